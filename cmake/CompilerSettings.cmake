@@ -1,0 +1,11 @@
+# Warnings, the relative source paths the log prints, and the sanitizer build.
+add_compile_options(-Wall -Wextra)
+# Log entries name their source file relative to the project root ("src/foundation/log.cpp").
+add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# Numbers in data files and logs are read and written in the "C" locale only.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
+if(ENGINE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
