@@ -1,9 +1,12 @@
 # engine_library(name folder DEPS ...): a static library of every .cpp/.c in the folder (not its
-# subfolders that are libraries of their own). Include paths are rooted at src/.
+# subfolders, nor the files named after EXCLUDE). Include paths are rooted at src/.
 function(engine_library name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    foreach(skip ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${folder}/${skip})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -1,0 +1,10 @@
+-- The sample game's sound bank. Entries with one Name are takes of one sound; a play picks one.
+-- SoundBias is the take's volume (0.1 to 1); PitchRandMin/Max give a random rate factor.
+SoundBank = {
+    { Name = "click", Filename = "sounds/click1.wav", SoundBias = 0.8, PitchRandMin = 0.95, PitchRandMax = 1.05 },
+    { Name = "click", Filename = "sounds/click2.wav", SoundBias = 0.8, PitchRandMin = 0.95, PitchRandMax = 1.05 },
+    { Name = "pickup", Filename = "sounds/pickup.wav" },
+    { Name = "found", Filename = "sounds/found.wav" },
+    { Name = "wrong", Filename = "sounds/wrong.wav", SoundBias = 0.6 },
+    { Name = "wind", Filename = "sounds/wind.wav", SoundBias = 0.5 },
+}

@@ -1,0 +1,248 @@
+#include "foundation/file_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/log.h"
+
+namespace util {
+
+AbstractFile::~AbstractFile() = default;
+
+bool AbstractFile::Open(const std::string& fileName, int fileFlags) {
+    name = fileName;
+    flags = fileFlags;
+    return true;
+}
+
+// FileIO
+
+FileIO::~FileIO() {
+    Close();
+}
+
+bool FileIO::Open(const std::string& path, int fileFlags) {
+    Close();
+    AbstractFile::Open(path, fileFlags);
+    std::string mode = (fileFlags & FILE_WRITE) ? "w" : "r";
+    if (fileFlags & FILE_BINARY) {
+        mode += "b";
+    }
+    stream = std::fopen(path.c_str(), mode.c_str());
+    struct stat info;
+    if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
+        // A folder is not a file, as on the system the data was made for.
+        std::fclose(stream);
+        stream = nullptr;
+    }
+    isOpen = stream != nullptr;
+    return isOpen;
+}
+
+void FileIO::Close() {
+    if (stream != nullptr) {
+        std::fclose(stream);
+        stream = nullptr;
+    }
+    isOpen = false;
+}
+
+uint32_t FileIO::GetSize() {
+    if (!isOpen) {
+        return 0;
+    }
+    if (fseeko(stream, 0, SEEK_END) != 0) {
+        return 0;
+    }
+    const off_t end = ftello(stream);
+    fseeko(stream, 0, SEEK_SET);
+    if (end < 0) {
+        return 0;
+    }
+    // Files are addressed with 32-bit sizes; anything larger is treated as its first 4 GB.
+    return static_cast<uint32_t>(std::min<off_t>(end, UINT32_MAX));
+}
+
+bool FileIO::Write(const void* data, uint32_t length) {
+    if (!isOpen) {
+        return false;
+    }
+    if (length == 0) {
+        return true;
+    }
+    return data != nullptr && std::fwrite(data, length, 1, stream) == 1;
+}
+
+bool FileIO::WriteString(const std::string& text) {
+    if (!isOpen) {
+        return false;
+    }
+    if (flags & FILE_TEXT_OUTPUT) {
+        return std::fprintf(stream, "%s", text.c_str()) >= 0;
+    }
+    return std::fwrite(text.c_str(), text.size() + 1, 1, stream) == 1;
+}
+
+bool FileIO::Read(void* destination, uint32_t length) {
+    if (!isOpen) {
+        return false;
+    }
+    if (length == 0) {
+        return true;
+    }
+    return destination != nullptr && std::fread(destination, length, 1, stream) == 1;
+}
+
+void FileIO::Seek(uint32_t offset) {
+    if (isOpen) {
+        fseeko(stream, static_cast<off_t>(offset), SEEK_SET);
+    }
+}
+
+bool FileIO::Flush(bool sync) {
+    if (!isOpen) {
+        return false;
+    }
+    if (std::fflush(stream) != 0) {
+        return false;
+    }
+    return !sync || fsync(fileno(stream)) == 0;
+}
+
+bool FileIO::Exists(const std::string& path) {
+    FileIO file;
+    const bool opened = file.Open(path, 5);
+    file.Close();
+    return opened;
+}
+
+// MemoryFile
+
+MemoryFile::~MemoryFile() = default;
+
+bool MemoryFile::Open(const std::string&, int) {
+    AbstractFile::Open("memory", 16);
+    Reserve(65536);
+    isOpen = buffer != nullptr;
+    return isOpen;
+}
+
+void MemoryFile::Close() {
+    buffer.reset();
+    capacity = 0;
+    isOpen = false;
+}
+
+uint32_t MemoryFile::GetSize() {
+    return position;
+}
+
+bool MemoryFile::Write(const void* data, uint32_t length) {
+    if (!isOpen || !buffer) {
+        return false;
+    }
+    if (length == 0) {
+        return true;
+    }
+    if (data == nullptr) {
+        return false;
+    }
+    const uint64_t end = uint64_t(position) + length;
+    if (end >= capacity) {
+        const uint64_t grown = (uint64_t(capacity) + length) * 3 / 2;
+        if (grown > UINT32_MAX || grown <= end) {
+            return false;
+        }
+        Reserve(static_cast<uint32_t>(grown));
+        if (!buffer || capacity != grown) {
+            return false;
+        }
+    }
+    std::memcpy(buffer.get() + position, data, length);
+    position += length;
+    return true;
+}
+
+bool MemoryFile::WriteString(const std::string& text) {
+    return Write(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+bool MemoryFile::Read(void* destination, uint32_t length) {
+    // A closed file has no buffer to read from; a loaded one reads without being opened.
+    if (!buffer) {
+        return false;
+    }
+    if (uint64_t(position) + length > capacity) {
+        return false;
+    }
+    if (length == 0) {
+        return true;
+    }
+    if (destination == nullptr) {
+        return false;
+    }
+    std::memcpy(destination, buffer.get() + position, length);
+    position += length;
+    return true;
+}
+
+void MemoryFile::Seek(uint32_t offset) {
+    if (offset < capacity) {
+        position = offset;
+    } else {
+        position = capacity > 0 ? capacity - 1 : 0;
+    }
+}
+
+bool MemoryFile::WriteZeros(uint32_t count) {
+    if (!isOpen || !buffer) {
+        return false;
+    }
+    // The buffer past the position is always zero-filled, but a Seek may have moved back over data.
+    const uint8_t zeros[256] = {};
+    while (count > 0) {
+        const uint32_t chunk = std::min<uint32_t>(count, sizeof(zeros));
+        if (!Write(zeros, chunk)) {
+            return false;
+        }
+        count -= chunk;
+    }
+    return true;
+}
+
+void MemoryFile::Reserve(uint32_t count) {
+    // Every allocation starts zeroed, so reads past the written bytes never see stale heap.
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[count > 0 ? count : 1]());
+    if (!grown) {
+        ELOG(MSG_ERROR) << "Unable to reserve memory file bytes: " << count;
+        return;
+    }
+    if (buffer) {
+        std::memcpy(grown.get(), buffer.get(), std::min(count, capacity));
+    }
+    buffer = std::move(grown);
+    capacity = count;
+    if (position >= count) {
+        position = count > 0 ? count - 1 : 0;
+    }
+}
+
+bool MemoryFile::LoadFrom(AbstractFile& file) {
+    const uint32_t size = file.GetSize();
+    buffer.reset();
+    capacity = 0;
+    position = 0;
+    std::unique_ptr<uint8_t[]> contents(new (std::nothrow) uint8_t[size > 0 ? size : 1]());
+    if (contents && file.Read(contents.get(), size)) {
+        buffer = std::move(contents);
+        capacity = size;
+        return true;
+    }
+    ELOG(MSG_ERROR) << "Unable to cache data!";
+    return false;
+}
+
+} // namespace util

@@ -1,0 +1,101 @@
+#pragma once
+// File objects: a disk file on a C stream and a growable file in memory, behind one interface.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace util {
+
+// Open flags. Other bits callers pass are kept with the file and change nothing.
+enum FileFlags : int {
+    FILE_WRITE = 0x02,       // otherwise read
+    FILE_BINARY = 0x04,      // byte mode; otherwise text mode
+    FILE_TEXT_OUTPUT = 0x08, // WriteString prints the text without a terminating zero
+};
+
+class AbstractFile {
+public:
+    virtual ~AbstractFile();
+    // The base keeps the name and flags.
+    virtual bool Open(const std::string& name, int flags);
+    virtual void Close() = 0;
+    virtual uint32_t GetSize() = 0;
+    virtual bool Write(const void* data, uint32_t length) = 0;
+    virtual bool WriteString(const std::string& text) = 0;
+    virtual bool Read(void* destination, uint32_t length) = 0;
+    virtual void Seek(uint32_t offset) = 0;
+
+    const std::string& GetName() const { return name; }
+    int GetFlags() const { return flags; }
+
+protected:
+    std::string name;
+    int flags = 0;
+};
+
+class FileIO : public AbstractFile {
+public:
+    FileIO() = default;
+    ~FileIO() override;
+    FileIO(const FileIO&) = delete;
+    FileIO& operator=(const FileIO&) = delete;
+
+    bool Open(const std::string& path, int flags) override;
+    void Close() override;
+    // Asking for the size also rewinds the file to its start.
+    uint32_t GetSize() override;
+    bool Write(const void* data, uint32_t length) override;
+    bool WriteString(const std::string& text) override;
+    bool Read(void* destination, uint32_t length) override;
+    void Seek(uint32_t offset) override;
+
+    bool IsOpen() const { return isOpen; }
+    // Pushes buffered writes to the operating system (and to disk when sync is set).
+    bool Flush(bool sync = false);
+
+    // Whether the path opens for reading.
+    static bool Exists(const std::string& path);
+
+private:
+    bool isOpen = false;
+    std::FILE* stream = nullptr;
+};
+
+class MemoryFile : public AbstractFile {
+public:
+    MemoryFile() = default;
+    ~MemoryFile() override;
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    // Arguments are ignored: the file is always "memory" with flags 16 and 64 KB reserved.
+    bool Open(const std::string& name, int flags) override;
+    void Close() override;
+    // The position, which is also the number of bytes written.
+    uint32_t GetSize() override;
+    bool Write(const void* data, uint32_t length) override;
+    // The characters without a terminating zero.
+    bool WriteString(const std::string& text) override;
+    // Bounded by the capacity, not by the bytes written.
+    bool Read(void* destination, uint32_t length) override;
+    void Seek(uint32_t offset) override;
+    virtual bool WriteZeros(uint32_t count);
+
+    void Reserve(uint32_t count);
+    // Reads a whole opened file into a buffer of exactly its size; position 0.
+    bool LoadFrom(AbstractFile& file);
+
+    bool IsOpen() const { return isOpen; }
+    uint32_t GetPosition() const { return position; }
+    uint32_t GetCapacity() const { return capacity; }
+    const uint8_t* GetBuffer() const { return buffer.get(); }
+
+private:
+    bool isOpen = false;
+    uint32_t position = 0;
+    uint32_t capacity = 0;
+    std::unique_ptr<uint8_t[]> buffer;
+};
+
+} // namespace util

@@ -1,0 +1,554 @@
+#include "foundation/scripthelper.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <lua.hpp>
+#include <string>
+
+#include "foundation/log.h"
+#include "foundation/lua_pack.h"
+#include "foundation/lua_translate.h"
+#include "foundation/vfs.h"
+
+namespace script {
+namespace {
+
+// Chunks are loaded without a name; the interpreter then calls them "?".
+constexpr const char* kChunkId = "[string \"?\"]";
+
+// Message handler of every protected call: the interpreter's text goes to the log once, when the
+// error is raised, and then travels on unchanged.
+int ErrorHandler(lua_State* state) {
+    if (lua_type(state, 1) == LUA_TSTRING || lua_type(state, 1) == LUA_TNUMBER) {
+        LogLuaError(lua_tostring(state, 1));
+    }
+    return 1;
+}
+
+// Errors that never pass the message handler: out of memory and a failing handler.
+void LogUnhandled(lua_State* state, int status) {
+    if ((status == LUA_ERRMEM || status == LUA_ERRERR) && lua_type(state, -1) == LUA_TSTRING) {
+        LogLuaError(lua_tostring(state, -1));
+    }
+}
+
+int Panic(lua_State* state) {
+    const char* message = lua_tostring(state, -1);
+    ELOG(MSG_FATAL) << "Unprotected error in script state: " << (message ? message : "(no message)");
+    return 0;
+}
+
+// Loads (after rewriting the language additions) and runs a chunk protected. Logs the interpreter's
+// message; the stack is left as it was. Returns the interpreter's status.
+int LoadAndCall(lua_State* state, std::string_view text, int results) {
+    const int top = lua_gettop(state);
+    if (!text.empty() && text.front() == LUA_SIGNATURE[0]) {
+        LogLuaError("precompiled chunks are not accepted: scripts are text");
+        return LUA_ERRSYNTAX;
+    }
+    TranslateResult translated;
+    if (!TranslateSource(text, translated)) {
+        std::string message =
+            std::string(kChunkId) + ":" + std::to_string(translated.errorLine) + ": " + translated.error;
+        LogLuaError(message.c_str());
+        return LUA_ERRSYNTAX;
+    }
+    if (translated.changed) {
+        text = translated.text;
+    }
+    lua_pushcfunction(state, ErrorHandler);
+    int status = luaL_loadbuffer(state, text.data(), text.size(), nullptr);
+    if (status != 0) {
+        if (lua_type(state, -1) == LUA_TSTRING) {
+            LogLuaError(lua_tostring(state, -1));
+        }
+    } else {
+        status = lua_pcall(state, 0, results, top + 1);
+        if (status != 0) {
+            LogUnhandled(state, status);
+        }
+    }
+    lua_settop(state, top);
+    return status;
+}
+
+uint32_t ToUnsigned(lua_State* state, int index) {
+    if (!lua_isnumber(state, index)) {
+        luaL_error(state, "attempt to perform bitwise operation on a %s value", luaL_typename(state, index));
+    }
+    double value = lua_tonumber(state, index);
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    value = std::fmod(std::trunc(value), 4294967296.0);
+    if (value < 0) {
+        value += 4294967296.0;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+template <typename Op> int BitFold(lua_State* state, Op op) {
+    const int count = lua_gettop(state);
+    uint32_t value = ToUnsigned(state, 1);
+    for (int i = 2; i <= count; ++i) {
+        value = op(value, state, i);
+    }
+    lua_pushnumber(state, static_cast<lua_Number>(value));
+    return 1;
+}
+
+uint32_t Shift(uint32_t value, lua_State* state, int index, bool left) {
+    if (!lua_isnumber(state, index)) {
+        luaL_error(state, "attempt to perform bitwise operation on a %s value", luaL_typename(state, index));
+    }
+    double count = std::trunc(lua_tonumber(state, index));
+    if (std::isnan(count) || count >= 32.0 || count <= -32.0) {
+        return 0;
+    }
+    int n = static_cast<int>(count);
+    if (n < 0) {
+        left = !left;
+        n = -n;
+    }
+    return left ? value << n : value >> n;
+}
+
+int BitAnd(lua_State* s) {
+    return BitFold(s, [](uint32_t v, lua_State* l, int i) { return v & ToUnsigned(l, i); });
+}
+int BitOr(lua_State* s) {
+    return BitFold(s, [](uint32_t v, lua_State* l, int i) { return v | ToUnsigned(l, i); });
+}
+int BitXor(lua_State* s) {
+    return BitFold(s, [](uint32_t v, lua_State* l, int i) { return v ^ ToUnsigned(l, i); });
+}
+int BitLeftShift(lua_State* s) {
+    return BitFold(s, [](uint32_t v, lua_State* l, int i) { return Shift(v, l, i, true); });
+}
+int BitRightShift(lua_State* s) {
+    return BitFold(s, [](uint32_t v, lua_State* l, int i) { return Shift(v, l, i, false); });
+}
+
+// Runs inside a protected call so that a failure while opening libraries cannot reach the panic
+// function.
+int SetUpState(lua_State* state) {
+    const bool openLibs = lua_toboolean(state, 1) != 0;
+    lua_settop(state, 0);
+    if (openLibs) {
+        luaL_openlibs(state);
+        OpenPackFunctions(state);
+    }
+    // After the libraries, so that print and dofile are ours.
+    lua_register(state, "LOG", LuaPrint);
+    lua_register(state, "_ALERT", LuaPrint);
+    lua_register(state, "print", LuaPrint);
+    lua_register(state, "dofile", LuaDoFile);
+    lua_register(state, kBitAndName, BitAnd);
+    lua_register(state, kBitOrName, BitOr);
+    lua_register(state, kBitXorName, BitXor);
+    lua_register(state, kBitLeftShiftName, BitLeftShift);
+    lua_register(state, kBitRightShiftName, BitRightShift);
+    return 0;
+}
+
+int SetUpEntry(lua_State* state) {
+    bool* openLibs = static_cast<bool*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    lua_pushboolean(state, *openLibs ? 1 : 0);
+    return SetUpState(state);
+}
+
+} // namespace
+
+// LuaObject ------------------------------------------------------------------------------------------
+
+LuaObject::LuaObject(lua_State* state_, int index) : state(state_) {
+    if (state == nullptr) {
+        return;
+    }
+    switch (lua_type(state, index)) {
+    case LUA_TNONE:
+    case LUA_TNIL:
+        type = kNil;
+        break;
+    case LUA_TBOOLEAN:
+        type = kBoolean;
+        boolean = lua_toboolean(state, index) != 0;
+        break;
+    case LUA_TNUMBER:
+        type = kNumber;
+        number = lua_tonumber(state, index);
+        break;
+    case LUA_TSTRING: {
+        type = kString;
+        size_t length = 0;
+        const char* s = lua_tolstring(state, index, &length);
+        text.assign(s, length);
+        break;
+    }
+    default:
+        type = lua_type(state, index) == LUA_TTABLE ? kTable : kOther;
+        lua_pushvalue(state, index);
+        ref = luaL_ref(state, LUA_REGISTRYINDEX);
+        break;
+    }
+}
+
+LuaObject::LuaObject(const LuaObject& other)
+    : state(other.state), type(other.type), boolean(other.boolean), number(other.number), text(other.text) {
+    if (other.ref >= 0) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, other.ref);
+        ref = luaL_ref(state, LUA_REGISTRYINDEX);
+    }
+}
+
+LuaObject::LuaObject(LuaObject&& other) noexcept
+    : state(other.state), type(other.type), boolean(other.boolean), number(other.number),
+      text(std::move(other.text)), ref(other.ref) {
+    other.ref = LUA_NOREF;
+    other.state = nullptr;
+    other.type = kNil;
+}
+
+LuaObject& LuaObject::operator=(const LuaObject& other) {
+    if (this != &other) {
+        LuaObject copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+LuaObject& LuaObject::operator=(LuaObject&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        state = other.state;
+        type = other.type;
+        boolean = other.boolean;
+        number = other.number;
+        text = std::move(other.text);
+        ref = other.ref;
+        other.ref = LUA_NOREF;
+        other.state = nullptr;
+        other.type = kNil;
+    }
+    return *this;
+}
+
+LuaObject::~LuaObject() {
+    Reset();
+}
+
+void LuaObject::Reset() {
+    if (ref >= 0 && state != nullptr) {
+        luaL_unref(state, LUA_REGISTRYINDEX, ref);
+    }
+    ref = LUA_NOREF;
+    state = nullptr;
+    type = kNil;
+    boolean = false;
+    number = 0.0;
+    text.clear();
+}
+
+void LuaObject::Push() const {
+    if (state == nullptr) {
+        return;
+    }
+    switch (type) {
+    case kNil:
+        lua_pushnil(state);
+        break;
+    case kBoolean:
+        lua_pushboolean(state, boolean ? 1 : 0);
+        break;
+    case kNumber:
+        lua_pushnumber(state, number);
+        break;
+    case kString:
+        lua_pushlstring(state, text.data(), text.size());
+        break;
+    default:
+        lua_rawgeti(state, LUA_REGISTRYINDEX, ref);
+        break;
+    }
+}
+
+LuaObject LuaObject::GetByName(std::string_view key) const {
+    if (type != kTable) {
+        return LuaObject();
+    }
+    Push();
+    lua_pushlstring(state, key.data(), key.size());
+    lua_rawget(state, -2);
+    LuaObject result(state, -1);
+    lua_pop(state, 2);
+    return result;
+}
+
+LuaObject LuaObject::GetByIndex(int index) const {
+    if (type != kTable) {
+        return LuaObject();
+    }
+    Push();
+    lua_rawgeti(state, -1, index);
+    LuaObject result(state, -1);
+    lua_pop(state, 2);
+    return result;
+}
+
+int LuaObject::GetCount() const {
+    if (type != kTable) {
+        return 0;
+    }
+    Push();
+    int count = 0;
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+        ++count;
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    return count;
+}
+
+// States and files ---------------------------------------------------------------------------------
+
+void* LuaAlloc(void* /*user*/, void* block, size_t /*oldSize*/, size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    if (block == nullptr) {
+        return std::calloc(1, newSize);
+    }
+    return std::realloc(block, newSize);
+}
+
+void LogLuaError(const char* message) {
+    if (message == nullptr) {
+        return;
+    }
+    ELOG(MSG_SCRIPT) << message;
+}
+
+lua_State* NewState(bool openLibs) {
+    lua_State* state = lua_newstate(LuaAlloc, nullptr);
+    if (state == nullptr) {
+        return nullptr;
+    }
+    lua_atpanic(state, Panic);
+    if (lua_cpcall(state, SetUpEntry, &openLibs) != 0) {
+        if (lua_type(state, -1) == LUA_TSTRING) {
+            LogLuaError(lua_tostring(state, -1));
+        }
+        lua_close(state);
+        return nullptr;
+    }
+    lua_settop(state, 0);
+    return state;
+}
+
+void CloseState(lua_State* state) {
+    if (state != nullptr) {
+        lua_close(state);
+    }
+}
+
+bool DoFile(lua_State* state, const std::string& path) {
+    if (path.empty()) {
+        ELOG(MSG_ERROR) << "Failed to load script file " << path << ". Program may become unstable.";
+        return false;
+    }
+    vfs::FileData file;
+    if (!vfs::VFS::Instance().ReadFile(path, file)) {
+        ELOG(MSG_SCRIPT) << "Unable to load script file " << path;
+        return false;
+    }
+    bool result = DoBuffer(state, file);
+    file.Clear();
+    return result;
+}
+
+bool DoBuffer(lua_State* state, const vfs::FileData& file) {
+    if (state == nullptr || LoadAndCall(state, file.GetText(), 0) != 0) {
+        ELOG(MSG_SCRIPT) << "Unable to parse script file " << file.GetName();
+        return false;
+    }
+    ELOG(MSG_INIT) << "LUA Script loaded from " << file.GetName();
+    return true;
+}
+
+int DoString(lua_State* state, std::string_view text) {
+    if (state == nullptr) {
+        return LUA_ERRRUN;
+    }
+    return LoadAndCall(state, text, LUA_MULTRET);
+}
+
+// Natives ------------------------------------------------------------------------------------------
+
+int LuaPrint(lua_State* state) {
+    std::string text;
+    const int count = lua_gettop(state);
+    for (int i = 1; i <= count; ++i) {
+        int type = lua_type(state, i);
+        if (type == LUA_TSTRING) {
+            size_t length = 0;
+            const char* s = lua_tolstring(state, i, &length);
+            text.append(s, length);
+        } else if (type == LUA_TNUMBER) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, LUA_NUMBER_FMT, lua_tonumber(state, i));
+            text += buffer;
+        }
+    }
+    if (!text.empty()) {
+        ELOG(MSG_SCRIPT) << text;
+    }
+    return 0;
+}
+
+int LuaDoFile(lua_State* state) {
+    if (lua_gettop(state) >= 1 && lua_type(state, 1) == LUA_TSTRING) {
+        std::string path = lua_tostring(state, 1);
+        DoFile(state, path);
+    } else {
+        ELOG(MSG_SCRIPT) << "Unable to load file!";
+    }
+    return 0;
+}
+
+// Getters ------------------------------------------------------------------------------------------
+
+namespace {
+
+// A lookup on a value that is neither a table nor nil gives nil, with a warning for the data's author.
+bool CanLookUp(const LuaObject& table, std::string_view key) {
+    if (table.IsTable()) {
+        return true;
+    }
+    if (!table.IsNil()) {
+        ELOG(MSG_WARNING) << "Unable to read field " << std::string(key)
+                          << ": the value it is looked up in is not a table";
+    }
+    return false;
+}
+
+LuaObject Field(const LuaObject& table, std::string_view key) {
+    return CanLookUp(table, key) ? table.GetByName(key) : LuaObject();
+}
+
+} // namespace
+
+void GetField(LuaObject& out, const LuaObject& table, std::string_view key) {
+    out = Field(table, key);
+}
+
+void GetGlobal(LuaObject& out, lua_State* state, std::string_view name) {
+    if (state == nullptr) {
+        out.Reset();
+        return;
+    }
+    lua_pushlstring(state, name.data(), name.size());
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    out = LuaObject(state, -1);
+    lua_pop(state, 1);
+}
+
+int ToInt(const LuaObject& value, int def) {
+    if (!value.IsNumber()) {
+        return def;
+    }
+    double number = std::trunc(value.GetNumber());
+    if (std::isnan(number)) {
+        return def;
+    }
+    if (number >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (number <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(number);
+}
+
+int GetInt(const LuaObject& table, std::string_view key, int def) {
+    return ToInt(Field(table, key), def);
+}
+
+bool GetBool(const LuaObject& table, std::string_view key, bool def) {
+    LuaObject value = Field(table, key);
+    if (value.IsBoolean()) {
+        return value.GetBoolean();
+    }
+    if (value.IsNumber()) {
+        return std::trunc(value.GetNumber()) != 0.0;
+    }
+    return def;
+}
+
+float ToFloat(const LuaObject& value, float def) {
+    return value.IsNumber() ? static_cast<float>(value.GetNumber()) : def;
+}
+
+float GetFloat(const LuaObject& table, std::string_view key, float def) {
+    return ToFloat(Field(table, key), def);
+}
+
+float GetGlobalFloat(std::string_view tableName, lua_State* state, std::string_view key, float def) {
+    if (state == nullptr) {
+        return def;
+    }
+    LuaObject table;
+    GetGlobal(table, state, tableName);
+    return GetFloat(table, key, def);
+}
+
+void ToString(std::string& out, const std::string& def, const LuaObject& value) {
+    if (value.IsString()) {
+        out = value.GetString();
+    } else {
+        out = def;
+    }
+}
+
+void GetString(std::string& out, const LuaObject& table, std::string_view key, const std::string& def) {
+    if (!table.IsTable()) {
+        out = def;
+        return;
+    }
+    ToString(out, def, table.GetByName(key));
+}
+
+void ToVec2(math::Vec2& out, const LuaObject& value, const math::Vec2& def) {
+    if (!value.IsTable() || value.GetCount() != 2) {
+        out = def;
+        return;
+    }
+    out.x = ToFloat(value.GetByIndex(1), def.x);
+    out.y = ToFloat(value.GetByIndex(2), def.y);
+}
+
+void GetVec2(math::Vec2& out, const LuaObject& table, std::string_view key, const math::Vec2& def) {
+    ToVec2(out, Field(table, key), def);
+}
+
+void ToColor(math::Color& out, const LuaObject& value, const math::Color& def) {
+    if (!value.IsTable() || value.GetCount() != 4) {
+        out = def;
+        return;
+    }
+    out.r = ToFloat(value.GetByIndex(1), def.r);
+    out.g = ToFloat(value.GetByIndex(2), def.g);
+    out.b = ToFloat(value.GetByIndex(3), def.b);
+    out.a = ToFloat(value.GetByIndex(4), def.a);
+}
+
+void GetColor(math::Color& out, const LuaObject& table, std::string_view key, const math::Color& def) {
+    ToColor(out, Field(table, key), def);
+}
+
+} // namespace script

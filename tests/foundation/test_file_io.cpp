@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+#include <vector>
+
+#include "file_test_support.h"
+#include "foundation/file_io.h"
+#include "foundation/vfs.h"
+
+namespace {
+
+using testsupport::LogCapture;
+using testsupport::ScratchDir;
+
+TEST(FileIOTest, WriteStringWithAndWithoutTextOutput) {
+    ScratchDir dir;
+    util::FileIO text;
+    ASSERT_TRUE(text.Open(dir.Path("text.txt"), util::FILE_WRITE | util::FILE_TEXT_OUTPUT));
+    text.WriteString("line\n");
+    text.Close();
+    EXPECT_EQ(ScratchDir::ReadAll(dir.Path("text.txt")), "line\n");
+
+    util::FileIO raw;
+    ASSERT_TRUE(raw.Open(dir.Path("raw.bin"), 6));
+    raw.WriteString("ab");
+    raw.Close();
+    EXPECT_EQ(ScratchDir::ReadAll(dir.Path("raw.bin")), std::string("ab\0", 3));
+}
+
+TEST(FileIOTest, OpenReplacesReadsAndSizeRewinds) {
+    ScratchDir dir;
+    dir.Write("data.bin", "old contents that are longer");
+    util::FileIO out;
+    ASSERT_TRUE(out.Open(dir.Path("data.bin"), 6));
+    EXPECT_EQ(out.GetName(), dir.Path("data.bin"));
+    EXPECT_EQ(out.GetFlags(), 6);
+    ASSERT_TRUE(out.Write("0123456789", 10));
+    out.Close();
+    EXPECT_FALSE(out.Write("x", 1));
+
+    util::FileIO in;
+    ASSERT_TRUE(in.Open(dir.Path("data.bin"), 5));
+    char buffer[8] = {};
+    ASSERT_TRUE(in.Read(buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(in.GetSize(), 10u);
+    ASSERT_TRUE(in.Read(buffer, 2)); // GetSize rewound the file
+    EXPECT_EQ(std::string(buffer, 2), "01");
+    in.Seek(8);
+    EXPECT_FALSE(in.Read(buffer, 4)); // short read is a failure
+    in.Close();
+    EXPECT_FALSE(in.Read(buffer, 1));
+    EXPECT_EQ(in.GetSize(), 0u);
+}
+
+TEST(FileIOTest, MissingFilesAndFoldersDoNotOpen) {
+    ScratchDir dir;
+    dir.Write("there.txt", "x");
+    util::FileIO file;
+    EXPECT_FALSE(file.Open(dir.Path("nothere.txt"), 5));
+    EXPECT_EQ(file.GetName(), dir.Path("nothere.txt"));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.WriteString("ignored"));
+    EXPECT_TRUE(util::FileIO::Exists(dir.Path("there.txt")));
+    EXPECT_FALSE(util::FileIO::Exists(dir.Path("nothere.txt")));
+    EXPECT_FALSE(util::FileIO::Exists(dir.Path()));
+}
+
+TEST(MemoryFileTest, OpenReservesAndWritesGrowTheBuffer) {
+    util::MemoryFile file;
+    ASSERT_TRUE(file.Open("ignored", 2));
+    EXPECT_EQ(file.GetName(), "memory");
+    EXPECT_EQ(file.GetFlags(), 16);
+    EXPECT_EQ(file.GetCapacity(), 65536u);
+    std::vector<uint8_t> bytes(70000, 0x5A);
+    ASSERT_TRUE(file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(file.GetCapacity(), 203304u);
+    EXPECT_EQ(file.GetPosition(), 70000u);
+    EXPECT_EQ(file.GetSize(), 70000u);
+    ASSERT_TRUE(file.WriteString("tail"));
+    ASSERT_TRUE(file.WriteZeros(3));
+    EXPECT_EQ(file.GetSize(), 70007u);
+    EXPECT_EQ(std::memcmp(file.GetBuffer() + 70000, "tail\0\0\0", 7), 0);
+}
+
+TEST(MemoryFileTest, SeekClampsAndReadsStopAtTheCapacity) {
+    util::MemoryFile file;
+    ASSERT_TRUE(file.Open("", 0));
+    file.Seek(100000);
+    EXPECT_EQ(file.GetPosition(), 65535u);
+    uint8_t byte = 1;
+    ASSERT_TRUE(file.Read(&byte, 1));
+    EXPECT_EQ(byte, 0); // unwritten bytes read as zero
+    EXPECT_FALSE(file.Read(&byte, 1));
+    file.Seek(0);
+    std::vector<uint8_t> all(65536);
+    EXPECT_TRUE(file.Read(all.data(), 65536));
+}
+
+TEST(MemoryFileTest, ClosedFileNeitherReadsNorWrites) {
+    util::MemoryFile file;
+    uint8_t byte = 0;
+    EXPECT_FALSE(file.Write("a", 1));
+    EXPECT_FALSE(file.Read(&byte, 1));
+    file.Seek(10); // no buffer: stays at 0
+    EXPECT_EQ(file.GetPosition(), 0u);
+    ASSERT_TRUE(file.Open("", 0));
+    ASSERT_TRUE(file.Write("abc", 3));
+    file.Seek(0);
+    file.Close();
+    EXPECT_FALSE(file.Read(&byte, 1));
+    EXPECT_FALSE(file.Write("a", 1));
+    EXPECT_EQ(file.GetBuffer(), nullptr);
+}
+
+TEST(MemoryFileTest, ReserveKeepsBytesAndClampsThePosition) {
+    util::MemoryFile file;
+    ASSERT_TRUE(file.Open("", 0));
+    ASSERT_TRUE(file.Write("abcdef", 6));
+    file.Reserve(4);
+    EXPECT_EQ(file.GetCapacity(), 4u);
+    EXPECT_EQ(file.GetPosition(), 3u);
+    EXPECT_EQ(std::memcmp(file.GetBuffer(), "abcd", 4), 0);
+    file.Reserve(100);
+    EXPECT_EQ(std::memcmp(file.GetBuffer(), "abcd\0\0", 6), 0);
+}
+
+// A file whose reads always fail after reporting a size.
+class FailingFile : public util::AbstractFile {
+public:
+    void Close() override {}
+    uint32_t GetSize() override { return 10; }
+    bool Write(const void*, uint32_t) override { return false; }
+    bool WriteString(const std::string&) override { return false; }
+    bool Read(void*, uint32_t) override { return false; }
+    void Seek(uint32_t) override {}
+};
+
+TEST(MemoryFileTest, LoadFromCopiesWholeFileOrLogsFailure) {
+    ScratchDir dir;
+    dir.Write("save.bin", "0123456789");
+    util::FileIO disk;
+    ASSERT_TRUE(disk.Open(dir.Path("save.bin"), 5));
+    char skip[3];
+    ASSERT_TRUE(disk.Read(skip, 3));
+    util::MemoryFile memory;
+    ASSERT_TRUE(memory.LoadFrom(disk));
+    EXPECT_EQ(memory.GetCapacity(), 10u);
+    EXPECT_EQ(memory.GetPosition(), 0u);
+    char out[10];
+    ASSERT_TRUE(memory.Read(out, 10));
+    EXPECT_EQ(std::string(out, 10), "0123456789");
+
+    LogCapture capture;
+    FailingFile failing;
+    EXPECT_FALSE(memory.LoadFrom(failing));
+    EXPECT_EQ(memory.GetBuffer(), nullptr);
+    EXPECT_FALSE(memory.Read(out, 1));
+    EXPECT_TRUE(std::regex_search(
+        capture.All(),
+        std::regex(R"(src/foundation/file_io\.cpp\(\d+\)> Unable to cache data!  \[MSG_ERROR\])")))
+        << capture.All();
+}
+
+TEST(FileDataTest, ShortReadMovesToTheEndAndFails) {
+    vfs::FileData data;
+    data.Assign("0123456789", 10);
+    char out[10];
+    ASSERT_TRUE(data.Read(out, 6));
+    EXPECT_EQ(data.Remaining(), 4u);
+    EXPECT_FALSE(data.Read(out, 10));
+    EXPECT_EQ(data.GetPosition(), 10u);
+    EXPECT_TRUE(data.Read(out, 0));
+    EXPECT_EQ(data.GetData()[10], 0); // a zero follows the bytes for text parsers
+
+    data.SetName("infos/items.lua");
+    data.FreeData();
+    EXPECT_EQ(data.GetSize(), 0u);
+    EXPECT_EQ(data.GetData(), nullptr);
+    EXPECT_EQ(data.GetName(), "infos/items.lua");
+    data.Assign("x", 1);
+    data.Clear();
+    EXPECT_EQ(data.GetName(), "");
+    EXPECT_FALSE(data.Read(out, 1));
+}
+
+TEST(FileDataTest, BorrowedBytesAreNotOwnedAndMovesTransfer) {
+    static const uint8_t bytes[] = {1, 2, 3};
+    vfs::FileData data;
+    data.Borrow(bytes, 3);
+    EXPECT_FALSE(data.OwnsData());
+    EXPECT_EQ(data.GetData(), bytes);
+    vfs::FileData moved(std::move(data));
+    EXPECT_EQ(moved.GetSize(), 3u);
+    EXPECT_EQ(data.GetSize(), 0u);
+    moved.FreeData();
+    EXPECT_TRUE(moved.OwnsData());
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// fuzz-libs: foundation
+// Arbitrary bytes as a script: through the language rewriter, then loaded and run in a bare state with
+// a memory ceiling and an instruction budget, so that loops and memory bombs end quickly.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <lua.hpp>
+#include <string>
+
+#include "foundation/log.h"
+#include "foundation/lua_translate.h"
+#include "foundation/scripthelper.h"
+#include "foundation/vfs.h"
+
+namespace {
+
+constexpr size_t kMemoryLimit = 64u << 20;
+constexpr int kInstructionBudget = 200000;
+
+struct Budget {
+    lua_Alloc inner = nullptr;
+    void* innerUser = nullptr;
+    size_t used = 0;
+    int instructions = 0;
+};
+
+void* LimitedAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
+    Budget* budget = static_cast<Budget*>(user);
+    if (block == nullptr) {
+        oldSize = 0;
+    }
+    if (newSize > oldSize && budget->used + (newSize - oldSize) > kMemoryLimit) {
+        return nullptr;
+    }
+    void* result = budget->inner(budget->innerUser, block, oldSize, newSize);
+    if (result != nullptr || newSize == 0) {
+        budget->used = budget->used - oldSize + newSize;
+    }
+    return result;
+}
+
+Budget* gBudget = nullptr;
+
+void CountHook(lua_State* state, lua_Debug*) {
+    gBudget->instructions += 1000;
+    if (gBudget->instructions > kInstructionBudget) {
+        luaL_error(state, "instruction budget spent");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = [] {
+        for (uint32_t& route : util::Log::Instance().routing) {
+            route = 0;
+        }
+        return true;
+    }();
+    (void)quiet;
+
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    script::TranslateResult translated;
+    if (script::TranslateSource(text, translated) && translated.changed) {
+        // The rewrite inserts no line breaks and drops none: every line keeps its number.
+        auto count = [](std::string_view s, char c) { return std::count(s.begin(), s.end(), c); };
+        if (count(text, '\n') != count(translated.text, '\n') ||
+            count(text, '\r') != count(translated.text, '\r')) {
+            std::abort();
+        }
+    }
+
+    lua_State* state = script::NewState(false);
+    if (state == nullptr) {
+        return 0;
+    }
+    Budget budget;
+    budget.inner = lua_getallocf(state, &budget.innerUser);
+    lua_setallocf(state, LimitedAlloc, &budget);
+    gBudget = &budget;
+    lua_sethook(state, CountHook, LUA_MASKCOUNT, 1000);
+    // No file access from fuzzed scripts.
+    lua_pushnil(state);
+    lua_setglobal(state, "dofile");
+
+    vfs::FileData file;
+    file.Assign(data, static_cast<uint32_t>(size));
+    file.SetName("fuzz.lua");
+    script::DoBuffer(state, file);
+
+    script::CloseState(state);
+    gBudget = nullptr;
+    return 0;
+}
