@@ -1,0 +1,655 @@
+#include "app/game_rms.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/hash.h"
+#include "foundation/log.h"
+#include "foundation/string_util.h"
+#include "foundation/vfs.h"
+
+namespace {
+
+GameRMS* gInstance = nullptr;
+
+constexpr uint32_t kDefaultMagic = 0x64666C74;
+constexpr uint32_t kDefaultVersion = 130;
+constexpr int32_t kTableDefault = 10000;
+
+void PutU32(uint8_t* out, uint32_t value) {
+    out[0] = static_cast<uint8_t>(value);
+    out[1] = static_cast<uint8_t>(value >> 8);
+    out[2] = static_cast<uint8_t>(value >> 16);
+    out[3] = static_cast<uint8_t>(value >> 24);
+}
+
+uint32_t GetU32(const uint8_t* in) {
+    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
+}
+
+void PutF32(uint8_t* out, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    PutU32(out, bits);
+}
+
+float GetF32(const uint8_t* in) {
+    const uint32_t bits = GetU32(in);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+               return upper(x) == upper(y);
+           });
+}
+
+bool IsBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 255;
+}
+
+// Keeps at most count bytes without splitting a UTF-8 sequence.
+std::string CutUtf8(const std::string& text, size_t count) {
+    if (text.size() <= count) {
+        return text;
+    }
+    size_t end = count;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Narrow(const std::wstring& text) {
+    return util::ToNarrow(text);
+}
+
+std::string Localized(const char* key, const char* fallback) {
+    util::StringLookup lookup = util::GetStringLookup();
+    std::wstring text = lookup != nullptr ? lookup(key) : std::wstring();
+    return text.empty() ? std::string(fallback) : Narrow(text);
+}
+
+void LogSystemFailure(const char* what, const std::string& path) {
+    ELOG(MSG_ERROR) << what << path << ": " << std::strerror(errno);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// SaveFileSystem
+
+SaveFileSystem::~SaveFileSystem() = default;
+
+bool SaveFileSystem::Create(const std::string& path) {
+    file.Close();
+    if (!file.Open(path, util::FILE_WRITE | util::FILE_BINARY)) {
+        LogSystemFailure("Unable to create ", path);
+        return false;
+    }
+    return true;
+}
+
+bool SaveFileSystem::Write(const void* data, uint32_t size) {
+    if (!file.Write(data, size)) {
+        LogSystemFailure("Unable to write ", file.GetName());
+        return false;
+    }
+    return true;
+}
+
+bool SaveFileSystem::Sync() {
+    if (!file.Flush(true)) {
+        LogSystemFailure("Unable to sync ", file.GetName());
+        return false;
+    }
+    return true;
+}
+
+bool SaveFileSystem::Close() {
+    file.Close();
+    return true;
+}
+
+bool SaveFileSystem::Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+        return true;
+    }
+    if (errno == EEXIST || errno == ENOENT) {
+        LogSystemFailure("Unable to link ", to);
+        return false;
+    }
+    // Folders on file systems without hard links get a synced copy instead.
+    util::FileIO source;
+    util::MemoryFile copy;
+    if (!source.Open(from, 5) || !copy.LoadFrom(source)) {
+        LogSystemFailure("Unable to read ", from);
+        return false;
+    }
+    util::FileIO target;
+    if (!target.Open(to, util::FILE_WRITE | util::FILE_BINARY) ||
+        !target.Write(copy.GetBuffer(), copy.GetCapacity()) || !target.Flush(true)) {
+        LogSystemFailure("Unable to copy to ", to);
+        target.Close();
+        unlink(to.c_str());
+        return false;
+    }
+    target.Close();
+    return true;
+}
+
+bool SaveFileSystem::Rename(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        LogSystemFailure("Unable to rename ", from);
+        return false;
+    }
+    return true;
+}
+
+bool SaveFileSystem::Remove(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}
+
+bool SaveFileSystem::SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        LogSystemFailure("Unable to open folder ", folder);
+        return false;
+    }
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    if (!synced) {
+        LogSystemFailure("Unable to sync folder ", folder);
+    }
+    close(fd);
+    return synced;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// GameRMS
+
+GameRMS::GameRMS(const std::string& saveFolder, const std::string& saveFileName)
+    : header{}, profiles(std::make_unique<std::array<ProfileRecord, kMaxProfiles>>()),
+      savePath(saveFolder + saveFileName), disk(std::make_unique<SaveFileSystem>()) {}
+
+GameRMS::~GameRMS() {
+    if (gInstance == this) {
+        gInstance = nullptr;
+    }
+}
+
+GameRMS* GameRMS::Instance() {
+    return gInstance;
+}
+void GameRMS::SetInstance(GameRMS* store) {
+    gInstance = store;
+}
+
+void GameRMS::SetFileSystem(std::unique_ptr<SaveFileSystem> fileSystem) {
+    disk = fileSystem ? std::move(fileSystem) : std::make_unique<SaveFileSystem>();
+}
+
+void GameRMS::ReportError(int) {}
+bool GameRMS::UsePerProfileScreenMode() {
+    return false;
+}
+bool GameRMS::OnProfileSelected(int) {
+    return true;
+}
+void GameRMS::OnProfileChanged(int) {}
+void GameRMS::ResetProfileData(int) {}
+bool GameRMS::ReadExtra(vfs::FileData&) {
+    return true;
+}
+bool GameRMS::WriteExtra(util::AbstractFile&) {
+    return true;
+}
+void GameRMS::OnProfileDeleted(int) {}
+void GameRMS::ResetExtra() {}
+uint32_t GameRMS::GetMagic() {
+    return kDefaultMagic;
+}
+uint32_t GameRMS::GetVersion() {
+    return kDefaultVersion;
+}
+bool GameRMS::UseBackups() {
+    return true;
+}
+bool GameRMS::FileExists(const std::string& path) {
+    return util::FileIO::Exists(path);
+}
+std::string GameRMS::GetBackupName() {
+    return savePath + "_";
+}
+float GameRMS::GetDefaultMusicVolume() {
+    return 100.0f;
+}
+float GameRMS::GetDefaultSoundVolume() {
+    return 100.0f;
+}
+
+bool GameRMS::ReplaceFile(const std::string& from, const std::string& to) {
+    return disk->Rename(from, to);
+}
+
+void GameRMS::ShowCorruptSaveMessage(const std::string&, const std::string&) {}
+
+std::string GameRMS::GetStem() const {
+    // Only a dot inside the file name starts an extension; a leading dot names a hidden file.
+    const size_t slash = savePath.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = savePath.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart) {
+        return savePath;
+    }
+    return savePath.substr(0, dot);
+}
+
+// --- fixed block ---
+
+void GameRMS::ResetRecord(ProfileRecord& record) {
+    std::memset(&record, 0, sizeof(record));
+    for (auto& entry : record.table) {
+        entry[2] = kTableDefault;
+    }
+}
+
+void GameRMS::SetText(char (&field)[kTextSize], const std::string& text) {
+    std::memset(field, 0, kTextSize);
+    std::memcpy(field, text.data(), std::min<size_t>(text.size(), kTextSize - 1));
+}
+
+std::string GameRMS::GetText(const char (&field)[kTextSize]) {
+    return std::string(field, strnlen(field, kTextSize));
+}
+
+void GameRMS::Reset() {
+    header = Header{};
+    header.magic = GetMagic();
+    header.version = GetVersion();
+    header.fullscreen = 1;
+    header.musicVolume = GetDefaultMusicVolume();
+    header.soundVolume = GetDefaultSoundVolume();
+    for (ProfileRecord& record : *profiles) {
+        ResetRecord(record);
+    }
+    ResetExtra();
+}
+
+void GameRMS::WriteFixedBlock(uint8_t* out) const {
+    std::memset(out, 0, kFixedBlockSize);
+    PutU32(out + 0, header.magic);
+    PutU32(out + 4, header.version);
+    PutU32(out + 8, header.reserved);
+    PutU32(out + 12, header.checksum);
+    out[16] = header.systemCursor;
+    out[17] = header.fullscreen;
+    out[18] = header.hints;
+    PutF32(out + 19, header.soundVolume);
+    PutF32(out + 23, header.musicVolume);
+    std::memcpy(out + 27, header.language, kTextSize);
+    PutU32(out + 277, static_cast<uint32_t>(header.profileCount));
+    PutU32(out + 281, static_cast<uint32_t>(header.currentProfile));
+    for (int i = 0; i < kMaxProfiles; ++i) {
+        const ProfileRecord& record = (*profiles)[i];
+        uint8_t* p = out + kProfileOffset + i * kProfileRecordSize;
+        std::memcpy(p, record.name, kTextSize);
+        std::memcpy(p + 250, record.language, kTextSize);
+        std::memcpy(p + 500, record.location, kTextSize);
+        uint8_t* q = p + 750;
+        for (const auto& entry : record.table) {
+            for (int32_t v : entry) {
+                PutU32(q, static_cast<uint32_t>(v));
+                q += 4;
+            }
+        }
+        for (int32_t v : record.values) {
+            PutU32(q, static_cast<uint32_t>(v));
+            q += 4;
+        }
+        std::memcpy(q, record.reserved, kProfileReserved);
+        p[40750] = record.cheat;
+        p[40751] = record.fullscreen;
+    }
+}
+
+void GameRMS::ReadFixedBlock(const uint8_t* in) {
+    header.magic = GetU32(in + 0);
+    header.version = GetU32(in + 4);
+    header.reserved = GetU32(in + 8);
+    header.checksum = GetU32(in + 12);
+    header.systemCursor = in[16];
+    header.fullscreen = in[17];
+    header.hints = in[18];
+    header.soundVolume = GetF32(in + 19);
+    header.musicVolume = GetF32(in + 23);
+    std::memcpy(header.language, in + 27, kTextSize);
+    header.profileCount = static_cast<int32_t>(GetU32(in + 277));
+    header.currentProfile = static_cast<int32_t>(GetU32(in + 281));
+    for (int i = 0; i < kMaxProfiles; ++i) {
+        ProfileRecord& record = (*profiles)[i];
+        const uint8_t* p = in + kProfileOffset + i * kProfileRecordSize;
+        std::memcpy(record.name, p, kTextSize);
+        std::memcpy(record.language, p + 250, kTextSize);
+        std::memcpy(record.location, p + 500, kTextSize);
+        const uint8_t* q = p + 750;
+        for (auto& entry : record.table) {
+            for (int32_t& v : entry) {
+                v = static_cast<int32_t>(GetU32(q));
+                q += 4;
+            }
+        }
+        for (int32_t& v : record.values) {
+            v = static_cast<int32_t>(GetU32(q));
+            q += 4;
+        }
+        std::memcpy(record.reserved, q, kProfileReserved);
+        record.cheat = p[40750];
+        record.fullscreen = p[40751];
+    }
+}
+
+// --- load and save ---
+
+bool GameRMS::Load() {
+    return LoadPass(false);
+}
+
+bool GameRMS::LoadPass(bool restored) {
+    Reset();
+    vfs::FileData data;
+    const bool opened = vfs::VFS::Instance().ReadDiskFile(savePath, data, 0);
+    bool intact = false;
+    if (opened && data.GetSize() >= kFixedBlockSize) {
+        std::vector<uint8_t> image(data.GetData(), data.GetData() + data.GetSize());
+        const uint32_t stored = GetU32(image.data() + kChecksumOffset);
+        PutU32(image.data() + kChecksumOffset, 0);
+        intact = util::HashBytes(image.data(), image.size()) == stored;
+    }
+
+    if (!opened) {
+        ELOG(MSG_ERROR) << "Savegame doesn't exist. Recreating!: " << savePath;
+    } else if (!intact) {
+        ReportError(kErrorCorrupt);
+        ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
+        if (!restored) {
+            ShowCorruptSaveMessage(
+                Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted"),
+                Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset."));
+        }
+        data.Clear();
+        ReplaceFile(savePath, FreeDamagedName());
+        // The backup is moved onto the save path, so a second pass cannot restore again.
+        if (!restored && UseBackups() && FileExists(GetBackupName()) &&
+            ReplaceFile(GetBackupName(), savePath)) {
+            return LoadPass(true);
+        }
+    } else {
+        loaded = true;
+        ReadFixedBlock(data.GetData());
+        if (header.version == GetVersion() && header.magic == GetMagic()) {
+            data.SetPosition(kFixedBlockSize);
+            if (!ReadExtra(data)) {
+                ReportError(kErrorBadData);
+                return false;
+            }
+            return true;
+        }
+        ReportError(kErrorBadData);
+        ELOG(MSG_ERROR) << "Unable to load RMS.. invalid version# or Magic#";
+        Reset();
+        Save();
+        return false;
+    }
+
+    Reset();
+    Save();
+    loaded = true;
+    return false;
+}
+
+std::string GameRMS::FreeDamagedName() {
+    // An earlier damaged copy is kept: the player or support may still want it.
+    const std::string base = GetDamagedName();
+    if (!FileExists(base)) {
+        return base;
+    }
+    for (int i = 1; i < 100; ++i) {
+        std::string name = base + std::to_string(i);
+        if (!FileExists(name)) {
+            return name;
+        }
+    }
+    return base;
+}
+
+bool GameRMS::Save() {
+    util::MemoryFile memory;
+    memory.Open("memory", 0);
+    memory.Reserve(kFixedBlockSize + 65536);
+    std::vector<uint8_t> fixed(kFixedBlockSize);
+    WriteFixedBlock(fixed.data());
+    PutU32(fixed.data() + kChecksumOffset, 0);
+    // An image that could not be built whole is never written: it would replace a good save.
+    if (!memory.Write(fixed.data(), kFixedBlockSize) || !WriteExtra(memory)) {
+        ReportError(kErrorWrite);
+        return false;
+    }
+    const uint32_t size = memory.GetSize();
+    std::vector<uint8_t> image(memory.GetBuffer(), memory.GetBuffer() + size);
+    memory.Close();
+    PutU32(image.data() + kChecksumOffset, util::HashBytes(image.data(), image.size()));
+    return WriteImage(image.data(), size);
+}
+
+bool GameRMS::WriteImage(const uint8_t* image, uint32_t size) {
+    // The previous save stays under the save path until the new one is whole on disk.
+    const std::string temp = GetTempName();
+    if (!disk->Create(temp)) {
+        ReportError(kErrorCannotCreate);
+        disk->Close();
+        disk->Remove(temp);
+        return false;
+    }
+    if (!disk->Write(image, size) || !disk->Sync()) {
+        disk->Close();
+        disk->Remove(temp);
+        ReportError(kErrorWrite);
+        return false;
+    }
+    if (!disk->Close()) {
+        disk->Remove(temp);
+        ReportError(kErrorWrite);
+        return false;
+    }
+    // A save that exists but cannot be read is still kept as the backup.
+    if (UseBackups() && (FileExists(savePath) || disk->Exists(savePath))) {
+        const std::string backup = GetBackupName();
+        const std::string backupTemp = backup + ".tmp";
+        disk->Remove(backupTemp);
+        if (!disk->Link(savePath, backupTemp) || !disk->Rename(backupTemp, backup)) {
+            disk->Remove(backupTemp);
+            disk->Remove(temp);
+            ReportError(kErrorWrite);
+            return false;
+        }
+    }
+    if (!disk->Rename(temp, savePath)) {
+        disk->Remove(temp);
+        ReportError(kErrorWrite);
+        return false;
+    }
+    if (!disk->SyncFolder(FolderOf(savePath))) {
+        ReportError(kErrorWrite);
+        return false;
+    }
+    return true;
+}
+
+// --- profiles ---
+
+int GameRMS::ProfilesInUse() const {
+    return std::clamp<int32_t>(header.profileCount, 0, kMaxProfiles);
+}
+
+bool GameRMS::HasCurrentProfile() const {
+    return header.currentProfile >= 0 && header.currentProfile < ProfilesInUse();
+}
+
+bool GameRMS::AddProfile(const std::string& name, const std::string& language, const std::string& location) {
+    const int n = ProfilesInUse();
+    if (n >= kMaxProfiles) {
+        ELOG(MSG_WARNING) << "Unable to add a profile.. delete one first!";
+        return false;
+    }
+    // A refused profile changes nothing: the current player stays current.
+    if (name.size() >= static_cast<size_t>(kTextSize) || location.size() >= static_cast<size_t>(kTextSize)) {
+        return false;
+    }
+    header.currentProfile = n;
+    ProfileRecord& record = (*profiles)[n];
+    std::memset(&record, 0, sizeof(record));
+    ResetProfileData(n);
+    if (!cheatProfileName.empty() && EqualIgnoringCase(name, cheatProfileName)) {
+        record.cheat = 1;
+    }
+    SetText(record.name, name);
+    SetText(record.language, CutUtf8(language, kTextSize - 1));
+    SetText(record.location, location);
+    ELOG(MSG_COMMENT) << "Adding profile " << name << " [ " << language << "] to index " << n;
+    header.profileCount = n + 1;
+    return OnProfileSelected(n);
+}
+
+bool GameRMS::CheckProfileName(const std::string& name) {
+    if (name.empty()) {
+        ReportError(kErrorBlankName);
+        return false;
+    }
+    if (name.size() >= 249) {
+        ReportError(kErrorNameTooLong);
+        return false;
+    }
+    if (std::all_of(name.begin(), name.end(),
+                    [](char c) { return IsBlank(static_cast<unsigned char>(c)); })) {
+        ReportError(kErrorNameAllBlanks);
+        return false;
+    }
+    for (int i = 0; i < ProfilesInUse(); ++i) {
+        if (EqualIgnoringCase(name, GetText((*profiles)[i].name))) {
+            ReportError(kErrorDuplicateName);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameRMS::CheckProfileNameW(const std::wstring& name) {
+    return CheckProfileName(Narrow(name));
+}
+
+void GameRMS::SelectProfile(int index) {
+    if (index < 0 || index >= ProfilesInUse()) {
+        ELOG(MSG_WARNING) << "Invalid profile ID " << index;
+        return;
+    }
+    header.currentProfile = index;
+    OnProfileChanged(index);
+    ELOG(MSG_COMMENT) << "Setting profile " << index;
+}
+
+void GameRMS::DeleteProfile(int index) {
+    const int count = ProfilesInUse();
+    if (index < 0 || index >= count) {
+        ELOG(MSG_WARNING) << "Invalid profile ID " << index;
+        return;
+    }
+    std::memset(&(*profiles)[index], 0, sizeof(ProfileRecord));
+    for (int i = index; i < count - 1; ++i) {
+        std::memcpy(&(*profiles)[i], &(*profiles)[i + 1], sizeof(ProfileRecord));
+    }
+    OnProfileDeleted(index);
+    header.profileCount = count - 1;
+    ELOG(MSG_COMMENT) << "Deleting profile " << index << ", " << header.profileCount << " profiles left";
+    if (header.currentProfile >= index) {
+        --header.currentProfile;
+    }
+}
+
+GameRMS::ProfileRecord* GameRMS::GetCurrentProfile() {
+    return loaded && HasCurrentProfile() ? &(*profiles)[header.currentProfile] : nullptr;
+}
+
+const GameRMS::ProfileRecord* GameRMS::GetCurrentProfile() const {
+    return loaded && HasCurrentProfile() ? &(*profiles)[header.currentProfile] : nullptr;
+}
+
+std::string GameRMS::GetProfileName() const {
+    const ProfileRecord* record = GetCurrentProfile();
+    return record != nullptr ? GetText(record->name) : std::string();
+}
+
+std::string GameRMS::GetProfileNameAt(int index) const {
+    if (index < 0 || index >= ProfilesInUse()) {
+        return std::string();
+    }
+    return GetText((*profiles)[index].name);
+}
+
+void GameRMS::SetLanguage(const std::string& language) {
+    SetText(header.language, CutUtf8(language, kTextSize - 1));
+}
+
+std::string GameRMS::GetLanguage() const {
+    return GetText(header.language);
+}
+
+bool GameRMS::IsFullscreen() {
+    const ProfileRecord* record = GetCurrentProfile();
+    if (UsePerProfileScreenMode() && record != nullptr) {
+        return record->fullscreen != 0;
+    }
+    return header.fullscreen != 0;
+}
+
+void GameRMS::SetFullscreen(bool on) {
+    header.fullscreen = on ? 1 : 0;
+    ProfileRecord* record = GetCurrentProfile();
+    if (UsePerProfileScreenMode() && record != nullptr) {
+        record->fullscreen = on ? 1 : 0;
+    }
+}
+
+int32_t GameRMS::GetProfileInt(int index) const {
+    const ProfileRecord* record = GetCurrentProfile();
+    if (record == nullptr || index < 0 || index >= kProfileInts) {
+        return 0;
+    }
+    return record->values[index];
+}
+
+void GameRMS::SetProfileInt(int index, int32_t value) {
+    ProfileRecord* record = GetCurrentProfile();
+    if (record != nullptr && index >= 0 && index < kProfileInts) {
+        record->values[index] = value;
+    }
+}

@@ -1,0 +1,30 @@
+#include "game/morv_game_rms.h"
+
+#include "foundation/log.h"
+
+MORVGameRMS::MORVGameRMS(const std::string& saveFolder, const std::string& saveFileName)
+    : HOMGameRMS(saveFolder, saveFileName) {}
+
+MORVGameRMS::~MORVGameRMS() = default;
+
+void MORVGameRMS::ReportError(int code) {
+    if (code == kErrorBlankName) {
+        ShowPrompt("", "BLANK_NAME_TXT", "OK");
+    } else if (code == kErrorDuplicateName) {
+        ShowPrompt("", "DUPLICATE_NAME_TXT", "OK");
+    }
+}
+
+uint32_t MORVGameRMS::GetVersion() {
+    return kVersion;
+}
+float MORVGameRMS::GetDefaultMusicVolume() {
+    return 70.0f;
+}
+float MORVGameRMS::GetDefaultSoundVolume() {
+    return 100.0f;
+}
+
+void MORVGameRMS::ShowPrompt(const std::string&, const std::string& messageKey, const std::string&) {
+    ELOG(MSG_COMMENT) << "Prompt: " << messageKey;
+}

@@ -1,0 +1,285 @@
+// Saves interrupted at every disk step, and saves killed while they run: the next load must find the
+// old or the new profiles, never the defaults.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/game_rms.h"
+#include "app/save_folder.h"
+#include "foundation/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempData {
+public:
+    TempData() {
+        char pattern[] = "/tmp/rms_faultXXXXXX";
+        root = mkdtemp(pattern);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        hadOld = old != nullptr;
+        oldValue = old ? old : "";
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        folder = app::GetSaveFolder();
+    }
+    ~TempData() {
+        std::error_code error;
+        fs::remove_all(root, error);
+        if (hadOld) {
+            setenv("XDG_DATA_HOME", oldValue.c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+    }
+    std::string root;
+    std::string folder;
+
+private:
+    bool hadOld = false;
+    std::string oldValue;
+};
+
+// Fails the n-th disk step (counting from 1); a failed write leaves half of its bytes behind.
+class FailingFileSystem : public SaveFileSystem {
+public:
+    explicit FailingFileSystem(int failAt) : failAt(failAt) {}
+    bool Create(const std::string& path) override { return Step() && SaveFileSystem::Create(path); }
+    bool Write(const void* data, uint32_t size) override {
+        if (!Step()) {
+            SaveFileSystem::Write(data, size / 2);
+            return false;
+        }
+        return SaveFileSystem::Write(data, size);
+    }
+    bool Sync() override { return Step() && SaveFileSystem::Sync(); }
+    bool Close() override {
+        const bool ok = Step();
+        SaveFileSystem::Close();
+        return ok;
+    }
+    bool Link(const std::string& from, const std::string& to) override {
+        return Step() && SaveFileSystem::Link(from, to);
+    }
+    bool Rename(const std::string& from, const std::string& to) override {
+        return Step() && SaveFileSystem::Rename(from, to);
+    }
+    bool SyncFolder(const std::string& folder) override {
+        return Step() && SaveFileSystem::SyncFolder(folder);
+    }
+
+    int steps = 0;
+    bool failed = false;
+
+private:
+    bool Step() {
+        if (++steps == failAt) {
+            failed = true;
+            return false;
+        }
+        return true;
+    }
+    int failAt;
+};
+
+class RecordingRMS : public GameRMS {
+public:
+    using GameRMS::GameRMS;
+    void ReportError(int code) override { errors.push_back(code); }
+    std::vector<int> errors;
+};
+
+std::vector<std::string> Names(const GameRMS& store) {
+    std::vector<std::string> names;
+    for (int i = 0; i < store.header.profileCount; ++i) {
+        names.push_back(store.GetProfileNameAt(i));
+    }
+    return names;
+}
+
+void SetProfiles(GameRMS& store, const std::vector<std::string>& names) {
+    while (store.header.profileCount > 0) {
+        store.DeleteProfile(0);
+    }
+    for (const std::string& name : names) {
+        store.AddProfile(name, "english", "");
+    }
+}
+
+bool ImageIsWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < GameRMS::kFixedBlockSize) {
+        return false;
+    }
+    const uint32_t stored =
+        bytes[12] | bytes[13] << 8 | bytes[14] << 16 | static_cast<uint32_t>(bytes[15]) << 24;
+    std::memset(&bytes[12], 0, 4);
+    uint32_t h = 17;
+    for (uint8_t b : bytes) {
+        h = (h * 65599u) ^ b;
+    }
+    return h == stored;
+}
+
+class SaveFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        util::Log::ResetForTests();
+        util::Log::Instance().routing[util::MSG_COMMENT] = 0;
+    }
+    void TearDown() override { util::Log::ResetForTests(); }
+};
+
+TEST_F(SaveFaultTest, FailureAtEveryStepKeepsTheOldSaveAndBackup) {
+    const std::vector<std::string> oldNames = {"old1", "old2"};
+    const std::vector<std::string> newNames = {"new1"};
+    bool sawSuccess = false;
+    for (int failAt = 1; failAt < 40 && !sawSuccess; ++failAt) {
+        TempData data;
+        {
+            RecordingRMS store(data.folder, "Corvane.sav");
+            store.Load();
+            SetProfiles(store, oldNames);
+            ASSERT_TRUE(store.Save());
+            ASSERT_TRUE(store.Save());
+        }
+        RecordingRMS store(data.folder, "Corvane.sav");
+        store.Load();
+        ASSERT_EQ(Names(store), oldNames);
+        SetProfiles(store, newNames);
+        auto failing = std::make_unique<FailingFileSystem>(failAt);
+        FailingFileSystem* fileSystem = failing.get();
+        store.SetFileSystem(std::move(failing));
+        const bool saved = store.Save();
+        SCOPED_TRACE("failing step " + std::to_string(failAt));
+
+        if (!fileSystem->failed) {
+            EXPECT_TRUE(saved);
+            sawSuccess = true;
+        } else {
+            EXPECT_FALSE(saved);
+            ASSERT_FALSE(store.errors.empty());
+            EXPECT_TRUE(store.errors.back() == 9 || store.errors.back() == 10);
+        }
+        EXPECT_TRUE(ImageIsWhole(store.GetSavePath()));
+        EXPECT_TRUE(ImageIsWhole(store.GetBackupName()));
+
+        RecordingRMS next(data.folder, "Corvane.sav");
+        EXPECT_TRUE(next.Load());
+        EXPECT_TRUE(next.errors.empty());
+        const std::vector<std::string> found = Names(next);
+        EXPECT_TRUE(found == oldNames || found == newNames) << found.size();
+        if (saved) {
+            EXPECT_EQ(found, newNames);
+        }
+        if (fileSystem->failed && failAt < 8) {
+            // Failed before the rename over the save: the old save is untouched.
+            EXPECT_EQ(found, oldNames);
+        }
+    }
+    EXPECT_TRUE(sawSuccess);
+}
+
+class NoRenameFileSystem : public SaveFileSystem {
+public:
+    bool Rename(const std::string&, const std::string&) override { return false; }
+};
+
+TEST_F(SaveFaultTest, RestoreThatDidNotHappenIsNotTakenForOne) {
+    TempData data;
+    std::string backup;
+    {
+        RecordingRMS store(data.folder, "Corvane.sav");
+        store.Load();
+        SetProfiles(store, {"precious"});
+        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.Save());
+        backup = store.GetBackupName();
+        std::ofstream(store.GetSavePath(), std::ios::binary | std::ios::trunc) << "damaged";
+    }
+    std::ifstream in(backup, std::ios::binary);
+    const std::vector<uint8_t> before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    RecordingRMS store(data.folder, "Corvane.sav");
+    store.SetFileSystem(std::make_unique<NoRenameFileSystem>());
+    store.Load();
+    // Neither the damaged copy nor the restore could be moved; the defaults could not be saved.
+    EXPECT_EQ(store.errors, (std::vector<int>{6, 10}));
+    std::ifstream again(backup, std::ios::binary);
+    EXPECT_TRUE(std::vector<uint8_t>((std::istreambuf_iterator<char>(again)),
+                                     std::istreambuf_iterator<char>()) == before);
+
+    RecordingRMS next(data.folder, "Corvane.sav");
+    next.Load();
+    EXPECT_EQ(next.errors, std::vector<int>{6});
+    EXPECT_EQ(Names(next), std::vector<std::string>{"precious"});
+}
+
+TEST_F(SaveFaultTest, KilledWhileSavingNeverLosesTheProfiles) {
+    TempData data;
+    {
+        RecordingRMS store(data.folder, "Corvane.sav");
+        store.Load();
+        SetProfiles(store, {"a0", "b0"});
+        store.SetProfileInt(0, 0);
+        ASSERT_TRUE(store.Save());
+    }
+    std::mt19937 random(1234);
+    int rounds = 0;
+    for (int round = 0; round < 25; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            RecordingRMS store(data.folder, "Corvane.sav");
+            store.Load();
+            bool told = false;
+            for (int i = 1;; ++i) {
+                const std::string tag = std::to_string(round * 100000 + i);
+                SetProfiles(store, {"a" + tag, "b" + tag});
+                store.SetProfileInt(0, round * 100000 + i);
+                store.Save();
+                if (!told) {
+                    (void)!write(ready[1], "x", 1);
+                    told = true;
+                }
+            }
+        }
+        close(ready[1]);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(std::uniform_int_distribution<int>(0, 60000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        RecordingRMS store(data.folder, "Corvane.sav");
+        store.Load();
+        EXPECT_TRUE(store.errors.empty()) << "round " << round;
+        const std::vector<std::string> names = Names(store);
+        ASSERT_EQ(names.size(), 2u) << "round " << round;
+        store.SelectProfile(1);
+        const std::string tag = std::to_string(store.GetProfileInt(0));
+        EXPECT_EQ(names[0], "a" + tag);
+        EXPECT_EQ(names[1], "b" + tag);
+        ++rounds;
+    }
+    EXPECT_EQ(rounds, 25);
+}
+
+} // namespace
