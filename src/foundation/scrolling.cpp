@@ -2,20 +2,24 @@
 
 #include <algorithm>
 
+#include "foundation/mouse.h"
+
 namespace math {
 
 namespace {
 
-ScrollInput RestingInput() {
-    return ScrollInput();
+ScrollInput MouseOnly() {
+    ScrollInput state;
+    state.pointer = input::Mouse::Instance().GetPosition();
+    return state;
 }
 
-ScrollInputSource inputSource = &RestingInput;
+ScrollInputSource inputSource = &MouseOnly;
 
 } // namespace
 
 void Scrolling::SetInputSource(ScrollInputSource source) {
-    inputSource = source ? source : &RestingInput;
+    inputSource = source ? source : &MouseOnly;
 }
 
 void Scrolling::Update(float dt) {
@@ -64,11 +68,11 @@ bool Scrolling::EdgeScroll(float dt) {
         return false;
     const float m = GetEdgeMargin();
     const float k = GetEdgeSpeed();
-    const ScrollInput input = inputSource();
-    float x = input.pointer.x;
-    const float y = input.pointer.y;
+    const ScrollInput state = inputSource();
+    float x = state.pointer.x;
+    const float y = state.pointer.y;
     // A 4:3 picture shown in the middle of a wide screen: map its central three quarters to the view.
-    if (UseWideScreenMapping() && input.fullscreen && !input.desktopWidescreen && input.regularScreen)
+    if (UseWideScreenMapping() && state.fullscreen && !state.desktopWidescreen && state.regularScreen)
         x = std::clamp((x - 0.12500001f) * 1.3333334f, 0.0f, 1.0f);
 
     auto speed = [dt, k, m](float p) {

@@ -7,8 +7,8 @@
 namespace math {
 
 // What edge scrolling reads of the outside world: the mouse's stored position (fractions of the screen)
-// and the display flags of the application and the window handler. The application installs the source
-// at start-up; until then the pointer rests in the middle and nothing scrolls.
+// and the display flags of the application and the window handler. The default source gives the mouse's
+// stored position with every flag clear; the application installs one that adds its display flags.
 struct ScrollInput {
     Vec2 pointer{0.5f, 0.5f};
     bool fullscreen = false;
@@ -37,7 +37,7 @@ public:
     void SnapToEnd();
     static void ClampOffset(Vec2& offset, const Vec2& min, const Vec2& max, float zoom);
 
-    // nullptr puts the resting default back.
+    // nullptr puts the default back.
     static void SetInputSource(ScrollInputSource source);
 
     Vec2 offset;

@@ -1,5 +1,7 @@
 #include "foundation/scrolling.h"
 
+#include "foundation/mouse.h"
+
 #include <gtest/gtest.h>
 
 using math::Scrolling;
@@ -128,4 +130,14 @@ TEST_F(ScrollingTest, UpdateClampsAndSnaps) {
     view.SnapToEnd();
     EXPECT_EQ(view.offset, Vec2(0.3f, 0.2f));
     EXPECT_EQ(view.scrollCounter.remaining, -1.0f);
+}
+
+TEST(ScrollingDefaultInput, ReadsTheMouseStoredPosition) {
+    input::Mouse::ResetForTests();
+    Scrolling::SetInputSource(nullptr);
+    input::Mouse::Instance().position = Vec2(0.95f, 0.5f);
+    TestScroll view;
+    EXPECT_TRUE(view.EdgeScroll(1.0f));
+    EXPECT_NEAR(view.offset.x, 0.075f, 1e-6f);
+    input::Mouse::ResetForTests();
 }
