@@ -492,7 +492,7 @@ public:
         out.reserve(src.size() + src.size() / 8 + 64);
         limit = src.size() * 64 + (1u << 20);
         RenderRange(0, static_cast<int>(toks.size()) - 1, false, std::string::npos, out);
-        return out.size() <= limit;
+        return !overflow;
     }
 
 private:
@@ -1250,9 +1250,13 @@ private:
     // the line of a `continue`.
     void RenderRange(int from, int to, bool flat, size_t lastSuffixLength, std::string& out) {
         for (int i = from; i <= to; ++i) {
-            if (out.size() > limit) {
+            // Every byte made counts, the copies of repeat conditions included, so that nested
+            // conditions cannot grow the text without bound.
+            if (overflow || produced > limit) {
+                overflow = true;
                 return;
             }
+            const size_t before = out.size();
             const Token& t = toks[i];
             uint32_t gapStart = i > 0 ? toks[i - 1].end : 0;
             if (i == from && flat) {
@@ -1282,6 +1286,7 @@ private:
             } else {
                 Emit(out, e.suffix);
             }
+            produced += out.size() - before;
         }
     }
 
@@ -1295,6 +1300,8 @@ private:
     int depth = 0;
     size_t editCount = 0;
     size_t limit = 0;
+    size_t produced = 0;
+    bool overflow = false;
 };
 
 // Whether the bytes hold the text, found through memchr on its first character (fast on data files,

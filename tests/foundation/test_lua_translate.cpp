@@ -213,3 +213,19 @@ TEST(Translate, DeepNestingIsRefusedNotCrashed) {
 }
 
 } // namespace
+
+namespace {
+
+// Each repeat condition is copied to every `continue` of its loop; conditions holding such loops
+// themselves must not grow the text without bound.
+TEST(Translate, NestedConditionCopiesAreBounded) {
+    std::string cond = "x";
+    for (int level = 0; level < 30; ++level) {
+        cond = "(function() repeat if a then continue end if b then continue end until " + cond + " end)()";
+    }
+    script::TranslateResult result;
+    EXPECT_FALSE(script::TranslateSource("repeat if a then continue end until " + cond, result));
+    EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+}
+
+} // namespace

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string_view text(reinterpret_cast<const char*>(data), size);
     script::TranslateResult translated;
-    if (script::TranslateSource(text, translated) && translated.changed) {
+    const bool translatedOk = script::TranslateSource(text, translated);
+    if (translatedOk && translated.changed) {
         // The rewrite inserts no line breaks and drops none: every line keeps its number.
         auto count = [](std::string_view s, char c) { return std::count(s.begin(), s.end(), c); };
         if (count(text, '\n') != count(translated.text, '\n') ||
@@ -83,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No file access from fuzzed scripts.
     lua_pushnil(state);
     lua_setglobal(state, "dofile");
+
+    // Source the stock interpreter accepts is plain Lua: the rewriter must take it and leave it as it is.
+    if (size > 0 && data[0] != LUA_SIGNATURE[0]) {
+        int status = luaL_loadbuffer(state, text.data(), text.size(), nullptr);
+        lua_settop(state, 0);
+        if (status == 0 && (!translatedOk || translated.changed)) {
+            std::abort();
+        }
+    }
 
     vfs::FileData file;
     file.Assign(data, static_cast<uint32_t>(size));
