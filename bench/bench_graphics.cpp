@@ -1,0 +1,212 @@
+// Frames of N textured, alpha-blended 64x64 quads at 1024x768: through Graphics (one draw call per
+// picture, as the engine draws) and through a minimal raw OpenGL program (one buffer, one draw call).
+// Frames per second are the "fps" counter; CPU time per frame is the benchmark's CPU time.
+#include <benchmark/benchmark.h>
+
+#include "foundation/screen_values.h"
+#include "graphics/dx8_graphics.h"
+#include "graphics/image.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 1024, kH = 768, kSize = 64;
+
+void Headless() {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+std::vector<uint32_t> Picture() {
+    std::vector<uint32_t> px(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            px[y * kSize + x] = uint32_t(128 + x) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80;
+    return px;
+}
+
+// Quad positions, the same for both paths.
+void Position(int i, int& x, int& y) {
+    x = (i * 37) % (kW - kSize);
+    y = (i * 53) % (kH - kSize);
+}
+
+class BenchImage : public Image {
+public:
+    BenchImage(gfxdev::Device* d, gfxdev::Texture* t) : device(d), texture(t) {}
+    bool Bind(int stage) override { return gfxdev::Succeeded(device->SetTexture(uint32_t(stage), texture)); }
+    gfxdev::Device* device;
+    gfxdev::Texture* texture;
+};
+
+void BM_QuadsThroughGraphics(benchmark::State& state) {
+    Headless();
+    const int n = int(state.range(0));
+    auto g = std::make_unique<Dx8Graphics>();
+    g->sleep = [](int) {};
+    if (!g->Init() || !g->CreateDevice(kW, kH, false, false)) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    std::unique_ptr<gfxdev::Texture> tex;
+    g->device->CreateTexture(kSize, kSize, 1, 0, gfxdev::kFmtA8R8G8B8, gfxdev::kPoolManaged, tex);
+    gfxdev::LockedRect lr;
+    tex->LockRect(0, lr, nullptr, gfxdev::kLockDiscard);
+    const auto px = Picture();
+    std::memcpy(lr.bits, px.data(), px.size() * 4);
+    tex->UnlockRect(0);
+    BenchImage image(g->device.get(), tex.get());
+    screen::values.pixelSnap = true;
+    gfx::Vertex v[6];
+    for (auto _ : state) {
+        g->BeginScene();
+        g->SetDefaultRenderStates();
+        g->Clear(0xFF202020, 1.0f, 0, true, false, false);
+        for (int i = 0; i < n; ++i) {
+            int x, y;
+            Position(i, x, y);
+            g->SetTexture(0, &image);
+            gfx::BuildQuad({float(x) / kW, float(y) / kH}, {float(kSize) / kW, float(kSize) / kH}, {0, 0},
+                           {1, 1}, 0xFFFFFFFF, v);
+            g->DrawPrimitive(v, 6, gfx::kTriangleList);
+        }
+        g->EndScene();
+        g->Present();
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    tex.reset();
+    g->Shutdown();
+    screen::ResetScreenValues();
+}
+
+const char* kVs = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    gl_Position = vec4((aPos.x + 0.5) * 2.0 / 1024.0 - 1.0, (aPos.y + 0.5) * 2.0 / 768.0 - 1.0, 0.0, 1.0);
+    vColor = aColor;
+    vUv = aUv;
+}
+)";
+const char* kFs = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+void BM_QuadsRawOpenGL(benchmark::State& state) {
+    Headless();
+    const int n = int(state.range(0));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(0);
+    auto compile = [](GLenum kind, const char* src) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, kVs));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFs));
+    glLinkProgram(program);
+    glUseProgram(program);
+    GLuint fbo, color, tex, vao, vbo;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kW, kH);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const auto px = Picture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 px.data());
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 28, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 28, reinterpret_cast<const void*>(16));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<const void*>(20));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, kW, kH);
+    std::vector<gfx::Vertex> vertices(size_t(n) * 6);
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            int x, y;
+            Position(i, x, y);
+            const float l = float(x) - 0.5f, t = float(y) - 0.5f, r = l + kSize, b = t + kSize;
+            gfx::Vertex* q = &vertices[size_t(i) * 6];
+            q[0] = {l, b, 0, 1, 0xFFFFFFFF, 0, 1};
+            q[1] = {l, t, 0, 1, 0xFFFFFFFF, 0, 0};
+            q[2] = {r, b, 0, 1, 0xFFFFFFFF, 1, 1};
+            q[3] = {r, t, 0, 1, 0xFFFFFFFF, 1, 0};
+            q[4] = q[2];
+            q[5] = q[1];
+        }
+        glClearColor(0.125f, 0.125f, 0.125f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(gfx::Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kW, kH, 0, 16, 16, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(1, &tex);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteProgram(program);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+
+} // namespace
+
+BENCHMARK(BM_QuadsThroughGraphics)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_QuadsRawOpenGL)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();

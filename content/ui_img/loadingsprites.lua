@@ -1,0 +1,2 @@
+-- Sprites of the loading screen.
+Sprites = {}

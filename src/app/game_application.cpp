@@ -1,0 +1,535 @@
+#include "app/game_application.h"
+
+#include <ctime>
+#include <lua.hpp>
+
+#include "app/game_rms.h"
+#include "app/window_handler_win32.h"
+#include "audio/audio_manager.h"
+#include "audio/audio_set.h"
+#include "audio/bass_audio.h"
+#include "foundation/abstract_camera.h"
+#include "foundation/console.h"
+#include "foundation/file_io.h"
+#include "foundation/frame_timer.h"
+#include "foundation/input_host.h"
+#include "foundation/log.h"
+#include "foundation/profiler.h"
+#include "foundation/random.h"
+#include "foundation/string_util.h"
+#include "foundation/system_error.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
+#include "gameflow/ui_state.h"
+#include "graphics/graphics.h"
+#include "platform/window/message_box.h"
+#include "ui/sprite_set.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_progress.h"
+#include "ui/ui_widget.h"
+
+int g_letterboxX = 0;
+int g_letterboxY = 0;
+
+namespace {
+GameApp* g_application = nullptr;
+
+const char* const kDeviceFailureText =
+    "We had a problem initializing the window. It looks like we won't be able to start the game. ";
+const char* const kDeviceFailureCaption = "Unable to init DX8";
+
+// The camera draws through whatever graphics object is current.
+class GraphicsSceneDevice : public camera::SceneDevice {
+public:
+    bool BeginScene() override { return Graphics::Instance() && Graphics::Instance()->BeginScene(); }
+    void EndScene() override {
+        if (Graphics::Instance())
+            Graphics::Instance()->EndScene();
+    }
+    void Clear(uint32_t color, float depth, uint32_t stencil, bool target, bool clearDepth,
+               bool clearStencil) override {
+        if (Graphics::Instance())
+            Graphics::Instance()->Clear(color, depth, stencil, target, clearDepth, clearStencil);
+    }
+    bool Present() override { return Graphics::Instance() && Graphics::Instance()->Present(); }
+    void SetTransform(uint32_t kind, const math::Matrix4& matrix) override {
+        if (Graphics::Instance())
+            Graphics::Instance()->SetTransform(kind, matrix);
+    }
+};
+
+// What the game flow reads of the application.
+class FlowLink : public gameflow::FlowApplication {
+public:
+    explicit FlowLink(GameApp& app) : app(app) {}
+    bool IsWindowSuspended() const override { return app.windowHandler && app.windowHandler->suspended; }
+    bool IsWindowActive() const override { return app.windowHandler && app.windowHandler->active; }
+    bool IsFullscreen() const override { return app.windowHandler && app.windowHandler->fullscreen; }
+    bool ResetDevice() override { return app.ResetDevice(); }
+    bool IsAltDown() const override { return input::IsAltDown(); }
+    bool DrawOverlay() override { return !app.windowHandler || app.windowHandler->DrawOverlay(false); }
+
+private:
+    GameApp& app;
+};
+
+// Engine operations the console's script functions call.
+int NativeQuit(lua_State*) {
+    if (GameApp* app = GameApp::Instance())
+        app->Quit();
+    return 0;
+}
+
+int NativeSetupLanguage(lua_State* state) {
+    const char* name = lua_tostring(state, 1);
+    GameApp* app = GameApp::Instance();
+    if (!name || !app || !GameApp::IsPlainName(name)) {
+        ELOG(MSG_ERROR) << "Refused language name " << (name ? name : "(none)");
+        return 0;
+    }
+    const std::string language = name;
+    ui::UIManager::Instance().language = language;
+    ui::UIManager::eastAsianText =
+        language == "taiwanese" || language == "japanese" || language == "chinese" || language == "korean";
+    ELOG(MSG_INIT) << "Language set up: " << language;
+    return 0;
+}
+
+int NativeCaptureScreenshot(lua_State*) {
+    GameApp* app = GameApp::Instance();
+    Graphics* graphics = Graphics::Instance();
+    if (!app || !graphics || !app->windowHandler)
+        return 0;
+    static int counter = 0;
+    graphics->RequestScreenshot(app->windowHandler->saveFolder + util::Format("screenshot%03d", ++counter), false);
+    return 0;
+}
+
+int NativeGoToState(lua_State* state) {
+    const char* name = lua_tostring(state, 1);
+    if (name)
+        gameflow::GameFlowManager::Instance().GoToState(name, float(luaL_optnumber(state, 2, 0.0)));
+    return 0;
+}
+
+void RegisterConsoleNatives(lua_State* state) {
+    if (!state)
+        return;
+    static const luaL_Reg natives[] = {{"Quit", NativeQuit},
+                                       {"SetupLanguage", NativeSetupLanguage},
+                                       {"CaptureScreenshot", NativeCaptureScreenshot},
+                                       {"GoToState", NativeGoToState},
+                                       {nullptr, nullptr}};
+    luaL_register(state, "Engine", natives);
+    lua_pop(state, 1);
+}
+
+void MenuCallback(void*, int, ui::UIWidget* widget) {
+    // The settings menus arrive with their own controller; until then a click only shows in the log.
+    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string()) << " has no settings menu yet";
+}
+} // namespace
+
+GameApp* GameApp::Instance() { return g_application; }
+void GameApp::ClearInstance() { g_application = nullptr; }
+
+GameApp::GameApp(WindowHandlerWin32* handler, const std::string& logPath) : windowHandler(handler) {
+    g_application = this;
+    sceneDevice = std::make_unique<GraphicsSceneDevice>();
+    flowLink = std::make_unique<FlowLink>(*this);
+    if (windowHandler)
+        ChooseStringTable(windowHandler->GetSystemLanguage(), false);
+    util::Log& log = util::Log::Instance();
+    log.Open(logPath);
+    log.decorated = true;
+    log.flushEachEntry = true;
+    ELOG(MSG_INIT) << "Logfile created";
+}
+
+GameApp::~GameApp() {
+    delete windowHandler;
+    windowHandler = nullptr;
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+bool GameApp::IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 249)
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::string GameApp::LuaQuote(const std::string& text) {
+    std::string out = "'";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\'': out += "\\'"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default:
+            if (c < 32 || c == 127)
+                out += util::Format("\\%03d", c);
+            else
+                out += char(c);
+        }
+    }
+    return out + "'";
+}
+
+void GameApp::ChooseStringTable(const std::string& languageName, bool useOwnPath) {
+    const std::string path =
+        useOwnPath ? GetLocalizationPath(languageName) : GameApp::GetLocalizationPath(languageName);
+    const std::string english = useOwnPath ? GetLocalizationPath("english") : GameApp::GetLocalizationPath("english");
+    // The string table itself is read by the text services once they exist.
+    stringTablePath = util::FileIO::Exists(path) ? path : english;
+}
+
+std::string GameApp::GetLocalizationPath(const std::string& languageName) {
+    return "localization/" + languageName + ".bin";
+}
+
+bool GameApp::IsCheatMode() {
+    if (!rms)
+        return false;
+    const GameRMS::ProfileRecord* profile = rms->GetCurrentProfile();
+    return profile && profile->cheat != 0;
+}
+
+bool GameApp::IsQuitting() { return !windowHandler || windowHandler->quit; }
+
+bool GameApp::Quit() {
+    if (windowHandler)
+        windowHandler->Quit();
+    return true;
+}
+
+bool GameApp::ResetDevice() { return windowHandler && windowHandler->ResetDevice(); }
+
+void GameApp::StepLoadingProgress() { ui::UIManager::Instance().StepLoadingProgress(); }
+
+void GameApp::ShowBuildVersion(int major, int minor) {
+    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("main_menu");
+    ui::UIWidget* version = panel ? panel->FindChild("Version") : nullptr;
+    ui::UIWidget::SetTextF(version, "Build version %i.%i", major, minor);
+}
+
+void GameApp::CreateGameScript() {
+    // The fonts file and language set-up object belongs to the text services; nothing to create yet.
+}
+
+GameRMS* GameApp::CreateRMS() {
+    return new GameRMS(windowHandler ? windowHandler->saveFolder : std::string(), GetSaveFileName());
+}
+
+void GameApp::CreateGameSettings() {}
+
+bool GameApp::Init() {
+    CreateGameScript();
+    MountArchives();
+    if (!OnStartUp())
+        return false;
+    if (AllowHotReload())
+        ELOG(MSG_COMMENT) << "Hot reload requested; no reload listener in this build";
+    const auto seed = static_cast<uint32_t>(std::time(nullptr));
+    std::srand(seed);
+    util::SeedRand(seed);
+    console::Console::Instance().Execute("ReloadGame()");
+    InitScripts();
+    ui::UIManager::Instance().loadingCallback = {&GameApp::UpdateLoadingProgress, this};
+    audio::SetLoadingStepHook([] {
+        if (GameApp* app = GameApp::Instance())
+            GameApp::UpdateLoadingProgress(app);
+    });
+    LoadContent();
+    if (loadingPanel)
+        loadingPanel->visible = false;
+    return true;
+}
+
+void GameApp::LoadConfig(const std::string& file) {
+    config.LoadScript(file);
+    std::string saveSetting;
+    config.GetObjectString("corvane", saveSetting, "Config", "SaveFile");
+    if (IsPlainName(saveSetting)) {
+        saveFileName = saveSetting;
+    } else {
+        ELOG(MSG_WARNING) << "Refused save file name " << saveSetting << ", using corvane";
+        saveFileName = "corvane";
+    }
+    config.GetObjectString(kDefaultCheatProfile, cheatProfileName, "Config", "CheatProfile");
+
+    rms.reset(CreateRMS());
+    GameRMS::SetInstance(rms.get());
+    rms->SetCheatProfileName(GetCheatProfileName());
+    rms->Load();
+
+    std::string setting;
+    config.GetObjectString("auto", setting, "Config", "Language");
+    const bool force = config.GetObjectBool(false, "Config", "ForceLang");
+    std::string saved = rms->GetLanguage();
+    if (!saved.empty() && !IsPlainName(saved)) {
+        ELOG(MSG_WARNING) << "Refused saved language name";
+        saved.clear();
+    }
+    std::string chosen = (force || saved.empty()) ? setting : saved;
+    if (util::ToLower(chosen) == "auto")
+        chosen = windowHandler ? windowHandler->GetSystemLanguage() : GetDefaultLanguage();
+    if (!IsPlainName(chosen)) {
+        ELOG(MSG_WARNING) << "Refused language name " << chosen << ", using " << GetDefaultLanguage();
+        chosen = GetDefaultLanguage();
+    }
+    language = chosen;
+    rms->SetLanguage(language);
+    ChooseStringTable(language, true);
+    ELOG(MSG_INIT) << "Configuration read: save file " << saveFileName << ", language " << language;
+}
+
+bool GameApp::SetUpDisplay() {
+    WindowHandlerWin32& handler = *windowHandler;
+    Graphics* graphics = Graphics::Instance();
+    if (ForceFullscreen())
+        fullscreen = true;
+    int desktopW = 0, desktopH = 0, depth = 0;
+    handler.GetDesktopMode(desktopW, desktopH, depth);
+    if (!fullscreen) {
+        int frameW = 0, frameH = 0;
+        handler.GetFrameSize(frameW, frameH);
+        if (unsigned(handler.width + frameW) > unsigned(desktopW) ||
+            unsigned(handler.height + frameH) > unsigned(desktopH)) {
+            ELOG(MSG_WARNING) << "Computer unable to support windowed mode, resolution too low! Changing to fullscreen";
+            fullscreen = true;
+            resolutionPromptPending = AllowFullscreen();
+        }
+    }
+    if (!AllowFullscreen())
+        fullscreen = false;
+    if (desktopH > desktopW) {
+        portraitPromptPending = true;
+        resolutionPromptPending = false;
+        fullscreen = false;
+    }
+    if (fullscreen) {
+        uint32_t w = uint32_t(handler.width), h = uint32_t(handler.height);
+        if (handler.desktopWidescreen)
+            graphics->FindWidescreenMode(w, h, false);
+        else if (handler.wideDesign)
+            graphics->Find4x3Mode(w, h, false);
+        handler.width = int(w);
+        handler.height = int(h);
+    }
+    g_letterboxX = (handler.width - handler.GetDesignWidth()) / 2;
+    g_letterboxY = (handler.height - handler.GetDesignHeight()) / 2;
+    graphics->marginX = g_letterboxX;
+    graphics->marginY = g_letterboxY;
+    ELOG(MSG_INIT) << "Creating the graphics device " << handler.width << " x " << handler.height
+                   << (fullscreen ? " fullscreen" : " windowed");
+    if (!graphics->CreateDevice(handler.width, handler.height, fullscreen, false)) {
+        if (!fullscreen) {
+            window::ShowMessageBox(kDeviceFailureCaption, kDeviceFailureText);
+            return false;
+        }
+        ELOG(MSG_ERROR) << "**** UNABLE TO START FULLSCREEN ****";
+        ELOG(MSG_ERROR) << "**** Forcing windowed mode ****";
+        fullscreen = false;
+        if (handler.desktopChanged)
+            handler.RestoreDesktopMode();
+        g_letterboxX = g_letterboxY = 0;
+        graphics->marginX = graphics->marginY = 0;
+        handler.width = handler.GetDesignWidth();
+        handler.height = handler.GetDesignHeight();
+        if (!graphics->CreateDevice(handler.width, handler.height, false, false)) {
+            window::ShowMessageBox(kDeviceFailureCaption, kDeviceFailureText);
+            return false;
+        }
+    }
+    graphics->RegisterImageTypes();
+    graphics->SetLinearFiltering(graphics->hardwareLevel >= 1);
+    handler.fullscreen = fullscreen;
+    return true;
+}
+
+bool GameApp::OnStartUp() {
+    LoadConfig("config.ini");
+    if (rms)
+        fullscreen = rms->IsFullscreen();
+    if (!Graphics::Instance()) {
+        if (!windowHandler || !windowHandler->InitGraphics() || !SetUpDisplay())
+            return false;
+    }
+    util::SystemError::Instance().RetryPending();
+    ELOG(MSG_INIT) << "Input initializes";
+    ShowSplash();
+    if (IsQuitting())
+        return false;
+    LoadFonts();
+    console::Console& console = console::Console::Instance();
+    console.imageLoader = [](const std::string& file) {
+        return Graphics::Instance() ? Graphics::Instance()->LoadImage(file) : nullptr;
+    };
+    console.Init("scripts/console.lua");
+    RegisterConsoleNatives(console.GetState());
+    ELOG(MSG_INIT) << "Console initialized";
+    // The start-up calls need the console's state, which exists only from here on.
+    if (rms) {
+        std::string startLanguage = rms->GetLanguage();
+        if (startLanguage.empty() || !IsPlainName(startLanguage))
+            startLanguage = "english";
+        console.Execute("OnStartUp()");
+        console.Execute("SetupLanguage(" + LuaQuote(startLanguage) + ");");
+    }
+    ui::SpriteSet::Instance().Load("ui_img/loadingsprites.lua", 1);
+    loadingPanel = ui::UIManager::Instance().LoadPanel("ui/loading.ui");
+    if (loadingPanel)
+        progressWidget = loadingPanel->FindProgress("LoadingProgress");
+
+    camera = std::make_unique<camera::FbCamera>(*sceneDevice, math::Vec3(0.0f, 0.0f, 0.0f),
+                                                math::Vec3(0.0f, 0.0f, 1.0f), math::Vec3(0.0f, 1.0f, 0.0f), 1.0f,
+                                                5000.0f, 60.0f, 1.0f);
+    camera->SetClearColor(0xFF000000u);
+    camera->LookAt(math::Vec3(0.0f, 20.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f), math::Vec3(0.0f, 1.0f, 0.0f));
+    camera->SetProjection(5.0f, 4000.0f, 30.0f, 1.3333334f);
+    if (Graphics* graphics = Graphics::Instance())
+        graphics->Clear(camera->GetClearColor(), 1.0f, 0, true, true, true);
+
+    gameflow::GameFlowManager::Instance().application = flowLink.get();
+    audio::AudioManager::SetWindowActiveQuery([] {
+        GameApp* app = GameApp::Instance();
+        return app && app->windowHandler && app->windowHandler->active && !app->windowHandler->quit;
+    });
+    audio::AudioManager::SetSavedVolumesQuery([](float& music, float& sound) {
+        GameRMS* store = GameRMS::Instance();
+        if (!store)
+            return false;
+        music = store->header.musicVolume;
+        sound = store->header.soundVolume;
+        return true;
+    });
+    return true;
+}
+
+bool GameApp::Tick() {
+    windowHandler->PumpMessages(util::FrameTimer::Instance().GetDt());
+    if (!windowHandler->quit) {
+        util::Profiler::Instance().BeginFrame();
+        util::FrameTimer::Instance().Update();
+        gameflow::GameFlowManager::Instance().GameLoop();
+        gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+        if (resolutionPromptPending) {
+            popups.ShowPrompt("", "RESOLUTION_TOO_SMALL_TXT", "OK_TXT", nullptr, false, true);
+            if (rms)
+                rms->SetFullscreen(true);
+            resolutionPromptPending = false;
+        } else if (portraitPromptPending) {
+            popups.ShowPrompt("", "PORTRAIT_MODE_IS_NOT_SUPPORTED_TXT", "OK_TXT", nullptr, false, true);
+            if (rms)
+                rms->SetFullscreen(false);
+            portraitPromptPending = false;
+        }
+        util::Profiler::Instance().EndFrame();
+    }
+    windowHandler->Idle();
+    return !IsQuitting();
+}
+
+void GameApp::UpdateLoadingProgress(void* application) {
+    auto* app = static_cast<GameApp*>(application);
+    if (!app || !app->BeginLoadingFrame())
+        return;
+    ++app->loadingDone;
+    if (app->progressWidget)
+        app->progressWidget->SetProgress(float(app->loadingDone) / float(app->loadingTotal));
+    if (app->loadingPanel) {
+        app->loadingPanel->visible = false;
+        app->loadingPanel->Render(true);
+    }
+    app->RenderLoadingFrame();
+}
+
+bool GameApp::BeginLoadingFrame() {
+    if (!windowHandler || !windowHandler->active)
+        return false;
+    Graphics* graphics = Graphics::Instance();
+    if (!graphics)
+        return false;
+    graphics->SetLinearFiltering(true);
+    graphics->SetDefaultRenderStates();
+    graphics->Clear(0xFFFFFFFFu, 1.0f, 0, true, true, true);
+    return graphics->BeginScene();
+}
+
+bool GameApp::RenderLoadingFrame() {
+    Graphics* graphics = Graphics::Instance();
+    audio::BassAudio::Instance().Update(0.1f);
+    if (graphics) {
+        graphics->EndScene();
+        graphics->Present();
+        graphics->SetLinearFiltering(true);
+    }
+    windowHandler->Idle();
+    windowHandler->PumpMessages(0.1f);
+    return !windowHandler->quit;
+}
+
+void GameApp::ResetLoadingProgress(int total) {
+    loadingDone = 0;
+    if (total > 0)
+        loadingTotal = total;
+}
+
+void GameApp::SetUpMainMenu() {
+    CreateGameSettings();
+    if (!UseDefaultMainMenu())
+        return;
+    auto* menu = new gameflow::UIState(camera.get(), "ui/main_menu.ui", "", "");
+    if (!gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
+        return;
+    menu->BindPopupButton("HIGHSCORE", "createprofile", nullptr, nullptr);
+    menu->SetWidgetCallback("SETTINGS", this, &MenuCallback, ui::kEventLmbRelease);
+    menu->SetWidgetCallback("CHANGE_USER", this, &MenuCallback, ui::kEventLmbRelease);
+    menu->SetWidgetCallback("QUIT_GAME", this, &MenuCallback, ui::kEventLmbRelease);
+}
+
+bool GameApp::Shutdown() {
+    if (windowHandler)
+        windowHandler->OnShutdown();
+    audio::BassAudio::Instance().Stop();
+    ELOG(MSG_INIT) << "Server connection shutdown";
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    flow.Shutdown();
+    flow.application = nullptr;
+    ELOG(MSG_INIT) << "Gameflow manager shutdown";
+    ELOG(MSG_INIT) << "Font manager shutdown";
+    console::Console& console = console::Console::Instance();
+    console.imageRelease = [](Image*) {};
+    console.Shutdown();
+    ELOG(MSG_INIT) << "Console shutdown";
+    if (ui::UIManager::Instance().camera == camera.get())
+        ui::UIManager::Instance().camera = nullptr;
+    camera.reset();
+    ui::UIManager::Instance().Clear();
+    loadingPanel = nullptr;
+    progressWidget = nullptr;
+    ui::UIManager::Instance().loadingCallback = {};
+    audio::SetLoadingStepHook(nullptr);
+    ELOG(MSG_INIT) << "UI shutdown";
+    if (Graphics* graphics = Graphics::Instance()) {
+        graphics->Shutdown();
+        Graphics::DestroyInstance();
+        ELOG(MSG_INIT) << "Graphics shutdown";
+    }
+    if (rms && rms->IsLoaded() && SaveOnShutdown())
+        rms->Save();
+    if (GameRMS::Instance() == rms.get())
+        GameRMS::SetInstance(nullptr);
+    rms.reset();
+    return true;
+}

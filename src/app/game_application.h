@@ -1,0 +1,115 @@
+#pragma once
+// The process's application object: start-up (configuration, language, device, console, content), the
+// per-frame tick that drives the game flow, the loading-progress display and the ordered shutdown.
+// The concrete game derives its own application and supplies the abstract steps.
+#include <memory>
+#include <string>
+
+#include "foundation/state_holder.h"
+
+class WindowHandlerWin32;
+class GameRMS;
+
+namespace camera {
+class FbCamera;
+class SceneDevice;
+}
+namespace ui {
+class UIWidget;
+class UIProgress;
+}
+namespace gameflow {
+class FlowApplication;
+}
+
+// Letterbox offsets in pixels from the screen's corner to the design area; 0 in a window.
+extern int g_letterboxX;
+extern int g_letterboxY;
+
+class GameApp {
+public:
+    static constexpr const char* kDefaultCheatProfile = "my_tulip_gnome";
+
+    // The running application, or null.
+    static GameApp* Instance();
+    static void ClearInstance();
+
+    GameApp(WindowHandlerWin32* windowHandler, const std::string& logPath);
+    virtual ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    virtual bool Init();
+    virtual bool Shutdown();
+    virtual bool Tick();
+    virtual void StepLoadingProgress();
+    virtual bool Quit();
+    virtual bool ResetDevice();
+    virtual bool SaveOnShutdown() { return true; }
+    virtual void ShowBuildVersion(int major, int minor);
+    virtual void LoadFonts() = 0;
+    virtual void ShowSplash() = 0;
+    virtual void InitScripts() = 0;
+    virtual void LoadContent() = 0;
+    virtual std::string GetSaveFileName() = 0;
+    virtual void MountArchives() = 0;
+    virtual bool AllowFullscreen() { return true; }
+    virtual bool ForceFullscreen() { return false; }
+    virtual bool SleepWhenInactive() { return true; }
+    virtual std::string GetCheatProfileName() { return cheatProfileName; }
+    virtual bool IsCheatMode();
+    virtual bool AllowHotReload() { return false; }
+    virtual std::string GetLocalizationPath(const std::string& language);
+    virtual std::string GetDefaultLanguage() { return "english"; }
+    virtual bool UseDefaultMainMenu() { return true; }
+    virtual std::string GetFontsFile() { return "fonts/fonts.lua"; }
+    virtual bool IsQuitting();
+    virtual bool OnStartUp();
+    virtual void CreateGameScript();
+    virtual GameRMS* CreateRMS();
+    virtual void CreateGameSettings();
+    virtual void LoadConfig(const std::string& file);
+    virtual void SetUpMainMenu();
+
+    bool SetUpDisplay();
+    static void UpdateLoadingProgress(void* application);
+    bool BeginLoadingFrame();
+    bool RenderLoadingFrame();
+    void ResetLoadingProgress(int total);
+
+    // A plain name of letters, digits, '_' and '-' (language and file names that reach paths and
+    // script code); anything else is refused.
+    static bool IsPlainName(const std::string& name);
+    // The text as a Lua string literal, quotes included.
+    static std::string LuaQuote(const std::string& text);
+
+    WindowHandlerWin32* GetWindowHandler() const { return windowHandler; }
+    camera::FbCamera* GetCamera() const { return camera.get(); }
+    GameRMS* GetRMS() const { return rms.get(); }
+    const std::string& GetLanguage() const { return language; }
+
+    WindowHandlerWin32* windowHandler;
+    std::unique_ptr<camera::FbCamera> camera;
+    script::StateHolder config;
+    ui::UIWidget* loadingPanel = nullptr;
+    ui::UIProgress* progressWidget = nullptr;
+    int loadingDone = 0;
+    int loadingTotal = 1000;
+    std::unique_ptr<GameRMS> rms;
+    std::string saveFileName = "cvp";
+    bool fullscreen = false;
+    bool resolutionPromptPending = false;
+    bool portraitPromptPending = false;
+    // The cheat profile's name, a setting ("CheatProfile" in the configuration).
+    std::string cheatProfileName = kDefaultCheatProfile;
+    std::string language;
+    // The string table's file chosen at construction and by the configuration.
+    std::string stringTablePath;
+
+protected:
+    std::unique_ptr<camera::SceneDevice> sceneDevice;
+    std::unique_ptr<gameflow::FlowApplication> flowLink;
+
+private:
+    void ChooseStringTable(const std::string& languageName, bool useOwnPath);
+};

@@ -1,0 +1,74 @@
+// The game's entry point: crash hook, window handler, save folder, application, window, start-up, the
+// frame loop, save and shutdown.
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "app/CrashReporter.h"
+#include "app/game_rms.h"
+#include "game/plain_game_app.h"
+#include "platform/crash/crash_handler.h"
+#include "platform/window/message_box.h"
+#include "platform/window/sdl_host.h"
+
+namespace {
+constexpr const char* kTitle = "Corvane";
+constexpr const char* kClassName = "Corvane";
+constexpr int kStartFailure = 255;
+
+// Data paths are relative: run from the content folder next to the build when started elsewhere.
+void EnterContentFolder() {
+    std::error_code ec;
+    if (std::filesystem::exists("config.ini", ec))
+        return;
+    const std::string self = platform::crash::SelfExecutable();
+    if (self.empty())
+        return;
+    const std::filesystem::path content = std::filesystem::path(self).parent_path() / ".." / ".." / "content";
+    if (std::filesystem::is_directory(content, ec))
+        std::filesystem::current_path(content, ec);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (CrashReporter::IsReporterCommand(argc, argv))
+        return CrashReporter::RunReporter(argc, argv);
+    CrashReporter::Setup(kTitle, "");
+    EnterContentFolder();
+
+    std::string error;
+    if (!window::SdlHost::StartVideo(error)) {
+        window::ShowMessageBox("Unable to start", "No display is available: " + error);
+        return kStartFailure;
+    }
+    auto* handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
+    const std::string saveFolder = handler->GetSaveFolder();
+    // A second copy stops here, before it opens (and would truncate) the first copy's log.
+    if (!handler->ClaimInstance(kClassName, saveFolder)) {
+        window::ShowMessageBox(kTitle, "Already one instance of game running!");
+        delete handler;
+        return kStartFailure;
+    }
+    auto* app = new PlainGameApp(handler, saveFolder + "morv.log");
+    CrashReporter::SetLogFile(saveFolder + "morv.log");
+    if (!handler->Create(kClassName, kTitle, 0, 0, 1024, 768)) {
+        delete app;
+        GameApp::ClearInstance();
+        return kStartFailure;
+    }
+    const bool started = app->Init();
+    if (started) {
+        while (app->Tick()) {
+        }
+    }
+    if (GameRMS* store = app->GetRMS(); store && store->IsLoaded())
+        store->Save();
+    app->Shutdown();
+    delete app;
+    GameApp::ClearInstance();
+    SDL_Quit();
+    return started ? 0 : 1;
+}

@@ -1,0 +1,96 @@
+#include "game/plain_game_app.h"
+
+#include "app/window_cursor.h"
+#include "audio/audio_manager.h"
+#include "foundation/abstract_camera.h"
+#include "foundation/console.h"
+#include "foundation/file_io.h"
+#include "foundation/frame_timer.h"
+#include "foundation/log.h"
+#include "game/morv_game_rms.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_state.h"
+#include "graphics/graphics.h"
+#include "ui/ui_widget.h"
+
+namespace {
+// No music lists yet: the manager opens the device and plays nothing.
+class PlainMusicSource : public audio::MusicSource {
+public:
+    int TrackCount() override { return 0; }
+    int StingCount() override { return 0; }
+    int SoundCount() override { return 0; }
+    int LoopCount() override { return 0; }
+    std::string TrackName(int) override { return std::string(); }
+    std::string StingName(int) override { return std::string(); }
+    std::string SoundName(int) override { return std::string(); }
+    std::string LoopName(int) override { return std::string(); }
+};
+// The main menu over a soft vertical gradient, so that the first screen shows something before the
+// widgets draw their own pictures.
+class PlainMenuState : public gameflow::UIState {
+public:
+    using UIState::UIState;
+    bool RenderUnderUI() override {
+        Graphics* graphics = Graphics::Instance();
+        if (!graphics)
+            return true;
+        gfx::Vertex quad[6];
+        const int count = gfx::BuildGradientQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.0f, 0.0f),
+                                                 math::Vec2(1.0f, 1.0f), kTop, kTop, kBottom, kBottom, quad);
+        graphics->SetTexture(0, nullptr);
+        graphics->DrawPrimitive(quad, uint32_t(count), gfx::kTriangleList);
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kTop = 0xFF2E4A62u;
+    static constexpr uint32_t kBottom = 0xFF7FA7B5u;
+};
+
+void MenuButton(void*, int, ui::UIWidget* widget) {
+    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string()) << " has no settings menu yet";
+}
+} // namespace
+
+void PlainGameApp::SetUpMainMenu() {
+    GameApp::SetUpMainMenu();
+    auto* menu = new PlainMenuState(GetCamera(), "ui/main_menu.ui", "", "");
+    if (!gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
+        return;
+    menu->BindPopupButton("HIGHSCORE", "createprofile", nullptr, nullptr);
+    for (const char* name : {"SETTINGS", "CHANGE_USER", "QUIT_GAME"})
+        menu->SetWidgetCallback(name, this, &MenuButton, ui::kEventLmbRelease);
+}
+
+bool PlainGameApp::Tick() {
+    const bool running = GameApp::Tick();
+    WindowCursor::Instance().Update();
+    audio::AudioManager::Instance().Update(util::FrameTimer::Instance().GetDt());
+    return running;
+}
+
+void PlainGameApp::LoadFonts() { ELOG(MSG_INIT) << "No fonts registered: text drawing is not available yet"; }
+
+void PlainGameApp::InitScripts() {
+    console::Console::Instance().BindKey(27, "QuitGame()");
+    console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
+}
+
+void PlainGameApp::LoadContent() {
+    audio::AudioManager::Instance().Init(new PlainMusicSource, true);
+    SetUpMainMenu();
+    gameflow::GameFlowManager::Instance().GoToState("MainMenu", 0.0f);
+    ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
+}
+
+std::string PlainGameApp::GetSaveFileName() { return "morv_" + saveFileName + "_completion_test.rms"; }
+
+void PlainGameApp::MountArchives() {
+    if (util::FileIO::Exists("BrindleCross.arc"))
+        ELOG(MSG_WARNING) << "BrindleCross.arc found; the plain game reads loose files only";
+}
+
+GameRMS* PlainGameApp::CreateRMS() {
+    return new MORVGameRMS(windowHandler ? windowHandler->saveFolder : std::string(), GetSaveFileName());
+}

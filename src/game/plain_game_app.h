@@ -1,0 +1,29 @@
+#pragma once
+// A plain game on the engine: no splash pages or fonts yet, the default main menu as its first state.
+#include <string>
+
+#include "app/game_application.h"
+#include "app/window_handler_win32.h"
+
+class PlainWindowHandler : public WindowHandlerWin32 {
+public:
+    using WindowHandlerWin32::WindowHandlerWin32;
+    std::string GetSaveFolderTag() const override { return "brindle_cross_beta_ce"; }
+};
+
+class PlainGameApp : public GameApp {
+public:
+    using GameApp::GameApp;
+
+    bool Tick() override;
+    bool AllowFullscreen() override { return false; }
+    bool UseDefaultMainMenu() override { return false; }
+    void SetUpMainMenu() override;
+    void LoadFonts() override;
+    void ShowSplash() override {}
+    void InitScripts() override;
+    void LoadContent() override;
+    std::string GetSaveFileName() override;
+    void MountArchives() override;
+    GameRMS* CreateRMS() override;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The surface on our device layer: the texture made from the file bytes, its pixels and its mask.
+#include <memory>
+
+#include "graphics/surface.h"
+#include "platform/gpu/gfxdev.h"
+#include "platform/gpu/image_codec.h"
+
+class Dx8Surface : public Surface {
+public:
+    Dx8Surface() = default;
+    ~Dx8Surface() override;
+
+    // The creator the resource manager calls for the image extensions.
+    static res::ResourceFile* CreateResource();
+    // Registers the creator for "jpg", "tga", "bmp", "dds" and "png"; later calls do nothing.
+    static void RegisterSurfaceTypes();
+    // Tests: the next RegisterSurfaceTypes registers again (after the resource manager was reset).
+    static void ResetForTests();
+
+    void Unload() override;
+    bool Bind(int stage) override;
+    HitMask* CreateHitMask() override;
+    std::vector<uint32_t> CopyPixels() override;
+    std::vector<float> CopyPixelsFloat() override;
+    void GetMemoryUsage(uint32_t& total, uint32_t& compressed, uint32_t& uncompressed, uint32_t& other) override;
+    void InitTexture() override;
+
+    gfxdev::Texture* GetTexture() const { return texture.get(); }
+    gfxdev::CubeTexture* GetCubeTexture() const { return cubeTexture.get(); }
+    uint32_t GetFormat() const { return format; }
+
+private:
+    void ReleaseTextures();
+    // The top level as 0xAARRGGBB when the format gives pixels (alphaOnly: only formats with alpha).
+    bool ReadTopLevel(std::vector<uint32_t>& out, bool alphaOnly);
+
+    std::unique_ptr<gfxdev::Texture> texture;
+    std::unique_ptr<gfxdev::CubeTexture> cubeTexture;
+    uint32_t format = gfxdev::kFmtUnknown;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The handle of every drawable picture. The picture kinds (surfaces from files, dynamic images,
+// videos) extend it; the graphics object only binds images and tells videos about device loss.
+#include <string>
+
+class Surface;
+
+class Image {
+public:
+    virtual ~Image() = default;
+    // Looks the name up in the resource manager, loading it when absent (surface.cpp).
+    virtual bool Load(const std::string& fileName);
+    virtual void SetSurface(Surface* s) { surface = s; }
+    virtual bool Update() { return true; }
+    virtual Surface* GetSurface() { return surface; }
+    // Binds the picture's texture to a stage (defined with the surfaces).
+    virtual bool Bind(int stage);
+    // Videos drop and remake their device objects around a reset.
+    virtual void OnDeviceLost() {}
+    virtual void OnDeviceReset() {}
+
+    const std::string& GetName() const { return name; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+
+protected:
+    std::string name;
+    int width = 256;
+    int height = 256;
+    Surface* surface = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Shared between the device layer's sources only.
+#include "platform/gpu/gfxdev.h"
+
+#include <vector>
+
+namespace gfxdev {
+
+enum class LossState { Ready, Lost, NotReset };
+
+// What a device's objects share with it: the live list, the loss state and pending test failures.
+struct Registry {
+    std::vector<Resource*> live;
+    LossState state = LossState::Ready;
+    int lostAnswers = 0;
+    std::vector<FailOp> failures;
+    bool deviceAlive = true;
+
+    bool ConsumeFailure(FailOp op);
+};
+
+Caps DefaultCaps(uint32_t maxTexture);
+
+} // namespace gfxdev

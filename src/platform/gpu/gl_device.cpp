@@ -1,0 +1,889 @@
+// The OpenGL 3.3 core form of the device layer. Every target, the back buffer included, is a
+// framebuffer object whose row 0 is the top row; Present blits the back buffer to the window flipped.
+// Pixel centres sit half a pixel off GL's, so the vertex shader shifts by half a pixel.
+#include "platform/gpu/gfxdev.h"
+#include "platform/gpu/gfxdev_internal.h"
+
+#include "foundation/log.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The GL driver keeps a few allocations of its own for the life of the process (its shader compiler);
+// they are not ours to free, so the leak checker does not look at what it allocates in these calls.
+#define GL_DRIVER_ALLOCATIONS __lsan::ScopedDisabler glDriverAllocations
+#else
+#define GL_DRIVER_ALLOCATIONS
+#endif
+#include <string>
+#include <unordered_map>
+
+namespace gfxdev {
+
+namespace {
+
+struct GlContext {
+    SDL_Window* hidden = nullptr;
+    SDL_GLContext context = nullptr;
+    // Draws the device holds back for batching; run before anything reads or changes what they use.
+    std::function<void()> flush;
+    void Flush() {
+        if (flush)
+            flush();
+    }
+    ~GlContext() {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (hidden)
+            SDL_DestroyWindow(hidden);
+        // The video subsystem stays up: shutting it down unloads the GL driver, and drivers made
+        // later in the process would load it again. SDL_Quit at exit ends it.
+    }
+};
+
+struct GlFormat {
+    GLint internal;
+    GLenum format;
+    GLenum type;
+    GLint swizzle[4];
+};
+
+bool MapFormat(uint32_t f, GlFormat& out) {
+    const GLint rgba[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    std::memcpy(out.swizzle, rgba, sizeof rgba);
+    switch (f) {
+    case kFmtA8R8G8B8:
+        out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        return true;
+    case kFmtX8R8G8B8:
+        out = {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+        return true;
+    case kFmtR5G6B5:
+        out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+        return true;
+    case kFmtX1R5G5B5:
+        out = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+        return true;
+    case kFmtA1R5G5B5:
+        out = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        return true;
+    case kFmtA4R4G4B4:
+        out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+        return true;
+    case kFmtA8:
+        out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
+        return true;
+    case kFmtL8:
+        out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads a framebuffer's pixels, top row first, as 0xAARRGGBB.
+void ReadFramebuffer(GLuint fbo, uint32_t w, uint32_t h, bool opaque, std::vector<uint32_t>& argb) {
+    GL_DRIVER_ALLOCATIONS;
+    argb.assign(size_t(w) * h, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    if (opaque)
+        for (auto& p : argb)
+            p |= 0xFF000000u;
+}
+
+// A render target's picture: the back buffer or a level of a render-target texture.
+class GlTargetSurface : public Surface {
+public:
+    GlTargetSurface(std::shared_ptr<GlContext> ctx_, std::shared_ptr<Registry> reg, std::string label,
+                    SurfaceDesc d, GLuint fbo_)
+        : Surface(std::move(reg), d.pool, std::move(label), d), fbo(fbo_), ctx(std::move(ctx_)) {}
+    Result ReadPixels(std::vector<uint32_t>& argb) override {
+        ctx->Flush();
+        ReadFramebuffer(fbo, desc.width, desc.height, desc.format != kFmtA8R8G8B8, argb);
+        return kOk;
+    }
+    GLuint fbo;
+    std::shared_ptr<GlContext> ctx;
+};
+
+class GlBackBuffer : public GlTargetSurface {
+public:
+    GlBackBuffer(std::shared_ptr<GlContext> ctx_, std::shared_ptr<Registry> reg, SurfaceDesc d, GLuint fbo_)
+        : GlTargetSurface(std::move(ctx_), std::move(reg), "back buffer", d, fbo_) {}
+};
+
+class GlTexture : public Texture {
+public:
+    GlTexture(std::shared_ptr<GlContext> ctx_, std::shared_ptr<Registry> reg, uint32_t pool,
+              std::string label, SurfaceDesc d, uint32_t levels_)
+        : Texture(std::move(reg), pool, std::move(label), d, levels_), ctx(std::move(ctx_)) {
+        GL_DRIVER_ALLOCATIONS;
+        MapFormat(d.format, fmt);
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, fmt.swizzle);
+        glTexImage2D(GL_TEXTURE_2D, 0, fmt.internal, GLsizei(d.width), GLsizei(d.height), 0, fmt.format,
+                     fmt.type, nullptr);
+        if (d.usage & kUsageRenderTarget) {
+            glGenFramebuffers(1, &fbo);
+            GLint previous = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(previous));
+        }
+    }
+    ~GlTexture() override {
+        ctx->Flush();
+        level0.reset();
+        if (fbo)
+            glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &id);
+    }
+    GLuint id = 0;
+    GLuint fbo = 0;
+
+protected:
+    void Download(std::vector<uint8_t>& data) override {
+        GL_DRIVER_ALLOCATIONS;
+        ctx->Flush();
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glGetTexImage(GL_TEXTURE_2D, 0, fmt.format, fmt.type, data.data());
+    }
+    void Upload(const std::vector<uint8_t>& data, const Rect& r) override {
+        GL_DRIVER_ALLOCATIONS;
+        ctx->Flush();
+        const int bpp = BytesPerPixel(desc.format);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(desc.width));
+        const uint8_t* start = data.data() + (size_t(r.top) * desc.width + size_t(r.left)) * bpp;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, fmt.format,
+                        fmt.type, start);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    std::unique_ptr<Surface> MakeLevelSurface() override {
+        if (fbo)
+            return std::make_unique<GlTargetSurface>(ctx, nullptr, GetLabel(), desc, fbo);
+        return Texture::MakeLevelSurface();
+    }
+
+private:
+    std::shared_ptr<GlContext> ctx;
+    GlFormat fmt{};
+};
+
+class GlBuffer : public Buffer {
+public:
+    GlBuffer(std::shared_ptr<GlContext> ctx_, std::shared_ptr<Registry> reg, uint32_t pool, std::string label,
+             uint32_t size_, uint32_t usage_, uint32_t format_)
+        : Buffer(std::move(reg), pool, std::move(label), size_, usage_, format_), ctx(std::move(ctx_)) {
+        glGenBuffers(1, &id);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+        glBufferData(GL_COPY_WRITE_BUFFER, size, nullptr, GL_STREAM_DRAW);
+    }
+    ~GlBuffer() override { glDeleteBuffers(1, &id); }
+    // The contents reach GL only when a draw reads them from the buffer (batched draws copy them).
+    GLuint Id() {
+        if (dirty) {
+            // A new store each time, so a draw still reading the old contents is not waited for.
+            glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+            glBufferData(GL_COPY_WRITE_BUFFER, size, data.data(), GL_STREAM_DRAW);
+            dirty = false;
+        }
+        return id;
+    }
+
+protected:
+    void Upload(uint32_t offset, uint32_t bytes, bool discard) override {
+        (void)offset, (void)bytes, (void)discard;
+        dirty = true;
+    }
+    GLuint id = 0;
+    bool dirty = false;
+
+private:
+    std::shared_ptr<GlContext> ctx;
+};
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
+uniform int uMode;
+uniform vec2 uTarget;
+uniform vec2 uViewportSize;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec4 vColor;
+out vec2 vUv0;
+out vec2 vUv1;
+void main() {
+    if (uMode == 0) {
+        gl_Position = vec4((aPos.x + 0.5) * 2.0 / uTarget.x - 1.0, (aPos.y + 0.5) * 2.0 / uTarget.y - 1.0,
+                           2.0 * aPos.z - 1.0, 1.0);
+    } else {
+        vec4 c = uProj * uView * uWorld * vec4(aPos.xyz, 1.0);
+        c.x += c.w / uViewportSize.x;
+        c.y = -c.y + c.w / uViewportSize.y;
+        c.z = 2.0 * c.z - c.w;
+        gl_Position = c;
+    }
+    vColor = aColor;
+    vUv0 = aUv0;
+    vUv1 = aUv1;
+}
+)";
+
+// The fragment shader is generated per combination of stage operations and alpha test, so that the
+// common states cost no branches per pixel.
+struct StageKey {
+    uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, texCoord;
+};
+
+uint32_t NormalOp(uint32_t op) {
+    switch (op) {
+    case kTopDisable:
+    case kTopSelectArg1:
+    case kTopSelectArg2:
+    case kTopModulate:
+    case kTopAdd:
+    case kTopBlendCurrentAlpha:
+        return op;
+    default:
+        return op <= 1 ? kTopDisable : kTopSelectArg1;
+    }
+}
+
+uint32_t NormalArg(uint32_t arg) {
+    arg &= 0xF;
+    return arg <= kTaTFactor ? arg : 5u; // anything else reads 0
+}
+
+std::string ArgText(uint32_t arg) {
+    switch (arg) {
+    case kTaDiffuse:
+        return "vColor";
+    case kTaCurrent:
+        return "current";
+    case kTaTexture:
+        return "tex";
+    case kTaTFactor:
+        return "uTFactor";
+    default:
+        return "vec4(0.0)";
+    }
+}
+
+std::string OpText(uint32_t op, const std::string& a1, const std::string& a2) {
+    switch (op) {
+    case kTopSelectArg2:
+        return a2;
+    case kTopModulate:
+        return "(" + a1 + " * " + a2 + ")";
+    case kTopAdd:
+        return "min(" + a1 + " + " + a2 + ", vec4(1.0))";
+    case kTopBlendCurrentAlpha:
+        return "(" + a1 + " * current.a + " + a2 + " * (1.0 - current.a))";
+    default:
+        return a1;
+    }
+}
+
+std::string FragmentSource(const StageKey* stages, uint32_t alphaFunc) {
+    std::string src =
+        "#version 330 core\nin vec4 vColor;\nin vec2 vUv0;\nin vec2 vUv1;\n"
+        "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\nuniform vec4 uTFactor;\n"
+        "uniform int uAlphaRef;\nout vec4 fragColor;\nvoid main() {\n    vec4 current = vColor;\n";
+    for (int s = 0; s < 2; ++s) {
+        const StageKey& k = stages[s];
+        if (k.colorOp == kTopDisable)
+            break;
+        const std::string n = std::to_string(s);
+        src += "    {\n        vec4 tex = texture(uTex" + n + ", " + (k.texCoord == 1 ? "vUv1" : "vUv0") +
+               ");\n";
+        src +=
+            "        vec3 rgb = " + OpText(k.colorOp, ArgText(k.colorArg1), ArgText(k.colorArg2)) + ".rgb;\n";
+        if (k.alphaOp == kTopDisable)
+            src += "        float a = current.a;\n";
+        else
+            src += "        float a = " + OpText(k.alphaOp, ArgText(k.alphaArg1), ArgText(k.alphaArg2)) +
+                   ".a;\n";
+        src += "        current = vec4(rgb, a);\n    }\n";
+    }
+    static const char* kCompare[9] = {"",
+                                      "false",
+                                      "a < uAlphaRef",
+                                      "a == uAlphaRef",
+                                      "a <= uAlphaRef",
+                                      "a > uAlphaRef",
+                                      "a != uAlphaRef",
+                                      "a >= uAlphaRef",
+                                      "true"};
+    if (alphaFunc >= 1 && alphaFunc <= 7) {
+        src += "    int a = int(floor(current.a * 255.0 + 0.5));\n";
+        src += std::string("    if (!(") + kCompare[alphaFunc] + ")) discard;\n";
+    }
+    src += "    fragColor = current;\n}\n";
+    return src;
+}
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        ELOG(MSG_ERROR) << "Shader compile failed: " << log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLenum BlendFactor(uint32_t b) {
+    switch (b) {
+    case kBlendZero:
+        return GL_ZERO;
+    case kBlendOne:
+        return GL_ONE;
+    case kBlendSrcColor:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha:
+        return GL_DST_ALPHA;
+    case kBlendInvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor:
+        return GL_DST_COLOR;
+    case kBlendInvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum PrimitiveMode(uint32_t type) {
+    switch (type) {
+    case kPtPointList:
+        return GL_POINTS;
+    case kPtLineList:
+        return GL_LINES;
+    case kPtLineStrip:
+        return GL_LINE_STRIP;
+    case kPtTriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case kPtTriangleFan:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
+    }
+}
+
+GLint Filter(uint32_t f) {
+    return f == kTexfPoint || f == kTexfNone ? GL_NEAREST : GL_LINEAR;
+}
+
+class GlDevice : public Device {
+public:
+    GlDevice(std::shared_ptr<GlContext> ctx_, uint32_t type, uint32_t behaviour, const PresentParams& p)
+        : Device(type, behaviour, p), ctx(std::move(ctx_)) {
+        GL_DRIVER_ALLOCATIONS;
+        window = params.window ? params.window : ctx->hidden;
+        UseWindow();
+        vertexShader = Compile(GL_VERTEX_SHADER, kVertexShader);
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &streamVbo);
+        glGenBuffers(1, &streamIbo);
+        glGenSamplers(2, samplers);
+        for (GLuint s : samplers) {
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        // An unbound stage samples opaque white.
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        const uint32_t px = 0xFFFFFFFFu;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &px);
+        glDisable(GL_DITHER);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        glEnable(GL_SCISSOR_TEST);
+        glGenFramebuffers(1, &bbFbo);
+        glGenRenderbuffers(1, &bbColor);
+        MakeBackBufferStorage();
+        ApplyPresentMode();
+        ctx->flush = [this] { FlushPending(); };
+    }
+
+    ~GlDevice() override {
+        ctx->flush = nullptr;
+        backBuffer.reset();
+        glDeleteFramebuffers(1, &bbFbo);
+        glDeleteRenderbuffers(1, &bbColor);
+        glDeleteTextures(1, &white);
+        glDeleteSamplers(2, samplers);
+        glDeleteBuffers(1, &streamVbo);
+        glDeleteBuffers(1, &streamIbo);
+        glDeleteVertexArrays(1, &vao);
+        for (auto& [key, prog] : programs)
+            glDeleteProgram(prog.id);
+        glDeleteShader(vertexShader);
+    }
+
+    bool MakeCurrent() override {
+        GL_DRIVER_ALLOCATIONS;
+        return SDL_GL_MakeCurrent(window, ctx->context) == 0;
+    }
+    void ReleaseCurrent() override {
+        GL_DRIVER_ALLOCATIONS;
+        FlushPending();
+        glFlush();
+        SDL_GL_MakeCurrent(window, nullptr);
+    }
+
+protected:
+    bool OnReset() override {
+        window = params.window ? params.window : ctx->hidden;
+        if (!UseWindow())
+            return false;
+        MakeBackBufferStorage();
+        ApplyPresentMode();
+        return true;
+    }
+
+    Result DoPresent() override {
+        GL_DRIVER_ALLOCATIONS;
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        const int bw = int(params.backBufferWidth), bh = int(params.backBufferHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, bbFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, bw, bh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                          (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
+        glEnable(GL_SCISSOR_TEST);
+        SDL_GL_SwapWindow(window);
+        BindTarget();
+        return kOk;
+    }
+
+    void DoClear(uint32_t argb) override {
+        GL_DRIVER_ALLOCATIONS;
+        BindTarget();
+        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                     float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // Consecutive screen-space triangle lists with unchanged state become one draw: the engine draws
+    // one picture per call, and any state change flushes the batch first.
+    void FlushPending() override {
+        GL_DRIVER_ALLOCATIONS;
+        if (batch.empty())
+            return;
+        BindTarget();
+        ApplyState();
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.size()), batch.data(), GL_STREAM_DRAW);
+        SetupAttributes(28);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.size() / 28));
+        batch.clear();
+    }
+
+    void DoDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
+                const void* upIndices, uint32_t upVertexBytes, uint32_t minIndex,
+                uint32_t numVertices) override {
+        (void)minIndex, (void)numVertices;
+        if (type == kPtTriangleList && !indexed && fvf == kFvfScreenTex1) {
+            const uint8_t* src = upVertices ? static_cast<const uint8_t*>(upVertices)
+                                            : stream->Contents().data() + size_t(first) * 28;
+            if (batch.size() + size_t(count) * 28 > kMaxBatchBytes)
+                FlushPending();
+            batch.insert(batch.end(), src, src + size_t(count) * 28);
+            return;
+        }
+        FlushPending();
+        GL_DRIVER_ALLOCATIONS;
+        BindTarget();
+        ApplyState();
+        const uint32_t stride = FvfStride(fvf);
+        if (upVertices) {
+            glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+            glBufferData(GL_ARRAY_BUFFER, upVertexBytes, upVertices, GL_STREAM_DRAW);
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, static_cast<GlBuffer*>(stream)->Id());
+        }
+        SetupAttributes(stride);
+        const GLenum mode = PrimitiveMode(type);
+        if (!indexed) {
+            glDrawArrays(mode, GLint(first), GLsizei(count));
+            return;
+        }
+        if (upIndices) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, count * 2, upIndices, GL_STREAM_DRAW);
+            glDrawElements(mode, GLsizei(count), GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GlBuffer*>(indices)->Id());
+            glDrawElements(mode, GLsizei(count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(uintptr_t(first) * 2));
+        }
+    }
+
+    std::unique_ptr<Texture> MakeTexture(uint32_t pool, std::string label, SurfaceDesc desc,
+                                         uint32_t levels) override {
+        return std::make_unique<GlTexture>(ctx, registry, pool, std::move(label), desc, levels);
+    }
+
+    std::unique_ptr<Buffer> MakeBuffer(uint32_t pool, std::string label, uint32_t size, uint32_t usage,
+                                       uint32_t format) override {
+        return std::make_unique<GlBuffer>(ctx, registry, pool, std::move(label), size, usage, format);
+    }
+
+    std::unique_ptr<Surface> MakeBackBuffer() override {
+        SurfaceDesc d{params.backBufferFormat, kUsageRenderTarget, kPoolDefault, params.backBufferWidth,
+                      params.backBufferHeight};
+        return std::make_unique<GlBackBuffer>(ctx, registry, d, bbFbo);
+    }
+
+    void DoCopyRects(Surface* source, Surface* dest) override {
+        std::vector<uint32_t> argb;
+        source->ReadPixels(argb);
+        const auto& d = dest->GetDesc();
+        const size_t pitch = size_t(d.width) * BytesPerPixel(d.format);
+        for (uint32_t y = 0; y < d.height; ++y)
+            ArgbToRow(d.format, argb.data() + size_t(y) * d.width, d.width,
+                      dest->Memory().data() + y * pitch);
+    }
+
+    void OnTargetChanged() override { BindTarget(); }
+
+private:
+    // The context draws through the game window; a window made without OpenGL cannot take it, and the
+    // device then presents into its own hidden window rather than not at all.
+    bool UseWindow() {
+        if (SDL_GL_MakeCurrent(window, ctx->context) == 0)
+            return true;
+        ELOG(MSG_ERROR) << "OpenGL context cannot draw into the window: " << SDL_GetError();
+        window = ctx->hidden;
+        return SDL_GL_MakeCurrent(window, ctx->context) == 0;
+    }
+
+    struct Program {
+        GLuint id = 0;
+        GLint uMode = -1, uTarget = -1, uViewportSize = -1, uWorld = -1, uView = -1, uProj = -1;
+        GLint uTFactor = -1, uAlphaRef = -1;
+    };
+
+    Program& ProgramFor(const StageKey* stages, uint32_t alphaFunc) {
+        uint64_t key = alphaFunc & 0xF;
+        for (int st = 0; st < 2; ++st) {
+            const StageKey& k = stages[st];
+            key = key << 5 | k.colorOp;
+            key = key << 3 | k.colorArg1;
+            key = key << 3 | k.colorArg2;
+            key = key << 5 | k.alphaOp;
+            key = key << 3 | k.alphaArg1;
+            key = key << 3 | k.alphaArg2;
+            key = key << 1 | k.texCoord;
+        }
+        auto it = programs.find(key);
+        if (it != programs.end())
+            return it->second;
+        GL_DRIVER_ALLOCATIONS;
+        Program p;
+        const std::string source = FragmentSource(stages, alphaFunc);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vertexShader);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        glDeleteShader(fs);
+        auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.uMode = u("uMode");
+        p.uTarget = u("uTarget");
+        p.uViewportSize = u("uViewportSize");
+        p.uWorld = u("uWorld");
+        p.uView = u("uView");
+        p.uProj = u("uProj");
+        p.uTFactor = u("uTFactor");
+        p.uAlphaRef = u("uAlphaRef");
+        glUseProgram(p.id);
+        glUniform1i(u("uTex0"), 0);
+        glUniform1i(u("uTex1"), 1);
+        return programs.emplace(key, p).first->second;
+    }
+
+    void MakeBackBufferStorage() {
+        const GLenum internal = params.backBufferFormat == kFmtR5G6B5 ? GL_RGB565 : GL_RGB8;
+        glBindRenderbuffer(GL_RENDERBUFFER, bbColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, internal, GLsizei(params.backBufferWidth),
+                              GLsizei(params.backBufferHeight));
+        glBindFramebuffer(GL_FRAMEBUFFER, bbFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, bbColor);
+    }
+
+    void ApplyPresentMode() {
+        SDL_GL_SetSwapInterval(params.presentationInterval ? 1 : 0);
+        if (window != ctx->hidden)
+            SDL_SetWindowFullscreen(window, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void TargetSize(uint32_t& w, uint32_t& h, GLuint& fbo) const {
+        if (renderTarget) {
+            w = renderTarget->GetDesc().width;
+            h = renderTarget->GetDesc().height;
+            fbo = static_cast<GlTargetSurface*>(renderTarget)->fbo;
+        } else {
+            w = params.backBufferWidth;
+            h = params.backBufferHeight;
+            fbo = bbFbo;
+        }
+    }
+
+    void BindTarget() {
+        uint32_t w, h;
+        GLuint fbo;
+        TargetSize(w, h, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
+
+    void ApplyState() {
+        StageKey stages[2];
+        for (int st = 0; st < 2; ++st) {
+            const uint32_t* ss = stageStates[st];
+            stages[st] = {NormalOp(ss[kTssColorOp]),
+                          NormalArg(ss[kTssColorArg1]),
+                          NormalArg(ss[kTssColorArg2]),
+                          NormalOp(ss[kTssAlphaOp]),
+                          NormalArg(ss[kTssAlphaArg1]),
+                          NormalArg(ss[kTssAlphaArg2]),
+                          (ss[kTssTexCoordIndex] & 0xFFFF) == 1 ? 1u : 0u};
+        }
+        // A disabled stage ends the chain.
+        if (stages[0].colorOp == kTopDisable || stages[1].colorOp == kTopDisable)
+            stages[1] = {kTopDisable, 0, 0, kTopDisable, 0, 0, 0};
+        if (stages[0].colorOp == kTopDisable)
+            stages[0] = {kTopDisable, 0, 0, kTopDisable, 0, 0, 0};
+        const uint32_t func = renderStates[kRsAlphaTestEnable] ? renderStates[kRsAlphaFunc] : 0;
+        Program& p = ProgramFor(stages, func >= 1 && func <= 8 ? func : 0);
+        glUseProgram(p.id);
+        glBindVertexArray(vao);
+        uint32_t tw, th;
+        GLuint fbo;
+        TargetSize(tw, th, fbo);
+        const bool pretransformed = fvf != kFvfWorldTex1;
+        glUniform1i(p.uMode, pretransformed ? 0 : 1);
+        glUniform2f(p.uTarget, float(tw), float(th));
+        glUniform2f(p.uViewportSize, float(viewport.width), float(viewport.height));
+        if (pretransformed)
+            glViewport(0, 0, GLsizei(tw), GLsizei(th));
+        else
+            glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width),
+                       GLsizei(viewport.height));
+        glDepthRange(viewport.minZ, viewport.maxZ);
+        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+        if (!pretransformed) {
+            glUniformMatrix4fv(p.uWorld, 1, GL_FALSE, world);
+            glUniformMatrix4fv(p.uView, 1, GL_FALSE, view);
+            glUniformMatrix4fv(p.uProj, 1, GL_FALSE, projection);
+        }
+        for (int st = 0; st < 2; ++st) {
+            glActiveTexture(GL_TEXTURE0 + st);
+            Texture* t = textures[st];
+            glBindTexture(GL_TEXTURE_2D, t ? static_cast<GlTexture*>(t)->id : white);
+            glBindSampler(GLuint(st), samplers[st]);
+            glSamplerParameteri(samplers[st], GL_TEXTURE_MAG_FILTER, Filter(stageStates[st][kTssMagFilter]));
+            glSamplerParameteri(samplers[st], GL_TEXTURE_MIN_FILTER, Filter(stageStates[st][kTssMinFilter]));
+        }
+        glActiveTexture(GL_TEXTURE0);
+        const uint32_t tf = renderStates[kRsTextureFactor];
+        glUniform4f(p.uTFactor, float((tf >> 16) & 0xFF) / 255.0f, float((tf >> 8) & 0xFF) / 255.0f,
+                    float(tf & 0xFF) / 255.0f, float(tf >> 24) / 255.0f);
+        glUniform1i(p.uAlphaRef, GLint(renderStates[kRsAlphaRef] & 0xFF));
+
+        if (renderStates[kRsAlphaBlendEnable]) {
+            glEnable(GL_BLEND);
+            glBlendFunc(BlendFactor(renderStates[kRsSrcBlend]), BlendFactor(renderStates[kRsDestBlend]));
+        } else {
+            glDisable(GL_BLEND);
+        }
+        const uint32_t mask = renderStates[kRsColorWriteEnable];
+        glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE,
+                    mask & 4 ? GL_TRUE : GL_FALSE, mask & 8 ? GL_TRUE : GL_FALSE);
+        // Rows grow downward in our targets, which mirrors the winding GL sees.
+        switch (renderStates[kRsCullMode]) {
+        case kCullCW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(GL_FRONT);
+            break;
+        case kCullCCW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(GL_BACK);
+            break;
+        default:
+            glDisable(GL_CULL_FACE);
+            break;
+        }
+    }
+
+    void SetupAttributes(uint32_t stride) {
+        const bool screen = fvf != kFvfWorldTex1;
+        const size_t posBytes = screen ? 16 : 12;
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, GLsizei(stride), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                              reinterpret_cast<const void*>(posBytes));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              reinterpret_cast<const void*>(posBytes + 4));
+        if (fvf == kFvfScreenTex2) {
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                  reinterpret_cast<const void*>(posBytes + 12));
+        } else {
+            glDisableVertexAttribArray(3);
+            glVertexAttrib2f(3, 0.0f, 0.0f);
+        }
+    }
+
+    static constexpr size_t kMaxBatchBytes = 4u << 20;
+    std::shared_ptr<GlContext> ctx;
+    std::vector<uint8_t> batch;
+    SDL_Window* window = nullptr;
+    GLuint vertexShader = 0, vao = 0, streamVbo = 0, streamIbo = 0, white = 0, bbFbo = 0, bbColor = 0;
+    GLuint samplers[2] = {};
+    std::unordered_map<uint64_t, Program> programs;
+};
+
+uint32_t FormatOfSdl(uint32_t sdlFormat) {
+    switch (sdlFormat) {
+    case SDL_PIXELFORMAT_RGB888:
+        return kFmtX8R8G8B8;
+    case SDL_PIXELFORMAT_ARGB8888:
+        return kFmtA8R8G8B8;
+    case SDL_PIXELFORMAT_RGB565:
+        return kFmtR5G6B5;
+    case SDL_PIXELFORMAT_RGB555:
+        return kFmtX1R5G5B5;
+    case SDL_PIXELFORMAT_ARGB1555:
+        return kFmtA1R5G5B5;
+    default:
+        return SDL_BITSPERPIXEL(sdlFormat) == 16 ? kFmtR5G6B5 : kFmtX8R8G8B8;
+    }
+}
+
+DisplayMode ModeOfSdl(const SDL_DisplayMode& m) {
+    // Virtual displays report no refresh rate; take them as 60 Hz so that mode filters keep them.
+    return {uint32_t(m.w), uint32_t(m.h), m.refresh_rate > 0 ? uint32_t(m.refresh_rate) : 60u,
+            FormatOfSdl(m.format)};
+}
+
+class GlDriver : public Driver {
+public:
+    explicit GlDriver(std::shared_ptr<GlContext> ctx_) : ctx(std::move(ctx_)) { isGl = true; }
+
+protected:
+    std::unique_ptr<Device> NewDevice(uint32_t type, uint32_t behaviour,
+                                      const PresentParams& params) override {
+        return std::make_unique<GlDevice>(ctx, type, behaviour, params);
+    }
+
+private:
+    std::shared_ptr<GlContext> ctx;
+};
+
+} // namespace
+
+std::unique_ptr<Driver> Driver::CreateGl() {
+    GL_DRIVER_ALLOCATIONS;
+    auto ctx = std::make_shared<GlContext>();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            ELOG(MSG_ERROR) << "SDL video start failed: " << SDL_GetError();
+            return nullptr;
+        }
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    ctx->hidden = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!ctx->hidden) {
+        ELOG(MSG_ERROR) << "OpenGL window failed: " << SDL_GetError();
+        return nullptr;
+    }
+    ctx->context = SDL_GL_CreateContext(ctx->hidden);
+    if (!ctx->context) {
+        ELOG(MSG_ERROR) << "OpenGL 3.3 context failed: " << SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(ctx->hidden, ctx->context);
+
+    auto driver = std::make_unique<GlDriver>(ctx);
+    AdapterInfo a;
+    auto str = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    GLint major = 0, minor = 0, maxTex = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+    a.identifier.description = str(GL_RENDERER);
+    a.identifier.driver = str(GL_VENDOR) + " OpenGL " + str(GL_VERSION);
+    a.identifier.driverVersionHigh = uint32_t(major);
+    a.identifier.driverVersionLow = uint32_t(minor);
+    a.caps = DefaultCaps(uint32_t(maxTex > 0 ? maxTex : 2048));
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w > 0 && m.h > 0)
+            a.modes.push_back(ModeOfSdl(m));
+    }
+    SDL_DisplayMode desk{};
+    if (SDL_GetDesktopDisplayMode(0, &desk) == 0)
+        a.desktop = ModeOfSdl(desk);
+    // Some video drivers (the offscreen one) list no usable mode: the desktop is then the one mode.
+    if (a.modes.empty() && a.desktop.width > 0)
+        a.modes.push_back(a.desktop);
+    driver->Adapters().push_back(a);
+    return driver;
+}
+
+} // namespace gfxdev

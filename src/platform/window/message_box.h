@@ -1,0 +1,15 @@
+#pragma once
+// Start-up failure messages. Without a display (or with CORVANE_NO_MESSAGE_BOX set, for automated
+// runs) the text goes to standard error instead of a box nobody can click.
+#include <functional>
+#include <string>
+
+namespace window {
+
+void ShowMessageBox(const std::string& caption, const std::string& text);
+
+// Tests: where messages go instead; null restores the default.
+using MessageSink = std::function<void(const std::string& caption, const std::string& text)>;
+void SetMessageSink(MessageSink sink);
+
+} // namespace window

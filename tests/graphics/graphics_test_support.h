@@ -1,0 +1,67 @@
+#pragma once
+// Shared by the graphics tests: a log capture and a Dx8Graphics on a chosen driver.
+#include "foundation/log.h"
+#include "foundation/screen_values.h"
+#include "graphics/dx8_graphics.h"
+#include "graphics/image.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace graphics_test {
+
+inline std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+struct LogCapture {
+    LogCapture() {
+        Lines().clear();
+        util::Log::Instance().firstHook = [](const char* text) { Lines().emplace_back(text); };
+    }
+    ~LogCapture() { util::Log::Instance().firstHook = nullptr; }
+    int Count(const std::string& piece) const {
+        int n = 0;
+        for (const auto& l : Lines())
+            if (l.find(piece) != std::string::npos)
+                ++n;
+        return n;
+    }
+    bool Contains(const std::string& piece) const { return Count(piece) > 0; }
+    // Index of the first line holding piece, or -1.
+    int IndexOf(const std::string& piece) const {
+        for (size_t i = 0; i < Lines().size(); ++i)
+            if (Lines()[i].find(piece) != std::string::npos)
+                return int(i);
+        return -1;
+    }
+};
+
+// A Dx8Graphics that never sleeps, on the recording driver unless told otherwise.
+inline std::unique_ptr<Dx8Graphics> MakeGraphics(bool gl = false) {
+    auto g = std::make_unique<Dx8Graphics>();
+    g->sleep = [](int) {};
+    if (!gl)
+        g->driverFactory = [] { return gfxdev::Driver::CreateRecording(); };
+    return g;
+}
+
+inline bool PrepareGl() {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return true;
+}
+
+// An image that binds a texture of the device directly.
+class TextureImage : public Image {
+public:
+    TextureImage(gfxdev::Device* d, gfxdev::Texture* t) : device(d), texture(t) {}
+    bool Bind(int stage) override { return gfxdev::Succeeded(device->SetTexture(uint32_t(stage), texture)); }
+    gfxdev::Device* device;
+    gfxdev::Texture* texture;
+};
+
+} // namespace graphics_test

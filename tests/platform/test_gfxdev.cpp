@@ -1,0 +1,496 @@
+// Device layer: loss states, argument checks and the recording form; pixels through OpenGL.
+#include "platform/gpu/gfxdev.h"
+
+#include "foundation/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace gfxdev;
+
+namespace {
+
+std::vector<std::string>& Captured() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+struct LogCapture {
+    LogCapture() {
+        Captured().clear();
+        util::Log::Instance().firstHook = [](const char* text) { Captured().emplace_back(text); };
+    }
+    ~LogCapture() { util::Log::Instance().firstHook = nullptr; }
+    bool Contains(const std::string& piece) const {
+        for (const auto& l : Captured())
+            if (l.find(piece) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+PresentParams Params(uint32_t w, uint32_t h) {
+    PresentParams p;
+    p.backBufferWidth = w;
+    p.backBufferHeight = h;
+    p.backBufferFormat = kFmtX8R8G8B8;
+    return p;
+}
+
+struct V28 {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+
+} // namespace
+
+TEST(GfxDevRecording, LossStatesAndResetNamesLiveDefaultObjects) {
+    auto driver = Driver::CreateRecording();
+    std::unique_ptr<Device> dev;
+    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
+              kOk);
+
+    std::unique_ptr<Texture> managed, dynamic;
+    ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, managed), kOk);
+    ASSERT_EQ(dev->CreateTexture(4, 4, 1, kUsageDynamic, kFmtA8R8G8B8, kPoolDefault, dynamic), kOk);
+    dynamic->SetLabel("fader texture");
+
+    dev->SimulateDeviceLoss(2);
+    EXPECT_EQ(dev->Present(), kErrDeviceLost);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kErrDeviceLost);
+    EXPECT_EQ(dev->Reset(Params(64, 32)), kErrDeviceLost); // still lost: cannot reset yet
+    EXPECT_EQ(dev->TestCooperativeLevel(), kErrDeviceLost);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kErrDeviceNotReset);
+
+    {
+        LogCapture log;
+        EXPECT_EQ(dev->Reset(Params(64, 32)), kErrInvalidCall);
+        EXPECT_TRUE(log.Contains("1 default-pool object(s) still alive: fader texture"));
+        EXPECT_FALSE(log.Contains("texture 4x4")); // the managed one is not named
+    }
+    EXPECT_EQ(dev->TestCooperativeLevel(), kErrDeviceNotReset);
+    dynamic.reset();
+    EXPECT_EQ(dev->Reset(Params(80, 40)), kOk);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kOk);
+    EXPECT_EQ(dev->Present(), kOk);
+    Surface* bb = nullptr;
+    ASSERT_EQ(dev->GetBackBuffer(bb), kOk);
+    EXPECT_EQ(bb->GetDesc().width, 80u);
+    // Managed textures survive and can still be locked.
+    LockedRect lr;
+    EXPECT_EQ(managed->LockRect(0, lr, nullptr, 0), kOk);
+    EXPECT_EQ(managed->UnlockRect(0), kOk);
+}
+
+TEST(GfxDevRecording, ArgumentChecks) {
+    auto driver = Driver::CreateRecording();
+    std::unique_ptr<Device> dev;
+    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
+              kOk);
+    ASSERT_EQ(dev->SetVertexShader(kFvfScreenTex1), kOk);
+    EXPECT_EQ(dev->SetVertexShader(0x999), kErrInvalidCall);
+
+    std::unique_ptr<VertexBuffer> vb;
+    std::unique_ptr<IndexBuffer> ib;
+    ASSERT_EQ(
+        dev->CreateVertexBuffer(6 * 28, kUsageDynamic | kUsageWriteOnly, kFvfScreenTex1, kPoolDefault, vb),
+        kOk);
+    ASSERT_EQ(dev->CreateIndexBuffer(6 * 2, kUsageDynamic, kFmtIndex16, kPoolDefault, ib), kOk);
+    EXPECT_EQ(dev->DrawPrimitive(kPtTriangleList, 0, 1), kErrInvalidCall); // no stream
+    ASSERT_EQ(dev->SetStreamSource(0, vb.get(), 28), kOk);
+    EXPECT_EQ(dev->DrawPrimitive(kPtTriangleList, 0, 2), kOk);
+    EXPECT_EQ(dev->DrawPrimitive(kPtTriangleList, 1, 2), kErrInvalidCall); // past the end
+    EXPECT_EQ(dev->DrawPrimitive(kPtTriangleList, 0, 0), kErrInvalidCall);
+    EXPECT_EQ(dev->DrawPrimitive(kPtTriangleFan, 0, 4), kOk);             // 6 vertices
+    EXPECT_EQ(dev->DrawPrimitive(kPtTriangleFan, 0, 5), kErrInvalidCall); // would need 7
+
+    void* p = nullptr;
+    ASSERT_EQ(ib->Lock(0, 0, p, kLockDiscard), kOk);
+    const uint16_t idx[6] = {0, 1, 2, 2, 1, 9};
+    std::memcpy(p, idx, sizeof idx);
+    ASSERT_EQ(ib->Unlock(), kOk);
+    ASSERT_EQ(dev->SetIndices(ib.get(), 0), kOk);
+    EXPECT_EQ(dev->DrawIndexedPrimitive(kPtTriangleList, 0, 6, 0, 2),
+              kErrInvalidCall); // index 9 out of range
+    EXPECT_EQ(dev->DrawIndexedPrimitive(kPtTriangleList, 0, 6, 0, 1), kOk);
+    EXPECT_EQ(ib->Lock(8, 8, p, 0), kErrInvalidCall);
+
+    EXPECT_EQ(dev->SetTextureStageState(0, kTssColorOp, 0), kErrInvalidCall);
+    EXPECT_EQ(dev->Clear(kClearTarget | kClearZBuffer, 0, 1.0f, 0), kErrInvalidCall); // no depth buffer
+    std::unique_ptr<Texture> t;
+    EXPECT_EQ(dev->CreateTexture(4, 4, 1, kUsageRenderTarget, kFmtA8R8G8B8, kPoolManaged, t),
+              kErrInvalidCall);
+    EXPECT_EQ(dev->CreateTexture(0, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, t), kErrInvalidCall);
+    ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, kFmtR8G8B8, kPoolManaged, t), kOk);
+    EXPECT_EQ(t->Desc().format, uint32_t(kFmtX8R8G8B8));
+    dev->FailNext(FailOp::CreateTexture);
+    EXPECT_EQ(dev->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, t), kErrOutOfVideoMemory);
+    EXPECT_EQ(t, nullptr);
+}
+
+TEST(GfxDevRecording, DriverFailuresAndErrorNames) {
+    auto driver = Driver::CreateRecording();
+    driver->FailCreateDevice(kCreateHardwareVertexProcessing);
+    std::unique_ptr<Device> dev;
+    EXPECT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(8, 8), dev),
+              kErrNotAvailable);
+    EXPECT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateSoftwareVertexProcessing, Params(8, 8), dev),
+              kOk);
+    EXPECT_STREQ(ErrorString(kErrDeviceLost), "D3DERR_DEVICELOST");
+    EXPECT_STREQ(ErrorString(kErrInvalidCall), "D3DERR_INVALIDCALL");
+    EXPECT_EQ(ErrorString(0x1234), nullptr);
+    EXPECT_EQ(
+        driver->CheckDeviceFormat(0, kDevHal, kFmtX8R8G8B8, kUsageRenderTarget, kRtypeSurface, kFmtR5G6B5),
+        kOk);
+}
+
+TEST(GfxDevUtil, PixelRowsAndBmp) {
+    struct Case {
+        uint32_t format;
+        uint32_t in;
+        uint32_t out;
+    };
+    const Case cases[] = {
+        {kFmtA8R8G8B8, 0x80102030, 0x80102030}, {kFmtX8R8G8B8, 0x00102030, 0xFF102030},
+        {kFmtR5G6B5, 0xFFFF0000, 0xFFFF0000},   {kFmtA4R4G4B4, 0x88FF0011, 0x88FF0011},
+        {kFmtA1R5G5B5, 0x00FFFFFF, 0x00FFFFFF}, {kFmtL8, 0xFF808080, 0xFF808080},
+    };
+    for (const auto& c : cases) {
+        uint8_t row[4] = {};
+        uint32_t back = 0;
+        ArgbToRow(c.format, &c.in, 1, row);
+        RowToArgb(c.format, row, 1, &back);
+        EXPECT_EQ(back, c.out) << "format " << c.format;
+    }
+    const std::vector<uint32_t> px = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF000000, 0xFF123456};
+    const auto bmp = EncodeBmp24(px, 3, 2);
+    ASSERT_EQ(bmp.size(), 54u + 2 * 12);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[28], 24);
+    // Bottom row first: (0,1) = 0xFFFFFFFF in BGR order, then padding to 12 bytes.
+    EXPECT_EQ(bmp[54], 0xFF);
+    EXPECT_EQ(bmp[54 + 6], 0x56);
+    EXPECT_EQ(bmp[54 + 12], 0xFF); // top row's first pixel: blue
+    EXPECT_EQ(bmp[54 + 13], 0x00);
+}
+
+// ---------------------------------------------------------------------------------------------
+// OpenGL
+
+class GfxDevGl : public ::testing::Test {
+protected:
+    static constexpr uint32_t kW = 32, kH = 16;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        driver = Driver::CreateGl();
+        if (!driver) {
+            if (std::getenv("CI"))
+                FAIL() << "no OpenGL context in CI";
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        }
+        ASSERT_EQ(
+            driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(kW, kH), dev),
+            kOk);
+        dev->SetVertexShader(kFvfScreenTex1);
+        dev->SetRenderState(kRsCullMode, kCullNone);
+        dev->SetRenderState(kRsLighting, 0);
+        dev->SetTextureStageState(0, kTssColorArg2, kTaDiffuse);
+        dev->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+        dev->SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
+    }
+
+    std::vector<uint32_t> Read() {
+        Surface* bb = nullptr;
+        dev->GetBackBuffer(bb);
+        std::vector<uint32_t> px;
+        bb->ReadPixels(px);
+        return px;
+    }
+
+    // A rectangle of whole pixels [x0,x1)x[y0,y1) as two triangles in screen vertices.
+    void Rect(float x0, float y0, float x1, float y1, uint32_t color, float u0 = 0, float v0 = 0,
+              float u1 = 1, float v1 = 1, bool clockwise = true) {
+        V28 v[6] = {{x0, y0, 0, 1, color, u0, v0}, {x1, y0, 0, 1, color, u1, v0},
+                    {x1, y1, 0, 1, color, u1, v1}, {x0, y0, 0, 1, color, u0, v0},
+                    {x1, y1, 0, 1, color, u1, v1}, {x0, y1, 0, 1, color, u0, v1}};
+        if (!clockwise) {
+            std::swap(v[1], v[2]);
+            std::swap(v[4], v[5]);
+        }
+        ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, v, 28), kOk);
+    }
+
+    std::unique_ptr<Driver> driver;
+    std::unique_ptr<Device> dev;
+};
+
+TEST_F(GfxDevGl, ClearFillsViewportOnly) {
+    ASSERT_EQ(dev->Clear(kClearTarget, 0xFF102030, 1.0f, 0), kOk);
+    ASSERT_EQ(dev->SetViewport({4, 2, 8, 4, 0.0f, 1.0f}), kOk);
+    ASSERT_EQ(dev->Clear(kClearTarget, 0xFFFFFFFF, 1.0f, 0), kOk);
+    const auto px = Read();
+    EXPECT_EQ(px[0], 0xFF102030u);
+    EXPECT_EQ(px[2 * kW + 4], 0xFFFFFFFFu); // viewport's top-left: row 0 is the top
+    EXPECT_EQ(px[5 * kW + 11], 0xFFFFFFFFu);
+    EXPECT_EQ(px[6 * kW + 11], 0xFF102030u);
+    EXPECT_EQ(px[2 * kW + 12], 0xFF102030u);
+    EXPECT_EQ(dev->Present(), kOk);
+}
+
+TEST_F(GfxDevGl, PointSampledQuadReproducesTextureExactly) {
+    // 8x4 texture with distinct texels, drawn 1:1 at (3, 5) with the half-pixel shift.
+    std::unique_ptr<Texture> tex;
+    ASSERT_EQ(dev->CreateTexture(8, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
+    LockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockDiscard), kOk);
+    std::vector<uint32_t> img(32);
+    for (uint32_t i = 0; i < 32; ++i)
+        img[i] = 0xFF000000u | (i * 7) << 16 | (255 - i * 5) << 8 | (i * 3 + 1);
+    for (int y = 0; y < 4; ++y)
+        std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &img[y * 8], 32);
+    ASSERT_EQ(tex->UnlockRect(0), kOk);
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    dev->SetTexture(0, tex.get());
+    for (uint32_t filter : {uint32_t(kTexfPoint), uint32_t(kTexfLinear)}) {
+        dev->SetTextureStageState(0, kTssMagFilter, filter);
+        dev->SetTextureStageState(0, kTssMinFilter, filter);
+        Rect(3 - 0.5f, 5 - 0.5f, 11 - 0.5f, 9 - 0.5f, 0xFFFFFFFF);
+        const auto px = Read();
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 8; ++x)
+                ASSERT_EQ(px[(5 + y) * kW + 3 + x], img[y * 8 + x]) << x << "," << y << " filter " << filter;
+        EXPECT_EQ(px[4 * kW + 3], 0xFF000000u);
+        EXPECT_EQ(px[5 * kW + 11], 0xFF000000u);
+    }
+}
+
+TEST_F(GfxDevGl, WholePixelEdgesFillTheSameRowsAsTopLeftRule) {
+    // A rectangle on whole coordinates {0,0,4,H}: D3D fills columns 0-3 and every row.
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    Rect(0, 0, 4, float(kH), 0xFFFFFFFF);
+    auto px = Read();
+    for (uint32_t y = 0; y < kH; ++y) {
+        EXPECT_EQ(px[y * kW + 0], 0xFFFFFFFFu) << y;
+        EXPECT_EQ(px[y * kW + 3], 0xFFFFFFFFu) << y;
+        EXPECT_EQ(px[y * kW + 4], 0xFF000000u) << y;
+    }
+}
+
+TEST_F(GfxDevGl, AlphaTestBlendMaskAndCull) {
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    // Alpha test: greater than 2 passes.
+    dev->SetRenderState(kRsAlphaTestEnable, 1);
+    dev->SetRenderState(kRsAlphaRef, 2);
+    dev->SetRenderState(kRsAlphaFunc, kCmpGreater);
+    Rect(-0.5f, -0.5f, 1.5f, 0.5f, 0x02FFFFFF); // alpha 2: discarded
+    Rect(1.5f, -0.5f, 2.5f, 0.5f, 0x03FFFFFF);  // alpha 3: written (no blending yet)
+    dev->SetRenderState(kRsAlphaTestEnable, 0);
+    // Blending by source alpha: half of white over black.
+    dev->SetRenderState(kRsAlphaBlendEnable, 1);
+    dev->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+    dev->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+    Rect(-0.5f, 0.5f, 0.5f, 1.5f, 0x80FFFFFF);
+    // Additive.
+    dev->SetRenderState(kRsDestBlend, kBlendOne);
+    Rect(0.5f, 0.5f, 1.5f, 1.5f, 0xFF200000);
+    Rect(0.5f, 0.5f, 1.5f, 1.5f, 0xFF200000);
+    dev->SetRenderState(kRsAlphaBlendEnable, 0);
+    // Colour mask: red only.
+    dev->SetRenderState(kRsColorWriteEnable, 0x1);
+    Rect(-0.5f, 1.5f, 0.5f, 2.5f, 0xFFFFFFFF);
+    dev->SetRenderState(kRsColorWriteEnable, 0xF);
+    // Culling: CCW culls counter-clockwise (on screen) triangles, CW the clockwise ones.
+    dev->SetRenderState(kRsCullMode, kCullCCW);
+    Rect(-0.5f, 2.5f, 0.5f, 3.5f, 0xFF00FF00, 0, 0, 1, 1, true);
+    Rect(0.5f, 2.5f, 1.5f, 3.5f, 0xFF00FF00, 0, 0, 1, 1, false);
+    dev->SetRenderState(kRsCullMode, kCullCW);
+    Rect(1.5f, 2.5f, 2.5f, 3.5f, 0xFF0000FF, 0, 0, 1, 1, true);
+    Rect(2.5f, 2.5f, 3.5f, 3.5f, 0xFF0000FF, 0, 0, 1, 1, false);
+    const auto px = Read();
+    EXPECT_EQ(px[0], 0xFF000000u);
+    EXPECT_EQ(px[2], 0xFFFFFFFFu);
+    const uint32_t half = px[kW] & 0xFF;
+    EXPECT_NEAR(int(half), 128, 1);
+    EXPECT_EQ(px[kW + 1], 0xFF400000u);
+    EXPECT_EQ(px[2 * kW], 0xFFFF0000u);
+    EXPECT_EQ(px[3 * kW + 0], 0xFF00FF00u);
+    EXPECT_EQ(px[3 * kW + 1], 0xFF000000u);
+    EXPECT_EQ(px[3 * kW + 2], 0xFF000000u);
+    EXPECT_EQ(px[3 * kW + 3], 0xFF0000FFu);
+}
+
+TEST_F(GfxDevGl, StageOperationsAndUnboundWhite) {
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    // Unbound stage 0 under MODULATE samples white: the vertex colour shows.
+    Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0xFF336699);
+    // SELECTARG1 = TFACTOR.
+    dev->SetRenderState(kRsTextureFactor, 0xFF0A0B0C);
+    dev->SetTextureStageState(0, kTssColorOp, kTopSelectArg1);
+    dev->SetTextureStageState(0, kTssColorArg1, kTaTFactor);
+    Rect(0.5f, -0.5f, 1.5f, 0.5f, 0xFF336699);
+    // Stage 1 blends a second texture by the current alpha.
+    std::unique_ptr<Texture> second;
+    ASSERT_EQ(dev->CreateTexture(1, 1, 1, 0, kFmtX8R8G8B8, kPoolManaged, second), kOk);
+    LockedRect lr;
+    ASSERT_EQ(second->LockRect(0, lr, nullptr, 0), kOk);
+    *static_cast<uint32_t*>(lr.bits) = 0x00F00000;
+    ASSERT_EQ(second->UnlockRect(0), kOk);
+    dev->SetTextureStageState(0, kTssColorOp, kTopSelectArg2); // diffuse
+    dev->SetTexture(1, second.get());
+    dev->SetTextureStageState(1, kTssColorOp, kTopBlendCurrentAlpha);
+    dev->SetTextureStageState(1, kTssColorArg1, kTaCurrent);
+    dev->SetTextureStageState(1, kTssColorArg2, kTaTexture);
+    dev->SetTextureStageState(1, kTssAlphaOp, kTopSelectArg2);
+    dev->SetTextureStageState(1, kTssAlphaArg2, kTaTexture);
+    Rect(1.5f, -0.5f, 2.5f, 0.5f, 0x00000010); // current alpha 0: all second texture
+    Rect(2.5f, -0.5f, 3.5f, 0.5f, 0xFF000010); // current alpha 1: all diffuse
+    const auto px = Read();
+    EXPECT_EQ(px[0], 0xFF336699u);
+    EXPECT_EQ(px[1], 0xFF0A0B0Cu);
+    EXPECT_EQ(px[2], 0xFFF00000u);
+    EXPECT_EQ(px[3], 0xFF000010u);
+}
+
+TEST_F(GfxDevGl, BuffersRenderTargetsTransformsAndScreenshot) {
+    std::unique_ptr<VertexBuffer> vb;
+    std::unique_ptr<IndexBuffer> ib;
+    ASSERT_EQ(
+        dev->CreateVertexBuffer(4 * 28, kUsageDynamic | kUsageWriteOnly, kFvfScreenTex1, kPoolDefault, vb),
+        kOk);
+    ASSERT_EQ(dev->CreateIndexBuffer(6 * 2, kUsageDynamic | kUsageWriteOnly, kFmtIndex16, kPoolDefault, ib),
+              kOk);
+    const V28 quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFF0000, 0, 0},
+                         {1.5f, -0.5f, 0, 1, 0xFFFF0000, 0, 0},
+                         {-0.5f, 1.5f, 0, 1, 0xFFFF0000, 0, 0},
+                         {1.5f, 1.5f, 0, 1, 0xFFFF0000, 0, 0}};
+    const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+    void* p = nullptr;
+    ASSERT_EQ(vb->Lock(0, sizeof quad, p, kLockDiscard), kOk);
+    std::memcpy(p, quad, sizeof quad);
+    vb->Unlock();
+    ASSERT_EQ(ib->Lock(0, sizeof idx, p, kLockDiscard), kOk);
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+
+    // Draw into a render-target texture, then that texture onto the back buffer.
+    std::unique_ptr<Texture> rt;
+    ASSERT_EQ(dev->CreateTexture(4, 4, 1, kUsageRenderTarget, kFmtA8R8G8B8, kPoolDefault, rt), kOk);
+    Surface* rtSurface = nullptr;
+    ASSERT_EQ(rt->GetSurfaceLevel(0, rtSurface), kOk);
+    ASSERT_EQ(dev->SetRenderTarget(rtSurface), kOk);
+    dev->Clear(kClearTarget, 0xFF0000FF, 1.0f, 0);
+    dev->SetStreamSource(0, vb.get(), 28);
+    dev->SetIndices(ib.get(), 0);
+    ASSERT_EQ(dev->DrawIndexedPrimitive(kPtTriangleList, 0, 4, 0, 2), kOk);
+    std::vector<uint32_t> rtPixels;
+    rtSurface->ReadPixels(rtPixels);
+    EXPECT_EQ(rtPixels[0], 0xFFFF0000u);
+    EXPECT_EQ(rtPixels[5], 0xFFFF0000u);
+    EXPECT_EQ(rtPixels[2], 0xFF0000FFu);
+    Surface* bb = nullptr;
+    dev->GetBackBuffer(bb);
+    ASSERT_EQ(dev->SetRenderTarget(bb), kOk);
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+
+    // A 3D quad through an orthographic projection covering the viewport: one pixel per unit.
+    dev->SetVertexShader(kFvfWorldTex1);
+    const float proj[16] = {2.0f / kW, 0, 0, 0, 0, 2.0f / kH, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    dev->SetTransform(kTsProjection, proj);
+    struct V24 {
+        float x, y, z;
+        uint32_t c;
+        float u, v;
+    };
+    // y up in world space: world (0..2, 0..2) is the bottom-left 2x2 block on screen.
+    const V24 tri[6] = {{0, 0, 0.5f, 0xFF00FF00, 0, 0}, {2, 0, 0.5f, 0xFF00FF00, 0, 0},
+                        {2, 2, 0.5f, 0xFF00FF00, 0, 0}, {0, 0, 0.5f, 0xFF00FF00, 0, 0},
+                        {2, 2, 0.5f, 0xFF00FF00, 0, 0}, {0, 2, 0.5f, 0xFF00FF00, 0, 0}};
+    ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, tri, 24), kOk);
+    dev->SetVertexShader(kFvfScreenTex1);
+    dev->SetTexture(0, rt.get());
+    Rect(9.5f, -0.5f, 13.5f, 3.5f, 0xFFFFFFFF);
+    auto px = Read();
+    EXPECT_EQ(px[(kH - 1) * kW + 0], 0xFF00FF00u);
+    EXPECT_EQ(px[(kH - 2) * kW + 1], 0xFF00FF00u);
+    EXPECT_EQ(px[(kH - 3) * kW + 0], 0xFF000000u);
+    EXPECT_EQ(px[(kH - 1) * kW + 2], 0xFF000000u);
+    EXPECT_EQ(px[10], 0xFFFF0000u);
+    EXPECT_EQ(px[12], 0xFF0000FFu);
+
+    // Screenshot: read back into system memory, half size, then a BMP file.
+    std::unique_ptr<Surface> half;
+    ASSERT_EQ(dev->CreateImageSurface(kW / 2, kH / 2, kFmtX8R8G8B8, half), kOk);
+    ASSERT_EQ(LoadSurfaceFromSurface(half.get(), bb, kFilterBox, 0), kOk);
+    std::vector<uint32_t> hp;
+    half->ReadPixels(hp);
+    EXPECT_EQ(hp[5], 0xFFFF0000u); // back-buffer pixels (10,0),(11,0),(10,1),(11,1)
+    const std::string path = std::string(ENGINE_BINARY_DIR) + "/gfxdev_shot.bmp";
+    ASSERT_EQ(SaveSurfaceToFile(path, kFileBmp, bb), kOk);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.size(), 54u + kW * 3 * kH);
+    std::remove(path.c_str());
+
+    // The render target is a default-pool object: a reset refuses until it is gone.
+    dev->SimulateDeviceLoss(0);
+    EXPECT_EQ(dev->Reset(Params(kW, kH)), kErrInvalidCall);
+    rt.reset();
+    vb.reset();
+    ib.reset();
+    EXPECT_EQ(dev->Reset(Params(kW * 2, kH)), kOk);
+    EXPECT_EQ(dev->Clear(kClearTarget, 0xFF00FF00, 1.0f, 0), kOk);
+    px = Read();
+    ASSERT_EQ(px.size(), size_t(kW * 2 * kH));
+    EXPECT_EQ(px.back(), 0xFF00FF00u);
+}
+
+TEST_F(GfxDevGl, BatchedDrawsSeeTheTextureAsItWasWhenDrawn) {
+    // Consecutive draws are batched; changing a texture in between must not change the earlier draw.
+    std::unique_ptr<Texture> tex;
+    ASSERT_EQ(dev->CreateTexture(1, 1, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
+    auto fill = [&](uint32_t argb) {
+        LockedRect lr;
+        ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockDiscard), kOk);
+        *static_cast<uint32_t*>(lr.bits) = argb;
+        ASSERT_EQ(tex->UnlockRect(0), kOk);
+    };
+    fill(0xFFFF0000);
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    dev->SetTexture(0, tex.get());
+    Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0xFFFFFFFF);
+    Rect(0.5f, -0.5f, 1.5f, 0.5f, 0xFFFFFFFF);
+    fill(0xFF00FF00);
+    Rect(1.5f, -0.5f, 2.5f, 0.5f, 0xFFFFFFFF);
+    const auto px = Read();
+    EXPECT_EQ(px[0], 0xFFFF0000u);
+    EXPECT_EQ(px[1], 0xFFFF0000u);
+    EXPECT_EQ(px[2], 0xFF00FF00u);
+    EXPECT_EQ(dev->DrawCallsSubmitted(), 3);
+}
+
+TEST_F(GfxDevGl, AWorkerThreadDrawsWhileTheMainThreadWaits) {
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    dev->ReleaseCurrent();
+    bool drawn = false;
+    std::thread worker([&] {
+        if (!dev->MakeCurrent())
+            return;
+        dev->Clear(kClearTarget, 0xFF204060, 1.0f, 0);
+        drawn = dev->Present() == kOk;
+        dev->ReleaseCurrent();
+    });
+    worker.join();
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(dev->MakeCurrent());
+    EXPECT_EQ(Read()[0], 0xFF204060u);
+}
