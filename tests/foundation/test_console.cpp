@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "foundation/console.h"
 #include "foundation/keyboard.h"
 #include "foundation/log.h"
@@ -14,7 +16,7 @@ namespace {
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = testing::TempDir() + "console_test.lua";
+        path = testing::TempDir() + "console_test_" + std::to_string(::getpid()) + ".lua";
         std::ofstream(path) << "Console = { TextHeight = 0.5 }\nfunction Count() counter = (counter or 0) + 1 end\n";
         // The log hook feeds the single console, so the tests use it.
         console = &console::Console::Instance();
