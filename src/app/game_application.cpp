@@ -21,6 +21,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
+#include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
 #include "platform/window/message_box.h"
 #include "ui/sprite_set.h"
@@ -468,6 +469,7 @@ bool GameApp::BeginLoadingFrame() {
 
 bool GameApp::RenderLoadingFrame() {
     Graphics* graphics = Graphics::Instance();
+    dd::DebugDraw::Instance().Flush();
     audio::BassAudio::Instance().Update(0.1f);
     if (graphics) {
         graphics->EndScene();

@@ -7,6 +7,7 @@
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
 #include "gameflow/game_flow_manager.h"
+#include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
 #include "ui/ui_manager.h"
 
@@ -104,9 +105,10 @@ bool UIState::Render() {
     scene.RenderForeground(1.0f);
     RenderOverUI();
     console::Console::Instance().Render();
-    // Queued text and debug primitives are flushed here once fonts and debug drawing exist.
+    // Queued text is flushed here once the fonts queue it.
     if (graphics)
         graphics->SetLinearFiltering(filtering);
+    dd::DebugDraw::Instance().Flush();
     GameFlowManager& flow = GameFlowManager::Instance();
     if (drawTransitionInRender && flow.transitions.IsRunning()) {
         if (graphics)
