@@ -4,6 +4,7 @@
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/flash_driver.h"
 #include "graphics/image.h"
 
 #include <SDL2/SDL.h>
@@ -183,6 +184,10 @@ Dx8Graphics* Dx8Graphics::CreateInstance() {
     if (!Graphics::Instance())
         Graphics::SetInstance(std::make_unique<Dx8Graphics>());
     return dynamic_cast<Dx8Graphics*>(Graphics::Instance());
+}
+
+FlashRenderHandler* Dx8Graphics::CreateFlashRenderHandler() {
+    return gameswf::create_render_handler_d3d(device.get());
 }
 
 bool Dx8Graphics::Init() {
