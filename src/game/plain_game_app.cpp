@@ -10,22 +10,11 @@
 #include "game/morv_game_rms.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
+#include "hom/actions/hom_audio.h"
 #include "graphics/graphics.h"
 #include "ui/ui_widget.h"
 
 namespace {
-// No music lists yet: the manager opens the device and plays nothing.
-class PlainMusicSource : public audio::MusicSource {
-public:
-    int TrackCount() override { return 0; }
-    int StingCount() override { return 0; }
-    int SoundCount() override { return 0; }
-    int LoopCount() override { return 0; }
-    std::string TrackName(int) override { return std::string(); }
-    std::string StingName(int) override { return std::string(); }
-    std::string SoundName(int) override { return std::string(); }
-    std::string LoopName(int) override { return std::string(); }
-};
 // The main menu over a soft vertical gradient, so that the first screen shows something before the
 // widgets draw their own pictures.
 class PlainMenuState : public gameflow::UIState {
@@ -78,7 +67,7 @@ void PlainGameApp::InitScripts() {
 }
 
 void PlainGameApp::LoadContent() {
-    audio::AudioManager::Instance().Init(new PlainMusicSource, true);
+    audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
     SetUpMainMenu();
     gameflow::GameFlowManager::Instance().GoToState("MainMenu", 0.0f);
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
