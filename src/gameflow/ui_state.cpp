@@ -2,6 +2,7 @@
 
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
+#include "graphics/font_manager.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
@@ -104,7 +105,7 @@ bool UIState::Render() {
     scene.RenderForeground(1.0f);
     RenderOverUI();
     console::Console::Instance().Render();
-    // Queued text and debug primitives are flushed here once fonts and debug drawing exist.
+    FontManager::Instance().Flush();
     if (graphics)
         graphics->SetLinearFiltering(filtering);
     GameFlowManager& flow = GameFlowManager::Instance();

@@ -15,7 +15,9 @@ FontManager& FontManager::Instance() {
 
 FontManager::FontManager() : num::NamedSet<Font>(true, true) {}
 
-FontManager::~FontManager() { Shutdown(); }
+FontManager::~FontManager() {
+    Shutdown();
+}
 
 std::vector<std::string> FontManager::FontFiles(const std::string& pattern) {
     util::DirectoryList list;
@@ -85,6 +87,22 @@ Font* FontManager::AddBitmapFont(const std::string& name, const std::string& fil
         return Find(name);
     }
     return font;
+}
+
+bool FontManager::RemoveFont(const std::string& name) {
+    Font* font = Find(name);
+    if (font == nullptr) {
+        return false;
+    }
+    if (defaultFont == font) {
+        defaultFont = nullptr;
+    }
+    for (PrintRecord& record : queue) {
+        if (record.font == font) {
+            record.font = nullptr;
+        }
+    }
+    return Remove(name);
 }
 
 void FontManager::Shutdown() {
