@@ -133,76 +133,77 @@ void GameScript::LoadFonts(const std::string& file, const std::string& requested
             script::CloseState(state);
         return;
     }
-    {
-        std::string language = requested.empty() ? std::string("default") : requested;
-        script::LuaObject fonts;
-        script::GetGlobal(fonts, state, "FONTS");
-        if (!fonts.IsTable()) {
-            ELOG(MSG_ERROR) << "Unable to load font data " << file << ". No active FONTS object!";
-            script::CloseState(state);
-            return;
-        }
-        script::LuaObject entry = fonts.GetByName(language);
-        std::string mapTo;
-        script::GetString(mapTo, entry, "MapTo", "");
-        if (!mapTo.empty()) {
-            // One step only: a MapTo in the target entry is not followed.
-            language = mapTo;
-            entry = fonts.GetByName(mapTo);
-        }
-        if (!entry.IsTable()) {
-            ELOG(MSG_ERROR) << "Unable to load font data " << file << ". No active language " << language
-                            << "!";
-            script::CloseState(state);
-            return;
-        }
-        SetLanguage(requested);
-        FontManager& manager = FontManager::Instance();
-        manager.SetDefaultFont(nullptr);
-        const int count = entry.GetCount();
-        for (int i = 1; i <= count; ++i) {
-            const script::LuaObject font = entry.GetByIndex(i);
-            if (!font.IsTable())
-                continue;
-            std::string name;
-            script::GetString(name, font, "Name", "");
-            if (name.empty()) {
-                ELOG(MSG_WARNING) << "Font " << i << " of " << language << " in " << file << " has no Name";
-                continue;
-            }
-            manager.RemoveFont(name);
-            std::string bitmap;
-            script::GetString(bitmap, font, "Bitmap", "");
-            math::Color highlight;
-            script::GetColor(highlight, font, "Highlight", math::Color(1.0f, 1.0f, 0.0f, 1.0f));
-            if (!bitmap.empty()) {
-                manager.AddBitmapFont(name, bitmap);
-            } else {
-                std::string face;
-                script::GetString(face, font, "Face", "");
-                const bool border = script::GetBool(font, "Border", false);
-                const bool dropShadow = script::GetBool(font, "HasDropShadow", false);
-                const int width = script::GetInt(font, "Width", 0);
-                const int height = script::GetInt(font, "Height", 20);
-                const int weight = script::GetInt(font, "Weight", 500);
-                math::Color color;
-                script::GetColor(color, font, "Color", math::Color(1.0f, 1.0f, 1.0f, 1.0f));
-                const int linePreOffset = script::GetInt(font, "LinePreOffset", 0);
-                SetupTrueTypeFont(name, face, width, height, weight, dropShadow);
-                if (Font* made = manager.Find(name)) {
-                    made->border = border;
-                    made->color = color;
-                    if (linePreOffset != 0)
-                        made->linePreOffset = linePreOffset;
-                } else {
-                    ELOG(MSG_WARNING) << "Unable to set up font " << name << " from " << file;
-                }
-            }
-            SetFontHighlight(name, highlight.r, highlight.g, highlight.b, highlight.a);
-        }
-    }
-    host->RefreshFonts();
+    // The script's values are released before the state is closed.
+    if (ReadFonts(state, file, requested))
+        host->RefreshFonts();
     script::CloseState(state);
+}
+
+bool GameScript::ReadFonts(lua_State* state, const std::string& file, const std::string& requested) {
+    std::string language = requested.empty() ? std::string("default") : requested;
+    script::LuaObject fonts;
+    script::GetGlobal(fonts, state, "FONTS");
+    if (!fonts.IsTable()) {
+        ELOG(MSG_ERROR) << "Unable to load font data " << file << ". No active FONTS object!";
+        return false;
+    }
+    script::LuaObject entry = fonts.GetByName(language);
+    std::string mapTo;
+    script::GetString(mapTo, entry, "MapTo", "");
+    if (!mapTo.empty()) {
+        // One step only: a MapTo in the target entry is not followed.
+        language = mapTo;
+        entry = fonts.GetByName(mapTo);
+    }
+    if (!entry.IsTable()) {
+        ELOG(MSG_ERROR) << "Unable to load font data " << file << ". No active language " << language << "!";
+        return false;
+    }
+    SetLanguage(requested);
+    FontManager& manager = FontManager::Instance();
+    manager.SetDefaultFont(nullptr);
+    const int count = entry.GetCount();
+    for (int i = 1; i <= count; ++i) {
+        const script::LuaObject font = entry.GetByIndex(i);
+        if (!font.IsTable())
+            continue;
+        std::string name;
+        script::GetString(name, font, "Name", "");
+        if (name.empty()) {
+            ELOG(MSG_WARNING) << "Font " << i << " of " << language << " in " << file << " has no Name";
+            continue;
+        }
+        manager.RemoveFont(name);
+        std::string bitmap;
+        script::GetString(bitmap, font, "Bitmap", "");
+        math::Color highlight;
+        script::GetColor(highlight, font, "Highlight", math::Color(1.0f, 1.0f, 0.0f, 1.0f));
+        if (!bitmap.empty()) {
+            manager.AddBitmapFont(name, bitmap);
+        } else {
+            std::string face;
+            script::GetString(face, font, "Face", "");
+            const bool border = script::GetBool(font, "Border", false);
+            const bool dropShadow = script::GetBool(font, "HasDropShadow", false);
+            const int width = script::GetInt(font, "Width", 0);
+            const int height = script::GetInt(font, "Height", 20);
+            const int weight = script::GetInt(font, "Weight", 500);
+            math::Color color;
+            script::GetColor(color, font, "Color", math::Color(1.0f, 1.0f, 1.0f, 1.0f));
+            const int linePreOffset = script::GetInt(font, "LinePreOffset", 0);
+            SetupTrueTypeFont(name, face, width, height, weight, dropShadow);
+            if (Font* made = manager.Find(name)) {
+                made->border = border;
+                made->color = color;
+                if (linePreOffset != 0)
+                    made->linePreOffset = linePreOffset;
+            } else {
+                ELOG(MSG_WARNING) << "Unable to set up font " << name << " from " << file;
+            }
+        }
+        SetFontHighlight(name, highlight.r, highlight.g, highlight.b, highlight.a);
+    }
+    return true;
 }
 
 void GameScript::SetupTrueTypeFont(const std::string& name, const std::string& face, int width, int height,

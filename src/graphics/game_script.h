@@ -7,6 +7,8 @@
 
 #include "platform/window/file_dialog.h"
 
+struct lua_State;
+
 class GameScript {
 public:
     // What the language set-up needs of the application, the save store, the window and the UI.
@@ -82,6 +84,7 @@ public:
     DialogRunner dialogRunner = &window::RunFileDialog;
 
 private:
+    bool ReadFonts(lua_State* state, const std::string& file, const std::string& language);
     bool FileDialog(bool save, std::string& path, const std::string& defaultExtension,
                     const std::string& title, const std::string& folder);
 
