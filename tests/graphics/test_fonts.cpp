@@ -286,9 +286,12 @@ TEST_F(FontManagerTest, PrintFormatsCutsAndCentres) {
     fonts.Print(math::Vec2(0, 0), "%s", std::string(3000, 'x').c_str());
     ASSERT_EQ(fonts.GetQueue().size(), 1u);
     EXPECT_EQ(fonts.GetQueue()[0].text.size(), 1023u);
+    // A character whose bytes do not all fit is left out whole.
+    fonts.Print(math::Vec2(0, 0), "%s\xC3\xA9", std::string(1022, 'x').c_str());
+    EXPECT_EQ(fonts.GetQueue()[1].text, std::string(1022, 'x'));
 
     fonts.PrintCentered(math::Vec2(0.5f, 0.5f), "no default font");
-    EXPECT_FLOAT_EQ(fonts.GetQueue()[1].position.x, 0.5f);
+    EXPECT_FLOAT_EQ(fonts.GetQueue()[2].position.x, 0.5f);
 
     Font* font = fonts.AddFont("mono", "DejaVu Sans Mono", 0, 20, false, 400, 1);
     fonts.SetDefaultFont(font);
@@ -296,15 +299,15 @@ TEST_F(FontManagerTest, PrintFormatsCutsAndCentres) {
     font->MeasureText("centred", math::Vec2(1, 1), origin, size, Font::kMeasureFlags);
     ASSERT_GT(size.x, 0.0f);
     fonts.PrintCentered(math::Vec2(0.5f, 0.5f), "%s", "centred");
-    EXPECT_FLOAT_EQ(fonts.GetQueue()[2].position.x, 0.5f - size.x * 0.5f);
-    EXPECT_FLOAT_EQ(fonts.GetQueue()[2].position.y, 0.5f - size.y * 0.5f);
-    EXPECT_EQ(fonts.GetQueue()[2].font, nullptr);
+    EXPECT_FLOAT_EQ(fonts.GetQueue()[3].position.x, 0.5f - size.x * 0.5f);
+    EXPECT_FLOAT_EQ(fonts.GetQueue()[3].position.y, 0.5f - size.y * 0.5f);
+    EXPECT_EQ(fonts.GetQueue()[3].font, nullptr);
     Font* other = fonts.AddFont("serif", "Liberation Serif", 0, 30, false, 400, 1);
     fonts.PrintCenteredWithFont(other, math::Vec2(0.5f, 0.5f), "%s", "centred");
-    EXPECT_EQ(fonts.GetQueue()[3].font, other);
-    EXPECT_LT(fonts.GetQueue()[3].position.x, fonts.GetQueue()[2].position.x);
+    EXPECT_EQ(fonts.GetQueue()[4].font, other);
+    EXPECT_LT(fonts.GetQueue()[4].position.x, fonts.GetQueue()[3].position.x);
     fonts.PrintCenteredWithFont(nullptr, math::Vec2(0.5f, 0.5f), "%s", "centred");
-    EXPECT_EQ(fonts.GetQueue()[4].font, font);
+    EXPECT_EQ(fonts.GetQueue()[5].font, font);
     fonts.Flush();
     EXPECT_TRUE(fonts.GetQueue().empty());
 }
