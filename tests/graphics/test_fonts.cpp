@@ -2,6 +2,7 @@
 // faces found by name; golden pictures of a line of text in each kind of font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -530,6 +531,38 @@ TEST_F(FontPixels, TrueTypeFontLine) {
     DX8Font font("line");
     font.Build("DejaVu Sans", 0, 22, 400, 1, false);
     Compare(Draw(font), "truetype_font_line", 40, 60);
+}
+
+// The drop shadow: the whole text in opaque black, 3 pixels left and 3 down, under the text.
+TEST_F(FontPixels, DropShadowLiesUnderTheText) {
+    DX8Font font("shadow");
+    font.Build("DejaVu Sans", 0, 40, 700, 1, true);
+    ASSERT_TRUE(graphics->BeginScene());
+    graphics->SetDefaultRenderStates();
+    graphics->Clear(0xFF808080, 1.0f, 0, true, false, false);
+    font.DrawText("HI", math::Vec2(100.0f / 1024, 100.0f / 768), math::Vec2(1, 1), 0, 0xFFFFFFFF);
+    graphics->EndScene();
+    gfxdev::Surface* back = nullptr;
+    graphics->device->GetBackBuffer(back);
+    std::vector<uint32_t> px;
+    back->ReadPixels(px);
+    // Bounding boxes of the white and of the black pixels.
+    int white[4] = {1024, 768, -1, -1}, black[4] = {1024, 768, -1, -1};
+    for (int y = 80; y < 180; ++y)
+        for (int x = 80; x < 220; ++x) {
+            const uint32_t p = px[size_t(y) * 1024 + size_t(x)] & 0xFF;
+            int* box = p == 0xFF ? white : p == 0x00 ? black : nullptr;
+            if (box) {
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+            }
+        }
+    ASSERT_GE(white[2], 0);
+    ASSERT_GE(black[2], 0);
+    EXPECT_EQ(black[0], white[0] - 3);
+    EXPECT_EQ(black[1], white[1] + 3);
+    EXPECT_EQ(black[2], white[2] - 3);
+    EXPECT_EQ(black[3], white[3] + 3);
 }
 
 } // namespace
