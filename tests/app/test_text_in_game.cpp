@@ -97,6 +97,9 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
 
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(app->Tick());
+    // Fonts come through a device reset: textures released before it, fonts reloaded after it.
+    EXPECT_TRUE(app->ResetDevice());
+    EXPECT_EQ(fonts.Find("title"), title);
     console::Console::Instance().Execute("CaptureAutoScreenshot()");
     for (int i = 0; i < 3; ++i) {
         fonts.printColor = 0xFFFF2020;
