@@ -10,8 +10,9 @@
 #include "game/morv_game_rms.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
-#include "hom/actions/hom_audio.h"
+#include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "hom/actions/hom_audio.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -25,8 +26,9 @@ public:
         if (!graphics)
             return true;
         gfx::Vertex quad[6];
-        const int count = gfx::BuildGradientQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.0f, 0.0f),
-                                                 math::Vec2(1.0f, 1.0f), kTop, kTop, kBottom, kBottom, quad);
+        const int count =
+            gfx::BuildGradientQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.0f, 0.0f),
+                                   math::Vec2(1.0f, 1.0f), kTop, kTop, kBottom, kBottom, quad);
         graphics->SetTexture(0, nullptr);
         graphics->DrawPrimitive(quad, uint32_t(count), gfx::kTriangleList);
         return true;
@@ -38,7 +40,8 @@ private:
 };
 
 void MenuButton(void*, int, ui::UIWidget* widget) {
-    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string()) << " has no settings menu yet";
+    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
+                      << " has no settings menu yet";
 }
 } // namespace
 
@@ -59,7 +62,14 @@ bool PlainGameApp::Tick() {
     return running;
 }
 
-void PlainGameApp::LoadFonts() { ELOG(MSG_INIT) << "No fonts registered: text drawing is not available yet"; }
+void PlainGameApp::LoadFonts() {
+    FontManager& fonts = FontManager::Instance();
+    fonts.Init("times new roman", 6, 12);
+    for (const char* name :
+         {"bigfont", "bigfont2", "mediumfont", "mediumfont2", "storytext", "storytext2", "smallfont"})
+        fonts.AddBitmapFont(name, std::string("fonts/") + name + ".lua");
+    ELOG(MSG_INIT) << "Font manager initialized";
+}
 
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
@@ -73,7 +83,9 @@ void PlainGameApp::LoadContent() {
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
 }
 
-std::string PlainGameApp::GetSaveFileName() { return "morv_" + saveFileName + "_completion_test.rms"; }
+std::string PlainGameApp::GetSaveFileName() {
+    return "morv_" + saveFileName + "_completion_test.rms";
+}
 
 void PlainGameApp::MountArchives() {
     if (util::FileIO::Exists("BrindleCross.arc"))

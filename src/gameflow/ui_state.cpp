@@ -2,6 +2,7 @@
 
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
+#include "graphics/font_manager.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
@@ -105,7 +106,7 @@ bool UIState::Render() {
     scene.RenderForeground(1.0f);
     RenderOverUI();
     console::Console::Instance().Render();
-    // Queued text is flushed here once the fonts queue it.
+    FontManager::Instance().Flush();
     if (graphics)
         graphics->SetLinearFiltering(filtering);
     dd::DebugDraw::Instance().Flush();

@@ -1,5 +1,7 @@
 #include "graphics/dx8_graphics.h"
 
+#include "graphics/dx8_font.h"
+
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
@@ -1178,10 +1180,7 @@ Image* Dx8Graphics::CreateDynamicImage(int w, int h, int bitsPerPixel) {
     return nullptr; // needs the dynamic images of the image code
 }
 
-Font* Dx8Graphics::CreateFont(const std::string& name) {
-    (void)name;
-    return nullptr; // needs the device fonts
-}
+Font* Dx8Graphics::CreateFont(const std::string& name) { return new DX8Font(name); }
 
 Image* Dx8Graphics::CreateAVI(const std::string& fileName) {
     (void)fileName;
