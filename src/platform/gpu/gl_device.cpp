@@ -445,6 +445,10 @@ public:
 
     ~GlDevice() override {
         ctx->flush = nullptr;
+        // Objects that outlive the device (and the driver's own teardown) still need a current context,
+        // and the game window may go before them.
+        if (window != ctx->hidden)
+            SDL_GL_MakeCurrent(ctx->hidden, ctx->context);
         backBuffer.reset();
         glDeleteFramebuffers(1, &bbFbo);
         glDeleteRenderbuffers(1, &bbColor);
@@ -587,6 +591,14 @@ protected:
     }
 
     void OnTargetChanged() override { BindTarget(); }
+
+    // A full-screen window that is minimised or hidden has nothing to present to; a window keeps its
+    // surface whatever happens to it.
+    bool SurfaceMissing() const override {
+        if (params.windowed || window == ctx->hidden)
+            return false;
+        return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    }
 
 private:
     // The context draws through the game window; a window made without OpenGL cannot take it, and the
