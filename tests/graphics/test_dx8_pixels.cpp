@@ -3,6 +3,7 @@
 
 #include "graphics_test_support.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -353,4 +354,53 @@ TEST_F(Dx8Pixels, TwoTextureIndexedAndUntransformedDraws) {
     EXPECT_EQ(at(3, 767), 0xFF000000u);
     EXPECT_EQ(at(0, 764), 0xFF000000u);
     EXPECT_EQ(at(10, 0), 0xFFFFFF00u);
+}
+
+TEST_F(Dx8Pixels, AHiddenFullScreenWindowComesBackThroughTheResetPath) {
+    SDL_Window* window = SDL_CreateWindow("game", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    g->window = window;
+    ASSERT_TRUE(g->CreateDevice(1024, 768, true, false));
+    auto frame = [&](uint32_t colour) {
+        if (!g->BeginScene())
+            return false;
+        g->SetDefaultRenderStates();
+        g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+        gfx::Vertex v[6];
+        gfx::BuildQuad({0, 0}, {8.0f / 1024, 8.0f / 768}, {0, 0}, {1, 1}, colour, v);
+        g->DrawPrimitive(v, 6, gfx::kTriangleList); // the buffer pools are default-pool objects
+        g->EndScene();
+        return g->Present();
+    };
+    // What the window handler does after a failed frame.
+    auto resetSequence = [&] {
+        g->OnDeviceLost();
+        return g->ResetDevice(1024, 768, true);
+    };
+    ASSERT_TRUE(frame(0xFFFF0000));
+
+    // Minimised: hidden and without the focus (an active window would be shown again by the reset).
+    SDL_HideWindow(window);
+    g->windowState.active = false;
+    {
+        LogCapture log;
+        EXPECT_FALSE(frame(0xFF00FF00));
+        EXPECT_TRUE(log.Contains("Device Lost!"));
+        resetSequence();
+        EXPECT_FALSE(frame(0xFF00FF00)); // still hidden: no frame
+        EXPECT_EQ(log.Count("Device Lost!"), 2);
+        EXPECT_FALSE(log.Contains("Device not Reset!"));
+    }
+    SDL_ShowWindow(window);
+    g->windowState.active = true;
+    {
+        LogCapture log;
+        EXPECT_FALSE(frame(0xFF00FF00));
+        EXPECT_TRUE(log.Contains("Device not Reset!"));
+    }
+    ASSERT_TRUE(resetSequence());
+    ASSERT_TRUE(frame(0xFF00FF00));
+    EXPECT_EQ(BackBuffer()[0], 0xFF00FF00u);
+    g->ReleaseDevice();
+    SDL_DestroyWindow(window);
 }
