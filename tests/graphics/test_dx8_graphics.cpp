@@ -696,3 +696,50 @@ TEST_F(Dx8, ScreenshotsAreBmpFilesAtFullOrHalfSize) {
     EXPECT_TRUE(std::filesystem::exists(base + ".bmp"));
     std::remove((base + ".bmp").c_str());
 }
+
+TEST_F(Dx8, ModeListGroupedByFormatAndTheNativeMode) {
+    using gfxdev::DisplayMode;
+    g->driverFactory = [] {
+        auto d = gfxdev::Driver::CreateRecording();
+        auto& a = d->Adapters()[0];
+        a.hal = false; // no adapter renders in hardware: adapter 0 is still used
+        a.modes = {{1024, 768, 60, gfxdev::kFmtX8R8G8B8}, {800, 600, 60, gfxdev::kFmtR5G6B5},
+                   {1024, 768, 60, gfxdev::kFmtR5G6B5},   {640, 400, 60, gfxdev::kFmtX8R8G8B8},
+                   {1280, 960, 50, gfxdev::kFmtX8R8G8B8}, {1280, 1024, 75, gfxdev::kFmtA1R5G5B5},
+                   {1024, 768, 60, gfxdev::kFmtA8R8G8B8}};
+        return d;
+    };
+    LogCapture log;
+    ASSERT_TRUE(g->Init());
+    EXPECT_EQ(g->adapter, 0u);
+    EXPECT_FALSE(log.Contains(" - Device supports HAL"));
+    EXPECT_TRUE(log.Contains(" - consider graphics card DX8 class.")); // capabilities were still read
+    // Formats 25, 23, 24, 21, 22 in that order; 640 x 400 is too low and 50 Hz too slow.
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{1280, gfxdev::kFmtA1R5G5B5},
+                                                                 {800, gfxdev::kFmtR5G6B5},
+                                                                 {1024, gfxdev::kFmtR5G6B5},
+                                                                 {1024, gfxdev::kFmtA8R8G8B8},
+                                                                 {1024, gfxdev::kFmtX8R8G8B8}};
+    ASSERT_EQ(g->displayModes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(g->displayModes[i].width, expected[i].first) << i;
+        EXPECT_EQ(g->displayModes[i].format, expected[i].second) << i;
+    }
+    EXPECT_LT(log.IndexOf(" - [1280 x 1024 x 16] @ 75(D3DFMT_A1R5G5B5)"),
+              log.IndexOf(" - [800 x 600 x 16] @ 60(D3DFMT_R5G6B5)"));
+    EXPECT_TRUE(log.Contains(" - [1024 x 768 x 32] @ 60(D3DFMT_A8R8G8B8)"));
+    EXPECT_FALSE(log.Contains("640 x 400"));
+    EXPECT_FALSE(log.Contains("1280 x 960"));
+    // The design size at 16 and 32 bits on a 4:3 desktop: the native mode keeps the deeper one.
+    EXPECT_EQ(g->nativeWidth, 1024u);
+    EXPECT_EQ(g->nativeHeight, 768u);
+    EXPECT_EQ(g->nativeBits, 32u);
+    EXPECT_FALSE(g->colour16);
+    EXPECT_EQ(g->EnumerateModes(gfxdev::kFmtX8R8G8B8, 640, 480, 60), 7u); // the adapter's mode count
+
+    // A wide window on a 4:3 desktop captures no native mode.
+    auto gr = MakeGraphics();
+    gr->windowState.wideWindow = true;
+    ASSERT_TRUE(gr->Init());
+    EXPECT_EQ(gr->nativeWidth, 0u);
+}
