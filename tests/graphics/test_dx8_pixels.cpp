@@ -334,8 +334,14 @@ TEST_F(Dx8Pixels, TwoTextureIndexedAndUntransformedDraws) {
                                   {3, 3, 0.5f, 0xFF0000FF, 0, 0}, {0, 0, 0.5f, 0xFF0000FF, 0, 0},
                                   {3, 3, 0.5f, 0xFF0000FF, 0, 0}, {0, 3, 0.5f, 0xFF0000FF, 0, 0}};
     g->DrawPrimitive3D(tri, 6, gfx::kTriangleList);
-    const uint16_t triIdx[3] = {0, 1, 2};
-    g->DrawIndexedPrimitive3D(tri + 0, 3, triIdx, 0, gfx::kTriangleList); // no indices: nothing
+    // The same block 5 units to the right through indices: four corners, two triangles.
+    const gfx::Vertex3D corners[4] = {{5, 0, 0.5f, 0xFFFF00FF, 0, 0},
+                                      {8, 0, 0.5f, 0xFFFF00FF, 0, 0},
+                                      {5, 3, 0.5f, 0xFFFF00FF, 0, 0},
+                                      {8, 3, 0.5f, 0xFFFF00FF, 0, 0}};
+    const uint16_t cornerIdx[6] = {0, 1, 3, 0, 3, 2};
+    g->DrawIndexedPrimitive3D(corners, 4, cornerIdx, 6, gfx::kTriangleList);
+    g->DrawIndexedPrimitive3D(corners, 4, cornerIdx, 0, gfx::kTriangleList); // no indices: nothing
     // Back to 2D after the defaults: an ordinary quad draws again.
     g->SetDefaultRenderStates();
     gfx::Vertex v[6];
@@ -353,6 +359,9 @@ TEST_F(Dx8Pixels, TwoTextureIndexedAndUntransformedDraws) {
     EXPECT_EQ(at(2, 765), 0xFF0000FFu);
     EXPECT_EQ(at(3, 767), 0xFF000000u);
     EXPECT_EQ(at(0, 764), 0xFF000000u);
+    EXPECT_EQ(at(5, 767), 0xFFFF00FFu);
+    EXPECT_EQ(at(7, 765), 0xFFFF00FFu);
+    EXPECT_EQ(at(8, 767), 0xFF000000u);
     EXPECT_EQ(at(10, 0), 0xFFFFFF00u);
 }
 
