@@ -6,6 +6,7 @@
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/dx8_surface.h"
 #include "graphics/flash_driver.h"
 #include "graphics/image.h"
 
@@ -183,8 +184,10 @@ Dx8Graphics::~Dx8Graphics() {
 }
 
 Dx8Graphics* Dx8Graphics::CreateInstance() {
-    if (!Graphics::Instance())
+    if (!Graphics::Instance()) {
         Graphics::SetInstance(std::make_unique<Dx8Graphics>());
+        Dx8Surface::RegisterSurfaceTypes();
+    }
     return dynamic_cast<Dx8Graphics*>(Graphics::Instance());
 }
 
@@ -555,6 +558,7 @@ bool Dx8Graphics::CreateDevice(int w, int h, bool fullscreen, bool referenceRast
     SetScreenSize(int(windowState.designWidth), int(windowState.designHeight));
     deviceLost = false;
     ELOG(MSG_INIT) << "Initialized image loading code!";
+    Dx8Surface::RegisterSurfaceTypes();
     if (fullscreen && sleep)
         sleep(100);
 
@@ -635,7 +639,8 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
             move = true;
         }
         if (window) {
-            SDL_SetWindowFullscreen(window, 0);
+            if (SDL_SetWindowFullscreen(window, 0) != 0)
+                ELOG(MSG_ERROR) << "Unable to setup draw style : !" << SDL_GetError();
             SDL_SetWindowBordered(window, SDL_TRUE);
             SDL_SetWindowResizable(window, SDL_FALSE);
             SDL_SetWindowSize(window, w, h);
@@ -1138,7 +1143,7 @@ void Dx8Graphics::DrawIndexedPrimitive3D(const gfx::Vertex3D* vertices, uint32_t
 // Factories, videos, device loss, screenshots
 
 void Dx8Graphics::RegisterImageTypes() {
-    // The surface creators register themselves with the resource manager once they exist.
+    Dx8Surface::RegisterSurfaceTypes();
 }
 
 Image* Dx8Graphics::LoadImage(const std::string& fileName) {
