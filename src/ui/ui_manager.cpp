@@ -15,13 +15,28 @@ namespace ui {
 
 bool UIManager::eastAsianText = false;
 
+namespace {
+std::unique_ptr<UIManager>& Holder() {
+    static std::unique_ptr<UIManager> holder;
+    return holder;
+}
+} // namespace
+
 UIManager& UIManager::Instance() {
-    static UIManager manager;
-    return manager;
+    auto& holder = Holder();
+    if (!holder)
+        holder = std::make_unique<UIManager>();
+    return *holder;
+}
+
+void UIManager::ResetForTests() {
+    Holder().reset();
 }
 
 UIManager::UIManager() = default;
-UIManager::~UIManager() { Clear(); }
+UIManager::~UIManager() {
+    Clear();
+}
 
 std::unique_ptr<UIWidget> UIManager::CreateFromTable(const script::LuaObject& table, UIWidget* parent) {
     if (!table.IsTable())
@@ -121,7 +136,8 @@ void UIManager::PlaceBelow(UIWidget* panel, UIWidget* reference) {
         return;
     auto owned = std::move(*it);
     panels.erase(it);
-    auto ref = std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == reference; });
+    auto ref =
+        std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == reference; });
     if (ref == panels.end())
         panels.insert(panels.begin(), std::move(owned));
     else

@@ -31,6 +31,8 @@ public:
     using ViewportQuery = std::function<bool(float& x0, float& y0, float& x1, float& y1)>;
 
     static UIManager& Instance();
+    // Tests: deletes the manager; the next Instance makes a fresh one.
+    static void ResetForTests();
 
     UIManager();
     ~UIManager();
