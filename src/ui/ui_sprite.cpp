@@ -153,18 +153,20 @@ bool UISprite::RenderRotated() {
     return true;
 }
 
-bool UISprite::RenderClipped(const math::Vec2& clipMin, const math::Vec2& clipMax) {
-    if (!GetImage())
-        return false;
-    if (orientation != 0)
-        return Render();
+int UISprite::BuildClippedQuad(const math::Vec2& clipMin, const math::Vec2& clipMax, gfx::Vertex* out) const {
+    if (orientation != 0) {
+        math::Vec2 a = uv1, b = uv2;
+        if (flip)
+            std::swap(a.x, b.x);
+        return gfx::BuildOrientedQuad(orientation, pos, size, a, b, color, out);
+    }
     const float m = std::max(size.x, size.y);
     if ((pos.x < clipMin.x && pos.x + m < clipMin.x) || pos.x > clipMax.x)
-        return false;
+        return 0;
     if ((pos.y < clipMin.y && pos.y + m < clipMin.y) || pos.y > clipMax.y)
-        return false;
+        return 0;
     if (size.x <= 0.0f || size.y <= 0.0f)
-        return false; // nothing to cut, and the fractions below would divide by zero
+        return 0; // nothing to cut, and the fractions below would divide by zero
     const bool cutLeft = pos.x < clipMin.x;
     const bool cutTop = pos.y < clipMin.y;
     const bool cutRight = pos.x + size.x > clipMax.x;
@@ -186,9 +188,19 @@ bool UISprite::RenderClipped(const math::Vec2& clipMin, const math::Vec2& clipMa
     const bool snapWasOn = screen::values.pixelSnap;
     if ((cutLeft || cutTop) && snapWasOn)
         screen::values.pixelSnap = false;
-    gfx::Vertex* vertices = gfx::ScratchVertices();
-    gfx::BuildQuad(from, to - from, a, b, color, vertices);
+    const int count = gfx::BuildQuad(from, to - from, a, b, color, out);
     screen::values.pixelSnap = snapWasOn;
+    return count;
+}
+
+bool UISprite::RenderClipped(const math::Vec2& clipMin, const math::Vec2& clipMax) {
+    if (!GetImage())
+        return false;
+    if (orientation != 0)
+        return Render();
+    gfx::Vertex* vertices = gfx::ScratchVertices();
+    if (BuildClippedQuad(clipMin, clipMax, vertices) == 0)
+        return false;
     BindTexture();
     Draw(vertices, false);
     return true;

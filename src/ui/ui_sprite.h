@@ -10,6 +10,9 @@
 
 class Image;
 class HitMask;
+namespace gfx {
+struct Vertex;
+}
 
 namespace ui {
 
@@ -37,6 +40,8 @@ public:
     bool RenderRotated();
     bool RenderClipped(const math::Vec2& clipMin, const math::Vec2& clipMax);
     bool BindTexture();
+    // The vertices RenderClipped draws (6), or 0 when nothing of the sprite is inside.
+    int BuildClippedQuad(const math::Vec2& clipMin, const math::Vec2& clipMax, gfx::Vertex* out) const;
 
     // Natural size times scale; untouched without image and entry.
     void GetSize(math::Vec2& out, float scale) const;
