@@ -49,9 +49,18 @@ std::string FormatV(const char* format, va_list args) {
     return out;
 }
 
+// A channel as written to a file. Reading multiplies by 255 and drops the fraction, and the file keeps
+// six decimals, so byte / 255 could read back one lower (127 / 255 is written 0.498039): the middle of
+// the byte's range reads back the same byte, and the ends stay 0 and 1.
+float SavedChannel(uint32_t byte) {
+    if (byte == 0 || byte == 255)
+        return float(byte) / 255.0f;
+    return (float(byte) + 0.5f) / 255.0f;
+}
+
 math::Color Unpack(uint32_t c) {
-    return math::Color(float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
-                       float(c & 0xFF) / 255.0f, float((c >> 24) & 0xFF) / 255.0f);
+    return math::Color(SavedChannel((c >> 16) & 0xFF), SavedChannel((c >> 8) & 0xFF), SavedChannel(c & 0xFF),
+                       SavedChannel((c >> 24) & 0xFF));
 }
 
 int ParseSnap(const std::string& text, const char* low, const char* high) {

@@ -17,16 +17,6 @@ using namespace ui_test;
 
 namespace {
 
-// A picture of a given size that needs no renderer.
-class SizedImage : public Image {
-public:
-    SizedImage(int w, int h) {
-        width = w;
-        height = h;
-        name = "sized";
-    }
-};
-
 // One packed record, laid out as the file holds it.
 std::vector<uint8_t> Record(const std::string& name, const std::string& image, int frames, int rate,
                             uint32_t flags, bool terminate = true) {

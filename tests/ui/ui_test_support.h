@@ -20,6 +20,8 @@
 #include "graphics/font.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "graphics/image.h"
+#include "ui/sprite_set.h"
 
 namespace ui_test {
 
@@ -109,6 +111,28 @@ inline std::vector<uint8_t> MakeTga(int w, int h, const std::vector<uint32_t>& a
 
 inline std::vector<uint8_t> SolidTga(int w, int h, uint32_t argb) {
     return MakeTga(w, h, std::vector<uint32_t>(size_t(w) * size_t(h), argb));
+}
+
+// A picture of a given size that needs no renderer.
+class SizedImage : public Image {
+public:
+    SizedImage(int w, int h) {
+        width = w;
+        height = h;
+        name = "sized";
+    }
+};
+
+// A sprite-set entry with a picture of the given pixel size: widgets keep its name without a renderer.
+inline ui::SpriteInstance* AddEntry(const std::string& name, int w = 32, int h = 16) {
+    ui::SpriteInstance* e =
+        ui::SpriteSet::Instance().AddSprite(name, name + ".png", 1, 10, false, false, 0, 0, false, -1, false);
+    if (e) {
+        e->image = std::make_unique<SizedImage>(w, h);
+        e->right = 1.0f;
+        e->bottom = 1.0f;
+    }
+    return e;
 }
 
 // The process's one OpenGL renderer at 1024 x 768; null (the test skips) where there is no context.
