@@ -122,13 +122,15 @@ void ExpectSameTree(ui::UIWidget& a, ui::UIWidget& b) {
     EXPECT_EQ(a.rotation, b.rotation);
     EXPECT_EQ(a.textBox.rotation, b.textBox.rotation);
     EXPECT_EQ(a.GetSkinElement() != nullptr, b.GetSkinElement() != nullptr);
-    if (a.GetSkinElement() && b.GetSkinElement())
+    if (a.GetSkinElement() && b.GetSkinElement()) {
         EXPECT_EQ(a.GetSkinElement()->GetName(), b.GetSkinElement()->GetName());
+    }
     EXPECT_EQ(a.useMask, b.useMask);
     for (int i = 0; i < ui::UIWidget::kStateSprites; ++i) {
         EXPECT_EQ(a.sprites[i].GetName(), b.sprites[i].GetName()) << i;
-        if (a.sprites[i].HasImage())
+        if (a.sprites[i].HasImage()) {
             EXPECT_EQ(a.sprites[i].additive, b.sprites[i].additive) << i;
+        }
     }
     EXPECT_EQ(a.textBox.GetFontName(), b.textBox.GetFontName());
     EXPECT_EQ(a.textBox.scale, b.textBox.scale);
@@ -156,12 +158,15 @@ void ExpectSameTree(ui::UIWidget& a, ui::UIWidget& b) {
         EXPECT_EQ(pa->flipFade, pb->flipFade);
         EXPECT_EQ(pa->fullColor, pb->fullColor);
     }
-    if (auto* sa = dynamic_cast<ui::UISlider*>(&a))
+    if (auto* sa = dynamic_cast<ui::UISlider*>(&a)) {
         EXPECT_EQ(sa->value, dynamic_cast<ui::UISlider&>(b).value);
-    if (auto* sa = dynamic_cast<ui::UIVerSlider*>(&a))
+    }
+    if (auto* sa = dynamic_cast<ui::UIVerSlider*>(&a)) {
         EXPECT_EQ(sa->value, dynamic_cast<ui::UIVerSlider&>(b).value);
-    if (auto* ca = dynamic_cast<ui::UICheckBox*>(&a))
+    }
+    if (auto* ca = dynamic_cast<ui::UICheckBox*>(&a)) {
         EXPECT_EQ(ca->checked, dynamic_cast<ui::UICheckBox&>(b).checked);
+    }
     ASSERT_EQ(a.GetChildCount(), b.GetChildCount());
     for (int i = 0; i < a.GetChildCount(); ++i)
         ExpectSameTree(*a.GetChild(i), *b.GetChild(i));
