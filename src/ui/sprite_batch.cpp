@@ -55,9 +55,9 @@ void SpriteBatch::AddClipped(UISprite* sprite, const math::Vec2& clipMin, const 
 }
 
 void SpriteBatch::Flush() {
-    Graphics* graphics = Graphics::Instance();
-    if (pending > 0 && graphics) {
-        graphics->DrawPrimitive(gfx::ScratchVertices(), uint32_t(pending), gfx::kTriangleList);
+    if (pending > 0) {
+        if (Graphics* graphics = Graphics::Instance())
+            graphics->DrawPrimitive(gfx::ScratchVertices(), uint32_t(pending), gfx::kTriangleList);
         ++lastDrawCalls;
     }
     pending = 0;
