@@ -30,6 +30,7 @@ protected:
         ui::UIManager::Instance().soundPlayer = [this](const std::string& s) { sounds.push_back(s); };
         console::Console::Instance().Init("no_console_settings.lua");
         console::Console::Instance().echo = false;
+        LogCapture::Hook();
         ui::SpriteSet::Instance().deferredLoading = true;
     }
     void TearDown() override {

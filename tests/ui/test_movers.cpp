@@ -54,6 +54,7 @@ protected:
         ui::UIManager::ResetForTests();
         console::Console::Instance().Init("no_console_settings.lua");
         console::Console::Instance().echo = false;
+        LogCapture::Hook();
         widget = std::make_unique<ui::UIWidget>(nullptr, "w");
         widget->Init("w", {0.1f, 0.1f}, {0.2f, 0.2f});
     }

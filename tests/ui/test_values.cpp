@@ -33,6 +33,7 @@ protected:
         ui::UIManager::Instance().soundPlayer = [this](const std::string& s) { sounds.push_back(s); };
         console::Console::Instance().Init("no_console_settings.lua");
         console::Console::Instance().echo = false;
+        LogCapture::Hook();
     }
     void TearDown() override {
         ui::StepReveal::ResetForTests();

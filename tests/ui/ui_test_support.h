@@ -33,8 +33,10 @@ inline std::vector<std::string>& Lines() {
 struct LogCapture {
     LogCapture() {
         Lines().clear();
-        util::Log::Instance().firstHook = [](const char* text) { Lines().emplace_back(text); };
+        Hook();
     }
+    // Takes the log's hook back (the console takes it when it is made).
+    static void Hook() { util::Log::Instance().firstHook = [](const char* text) { Lines().emplace_back(text); }; }
     ~LogCapture() { util::Log::Instance().firstHook = nullptr; }
     int Count(const std::string& piece) const {
         int n = 0;
