@@ -100,6 +100,15 @@ std::unique_ptr<UIWidget> UIManager::CreateWidget(UIWidget* parent, const std::s
 std::unique_ptr<UIWidget> UIManager::CreateFromTable(const script::LuaObject& table, UIWidget* parent) {
     if (!table.IsTable())
         return nullptr;
+    // A table that holds itself among its children (or a script that nests without end) would recurse
+    // until the stack runs out.
+    int depth = 0;
+    for (const UIWidget* w = parent; w; w = w->GetParent())
+        ++depth;
+    if (depth >= kMaxNesting) {
+        ELOG(MSG_ERROR) << "UI widgets nested deeper than " << kMaxNesting << " levels";
+        return nullptr;
+    }
     std::string kind;
     script::GetString(kind, table, "Type", "Widget");
     std::unique_ptr<UIWidget> widget = CreateWidget(parent, kind);

@@ -41,6 +41,8 @@ public:
     using SoundPlayer = std::function<void(const std::string& name)>;
 
     static constexpr const char* kTipsPanelName = "_TipsPanel";
+    // Widget tables nested deeper than this are not made.
+    static constexpr int kMaxNesting = 64;
 
     static UIManager& Instance();
     // Tests: deletes the manager; the next Instance makes a fresh one.

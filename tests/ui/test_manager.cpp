@@ -188,3 +188,21 @@ TEST_F(ManagerTest, ASecondTipsFileReplacesTheFirstAndIsNeverListed) {
     // The name is matched exactly: another spelling is an ordinary panel.
     EXPECT_NE(ui().LoadPanel("ui/tipslower.ui"), nullptr);
 }
+
+TEST_F(ManagerTest, TablesThatHoldThemselvesDoNotRecurseForever) {
+    dir.Write("ui/loop.ui", "local t = { Name = 'loop' }\nt.Children = { t }\nPanel = t");
+    ui::UIWidget* panel = ui().LoadPanel("ui/loop.ui");
+    ASSERT_NE(panel, nullptr);
+    int depth = 0;
+    for (ui::UIWidget* w = panel; w->GetChildCount() > 0; w = w->GetChild(0))
+        ++depth;
+    // Every level is named "loop", so each child is a sibling-less copy one level down until the limit.
+    EXPECT_EQ(depth, ui::UIManager::kMaxNesting - 1);
+    EXPECT_TRUE(log.Contains("UI widgets nested deeper than 64 levels"));
+    EXPECT_EQ(log.Count("Unable to create child!"), 1);
+    dir.Write(
+        "ui/deep.ui",
+        "local t = { Name = 'leaf' }\nfor i = 1, 100000 do t = { Name = 'n' .. i, Children = { t } } end\n"
+        "Panel = t");
+    EXPECT_NE(ui().LoadPanel("ui/deep.ui"), nullptr);
+}

@@ -484,3 +484,29 @@ TEST_F(SpritePixels, EntryPicturesClipFlipAndLocalize) {
     EXPECT_FALSE(sprite.Render());
     ui::UIManager::Instance().loadingCallback = {};
 }
+
+TEST_F(SpritePixels, RotatedHitTestsTurnThePointBackIntoTheMask) {
+    UI_REQUIRE_GL(g);
+    // 16 x 16: only the right half is opaque.
+    std::vector<uint32_t> px(16 * 16, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            px[size_t(y) * 16 + size_t(x)] = 0xFFFFFFFF;
+    dir.WriteBytes("half.tga", MakeTga(16, 16, px));
+    ui::UISprite sprite;
+    ASSERT_TRUE(sprite.Setup("half.tga", {0, 0}, {1, 1}, false));
+    ASSERT_TRUE(sprite.BuildHitMask());
+    sprite.pos = {0.5f, 0.5f}; // the centre for rotated tests
+    const math::Vec2 above(0.5f, 0.5f - 3.0f / 768.0f);
+    const math::Vec2 below(0.5f, 0.5f + 3.0f / 768.0f);
+    // Unturned, both points lie on the centre column, which the shifted test reads as opaque.
+    EXPECT_TRUE(sprite.HitTest(above, true, 0.0f));
+    EXPECT_TRUE(sprite.HitTest(below, true, 0.0f));
+    // A quarter turn puts one of them over each half.
+    sprite.rotation = 90.0f;
+    EXPECT_TRUE(sprite.HitTest(above, true, 0.0f));
+    EXPECT_FALSE(sprite.HitTest(below, true, 0.0f));
+    // Outside the turned rectangle nothing hits.
+    EXPECT_FALSE(sprite.HitTest({0.5f + 12.0f / 1024.0f, 0.5f}, true, 0.0f));
+    EXPECT_TRUE(sprite.RenderRotated());
+}
