@@ -12,6 +12,9 @@ std::unique_ptr<StepReveal>& Holder() {
     return holder;
 }
 
+// The live list, also readable while statics are being destroyed.
+StepReveal* current = nullptr;
+
 void RunCommand(UIWidget*, int, const std::string& command, void*) {
     console::Console::Instance().Execute(command);
 }
@@ -26,7 +29,7 @@ StepReveal& StepReveal::Instance() {
 }
 
 void StepReveal::ForgetWidget(UIWidget* widget) {
-    if (StepReveal* list = Holder().get())
+    if (StepReveal* list = current)
         for (Entry& e : list->entries)
             if (e.widget == widget)
                 e.widget = nullptr;
@@ -36,10 +39,14 @@ void StepReveal::ResetForTests() {
     Holder().reset();
 }
 
-StepReveal::StepReveal() : entryHandler(&RunCommand) {}
+StepReveal::StepReveal() : entryHandler(&RunCommand) {
+    current = this;
+}
 
 StepReveal::~StepReveal() {
     Clear();
+    if (current == this)
+        current = nullptr;
 }
 
 void StepReveal::Add(const Entry& entry) {

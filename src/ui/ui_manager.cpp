@@ -25,9 +25,16 @@ bool UIManager::eastAsianText = false;
 namespace {
 
 std::unique_ptr<UIManager>& Holder() {
+    // The manager listens to the mouse and the keyboard: they must be made before its holder, so that
+    // they are destroyed after it at exit.
+    input::Mouse::Instance();
+    input::Keyboard::Instance();
     static std::unique_ptr<UIManager> holder;
     return holder;
 }
+
+// The live manager, also readable while statics are being destroyed.
+UIManager* current = nullptr;
 
 constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
@@ -58,7 +65,7 @@ UIManager& UIManager::Instance() {
 }
 
 UIManager* UIManager::Current() {
-    return Holder().get();
+    return current;
 }
 
 void UIManager::ResetForTests() {
@@ -66,11 +73,14 @@ void UIManager::ResetForTests() {
 }
 
 UIManager::UIManager() {
+    current = this;
     soundPlayer = [](const std::string& sound) { audio::BassAudio::Instance().PlaySound(sound, 1.0f); };
 }
 
 UIManager::~UIManager() {
     Clear();
+    if (current == this)
+        current = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

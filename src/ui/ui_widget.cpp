@@ -513,6 +513,7 @@ bool UIWidget::Load(const script::LuaObject& table) {
             AddChild(child);
         }
     }
+    // Both are read as numbers, as the files always had them: a boolean here keeps the default.
     draggable = script::GetInt(table, "CanDrag", 0) != 0;
     enabled = script::GetInt(table, "Active", 1) == 1;
     script::GetString(tip, table, "Tip", "");
