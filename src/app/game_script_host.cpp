@@ -30,10 +30,7 @@ public:
     void SetUILanguage(const std::string& language) override {
         ui::UIManager& manager = ui::UIManager::Instance();
         manager.language = language;
-        for (const auto& panel : manager.GetPanels())
-            panel->ReloadLocalizedImages();
-        if (manager.tipsPanel)
-            manager.tipsPanel->ReloadLocalizedImages();
+        manager.ReloadLocalizedImages();
     }
     void SetEastAsianText(bool on) override { ui::UIManager::eastAsianText = on; }
     void RefreshFonts() override { ui::UIManager::Instance().RefreshFonts(); }

@@ -2,84 +2,193 @@
 
 #include <algorithm>
 
+#include "audio/bass_audio.h"
 #include "foundation/hash.h"
 #include "foundation/log.h"
+#include "foundation/profiler.h"
+#include "foundation/screen_values.h"
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
 #include "foundation/string_util.h"
 #include "graphics/flash_driver.h"
+#include "graphics/font_manager.h"
+#include "ui/ui_checkbox.h"
+#include "ui/ui_graph.h"
 #include "ui/ui_progress.h"
 #include "ui/ui_slider.h"
+#include "ui/ui_textbox.h"
 #include "ui/ui_widget.h"
 
 namespace ui {
 
 bool UIManager::eastAsianText = false;
 
-UIManager& UIManager::Instance() {
-    static UIManager manager;
-    return manager;
+namespace {
+
+std::unique_ptr<UIManager>& Holder() {
+    // The manager listens to the mouse and the keyboard: they must be made before its holder, so that
+    // they are destroyed after it at exit.
+    input::Mouse::Instance();
+    input::Keyboard::Instance();
+    static std::unique_ptr<UIManager> holder;
+    return holder;
 }
 
-UIManager::UIManager() = default;
-UIManager::~UIManager() { Clear(); }
+// The live manager, also readable while statics are being destroyed.
+UIManager* current = nullptr;
+
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+
+// Kinds whose own behaviour lives elsewhere: until then they are plain widgets that keep their kind.
+struct PlainKind {
+    const char* name;
+    int type;
+};
+constexpr PlainKind kPlainKinds[] = {{"dropdown", kTypeDropDown},     {"part2d", kTypePart2D},
+                                     {"multiline", kTypeMultiLine},   {"polyline", kTypePolyLine},
+                                     {"movie", kTypeMovie},           {"calendar", kTypeCalendar},
+                                     {"flexeffect", kTypeFlexEffect}, {"list", kTypeList},
+                                     {"biped", kTypeBiped},           {"drag", kTypeDrag},
+                                     {"roller", kTypeRoller},         {"video", kTypeVideo}};
+
+} // namespace
+
+UIManager& UIManager::Instance() {
+    auto& holder = Holder();
+    if (!holder)
+        holder = std::make_unique<UIManager>();
+    return *holder;
+}
+
+UIManager* UIManager::Current() {
+    return current;
+}
+
+void UIManager::ResetForTests() {
+    Holder().reset();
+}
+
+UIManager::UIManager() {
+    current = this;
+    soundPlayer = [](const std::string& sound) { audio::BassAudio::Instance().PlaySound(sound, 1.0f); };
+}
+
+UIManager::~UIManager() {
+    Clear();
+    if (current == this)
+        current = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Panels
+
+std::unique_ptr<UIWidget> UIManager::CreateWidget(UIWidget* parent, const std::string& kind) {
+    const std::string lower = util::ToLower(kind);
+    if (lower == "widget")
+        return std::make_unique<UIWidget>(parent);
+    if (lower == "slider")
+        return std::make_unique<UISlider>(parent);
+    if (lower == "verslider")
+        return std::make_unique<UIVerSlider>(parent);
+    if (lower == "progress")
+        return std::make_unique<UIProgress>(parent);
+    if (lower == "checkbox")
+        return std::make_unique<UICheckBox>(parent);
+    if (lower == "graph")
+        return std::make_unique<UIGraph>(parent);
+    auto widget = std::make_unique<UIWidget>(parent);
+    for (const PlainKind& k : kPlainKinds)
+        if (lower == k.name)
+            widget->type = k.type;
+    return widget;
+}
 
 std::unique_ptr<UIWidget> UIManager::CreateFromTable(const script::LuaObject& table, UIWidget* parent) {
     if (!table.IsTable())
         return nullptr;
+    // A table that holds itself among its children (or a script that nests without end) would recurse
+    // until the stack runs out.
+    int depth = 0;
+    for (const UIWidget* w = parent; w; w = w->GetParent())
+        ++depth;
+    if (depth >= kMaxNesting) {
+        ELOG(MSG_ERROR) << "UI widgets nested deeper than " << kMaxNesting << " levels";
+        return nullptr;
+    }
     std::string kind;
     script::GetString(kind, table, "Type", "Widget");
-    kind = util::ToLower(kind);
-    std::unique_ptr<UIWidget> widget;
-    if (kind == "slider") {
-        widget = std::make_unique<UISlider>();
-    } else if (kind == "progress") {
-        widget = std::make_unique<UIProgress>();
-    } else {
-        widget = std::make_unique<UIWidget>();
-        if (kind == "checkbox")
-            widget->type = kTypeCheckBox;
-        else if (kind == "movie")
-            widget->type = kTypeMovie;
-    }
-    widget->parent = parent;
+    std::unique_ptr<UIWidget> widget = CreateWidget(parent, kind);
     if (!widget->Load(table))
         return nullptr;
-    const script::LuaObject children = table.GetByName("Children");
-    const int count = children.IsTable() ? children.GetCount() : 0;
-    for (int i = 1; i <= count; ++i) {
-        if (auto child = CreateFromTable(children.GetByIndex(i), widget.get()))
-            widget->AddChild(std::move(child));
-    }
     return widget;
 }
 
-UIWidget* UIManager::LoadPanel(const std::string& file) {
+UIWidget* UIManager::LoadPanel(const std::string& path) {
+    StepLoadingProgress();
+    if (path.empty()) {
+        ELOG(MSG_ERROR) << "Unable to load empty UI file!";
+        return nullptr;
+    }
     script::StateHolder holder;
+    if (!holder.LoadScript(path)) {
+        ELOG(MSG_ERROR) << "Unable to load UI panel " << path << "!";
+        return nullptr;
+    }
     script::LuaObject table;
-    if (holder.LoadScript(file))
-        holder.GetObject(table, "Panel");
+    holder.GetObject(table, "Panel");
     if (!table.IsTable()) {
-        ELOG(MSG_ERROR) << "Unable to load UI panel " << file << "!";
+        ELOG(MSG_ERROR) << "Unable to load UI panel " << path << "!";
         return nullptr;
     }
     std::string name;
     script::GetString(name, table, "Name", "");
-    if (!name.empty()) {
-        if (UIWidget* loaded = FindPanel(name))
-            return loaded;
-    }
-    auto panel = CreateFromTable(table, nullptr);
-    if (!panel) {
-        ELOG(MSG_ERROR) << "Unable to load UI panel " << file << "!";
+    if (name == kTipsPanelName) {
+        tipsPanel.reset();
+        tipsPanel = CreateFromTable(table, nullptr);
+        if (tipsPanel) {
+            tipsPanel->sourceFile = path;
+            ELOG(MSG_LOAD) << "TIPS panel loaded from file " << path;
+            for (const auto& e : tipsPanel->Entries())
+                e.item->visible = false;
+        }
         return nullptr;
     }
-    return AddPanel(std::move(panel));
+    if (UIWidget* loaded = FindPanel(name))
+        return loaded;
+    std::unique_ptr<UIWidget> made = CreateFromTable(table, nullptr);
+    if (!made)
+        return nullptr;
+    UIWidget* panel = AddPanel(std::move(made));
+    panel->PostLoad();
+    ELOG(MSG_LOAD) << "UI panel " << name << " loaded from file " << path;
+    panel->sourceFile = path;
+    SnapPanels(panel, false);
+    return panel;
+}
+
+UIWidget* UIManager::CreatePanel(const std::string& name) {
+    return AddPanel(std::make_unique<UIWidget>(nullptr, name));
 }
 
 UIWidget* UIManager::AddPanel(std::unique_ptr<UIWidget> panel) {
+    if (!panel)
+        return nullptr;
+    UIWidget* raw = panel.get();
+    if (HasPanel(raw)) {
+        panel.release(); // already ours
+        return raw;
+    }
     panels.push_back(std::move(panel));
-    return panels.back().get();
+    return raw;
+}
+
+bool UIManager::HasPanel(const UIWidget* panel) const {
+    return std::any_of(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == panel; });
 }
 
 UIWidget* UIManager::FindPanel(const std::string& name) const {
@@ -97,13 +206,6 @@ UIWidget* UIManager::FindWidget(const std::string& name) const {
     return nullptr;
 }
 
-int UIManager::IndexOfPanel(const UIWidget* panel) const {
-    for (size_t i = 0; i < panels.size(); ++i)
-        if (panels[i].get() == panel)
-            return int(i);
-    return 0;
-}
-
 void UIManager::BringToFront(UIWidget* panel) {
     auto it = std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == panel; });
     if (it == panels.end())
@@ -113,73 +215,210 @@ void UIManager::BringToFront(UIWidget* panel) {
     panels.push_back(std::move(owned));
 }
 
-void UIManager::PlaceBelow(UIWidget* panel, UIWidget* reference) {
+void UIManager::PlaceBelow(UIWidget* panel, UIWidget* other) {
     auto it = std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == panel; });
-    if (it == panels.end() || panel == reference)
+    if (it == panels.end() || panel == other)
         return;
-    auto next = it + 1;
-    if (next != panels.end() && next->get() == reference)
+    auto after = it + 1;
+    if (after != panels.end() && after->get() == other)
         return;
     auto owned = std::move(*it);
     panels.erase(it);
-    auto ref = std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == reference; });
+    auto ref = std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == other; });
     if (ref == panels.end())
         panels.insert(panels.begin(), std::move(owned));
     else
         panels.insert(ref, std::move(owned));
 }
 
-bool UIManager::RemovePanel(UIWidget* panel, bool destroy) {
+int UIManager::IndexOfPanel(const UIWidget* panel) const {
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (panels[i].get() == panel)
+            return int(i);
+    return 0;
+}
+
+std::unique_ptr<UIWidget> UIManager::TakePanel(UIWidget* panel) {
     auto it = std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == panel; });
     if (it == panels.end())
+        return nullptr;
+    std::unique_ptr<UIWidget> owned = std::move(*it);
+    panels.erase(it);
+    return owned;
+}
+
+bool UIManager::RemovePanel(UIWidget* panel, bool destroy) {
+    std::unique_ptr<UIWidget> owned = TakePanel(panel);
+    if (!owned)
         return false;
     if (!destroy)
-        it->release();
-    panels.erase(it);
-    if (focus == panel)
-        focus = nullptr;
+        owned.release(); // the caller owns it again
     return true;
 }
 
 void UIManager::Clear() {
-    focus = nullptr;
-    panels.clear();
+    // Take the list first so that widgets going away see a consistent manager.
+    std::vector<std::unique_ptr<UIWidget>> old;
+    old.swap(panels);
+    old.clear();
     tipsPanel.reset();
+    activeWidget = keyboardFocus = capture = dragged = currentTip = nullptr;
+    textFocus = nullptr;
+    currentTipId.clear();
     StopFlash();
 }
 
+void UIManager::Forget(UIWidget* widget) {
+    if (!widget)
+        return;
+    if (activeWidget == widget)
+        activeWidget = nullptr;
+    if (keyboardFocus == widget)
+        keyboardFocus = nullptr;
+    if (capture == widget) {
+        capture = nullptr;
+        captureOpen = false;
+    }
+    if (dragged == widget)
+        dragged = nullptr;
+    if (currentTip == widget)
+        currentTip = nullptr;
+    if (textFocus == &widget->textBox)
+        textFocus = nullptr;
+    UnregisterTextBox(&widget->textBox);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Frame
+
 void UIManager::Tick(float dt) {
-    // From the top down, as input reaches them.
-    for (size_t i = panels.size(); i-- > 0;)
-        panels[i]->Tick(dt);
+    util::ProfileScope scope("UI");
+    if (keyboardFocus && !keyboardFocus->IsShown())
+        keyboardFocus = nullptr;
+    if (!keyboardFocus) {
+        for (size_t i = panels.size(); i-- > 0;) {
+            if (UIWidget* found = panels[i]->FindNavigable()) {
+                keyboardFocus = found;
+                break;
+            }
+        }
+    }
+    // A panel's tick may run commands that add or remove panels: walk a copy, skipping those gone.
+    std::vector<UIWidget*> order;
+    order.reserve(panels.size());
+    for (const auto& p : panels)
+        order.push_back(p.get());
+    for (size_t i = order.size(); i-- > 0;)
+        if (HasPanel(order[i]))
+            order[i]->Tick(dt);
+    if (currentTip) {
+        tipDelay.Advance(dt);
+        if (tipDelay.IsDone()) {
+            const float W = screen::values.Width();
+            const float H = screen::values.Height();
+            currentTip->visible = true;
+            math::Vec2 p = mousePos + math::Vec2(32.0f / W, 32.0f / H);
+            currentTip->FitTextHeight();
+            const math::Vec2 tipSize = currentTip->GetSize();
+            if (p.x + tipSize.x > 1.0f)
+                p.x = mousePos.x - tipSize.x - 32.0f / W;
+            if (p.y + tipSize.y > 1.0f)
+                p.y = mousePos.y - tipSize.y - 32.0f / H;
+            p.x = std::max(p.x, 0.0f);
+            p.y = std::max(p.y, 0.0f);
+            currentTip->SetPos(p);
+        }
+    }
     if (tipsPanel)
         tipsPanel->Tick(dt);
+    if (dragged)
+        FontManager::Instance().Print(math::Vec2(0.2f, 0.2f), "%.2f, %.2f", double(dragBack.x),
+                                      double(dragBack.y));
 }
 
 void UIManager::Render() {
     if (!enabled)
         return;
-    for (const auto& panel : panels)
+    util::ProfileScope scope("UI");
+    panelsDrawn = 0;
+    widgetsDrawn = 0;
+    for (size_t i = 0; i < panels.size(); ++i) {
+        UIWidget* panel = panels[i].get();
+        if (!panel->visible)
+            continue;
         panel->Render(false);
-    if (tipsPanel)
+        panel->RenderOverlay();
+        ++panelsDrawn;
+    }
+    if (tipsPanel) {
         tipsPanel->Render(false);
+        tipsPanel->RenderOverlay();
+    }
+    if (dragged)
+        dragged->Render(true);
+}
+
+bool UIManager::IsPointOverUI(const math::Vec2& point) const {
+    if (!enabled)
+        return false;
+    for (size_t i = panels.size(); i-- > 0;)
+        if (panels[i]->IsShown() && panels[i]->BlocksPoint(point))
+            return true;
+    return false;
+}
+
+bool UIManager::IsPointOverImage(const math::Vec2& point) const {
+    if (!enabled)
+        return false;
+    for (size_t i = panels.size(); i-- > 0;)
+        if (panels[i]->IsShown() && panels[i]->IsOpaqueAt(point))
+            return true;
+    return false;
 }
 
 void UIManager::SetInputEnabled(bool on) {
-    keyboardListening = on;
-    mouseListening = on;
+    input::KeyboardListener::enabled = on;
+    input::MouseListener::enabled = on;
+}
+
+void UIManager::SetActiveWidget(UIWidget* widget) {
+    if (widget == activeWidget)
+        return;
+    activeWidget = widget;
+    textFocus = nullptr;
 }
 
 void UIManager::SetTextFocus(UIWidget* widget) {
-    focus = widget && (widget->editable[0] || widget->editable[1]) ? widget : nullptr;
+    if (widget && widget->textBox.IsEditable()) {
+        activeWidget = widget;
+        dragged = nullptr;
+        textFocus = &widget->textBox;
+        textFocus->SelectAll();
+    } else {
+        activeWidget = nullptr;
+        dragged = nullptr;
+        textFocus = nullptr;
+    }
 }
 
-void UIManager::SnapAllPanels() {
+void UIManager::SnapPanels(UIWidget* widget, bool visibleOnly) {
     float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;
     if (!viewportQuery || !viewportQuery(x0, y0, x1, y1))
         return;
+    math::Vec2 min(x0, y0), max(x1, y1);
+    if (widget) {
+        if (UIWidget* parent = widget->GetParent()) {
+            const math::Vec2 p = parent->GetPos();
+            const math::Vec2 s = parent->GetSize();
+            min = math::Vec2(std::max(min.x, p.x), std::max(min.y, p.y));
+            max = math::Vec2(std::min(max.x, p.x + s.x), std::min(max.y, p.y + s.y));
+        }
+        widget->ApplySnap(min, max);
+        return;
+    }
     for (const auto& panel : panels)
-        panel->ApplySnap(math::Vec2(x0, y0), math::Vec2(x1, y1));
+        if (!visibleOnly || panel->visible)
+            panel->ApplySnap(min, max);
 }
 
 void UIManager::StartFlash() {
@@ -193,23 +432,281 @@ void UIManager::StopFlash() {
     flashDriver.reset(); // its destructor shuts it down
 }
 
+void UIManager::RefreshLocalizedText() {
+    for (const auto& panel : panels)
+        panel->RefreshText();
+    for (UITextBox* box : textBoxes)
+        box->Refresh();
+    if (tipsPanel)
+        tipsPanel->RefreshText();
+}
+
 void UIManager::RefreshFonts() {
     for (const auto& panel : panels)
         panel->RefreshFont();
+    for (UITextBox* box : textBoxes)
+        box->SetFont(box->GetFontName());
     if (tipsPanel)
         tipsPanel->RefreshFont();
 }
 
-void UIManager::RefreshLocalizedText() {
+void UIManager::ReloadLocalizedImages() {
     for (const auto& panel : panels)
-        panel->RefreshText();
+        panel->ReloadLocalizedImages();
     if (tipsPanel)
-        tipsPanel->RefreshText();
+        tipsPanel->ReloadLocalizedImages();
+}
+
+void UIManager::RegisterTextBox(UITextBox* box) {
+    if (box && std::find(textBoxes.begin(), textBoxes.end(), box) == textBoxes.end())
+        textBoxes.push_back(box);
+}
+
+void UIManager::UnregisterTextBox(UITextBox* box) {
+    textBoxes.erase(std::remove(textBoxes.begin(), textBoxes.end(), box), textBoxes.end());
 }
 
 void UIManager::StepLoadingProgress() {
     if (loadingCallback.function)
         loadingCallback.function(loadingCallback.application);
+}
+
+void UIManager::PlayUISound(const std::string& sound) {
+    if (soundPlayer)
+        soundPlayer(sound);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Input
+
+bool UIManager::InCapture(const math::Vec2& point) const {
+    return capture && capture->HitTest(point);
+}
+
+bool UIManager::TextFocusHit(const math::Vec2& point) const {
+    return textFocus && textFocus->HitTest(point);
+}
+
+bool UIManager::TextFocusLive() const {
+    return textFocus && textFocus->owner && textFocus->owner->IsVisibleInTree() &&
+           !textFocus->owner->HasMovers();
+}
+
+void UIManager::HideTip() {
+    if (!currentTip)
+        return;
+    currentTip->visible = false;
+    currentTip = nullptr;
+    currentTipId.clear();
+}
+
+namespace {
+
+// From the top panel down until one answers true.
+template <typename Ask> void AskFromTop(const std::vector<std::unique_ptr<UIWidget>>& panels, Ask&& ask) {
+    for (size_t i = panels.size(); i-- > 0;) {
+        if (i >= panels.size())
+            continue; // a handler removed panels
+        if (ask(*panels[i]))
+            return;
+    }
+}
+
+} // namespace
+
+void UIManager::OnClick(const input::MouseButton& button, const math::Vec2& point) {
+    if (!Gated())
+        return;
+    if (capture && !InCapture(point) && captureOpen) {
+        // A click outside an open list closes it and goes nowhere else.
+        captureOpen = false;
+        capture = nullptr;
+        return;
+    }
+    if (InCapture(point)) {
+        capture->OnClick(point, button.id);
+        return;
+    }
+    if (TextFocusHit(point)) {
+        textFocus->SetCaretAt(point);
+        return;
+    }
+    AskFromTop(panels, [&](UIWidget& p) { return p.OnClick(point, button.id); });
+}
+
+void UIManager::OnDoubleClick(const input::MouseButton& button, const math::Vec2& point) {
+    if (InCapture(point)) {
+        capture->OnDoubleClick(point, button.id);
+        return;
+    }
+    if (TextFocusHit(point)) {
+        textFocus->SelectAll();
+        return;
+    }
+    AskFromTop(panels, [&](UIWidget& p) { return p.OnDoubleClick(point, button.id); });
+}
+
+void UIManager::OnRelease(const input::MouseButton& button, const math::Vec2& point) {
+    if (!Gated())
+        return;
+    if (InCapture(point)) {
+        capture->OnRelease(point, button.id);
+        return;
+    }
+    AskFromTop(panels, [&](UIWidget& p) { return p.OnRelease(point, button.id); });
+}
+
+void UIManager::OnPress(const input::MouseButton& button, const math::Vec2& point) {
+    HideTip();
+    if (InCapture(point)) {
+        capture->OnPress(point, button.id);
+        return;
+    }
+    AskFromTop(panels, [&](UIWidget& p) { return p.OnPress(point, button.id); });
+}
+
+void UIManager::OnRepeat(const input::MouseButton& button, const math::Vec2& point) {
+    if (!Gated())
+        return;
+    if (InCapture(point)) {
+        capture->OnRepeat(point, button.id);
+        return;
+    }
+    AskFromTop(panels, [&](UIWidget& p) { return p.OnRepeat(point, button.id); });
+}
+
+void UIManager::OnHover(const math::Vec2& point) {
+    if (!Gated())
+        return;
+    AskFromTop(panels, [&](UIWidget& p) {
+        p.OnHover(point);
+        return false;
+    });
+}
+
+void UIManager::OnDrag(const math::Vec2& start, const math::Vec2& point) {
+    if (!Gated())
+        return;
+    if (TextFocusHit(start)) {
+        textFocus->SelectRange(start, point);
+        return;
+    }
+    if (dragged) {
+        dragged->OnDrag(start, point);
+        return;
+    }
+    AskFromTop(panels, [&](UIWidget& p) { return p.OnDrag(start, point); });
+}
+
+void UIManager::OnDragEnd(const math::Vec2& start, const math::Vec2& point) {
+    if (!Gated())
+        return;
+    AskFromTop(panels, [&](UIWidget& p) {
+        p.OnDragEnd(start, point, dragged);
+        return false;
+    });
+    if (dragged) {
+        UIWidget* widget = dragged;
+        if (!widget->FireEvent(kEventDrop) && dragged == widget) {
+            // Nobody took the drop: back to where the drag began.
+            const UIWidget* parent = widget->GetParent();
+            widget->SetPos(parent ? dragBack - parent->GetPos() : dragBack);
+        }
+    }
+    dragged = nullptr;
+}
+
+void UIManager::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
+    if (!Gated())
+        return;
+    if (capture && capture->HitTest(to)) {
+        capture->OnMouseMove(from, to);
+        return;
+    }
+    mousePos = to;
+    // Every shown panel from the top, up to and including the first that blocks everything at the point.
+    auto walk = [&](auto&& visit) {
+        for (size_t i = panels.size(); i-- > 0;) {
+            if (i >= panels.size())
+                continue;
+            UIWidget* panel = panels[i].get();
+            if (!panel->visible)
+                continue;
+            visit(*panel);
+            if (i < panels.size() && panels[i].get() == panel && panel->blockAll && panel->HitTest(to))
+                break;
+        }
+    };
+    walk([&](UIWidget& p) { p.OnMouseMove(from, to); });
+    walk([&](UIWidget& p) { p.FireLeaveEvents(); });
+    UIWidget* oldTip = nullptr;
+    if (currentTip) {
+        if (tipsPanel)
+            for (const auto& e : tipsPanel->Entries())
+                if (e.item != currentTip)
+                    e.item->visible = false;
+        oldTip = currentTip;
+        currentTipId.clear();
+        currentTip = nullptr;
+    }
+    walk([&](UIWidget& p) { p.FireHoverEvents(); });
+    if (tipsPanel && !currentTipId.empty())
+        currentTip = tipsPanel->FindChild(currentTipId);
+    if (currentTip) {
+        tipDelay = math::Counter(0.0f, 0.0f);
+        if (currentTip != oldTip) {
+            ELOG(MSG_COMMENT) << "TIP: new tip set. Name = " << currentTip->name;
+            ELOG(MSG_COMMENT) << "TIP: m_CurTipID = " << currentTipId;
+            ELOG(MSG_COMMENT) << "TIP: tips panel children count = " << tipsPanel->GetChildCount();
+            ELOG(MSG_COMMENT) << "TIP: tips panel name = " << tipsPanel->name;
+        }
+    }
+    if (oldTip && oldTip != currentTip)
+        oldTip->visible = false;
+}
+
+void UIManager::OnKeyDown(const input::KeyState& key) {
+    if (!Gated())
+        return;
+    if (TextFocusLive())
+        textFocus->OnKey(key.code);
+}
+
+void UIManager::OnKeyRepeat(const input::KeyState& key) {
+    OnKeyDown(key);
+}
+
+void UIManager::OnChar(unsigned int ch) {
+    if (!Gated())
+        return;
+    if (TextFocusLive())
+        textFocus->OnChar(uint16_t(ch));
+}
+
+void UIManager::OnKeyUp(const input::KeyState& key) {
+    if (!Gated())
+        return;
+    int event = -1;
+    if (key.code == kKeyTab)
+        event = kEventTabKey;
+    else if (key.code == kKeyUp)
+        event = kEventUpKey;
+    else if (key.code == kKeyDown)
+        event = kEventDownKey;
+    if (TextFocusLive()) {
+        if (event >= 0)
+            textFocus->owner->FireEvent(event);
+        return;
+    }
+    if (key.code == kKeyEnter)
+        event = kEventTextEnter;
+    else if (key.code == kKeyLeft)
+        event = kEventLeftKey;
+    else if (key.code == kKeyRight)
+        event = kEventRightKey;
+    else
+        return;
+    AskFromTop(panels, [&](UIWidget& p) { return p.IsShown() && p.FireEvent(event); });
 }
 
 } // namespace ui

@@ -3,93 +3,176 @@
 #include <algorithm>
 
 #include "foundation/console.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace ui {
 
-UIMover::UIMover(UIWidget* widget, float delay, float duration)
-    : widget(widget), delay(delay), duration(duration), remaining(duration) {}
+UIMover::UIMover(UIWidget* owner, float delay, float duration, bool remove)
+    : widget(owner), durationCounter(duration), delayCounter(delay), removeWhenFinished(remove),
+      instant(duration <= 0.0f) {}
 
-bool UIMover::Tick(float dt) {
-    if (!finished && delay > 0.0f) {
-        delay -= dt;
-        if (delay > 0.0f)
-            return false;
-        dt = -delay;
-        delay = 0.0f;
-    }
-    if (!finished) {
-        remaining -= dt;
-        if (remaining > 0.0f && duration > 0.0f) {
-            Apply(1.0f - remaining / duration);
-            return false;
-        }
-    }
-    End();
-    if (finish.function)
-        finish.function(finish.object, widget);
-    if (!command.empty())
-        console::Console::Instance().Execute(command);
-    return true;
-}
+UIMover::~UIMover() = default;
 
-void UIMover::FinishNow() {
-    remaining = -1.0f;
-    delay = 0.0f;
-    finished = true;
-}
-
-UIMover* UIHide::Create(UIWidget* widget) { return new UIHide(widget); }
-
-void UIHide::Apply(float t) {
-    if (t >= 1.0f && widget)
-        widget->visible = false;
-}
-
-UIMover* UIMove::Create(const Path& path, UIWidget* widget, float delay, float duration,
-                        const std::string& command) {
-    auto* mover = new UIMove(path, widget, delay, duration);
-    mover->command = command;
-    return mover;
-}
-
-UIMove::UIMove(const Path& path, UIWidget* widget, float delay, float duration)
-    : UIMover(widget, delay, duration), path(path) {}
-
-void UIMove::Apply(float t) {
-    if (!widget)
+void UIMover::Tick(float dt) {
+    if (!delayCounter.IsDone()) {
+        // A delay of 0 still takes this tick.
+        delayCounter.Advance(dt);
         return;
-    t = std::clamp(t, 0.0f, 1.0f);
-    widget->SetPos(math::Vec2(path.from.x + (path.to.x - path.from.x) * t, path.from.y + (path.to.y - path.from.y) * t));
+    }
+    if (instant) {
+        OnFinished();
+        done = true;
+        return;
+    }
+    if (durationCounter.IsDone() && delayCounter.IsDone())
+        done = true;
+    const float duration = durationCounter.duration;
+    const float progress =
+        duration > 0.0f ? std::clamp(1.0f - durationCounter.remaining / duration, 0.0f, 1.0f) : 1.0f;
+    Apply(progress);
+    durationCounter.Advance(dt);
+    if (durationCounter.IsDone() && !cancelled)
+        OnFinished();
 }
 
-UIMover* UISetImage::Create(UIWidget* widget, float delay, const std::string& image, const std::string& command) {
+void UIMover::OnFinished() {
+    if (cancelled)
+        return;
+    if (removeWhenFinished)
+        done = true;
+    if (!command.empty()) {
+        runningCommand = true;
+        UIManager::Instance();
+        console::Console::Instance().Execute(command);
+        runningCommand = false;
+    }
+    if (finishCallback)
+        finishCallback(this);
+}
+
+void UIMover::Skip() {
+    durationCounter.remaining = -1.0f;
+    cancelled = true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+UISetImage* UISetImage::Create(UIWidget* widget, float delay, const std::string& image,
+                               const std::string& command) {
+    if (!widget)
+        return nullptr;
     auto* mover = new UISetImage(widget, delay, image);
     mover->command = command;
+    widget->AddMover(mover);
     return mover;
 }
 
-UISetImage::UISetImage(UIWidget* widget, float delay, const std::string& image)
-    : UIMover(widget, delay, 0.0f), image(image) {}
+UISetImage* UISetImage::Create(UIWidget* widget, float delay, const std::string& image) {
+    return Create(widget, delay, image, std::string());
+}
 
-void UISetImage::Apply(float t) {
-    if (t >= 1.0f && widget)
+UISetImage::UISetImage(UIWidget* owner, float delay, const std::string& name)
+    : UIMover(owner, delay, -1.0f, true), image(name) {}
+
+void UISetImage::Apply(float) {}
+
+void UISetImage::OnFinished() {
+    if (widget)
         widget->SetStateImage(0, image);
+    UIMover::OnFinished();
 }
 
-UIMover* UIXFade::Create(const Range& range, UIWidget* widget, float delay, float duration) {
-    return new UIXFade(range, widget, delay, duration);
+// ---------------------------------------------------------------------------------------------------
+
+UIMove* UIMove::Create(const Path& path, UIWidget* widget, float delay, float duration,
+                       const std::string& command) {
+    if (!widget)
+        return nullptr;
+    auto* mover = new UIMove(path, widget, delay, duration);
+    mover->command = command;
+    widget->AddMover(mover);
+    return mover;
 }
 
-UIXFade::UIXFade(const Range& range, UIWidget* widget, float delay, float duration)
-    : UIMover(widget, delay, duration), range(range) {}
+UIMove* UIMove::Create(const math::Vec2& to, const math::Vec2& from, UIWidget* widget, float delay,
+                       float duration) {
+    return Create(Path{from, to}, widget, delay, duration, std::string());
+}
 
-void UIXFade::Apply(float t) {
+UIMove::UIMove(const Path& p, UIWidget* owner, float delay, float duration)
+    : UIMover(owner, delay, duration, true), path(p) {}
+
+void UIMove::Apply(float progress) {
+    if (widget)
+        widget->SetPos(path.from + (path.to - path.from) * progress);
+}
+
+void UIMove::OnFinished() {
+    if (widget)
+        widget->SetPos(path.to);
+    UIMover::OnFinished();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+UIHide* UIHide::Create(UIWidget* widget) {
+    if (!widget)
+        return nullptr;
+    auto* mover = new UIHide(widget);
+    widget->AddMover(mover);
+    return mover;
+}
+
+UIHide::UIHide(UIWidget* owner) : UIMover(owner, 0.0f, 0.0f, true) {}
+
+void UIHide::Apply(float) {}
+
+void UIHide::OnFinished() {
+    if (done)
+        return;
+    done = true;
+    cancelled = true;
+    if (widget)
+        widget->SetVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+UIXFade* UIXFade::CreateWithCommand(const Range& alpha, UIWidget* widget, float delay, float duration,
+                                    const std::string& command) {
+    if (!widget)
+        return nullptr;
+    // Only the alpha changes: red, green and blue stay as they are now.
+    const uint32_t c = widget->color;
+    const float r = float((c >> 16) & 0xFF) / 255.0f;
+    const float g = float((c >> 8) & 0xFF) / 255.0f;
+    const float b = float(c & 0xFF) / 255.0f;
+    auto* mover = new UIXFade(math::Color(r, g, b, alpha.from), math::Color(r, g, b, alpha.to), widget, delay,
+                              duration);
+    mover->command = command;
+    widget->AddMover(mover);
+    return mover;
+}
+
+UIXFade* UIXFade::Create(const Range& alpha, UIWidget* widget, float delay, float duration) {
+    return CreateWithCommand(alpha, widget, delay, duration, std::string());
+}
+
+UIXFade::UIXFade(const math::Color& a, const math::Color& b, UIWidget* owner, float delay, float duration)
+    : UIMover(owner, delay, duration, true), from(a), to(b) {}
+
+void UIXFade::Apply(float progress) {
     if (!widget)
         return;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float alpha = std::clamp(range.from + (range.to - range.from) * t, 0.0f, 255.0f);
-    widget->SetAlpha(uint32_t(alpha + 0.5f));
+    const math::Color c = from + (to - from) * progress;
+    widget->SetColor(c.r, c.g, c.b, c.a);
+}
+
+void UIXFade::OnFinished() {
+    if (widget)
+        widget->SetColor(to.r, to.g, to.b, to.a);
+    UIMover::OnFinished();
 }
 
 } // namespace ui

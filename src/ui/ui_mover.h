@@ -1,7 +1,12 @@
 #pragma once
-// Timed changes a widget runs on itself: hide, move, set an image, fade.
+// Timed animations of one widget: each waits out a delay, drives the widget for a duration and on
+// finishing applies its end state, runs an optional script command and calls an optional callback. A
+// widget runs its movers one after another.
 #include <string>
 
+#include "foundation/callback.h"
+#include "foundation/color.h"
+#include "foundation/counter.h"
 #include "foundation/vec2.h"
 
 namespace ui {
@@ -10,84 +15,95 @@ class UIWidget;
 
 class UIMover {
 public:
-    // Called when the mover ends.
-    struct Finish {
-        using Function = void (*)(void* object, UIWidget* widget);
-        void* object = nullptr;
-        Function function = nullptr;
-    };
+    using FinishCallback = util::Callback<void(UIMover*)>;
 
-    UIMover(UIWidget* widget, float delay, float duration);
-    virtual ~UIMover() = default;
+    UIMover(UIWidget* widget, float delay, float duration, bool removeWhenFinished);
+    virtual ~UIMover();
+    UIMover(const UIMover&) = delete;
+    UIMover& operator=(const UIMover&) = delete;
 
-    // Advances the mover; true once it has ended (the widget then deletes it).
-    bool Tick(float dt);
-    // Ends at once: the next tick completes it.
-    void FinishNow();
+    virtual void Tick(float dt);
+    // The owning widget calls these on its first mover around its own drawing.
+    virtual void PreRender() {}
+    virtual void PostRender() {}
+    virtual void OnFinished();
+    virtual void Apply(float progress) = 0;
+
+    // The duration runs out at once and the finish counts as done (cancelled): the widget's skip.
+    void Skip();
 
     UIWidget* widget;
-    float delay;
-    float duration;
-    float remaining;
-    bool finished = false;
     std::string command;
-    Finish finish;
-
-protected:
-    // t runs from 0 to 1 over the duration.
-    virtual void Apply(float t) = 0;
-    virtual void End() { Apply(1.0f); }
+    math::Counter durationCounter;
+    math::Counter delayCounter;
+    bool removeWhenFinished;
+    bool cancelled = false;
+    bool instant;
+    bool done = false;
+    bool runningCommand = false;
+    FinishCallback finishCallback;
 };
 
-class UIHide : public UIMover {
+// Sets the widget's normal-state image when it ends.
+class UISetImage : public UIMover {
 public:
-    static UIMover* Create(UIWidget* widget);
-    explicit UIHide(UIWidget* widget) : UIMover(widget, 0.0f, 0.0f) {}
+    static UISetImage* Create(UIWidget* widget, float delay, const std::string& image,
+                              const std::string& command);
+    static UISetImage* Create(UIWidget* widget, float delay, const std::string& image);
+    UISetImage(UIWidget* widget, float delay, const std::string& image);
 
-protected:
-    void Apply(float t) override;
+    void Apply(float progress) override;
+    void OnFinished() override;
+
+    std::string image;
 };
 
+// Slides the widget (relative to its parent) from one place to another.
 class UIMove : public UIMover {
 public:
     struct Path {
         math::Vec2 from;
         math::Vec2 to;
     };
-    static UIMover* Create(const Path& path, UIWidget* widget, float delay, float duration,
-                           const std::string& command);
+    static UIMove* Create(const Path& path, UIWidget* widget, float delay, float duration,
+                          const std::string& command);
+    static UIMove* Create(const math::Vec2& to, const math::Vec2& from, UIWidget* widget, float delay,
+                          float duration);
     UIMove(const Path& path, UIWidget* widget, float delay, float duration);
 
+    void Apply(float progress) override;
+    void OnFinished() override;
+
     Path path;
-
-protected:
-    void Apply(float t) override;
 };
 
-class UISetImage : public UIMover {
+// Hides the widget when its turn comes; it finishes silently.
+class UIHide : public UIMover {
 public:
-    static UIMover* Create(UIWidget* widget, float delay, const std::string& image, const std::string& command);
-    UISetImage(UIWidget* widget, float delay, const std::string& image);
+    static UIHide* Create(UIWidget* widget);
+    explicit UIHide(UIWidget* widget);
 
-    std::string image;
-
-protected:
-    void Apply(float t) override;
+    void Apply(float progress) override;
+    void OnFinished() override;
 };
 
+// Fades the widget's colour; the creators change only the alpha.
 class UIXFade : public UIMover {
 public:
     struct Range {
         float from;
         float to;
     };
-    static UIMover* Create(const Range& range, UIWidget* widget, float delay, float duration);
-    UIXFade(const Range& range, UIWidget* widget, float delay, float duration);
+    static UIXFade* CreateWithCommand(const Range& alpha, UIWidget* widget, float delay, float duration,
+                                      const std::string& command);
+    static UIXFade* Create(const Range& alpha, UIWidget* widget, float delay, float duration);
+    UIXFade(const math::Color& from, const math::Color& to, UIWidget* widget, float delay, float duration);
 
-    Range range;
+    void Apply(float progress) override;
+    void OnFinished() override;
 
-protected:
-    void Apply(float t) override;
+    math::Color from;
+    math::Color to;
 };
 
 } // namespace ui

@@ -1,0 +1,83 @@
+#!/bin/sh
+# Makes the sample game's UI pictures with ImageMagick: make_images.sh <content folder>.
+# Writes <folder>/ui_img/*.png and the language folders' localized pictures.
+set -eu
+out=${1:?usage: make_images.sh <content folder>}
+img="$out/ui_img"
+mkdir -p "$img" "$out/english/ui_img" "$out/french/ui_img"
+bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
+im() { convert "$@"; }
+
+# The text box caret: a thin white bar.
+im -size 2x16 xc:white "PNG32:$img/cursor.png"
+
+# Start-up and menu backdrops: soft vertical gradients with the game's name.
+im -size 1024x768 gradient:'#1B2B3A'-'#3E6A7A' \
+    -fill '#FFFFFF18' -draw "circle 820,160 820,420" -draw "circle 160,640 160,820" \
+    -font "$serif" -pointsize 72 -fill '#F3E6C4' -gravity north -annotate +0+230 'Brindle Cross' \
+    "PNG32:$img/loading_bg.png"
+im -size 1024x768 gradient:'#2E4A62'-'#7FA7B5' \
+    -fill '#FFFFFF14' -draw "circle 900,700 900,980" -draw "circle 120,120 120,300" \
+    -font "$serif" -pointsize 64 -fill '#F8F1DC' -stroke '#1B2B3A' -strokewidth 2 \
+    -gravity north -annotate +0+120 'Brindle Cross' \
+    "PNG32:$img/menu_bg.png"
+
+# The loading bar: an empty trough and the full bar, both with rounded ends.
+im -size 512x32 xc:none -fill '#0E1821C0' -stroke '#C9B98A' -strokewidth 2 \
+    -draw "roundrectangle 1,1 510,30 14,14" "PNG32:$img/bar_empty.png"
+im -size 512x32 xc:none \( -size 512x32 gradient:'#FFE9A3'-'#D49A2A' \) \
+    \( -size 512x32 xc:black -fill white -draw "roundrectangle 3,3 508,28 12,12" \) \
+    -delete 0 -alpha off -compose CopyOpacity -composite "PNG32:$img/bar_full.png"
+
+# Menu and dialog buttons in three states; transparent corners make their hit masks round.
+button() { # fill, border, file
+    im -size 256x56 xc:none -fill "$1" -stroke "$2" -strokewidth 3 \
+        -draw "roundrectangle 2,2 253,53 18,18" "PNG32:$img/$3"
+}
+button '#F3E6C4' '#7A5B2E' button_off.png
+button '#FFF6DE' '#D49A2A' button_over.png
+button '#D8C59C' '#5A4020' button_down.png
+
+# The nine pieces of the dialog frame: a 48 x 48 rounded panel cut into 16 x 16 cells.
+im -size 48x48 xc:none -fill '#F8F1DCF0' -stroke '#7A5B2E' -strokewidth 3 \
+    -draw "roundrectangle 1,1 46,46 12,12" -crop 16x16 +repage "PNG32:$img/dialog_%d.png"
+n=0
+for piece in tl tc tr cl cc cr bl bc br; do
+    mv "$img/dialog_$n.png" "$img/dialog_$piece.png"
+    n=$((n + 1))
+done
+
+# A spinning dot: eight frames side by side, and the same stacked for a vertical strip.
+frames=""
+for i in 0 1 2 3 4 5 6 7; do
+    x=$(awk "BEGIN { printf \"%d\", 16 + 10 * cos($i * 3.14159 / 4) }")
+    y=$(awk "BEGIN { printf \"%d\", 16 + 10 * sin($i * 3.14159 / 4) }")
+    im -size 32x32 xc:none -fill '#F3E6C4' -draw "circle $x,$y $((x + 4)),$y" "PNG32:$img/spin_$i.png"
+    frames="$frames $img/spin_$i.png"
+done
+# shellcheck disable=SC2086
+im $frames +append +repage "PNG32:$img/spinner.png"
+# shellcheck disable=SC2086
+im $frames -append +repage "PNG32:$img/spinner_tall.png"
+rm -f $frames
+
+# Check box pictures.
+im -size 24x24 xc:none -fill '#F8F1DC' -stroke '#7A5B2E' -strokewidth 2 -draw "roundrectangle 1,1 22,22 4,4" \
+    "PNG32:$img/check_off.png"
+im "$img/check_off.png" -stroke '#2E6A3A' -strokewidth 3 -draw "line 5,12 10,18" -draw "line 10,18 19,5" \
+    "PNG32:$img/check_on.png"
+
+# Screen border bars for wide screens.
+im -size 256x768 gradient:'#1B2B3A'-'#2E4A62' -fill '#FFFFFF10' -draw "circle 128,384 128,600" \
+    "PNG32:$img/border_left.png"
+im "$img/border_left.png" -flop "PNG32:$img/border_right.png"
+
+# A localized badge: one picture per language folder.
+badge() { # language folder, text
+    im -size 64x32 xc:none -fill '#1B2B3AC0' -draw "roundrectangle 0,0 63,31 8,8" \
+        -font "$bold" -pointsize 16 -fill '#F3E6C4' -gravity center -annotate +0+0 "$2" \
+        "PNG32:$out/$1/ui_img/language_badge.png"
+}
+badge english EN
+badge french FR

@@ -1,0 +1,9 @@
+-- The UI's sprite set, read by the asset preloading.
+Sprites = {
+    { Name = "spinner_tall", ImageFile = "ui_img/spinner_tall.png", SpriteC = -8, FrameTime = 12 },
+    { Name = "button_off", ImageFile = "ui_img/button_off.png", SpriteC = 1, Force = true },
+    { Name = "button_over", ImageFile = "ui_img/button_over.png", SpriteC = 1 },
+    { Name = "button_down", ImageFile = "ui_img/button_down.png", SpriteC = 1 },
+    { Name = "check_on", ImageFile = "ui_img/check_on.png", SpriteC = 1 },
+    { Name = "check_off", ImageFile = "ui_img/check_off.png", SpriteC = 1 },
+}
