@@ -24,6 +24,10 @@ constexpr const char* kChunkId = "[string \"?\"]";
 int ErrorHandler(lua_State* state) {
     if (lua_type(state, 1) == LUA_TSTRING || lua_type(state, 1) == LUA_TNUMBER) {
         LogLuaError(lua_tostring(state, 1));
+    } else {
+        // error() with a table, nil or the like: still one entry, so no failure goes unexplained.
+        std::string message = std::string("(error object is a ") + luaL_typename(state, 1) + " value)";
+        LogLuaError(message.c_str());
     }
     return 1;
 }

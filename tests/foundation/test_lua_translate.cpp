@@ -136,6 +136,37 @@ TEST(Translate, PlainSourcePassesThroughUntouched) {
     }
 }
 
+struct FilterCase {
+    const char* source;
+    bool usesExtensions; // what the tokens say
+};
+
+// Plain files holding the characters only in strings and comments are ruled out without tokenizing;
+// the filter may answer "maybe" too often, never too rarely.
+TEST(Translate, QuickFilterRulesOutOnlyPlainSource) {
+    const FilterCase cases[] = {
+        {"p = 'loop|speed[1.5]' -- a & b", false},
+        {"p = \"x\\\"|\" q = [==[ ]] << ]==] --[[ >> ]] r = 1", false},
+        {"discontinue = continues + xcontinue", false},
+        {"p = 'a' | 1", true},
+        {"p = [[ ]] & 1", true},
+        {"p = 1 ^^ 2", true},
+        {"-- comment\np = 1 << 2", true},
+        {"--[==[ ]] ]==] p = 1 >> 2", true},
+        {"while x do continue end", true},
+        {"p = 'it''s' .. a|b", true},
+        {"t.continue = 1", true}, // a name token all the same; the parser leaves it alone
+    };
+    for (const FilterCase& c : cases) {
+        EXPECT_EQ(script::detail::TokensUseExtensions(c.source), c.usesExtensions) << c.source;
+        if (c.usesExtensions) {
+            EXPECT_TRUE(script::detail::QuickScanMayUseExtensions(c.source)) << c.source;
+        } else {
+            EXPECT_FALSE(script::detail::QuickScanMayUseExtensions(c.source)) << c.source;
+        }
+    }
+}
+
 TEST(Translate, KeepsEveryLineAndWritesTheExpectedText) {
     const std::string source = "for i = 1, 3 do\n"
                                "  if i == 2 then continue end\n"

@@ -126,6 +126,17 @@ TEST(ScriptState, ArgumentErrorsOfTheLibrariesAreLogged) {
     EXPECT_EQ(log.Count("bad argument #1 to 'rep' (string expected, got no value)"), 1) << log.All();
 }
 
+// Only scripts with the libraries can raise something other than a message; it is still named.
+TEST(ScriptState, ErrorsThatAreNotMessagesAreNamed) {
+    LogCapture log;
+    ScopedState state(true);
+    EXPECT_NE(script::DoString(state, "error({})"), 0);
+    EXPECT_NE(script::DoString(state, "error()"), 0);
+    ASSERT_EQ(log.Entries().size(), 2u) << log.All();
+    EXPECT_EQ(log.Entries()[0], "(error object is a table value)  [MSG_SCRIPT]\n");
+    EXPECT_EQ(log.Entries()[1], "(error object is a nil value)  [MSG_SCRIPT]\n");
+}
+
 TEST(ScriptState, PrecompiledChunksAreRefused) {
     ScopedState maker(true);
     ASSERT_EQ(luaL_loadstring(maker, "compiled = 1"), 0);
