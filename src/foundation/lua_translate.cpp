@@ -265,13 +265,17 @@ private:
         return true;
     }
 
+    // The stock lexer tests its optional characters with strchr, which also finds the zero that ends
+    // the set: a zero byte counts as the exponent mark, as its sign and as a second or third '.'.
+    bool OptionalChar(char a, char b = 0) const { return Cur() == 0 || Cur() == a || (b != 0 && Cur() == b); }
+
     void Numeral() {
         while (IsDigit(Cur()) || Cur() == '.') {
             ++pos;
         }
-        if (Cur() == 'e' || Cur() == 'E') {
+        if (OptionalChar('e', 'E')) {
             ++pos;
-            if (Cur() == '+' || Cur() == '-') {
+            if (OptionalChar('+', '-')) {
                 ++pos;
             }
         }
@@ -353,10 +357,10 @@ private:
                 token.type = Tk::String;
                 ok = ShortString(token, c);
             } else if (c == '.') {
-                if (Peek(1) == '.') {
+                if (Peek(1) == '.' || Peek(1) == 0) {
                     pos += 2;
                     token.type = Tk::Concat;
-                    if (Cur() == '.') {
+                    if (OptionalChar('.')) {
                         ++pos;
                         token.type = Tk::Dots;
                     }
@@ -580,12 +584,19 @@ private:
             }
             return std::string(1, t.ch);
         }
-        default:
-            return Text(t);
+        default: {
+            // The interpreter keeps token text as a C string.
+            std::string text = Text(t);
+            return text.substr(0, text.find('\0'));
+        }
         }
     }
 
     [[noreturn]] void Error(const std::string& message) const {
+        // A zero byte is token 0 to the interpreter, which then names no token at all.
+        if (T() == Tk::Char && Tok().ch == 0) {
+            throw SyntaxError{Tok().endLine, message};
+        }
         throw SyntaxError{Tok().endLine, message + " near '" + Near(Tok()) + "'"};
     }
     [[noreturn]] void ErrorExpected(const char* what) const { Error(std::string("'") + what + "' expected"); }

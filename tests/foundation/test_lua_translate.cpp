@@ -167,6 +167,38 @@ TEST(Translate, QuickFilterRulesOutOnlyPlainSource) {
     }
 }
 
+// The stock lexer takes a zero byte after a number as its exponent mark or sign, and after '.' as
+// another '.'; the rewriter must cut the same tokens, or it would reject what the interpreter runs.
+TEST(Translate, ZeroBytesAreReadAsTheInterpreterReadsThem) {
+    using namespace std::string_literals;
+    const struct {
+        std::string source;
+        const char* expected;
+    } cases[] = {
+        {"r = 'a' .\0 'b' .. (1 | 2)"s, "ab3"},
+        {"r = 2\0\0 | 1"s, "3"},
+        {"local function f(.\0\0) return ... end r = f(5 & 4)"s, "4"},
+        {"r = 1.\0 + (1 << 1)"s, "3"},
+    };
+    for (const auto& c : cases) {
+        script::TranslateResult result;
+        ASSERT_TRUE(script::TranslateSource(c.source, result)) << result.error;
+        EXPECT_TRUE(result.changed);
+        ScopedState state(true);
+        LogCapture log;
+        ASSERT_EQ(script::DoString(state, c.source), 0) << log.All();
+        std::string value;
+        lua_getglobal(state, "r");
+        value = lua_tostring(state, -1) ? lua_tostring(state, -1) : "nil";
+        lua_pop(state, 1);
+        EXPECT_EQ(value, c.expected);
+    }
+    // A zero byte the lexer does not swallow is token 0, which the interpreter's message leaves unnamed.
+    script::TranslateResult result;
+    EXPECT_FALSE(script::TranslateSource("x = 1 & 1\0\0\0"s, result));
+    EXPECT_EQ(result.error, "unexpected symbol");
+}
+
 TEST(Translate, KeepsEveryLineAndWritesTheExpectedText) {
     const std::string source = "for i = 1, 3 do\n"
                                "  if i == 2 then continue end\n"
