@@ -1448,6 +1448,12 @@ bool ScanMayUseExtensions(std::string_view s) {
             ++i;
             break;
         case '-':
+            // "1e--x" is the number 1e- and a minus: the first '-' may be an exponent's sign (the
+            // exponent mark may also be a zero byte, see the lexer). Such text is left to the tokens.
+            if (i >= 2 && (s[i - 1] == 'e' || s[i - 1] == 'E' || s[i - 1] == '\0') &&
+                (IsDigit(static_cast<unsigned char>(s[i - 2])) || s[i - 2] == '.')) {
+                return true;
+            }
             if (i + 1 < n && s[i + 1] == '-') {
                 i += 2;
                 if (i < n && s[i] == '[') {

@@ -156,6 +156,7 @@ TEST(Translate, QuickFilterRulesOutOnlyPlainSource) {
         {"while x do continue end", true},
         {"p = 'it''s' .. a|b", true},
         {"t.continue = 1", true}, // a name token all the same; the parser leaves it alone
+        {"x = 4E--1 << 2", true}, // the first '-' is the exponent's sign, not a comment
     };
     for (const FilterCase& c : cases) {
         EXPECT_EQ(script::detail::TokensUseExtensions(c.source), c.usesExtensions) << c.source;
