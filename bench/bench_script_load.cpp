@@ -1,6 +1,8 @@
 // Loading data tables: 200 generated data files of realistic size read through the data-table loader,
 // beside the stock lua5.1 interpreter running the same files, and the share of the language rewriter
-// in the load time of plain files.
+// in the load time of plain files. The records carry parameter texts with '|', so the rewriter cannot
+// rule the files out by a byte scan and tokenizes every one of them (its slowest path on plain Lua);
+// the same files without those texts show the byte-scan path.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,6 +30,7 @@ struct ItemRecord {
     math::Vec2 pos;
     math::Vec2 size;
     math::Color color;
+    std::string params;
     int layer = 0;
     bool visible = false;
     float scale = 1.0f;
@@ -44,6 +47,7 @@ public:
             script::GetString(r.name, entry, "Name", "");
             script::GetString(r.image, entry, "Image", "");
             script::GetString(r.sound, entry, "Sound", "");
+            script::GetString(r.params, entry, "Params", "");
             script::GetVec2(r.pos, entry, "Pos", math::Vec2());
             script::GetVec2(r.size, entry, "Size", math::Vec2());
             script::GetColor(r.color, entry, "Color", math::Color(1, 1, 1, 1));
@@ -78,11 +82,17 @@ struct DataSet {
                         id + ".png\",\n        Sound = \"sounds/pick_" + std::to_string(r % 7) + ".wav\",\n" +
                         "        Pos = { 0." + std::to_string(100 + r) + ", 0." + std::to_string(300 + f) +
                         " },\n        Size = { 0.08, 0.06 },\n        Color = { 1, 0.85, 0.5, 1 },\n" +
+                        "        Params = \"loop|speed[1." + std::to_string(r % 10) + "]\",\n" +
                         "        Layer = " + std::to_string(r % 5) + ",\n        Visible = 1,\n" +
                         "        Scale = 1.25, -- drawn a little larger\n    },\n";
             }
             text += "}\n";
             std::ofstream(root / FileName(f), std::ios::binary) << text;
+            std::string withoutBars = text;
+            for (char& c : withoutBars) {
+                c = c == '|' ? ',' : c;
+            }
+            textsWithoutBars.push_back(std::move(withoutBars));
             texts.push_back(std::move(text));
         }
         std::ofstream(root / "driver.lua")
@@ -96,7 +106,7 @@ struct DataSet {
                "    local a, b, c = r.Name, r.Image, r.Sound\n"
                "    local x, y, w, h = r.Pos[1], r.Pos[2], r.Size[1], r.Size[2]\n"
                "    local cr, cg, cb, ca = r.Color[1], r.Color[2], r.Color[3], r.Color[4]\n"
-               "    local l, v, s = r.Layer, r.Visible, r.Scale\n"
+               "    local l, v, s, p = r.Layer, r.Visible, r.Scale, r.Params\n"
                "    n = n + 1\n"
                "  end\n"
                "end\n"
@@ -114,6 +124,7 @@ struct DataSet {
 
     std::filesystem::path root;
     std::vector<std::string> texts;
+    std::vector<std::string> textsWithoutBars;
 };
 
 DataSet& Data() {
@@ -144,9 +155,9 @@ int RunStockInterpreter() {
     return records;
 }
 
-size_t TranslateAll() {
+size_t TranslateAll(const std::vector<std::string>& texts) {
     size_t bytes = 0;
-    for (const std::string& text : Data().texts) {
+    for (const std::string& text : texts) {
         script::TranslateResult result;
         script::TranslateSource(text, result);
         bytes += result.changed ? result.text.size() : text.size();
@@ -180,14 +191,15 @@ void BM_StockLua51(benchmark::State& state) {
 BENCHMARK(BM_StockLua51)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TranslatePlainFiles(benchmark::State& state) {
-    Data();
+    const std::vector<std::string>& texts = state.range(0) ? Data().texts : Data().textsWithoutBars;
     size_t bytes = 0;
     for (auto _ : state) {
-        bytes += TranslateAll();
+        bytes += TranslateAll(texts);
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_TranslatePlainFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 1: tokenized; 0: ruled out by the byte scan.
+BENCHMARK(BM_TranslatePlainFiles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both sides and the rewriter measured in turn, reported as ratios.
 void BM_Comparison(benchmark::State& state) {
@@ -200,7 +212,7 @@ void BM_Comparison(benchmark::State& state) {
         auto t1 = Clock::now();
         benchmark::DoNotOptimize(RunStockInterpreter());
         auto t2 = Clock::now();
-        benchmark::DoNotOptimize(TranslateAll());
+        benchmark::DoNotOptimize(TranslateAll(Data().texts));
         auto t3 = Clock::now();
         ours += std::chrono::duration<double>(t1 - t0).count();
         stock += std::chrono::duration<double>(t2 - t1).count();

@@ -5,7 +5,7 @@ add_compile_options(-Wall -Wextra)
 add_compile_options(-ffp-contract=off)
 # Log entries name their source file relative to the project root ("src/foundation/log.cpp").
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
-# Numbers in data files and logs are read and written in the "C" locale only.
+# 64-bit file offsets for fseeko/ftello.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 
 if(ENGINE_SANITIZE)

@@ -32,7 +32,9 @@ void FrameTimer::UpdateAt(double now) {
     const float raw = static_cast<float>(std::clamp(now - previous, 0.0, static_cast<double>(kMaxStep)));
     dt = std::clamp(0.9f * dt + 0.1f * raw, 0.0f, kMaxStep);
     ++framesThisSecond;
-    totalTime += dt;
+    // Summed in double: a float sum stops growing once dt falls below half its spacing (days of play).
+    totalTimeSum += dt;
+    totalTime = static_cast<float>(totalTimeSum);
     secondAccumulator += dt;
     if (secondAccumulator >= 1.0f) {
         fps = static_cast<float>(framesThisSecond) / secondAccumulator;

@@ -30,6 +30,8 @@ public:
     int totalUpdates = 0;
     float totalTime = 0.0f;
     float fps = 0.0f;
+    // The running sum behind totalTime.
+    double totalTimeSum = 0.0;
     // Kept in double: seconds since boot lose millisecond resolution in a float after a day of uptime.
     double lastReading = 0.0;
 

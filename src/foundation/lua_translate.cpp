@@ -3,6 +3,7 @@
 // source back with the edits and every gap (blanks, comments, line breaks) untouched.
 #include "foundation/lua_translate.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -55,7 +56,7 @@ enum class Tk : uint8_t {
 };
 
 struct Keyword {
-    const char* text;
+    std::string_view text;
     Tk type;
 };
 
@@ -85,6 +86,9 @@ struct SyntaxError {
 bool IsDigit(int c) {
     return c >= '0' && c <= '9';
 }
+bool IsLower(int c) {
+    return c >= 'a' && c <= 'z';
+}
 bool IsAlpha(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -111,6 +115,35 @@ public:
             out.push_back(token);
             if (!ok || token.type == Tk::Eos) {
                 return;
+            }
+        }
+    }
+
+    // Whether a token of the additions comes before the end or a lexical error; nothing is stored, so
+    // plain files (nearly every data file) cost one pass over their bytes.
+    bool FindsExtension() {
+        for (;;) {
+            Token token;
+            if (!Next(token) || token.type == Tk::Eos) {
+                return false;
+            }
+            switch (token.type) {
+            case Tk::Shl:
+            case Tk::Shr:
+            case Tk::Xor:
+                return true;
+            case Tk::Char:
+                if (token.ch == '&' || token.ch == '|') {
+                    return true;
+                }
+                break;
+            case Tk::Name:
+                if (src.substr(token.start, token.end - token.start) == "continue") {
+                    return true;
+                }
+                break;
+            default:
+                break;
             }
         }
     }
@@ -187,7 +220,15 @@ private:
 
     bool ShortString(Token& token, int delimiter) {
         ++pos;
-        while (Cur() != delimiter) {
+        for (;;) {
+            // Plain characters in one go; the loop below looks at the ones that matter.
+            while (pos < src.size() && src[pos] != delimiter && src[pos] != '\\' && src[pos] != '\n' &&
+                   src[pos] != '\r') {
+                ++pos;
+            }
+            if (Cur() == delimiter) {
+                break;
+            }
             int c = Cur();
             if (c < 0) {
                 return Fail(token, "unfinished string", "<eof>");
@@ -224,13 +265,17 @@ private:
         return true;
     }
 
+    // The stock lexer tests its optional characters with strchr, which also finds the zero that ends
+    // the set: a zero byte counts as the exponent mark, as its sign and as a second or third '.'.
+    bool OptionalChar(char a, char b = 0) const { return Cur() == 0 || Cur() == a || (b != 0 && Cur() == b); }
+
     void Numeral() {
         while (IsDigit(Cur()) || Cur() == '.') {
             ++pos;
         }
-        if (Cur() == 'e' || Cur() == 'E') {
+        if (OptionalChar('e', 'E')) {
             ++pos;
-            if (Cur() == '+' || Cur() == '-') {
+            if (OptionalChar('+', '-')) {
                 ++pos;
             }
         }
@@ -241,6 +286,10 @@ private:
 
     bool Next(Token& token) {
         for (;;) {
+            // Runs of blanks are the commonest bytes of a data file.
+            while (pos < src.size() && (src[pos] == ' ' || src[pos] == '\t')) {
+                ++pos;
+            }
             token = Token{};
             token.start = static_cast<uint32_t>(pos);
             token.line = line;
@@ -308,10 +357,10 @@ private:
                 token.type = Tk::String;
                 ok = ShortString(token, c);
             } else if (c == '.') {
-                if (Peek(1) == '.') {
+                if (Peek(1) == '.' || Peek(1) == 0) {
                     pos += 2;
                     token.type = Tk::Concat;
-                    if (Cur() == '.') {
+                    if (OptionalChar('.')) {
                         ++pos;
                         token.type = Tk::Dots;
                     }
@@ -327,15 +376,17 @@ private:
                 token.type = Tk::Number;
                 Numeral();
             } else if (IsAlpha(c) || c == '_') {
-                while (IsIdent(Cur())) {
+                while (pos < src.size() && IsIdent(static_cast<unsigned char>(src[pos]))) {
                     ++pos;
                 }
                 token.type = Tk::Name;
                 std::string_view word = src.substr(token.start, pos - token.start);
-                for (const Keyword& k : kKeywords) {
-                    if (word == k.text) {
-                        token.type = k.type;
-                        break;
+                if (word.size() >= 2 && word.size() <= 8 && IsLower(word.front())) {
+                    for (const Keyword& k : kKeywords) {
+                        if (word.size() == k.text.size() && word == k.text) {
+                            token.type = k.type;
+                            break;
+                        }
                     }
                 }
             } else {
@@ -533,12 +584,19 @@ private:
             }
             return std::string(1, t.ch);
         }
-        default:
-            return Text(t);
+        default: {
+            // The interpreter keeps token text as a C string.
+            std::string text = Text(t);
+            return text.substr(0, text.find('\0'));
+        }
         }
     }
 
     [[noreturn]] void Error(const std::string& message) const {
+        // A zero byte is token 0 to the interpreter, which then names no token at all.
+        if (T() == Tk::Char && Tok().ch == 0) {
+            throw SyntaxError{Tok().endLine, message};
+        }
         throw SyntaxError{Tok().endLine, message + " near '" + Near(Tok()) + "'"};
     }
     [[noreturn]] void ErrorExpected(const char* what) const { Error(std::string("'") + what + "' expected"); }
@@ -1333,44 +1391,149 @@ bool MayUseExtensions(std::string_view s) {
     return false;
 }
 
-bool UsesExtensions(std::string_view source, const std::vector<Token>& tokens) {
-    for (const Token& t : tokens) {
-        switch (t.type) {
-        case Tk::Shl:
-        case Tk::Shr:
-        case Tk::Xor:
+// The length of the long bracket "[==[" opening at i (its level + 2), or 0 when there is none.
+size_t LongBracketAt(std::string_view s, size_t i) {
+    size_t j = i + 1;
+    while (j < s.size() && s[j] == '=') {
+        ++j;
+    }
+    return j < s.size() && s[j] == '[' ? j - i + 1 : 0;
+}
+
+// A second, cheaper filter for files that hold the characters in strings or comments (parameter texts
+// such as "loop|speed[1.5]" are common): it skips strings, comments and long brackets by the lexer's
+// rules and looks for the operators and the word `continue` in what is left. It only answers "maybe";
+// anything it does not follow (an unfinished string or bracket) is a maybe as well.
+bool ScanMayUseExtensions(std::string_view s) {
+    // The bytes that can start something the scan must look at; every other byte is passed over.
+    static const auto kStops = [] {
+        std::array<bool, 256> stops{};
+        for (unsigned char c : std::string_view("&|^<>-[\"'c")) {
+            stops[c] = true;
+        }
+        return stops;
+    }();
+    const size_t n = s.size();
+    size_t i = 0;
+    // Skips the long bracket opening at i with the given length; false when it never closes.
+    auto skipLong = [&](size_t open) {
+        const size_t level = open - 2;
+        for (size_t j = i + open; j < n; ++j) {
+            if (s[j] == ']' && j + level + 1 < n && s[j + level + 1] == ']' &&
+                s.substr(j + 1, level).find_first_not_of('=') == std::string_view::npos) {
+                i = j + level + 2;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (;;) {
+        while (i < n && !kStops[static_cast<unsigned char>(s[i])]) {
+            ++i;
+        }
+        if (i >= n) {
+            return false;
+        }
+        const char c = s[i];
+        switch (c) {
+        case '&':
+        case '|':
             return true;
-        case Tk::Char:
-            if (t.ch == '&' || t.ch == '|') {
+        case '^':
+        case '<':
+        case '>':
+            if (i + 1 < n && s[i + 1] == c) {
                 return true;
             }
+            ++i;
             break;
-        case Tk::Name:
-            if (source.substr(t.start, t.end - t.start) == "continue") {
+        case '-':
+            // "1e--x" is the number 1e- and a minus: the first '-' may be an exponent's sign (the
+            // exponent mark may also be a zero byte, see the lexer). Such text is left to the tokens.
+            if (i >= 2 && (s[i - 1] == 'e' || s[i - 1] == 'E' || s[i - 1] == '\0') &&
+                (IsDigit(static_cast<unsigned char>(s[i - 2])) || s[i - 2] == '.')) {
                 return true;
             }
+            if (i + 1 < n && s[i + 1] == '-') {
+                i += 2;
+                if (i < n && s[i] == '[') {
+                    if (size_t open = LongBracketAt(s, i)) {
+                        if (!skipLong(open)) {
+                            return true;
+                        }
+                        break;
+                    }
+                }
+                while (i < n && !IsNewline(static_cast<unsigned char>(s[i]))) {
+                    ++i;
+                }
+            } else {
+                ++i;
+            }
             break;
-        default:
+        case '[':
+            if (size_t open = LongBracketAt(s, i)) {
+                if (!skipLong(open)) {
+                    return true;
+                }
+            } else {
+                ++i;
+            }
+            break;
+        case '"':
+        case '\'':
+            for (++i;; ++i) {
+                if (i >= n || IsNewline(static_cast<unsigned char>(s[i]))) {
+                    return true;
+                }
+                if (s[i] == '\\') {
+                    ++i; // the escaped character, whatever it is
+                    if (i >= n || IsNewline(static_cast<unsigned char>(s[i]))) {
+                        return true;
+                    }
+                } else if (s[i] == c) {
+                    ++i;
+                    break;
+                }
+            }
+            break;
+        default: // 'c': the word continue, standing alone
+            if ((i == 0 || !IsIdent(static_cast<unsigned char>(s[i - 1]))) && s.substr(i, 8) == "continue" &&
+                (i + 8 >= n || !IsIdent(static_cast<unsigned char>(s[i + 8])))) {
+                return true;
+            }
+            ++i;
             break;
         }
     }
-    return false;
 }
 
 } // namespace
 
+namespace detail {
+
+bool QuickScanMayUseExtensions(std::string_view source) {
+    return MayUseExtensions(source) && ScanMayUseExtensions(source);
+}
+
+bool TokensUseExtensions(std::string_view source) {
+    return Lexer(source).FindsExtension();
+}
+
+} // namespace detail
+
 bool TranslateSource(std::string_view source, TranslateResult& out) {
     out = TranslateResult{};
-    if (!MayUseExtensions(source)) {
+    if (!detail::QuickScanMayUseExtensions(source)) {
         return true;
+    }
+    if (!detail::TokensUseExtensions(source)) {
+        return true; // the interpreter reports any lexical error itself
     }
     std::vector<Token> tokens;
     tokens.reserve(source.size() / 4 + 8);
     Lexer lexer(source);
     lexer.Run(tokens);
-    if (!UsesExtensions(source, tokens)) {
-        return true; // the interpreter reports any lexical error itself
-    }
     try {
         Parser parser(source, tokens, lexer);
         parser.Run();

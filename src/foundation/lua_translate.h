@@ -39,4 +39,12 @@ struct TranslateResult {
 // False on a syntax error.
 bool TranslateSource(std::string_view source, TranslateResult& out);
 
+namespace detail {
+// The two filters that keep plain source away from the parser; public for the tests. The quick scan
+// answers "maybe" whenever the tokens could hold one of the additions.
+bool QuickScanMayUseExtensions(std::string_view source);
+// Whether the tokens (up to a lexical error) hold `continue` or one of the operators.
+bool TokensUseExtensions(std::string_view source);
+} // namespace detail
+
 } // namespace script

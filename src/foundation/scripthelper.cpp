@@ -1,5 +1,6 @@
 #include "foundation/scripthelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +17,25 @@
 namespace script {
 namespace {
 
-// Chunks are loaded without a name; the interpreter then calls them "?".
-constexpr const char* kChunkId = "[string \"?\"]";
+// The text of the error object at the index, without converting a number in place (the value travels
+// on unchanged); error() with a table, nil or the like is named, so no failure goes unexplained.
+std::string ErrorText(lua_State* state, int index) {
+    const int type = lua_type(state, index);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        size_t length = 0;
+        lua_pushvalue(state, index);
+        const char* text = lua_tolstring(state, -1, &length);
+        std::string message(text, length);
+        lua_pop(state, 1);
+        return message;
+    }
+    return std::string("(error object is a ") + lua_typename(state, type) + " value)";
+}
 
 // Message handler of every protected call: the interpreter's text goes to the log once, when the
 // error is raised, and then travels on unchanged.
 int ErrorHandler(lua_State* state) {
-    if (lua_type(state, 1) == LUA_TSTRING || lua_type(state, 1) == LUA_TNUMBER) {
-        LogLuaError(lua_tostring(state, 1));
-    }
+    LogLuaError(ErrorText(state, 1).c_str());
     return 1;
 }
 
@@ -41,30 +52,43 @@ int Panic(lua_State* state) {
     return 0;
 }
 
-// Loads (after rewriting the language additions) and runs a chunk protected. Logs the interpreter's
-// message; the stack is left as it was. Returns the interpreter's status.
-int LoadAndCall(lua_State* state, std::string_view text, int results) {
-    const int top = lua_gettop(state);
+// Compiles a chunk after refusing binary chunks and rewriting the language additions. Leaves the
+// function (status 0) or the message on the stack, as luaL_loadbuffer does.
+int LoadChunk(lua_State* state, std::string_view text, const char* chunkName) {
     if (!text.empty() && text.front() == LUA_SIGNATURE[0]) {
-        LogLuaError("precompiled chunks are not accepted: scripts are text");
+        lua_pushliteral(state, "precompiled chunks are not accepted: scripts are text");
         return LUA_ERRSYNTAX;
     }
     TranslateResult translated;
     if (!TranslateSource(text, translated)) {
-        std::string message =
-            std::string(kChunkId) + ":" + std::to_string(translated.errorLine) + ": " + translated.error;
-        LogLuaError(message.c_str());
+        // The interpreter's own form of the message: let it name the chunk and the line, by compiling
+        // a stray symbol on that line under the same chunk name.
+        std::string probe(static_cast<size_t>(translated.errorLine > 1 ? translated.errorLine - 1 : 0), '\n');
+        probe += '$';
+        std::string where;
+        if (luaL_loadbuffer(state, probe.data(), probe.size(), chunkName) != 0 && lua_isstring(state, -1)) {
+            where = lua_tostring(state, -1);
+            where.erase(std::min(where.size(), where.rfind(": unexpected symbol")));
+        }
+        lua_pop(state, 1);
+        const std::string message = where + ": " + translated.error;
+        lua_pushlstring(state, message.data(), message.size());
         return LUA_ERRSYNTAX;
     }
     if (translated.changed) {
         text = translated.text;
     }
+    return luaL_loadbuffer(state, text.data(), text.size(), chunkName);
+}
+
+// Loads (after rewriting the language additions) and runs a chunk protected. Logs the interpreter's
+// message; the stack is left as it was. Returns the interpreter's status.
+int LoadAndCall(lua_State* state, std::string_view text, int results) {
+    const int top = lua_gettop(state);
     lua_pushcfunction(state, ErrorHandler);
-    int status = luaL_loadbuffer(state, text.data(), text.size(), nullptr);
+    int status = LoadChunk(state, text, nullptr);
     if (status != 0) {
-        if (lua_type(state, -1) == LUA_TSTRING) {
-            LogLuaError(lua_tostring(state, -1));
-        }
+        LogLuaError(ErrorText(state, -1).c_str());
     } else {
         status = lua_pcall(state, 0, results, top + 1);
         if (status != 0) {
@@ -73,6 +97,142 @@ int LoadAndCall(lua_State* state, std::string_view text, int results) {
     }
     lua_settop(state, top);
     return status;
+}
+
+// The loaders of the libraries, so that scripts which compile script text get the same language and
+// the same refusal of binary chunks; a failure is logged and returned as nil and the message.
+int LoadResult(lua_State* state, int status) {
+    if (status == 0) {
+        return 1;
+    }
+    LogLuaError(ErrorText(state, -1).c_str());
+    lua_pushnil(state);
+    lua_insert(state, -2);
+    return 2;
+}
+
+int LoadStringNative(lua_State* state) {
+    size_t length = 0;
+    const char* text = luaL_checklstring(state, 1, &length);
+    const char* chunkName = luaL_optstring(state, 2, text);
+    return LoadResult(state, LoadChunk(state, std::string_view(text, length), chunkName));
+}
+
+// load(reader [, name]): the reader's pieces are joined first, then compiled as one text.
+int LoadNative(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TFUNCTION);
+    const char* chunkName = luaL_optstring(state, 2, "=(load)");
+    lua_settop(state, 2);
+    lua_pushliteral(state, ""); // the text so far, at index 3
+    for (;;) {
+        lua_pushvalue(state, 1);
+        if (lua_pcall(state, 0, 1, 0) != 0) {
+            return LoadResult(state, LUA_ERRRUN);
+        }
+        if (lua_isnil(state, -1)) {
+            lua_pop(state, 1);
+            break;
+        }
+        if (!lua_isstring(state, -1)) {
+            lua_pop(state, 1);
+            lua_pushliteral(state, "reader function must return a string");
+            return LoadResult(state, LUA_ERRRUN);
+        }
+        if (lua_objlen(state, -1) == 0) {
+            lua_pop(state, 1);
+            break;
+        }
+        lua_concat(state, 2);
+    }
+    size_t length = 0;
+    const char* text = lua_tolstring(state, 3, &length);
+    return LoadResult(state, LoadChunk(state, std::string_view(text, length), chunkName));
+}
+
+// loadfile(path): the file from the disk, its first line dropped when it starts with '#' (the line
+// stays, empty, so that the others keep their numbers).
+int LoadFileNative(lua_State* state) {
+    const char* path = luaL_checkstring(state, 1);
+    const std::string chunkName = std::string("@") + path;
+    int status = LUA_ERRFILE;
+    {
+        vfs::FileData file;
+        if (vfs::VFS::Instance().ReadDiskFile(path, file)) {
+            std::string_view text = file.GetText();
+            std::string withoutFirstLine;
+            if (!text.empty() && text.front() == '#') {
+                const size_t end = text.find('\n');
+                withoutFirstLine =
+                    end == std::string_view::npos ? std::string() : std::string(text.substr(end));
+                text = withoutFirstLine;
+            }
+            status = LoadChunk(state, text, chunkName.c_str());
+        }
+    }
+    if (status == LUA_ERRFILE) {
+        lua_pushfstring(state, "cannot open %s", path);
+    }
+    return LoadResult(state, status);
+}
+
+int PcallNative(lua_State* state) {
+    luaL_checkany(state, 1);
+    lua_pushcfunction(state, ErrorHandler);
+    lua_insert(state, 1);
+    const int status = lua_pcall(state, lua_gettop(state) - 2, LUA_MULTRET, 1);
+    LogUnhandled(state, status);
+    lua_pushboolean(state, status == 0);
+    lua_replace(state, 1);
+    return lua_gettop(state);
+}
+
+// The script's own handler runs after the message is logged.
+int XpcallHandler(lua_State* state) {
+    LogLuaError(ErrorText(state, 1).c_str());
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
+int XpcallNative(lua_State* state) {
+    luaL_checkany(state, 2);
+    lua_settop(state, 2);
+    lua_pushcclosure(state, XpcallHandler, 1);
+    lua_insert(state, 1);
+    const int status = lua_pcall(state, 0, LUA_MULTRET, 1);
+    LogUnhandled(state, status);
+    lua_pushboolean(state, status == 0);
+    lua_replace(state, 1);
+    return lua_gettop(state);
+}
+
+// coroutine.resume: an error that ends the coroutine passes no message handler; log it here.
+int ResumeNative(lua_State* state) {
+    luaL_argcheck(state, lua_type(state, 1) == LUA_TTHREAD, 1, "coroutine expected");
+    const int count = lua_gettop(state);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, count, LUA_MULTRET);
+    if (lua_gettop(state) >= 2 && lua_isboolean(state, 1) && !lua_toboolean(state, 1)) {
+        LogLuaError(ErrorText(state, 2).c_str());
+    }
+    return lua_gettop(state);
+}
+
+void OverrideLibraryFunctions(lua_State* state) {
+    lua_register(state, "loadstring", LoadStringNative);
+    lua_register(state, "load", LoadNative);
+    lua_register(state, "loadfile", LoadFileNative);
+    lua_register(state, "pcall", PcallNative);
+    lua_register(state, "xpcall", XpcallNative);
+    lua_getglobal(state, "coroutine");
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, "resume");
+        lua_pushcclosure(state, ResumeNative, 1);
+        lua_setfield(state, -2, "resume");
+    }
+    lua_pop(state, 1);
 }
 
 uint32_t ToUnsigned(lua_State* state, int index) {
@@ -140,6 +300,7 @@ int SetUpState(lua_State* state) {
     if (openLibs) {
         luaL_openlibs(state);
         OpenPackFunctions(state);
+        OverrideLibraryFunctions(state);
     }
     // After the libraries, so that print and dofile are ours.
     lua_register(state, "LOG", LuaPrint);

@@ -1,5 +1,6 @@
 #include "foundation/write_lua.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -36,6 +37,18 @@ std::string Format(const char* format, ...) {
     std::string text = FormatV(format, args);
     va_end(args);
     return text;
+}
+
+// "%f" of the value. Infinities and NaN have no Lua literal ("inf" would read back as an unset global,
+// "-nan" would stop the whole file from loading), so they are written as the divisions that make them.
+std::string Number(float value) {
+    if (std::isnan(value)) {
+        return "(0/0)";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "(1/0)" : "(-1/0)";
+    }
+    return Format("%f", static_cast<double>(value));
 }
 
 } // namespace
@@ -121,17 +134,16 @@ void WriteLua::WriteInt(const std::string& key, int value) {
 }
 
 void WriteLua::WriteFloat(const std::string& key, float value) {
-    Write(Format("%s%s = %f,\n", Indent().c_str(), key.c_str(), static_cast<double>(value)));
+    Write(Indent() + key + " = " + Number(value) + ",\n");
 }
 
 void WriteLua::WriteVec2(const std::string& key, const math::Vec2& value) {
-    Write(Format("%s%s = { %f, %f },\n", Indent().c_str(), key.c_str(), static_cast<double>(value.x),
-                 static_cast<double>(value.y)));
+    Write(Indent() + key + " = { " + Number(value.x) + ", " + Number(value.y) + " },\n");
 }
 
 void WriteLua::WriteColor(const std::string& key, const math::Color& value) {
-    Write(Format("%s%s = { %f, %f, %f, %f },\n", Indent().c_str(), key.c_str(), static_cast<double>(value.r),
-                 static_cast<double>(value.g), static_cast<double>(value.b), static_cast<double>(value.a)));
+    Write(Indent() + key + " = { " + Number(value.r) + ", " + Number(value.g) + ", " + Number(value.b) +
+          ", " + Number(value.a) + " },\n");
 }
 
 std::string WriteLua::Escape(const std::string& text) {

@@ -136,6 +136,70 @@ TEST(Translate, PlainSourcePassesThroughUntouched) {
     }
 }
 
+struct FilterCase {
+    const char* source;
+    bool usesExtensions; // what the tokens say
+};
+
+// Plain files holding the characters only in strings and comments are ruled out without tokenizing;
+// the filter may answer "maybe" too often, never too rarely.
+TEST(Translate, QuickFilterRulesOutOnlyPlainSource) {
+    const FilterCase cases[] = {
+        {"p = 'loop|speed[1.5]' -- a & b", false},
+        {"p = \"x\\\"|\" q = [==[ ]] << ]==] --[[ >> ]] r = 1", false},
+        {"discontinue = continues + xcontinue", false},
+        {"p = 'a' | 1", true},
+        {"p = [[ ]] & 1", true},
+        {"p = 1 ^^ 2", true},
+        {"-- comment\np = 1 << 2", true},
+        {"--[==[ ]] ]==] p = 1 >> 2", true},
+        {"while x do continue end", true},
+        {"p = 'it''s' .. a|b", true},
+        {"t.continue = 1", true}, // a name token all the same; the parser leaves it alone
+        {"x = 4E--1 << 2", true}, // the first '-' is the exponent's sign, not a comment
+    };
+    for (const FilterCase& c : cases) {
+        EXPECT_EQ(script::detail::TokensUseExtensions(c.source), c.usesExtensions) << c.source;
+        if (c.usesExtensions) {
+            EXPECT_TRUE(script::detail::QuickScanMayUseExtensions(c.source)) << c.source;
+        } else {
+            EXPECT_FALSE(script::detail::QuickScanMayUseExtensions(c.source)) << c.source;
+        }
+    }
+}
+
+// The stock lexer takes a zero byte after a number as its exponent mark or sign, and after '.' as
+// another '.'; the rewriter must cut the same tokens, or it would reject what the interpreter runs.
+TEST(Translate, ZeroBytesAreReadAsTheInterpreterReadsThem) {
+    using namespace std::string_literals;
+    const struct {
+        std::string source;
+        const char* expected;
+    } cases[] = {
+        {"r = 'a' .\0 'b' .. (1 | 2)"s, "ab3"},
+        {"r = 2\0\0 | 1"s, "3"},
+        {"local function f(.\0\0) return ... end r = f(5 & 4)"s, "4"},
+        {"r = 1.\0 + (1 << 1)"s, "3"},
+    };
+    for (const auto& c : cases) {
+        script::TranslateResult result;
+        ASSERT_TRUE(script::TranslateSource(c.source, result)) << result.error;
+        EXPECT_TRUE(result.changed);
+        ScopedState state(true);
+        LogCapture log;
+        ASSERT_EQ(script::DoString(state, c.source), 0) << log.All();
+        std::string value;
+        lua_getglobal(state, "r");
+        value = lua_tostring(state, -1) ? lua_tostring(state, -1) : "nil";
+        lua_pop(state, 1);
+        EXPECT_EQ(value, c.expected);
+    }
+    // A zero byte the lexer does not swallow is token 0, which the interpreter's message leaves unnamed.
+    script::TranslateResult result;
+    EXPECT_FALSE(script::TranslateSource("x = 1 & 1\0\0\0"s, result));
+    EXPECT_EQ(result.error, "unexpected symbol");
+}
+
 TEST(Translate, KeepsEveryLineAndWritesTheExpectedText) {
     const std::string source = "for i = 1, 3 do\n"
                                "  if i == 2 then continue end\n"

@@ -126,6 +126,65 @@ TEST(ScriptState, ArgumentErrorsOfTheLibrariesAreLogged) {
     EXPECT_EQ(log.Count("bad argument #1 to 'rep' (string expected, got no value)"), 1) << log.All();
 }
 
+// Only scripts with the libraries can raise something other than a message; it is still named.
+TEST(ScriptState, ErrorsThatAreNotMessagesAreNamed) {
+    LogCapture log;
+    ScopedState state(true);
+    EXPECT_NE(script::DoString(state, "error({})"), 0);
+    EXPECT_NE(script::DoString(state, "error()"), 0);
+    ASSERT_EQ(log.Entries().size(), 2u) << log.All();
+    EXPECT_EQ(log.Entries()[0], "(error object is a table value)  [MSG_SCRIPT]\n");
+    EXPECT_EQ(log.Entries()[1], "(error object is a nil value)  [MSG_SCRIPT]\n");
+}
+
+// In the console's state the script's own protected calls and loaders log what they catch, once, and
+// compile the same language as files do.
+TEST(ScriptState, ScriptProtectedCallsAndLoadersLogAndKeepTheLanguage) {
+    ScriptFolder folder;
+    folder.Write("tool.lua", "#!/usr/bin/env lua\nfor i = 1, 2 do continue end\nerror('line three')");
+    LogCapture log;
+    ScopedState state(true);
+    ASSERT_EQ(script::DoString(state, R"(
+        local ok, e = pcall(error, 'caught')
+        r1 = tostring(ok) .. ' ' .. e
+        ok, e = pcall(error, 42, 0)
+        r2 = type(e)
+        r3 = select(2, xpcall(function() error('x', 0) end, function(m) return 'handled ' .. m end))
+        r4 = loadstring('return 1 & 3')()
+        local f, m = loadstring('x = 1 &', 'named')
+        r5 = m
+        r6 = select(2, loadstring(string.dump(function() end)))
+        local parts = { 'local s = 0 for i = 1, 3 do ', 'if i == 2 then continue end s = s + i end return s' }
+        r7 = load(function() return table.remove(parts, 1) end)()
+        r8 = select(2, coroutine.resume(coroutine.create(function() error('in co', 0) end)))
+        r9 = select(2, pcall(loadfile('tool.lua')))
+        r10 = select(2, loadfile('missing.lua'))
+    )"),
+              0)
+        << log.All();
+    auto text = [&](const char* name) {
+        std::string out;
+        script::ToString(out, "?", Global(state, name));
+        return out;
+    };
+    EXPECT_EQ(text("r1"), "false caught");
+    EXPECT_EQ(text("r2"), "number");
+    EXPECT_EQ(text("r3"), "handled x");
+    EXPECT_EQ(script::ToInt(Global(state, "r4"), 0), 1);
+    EXPECT_EQ(text("r5"), "[string \"named\"]:1: unexpected symbol near '<eof>'");
+    EXPECT_NE(text("r6").find("precompiled chunks are not accepted"), std::string::npos);
+    EXPECT_EQ(script::ToInt(Global(state, "r7"), 0), 4);
+    EXPECT_EQ(text("r8"), "in co");
+    EXPECT_EQ(text("r9"), "tool.lua:3: line three");
+    EXPECT_EQ(text("r10"), "cannot open missing.lua");
+    // Each caught or refused error is one entry, at the time it happened.
+    for (const char* piece :
+         {"caught  [MSG_SCRIPT]", "42  [MSG_SCRIPT]", "x  [MSG_SCRIPT]", "named\"]:1: unexpected symbol",
+          "precompiled chunks", "in co  [MSG_SCRIPT]", "tool.lua:3: line three", "cannot open missing.lua"}) {
+        EXPECT_EQ(log.Count(piece), 1) << piece << "\n" << log.All();
+    }
+}
+
 TEST(ScriptState, PrecompiledChunksAreRefused) {
     ScopedState maker(true);
     ASSERT_EQ(luaL_loadstring(maker, "compiled = 1"), 0);

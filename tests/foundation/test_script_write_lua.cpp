@@ -1,6 +1,8 @@
 // The Lua-table writer: its exact text, and that what it writes reads back the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "foundation/script_test_support.h"
@@ -92,6 +94,40 @@ TEST(WriteLua, EveryWrittenStringReadsBackEqual) {
         EXPECT_EQ(out, texts[i]) << i;
     }
     EXPECT_EQ(script::WriteLua::Escape("C:\\dir\\file"), "C:/dir/file");
+}
+
+// "%f" of an infinity or NaN is not Lua: "-inf" or "-nan" would stop the whole file from loading.
+TEST(WriteLua, NumbersWithoutALiteralStillReadBack) {
+    ScriptFolder folder;
+    LogCapture log;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    {
+        script::WriteLua writer;
+        ASSERT_TRUE(writer.Open(folder.Path("numbers.lua")));
+        writer.BeginTable("N");
+        writer.WriteFloat("Up", inf);
+        writer.WriteFloat("Down", -inf);
+        writer.WriteFloat("Neither", -nan);
+        writer.WriteVec2("Pos", math::Vec2(-inf, 0.5f));
+        writer.WriteColor("Tint", math::Color(nan, 0.25f, inf, 1.0f));
+        writer.EndTable(false);
+    }
+    ScopedState state(false);
+    ASSERT_TRUE(script::DoFile(state, folder.Path("numbers.lua"))) << log.All();
+    script::LuaObject table = Global(state, "N");
+    EXPECT_EQ(script::GetFloat(table, "Up", 0.0f), inf);
+    EXPECT_EQ(script::GetFloat(table, "Down", 0.0f), -inf);
+    EXPECT_TRUE(std::isnan(script::GetFloat(table, "Neither", 0.0f)));
+    math::Vec2 pos;
+    script::GetVec2(pos, table, "Pos", math::Vec2());
+    EXPECT_EQ(pos.x, -inf);
+    EXPECT_EQ(pos.y, 0.5f);
+    math::Color tint;
+    script::GetColor(tint, table, "Tint", math::Color());
+    EXPECT_TRUE(std::isnan(tint.r));
+    EXPECT_EQ(tint.g, 0.25f);
+    EXPECT_EQ(tint.b, inf);
 }
 
 TEST(WriteLua, LongLinesAreWrittenWhole) {

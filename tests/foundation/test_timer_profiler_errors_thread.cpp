@@ -48,6 +48,19 @@ TEST_F(FrameTimerTest, StepKeepsMillisecondsAfterDaysOfUptime) {
     EXPECT_NEAR(timer.dt, 0.016f, 1e-4f);
 }
 
+TEST_F(FrameTimerTest, TotalTimeKeepsGrowingAfterDaysOfPlay) {
+    // About twelve days of frames: a float sum would no longer move by a 60 Hz step.
+    timer.totalTimeSum = 1.0e6;
+    double now = 10.0;
+    timer.lastReading = now;
+    timer.dt = 1.0f / 60.0f;
+    for (int i = 0; i < 600; ++i) {
+        now += 1.0 / 60.0;
+        timer.UpdateAt(now);
+    }
+    EXPECT_NEAR(timer.GetTotalTime() - 1.0e6f, 10.0f, 0.1f);
+}
+
 TEST_F(FrameTimerTest, FramesPerSecondAfterOneSecondOfSteps) {
     double now = 50.0;
     timer.lastReading = now;

@@ -1,6 +1,7 @@
 // fuzz-libs: foundation
 // Arbitrary bytes as a script: through the language rewriter, then loaded and run in a bare state with
-// a memory ceiling and an instruction budget, so that loops and memory bombs end quickly.
+// a memory ceiling and an instruction budget, so that loops and memory bombs end quickly. The state
+// also gets string.pack and string.unpack (and nothing else of the string library).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/lua_pack.h"
 #include "foundation/lua_translate.h"
 #include "foundation/scripthelper.h"
 #include "foundation/vfs.h"
@@ -61,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
 
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The quick filter may only rule out what the tokens do not hold.
+    if (script::detail::TokensUseExtensions(text) && !script::detail::QuickScanMayUseExtensions(text)) {
+        std::abort();
+    }
     script::TranslateResult translated;
     const bool translatedOk = script::TranslateSource(text, translated);
     if (translatedOk && translated.changed) {
@@ -84,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No file access from fuzzed scripts.
     lua_pushnil(state);
     lua_setglobal(state, "dofile");
+    lua_newtable(state);
+    lua_setglobal(state, "string");
+    script::OpenPackFunctions(state);
 
     // Source the stock interpreter accepts is plain Lua: the rewriter must take it and leave it as it is.
     if (size > 0 && data[0] != LUA_SIGNATURE[0]) {
