@@ -10,6 +10,7 @@
 #include "game/morv_game_rms.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
+#include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "ui/ui_widget.h"
 
@@ -36,8 +37,9 @@ public:
         if (!graphics)
             return true;
         gfx::Vertex quad[6];
-        const int count = gfx::BuildGradientQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.0f, 0.0f),
-                                                 math::Vec2(1.0f, 1.0f), kTop, kTop, kBottom, kBottom, quad);
+        const int count =
+            gfx::BuildGradientQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.0f, 0.0f),
+                                   math::Vec2(1.0f, 1.0f), kTop, kTop, kBottom, kBottom, quad);
         graphics->SetTexture(0, nullptr);
         graphics->DrawPrimitive(quad, uint32_t(count), gfx::kTriangleList);
         return true;
@@ -49,7 +51,8 @@ private:
 };
 
 void MenuButton(void*, int, ui::UIWidget* widget) {
-    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string()) << " has no settings menu yet";
+    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
+                      << " has no settings menu yet";
 }
 } // namespace
 
@@ -70,7 +73,18 @@ bool PlainGameApp::Tick() {
     return running;
 }
 
-void PlainGameApp::LoadFonts() { ELOG(MSG_INIT) << "No fonts registered: text drawing is not available yet"; }
+void PlainGameApp::LoadFonts() {
+    FontManager& fonts = FontManager::Instance();
+    fonts.Init("times new roman", 6, 12);
+    static const char* const kBitmapFonts[][2] = {
+        {"bigfont", "fonts/bigfont.lua"},       {"bigfont2", "fonts/bigfont2.lua"},
+        {"mediumfont", "fonts/mediumfont.lua"}, {"mediumfont2", "fonts/mediumfont2.lua"},
+        {"storytext", "fonts/storytext.lua"},   {"storytext2", "fonts/storytext2.lua"},
+        {"smallfont", "fonts/smallfont.lua"}};
+    for (const auto& font : kBitmapFonts)
+        fonts.AddBitmapFont(font[0], font[1]);
+    ELOG(MSG_INIT) << "Font manager initialized";
+}
 
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
@@ -84,7 +98,9 @@ void PlainGameApp::LoadContent() {
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
 }
 
-std::string PlainGameApp::GetSaveFileName() { return "morv_" + saveFileName + "_completion_test.rms"; }
+std::string PlainGameApp::GetSaveFileName() {
+    return "morv_" + saveFileName + "_completion_test.rms";
+}
 
 void PlainGameApp::MountArchives() {
     if (util::FileIO::Exists("BrindleCross.arc"))

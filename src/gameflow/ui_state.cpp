@@ -7,6 +7,8 @@
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
 #include "gameflow/game_flow_manager.h"
+#include "graphics/debug_draw.h"
+#include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "ui/ui_manager.h"
 
@@ -57,7 +59,8 @@ bool UIState::Enter() {
         console::Console::Instance().Execute(enterScript);
     if (camera) {
         ui::UIManager::Instance().camera = camera;
-        camera->LookAt(math::Vec3(0.0f, 0.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f), math::Vec3(0.0f, 1.0f, 0.0f));
+        camera->LookAt(math::Vec3(0.0f, 0.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f),
+                       math::Vec3(0.0f, 1.0f, 0.0f));
     }
     SetListening(true);
     return true;
@@ -104,9 +107,12 @@ bool UIState::Render() {
     scene.RenderForeground(1.0f);
     RenderOverUI();
     console::Console::Instance().Render();
-    // Queued text and debug primitives are flushed here once fonts and debug drawing exist.
+    // An empty print queue needs no font, so a game without fonts logs nothing here.
+    if (!FontManager::Instance().GetQueue().empty())
+        FontManager::Instance().Flush();
     if (graphics)
         graphics->SetLinearFiltering(filtering);
+    dd::DebugDraw::Instance().Flush();
     GameFlowManager& flow = GameFlowManager::Instance();
     if (drawTransitionInRender && flow.transitions.IsRunning()) {
         if (graphics)
@@ -146,8 +152,8 @@ void UIState::BindPopupButton(const std::string& widgetName, const std::string& 
 }
 
 void UIState::BindTransitionButton(const std::string& widgetName, const std::string& targetState,
-                                   const std::string& kind, void* object, TransitionManager::Callback function,
-                                   TransitionManager::Callback finish) {
+                                   const std::string& kind, void* object,
+                                   TransitionManager::Callback function, TransitionManager::Callback finish) {
     ui::UIWidget* widget = FindWidget(widgetName);
     if (!widget) {
         ELOG(MSG_ERROR) << "No ui Widget " << widgetName << " exists in the panel/state " << name;
@@ -156,11 +162,23 @@ void UIState::BindTransitionButton(const std::string& widgetName, const std::str
     GameFlowManager::Instance().transitions.BindButton(widget, targetState, kind, object, function, finish);
 }
 
-void UIState::OnClick(const input::MouseButton& button, const math::Vec2& pos) { scene.OnMouseDown(button.id, pos); }
-void UIState::OnRelease(const input::MouseButton& button, const math::Vec2& pos) { scene.OnMouseUp(button.id, pos); }
-void UIState::OnWheel(int direction, const math::Vec2& pos) { scene.OnMouseWheel(direction, pos); }
-void UIState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) { scene.OnMouseMove(from, to); }
-void UIState::OnKeyDown(const input::KeyState& key) { scene.OnKeyDown(key.code); }
-void UIState::OnKeyHeld(const input::KeyState& key) { scene.ForwardKey(key.code); }
+void UIState::OnClick(const input::MouseButton& button, const math::Vec2& pos) {
+    scene.OnMouseDown(button.id, pos);
+}
+void UIState::OnRelease(const input::MouseButton& button, const math::Vec2& pos) {
+    scene.OnMouseUp(button.id, pos);
+}
+void UIState::OnWheel(int direction, const math::Vec2& pos) {
+    scene.OnMouseWheel(direction, pos);
+}
+void UIState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
+    scene.OnMouseMove(from, to);
+}
+void UIState::OnKeyDown(const input::KeyState& key) {
+    scene.OnKeyDown(key.code);
+}
+void UIState::OnKeyHeld(const input::KeyState& key) {
+    scene.ForwardKey(key.code);
+}
 
 } // namespace gameflow
