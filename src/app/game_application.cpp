@@ -371,6 +371,7 @@ bool GameApp::SetUpDisplay() {
             graphics->Find4x3Mode(w, h, false);
         handler.width = int(w);
         handler.height = int(h);
+        handler.FitToDesktop(handler.width, handler.height);
     }
     g_letterboxX = (handler.width - handler.GetDesignWidth()) / 2;
     g_letterboxY = (handler.height - handler.GetDesignHeight()) / 2;

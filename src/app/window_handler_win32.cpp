@@ -373,6 +373,7 @@ bool WindowHandlerWin32::GoFullscreen() {
         graphics->Find4x3Mode(w, h, false);
     width = int(w);
     height = int(h);
+    FitToDesktop(width, height);
     g_letterboxX = (width - designWidth) / 2;
     g_letterboxY = (height - designHeight) / 2;
     if (graphics) {
@@ -385,6 +386,16 @@ bool WindowHandlerWin32::GoFullscreen() {
     ResetDevice();
     host->Show();
     return true;
+}
+
+void WindowHandlerWin32::FitToDesktop(int& w, int& h) const {
+    if (w <= 0 || h <= 0 || desktopWidth <= 0 || desktopHeight <= 0)
+        return;
+    const int64_t wide = int64_t(w) * desktopHeight, tall = int64_t(h) * desktopWidth;
+    if (wide > tall)
+        h = int((int64_t(w) * desktopHeight + desktopWidth / 2) / desktopWidth);
+    else if (wide < tall)
+        w = int((int64_t(h) * desktopWidth + desktopHeight / 2) / desktopHeight);
 }
 
 bool WindowHandlerWin32::GoWindowed() {
@@ -432,7 +443,8 @@ std::string WindowHandlerWin32::GetSaveFolder() {
         window::ShowMessageBox("Unable to find Save Folder", "Unable to get SpecialFolderPathA");
         base.clear();
     }
-    std::string folder = base + "/Corvane/";
+    // Without the data folder the game goes on in its own folder rather than at the file system's root.
+    std::string folder = (base.empty() ? std::string() : base + "/") + "Corvane/";
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
         OnFocusLost();

@@ -34,8 +34,8 @@ struct Event {
     bool altHeld = false; // the key went down with Alt held
     int x = 0;            // client pixels; the new size for kSizeChanged
     int y = 0;
-    int button = 0;       // 0 left, 1 right, 2 middle
-    int wheel = 0;        // signed, 120 per notch
+    int button = 0; // 0 left, 1 right, 2 middle
+    int wheel = 0;  // signed, 120 per notch
 };
 
 struct DisplayMode {
@@ -94,7 +94,7 @@ public:
     void Hide() override { shown = false; }
     void Minimize() override { minimized = true; }
     void Restore() override { minimized = false; }
-    void Raise() override {}
+    void Raise() override { ++raised; }
     void SetTitle(const std::string& newTitle) override { title = newTitle; }
     bool SetFullscreenMode(bool fullscreen, int width, int height) override;
     bool GetCursorPosition(int& x, int& y) override;
@@ -119,6 +119,7 @@ public:
     bool minimized = false;
     bool fullscreen = false;
     bool focused = true;
+    int raised = 0;
     std::string title;
     int windowX = 0, windowY = 0, clientWidth = 0, clientHeight = 0;
     int cursorX = 0, cursorY = 0;
