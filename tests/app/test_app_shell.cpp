@@ -87,6 +87,8 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
     EXPECT_EQ(h.host->windowX, (1920 - 1024) / 2);
     EXPECT_EQ(h.host->windowY, (1080 - 768) / 2);
     EXPECT_FALSE(h.handler->fullscreen);
+    EXPECT_TRUE(h.handler->desktopWidescreen);
+    EXPECT_FALSE(h.handler->wideDesign);
     ASSERT_NE(Graphics::Instance(), nullptr);
     ASSERT_TRUE(h.Frames(3));
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
@@ -247,6 +249,10 @@ struct DisplayCase {
     const char* prompt; // shown on the first frame, or null
     bool storedFullscreen;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AppDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -598,6 +604,10 @@ struct LanguageCase {
     const char* language;
     const char* table;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AppLanguage : public ::testing::TestWithParam<LanguageCase> {};
 

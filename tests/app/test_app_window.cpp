@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/game_rms.h"
+#include "app/window_cursor.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
@@ -26,6 +27,7 @@
 #include "game/plain_game_app.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/graphics.h"
+#include "platform/window/animated_cursor.h"
 #include "platform/window/key_map.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
@@ -64,6 +66,62 @@ struct Bitmap {
 
 bool HaveDisplay() {
     return std::getenv("DISPLAY") != nullptr;
+}
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+void PutChunk(std::vector<uint8_t>& out, const char* tag, const std::vector<uint8_t>& body) {
+    out.insert(out.end(), tag, tag + 4);
+    Put32(out, uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+}
+
+// A 2x2 cursor file with 32-bit pixels and an empty mask.
+std::vector<uint8_t> CursorFile() {
+    std::vector<uint8_t> image;
+    for (uint32_t v : {40u, 2u, 4u})
+        Put32(image, v);
+    Put16(image, 1);
+    Put16(image, 32);
+    for (int i = 0; i < 6; ++i)
+        Put32(image, 0);
+    for (int i = 0; i < 4; ++i)
+        Put32(image, 0xFF336699u);
+    Put32(image, 0);
+    Put32(image, 0);
+    std::vector<uint8_t> file;
+    for (uint32_t v : {0u, 2u, 1u})
+        Put16(file, v);
+    for (uint8_t b : {2, 2, 0, 0})
+        file.push_back(b);
+    Put16(file, 0);
+    Put16(file, 0);
+    Put32(file, uint32_t(image.size()));
+    Put32(file, 22);
+    file.insert(file.end(), image.begin(), image.end());
+    return file;
+}
+
+// An animated cursor of the given number of frames.
+std::vector<uint8_t> AniFile(uint32_t frames) {
+    std::vector<uint8_t> header;
+    for (uint32_t v : {36u, frames, frames, 0u, 0u, 0u, 0u, 10u, 1u})
+        Put32(header, v);
+    std::vector<uint8_t> list = {'f', 'r', 'a', 'm'};
+    for (uint32_t i = 0; i < frames; ++i)
+        PutChunk(list, "icon", CursorFile());
+    std::vector<uint8_t> body = {'A', 'C', 'O', 'N'};
+    PutChunk(body, "anih", header);
+    PutChunk(body, "LIST", list);
+    std::vector<uint8_t> file;
+    PutChunk(file, "RIFF", body);
+    return file;
 }
 
 class AppWindowTest : public ::testing::Test {
@@ -197,6 +255,35 @@ TEST_F(AppWindowTest, FullScreenLetterboxesTheDesignAreaAndTheWindowComesBack) {
     EXPECT_EQ(windowed.width, 1024u);
     EXPECT_EQ(windowed.height, 768u);
     EXPECT_GT(windowed.Brightness(512, 2), 60) << "a bar is left over in the window";
+}
+
+// The cursor table: every "cursors/*.ani" by its name without regard to case; of two names that differ
+// only in case the first listed wins; the first file listed is the current cursor.
+TEST_F(AppWindowTest, CursorTableTakesTheFirstOfEachName) {
+    std::string error;
+    ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
+    const fs::path game = root / "game";
+    fs::create_directories(game / "cursors");
+    const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(game / "cursors" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write("hand.ani", AniFile(1));
+    write("arrow.ani", AniFile(3));
+    write("Arrow.ani", AniFile(2));
+    write("broken.ani", {'R', 'I', 'F', 'F'});
+    fs::current_path(game);
+    WindowCursor cursors;
+    EXPECT_EQ(cursors.GetCount(), 2);
+    ASSERT_NE(cursors.GetCurrent(), nullptr);
+    EXPECT_EQ(cursors.GetCurrent()->name, "Arrow");
+    EXPECT_EQ(cursors.GetCurrent()->cursor->GetFrameCount(), 2u);
+    cursors.SetCursor("HAND", false);
+    EXPECT_EQ(cursors.GetCurrent()->name, "hand");
+    cursors.enabled = false;
+    cursors.SetCursor("arrow", false);
+    EXPECT_EQ(cursors.GetCurrent()->name, "hand");
+    cursors.Update();
 }
 
 // The executable as a player runs it.
