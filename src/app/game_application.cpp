@@ -87,6 +87,9 @@ int NativeQuit(lua_State*) {
     return 0;
 }
 
+// "SetupLanguage(name)" of the console file. The game-script object (CreateGameScript) does the full set-up
+// (fonts file, rules, localized sprites) once it exists; until then the UI learns the language here. The
+// name reaches this point as a string argument, never as script text.
 int NativeSetupLanguage(lua_State* state) {
     const char* name = lua_tostring(state, 1);
     GameApp* app = GameApp::Instance();
@@ -262,7 +265,8 @@ void GameApp::ShowBuildVersion(int major, int minor) {
 }
 
 void GameApp::CreateGameScript() {
-    // The fonts file and language set-up object belongs to the text services; nothing to create yet.
+    // The game-script object (fonts file, language set-up, file dialogs) comes with the text services;
+    // it is created here and owned by the application once it exists.
 }
 
 GameRMS* GameApp::CreateRMS() {
