@@ -114,7 +114,7 @@ bool WindowHandlerWin32::Create(const std::string& newClassName, const std::stri
     Graphics::SetScreenGlobals(uint32_t(w), uint32_t(h));
     if (!host->CreateWindow(title, windowX, windowY, w, h)) {
         ELOG(MSG_FATAL) << "Unable to create window!";
-        ShowWindowsError("Unable to create the game window.");
+        ShowWindowsError();
         return false;
     }
     host->EnableScreenSaver(true);
@@ -571,8 +571,12 @@ void WindowHandlerWin32::NormalisedToScreen(float nx, float ny, int& px, int& py
     py = int(float(clientBottom - clientTop - 2 * g_letterboxY) * ny + float(g_letterboxY + clientTop));
 }
 
-void WindowHandlerWin32::ShowWindowsError(const std::string& text) {
-    const std::string caption = util::Format("Windows Error: %d", errno);
+void WindowHandlerWin32::ShowWindowsError() {
+    int code = 0;
+    const std::string text = host->GetLastError(code);
+    if (text.empty())
+        return;
+    const std::string caption = util::Format("Windows Error: %d", code);
     ELOG(MSG_ERROR) << caption;
     window::ShowMessageBox(caption, text);
 }

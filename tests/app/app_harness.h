@@ -44,6 +44,8 @@ public:
         std::string contentDir = std::string(ENGINE_BINARY_DIR) + "/content";
         // The application under test; the plain game unless given.
         AppFactory makeApp;
+        // Changes to the null window host before the window is made.
+        std::function<void(window::NullHost& host)> prepareHost;
     };
 
     AppHarness() {
@@ -87,13 +89,14 @@ public:
         console.commandLine.clear();
         auto owned = std::make_unique<window::NullHost>(options.desktopWidth, options.desktopHeight);
         host = owned.get();
+        if (options.prepareHost)
+            options.prepareHost(*host);
         handler = new PlainWindowHandler(std::move(owned));
         folder = handler->GetSaveFolder();
         EXPECT_TRUE(handler->ClaimInstance("Corvane", folder));
         const std::string logPath = folder + "morv.log";
         app = options.makeApp ? options.makeApp(handler, logPath) : new PlainGameApp(handler, logPath);
         created = handler->Create("Corvane", "Corvane", 0, 0, 1024, 768);
-        EXPECT_TRUE(created);
         started = created && app->Init();
         return started;
     }

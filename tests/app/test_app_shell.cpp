@@ -127,6 +127,21 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
 
 // Escape runs its bound quit script; closing the window quits directly. Either way the loop ends after
 // the frame and the store is saved on the way out.
+TEST(AppShell, AWindowThatCannotBeMadeEndsStartUpWithTheSystemsReason) {
+    AppHarness h;
+    AppHarness::Options options;
+    options.prepareHost = [](window::NullHost& host) {
+        host.failCreate = true;
+        host.lastError = "the display refused the window";
+        host.lastErrorCode = 12;
+    };
+    EXPECT_FALSE(h.Start(options));
+    EXPECT_FALSE(h.created);
+    EXPECT_EQ(h.messages, (std::vector<std::string>{"Windows Error: 12: the display refused the window"}));
+    AppHarness::ExpectInOrder(
+        h.LogText(), {"Starting up application Corvane", "Unable to create window!", "Windows Error: 12"});
+}
+
 TEST(AppShell, EscapeAndClosingTheWindowEndTheLoop) {
     for (const bool byEscape : {true, false}) {
         SCOPED_TRACE(byEscape ? "escape" : "close");

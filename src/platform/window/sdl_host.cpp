@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -309,6 +310,12 @@ bool SdlHost::GetClipboardText(std::string& text) {
 
 bool SdlHost::SetClipboardText(const std::string& text) {
     return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string SdlHost::GetLastError(int& code) {
+    code = errno;
+    const char* text = SDL_GetError();
+    return text ? std::string(text) : std::string();
 }
 
 void SdlHost::EnableScreenSaver(bool on) {

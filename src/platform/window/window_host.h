@@ -75,6 +75,11 @@ public:
     virtual bool SetClipboardText(const std::string& text) = 0;
     virtual void EnableScreenSaver(bool on) = 0;
     virtual SDL_Window* GetSdlWindow() { return nullptr; }
+    // The text of the window system's last failure and its code; empty when there is none.
+    virtual std::string GetLastError(int& code) {
+        code = 0;
+        return std::string();
+    }
     virtual void Sleep(int milliseconds);
 };
 
@@ -106,6 +111,10 @@ public:
     bool SetClipboardText(const std::string& text) override;
     void EnableScreenSaver(bool) override {}
     void Sleep(int milliseconds) override { sleptMs += milliseconds; }
+    std::string GetLastError(int& code) override {
+        code = lastErrorCode;
+        return lastError;
+    }
 
     void Push(const Event& event) { queue.push_back(event); }
 
@@ -115,6 +124,8 @@ public:
     int frameHeight = 28;
     bool created = false;
     bool failCreate = false;
+    std::string lastError;
+    int lastErrorCode = 0;
     bool shown = false;
     bool minimized = false;
     bool fullscreen = false;
