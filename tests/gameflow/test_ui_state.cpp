@@ -251,3 +251,25 @@ TEST_F(UIStateTest, InputReachesTheBackgroundSceneOnlyWhileTheStateIsCurrent) {
 }
 
 } // namespace
+
+namespace {
+
+// The scene camera follows a mouse resting within 0.02 of an edge, 0.8 screens a second.
+TEST(BackgroundScene, EdgeScrollMovesTowardTheEdgeTheMouseRestsOn) {
+    const struct {
+        float x, y, dx, dy;
+    } cases[] = {{0.5f, 0.5f, 0.0f, 0.0f},     {0.01f, 0.5f, -0.08f, 0.0f}, {0.99f, 0.5f, 0.08f, 0.0f},
+                 {0.5f, 0.019f, 0.0f, -0.08f}, {0.5f, 0.985f, 0.0f, 0.08f}, {0.0f, 1.0f, -0.08f, 0.08f},
+                 {0.021f, 0.979f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        background::BGScene scene;
+        scene.EdgeScroll(math::Vec2(c.x, c.y), 0.1f);
+        EXPECT_NEAR(scene.cameraPosition.x, c.dx, 1e-6f) << c.x << "," << c.y;
+        EXPECT_NEAR(scene.cameraPosition.y, c.dy, 1e-6f) << c.x << "," << c.y;
+    }
+    background::BGScene scene;
+    EXPECT_FALSE(scene.Load("no_such_scene.lua"));
+    EXPECT_EQ(scene.editor, nullptr);
+}
+
+} // namespace
