@@ -2,11 +2,6 @@
 add_compile_options(-Wall -Wextra)
 # Log entries name their source file relative to the project root ("src/foundation/log.cpp").
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
-# ccache with a base folder hands the compiler paths relative to the build folder ("../src/...").
-file(RELATIVE_PATH ENGINE_SOURCE_FROM_BUILD "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
-if(ENGINE_SOURCE_FROM_BUILD)
-    add_compile_options("-fmacro-prefix-map=${ENGINE_SOURCE_FROM_BUILD}/=")
-endif()
 # Numbers in data files and logs are read and written in the "C" locale only.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 
