@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "app/game_rms.h"
+#include "app/game_script_host.h"
 #include "app/window_handler_win32.h"
 #include "audio/audio_manager.h"
 #include "audio/audio_set.h"
@@ -25,6 +26,7 @@
 #include "gameflow/ui_state.h"
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
+#include "graphics/game_script.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "graphics/strman.h"
@@ -87,9 +89,9 @@ int NativeQuit(lua_State*) {
     return 0;
 }
 
-// "SetupLanguage(name)" of the console file. The game-script object (CreateGameScript) does the full set-up
-// (fonts file, rules, localized sprites) once it exists; until then the UI learns the language here. The
-// name reaches this point as a string argument, never as script text.
+// "SetupLanguage(name)" of the console file: the game-script object does the set-up (string table, fonts
+// file, rules, localized pictures); without one the UI only learns the name. The name reaches this point
+// as a string argument, never as script text.
 int NativeSetupLanguage(lua_State* state) {
     const char* name = lua_tostring(state, 1);
     GameApp* app = GameApp::Instance();
@@ -97,10 +99,16 @@ int NativeSetupLanguage(lua_State* state) {
         ELOG(MSG_ERROR) << "Refused language name " << (name ? name : "(none)");
         return 0;
     }
-    const std::string language = name;
-    ui::UIManager::Instance().language = language;
-    ui::UIManager::eastAsianText =
-        language == "taiwanese" || language == "japanese" || language == "chinese" || language == "korean";
+    std::string language = name;
+    if (GameScript* script = GameScript::Instance()) {
+        script->SetupLanguage(language);
+        // A language it cannot load falls back to the default one.
+        language = GameScript::GetCurrentLanguage();
+    } else {
+        ui::UIManager::Instance().language = language;
+        ui::UIManager::eastAsianText = language == "taiwanese" || language == "japanese" ||
+                                       language == "chinese" || language == "korean";
+    }
     ELOG(MSG_INIT) << "Language set up: " << language;
     return 0;
 }
@@ -135,13 +143,6 @@ void RegisterConsoleNatives(lua_State* state) {
     lua_pop(state, 1);
 }
 
-// The print queue is drawn with the default font; an empty queue needs no font at all.
-void FlushQueuedText() {
-    FontManager& fonts = FontManager::Instance();
-    if (!fonts.GetQueue().empty())
-        fonts.Flush();
-}
-
 void MenuCallback(void*, int, ui::UIWidget* widget) {
     // The settings menus arrive with their own controller; until then a click only shows in the log.
     ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
@@ -172,8 +173,10 @@ GameApp::GameApp(WindowHandlerWin32* handler, const std::string& logPath) : wind
 GameApp::~GameApp() {
     delete windowHandler;
     windowHandler = nullptr;
-    if (g_application == this)
+    if (g_application == this) {
+        GameScript::SetInstance(nullptr);
         g_application = nullptr;
+    }
 }
 
 bool GameApp::IsPlainName(const std::string& name) {
@@ -265,8 +268,7 @@ void GameApp::ShowBuildVersion(int major, int minor) {
 }
 
 void GameApp::CreateGameScript() {
-    // The game-script object (fonts file, language set-up, file dialogs) comes with the text services;
-    // it is created here and owned by the application once it exists.
+    GameScript::SetInstance(std::make_unique<GameScript>(MakeGameScriptHost(*this)));
 }
 
 GameRMS* GameApp::CreateRMS() {
@@ -523,7 +525,7 @@ bool GameApp::BeginLoadingFrame() {
 
 bool GameApp::RenderLoadingFrame() {
     Graphics* graphics = Graphics::Instance();
-    FlushQueuedText();
+    FontManager::Instance().Flush();
     dd::DebugDraw::Instance().Flush();
     audio::BassAudio::Instance().Update(0.1f);
     if (graphics) {

@@ -12,21 +12,10 @@
 #include "gameflow/ui_state.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "hom/actions/hom_audio.h"
 #include "ui/ui_widget.h"
 
 namespace {
-// No music lists yet: the manager opens the device and plays nothing.
-class PlainMusicSource : public audio::MusicSource {
-public:
-    int TrackCount() override { return 0; }
-    int StingCount() override { return 0; }
-    int SoundCount() override { return 0; }
-    int LoopCount() override { return 0; }
-    std::string TrackName(int) override { return std::string(); }
-    std::string StingName(int) override { return std::string(); }
-    std::string SoundName(int) override { return std::string(); }
-    std::string LoopName(int) override { return std::string(); }
-};
 // The main menu over a soft vertical gradient, so that the first screen shows something before the
 // widgets draw their own pictures.
 class PlainMenuState : public gameflow::UIState {
@@ -76,13 +65,9 @@ bool PlainGameApp::Tick() {
 void PlainGameApp::LoadFonts() {
     FontManager& fonts = FontManager::Instance();
     fonts.Init("times new roman", 6, 12);
-    static const char* const kBitmapFonts[][2] = {
-        {"bigfont", "fonts/bigfont.lua"},       {"bigfont2", "fonts/bigfont2.lua"},
-        {"mediumfont", "fonts/mediumfont.lua"}, {"mediumfont2", "fonts/mediumfont2.lua"},
-        {"storytext", "fonts/storytext.lua"},   {"storytext2", "fonts/storytext2.lua"},
-        {"smallfont", "fonts/smallfont.lua"}};
-    for (const auto& font : kBitmapFonts)
-        fonts.AddBitmapFont(font[0], font[1]);
+    for (const char* name :
+         {"bigfont", "bigfont2", "mediumfont", "mediumfont2", "storytext", "storytext2", "smallfont"})
+        fonts.AddBitmapFont(name, std::string("fonts/") + name + ".lua");
     ELOG(MSG_INIT) << "Font manager initialized";
 }
 
@@ -92,7 +77,7 @@ void PlainGameApp::InitScripts() {
 }
 
 void PlainGameApp::LoadContent() {
-    audio::AudioManager::Instance().Init(new PlainMusicSource, true);
+    audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
     SetUpMainMenu();
     gameflow::GameFlowManager::Instance().GoToState("MainMenu", 0.0f);
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";

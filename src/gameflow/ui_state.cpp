@@ -107,9 +107,7 @@ bool UIState::Render() {
     scene.RenderForeground(1.0f);
     RenderOverUI();
     console::Console::Instance().Render();
-    // An empty print queue needs no font, so a game without fonts logs nothing here.
-    if (!FontManager::Instance().GetQueue().empty())
-        FontManager::Instance().Flush();
+    FontManager::Instance().Flush();
     if (graphics)
         graphics->SetLinearFiltering(filtering);
     dd::DebugDraw::Instance().Flush();

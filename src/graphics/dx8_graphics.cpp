@@ -1,9 +1,13 @@
 #include "graphics/dx8_graphics.h"
 
+#include "graphics/dx8_font.h"
+
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/dx8_surface.h"
+#include "graphics/flash_driver.h"
 #include "graphics/image.h"
 
 #include <SDL2/SDL.h>
@@ -180,9 +184,15 @@ Dx8Graphics::~Dx8Graphics() {
 }
 
 Dx8Graphics* Dx8Graphics::CreateInstance() {
-    if (!Graphics::Instance())
+    if (!Graphics::Instance()) {
         Graphics::SetInstance(std::make_unique<Dx8Graphics>());
+        Dx8Surface::RegisterSurfaceTypes();
+    }
     return dynamic_cast<Dx8Graphics*>(Graphics::Instance());
+}
+
+FlashRenderHandler* Dx8Graphics::CreateFlashRenderHandler() {
+    return gameswf::create_render_handler_d3d(device.get());
 }
 
 bool Dx8Graphics::Init() {
@@ -548,6 +558,7 @@ bool Dx8Graphics::CreateDevice(int w, int h, bool fullscreen, bool referenceRast
     SetScreenSize(int(windowState.designWidth), int(windowState.designHeight));
     deviceLost = false;
     ELOG(MSG_INIT) << "Initialized image loading code!";
+    Dx8Surface::RegisterSurfaceTypes();
     if (fullscreen && sleep)
         sleep(100);
 
@@ -628,7 +639,8 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
             move = true;
         }
         if (window) {
-            SDL_SetWindowFullscreen(window, 0);
+            if (SDL_SetWindowFullscreen(window, 0) != 0)
+                ELOG(MSG_ERROR) << "Unable to setup draw style : !" << SDL_GetError();
             SDL_SetWindowBordered(window, SDL_TRUE);
             SDL_SetWindowResizable(window, SDL_FALSE);
             SDL_SetWindowSize(window, w, h);
@@ -1131,7 +1143,7 @@ void Dx8Graphics::DrawIndexedPrimitive3D(const gfx::Vertex3D* vertices, uint32_t
 // Factories, videos, device loss, screenshots
 
 void Dx8Graphics::RegisterImageTypes() {
-    // The surface creators register themselves with the resource manager once they exist.
+    Dx8Surface::RegisterSurfaceTypes();
 }
 
 Image* Dx8Graphics::LoadImage(const std::string& fileName) {
@@ -1173,10 +1185,7 @@ Image* Dx8Graphics::CreateDynamicImage(int w, int h, int bitsPerPixel) {
     return nullptr; // needs the dynamic images of the image code
 }
 
-Font* Dx8Graphics::CreateFont(const std::string& name) {
-    (void)name;
-    return nullptr; // needs the device fonts
-}
+Font* Dx8Graphics::CreateFont(const std::string& name) { return new DX8Font(name); }
 
 Image* Dx8Graphics::CreateAVI(const std::string& fileName) {
     (void)fileName;

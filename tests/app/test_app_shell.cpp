@@ -616,8 +616,20 @@ struct LanguageCase {
     const char* config;
     const char* saved; // stored by a first run, or null
     const char* locale;
-    const char* language;
-    const char* table;
+    const char* language; // chosen by the configuration step, and kept in the store
+    const char* table;    // the string table that step loads
+    const char* running;  // the language the game runs in once set up
+};
+
+// Notes what the configuration step chose before the language set-up runs.
+class ConfigProbeApp : public PlainGameApp {
+public:
+    using PlainGameApp::PlainGameApp;
+    void LoadConfig(const std::string& file) override {
+        PlainGameApp::LoadConfig(file);
+        stored = rms->GetLanguage();
+    }
+    std::string stored;
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* out) {
@@ -640,14 +652,18 @@ TEST_P(AppLanguage, ChoiceStoreAndStringTable) {
         h.app->GetRMS()->SetLanguage(c.saved);
         h.Stop();
     }
+    options.makeApp = [](WindowHandlerWin32* handler, const std::string& log) {
+        return new ConfigProbeApp(handler, log);
+    };
     ASSERT_TRUE(h.Start(options));
-    EXPECT_EQ(h.app->GetLanguage(), c.language);
-    EXPECT_EQ(h.app->GetRMS()->GetLanguage(), c.language);
+    EXPECT_EQ(static_cast<ConfigProbeApp*>(h.app)->stored, c.language);
     EXPECT_EQ(h.app->stringTablePath, std::string("localization/") + c.table + ".bin");
     EXPECT_FALSE(lang::StrMan::Instance().Empty());
     ASSERT_TRUE(h.Frames(2));
     EXPECT_FALSE(h.app->IsQuitting());
-    EXPECT_NE(h.LogText().find(std::string("Language set up: ") + c.language), std::string::npos);
+    EXPECT_EQ(h.app->GetRMS()->GetLanguage(), c.running);
+    EXPECT_EQ(h.app->GetLanguage(), c.running);
+    EXPECT_NE(h.LogText().find(std::string("Language set up: ") + c.running), std::string::npos);
     unsetenv("LANG");
 }
 
@@ -655,19 +671,22 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, AppLanguage,
     ::testing::Values(
         LanguageCase{"auto_any_case", "Config = { Language = 'AuTo' }", nullptr, "fr_FR.UTF-8", "french",
-                     "french"},
+                     "french", "french"},
         LanguageCase{"auto_unknown_system", "Config = { Language = 'auto' }", nullptr, "it_IT.UTF-8",
-                     "english", "english"},
-        LanguageCase{"auto_without_table", "Config = {}", nullptr, "ko_KR.UTF-8", "english", "english"},
-        LanguageCase{"saved_wins", "Config = { Language = 'english' }", "french", "C", "french", "french"},
+                     "english", "english", "english"},
+        LanguageCase{"auto_without_table", "Config = {}", nullptr, "ko_KR.UTF-8", "english", "english",
+                     "english"},
+        LanguageCase{"saved_wins", "Config = { Language = 'english' }", "french", "C", "french", "french",
+                     "french"},
         LanguageCase{"forced_setting_wins", "Config = { Language = 'english', ForceLang = true }", "french",
-                     "C", "english", "english"},
-        // A saved language without its string table keeps its name and reads the english table.
-        LanguageCase{"saved_without_table", "Config = {}", "german", "C", "german", "english"},
+                     "C", "english", "english", "english"},
+        // A saved language without its string table keeps its name and reads the english table; the
+        // language set-up then falls back to the default language.
+        LanguageCase{"saved_without_table", "Config = {}", "german", "C", "german", "english", "english"},
         // Names that would change the start-up script or the string table's path are refused.
         LanguageCase{"quote_in_setting", "Config = { Language = \"x'); QuitGame(); --\", ForceLang = true }",
-                     nullptr, "C", "english", "english"},
-        LanguageCase{"path_in_save", "Config = {}", "../../french", "C", "english", "english"}),
+                     nullptr, "C", "english", "english", "english"},
+        LanguageCase{"path_in_save", "Config = {}", "../../french", "C", "english", "english", "english"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppShell, CheatProfileNameIsASettingAndNoStoreMeansNoCheats) {
