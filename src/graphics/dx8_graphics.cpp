@@ -4,6 +4,8 @@
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/dx8_dynamic_image.h"
+#include "graphics/dx8_surface.h"
 #include "graphics/image.h"
 
 #include <SDL2/SDL.h>
@@ -1131,7 +1133,7 @@ void Dx8Graphics::DrawIndexedPrimitive3D(const gfx::Vertex3D* vertices, uint32_t
 // Factories, videos, device loss, screenshots
 
 void Dx8Graphics::RegisterImageTypes() {
-    // The surface creators register themselves with the resource manager once they exist.
+    Dx8Surface::RegisterSurfaceTypes();
 }
 
 Image* Dx8Graphics::LoadImage(const std::string& fileName) {
@@ -1164,13 +1166,13 @@ Image* Dx8Graphics::LoadImage(const std::string& fileName) {
 }
 
 Image* Dx8Graphics::CreateImageFromMemory(const void* data, uint32_t length) {
-    (void)data, (void)length;
-    return nullptr; // needs the device surfaces of the image code
+    return Dx8Surface::CreateImageFromMemory(data, length);
 }
 
 Image* Dx8Graphics::CreateDynamicImage(int w, int h, int bitsPerPixel) {
-    (void)w, (void)h, (void)bitsPerPixel;
-    return nullptr; // needs the dynamic images of the image code
+    auto* image = new Dx8DynamicImage(w, h, bitsPerPixel);
+    image->Load(std::string());
+    return image;
 }
 
 Font* Dx8Graphics::CreateFont(const std::string& name) {
@@ -1199,6 +1201,7 @@ void Dx8Graphics::OnDeviceLost() {
         device->SetTexture(1, nullptr);
     }
     Graphics::OnDeviceLost();
+    Dx8DynamicImage::OnDeviceLostAll();
     FreeBufferPools();
 }
 
