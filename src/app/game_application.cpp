@@ -16,11 +16,14 @@
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/random.h"
+#include "foundation/resman.h"
 #include "foundation/string_util.h"
 #include "foundation/system_error.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
+#include "graphics/font.h"
+#include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "platform/window/message_box.h"
 #include "ui/sprite_set.h"
@@ -237,8 +240,15 @@ bool GameApp::Init() {
     MountArchives();
     if (!OnStartUp())
         return false;
-    if (AllowHotReload())
-        ELOG(MSG_COMMENT) << "Hot reload requested; no reload listener in this build";
+    if (AllowHotReload()) {
+        res::AutoReload::FontReloader() = [] {
+            FontManager::Instance().ForEach([](Font* font) {
+                if (font)
+                    font->Reload();
+            });
+        };
+        res::AutoReload::Instance(); // listens to the keyboard from now on
+    }
     const auto seed = static_cast<uint32_t>(std::time(nullptr));
     std::srand(seed);
     util::SeedRand(seed);
