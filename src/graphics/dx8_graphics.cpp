@@ -4,6 +4,7 @@
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/dx8_avi.h"
 #include "graphics/dx8_dynamic_image.h"
 #include "graphics/dx8_surface.h"
 #include "graphics/image.h"
@@ -1157,8 +1158,15 @@ Image* Dx8Graphics::LoadImage(const std::string& fileName) {
     static const char* kImageTypes[] = {"dds", "tga", "bmp", "jpg", "png", "ddc", "tex"};
     const bool isImage = std::find_if(std::begin(kImageTypes), std::end(kImageTypes),
                                       [&](const char* t) { return ext == t; }) != std::end(kImageTypes);
+    if (ext == "avi") {
+        // A video made here is not on the video list: the caller owns it.
+        std::unique_ptr<Image> video(new Dx8AVI());
+        if (!video->Load(name))
+            return nullptr;
+        return video.release();
+    }
     if (!isImage)
-        return nullptr; // videos open through CreateAVI once the video images exist
+        return nullptr;
     auto image = std::make_unique<Image>();
     if (!image->Load(name))
         return nullptr;
@@ -1181,8 +1189,10 @@ Font* Dx8Graphics::CreateFont(const std::string& name) {
 }
 
 Image* Dx8Graphics::CreateAVI(const std::string& fileName) {
-    (void)fileName;
-    return nullptr; // needs the video images
+    auto* video = new Dx8AVI();
+    video->Open(fileName);
+    videos.push_back(video);
+    return video;
 }
 
 void Dx8Graphics::ReleaseAVI(Image* video) {
@@ -1202,6 +1212,7 @@ void Dx8Graphics::OnDeviceLost() {
     }
     Graphics::OnDeviceLost();
     Dx8DynamicImage::OnDeviceLostAll();
+    Dx8AVI::ReleaseAllTextures();
     FreeBufferPools();
 }
 
