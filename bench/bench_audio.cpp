@@ -19,10 +19,13 @@ bool StartVoices(bool pitched) {
     lib.SetMode(sndlib::Mode::Loopback);
     if (!lib.Init(1, audiotest::kRate))
         return false;
-    const std::string path = audiotest::TempDir("bench") + "/tone.wav";
-    if (!audiotest::WriteSine(path, 441.0, 1.0, 0.02))
+    const std::string dir = audiotest::TempDir("bench");
+    const bool written = audiotest::WriteSine(dir + "/tone.wav", 441.0, 1.0, 0.02);
+    auto bytes = audiotest::ReadBytes(dir + "/tone.wav");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!written)
         return false;
-    auto bytes = audiotest::ReadBytes(path);
     sndlib::Handle sample = lib.SampleLoad(bytes.data(), bytes.size(), kVoices, sndlib::kFlagLoop);
     for (int i = 0; i < kVoices; ++i) {
         sndlib::Handle ch = lib.SampleGetChannel(sample, false);

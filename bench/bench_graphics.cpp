@@ -1,6 +1,7 @@
 // Frames of N textured, alpha-blended 64x64 quads at 1024x768: through Graphics (one draw call per
 // picture, as the engine draws) and through a minimal raw OpenGL program (one buffer, one draw call).
-// Frames per second are the "fps" counter; CPU time per frame is the benchmark's CPU time.
+// Frames per second are the "fps" counter. CPU time per frame is the process's (a software renderer
+// rasterises on threads of its own); "main_cpu_ms" is the drawing thread's alone, the part the engine adds.
 #include <benchmark/benchmark.h>
 
 #include "foundation/screen_values.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,18 @@ std::vector<uint32_t> Picture() {
         for (int x = 0; x < kSize; ++x)
             px[y * kSize + x] = uint32_t(128 + x) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80;
     return px;
+}
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void Report(benchmark::State& state, double mainCpuSeconds) {
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["main_cpu_ms"] =
+        benchmark::Counter(mainCpuSeconds * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
 // Quad positions, the same for both paths.
@@ -65,7 +79,9 @@ void BM_QuadsThroughGraphics(benchmark::State& state) {
     BenchImage image(g->device.get(), tex.get());
     screen::values.pixelSnap = true;
     gfx::Vertex v[6];
+    double mainCpu = 0;
     for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
         g->BeginScene();
         g->SetDefaultRenderStates();
         g->Clear(0xFF202020, 1.0f, 0, true, false, false);
@@ -79,9 +95,10 @@ void BM_QuadsThroughGraphics(benchmark::State& state) {
         }
         g->EndScene();
         g->Present();
+        mainCpu += ThreadCpuSeconds() - start;
         glFinish();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    Report(state, mainCpu);
     tex.reset();
     g->Shutdown();
     screen::ResetScreenValues();
@@ -165,7 +182,9 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, kW, kH);
     std::vector<gfx::Vertex> vertices(size_t(n) * 6);
+    double mainCpu = 0;
     for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
         for (int i = 0; i < n; ++i) {
             int x, y;
             Position(i, x, y);
@@ -188,9 +207,10 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
         glBlitFramebuffer(0, 0, kW, kH, 0, 16, 16, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         SDL_GL_SwapWindow(window);
+        mainCpu += ThreadCpuSeconds() - start;
         glFinish();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    Report(state, mainCpu);
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
     glDeleteTextures(1, &tex);
@@ -203,10 +223,20 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
 
 } // namespace
 
+// A frame of 50,000 quads takes seconds on a software renderer: a few frames each, at least.
 BENCHMARK(BM_QuadsThroughGraphics)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(BM_QuadsRawOpenGL)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuadsRawOpenGL)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

@@ -1,5 +1,8 @@
 # Warnings, the relative source paths the log prints, and the sanitizer build.
 add_compile_options(-Wall -Wextra)
+# Single-precision formulas (the screen-vertex builders, volume and pitch maths) give the same results
+# on every processor: no fused multiply-add contraction.
+add_compile_options(-ffp-contract=off)
 # Log entries name their source file relative to the project root ("src/foundation/log.cpp").
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 # Numbers in data files and logs are read and written in the "C" locale only.

@@ -31,6 +31,8 @@ sox -V1 -n -r 44100 -c 3 -t wav - synth 0.7 pluck C5 pluck E5 pluck G5 |
     sox -V1 - -b 16 "$s/found.wav" remix - fade 0 0.7 0.4 norm -3
 # A wrong click: a dull noise burst.
 tone "$s/wrong.wav" synth 0.25 brownnoise lowpass 700 fade q 0.01 0.25 0.18 norm -6
+# Leaving a screen: a short breath of noise sweeping down.
+tone "$s/transition.wav" synth 0.4 pinknoise lowpass 1800 fade q 0.05 0.4 0.3 norm -10
 # Wind for a room's ambience loop: soft filtered noise that fades in and out, so restarts are smooth.
 tone "$s/wind.wav" synth 4 pinknoise lowpass 450 fade h 0.6 4 0.6 norm -12
 

@@ -7,4 +7,8 @@ SoundBank = {
     { Name = "found", Filename = "sounds/found.wav" },
     { Name = "wrong", Filename = "sounds/wrong.wav", SoundBias = 0.6 },
     { Name = "wind", Filename = "sounds/wind.wav", SoundBias = 0.5 },
+    -- The engine's own interface sounds: leaving a screen, moving between and pressing popup buttons.
+    { Name = "screen_transition", Filename = "sounds/transition.wav", SoundBias = 0.7 },
+    { Name = "button_rollover", Filename = "sounds/click2.wav", SoundBias = 0.4 },
+    { Name = "button_press", Filename = "sounds/click1.wav" },
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -21,6 +22,24 @@ constexpr size_t kLogFileArgument = 5;
 
 CrashReporterSettings settings;
 std::string logFile;
+// The reporter process adds its entries to the crashed copy's log file, after what that copy wrote.
+FILE* reporterLog = nullptr;
+
+void AppendToLogFile(const char* text) {
+    if (reporterLog != nullptr) {
+        std::fputs(text, reporterLog);
+        std::fflush(reporterLog);
+    }
+}
+
+void CloseReporterLog() {
+    if (reporterLog == nullptr)
+        return;
+    if (util::Log::Instance().firstHook == &AppendToLogFile)
+        util::Log::Instance().firstHook = nullptr;
+    std::fclose(reporterLog);
+    reporterLog = nullptr;
+}
 
 CrashReporter::Answer AskWithMessageBox(const std::string& caption, const std::string& text) {
     const SDL_MessageBoxButtonData buttons[] = {
@@ -71,6 +90,7 @@ CrashReporterSettings& CrashReporter::Settings() {
 void CrashReporter::ResetForTests() {
     settings = CrashReporterSettings();
     logFile.clear();
+    CloseReporterLog();
     askYesNo = &AskWithMessageBox;
     runProcess = &platform::crash::RunProcess;
     sendSmtp = &platform::crash::SendSmtp;
@@ -85,7 +105,7 @@ void CrashReporter::FillSettings(const std::string& applicationTitle, const std:
     settings.subjectPrefix = "Client Crash Report";
     settings.body = util::Format("Client Crash Report %s [%s]", LocalStamp("%m/%d/%y").c_str(),
                                  LocalStamp("%H:%M:%S").c_str());
-    settings.recipient = recipientAddress;
+    settings.recipient = platform::crash::ReadRecipient(recipientAddress);
     // The mail server, its account and password are the player's or the distributor's settings.
     settings.smtp = platform::crash::ReadSmtpSettings();
     if (settings.smtp.silentRequested && settings.smtp.IsComplete())
@@ -110,7 +130,7 @@ void CrashReporter::Setup(const std::string& applicationTitle, const std::string
         config.reporterPath = platform::crash::SelfExecutable();
     config.reporterArgs = {kReporterArgument,
                            applicationTitle,
-                           recipientAddress,
+                           settings.recipient,
                            settings.body,
                            std::to_string(settings.actionFlags),
                            logFile};
@@ -137,7 +157,14 @@ int CrashReporter::RunReporter(int argc, char** argv) {
     if (!settings.smtp.IsComplete())
         settings.actionFlags &= ~CrashReporterSettings::kSilent;
     logFile = argv[6];
-    return Handle(argv[7]);
+    if (!logFile.empty() && reporterLog == nullptr) {
+        reporterLog = std::fopen(logFile.c_str(), "a");
+        if (reporterLog != nullptr)
+            util::Log::Instance().firstHook = &AppendToLogFile;
+    }
+    const int result = Handle(argv[7]);
+    CloseReporterLog();
+    return result;
 }
 
 std::string CrashReporter::ReportName() {
@@ -163,7 +190,7 @@ std::string CrashReporter::MailText(const std::string& dumpPath) {
     return text;
 }
 
-void CrashReporter::SendSilently(const std::string& subject, const std::string& text,
+bool CrashReporter::SendSilently(const std::string& subject, const std::string& text,
                                  const std::vector<platform::crash::MailAttachment>& attachments) {
     platform::crash::MailMessage message;
     message.from = settings.smtp.account;
@@ -176,10 +203,9 @@ void CrashReporter::SendSilently(const std::string& subject, const std::string& 
     std::string error;
     if (!sendSmtp(settings.smtp, message, error)) {
         ELOG(MSG_WARNING) << "+ email could not be sent to " << settings.recipient << ": " << error;
-        return;
+        return false;
     }
-    ELOG(MSG_WARNING) << "+ email sent to " << settings.recipient << "\n server  : " << settings.smtp.server
-                      << "\n account : " << settings.smtp.account << "\n from    : " << message.from;
+    return true;
 }
 
 int CrashReporter::Handle(const std::string& dumpPath) {
@@ -236,7 +262,11 @@ int CrashReporter::Handle(const std::string& dumpPath) {
         // The crashed copy flushed its log after every entry; it is attached by path, never reopened.
         if (!logFile.empty())
             attachments.push_back({logFile, std::filesystem::path(logFile).filename().string()});
-        SendSilently(subject, MailText(dumpPath), attachments);
+        if (SendSilently(subject, MailText(dumpPath), attachments))
+            ELOG(MSG_WARNING) << "+ email sent to " << settings.recipient
+                              << "\n server  : " << settings.smtp.server
+                              << "\n account : " << settings.smtp.account
+                              << "\n from    : " << settings.smtp.account;
         return 1;
     }
     SendFileTo(dumpPath, attachmentName, subject, settings.body, settings.recipient);

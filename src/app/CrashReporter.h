@@ -72,6 +72,7 @@ public:
 
 private:
     static std::string MailText(const std::string& dumpPath);
-    static void SendSilently(const std::string& subject, const std::string& text,
+    // False (logged) when the mail did not go out.
+    static bool SendSilently(const std::string& subject, const std::string& text,
                              const std::vector<platform::crash::MailAttachment>& attachments);
 };

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "app/game_rms.h"
+#include "app/game_script_host.h"
 #include "app/window_handler_win32.h"
 #include "audio/audio_manager.h"
 #include "audio/audio_set.h"
@@ -22,9 +23,13 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
+#include "graphics/debug_draw.h"
 #include "graphics/font.h"
 #include "graphics/font_manager.h"
+#include "graphics/game_script.h"
 #include "graphics/graphics.h"
+#include "graphics/strman.h"
+#include "graphics/swear.h"
 #include "platform/window/message_box.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
@@ -91,9 +96,13 @@ int NativeSetupLanguage(lua_State* state) {
         return 0;
     }
     const std::string language = name;
-    ui::UIManager::Instance().language = language;
-    ui::UIManager::eastAsianText =
-        language == "taiwanese" || language == "japanese" || language == "chinese" || language == "korean";
+    if (GameScript* script = GameScript::Instance()) {
+        script->SetupLanguage(language);
+    } else {
+        ui::UIManager::Instance().language = language;
+        ui::UIManager::eastAsianText =
+            language == "taiwanese" || language == "japanese" || language == "chinese" || language == "korean";
+    }
     ELOG(MSG_INIT) << "Language set up: " << language;
     return 0;
 }
@@ -152,8 +161,10 @@ GameApp::GameApp(WindowHandlerWin32* handler, const std::string& logPath) : wind
 GameApp::~GameApp() {
     delete windowHandler;
     windowHandler = nullptr;
-    if (g_application == this)
+    if (g_application == this) {
+        GameScript::SetInstance(nullptr);
         g_application = nullptr;
+    }
 }
 
 bool GameApp::IsPlainName(const std::string& name) {
@@ -192,8 +203,8 @@ void GameApp::ChooseStringTable(const std::string& languageName, bool useOwnPath
     const std::string path =
         useOwnPath ? GetLocalizationPath(languageName) : GameApp::GetLocalizationPath(languageName);
     const std::string english = useOwnPath ? GetLocalizationPath("english") : GameApp::GetLocalizationPath("english");
-    // The string table itself is read by the text services once they exist.
     stringTablePath = util::FileIO::Exists(path) ? path : english;
+    lang::StrMan::Instance().Load(stringTablePath);
 }
 
 std::string GameApp::GetLocalizationPath(const std::string& languageName) {
@@ -225,9 +236,7 @@ void GameApp::ShowBuildVersion(int major, int minor) {
     ui::UIWidget::SetTextF(version, "Build version %i.%i", major, minor);
 }
 
-void GameApp::CreateGameScript() {
-    // The fonts file and language set-up object belongs to the text services; nothing to create yet.
-}
+void GameApp::CreateGameScript() { GameScript::SetInstance(std::make_unique<GameScript>(MakeGameScriptHost(*this))); }
 
 GameRMS* GameApp::CreateRMS() {
     return new GameRMS(windowHandler ? windowHandler->saveFolder : std::string(), GetSaveFileName());
@@ -388,6 +397,7 @@ bool GameApp::OnStartUp() {
     console.Init("scripts/console.lua");
     RegisterConsoleNatives(console.GetState());
     ELOG(MSG_INIT) << "Console initialized";
+    lang::SwearFilter::Instance().Load("scripts/swear.lua");
     // The start-up calls need the console's state, which exists only from here on.
     if (rms) {
         std::string startLanguage = rms->GetLanguage();
@@ -478,6 +488,8 @@ bool GameApp::BeginLoadingFrame() {
 
 bool GameApp::RenderLoadingFrame() {
     Graphics* graphics = Graphics::Instance();
+    FontManager::Instance().Flush();
+    dd::DebugDraw::Instance().Flush();
     audio::BassAudio::Instance().Update(0.1f);
     if (graphics) {
         graphics->EndScene();
@@ -517,6 +529,7 @@ bool GameApp::Shutdown() {
     flow.Shutdown();
     flow.application = nullptr;
     ELOG(MSG_INIT) << "Gameflow manager shutdown";
+    FontManager::Instance().Shutdown();
     ELOG(MSG_INIT) << "Font manager shutdown";
     console::Console& console = console::Console::Instance();
     console.imageRelease = [](Image*) {};

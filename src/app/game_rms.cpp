@@ -11,6 +11,8 @@
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/lang_rules.h"
+#include "platform/window/message_box.h"
 
 namespace {
 
@@ -251,7 +253,9 @@ bool GameRMS::ReplaceFile(const std::string& from, const std::string& to) {
     return disk->Rename(from, to);
 }
 
-void GameRMS::ShowCorruptSaveMessage(const std::string&, const std::string&) {}
+void GameRMS::ShowCorruptSaveMessage(const std::string& caption, const std::string& message) {
+    window::ShowMessageBox(caption, message);
+}
 
 std::string GameRMS::GetStem() const {
     // Only a dot inside the file name starts an extension; a leading dot names a hidden file.
@@ -410,6 +414,12 @@ bool GameRMS::LoadPass(bool restored) {
             data.SetPosition(kFixedBlockSize);
             if (!ReadExtra(data)) {
                 ReportError(kErrorBadData);
+                // The store now starts over and its next saves replace this file and then its backup;
+                // a copy keeps the player's data on disk.
+                const std::string copy = FreeDamagedName();
+                if (disk->Link(savePath, copy)) {
+                    ELOG(MSG_WARNING) << "Unreadable savegame kept as " << copy;
+                }
                 return false;
             }
             return true;
@@ -617,6 +627,7 @@ std::string GameRMS::GetProfileNameAt(int index) const {
 
 void GameRMS::SetLanguage(const std::string& language) {
     SetText(header.language, CutUtf8(language, kTextSize - 1));
+    lang::Rules::Instance().SetLanguage(GetLanguage());
 }
 
 std::string GameRMS::GetLanguage() const {

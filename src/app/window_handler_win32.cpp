@@ -13,6 +13,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/dx8_graphics.h"
+#include "graphics/font_manager.h"
 #include "platform/os/clock.h"
 #include "platform/window/message_box.h"
 #include "ui/ui_manager.h"
@@ -306,6 +307,9 @@ bool WindowHandlerWin32::Idle() {
 }
 
 bool WindowHandlerWin32::ResetDevice() {
+    for (const auto& entry : FontManager::Instance())
+        if (entry.second)
+            entry.second->UnloadTexture();
     ui::UIManager::Instance().StopFlash();
     Graphics* graphics = Graphics::Instance();
     if (!graphics)
@@ -316,6 +320,9 @@ bool WindowHandlerWin32::ResetDevice() {
     ui::UIManager::Instance().StartFlash();
     for (const auto& panel : ui::UIManager::Instance().GetPanels())
         panel->StopMedia();
+    for (const auto& entry : FontManager::Instance())
+        if (entry.second)
+            entry.second->Reload();
     return true;
 }
 

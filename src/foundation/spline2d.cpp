@@ -311,7 +311,8 @@ void SplineCache2D::BuildSamples() {
         return;
     const float total = GetLength();
     // Coincident points give a curve of no length: it still gets its one sample.
-    const double wanted = std::ceil(static_cast<double>(total) / spacing);
+    // In float, as the length is measured: a double quotient can land just above a whole number.
+    const double wanted = std::ceil(total / spacing);
     const int n = static_cast<int>(std::clamp(wanted, 1.0, 1.0e7));
     samples.reserve(n);
 

@@ -1,6 +1,6 @@
 #include "game/morv_game_rms.h"
 
-#include "foundation/log.h"
+#include "gameflow/ui_popup.h"
 
 MORVGameRMS::MORVGameRMS(const std::string& saveFolder, const std::string& saveFileName)
     : HOMGameRMS(saveFolder, saveFileName) {}
@@ -25,6 +25,7 @@ float MORVGameRMS::GetDefaultSoundVolume() {
     return 100.0f;
 }
 
-void MORVGameRMS::ShowPrompt(const std::string&, const std::string& messageKey, const std::string&) {
-    ELOG(MSG_COMMENT) << "Prompt: " << messageKey;
+void MORVGameRMS::ShowPrompt(const std::string& title, const std::string& messageKey,
+                             const std::string& button) {
+    gameflow::UIPopupManager::Instance().ShowPrompt(title, messageKey, button, nullptr, false, false);
 }

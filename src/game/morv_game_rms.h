@@ -17,7 +17,7 @@ public:
     float GetDefaultSoundVolume() override;
 
 protected:
-    // The prompt box; until the popup manager can show it, the message's text id goes to the log.
+    // The popup manager's prompt box.
     virtual void ShowPrompt(const std::string& title, const std::string& messageKey,
                             const std::string& button);
 };

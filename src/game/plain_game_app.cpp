@@ -10,22 +10,12 @@
 #include "game/morv_game_rms.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
+#include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "hom/actions/hom_audio.h"
 #include "ui/ui_widget.h"
 
 namespace {
-// No music lists yet: the manager opens the device and plays nothing.
-class PlainMusicSource : public audio::MusicSource {
-public:
-    int TrackCount() override { return 0; }
-    int StingCount() override { return 0; }
-    int SoundCount() override { return 0; }
-    int LoopCount() override { return 0; }
-    std::string TrackName(int) override { return std::string(); }
-    std::string StingName(int) override { return std::string(); }
-    std::string SoundName(int) override { return std::string(); }
-    std::string LoopName(int) override { return std::string(); }
-};
 // The main menu over a soft vertical gradient, so that the first screen shows something before the
 // widgets draw their own pictures.
 class PlainMenuState : public gameflow::UIState {
@@ -36,8 +26,9 @@ public:
         if (!graphics)
             return true;
         gfx::Vertex quad[6];
-        const int count = gfx::BuildGradientQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.0f, 0.0f),
-                                                 math::Vec2(1.0f, 1.0f), kTop, kTop, kBottom, kBottom, quad);
+        const int count =
+            gfx::BuildGradientQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.0f, 0.0f),
+                                   math::Vec2(1.0f, 1.0f), kTop, kTop, kBottom, kBottom, quad);
         graphics->SetTexture(0, nullptr);
         graphics->DrawPrimitive(quad, uint32_t(count), gfx::kTriangleList);
         return true;
@@ -49,7 +40,8 @@ private:
 };
 
 void MenuButton(void*, int, ui::UIWidget* widget) {
-    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string()) << " has no settings menu yet";
+    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
+                      << " has no settings menu yet";
 }
 } // namespace
 
@@ -70,7 +62,14 @@ bool PlainGameApp::Tick() {
     return running;
 }
 
-void PlainGameApp::LoadFonts() { ELOG(MSG_INIT) << "No fonts registered: text drawing is not available yet"; }
+void PlainGameApp::LoadFonts() {
+    FontManager& fonts = FontManager::Instance();
+    fonts.Init("times new roman", 6, 12);
+    for (const char* name :
+         {"bigfont", "bigfont2", "mediumfont", "mediumfont2", "storytext", "storytext2", "smallfont"})
+        fonts.AddBitmapFont(name, std::string("fonts/") + name + ".lua");
+    ELOG(MSG_INIT) << "Font manager initialized";
+}
 
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
@@ -78,13 +77,15 @@ void PlainGameApp::InitScripts() {
 }
 
 void PlainGameApp::LoadContent() {
-    audio::AudioManager::Instance().Init(new PlainMusicSource, true);
+    audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
     SetUpMainMenu();
     gameflow::GameFlowManager::Instance().GoToState("MainMenu", 0.0f);
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
 }
 
-std::string PlainGameApp::GetSaveFileName() { return "morv_" + saveFileName + "_completion_test.rms"; }
+std::string PlainGameApp::GetSaveFileName() {
+    return "morv_" + saveFileName + "_completion_test.rms";
+}
 
 void PlainGameApp::MountArchives() {
     if (util::FileIO::Exists("BrindleCross.arc"))

@@ -1,5 +1,5 @@
 #pragma once
-// A plain game on the engine: no splash pages or fonts yet, the default main menu as its first state.
+// A plain game on the engine: no splash pages yet, the default main menu as its first state.
 #include <string>
 
 #include "app/game_application.h"

@@ -2,11 +2,13 @@
 
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
+#include "graphics/font_manager.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
 #include "gameflow/game_flow_manager.h"
+#include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
 #include "ui/ui_manager.h"
 
@@ -104,9 +106,10 @@ bool UIState::Render() {
     scene.RenderForeground(1.0f);
     RenderOverUI();
     console::Console::Instance().Render();
-    // Queued text and debug primitives are flushed here once fonts and debug drawing exist.
+    FontManager::Instance().Flush();
     if (graphics)
         graphics->SetLinearFiltering(filtering);
+    dd::DebugDraw::Instance().Flush();
     GameFlowManager& flow = GameFlowManager::Instance();
     if (drawTransitionInRender && flow.transitions.IsRunning()) {
         if (graphics)

@@ -65,7 +65,9 @@ bool BitmapFont::Load(const std::string& file) {
 
         Graphics* graphics = Graphics::Instance();
         std::unique_ptr<Image> picture;
-        if (graphics != nullptr && !imageFile.empty()) {
+        if (imageFile.empty()) {
+            ELOG(MSG_ERROR) << "Font file " << file << " names no picture (Img)";
+        } else if (graphics != nullptr) {
             picture.reset(graphics->LoadImage(imageFile));
         }
         if (picture != nullptr) {
@@ -90,6 +92,16 @@ bool BitmapFont::Load(const std::string& file) {
                 glyph->h = script::GetInt(entry, "h", 0);
                 glyph->Offset = script::GetInt(entry, "Offset", 0);
                 glyph->PreOffset = script::GetInt(entry, "PreOffset", 0);
+                // A rectangle that is negative or leaves the picture would draw garbage or move the pen
+                // backwards.
+                if (glyph->w < 0 || glyph->h < 0 || glyph->x < 0 || glyph->y < 0 ||
+                    int64_t(glyph->x) + glyph->w > textureWidth ||
+                    int64_t(glyph->y) + glyph->h > textureHeight) {
+                    ELOG(MSG_WARNING)
+                        << "Bad glyph record " << i << " in font file " << file << ": " << glyph->x << ", "
+                        << glyph->y << " size " << glyph->w << " x " << glyph->h;
+                    continue;
+                }
                 if (first || glyph->h > height) {
                     height = glyph->h;
                     first = false;

@@ -1,5 +1,7 @@
 #include "graphics/dx8_graphics.h"
 
+#include "graphics/dx8_font.h"
+
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
@@ -7,6 +9,7 @@
 #include "graphics/dx8_avi.h"
 #include "graphics/dx8_dynamic_image.h"
 #include "graphics/dx8_surface.h"
+#include "graphics/flash_driver.h"
 #include "graphics/image.h"
 
 #include <SDL2/SDL.h>
@@ -183,9 +186,15 @@ Dx8Graphics::~Dx8Graphics() {
 }
 
 Dx8Graphics* Dx8Graphics::CreateInstance() {
-    if (!Graphics::Instance())
+    if (!Graphics::Instance()) {
         Graphics::SetInstance(std::make_unique<Dx8Graphics>());
+        Dx8Surface::RegisterSurfaceTypes();
+    }
     return dynamic_cast<Dx8Graphics*>(Graphics::Instance());
+}
+
+FlashRenderHandler* Dx8Graphics::CreateFlashRenderHandler() {
+    return gameswf::create_render_handler_d3d(device.get());
 }
 
 bool Dx8Graphics::Init() {
@@ -551,6 +560,7 @@ bool Dx8Graphics::CreateDevice(int w, int h, bool fullscreen, bool referenceRast
     SetScreenSize(int(windowState.designWidth), int(windowState.designHeight));
     deviceLost = false;
     ELOG(MSG_INIT) << "Initialized image loading code!";
+    Dx8Surface::RegisterSurfaceTypes();
     if (fullscreen && sleep)
         sleep(100);
 
@@ -631,7 +641,8 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
             move = true;
         }
         if (window) {
-            SDL_SetWindowFullscreen(window, 0);
+            if (SDL_SetWindowFullscreen(window, 0) != 0)
+                ELOG(MSG_ERROR) << "Unable to setup draw style : !" << SDL_GetError();
             SDL_SetWindowBordered(window, SDL_TRUE);
             SDL_SetWindowResizable(window, SDL_FALSE);
             SDL_SetWindowSize(window, w, h);
@@ -1183,10 +1194,7 @@ Image* Dx8Graphics::CreateDynamicImage(int w, int h, int bitsPerPixel) {
     return image;
 }
 
-Font* Dx8Graphics::CreateFont(const std::string& name) {
-    (void)name;
-    return nullptr; // needs the device fonts
-}
+Font* Dx8Graphics::CreateFont(const std::string& name) { return new DX8Font(name); }
 
 Image* Dx8Graphics::CreateAVI(const std::string& fileName) {
     auto* video = new Dx8AVI();

@@ -56,7 +56,7 @@ public:
     bool CreateDevice(int width, int height, bool fullscreen, bool referenceRasterizer) override;
     void RegisterImageTypes() override;
     gfxdev::Device* GetDevice() override { return device.get(); }
-    FlashRenderHandler* CreateFlashRenderHandler() override { return nullptr; }
+    FlashRenderHandler* CreateFlashRenderHandler() override;
     void FindWidescreenMode(uint32_t& width, uint32_t& height, bool forBackBuffer) override;
     void Find4x3Mode(uint32_t& width, uint32_t& height, bool ignored) override;
     bool Shutdown() override;

@@ -15,7 +15,9 @@ FontManager& FontManager::Instance() {
 
 FontManager::FontManager() : num::NamedSet<Font>(true, true) {}
 
-FontManager::~FontManager() { Shutdown(); }
+FontManager::~FontManager() {
+    Shutdown();
+}
 
 std::vector<std::string> FontManager::FontFiles(const std::string& pattern) {
     util::DirectoryList list;
@@ -87,6 +89,22 @@ Font* FontManager::AddBitmapFont(const std::string& name, const std::string& fil
     return font;
 }
 
+bool FontManager::RemoveFont(const std::string& name) {
+    Font* font = Find(name);
+    if (font == nullptr) {
+        return false;
+    }
+    if (defaultFont == font) {
+        defaultFont = nullptr;
+    }
+    for (PrintRecord& record : queue) {
+        if (record.font == font) {
+            record.font = nullptr;
+        }
+    }
+    return Remove(name);
+}
+
 void FontManager::Shutdown() {
     defaultFont = nullptr;
     Clear();
@@ -103,7 +121,25 @@ std::string FontManager::Format(const char* format, va_list args) {
     }
     char buffer[kPrintBuffer];
     const int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    return written < 0 ? std::string() : std::string(buffer);
+    if (written < 0) {
+        return std::string();
+    }
+    std::string text(buffer);
+    if (written >= kPrintBuffer) {
+        // Cut before a character whose UTF-8 bytes did not all fit.
+        size_t start = text.size();
+        while (start > 0 && (uint8_t(text[start - 1]) & 0xC0) == 0x80) {
+            --start;
+        }
+        if (start > 0 && uint8_t(text[start - 1]) >= 0xC0) {
+            const uint8_t lead = uint8_t(text[start - 1]);
+            const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            if (text.size() - (start - 1) < length) {
+                text.resize(start - 1);
+            }
+        }
+    }
+    return text;
 }
 
 void FontManager::Queue(Font* font, const math::Vec2& position, const std::string& text) {

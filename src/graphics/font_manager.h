@@ -30,6 +30,8 @@ public:
                   int weight, uint8_t charset);
     Font* AddBitmapFont(const std::string& name, const std::string& file);
     void Shutdown();
+    // Deletes the font of that name; queued lines and the default font stop pointing at it.
+    bool RemoveFont(const std::string& name);
 
     void Print(const math::Vec2& position, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void PrintWithFont(Font* font, const math::Vec2& position, const char* format, ...)

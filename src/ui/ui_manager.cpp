@@ -7,6 +7,7 @@
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
 #include "foundation/string_util.h"
+#include "graphics/flash_driver.h"
 #include "ui/ui_progress.h"
 #include "ui/ui_slider.h"
 #include "ui/ui_widget.h"
@@ -182,10 +183,15 @@ void UIManager::SnapAllPanels() {
 }
 
 void UIManager::StartFlash() {
-    // Nothing sets the SWF flag; there is no player to start.
+    if (!useFlash || flashDriver)
+        return;
+    flashDriver = std::make_unique<FlashDriver>();
+    flashDriver->Init();
 }
 
-void UIManager::StopFlash() {}
+void UIManager::StopFlash() {
+    flashDriver.reset(); // its destructor shuts it down
+}
 
 void UIManager::RefreshFonts() {
     for (const auto& panel : panels)

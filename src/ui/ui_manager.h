@@ -8,6 +8,7 @@
 
 #include "foundation/vec2.h"
 
+class FlashDriver;
 namespace camera {
 class AbstractCamera;
 }
@@ -53,6 +54,7 @@ public:
     void SnapAllPanels();
     void StartFlash();
     void StopFlash();
+    FlashDriver* GetFlashDriver() const { return flashDriver.get(); }
     void RefreshFonts();
     void RefreshLocalizedText();
     // Calls the loading-progress callback once when one is installed.
@@ -73,6 +75,8 @@ public:
     std::unique_ptr<UIWidget> tipsPanel;
 
 private:
+    std::unique_ptr<FlashDriver> flashDriver; // only while the flash switch is on
+
     static std::unique_ptr<UIWidget> CreateFromTable(const script::LuaObject& table, UIWidget* parent);
 
     std::vector<std::unique_ptr<UIWidget>> panels;

@@ -12,7 +12,10 @@
 #include "app/save_folder.h"
 #include "foundation/file_io.h"
 #include "foundation/log.h"
+#include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/lang_rules.h"
+#include "platform/window/message_box.h"
 
 namespace {
 
@@ -543,14 +546,57 @@ TEST_F(GameRMSTest, WrongVersionOrMagicIsResetAndTheOldFileKeptAsBackup) {
     }
 }
 
-TEST_F(GameRMSTest, FailedTailReadIsReportedAsCode5) {
+TEST_F(GameRMSTest, FailedTailReadIsReportedAsCode5AndTheFileKept) {
     auto first = MakeStore();
     first->Load();
+    first->AddProfile("Tailless", "", "");
+    ASSERT_TRUE(first->Save());
+    const std::vector<uint8_t> original = ReadBytes(SavePath());
     auto store = MakeStore();
     store->extraResult = false;
     EXPECT_FALSE(store->Load());
     EXPECT_EQ(store->errors, std::vector<int>{5});
     EXPECT_TRUE(store->IsLoaded());
+    // The next two saves replace the file and its backup; the damaged-copy name still holds it.
+    store->extraResult = true;
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(ReadBytes(store->GetDamagedName()) == original);
+    EXPECT_TRUE(Logged("Unreadable savegame kept as " + store->GetDamagedName()));
+}
+
+std::wstring TestStrings(const char* key) {
+    if (std::strcmp(key, "CORRUPT_SAVE_HEADER") == 0) {
+        return L"Spielstand besch\u00e4digt";
+    }
+    return std::wstring(); // CORRUPT_SAVE_MSG untranslated: the English text
+}
+
+TEST_F(GameRMSTest, BaseStoreTellsThePlayerInTheMessageBox) {
+    std::vector<std::pair<std::string, std::string>> boxes;
+    window::SetMessageSink(
+        [&](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); });
+    util::SetStringLookup(&TestStrings);
+    WriteBytes(SavePath(), std::vector<uint8_t>(10, 1));
+    WriteBytes(SavePath() + "_", std::vector<uint8_t>(20, 2));
+    GameRMS store(home.folder, "Corvane.Sav");
+    store.Load();
+    util::SetStringLookup(nullptr);
+    window::SetMessageSink(nullptr);
+    ASSERT_EQ(boxes.size(), 1u); // once, though the backup was damaged too
+    EXPECT_EQ(boxes[0].first, "Spielstand besch\xc3\xa4"
+                              "digt");
+    EXPECT_EQ(boxes[0].second, "Your profile has been corrupted, and is being reset.");
+}
+
+TEST_F(GameRMSTest, LanguageReachesTheLineBreakingRules) {
+    auto store = MakeStore();
+    store->Load();
+    store->SetLanguage("japanese");
+    EXPECT_EQ(lang::Rules::Instance().GetLanguage(), "japanese");
+    store->SetLanguage(std::string(300, 'b'));
+    EXPECT_EQ(lang::Rules::Instance().GetLanguage(), std::string(249, 'b'));
+    store->SetLanguage("english");
 }
 
 TEST_F(GameRMSTest, ImageThatCannotBeBuiltIsNeverWritten) {

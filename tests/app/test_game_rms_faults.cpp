@@ -17,6 +17,7 @@
 #include "app/game_rms.h"
 #include "app/save_folder.h"
 #include "foundation/log.h"
+#include "platform/window/message_box.h"
 
 namespace {
 
@@ -137,8 +138,12 @@ protected:
     void SetUp() override {
         util::Log::ResetForTests();
         util::Log::Instance().routing[util::MSG_COMMENT] = 0;
+        window::SetMessageSink([](const std::string&, const std::string&) {});
     }
-    void TearDown() override { util::Log::ResetForTests(); }
+    void TearDown() override {
+        window::SetMessageSink(nullptr);
+        util::Log::ResetForTests();
+    }
 };
 
 TEST_F(SaveFaultTest, FailureAtEveryStepKeepsTheOldSaveAndBackup) {

@@ -17,6 +17,7 @@
 #include "foundation/vfs.h"
 #include "game/morv_game_rms.h"
 #include "hom/data/hom_game_rms.h"
+#include "platform/window/message_box.h"
 
 namespace {
 
@@ -329,9 +330,17 @@ protected:
 
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { CaptureLog(); }
-    void TearDown() override { util::Log::ResetForTests(); }
+    void SetUp() override {
+        CaptureLog();
+        window::SetMessageSink(
+            [this](const std::string& caption, const std::string&) { boxes.push_back(caption); });
+    }
+    void TearDown() override {
+        window::SetMessageSink(nullptr);
+        util::Log::ResetForTests();
+    }
     TempData data;
+    std::vector<std::string> boxes;
 };
 
 TEST_F(SaveStoreTest, KeywordsSavedPerProfileAndShiftedOnDelete) {
@@ -405,6 +414,11 @@ TEST_F(SaveStoreTest, TailOrderAndDamagedKeywordBlockResetsTheStore) {
     EXPECT_TRUE(Logged("Error loading Keywords!"));
     EXPECT_EQ(store.header.profileCount, 0);
     EXPECT_EQ(store.GetKeywords().GetSet(0).Count(), 0);
+    // Loaded as an empty store without a message; the file stays on disk under the damaged-copy name.
+    EXPECT_TRUE(boxes.empty());
+    std::ifstream kept(store.GetDamagedName(), std::ios::binary);
+    EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept),
+                                     std::istreambuf_iterator<char>()) == image);
 }
 
 TEST_F(SaveStoreTest, TailCutShortNamesTheBlockAndResets) {
@@ -464,11 +478,6 @@ TEST_F(SaveStoreTest, GameStoreVersionVolumesAndPrompts) {
     EXPECT_FALSE(store.CheckProfileName("   "));
     EXPECT_FALSE(store.CheckProfileName(std::string(300, 'x')));
     EXPECT_EQ(store.prompts, (std::vector<std::string>{"|BLANK_NAME_TXT|OK", "|DUPLICATE_NAME_TXT|OK"}));
-
-    MORVGameRMS plain(data.folder, "other.sav");
-    gLines.clear();
-    plain.ReportError(11);
-    EXPECT_TRUE(Logged("BLANK_NAME_TXT"));
 }
 
 } // namespace

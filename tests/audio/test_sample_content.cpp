@@ -18,7 +18,8 @@ public:
     std::string SoundName(int i) override { return sounds[size_t(i)]; }
     std::string LoopName(int) override { return "wind"; }
 
-    std::vector<std::string> sounds{"click", "pickup", "found", "wrong"};
+    std::vector<std::string> sounds{"click",           "pickup",      "found", "wrong", "screen_transition",
+                                    "button_rollover", "button_press"};
 };
 
 class SampleContent : public AudioFixture {
@@ -41,8 +42,8 @@ TEST_F(SampleContent, BankSoundsAndMusicPlayThroughTheManager) {
     manager.Init(source, true);
     ASSERT_TRUE(device().IsInitialised());
     ASSERT_NE(device().GetSoundBank(), nullptr);
-    EXPECT_EQ(device().GetSoundBank()->Count(), 5);
-    EXPECT_EQ(CountLog("Audio files 6(0kb)"), 1);
+    EXPECT_EQ(device().GetSoundBank()->Count(), 8);
+    EXPECT_EQ(CountLog("Audio files 9(0kb)"), 1);
     EXPECT_EQ(CountLog("[MSG_ERROR]"), 0);
 
     // The theme plays from the first frame.

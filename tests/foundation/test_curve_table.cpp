@@ -41,6 +41,27 @@ TEST(CurveTable, ThreePointsAndTimesClamped) {
     EXPECT_NEAR(table.Evaluate(0.75f), 5.0f, 0.05f);
 }
 
+TEST(CurveTable, EqualTimesKeepTheirOrderAndBuildIsExplicit) {
+    CurveTable table;
+    table.AddPoint(0.0f, 0.0f);
+    table.AddPoint(8.0f, 0.5f);
+    table.AddPoint(2.0f, 0.5f); // same time as the one before: stays after it
+    table.AddPoint(2.0f, 1.0f);
+    table.Build();
+    EXPECT_FLOAT_EQ(table.GetPoints()[1].value, 8.0f);
+    EXPECT_FLOAT_EQ(table.GetPoints()[2].value, 2.0f);
+    // The jump at the middle: the second pair writes the shared entry, the third overwrites it.
+    EXPECT_NEAR(table.Evaluate(0.49f), 7.8f, 0.1f);
+    EXPECT_FLOAT_EQ(table.Evaluate(0.5f), 2.0f);
+    EXPECT_FLOAT_EQ(table.Evaluate(0.75f), 2.0f);
+
+    // Points added later change nothing until the next Build.
+    table.AddPoint(100.0f, 0.75f);
+    EXPECT_FLOAT_EQ(table.Evaluate(0.75f), 2.0f);
+    table.Build();
+    EXPECT_FLOAT_EQ(table.Evaluate(0.75f), 100.0f);
+}
+
 TEST(CurveTable, DegenerateTables) {
     CurveTable table;
     table.Build();

@@ -17,6 +17,8 @@ ScrollInput FakeInput() {
 
 class TestScroll : public Scrolling {
 public:
+    bool IsScrollActive() override { return active; }
+    bool CanEdgeScroll() override { return edge; }
     void GetBounds(Vec2& min, Vec2& max) override {
         min = boundsMin;
         max = boundsMax;
@@ -25,6 +27,8 @@ public:
     Vec2 boundsMin{-100.0f, -100.0f};
     Vec2 boundsMax{100.0f, 100.0f};
     int stopped = 0;
+    bool active = true;
+    bool edge = true;
 };
 
 class ScrollingTest : public ::testing::Test {
@@ -114,6 +118,44 @@ TEST_F(ScrollingTest, AutoScrollRunsThenStops) {
     EXPECT_EQ(view.stopped, 1);
     view.Update(0.1f);
     EXPECT_EQ(view.stopped, 1) << "reported once per stop";
+}
+
+TEST_F(ScrollingTest, AutoScrollHoldsOffEdgeScrolling) {
+    TestScroll view;
+    fakeInput.pointer = Vec2(1.0f, 1.0f); // deep in the band
+    view.scrollEnd = Vec2(0.5f, 0.0f);
+    view.scrollCounter.duration = 1.0f;
+    view.scrollCounter.remaining = 1.0f;
+    view.Update(0.5f);
+    EXPECT_EQ(view.offset, Vec2(0.25f, 0.0f));
+    // Once the automatic scroll has ended, the pointer scrolls again.
+    view.Update(0.6f);
+    EXPECT_EQ(view.offset, Vec2(0.5f, 0.0f));
+    view.Update(1.0f);
+    EXPECT_NEAR(view.offset.x, 0.5f + 0.15f, 1e-6f);
+    EXPECT_NEAR(view.offset.y, 0.15f, 1e-6f);
+}
+
+TEST_F(ScrollingTest, SwitchedOffViewsStayStill) {
+    fakeInput.pointer = Vec2(1.0f, 1.0f);
+    TestScroll inactive;
+    inactive.active = false;
+    inactive.scrollEnd = Vec2(0.5f, 0.5f);
+    inactive.scrollCounter.remaining = 1.0f;
+    inactive.Update(2.0f);
+    EXPECT_EQ(inactive.offset, Vec2());
+    EXPECT_EQ(inactive.scrollCounter.remaining, 1.0f) << "the counter does not run either";
+
+    // No edge scrolling, but an automatic scroll still runs.
+    TestScroll noEdge;
+    noEdge.edge = false;
+    noEdge.Update(1.0f);
+    EXPECT_EQ(noEdge.offset, Vec2());
+    EXPECT_FALSE(noEdge.moved);
+    noEdge.scrollEnd = Vec2(0.5f, 0.5f);
+    noEdge.scrollCounter.remaining = 1.0f;
+    noEdge.Update(2.0f);
+    EXPECT_EQ(noEdge.offset, Vec2(0.5f, 0.5f));
 }
 
 TEST_F(ScrollingTest, UpdateClampsAndSnaps) {

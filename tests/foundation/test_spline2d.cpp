@@ -214,6 +214,22 @@ TEST(SplineCache2D, SamplesAreEvenlySpacedByArcLength) {
     EXPECT_LE(samples.back().distance, length);
 }
 
+TEST(SplineCache2D, SampleCountIsLengthOverSpacingRoundedUp) {
+    // Straight lines whose float length divided by the spacing is a whole number: that many samples,
+    // and no extra one at the very end.
+    struct Case {
+        float length, spacing;
+        int count;
+    } cases[] = {{0.3f, 0.1f, 3}, {0.6f, 0.1f, 6}, {1.1f, 0.1f, 11}, {0.7f, 0.01f, 70}};
+    for (const auto& c : cases) {
+        SplineCache2D cache(c.spacing);
+        cache.interpolation = Spline2D::kLinear;
+        cache.AddPoint(Vec2(0, 0));
+        cache.AddPoint(Vec2(c.length, 0));
+        EXPECT_EQ(cache.GetSampleCount(), c.count) << c.length << " / " << c.spacing;
+    }
+}
+
 TEST(SplineCache2D, SampleLookupClampsAndInterpolates) {
     SplineCache2D cache(0.25f);
     AddLine(cache, 2); // length 1: three or four samples about 0.25 apart

@@ -41,6 +41,7 @@ public:
 
 protected:
     void ShowPrompt(const std::string&, const std::string&, const std::string&) override {}
+    void ShowCorruptSaveMessage(const std::string&, const std::string&) override {}
 };
 
 std::string gFolder;

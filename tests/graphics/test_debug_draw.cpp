@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <tuple>
@@ -191,8 +192,21 @@ TEST_F(DebugDrawTest, FlushSetsStatesAndEmptiesTheQueues) {
     draw.AddSpline(&spline, 0.01f, kWhite, false, {0, 0}, 1.0f);
     ASSERT_EQ(Flush().size(), 1u); // all outlines share one line list
     const std::vector<std::string> expected = {
-        "transform 0 identity", "texture 0 none", "rs 5 0", "rs 4 0", "rs 3 0", "rs 0 1", "rs 6 7", "rs 7 8",
-        "op 0 4 3",             "op 0 0 6",       "op 0 1 8", "op 0 5 3", "op 0 2 6", "op 0 3 8", "op 1 4 5",
+        "transform 0 identity",
+        "texture 0 none",
+        "rs 5 0",
+        "rs 4 0",
+        "rs 3 0",
+        "rs 0 1",
+        "rs 6 7",
+        "rs 7 8",
+        "op 0 4 3",
+        "op 0 0 6",
+        "op 0 1 8",
+        "op 0 5 3",
+        "op 0 2 6",
+        "op 0 3 8",
+        "op 1 4 5",
     };
     EXPECT_EQ(g->calls, expected);
     EXPECT_EQ(draw.LineCount() + draw.BoxCount() + draw.CircleCount() + draw.SplineCount(), 0);
@@ -256,7 +270,10 @@ TEST_F(DebugDrawTest, FilledBoxFlushesLinesFirstAndIgnoresCornerOrder) {
         EXPECT_EQ(d[2].vertices[0].color, 0xFF00FF00u);
     }
     const std::set<std::pair<std::pair<float, float>, std::pair<float, float>>> outline = {
-        {{256, 192}, {512, 192}}, {{256, 192}, {256, 576}}, {{256, 576}, {512, 576}}, {{512, 192}, {512, 576}}};
+        {{256, 192}, {512, 192}},
+        {{256, 192}, {256, 576}},
+        {{256, 576}, {512, 576}},
+        {{512, 192}, {512, 576}}};
     EXPECT_EQ(Segments(results[0][2]), outline);
     EXPECT_EQ(Segments(results[1][2]), outline);
 }
@@ -377,4 +394,103 @@ TEST(DebugDrawPixels, ShapesLandOnTheirPixels) {
     EXPECT_EQ(at(410, 430), 0u);
     Graphics::DestroyInstance();
     screen::ResetScreenValues();
+}
+
+// Every kind of shape, queued during the frame and flushed once, as the saved screenshot shows it.
+TEST(DebugDrawPixels, ScreenshotShowsEveryShapeKind) {
+    screen::ResetScreenValues();
+    dd::DebugDraw::Instance().Flush();
+    PrepareGl();
+    auto owned = MakeGraphics(true);
+    if (!owned->Init()) {
+        if (std::getenv("CI"))
+            FAIL() << "no OpenGL context in CI";
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    }
+    ASSERT_TRUE(owned->CreateDevice(1024, 768, false, false));
+    Dx8Graphics* g = owned.get();
+    Graphics::SetInstance(std::move(owned));
+    ASSERT_TRUE(g->BeginScene());
+    g->SetDefaultRenderStates();
+    g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+
+    auto px = [](float x, float y) { return Vec2(x / 1024.0f, y / 768.0f); };
+    auto& draw = dd::DebugDraw::Instance();
+    // A line with its arrow head: red, pointing right along pixel row 100.
+    draw.AddLine2D(px(100.5f, 100.5f), px(300.5f, 100.5f), 0xFFFF0000, true);
+    // A circle outline of 96 pixels around (700, 300), blue.
+    draw.AddCircle2D(px(700.5f, 300.5f), 0.125f, 0xFF0000FF, false);
+    // A spline along pixel row 600 with its control points marked, yellow. The spline is read at the
+    // flush, so moving a point after queueing still counts.
+    math::Spline2D spline;
+    spline.AddPoint(px(100.5f, 600.5f));
+    spline.AddPoint(px(300.5f, 600.5f));
+    spline.AddPoint(px(500.5f, 500.5f));
+    draw.AddSpline(&spline, 0.01f, 0xFFFFFF00, true, {0, 0}, 1.0f);
+    spline.SetPoint(2, px(500.5f, 600.5f));
+    // A filled box: translucent red inside a white outline.
+    draw.AddBox2D(px(800.0f, 500.0f), px(900.0f, 600.0f), kWhite, true);
+    // Wholly off the screen: dropped.
+    draw.AddLine2D({-0.5f, 0.5f}, {-0.1f, 0.6f}, kWhite, false);
+    ASSERT_TRUE(draw.Flush());
+
+    const std::string base = std::string(ENGINE_BINARY_DIR) + "/debug_draw_shot";
+    g->RequestScreenshot(base, false);
+    g->EndScene();
+    const std::string file = base + ".bmp";
+    std::vector<uint8_t> bmp(54 + 1024 * 768 * 3);
+    FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(bmp.data(), 1, bmp.size(), f), bmp.size());
+    std::fclose(f);
+    std::remove(file.c_str());
+    Graphics::DestroyInstance();
+    screen::ResetScreenValues();
+
+    // 24-bit rows, bottom-up, blue green red.
+    auto at = [&](int x, int y) {
+        const size_t i = 54 + (size_t(767 - y) * 1024 + size_t(x)) * 3;
+        return uint32_t(bmp[i + 2]) << 16 | uint32_t(bmp[i + 1]) << 8 | bmp[i];
+    };
+    // Lit at (x, y) or a pixel beside it, where an edge sits on a pixel boundary.
+    auto near = [&](int x, int y, uint32_t colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (at(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+
+    for (int x = 105; x < 295; x += 10)
+        EXPECT_EQ(at(x, 100), 0xFF0000u) << "line at " << x;
+    EXPECT_EQ(at(150, 102), 0u);
+    // Barbs 0.2 of the length back and 0.1 of it aside (in screen fractions): they end at (260.5, 85.5)
+    // and (260.5, 115.5).
+    EXPECT_TRUE(near(270, 89, 0xFF0000));
+    EXPECT_TRUE(near(270, 112, 0xFF0000));
+    EXPECT_EQ(at(250, 110), 0u);
+
+    EXPECT_TRUE(near(796, 300, 0x0000FF));
+    EXPECT_TRUE(near(604, 300, 0x0000FF));
+    EXPECT_TRUE(near(700, 204, 0x0000FF));
+    EXPECT_TRUE(near(700, 396, 0x0000FF));
+    EXPECT_EQ(at(700, 300), 0u) << "an outline only";
+
+    for (int x = 110; x < 495; x += 20)
+        EXPECT_EQ(at(x, 600), 0xFFFF00u) << "spline at " << x;
+    EXPECT_EQ(at(450, 550), 0u) << "drawn with the point as moved before the flush";
+    // The markers: squares of about 13 pixels around each control point.
+    for (int cx : {100, 300, 500}) {
+        EXPECT_TRUE(near(cx, 594, 0xFFFF00)) << cx;
+        EXPECT_TRUE(near(cx - 6, 597, 0xFFFF00)) << cx;
+        EXPECT_EQ(at(cx, 590), 0u) << cx;
+    }
+
+    const uint32_t fill = at(850, 550);
+    EXPECT_NEAR(int(fill >> 16), 0x80, 2);
+    EXPECT_NEAR(int((fill >> 8) & 0xFF), 0x1D, 2);
+    EXPECT_NEAR(int(fill & 0xFF), 0x1D, 2);
+    EXPECT_TRUE(near(850, 500, 0xFFFFFF));
+    EXPECT_TRUE(near(900, 550, 0xFFFFFF));
+    EXPECT_EQ(at(850, 610), 0u);
 }

@@ -3,11 +3,16 @@
 
 #include "graphics/screen_border.h"
 #include "graphics_test_support.h"
+#include "platform/gpu/image_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace graphics_test;
 using gfxdev::Device;
@@ -280,12 +285,22 @@ TEST_F(Dx8, DrawsPoolsAndCounters) {
     gfx::Vertex quad[6] = {};
     g->BeginScene();
     // 31 quads use the 30 small buffers in turn, the 31st the first again.
-    std::vector<const gfxdev::Buffer*> used;
-    for (int i = 0; i < 31; ++i) {
+    for (uint32_t i = 0; i < 31; ++i) {
+        for (auto& vertex : quad)
+            vertex.color = i;
         g->DrawPrimitive(quad, 6, gfx::kTriangleList);
-        used.push_back(g->vertexBufferSets[0]->buffers[i % 30]->native.get());
     }
     EXPECT_EQ(g->vertexBufferSets[0]->next, 31u);
+    auto firstColour = [&](int set, int buffer) {
+        gfx::Vertex first;
+        std::memcpy(&first, g->vertexBufferSets[set]->buffers[buffer]->native->Contents().data(),
+                    sizeof first);
+        return first.color;
+    };
+    EXPECT_EQ(firstColour(0, 0), 30u);
+    EXPECT_EQ(firstColour(0, 1), 1u);
+    EXPECT_EQ(firstColour(0, 29), 29u);
+    EXPECT_EQ(g->vertexBufferSets[1]->next, 0u); // the larger classes were not touched
     EXPECT_EQ(g->drawCalls, 31);
     EXPECT_EQ(g->primitivesDrawn, 62);
     EXPECT_EQ(g->PickVertexBuffer(32), g->vertexBufferSets[1]->buffers[0].get());
@@ -306,8 +321,12 @@ TEST_F(Dx8, DrawsPoolsAndCounters) {
     g->DrawPrimitive(quad, 1, gfx::kTriangleFan);
     g->DrawPrimitive(quad, 1, gfx::kLineStrip);
     const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+    const uint32_t smallIndexNext = g->indexBufferSets.empty() ? 0 : g->indexBufferSets[0]->next;
+    const uint32_t smallVertexNext = g->vertexBufferSets[0]->next;
     g->DrawIndexedPrimitive(quad, 4, idx, 6, gfx::kTriangleList);
     EXPECT_TRUE(Traced("DrawIndexedPrimitive 4 0 4 0 2"));
+    EXPECT_EQ(g->indexBufferSets[0]->next, smallIndexNext + 1); // both from the 32-element classes
+    EXPECT_EQ(g->vertexBufferSets[0]->next, smallVertexNext + 1);
     g->DrawIndexedPrimitive(quad, 4, idx, 0, gfx::kTriangleStrip); // counted, not drawn
     EXPECT_EQ(TraceCount("DrawPrimitive "), 1);
     EXPECT_EQ(TraceCount("DrawIndexedPrimitive "), 1);
@@ -458,4 +477,272 @@ TEST_F(Dx8, ResetAnswersAndClearFlags) {
     g->device->ClearTrace();
     g->Clear(0, 1.0f, 0, false, true, true);
     EXPECT_TRUE(g->device->Trace().empty());
+}
+
+TEST_F(Dx8, FirstSceneThatCannotBeginIsResetUpToElevenTimes) {
+    struct Case {
+        int lostAnswers; // 0: the device waits to be reset; many: it stays lost
+        bool ok;
+        int tries;
+    };
+    for (const Case c : {Case{0, true, 1}, Case{1000, false, 11}}) {
+        auto gr = MakeGraphics();
+        gr->driverFactory = [c] {
+            auto d = gfxdev::Driver::CreateRecording();
+            d->LoseNextDevice(c.lostAnswers);
+            return d;
+        };
+        ASSERT_TRUE(gr->Init());
+        int waits = 0;
+        gr->sleep = [&](int ms) { waits += ms == 100 ? 1 : 0; };
+        LogCapture log;
+        EXPECT_EQ(gr->CreateDevice(1024, 768, false, false), c.ok);
+        EXPECT_EQ(log.Count("First BeginScene failed, try Resetting..."), c.tries);
+        EXPECT_EQ(waits, c.tries);
+        EXPECT_EQ(log.Contains("Failed to init after resetting device!"), !c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(gr->IsDeviceReady());
+            EXPECT_TRUE(gr->BeginScene());
+        }
+    }
+}
+
+TEST_F(Dx8, BeginSceneWhileFlaggedLostResetsEvenWhenSuspended) {
+    Start();
+    g->deviceLost = true;
+    g->windowState.suspended = true;
+    LogCapture log;
+    EXPECT_FALSE(g->BeginScene()); // the frame is skipped, the reset happens
+    EXPECT_EQ(TraceCount("Reset 1024x768 windowed"), 1);
+    EXPECT_TRUE(log.Contains("Setting up windowed parameters"));
+    EXPECT_TRUE(g->IsDeviceReady());
+    EXPECT_TRUE(g->BeginScene());
+}
+
+TEST_F(Dx8, PresentParametersFollowColourDepthAndDesktop) {
+    ASSERT_TRUE(g->Init());
+    struct Case {
+        bool colour16, wideDesktop, nativeWide, fullscreen;
+        uint32_t format;
+        bool windowed;
+        uint32_t interval;
+    };
+    const Case cases[] = {
+        {false, false, false, true, gfxdev::kFmtX8R8G8B8, false, 1},
+        {true, false, false, false, gfxdev::kFmtR5G6B5, true, 0},
+        // A wide desktop without a native wide mode always gets a windowed device.
+        {false, true, false, true, gfxdev::kFmtX8R8G8B8, true, 0},
+        {false, true, true, true, gfxdev::kFmtX8R8G8B8, false, 1},
+    };
+    for (const auto& c : cases) {
+        g->colour16 = c.colour16;
+        g->windowState.widescreenDesktop = c.wideDesktop;
+        g->windowState.nativeWidescreen = c.nativeWide;
+        g->BuildPresentParameters(1280, 720, c.fullscreen);
+        EXPECT_EQ(g->presentParams.backBufferFormat, c.format);
+        EXPECT_EQ(g->presentParams.windowed, c.windowed);
+        EXPECT_EQ(g->presentParams.presentationInterval, c.interval);
+        EXPECT_EQ(g->presentParams.backBufferWidth, 1280u);
+        EXPECT_EQ(g->windowed, !c.fullscreen);
+    }
+
+    // A 16-bit desktop makes 16-bit back buffers, although 32-bit modes exist.
+    auto gr = MakeGraphics();
+    gr->windowState.desktopBits = 16;
+    ASSERT_TRUE(gr->Init());
+    EXPECT_TRUE(gr->colour16);
+    ASSERT_TRUE(gr->CreateDevice(1024, 768, false, false));
+    EXPECT_EQ(gr->device->GetPresentParams().backBufferFormat, uint32_t(gfxdev::kFmtR5G6B5));
+}
+
+TEST_F(Dx8, LoadImageRefusesNamesWithoutAKnownType) {
+    struct Case {
+        const char* name;
+        const char* warning; // null: no entry at all
+    };
+    const Case cases[] = {
+        {"", "Trying to load texture, but no file-name given"},
+        {"abc", "Unable to find the file-type of image file abc"},
+        {"photo.jpeg", "Unable to find the file-type of image file photo.jpeg"},
+        {"anim.gif", nullptr},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(g->LoadImage(c.name), nullptr) << c.name;
+        if (c.warning)
+            EXPECT_TRUE(log.Contains(c.warning)) << c.name;
+        else
+            EXPECT_TRUE(Lines().empty()) << c.name;
+    }
+}
+
+namespace {
+// Targets and videos that note what happens to them, in order.
+class NotingTarget : public ImageCache {
+public:
+    explicit NotingTarget(std::vector<std::string>& e) : events(e) {}
+    bool Create(int w, int h, int f) override {
+        width = w;
+        height = h;
+        format = f;
+        return true;
+    }
+    void Clear(uint32_t) override {}
+    bool Begin() override { return true; }
+    void End() override {}
+    void Release() override { events.push_back("target"); }
+    bool Restore() override { return true; }
+    bool Bind(int) override { return true; }
+    std::vector<std::string>& events;
+};
+
+class NotingVideo : public Image {
+public:
+    NotingVideo(std::vector<std::string>& e, std::string n, int& d)
+        : events(e), label(std::move(n)), deleted(d) {}
+    ~NotingVideo() override { ++deleted; }
+    void OnDeviceLost() override { events.push_back("video " + label); }
+    std::vector<std::string>& events;
+    std::string label;
+    int& deleted;
+};
+} // namespace
+
+TEST_F(Dx8, DeviceLostOrderAndTheVideoList) {
+    std::vector<std::string> events;
+    static_cast<DX8CachePool*>(g->renderTargetPool.get())->factory = [&] { return new NotingTarget(events); };
+    Start();
+    EXPECT_EQ(g->renderTargetPool->Free().size(), 2u); // reserved by the device's creation
+    int deleted = 0;
+    auto* a = new NotingVideo(events, "a", deleted);
+    auto* b = new NotingVideo(events, "b", deleted);
+    auto* c = new NotingVideo(events, "c", deleted);
+    g->videos = {a, b, c};
+    g->SetDefaultRenderStates();
+    gfx::Vertex quad[6] = {};
+    g->DrawPrimitive(quad, 6, gfx::kTriangleList);
+    ASSERT_FALSE(g->vertexBufferSets.empty());
+
+    g->device->ClearTrace();
+    g->OnDeviceLost();
+    const std::vector<std::string> unbound = {"SetTexture 0 none", "SetTexture 1 none"};
+    EXPECT_EQ(g->device->Trace(), unbound);
+    const std::vector<std::string> order = {"target", "target", "video a", "video b", "video c"};
+    EXPECT_EQ(events, order);
+    EXPECT_TRUE(g->vertexBufferSets.empty());
+    g->device->SimulateDeviceLoss(0);
+    EXPECT_TRUE(g->ResetDevice(1024, 768, false));
+
+    // Only a listed video is deleted; the others keep their order.
+    NotingVideo stranger(events, "x", deleted);
+    g->ReleaseAVI(&stranger);
+    g->ReleaseAVI(nullptr);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(g->videos.size(), 3u);
+    g->ReleaseAVI(b);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(g->videos, (std::vector<Image*>{a, c}));
+    g->ReleaseAVI(a);
+    g->ReleaseAVI(c);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_TRUE(g->videos.empty());
+}
+
+TEST_F(Dx8, ScreenshotsAreBmpFilesAtFullOrHalfSize) {
+    struct Case {
+        int w, h;
+        bool half;
+        uint32_t fileW, fileH;
+    };
+    const Case cases[] = {
+        {1366, 768, true, 683, 384}, {1023, 767, true, 511, 383}, {1023, 767, false, 1023, 767}};
+    int n = 0;
+    for (const auto& c : cases) {
+        auto gr = MakeGraphics();
+        ASSERT_TRUE(gr->Init());
+        ASSERT_TRUE(gr->CreateDevice(c.w, c.h, false, false));
+        const std::string base = std::string(ENGINE_BINARY_DIR) + "/dx8_rec_shot" + std::to_string(n++);
+        gr->RequestScreenshot(base, c.half);
+        LogCapture log;
+        ASSERT_TRUE(gr->BeginScene());
+        gr->EndScene();
+        EXPECT_TRUE(log.Contains("Saving screenshot at " + base + ".bmp"));
+        EXPECT_FALSE(gr->IsScreenshotPending());
+        std::ifstream in(base + ".bmp", std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        gfxdev::DecodedImage image;
+        std::string error;
+        ASSERT_TRUE(gfxdev::DecodeTgaBmp(bytes.data(), bytes.size(), image, error)) << error;
+        EXPECT_EQ(image.width, c.fileW);
+        EXPECT_EQ(image.height, c.fileH);
+        std::remove((base + ".bmp").c_str());
+    }
+
+    // No back buffer: two warnings, and the request waits for the next scene.
+    Start();
+    const std::string base = std::string(ENGINE_BINARY_DIR) + "/dx8_rec_pending";
+    g->RequestScreenshot(base, false);
+    g->device->FailNext(gfxdev::FailOp::GetBackBuffer);
+    {
+        LogCapture log;
+        ASSERT_TRUE(g->BeginScene());
+        g->EndScene();
+        EXPECT_TRUE(log.Contains("Unable to take screenshot"));
+        EXPECT_TRUE(log.Contains("DX Error: D3DERR_INVALIDCALL"));
+        EXPECT_TRUE(g->IsScreenshotPending());
+        EXPECT_FALSE(std::filesystem::exists(base + ".bmp"));
+    }
+    ASSERT_TRUE(g->BeginScene());
+    g->EndScene();
+    EXPECT_FALSE(g->IsScreenshotPending());
+    EXPECT_TRUE(std::filesystem::exists(base + ".bmp"));
+    std::remove((base + ".bmp").c_str());
+}
+
+TEST_F(Dx8, ModeListGroupedByFormatAndTheNativeMode) {
+    using gfxdev::DisplayMode;
+    g->driverFactory = [] {
+        auto d = gfxdev::Driver::CreateRecording();
+        auto& a = d->Adapters()[0];
+        a.hal = false; // no adapter renders in hardware: adapter 0 is still used
+        a.modes = {{1024, 768, 60, gfxdev::kFmtX8R8G8B8}, {800, 600, 60, gfxdev::kFmtR5G6B5},
+                   {1024, 768, 60, gfxdev::kFmtR5G6B5},   {640, 400, 60, gfxdev::kFmtX8R8G8B8},
+                   {1280, 960, 50, gfxdev::kFmtX8R8G8B8}, {1280, 1024, 75, gfxdev::kFmtA1R5G5B5},
+                   {1024, 768, 60, gfxdev::kFmtA8R8G8B8}};
+        return d;
+    };
+    LogCapture log;
+    ASSERT_TRUE(g->Init());
+    EXPECT_EQ(g->adapter, 0u);
+    EXPECT_FALSE(log.Contains(" - Device supports HAL"));
+    EXPECT_TRUE(log.Contains(" - consider graphics card DX8 class.")); // capabilities were still read
+    // Formats 25, 23, 24, 21, 22 in that order; 640 x 400 is too low and 50 Hz too slow.
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{1280, gfxdev::kFmtA1R5G5B5},
+                                                                 {800, gfxdev::kFmtR5G6B5},
+                                                                 {1024, gfxdev::kFmtR5G6B5},
+                                                                 {1024, gfxdev::kFmtA8R8G8B8},
+                                                                 {1024, gfxdev::kFmtX8R8G8B8}};
+    ASSERT_EQ(g->displayModes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(g->displayModes[i].width, expected[i].first) << i;
+        EXPECT_EQ(g->displayModes[i].format, expected[i].second) << i;
+    }
+    EXPECT_LT(log.IndexOf(" - [1280 x 1024 x 16] @ 75(D3DFMT_A1R5G5B5)"),
+              log.IndexOf(" - [800 x 600 x 16] @ 60(D3DFMT_R5G6B5)"));
+    EXPECT_TRUE(log.Contains(" - [1024 x 768 x 32] @ 60(D3DFMT_A8R8G8B8)"));
+    EXPECT_FALSE(log.Contains("640 x 400"));
+    EXPECT_FALSE(log.Contains("1280 x 960"));
+    // The design size at 16 and 32 bits on a 4:3 desktop: the native mode keeps the deeper one.
+    EXPECT_EQ(g->nativeWidth, 1024u);
+    EXPECT_EQ(g->nativeHeight, 768u);
+    EXPECT_EQ(g->nativeBits, 32u);
+    EXPECT_FALSE(g->colour16);
+    EXPECT_EQ(g->EnumerateModes(gfxdev::kFmtX8R8G8B8, 640, 480, 60), 7u); // the adapter's mode count
+
+    // A wide window on a 4:3 desktop captures no native mode.
+    auto gr = MakeGraphics();
+    gr->windowState.wideWindow = true;
+    ASSERT_TRUE(gr->Init());
+    EXPECT_EQ(gr->nativeWidth, 0u);
 }

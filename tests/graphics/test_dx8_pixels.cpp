@@ -3,11 +3,14 @@
 
 #include "graphics_test_support.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 using namespace graphics_test;
 
@@ -163,4 +166,250 @@ TEST_F(Dx8Pixels, ScreenshotsAndResetAfterLoss) {
     g->DrawPrimitive(v, 6, gfx::kTriangleList);
     g->EndScene();
     EXPECT_EQ(BackBuffer()[0], 0xFFFF0000u);
+}
+
+namespace {
+// One channel of a blend as the device computes it: source x factor + destination x factor, in 0-1.
+float BlendFactor(uint32_t engine, const float s[4], const float d[4], int channel) {
+    switch (engine) {
+    case gfx::kBlendOne:
+        return 1.0f;
+    case gfx::kBlendZero:
+        return 0.0f;
+    case gfx::kBlendSrcColor:
+        return s[channel];
+    case gfx::kBlendInvSrcColor:
+        return 1.0f - s[channel];
+    case gfx::kBlendDestColor:
+        return d[channel];
+    case gfx::kBlendInvDestColor:
+        return 1.0f - d[channel];
+    case gfx::kBlendDestAlpha:
+        return d[3];
+    case gfx::kBlendInvDestAlpha:
+        return 1.0f - d[3];
+    case gfx::kBlendInvSrcAlpha:
+        return 1.0f - s[3];
+    default: // source alpha, also for any unknown value
+        return s[3];
+    }
+}
+
+void Channels(uint32_t argb, float out[4]) {
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
+} // namespace
+
+TEST_F(Dx8Pixels, EveryEngineBlendValueAsSourceAndDestination) {
+    const uint32_t source = 0x80FF8040, dest = 0xFF204060; // the back buffer has no alpha: it reads 1
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {3, 4}, {4, 3}, {5, 4}, {6, 3},  {7, 8},  {8, 7},  {9, 4},  {10, 3}, {11, 4}, {12, 3}, {0, 4},
+        {4, 5}, {4, 6}, {4, 9}, {4, 10}, {3, 11}, {3, 12}, {4, 99}, {3, 3},  {7, 3},  {9, 9},
+    };
+    ASSERT_TRUE(g->BeginScene());
+    g->SetDefaultRenderStates();
+    g->Clear(dest, 1.0f, 0, true, false, false);
+    gfx::Vertex v[6];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        g->SetRenderState(gfx::kRsSrcBlend, cases[i].first);
+        g->SetRenderState(gfx::kRsDestBlend, cases[i].second);
+        gfx::BuildQuad({float(i) / 1024, 0}, {1.0f / 1024, 1.0f / 768}, {0, 0}, {1, 1}, source, v);
+        g->DrawPrimitive(v, 6, gfx::kTriangleList);
+    }
+    g->EndScene();
+    const auto px = BackBuffer();
+    float s[4], d[4];
+    Channels(source, s);
+    Channels(dest, d);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        float got[4];
+        Channels(px[i], got);
+        for (int ch = 0; ch < 3; ++ch) {
+            const float want = std::min(1.0f, s[ch] * BlendFactor(cases[i].first, s, d, ch) +
+                                                  d[ch] * BlendFactor(cases[i].second, s, d, ch));
+            EXPECT_NEAR(got[ch], want, 1.5f / 255)
+                << "blend " << cases[i].first << "," << cases[i].second << " channel " << ch;
+        }
+    }
+}
+
+TEST_F(Dx8Pixels, CullingColourMaskAndAlphaFunctionByEngineCodes) {
+    ASSERT_TRUE(g->BeginScene());
+    g->SetDefaultRenderStates();
+    g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+    gfx::Vertex v[6];
+    // The builders' quads run clockwise on screen; swapping two corners of a corner quad mirrors that.
+    auto drawBoth = [&](int row) {
+        gfx::BuildQuad({0, float(row) / 768}, {1.0f / 1024, 1.0f / 768}, {0, 0}, {1, 1}, 0xFFFFFFFF, v);
+        g->DrawPrimitive(v, 6, gfx::kTriangleList);
+        const math::Vec2 corners[4] = {{2.0f / 1024, float(row) / 768},
+                                       {3.0f / 1024, float(row) / 768},
+                                       {2.0f / 1024, float(row + 1) / 768},
+                                       {3.0f / 1024, float(row + 1) / 768}};
+        gfx::BuildCornerQuad(v, corners, nullptr, nullptr);
+        g->DrawPrimitive(v, 6, gfx::kTriangleList);
+    };
+    for (uint32_t cull : {0u, 1u, 2u}) {
+        g->SetRenderState(gfx::kRsCull, cull);
+        drawBoth(int(cull));
+    }
+    g->SetRenderState(gfx::kRsCull, 2);
+    // Red only.
+    g->SetRenderState(gfx::kRsColorWrite, 0x11);
+    gfx::BuildQuad({0, 4.0f / 768}, {1.0f / 1024, 1.0f / 768}, {0, 0}, {1, 1}, 0xFFFFFFFF, v);
+    g->DrawPrimitive(v, 6, gfx::kTriangleList);
+    g->SetRenderState(gfx::kRsColorWrite, 0xF);
+    // Alpha test "equal to 0x80": 0x80 is drawn, 0x81 is not.
+    g->SetRenderState(gfx::kRsAlphaBlend, 0);
+    g->SetRenderState(gfx::kRsAlphaFunc, gfxdev::kCmpEqual);
+    g->SetRenderState(gfx::kRsAlphaRef, 0x80);
+    for (uint32_t i = 0; i < 2; ++i) {
+        gfx::BuildQuad({float(i) / 1024, 5.0f / 768}, {1.0f / 1024, 1.0f / 768}, {0, 0}, {1, 1},
+                       (0x80u + i) << 24 | 0x00FFFF, v);
+        g->DrawPrimitive(v, 6, gfx::kTriangleList);
+    }
+    g->EndScene();
+    const auto px = BackBuffer();
+    auto at = [&](int x, int y) { return px[size_t(y) * 1024 + x]; };
+    // 0 culls clockwise, 1 counter-clockwise, 2 nothing.
+    EXPECT_EQ(at(0, 0), 0xFF000000u);
+    EXPECT_EQ(at(2, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(at(0, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(at(2, 1), 0xFF000000u);
+    EXPECT_EQ(at(0, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(at(2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(at(0, 4), 0xFFFF0000u);
+    EXPECT_EQ(at(0, 5), 0xFF00FFFFu);
+    EXPECT_EQ(at(1, 5), 0xFF000000u);
+}
+
+TEST_F(Dx8Pixels, TwoTextureIndexedAndUntransformedDraws) {
+    auto solid = [&](uint32_t argb, uint32_t format) {
+        std::unique_ptr<gfxdev::Texture> tex;
+        EXPECT_EQ(g->device->CreateTexture(1, 1, 1, 0, format, gfxdev::kPoolManaged, tex), gfxdev::kOk);
+        gfxdev::LockedRect lr;
+        EXPECT_EQ(tex->LockRect(0, lr, nullptr, gfxdev::kLockDiscard), gfxdev::kOk);
+        *static_cast<uint32_t*>(lr.bits) = argb;
+        tex->UnlockRect(0);
+        return tex;
+    };
+    auto red = solid(0xFFFF0000, gfxdev::kFmtA8R8G8B8);
+    auto green = solid(0xFF00FF00, gfxdev::kFmtX8R8G8B8);
+    TextureImage first(g->device.get(), red.get()), second(g->device.get(), green.get());
+    ASSERT_TRUE(g->BeginScene());
+    g->SetDefaultRenderStates();
+    g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+    g->SetTexture(0, &first);
+    g->SetTexture(1, &second);
+    // Stage 0's result blends over the second texture by its alpha (here the vertex alpha): 0 shows the
+    // second texture, 1 the first.
+    gfx::Vertex2 quads[8];
+    for (int q = 0; q < 2; ++q) {
+        const float x0 = float(q) * 2 - 0.5f, x1 = x0 + 2;
+        const uint32_t colour = q == 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        const float xs[4] = {x0, x1, x0, x1}, ys[4] = {-0.5f, -0.5f, 1.5f, 1.5f};
+        for (int i = 0; i < 4; ++i)
+            quads[q * 4 + i] = {xs[i], ys[i], 0, 1, colour, 0.5f, 0.5f, 0.5f, 0.5f};
+    }
+    const uint16_t idx[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+    g->DrawIndexedTwoTex(quads, 8, idx, 12, gfx::kTriangleList);
+    EXPECT_EQ(g->device->GetTexture(0), nullptr);
+    EXPECT_EQ(g->boundImages[0], nullptr);
+    EXPECT_EQ(g->device->GetTexture(1), green.get()); // stays bound, its stage switched off
+
+    // Untransformed: an orthographic projection of one unit per pixel, y up, over the viewport.
+    g->SetDefaultRenderStates();
+    math::Matrix4 projection;
+    projection.At(0, 0) = 2.0f / 1024;
+    projection.At(1, 1) = 2.0f / 768;
+    projection.At(3, 0) = -1.0f;
+    projection.At(3, 1) = -1.0f;
+    g->SetTransform(gfx::kWorld, math::Matrix4{});
+    g->SetTransform(gfx::kView, math::Matrix4{});
+    g->SetTransform(gfx::kProjection, projection);
+    const gfx::Vertex3D tri[6] = {{0, 0, 0.5f, 0xFF0000FF, 0, 0}, {3, 0, 0.5f, 0xFF0000FF, 0, 0},
+                                  {3, 3, 0.5f, 0xFF0000FF, 0, 0}, {0, 0, 0.5f, 0xFF0000FF, 0, 0},
+                                  {3, 3, 0.5f, 0xFF0000FF, 0, 0}, {0, 3, 0.5f, 0xFF0000FF, 0, 0}};
+    g->DrawPrimitive3D(tri, 6, gfx::kTriangleList);
+    // The same block 5 units to the right through indices: four corners, two triangles.
+    const gfx::Vertex3D corners[4] = {{5, 0, 0.5f, 0xFFFF00FF, 0, 0},
+                                      {8, 0, 0.5f, 0xFFFF00FF, 0, 0},
+                                      {5, 3, 0.5f, 0xFFFF00FF, 0, 0},
+                                      {8, 3, 0.5f, 0xFFFF00FF, 0, 0}};
+    const uint16_t cornerIdx[6] = {0, 1, 3, 0, 3, 2};
+    g->DrawIndexedPrimitive3D(corners, 4, cornerIdx, 6, gfx::kTriangleList);
+    g->DrawIndexedPrimitive3D(corners, 4, cornerIdx, 0, gfx::kTriangleList); // no indices: nothing
+    // Back to 2D after the defaults: an ordinary quad draws again.
+    g->SetDefaultRenderStates();
+    gfx::Vertex v[6];
+    gfx::BuildQuad({10.0f / 1024, 0}, {1.0f / 1024, 1.0f / 768}, {0, 0}, {1, 1}, 0xFFFFFF00, v);
+    g->DrawPrimitive(v, 6, gfx::kTriangleList);
+    g->EndScene();
+    const auto px = BackBuffer();
+    auto at = [&](int x, int y) { return px[size_t(y) * 1024 + x]; };
+    EXPECT_EQ(at(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(at(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(at(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(at(3, 1), 0xFFFF0000u);
+    EXPECT_EQ(at(4, 0), 0xFF000000u);
+    EXPECT_EQ(at(0, 767), 0xFF0000FFu); // world (0..3, 0..3) is the bottom-left 3 x 3 block
+    EXPECT_EQ(at(2, 765), 0xFF0000FFu);
+    EXPECT_EQ(at(3, 767), 0xFF000000u);
+    EXPECT_EQ(at(0, 764), 0xFF000000u);
+    EXPECT_EQ(at(5, 767), 0xFFFF00FFu);
+    EXPECT_EQ(at(7, 765), 0xFFFF00FFu);
+    EXPECT_EQ(at(8, 767), 0xFF000000u);
+    EXPECT_EQ(at(10, 0), 0xFFFFFF00u);
+}
+
+TEST_F(Dx8Pixels, AHiddenFullScreenWindowComesBackThroughTheResetPath) {
+    SDL_Window* window = SDL_CreateWindow("game", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    g->window = window;
+    ASSERT_TRUE(g->CreateDevice(1024, 768, true, false));
+    auto frame = [&](uint32_t colour) {
+        if (!g->BeginScene())
+            return false;
+        g->SetDefaultRenderStates();
+        g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+        gfx::Vertex v[6];
+        gfx::BuildQuad({0, 0}, {8.0f / 1024, 8.0f / 768}, {0, 0}, {1, 1}, colour, v);
+        g->DrawPrimitive(v, 6, gfx::kTriangleList); // the buffer pools are default-pool objects
+        g->EndScene();
+        return g->Present();
+    };
+    // What the window handler does after a failed frame.
+    auto resetSequence = [&] {
+        g->OnDeviceLost();
+        return g->ResetDevice(1024, 768, true);
+    };
+    ASSERT_TRUE(frame(0xFFFF0000));
+
+    // Minimised: hidden and without the focus (an active window would be shown again by the reset).
+    SDL_HideWindow(window);
+    g->windowState.active = false;
+    {
+        LogCapture log;
+        EXPECT_FALSE(frame(0xFF00FF00));
+        EXPECT_TRUE(log.Contains("Device Lost!"));
+        resetSequence();
+        EXPECT_FALSE(frame(0xFF00FF00)); // still hidden: no frame
+        EXPECT_EQ(log.Count("Device Lost!"), 2);
+        EXPECT_FALSE(log.Contains("Device not Reset!"));
+    }
+    SDL_ShowWindow(window);
+    g->windowState.active = true;
+    {
+        LogCapture log;
+        EXPECT_FALSE(frame(0xFF00FF00));
+        EXPECT_TRUE(log.Contains("Device not Reset!"));
+    }
+    ASSERT_TRUE(resetSequence());
+    ASSERT_TRUE(frame(0xFF00FF00));
+    EXPECT_EQ(BackBuffer()[0], 0xFF00FF00u);
+    g->ReleaseDevice();
+    SDL_DestroyWindow(window);
 }

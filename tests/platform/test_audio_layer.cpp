@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "audio/audio_test_util.h"
@@ -26,7 +27,11 @@ protected:
         ASSERT_TRUE(WriteSine(tone, 441.0, 1.0));
         toneBytes = ReadBytes(tone);
     }
-    void TearDown() override { Library::ResetForTests(); }
+    void TearDown() override {
+        Library::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 
     static Library& lib() { return Library::Instance(); }
 
@@ -240,6 +245,8 @@ TEST(AudioLayerDevice, FeederThreadKeepsAStreamGoing) {
     EXPECT_TRUE(lib.Free());
     EXPECT_EQ(lib.ChannelIsActive(stream), sndlib::kStopped);
     Library::ResetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(AudioLayerIdle, NothingLoadsBeforeInit) {

@@ -201,6 +201,22 @@ TEST_F(CrashHandlerTest, ReporterGetsTheDumpAndDecidesTheEnd) {
     }
 }
 
+TEST_F(CrashHandlerTest, DumpWithoutCrashDetailsHasNoExceptionData) {
+    const std::string path = folder + "plain.dmp";
+    const int fd = crash::CreateDumpFile(path.c_str());
+    ASSERT_GE(fd, 0);
+    crash::WriteDump(fd, SIGABRT, nullptr, nullptr, "Test Game", "1.0");
+    close(fd);
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("Signal: 6 (SIGABRT)\n"), std::string::npos);
+    EXPECT_EQ(text.find("Code: "), std::string::npos);
+    EXPECT_EQ(text.find("Address: "), std::string::npos);
+    EXPECT_NE(text.find("\n[Registers]\n(none)\n"), std::string::npos);
+    // The stack and the modules are still there.
+    EXPECT_NE(text.find("\n[Backtrace]\n"), std::string::npos);
+    EXPECT_NE(text.find(crash::SelfExecutable(), text.find("\n[Modules]\n")), std::string::npos);
+}
+
 TEST(CrashHandler, TempFolderFollowsTmpdir) {
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old != nullptr ? old : "";

@@ -23,6 +23,9 @@ TEST(CrashMail, MailCommandIsAnArgumentVector) {
            "/tmp/a b.dmp", "bugs@example.org"}));
     EXPECT_EQ(crash::BuildMailCommand("S", "", "", "bugs@example.org"),
               (V{"xdg-email", "--subject", "S", "bugs@example.org"}));
+    // No recipient configured: the player fills it in.
+    EXPECT_EQ(crash::BuildMailCommand("S", "B", "/tmp/x.dmp", ""),
+              (V{"xdg-email", "--subject", "S", "--body", "B", "--attach", "/tmp/x.dmp"}));
 }
 
 TEST(CrashMail, RunProcessReportsExitStatus) {
@@ -32,11 +35,20 @@ TEST(CrashMail, RunProcessReportsExitStatus) {
     EXPECT_EQ(crash::RunProcess({}), -1);
 }
 
+TEST(CrashMail, StartedProgramsNeverSeeThePassword) {
+    setenv(crash::kPasswordVariable, "s3cret", 1);
+    setenv("CRASH_MAIL_OTHER", "kept", 1);
+    EXPECT_EQ(crash::RunProcess({"/bin/sh", "-c", "test -z \"$CORVANE_CRASH_SMTP_PASSWORD\""}), 0);
+    EXPECT_EQ(crash::RunProcess({"/bin/sh", "-c", "test \"$CRASH_MAIL_OTHER\" = kept"}), 0);
+    unsetenv(crash::kPasswordVariable);
+    unsetenv("CRASH_MAIL_OTHER");
+}
+
 class SmtpEnvironment : public ::testing::Test {
 protected:
-    static constexpr const char* kNames[] = {"CORVANE_CRASH_SMTP_SERVER", "CORVANE_CRASH_SMTP_PORT",
+    static constexpr const char* kNames[] = {"CORVANE_CRASH_SMTP_SERVER",  "CORVANE_CRASH_SMTP_PORT",
                                              "CORVANE_CRASH_SMTP_ACCOUNT", "CORVANE_CRASH_SMTP_PASSWORD",
-                                             "CORVANE_CRASH_SILENT"};
+                                             "CORVANE_CRASH_SILENT",       "CORVANE_CRASH_RECIPIENT"};
     void SetUp() override {
         for (const char* name : kNames)
             unsetenv(name);
@@ -64,6 +76,11 @@ TEST_F(SmtpEnvironment, SettingsComeFromTheEnvironmentOnly) {
 
     setenv("CORVANE_CRASH_SMTP_PORT", "99999", 1);
     EXPECT_EQ(crash::ReadSmtpSettings().port, 26);
+
+    EXPECT_EQ(crash::ReadRecipient("given@example.org"), "given@example.org");
+    setenv("CORVANE_CRASH_RECIPIENT", "set@example.org", 1);
+    EXPECT_EQ(crash::ReadRecipient("given@example.org"), "set@example.org");
+    EXPECT_EQ(crash::ReadRecipient(""), "set@example.org");
 }
 
 TEST_F(SmtpEnvironment, IncompleteSettingsNeverConnect) {

@@ -3,6 +3,7 @@
 
 #include "foundation/log.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -493,4 +494,53 @@ TEST_F(GfxDevGl, AWorkerThreadDrawsWhileTheMainThreadWaits) {
     ASSERT_TRUE(drawn);
     ASSERT_TRUE(dev->MakeCurrent());
     EXPECT_EQ(Read()[0], 0xFF204060u);
+}
+
+TEST_F(GfxDevGl, AFullScreenWindowThatLosesItsSurfaceLosesTheDevice) {
+    SDL_Window* window = SDL_CreateWindow("loss", 0, 0, int(kW), int(kH), SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    dev.reset(); // one device per driver
+    PresentParams p = Params(kW, kH);
+    p.windowed = false;
+    p.presentationInterval = 1;
+    p.window = window;
+    ASSERT_EQ(driver->CreateDevice(0, kDevHal, window, kCreateHardwareVertexProcessing, p, dev), kOk);
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(dev->CreateTexture(8, 8, 1, kUsageRenderTarget, kFmtA8R8G8B8, kPoolDefault, target), kOk);
+    target->SetLabel("blur target");
+    EXPECT_EQ(dev->TestCooperativeLevel(), kOk);
+    EXPECT_EQ(dev->Present(), kOk);
+
+    // Hidden (as when minimised): lost for as long as it stays so; nothing resets it meanwhile.
+    SDL_HideWindow(window);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kErrDeviceLost);
+    EXPECT_EQ(dev->Present(), kErrDeviceLost);
+    EXPECT_EQ(dev->Reset(p), kErrDeviceLost);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kErrDeviceLost);
+    EXPECT_EQ(dev->Clear(kClearTarget, 0xFF00FF00, 1.0f, 0), kOk); // quietly nothing
+
+    // Back on screen it waits for a reset, which needs the default-pool objects gone first.
+    SDL_ShowWindow(window);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kErrDeviceNotReset);
+    {
+        LogCapture log;
+        EXPECT_EQ(dev->Reset(p), kErrInvalidCall);
+        EXPECT_TRUE(log.Contains("still alive: blur target"));
+    }
+    target.reset();
+    ASSERT_EQ(dev->Reset(p), kOk);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kOk);
+    EXPECT_EQ(dev->Clear(kClearTarget, 0xFF00FF00, 1.0f, 0), kOk);
+    EXPECT_EQ(Read()[0], 0xFF00FF00u);
+    EXPECT_EQ(dev->Present(), kOk);
+
+    // A window keeps its surface when hidden.
+    p.windowed = true;
+    p.presentationInterval = 0;
+    ASSERT_EQ(dev->Reset(p), kOk);
+    SDL_HideWindow(window);
+    EXPECT_EQ(dev->TestCooperativeLevel(), kOk);
+    EXPECT_EQ(dev->Present(), kOk);
+    dev.reset();
+    SDL_DestroyWindow(window);
 }

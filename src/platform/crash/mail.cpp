@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
 #include <spawn.h>
@@ -50,8 +51,16 @@ int RunProcess(const std::vector<std::string>& argv) {
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The mail program and whatever it starts have no business with the SMTP account.
+    const std::string hidden = std::string(kPasswordVariable) + "=";
+    std::vector<char*> env;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        if (std::strncmp(*e, hidden.c_str(), hidden.size()) != 0)
+            env.push_back(*e);
+    }
+    env.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0)
         return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
@@ -80,7 +89,8 @@ std::vector<std::string> BuildMailCommand(const std::string& subject, const std:
         argv.push_back("--attach");
         argv.push_back(attachmentPath);
     }
-    argv.push_back(recipient);
+    if (!recipient.empty())
+        argv.push_back(recipient);
     return argv;
 }
 
@@ -88,7 +98,7 @@ SmtpSettings ReadSmtpSettings() {
     SmtpSettings settings;
     settings.server = Env("CORVANE_CRASH_SMTP_SERVER");
     settings.account = Env("CORVANE_CRASH_SMTP_ACCOUNT");
-    settings.password = Env("CORVANE_CRASH_SMTP_PASSWORD");
+    settings.password = Env(kPasswordVariable);
     const std::string port = Env("CORVANE_CRASH_SMTP_PORT");
     if (!port.empty()) {
         char* end = nullptr;
@@ -98,6 +108,11 @@ SmtpSettings ReadSmtpSettings() {
     }
     settings.silentRequested = Env("CORVANE_CRASH_SILENT") == "1";
     return settings;
+}
+
+std::string ReadRecipient(const std::string& fallback) {
+    const std::string configured = Env("CORVANE_CRASH_RECIPIENT");
+    return configured.empty() ? fallback : configured;
 }
 
 bool SendSmtp(const SmtpSettings& settings, const MailMessage& message, std::string& error) {

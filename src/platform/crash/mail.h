@@ -8,11 +8,13 @@
 namespace platform::crash {
 
 // Runs a program from an argument vector (no shell) and waits for it: its exit status, or -1 when it
-// could not be started (not installed) and -2 when it did not end normally.
+// could not be started (not installed) and -2 when it did not end normally. The program gets this
+// process's environment without the mail password.
 using ProcessRunner = std::function<int(const std::vector<std::string>& argv)>;
 int RunProcess(const std::vector<std::string>& argv);
 
-// "xdg-email --subject S --body B [--attach PATH] RECIPIENT"; options with empty texts are left out.
+// "xdg-email --subject S --body B [--attach PATH] [RECIPIENT]"; options with empty texts and an empty
+// recipient (the player fills it in) are left out.
 std::vector<std::string> BuildMailCommand(const std::string& subject, const std::string& body,
                                           const std::string& attachmentPath, const std::string& recipient);
 
@@ -22,6 +24,7 @@ std::vector<std::string> BuildMailCommand(const std::string& subject, const std:
 //   CORVANE_CRASH_SMTP_ACCOUNT   account name, also the sender address
 //   CORVANE_CRASH_SMTP_PASSWORD  the account's password
 //   CORVANE_CRASH_SILENT         "1" selects the silent mode (only with complete settings above)
+//   CORVANE_CRASH_RECIPIENT      where reports go; replaces the address the program passes at set-up
 struct SmtpSettings {
     std::string server;
     int port = 26;
@@ -32,6 +35,9 @@ struct SmtpSettings {
     bool IsComplete() const { return !server.empty() && !account.empty() && !password.empty(); }
 };
 SmtpSettings ReadSmtpSettings();
+// The configured recipient, else the given one.
+std::string ReadRecipient(const std::string& fallback);
+inline constexpr const char* kPasswordVariable = "CORVANE_CRASH_SMTP_PASSWORD";
 
 struct MailAttachment {
     std::string path;

@@ -424,6 +424,7 @@ void Device::FailNext(FailOp op) {
 }
 
 void Device::SimulateDeviceLoss(int lostAnswers) {
+    FlushPending();
     registry->state = lostAnswers > 0 ? LossState::Lost : LossState::NotReset;
     registry->lostAnswers = lostAnswers;
     if (tracing)
@@ -438,11 +439,29 @@ std::vector<std::string> Device::LiveDefaultObjects() const {
     return out;
 }
 
+void Device::CheckSurface() {
+    if (SurfaceMissing()) {
+        if (!registry->surfaceGone && tracing)
+            Record("SurfaceLost");
+        registry->surfaceGone = true;
+        if (registry->state == LossState::Ready) {
+            registry->state = LossState::Lost;
+            registry->lostAnswers = 0;
+        }
+    } else {
+        // Back again: the device waits to be reset.
+        registry->surfaceGone = false;
+    }
+}
+
 Result Device::TestCooperativeLevel() {
+    CheckSurface();
     switch (registry->state) {
     case LossState::Ready:
         return kOk;
     case LossState::Lost:
+        if (registry->surfaceGone)
+            return kErrDeviceLost;
         if (registry->lostAnswers > 0) {
             --registry->lostAnswers;
             return kErrDeviceLost;
@@ -459,7 +478,8 @@ Result Device::Reset(const PresentParams& p) {
     if (tracing)
         Record("Reset " + std::to_string(p.backBufferWidth) + "x" + std::to_string(p.backBufferHeight) +
                (p.windowed ? " windowed" : " fullscreen"));
-    if (registry->state == LossState::Lost && registry->lostAnswers > 0)
+    CheckSurface();
+    if (registry->state == LossState::Lost && (registry->lostAnswers > 0 || registry->surfaceGone))
         return kErrDeviceLost;
     if (Consume(FailOp::Reset))
         return kErrInvalidCall;
@@ -521,6 +541,7 @@ Result Device::EndScene() {
 Result Device::Present() {
     if (tracing)
         Record("Present");
+    CheckSurface();
     if (Lost())
         return kErrDeviceLost;
     if (Consume(FailOp::Present))
@@ -847,10 +868,17 @@ Result Device::CreateImageSurface(uint32_t width, uint32_t height, uint32_t form
     return kOk;
 }
 
-Result Device::GetBackBuffer(Surface*& out) {
+Surface* Device::BackBuffer() {
     if (!backBuffer)
         backBuffer = MakeBackBuffer();
-    out = backBuffer.get();
+    return backBuffer.get();
+}
+
+Result Device::GetBackBuffer(Surface*& out) {
+    out = nullptr;
+    if (Consume(FailOp::GetBackBuffer))
+        return kErrInvalidCall;
+    out = BackBuffer();
     return out ? kOk : kErrInvalidCall;
 }
 
@@ -860,8 +888,7 @@ Result Device::SetRenderTarget(Surface* target) {
     if (target && !(target->GetDesc().usage & kUsageRenderTarget))
         return kErrInvalidCall;
     FlushPending();
-    Surface* bb = nullptr;
-    GetBackBuffer(bb);
+    Surface* bb = BackBuffer();
     renderTarget = (target == bb) ? nullptr : target;
     Surface* now = renderTarget ? renderTarget : bb;
     viewport = {0, 0, now->GetDesc().width, now->GetDesc().height, 0.0f, 1.0f};
@@ -1022,7 +1049,13 @@ Result Driver::CreateDevice(uint32_t adapter, uint32_t type, SDL_Window* window,
     if (p.backBufferFormat == kFmtUnknown)
         p.backBufferFormat = kFmtX8R8G8B8;
     out = NewDevice(type, behaviour, p);
-    return out ? kOk : kErrNotAvailable;
+    if (!out)
+        return kErrNotAvailable;
+    if (loseNext >= 0) {
+        out->SimulateDeviceLoss(loseNext);
+        loseNext = -1;
+    }
+    return kOk;
 }
 
 // ---------------------------------------------------------------------------------------------

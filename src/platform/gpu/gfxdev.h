@@ -404,7 +404,8 @@ enum class FailOp {
     Present,
     Clear,
     Draw,
-    Reset
+    Reset,
+    GetBackBuffer
 };
 
 // The device. This class is also the recording form: it keeps every state, checks every argument
@@ -472,6 +473,8 @@ public:
 
     // Test hooks.
     // The next `lostAnswers` cooperative-level tests answer "lost", then "not reset" until a Reset.
+    // A full-screen window that loses its surface (minimised or hidden) is lost the same way, for as
+    // long as the surface is gone.
     void SimulateDeviceLoss(int lostAnswers);
     bool IsLost() const;
     void FailNext(FailOp op);
@@ -504,7 +507,12 @@ protected:
     virtual std::unique_ptr<Surface> MakeBackBuffer();
     virtual void DoCopyRects(Surface* source, Surface* dest) { (void)source, (void)dest; }
     virtual void OnTargetChanged() {}
+    // True while the surface the device presents to is gone (a full-screen window minimised or hidden).
+    virtual bool SurfaceMissing() const { return false; }
 
+    // Notes a surface that went away (the device is lost) or came back (it can be reset).
+    void CheckSurface();
+    Surface* BackBuffer();
     bool Consume(FailOp op);
     void Record(const std::string& text);
     bool Lost() const;
@@ -573,6 +581,8 @@ public:
     std::vector<AdapterInfo>& Adapters() { return adapters; }
     // Creation with these behaviour bits fails (kErrNotAvailable).
     void FailCreateDevice(uint32_t behaviourMask) { failingBehaviours = behaviourMask; }
+    // The next device made starts lost, as SimulateDeviceLoss(lostAnswers) leaves it.
+    void LoseNextDevice(int lostAnswers) { loseNext = lostAnswers; }
     bool IsRecording() const { return !isGl; }
 
 protected:
@@ -581,6 +591,7 @@ protected:
 
     std::vector<AdapterInfo> adapters;
     uint32_t failingBehaviours = 0;
+    int loseNext = -1;
     bool isGl = false;
 };
 

@@ -13,6 +13,7 @@ struct Registry {
     std::vector<Resource*> live;
     LossState state = LossState::Ready;
     int lostAnswers = 0;
+    bool surfaceGone = false; // lost because the presentation surface went away
     std::vector<FailOp> failures;
     bool deviceAlive = true;
 

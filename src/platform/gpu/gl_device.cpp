@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
 #include <cstring>
 #include <functional>
@@ -445,6 +446,10 @@ public:
 
     ~GlDevice() override {
         ctx->flush = nullptr;
+        // Objects that outlive the device (and the driver's own teardown) still need a current context,
+        // and the game window may go before them.
+        if (window != ctx->hidden)
+            SDL_GL_MakeCurrent(ctx->hidden, ctx->context);
         backBuffer.reset();
         glDeleteFramebuffers(1, &bbFbo);
         glDeleteRenderbuffers(1, &bbColor);
@@ -587,6 +592,14 @@ protected:
     }
 
     void OnTargetChanged() override { BindTarget(); }
+
+    // A full-screen window that is minimised or hidden has nothing to present to; a window keeps its
+    // surface whatever happens to it.
+    bool SurfaceMissing() const override {
+        if (params.windowed || window == ctx->hidden)
+            return false;
+        return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    }
 
 private:
     // The context draws through the game window; a window made without OpenGL cannot take it, and the
@@ -870,6 +883,19 @@ std::unique_ptr<Driver> Driver::CreateGl() {
     a.identifier.driverVersionHigh = uint32_t(major);
     a.identifier.driverVersionLow = uint32_t(minor);
     a.caps = DefaultCaps(uint32_t(maxTex > 0 ? maxTex : 2048));
+    // The PCI ids, where the GL driver tells them (Mesa on X11); 0 otherwise, also for a software
+    // renderer, which answers all ones.
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    if (videoDriver && std::strcmp(videoDriver, "x11") == 0 && glXGetCurrentContext()) {
+        Display* display = glXGetCurrentDisplay();
+        if (display && epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_query_renderer")) {
+            unsigned int id = 0;
+            if (glXQueryCurrentRendererIntegerMESA(GLX_RENDERER_VENDOR_ID_MESA, &id) && id != 0xFFFFFFFFu)
+                a.identifier.vendorId = id;
+            if (glXQueryCurrentRendererIntegerMESA(GLX_RENDERER_DEVICE_ID_MESA, &id) && id != 0xFFFFFFFFu)
+                a.identifier.deviceId = id;
+        }
+    }
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode m{};
