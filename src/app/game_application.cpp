@@ -28,6 +28,7 @@
 #include "graphics/font_manager.h"
 #include "graphics/game_script.h"
 #include "graphics/graphics.h"
+#include "graphics/image.h"
 #include "graphics/strman.h"
 #include "graphics/swear.h"
 #include "platform/window/message_box.h"
@@ -532,7 +533,8 @@ bool GameApp::Shutdown() {
     FontManager::Instance().Shutdown();
     ELOG(MSG_INIT) << "Font manager shutdown";
     console::Console& console = console::Console::Instance();
-    console.imageRelease = [](Image*) {};
+    // The background came from the graphics object's factory: the console's owner deletes it.
+    console.imageRelease = [](Image* image) { std::default_delete<Image>()(image); };
     console.Shutdown();
     ELOG(MSG_INIT) << "Console shutdown";
     if (ui::UIManager::Instance().camera == camera.get())
