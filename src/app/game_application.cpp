@@ -25,6 +25,7 @@
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
 #include "graphics/debug_draw.h"
+#include "graphics/font.h"
 #include "graphics/font_manager.h"
 #include "graphics/game_script.h"
 #include "graphics/graphics.h"
@@ -288,7 +289,7 @@ bool GameApp::Init() {
                 if (entry.second)
                     entry.second->Reload();
         };
-        res::AutoReload::Instance().enabled = true;
+        res::AutoReload::Instance(); // listens to the keyboard from now on
     }
     const auto seed = static_cast<uint32_t>(std::time(nullptr));
     std::srand(seed);
