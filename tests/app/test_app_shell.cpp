@@ -116,7 +116,16 @@ TEST_F(AppShellTest, StartsEntersFirstStateAndQuitsThroughScript) {
     EXPECT_EQ(host->windowX, (1920 - 1024) / 2);
     EXPECT_EQ(host->windowY, (1080 - 768) / 2);
     ASSERT_NE(Graphics::Instance(), nullptr);
+    // The first screen fades over into the menu.
     EXPECT_TRUE(Run(3));
+    EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "loading");
+    EXPECT_TRUE(gameflow::GameFlowManager::Instance().transitions.IsRunning());
+    window::Event focus;
+    focus.type = window::Event::kFocusGained; // a paused window holds the transition
+    host->Push(focus);
+    const double giveUp = util::FrameTimer::Now() + 30.0;
+    while (gameflow::GameFlowManager::Instance().transitions.IsRunning() && util::FrameTimer::Now() < giveUp)
+        ASSERT_TRUE(Run(1));
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
     console::Console::Instance().Execute("QuitGame()");
     EXPECT_FALSE(Run(1));
@@ -125,7 +134,7 @@ TEST_F(AppShellTest, StartsEntersFirstStateAndQuitsThroughScript) {
     const std::string log = LogText();
     ExpectInOrder(log, {"Logfile created", "Starting up application Corvane", "Configuration read", "DX8 initialized ok!",
                         "Input initializes", "Console initialized", "OnStartUp", "Language set up: ", "Camera created",
-                        "ReloadGame", "Entering game state MainMenu", "Server connection shutdown",
+                        "ReloadGame", "Entering game state loading", "Entering game state MainMenu", "Server connection shutdown",
                         "Exiting game state MainMenu", "Gameflow manager shutdown", "Console shutdown", "UI shutdown",
                         "Graphics shutdown"});
     EXPECT_TRUE(fs::exists(folder + "morv_corvane_completion_test.rms"));

@@ -66,7 +66,8 @@ TEST(AppWindow, StartsDrawsAFrameAndQuits) {
     EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Corvane");
     EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN);
 
-    for (int i = 0; i < 5; ++i)
+    // The first screen fades over into the menu.
+    for (int i = 0; i < 20000 && (i < 5 || gameflow::GameFlowManager::Instance().transitions.IsRunning()); ++i)
         ASSERT_TRUE(app->Tick());
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
     console::Console::Instance().Execute("CaptureAutoScreenshot()");
