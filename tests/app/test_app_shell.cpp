@@ -39,7 +39,8 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         previous = fs::current_path();
         fs::current_path(fs::path(ENGINE_SOURCE_DIR) / "content");
-        window::SetMessageSink([this](const std::string& caption, const std::string&) { messages.push_back(caption); });
+        window::SetMessageSink(
+            [this](const std::string& caption, const std::string&) { messages.push_back(caption); });
         util::FrameTimer::ResetForTests();
     }
     void TearDown() override {
@@ -132,11 +133,12 @@ TEST_F(AppShellTest, StartsEntersFirstStateAndQuitsThroughScript) {
     Stop();
     EXPECT_TRUE(messages.empty());
     const std::string log = LogText();
-    ExpectInOrder(log, {"Logfile created", "Starting up application Corvane", "Configuration read", "DX8 initialized ok!",
-                        "Input initializes", "Console initialized", "OnStartUp", "Language set up: ", "Camera created",
-                        "ReloadGame", "Entering game state loading", "Entering game state MainMenu", "Server connection shutdown",
-                        "Exiting game state MainMenu", "Gameflow manager shutdown", "Console shutdown", "UI shutdown",
-                        "Graphics shutdown"});
+    ExpectInOrder(log, {"Logfile created", "Starting up application Corvane", "Configuration read",
+                        "DX8 initialized ok!", "Input initializes", "Console initialized", "OnStartUp",
+                        "Language set up: ", "Camera created", "ReloadGame", "Entering game state loading",
+                        "Entering game state MainMenu", "Server connection shutdown",
+                        "Exiting game state MainMenu", "Gameflow manager shutdown", "Console shutdown",
+                        "UI shutdown", "Graphics shutdown"});
     EXPECT_TRUE(fs::exists(folder + "morv_corvane_completion_test.rms"));
 }
 
@@ -191,7 +193,8 @@ TEST_F(AppShellTest, FocusLossSuspendsAndRegainedFocusPausesTheStep) {
     EXPECT_FALSE(handler->suspended);
     EXPECT_EQ(host->sleptMs, 1);
     const float focusTime = gameflow::GameFlowManager::Instance().focusTime;
-    EXPECT_LE(util::FrameTimer::Instance().GetTotalTime() - focusTime, gameflow::GameFlowManager::kFocusPause);
+    EXPECT_LE(util::FrameTimer::Instance().GetTotalTime() - focusTime,
+              gameflow::GameFlowManager::kFocusPause);
     EXPECT_NE(LogText().find("GAINED FOCUS"), std::string::npos);
 }
 

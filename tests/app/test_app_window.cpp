@@ -67,7 +67,8 @@ TEST(AppWindow, StartsDrawsAFrameAndQuits) {
     EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN);
 
     // The first screen fades over into the menu.
-    for (int i = 0; i < 20000 && (i < 5 || gameflow::GameFlowManager::Instance().transitions.IsRunning()); ++i)
+    for (int i = 0; i < 20000 && (i < 5 || gameflow::GameFlowManager::Instance().transitions.IsRunning());
+         ++i)
         ASSERT_TRUE(app->Tick());
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
     console::Console::Instance().Execute("CaptureAutoScreenshot()");
