@@ -459,6 +459,9 @@ TEST_F(LoadingTaskTest, SpriteSetsLoadedOnTheWorkerAdvanceTheProgressAndAQuitSto
     ui::UIManager::Instance().loadingCallback = {&GameApp::UpdateLoadingProgress, app.get()};
     app->ResetLoadingProgress(10);
     TaskLoaderAssets assets(app.get(), {"one.lua", "two.lua"}, {"skin.lua"}, true, false);
+    // The work is over before the first pump, so another test's window taking the focus cannot make
+    // this window inactive (and its loading frames uncounted) meanwhile.
+    assets.serviceIntervalMs = 1000;
     EXPECT_TRUE(assets.Run());
     EXPECT_EQ(app->loadingDone, 5); // one unit per sprite, each drawn as a loading frame on the worker
 
