@@ -3,6 +3,7 @@
 #include <ctime>
 #include <lua.hpp>
 
+#include "app/boot_loader.h"
 #include "app/game_rms.h"
 #include "app/game_script_host.h"
 #include "app/window_handler_win32.h"
@@ -466,7 +467,9 @@ void GameApp::UpdateLoadingProgress(void* application) {
 }
 
 bool GameApp::BeginLoadingFrame() {
-    if (!windowHandler || !windowHandler->active)
+    // On a loading task's worker the window belongs to the main thread; its state comes through the task.
+    const TaskLoader* task = TaskLoader::WorkerTask();
+    if (task ? !task->IsWindowActive() : (!windowHandler || !windowHandler->active))
         return false;
     Graphics* graphics = Graphics::Instance();
     if (!graphics)
@@ -486,6 +489,10 @@ bool GameApp::RenderLoadingFrame() {
         graphics->EndScene();
         graphics->Present();
         graphics->SetLinearFiltering(true);
+    }
+    if (const TaskLoader* task = TaskLoader::WorkerTask()) {
+        task->WorkerIdle();
+        return !task->IsQuitRequested();
     }
     windowHandler->Idle();
     windowHandler->PumpMessages(0.1f);

@@ -1,5 +1,6 @@
 #include "game/plain_game_app.h"
 
+#include "app/boot_loader.h"
 #include "app/window_cursor.h"
 #include "audio/audio_manager.h"
 #include "foundation/abstract_camera.h"
@@ -71,6 +72,11 @@ void PlainGameApp::LoadFonts() {
     ELOG(MSG_INIT) << "Font manager initialized";
 }
 
+void PlainGameApp::ShowSplash() {
+    TaskLoaderSplash splash(this, "distro/distro.lua");
+    splash.Run();
+}
+
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
@@ -79,7 +85,14 @@ void PlainGameApp::InitScripts() {
 void PlainGameApp::LoadContent() {
     audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
     SetUpMainMenu();
-    gameflow::GameFlowManager::Instance().GoToState("MainMenu", 0.0f);
+    // A black first screen that fades over into the menu.
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    if (flow.AddState("loading", new gameflow::UIState(GetCamera(), "", "", ""))) {
+        flow.GoToState("loading", 0.0f);
+        flow.ChangeStateWithTransition("fade", "MainMenu", "", nullptr, nullptr);
+    } else {
+        flow.GoToState("MainMenu", 0.0f);
+    }
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
 }
 

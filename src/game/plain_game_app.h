@@ -1,5 +1,5 @@
 #pragma once
-// A plain game on the engine: no splash pages yet, the default main menu as its first state.
+// A plain game on the engine: splash pages, then the default main menu as its first state.
 #include <string>
 
 #include "app/game_application.h"
@@ -20,7 +20,7 @@ public:
     bool UseDefaultMainMenu() override { return false; }
     void SetUpMainMenu() override;
     void LoadFonts() override;
-    void ShowSplash() override {}
+    void ShowSplash() override;
     void InitScripts() override;
     void LoadContent() override;
     std::string GetSaveFileName() override;

@@ -86,10 +86,11 @@ void GameFlowManager::GameLoop() {
             input::Keyboard::Instance().Update();
             input::Mouse::Instance().Update(dt);
         }
+        // The state draws the running transition inside its frame; drawing it again here would land
+        // after the frame was presented.
         if (application) {
             util::ProfileScope scope("Render");
             RenderFrame();
-            transitions.Render();
         }
     }
 

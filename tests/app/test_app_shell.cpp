@@ -39,7 +39,8 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         previous = fs::current_path();
         fs::current_path(fs::path(ENGINE_SOURCE_DIR) / "content");
-        window::SetMessageSink([this](const std::string& caption, const std::string&) { messages.push_back(caption); });
+        window::SetMessageSink(
+            [this](const std::string& caption, const std::string&) { messages.push_back(caption); });
         util::FrameTimer::ResetForTests();
     }
     void TearDown() override {
@@ -116,18 +117,28 @@ TEST_F(AppShellTest, StartsEntersFirstStateAndQuitsThroughScript) {
     EXPECT_EQ(host->windowX, (1920 - 1024) / 2);
     EXPECT_EQ(host->windowY, (1080 - 768) / 2);
     ASSERT_NE(Graphics::Instance(), nullptr);
+    // The first screen fades over into the menu.
     EXPECT_TRUE(Run(3));
+    EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "loading");
+    EXPECT_TRUE(gameflow::GameFlowManager::Instance().transitions.IsRunning());
+    window::Event focus;
+    focus.type = window::Event::kFocusGained; // a paused window holds the transition
+    host->Push(focus);
+    const double giveUp = util::FrameTimer::Now() + 30.0;
+    while (gameflow::GameFlowManager::Instance().transitions.IsRunning() && util::FrameTimer::Now() < giveUp)
+        ASSERT_TRUE(Run(1));
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
     console::Console::Instance().Execute("QuitGame()");
     EXPECT_FALSE(Run(1));
     Stop();
     EXPECT_TRUE(messages.empty());
     const std::string log = LogText();
-    ExpectInOrder(log, {"Logfile created", "Starting up application Corvane", "Configuration read", "DX8 initialized ok!",
-                        "Input initializes", "Console initialized", "OnStartUp", "Language set up: ", "Camera created",
-                        "ReloadGame", "Entering game state MainMenu", "Server connection shutdown",
-                        "Exiting game state MainMenu", "Gameflow manager shutdown", "Console shutdown", "UI shutdown",
-                        "Graphics shutdown"});
+    ExpectInOrder(log, {"Logfile created", "Starting up application Corvane", "Configuration read",
+                        "DX8 initialized ok!", "Input initializes", "Console initialized", "OnStartUp",
+                        "Language set up: ", "Camera created", "ReloadGame", "Entering game state loading",
+                        "Entering game state MainMenu", "Server connection shutdown",
+                        "Exiting game state MainMenu", "Gameflow manager shutdown", "Console shutdown",
+                        "UI shutdown", "Graphics shutdown"});
     EXPECT_TRUE(fs::exists(folder + "morv_corvane_completion_test.rms"));
 }
 
@@ -182,7 +193,8 @@ TEST_F(AppShellTest, FocusLossSuspendsAndRegainedFocusPausesTheStep) {
     EXPECT_FALSE(handler->suspended);
     EXPECT_EQ(host->sleptMs, 1);
     const float focusTime = gameflow::GameFlowManager::Instance().focusTime;
-    EXPECT_LE(util::FrameTimer::Instance().GetTotalTime() - focusTime, gameflow::GameFlowManager::kFocusPause);
+    EXPECT_LE(util::FrameTimer::Instance().GetTotalTime() - focusTime,
+              gameflow::GameFlowManager::kFocusPause);
     EXPECT_NE(LogText().find("GAINED FOCUS"), std::string::npos);
 }
 
