@@ -18,15 +18,19 @@
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/random.h"
+#include "foundation/resman.h"
+#include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/system_error.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
 #include "graphics/debug_draw.h"
+#include "graphics/font.h"
 #include "graphics/font_manager.h"
 #include "graphics/game_script.h"
 #include "graphics/graphics.h"
+#include "graphics/image.h"
 #include "graphics/strman.h"
 #include "graphics/swear.h"
 #include "platform/window/message_box.h"
@@ -87,6 +91,9 @@ int NativeQuit(lua_State*) {
     return 0;
 }
 
+// "SetupLanguage(name)" of the console file: the game-script object does the set-up (string table, fonts
+// file, rules, localized pictures); without one the UI only learns the name. The name reaches this point
+// as a string argument, never as script text.
 int NativeSetupLanguage(lua_State* state) {
     const char* name = lua_tostring(state, 1);
     GameApp* app = GameApp::Instance();
@@ -94,13 +101,15 @@ int NativeSetupLanguage(lua_State* state) {
         ELOG(MSG_ERROR) << "Refused language name " << (name ? name : "(none)");
         return 0;
     }
-    const std::string language = name;
+    std::string language = name;
     if (GameScript* script = GameScript::Instance()) {
         script->SetupLanguage(language);
+        // A language it cannot load falls back to the default one.
+        language = GameScript::GetCurrentLanguage();
     } else {
         ui::UIManager::Instance().language = language;
-        ui::UIManager::eastAsianText =
-            language == "taiwanese" || language == "japanese" || language == "chinese" || language == "korean";
+        ui::UIManager::eastAsianText = language == "taiwanese" || language == "japanese" ||
+                                       language == "chinese" || language == "korean";
     }
     ELOG(MSG_INIT) << "Language set up: " << language;
     return 0;
@@ -112,7 +121,8 @@ int NativeCaptureScreenshot(lua_State*) {
     if (!app || !graphics || !app->windowHandler)
         return 0;
     static int counter = 0;
-    graphics->RequestScreenshot(app->windowHandler->saveFolder + util::Format("screenshot%03d", ++counter), false);
+    graphics->RequestScreenshot(app->windowHandler->saveFolder + util::Format("screenshot%03d", ++counter),
+                                false);
     return 0;
 }
 
@@ -137,12 +147,17 @@ void RegisterConsoleNatives(lua_State* state) {
 
 void MenuCallback(void*, int, ui::UIWidget* widget) {
     // The settings menus arrive with their own controller; until then a click only shows in the log.
-    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string()) << " has no settings menu yet";
+    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
+                      << " has no settings menu yet";
 }
 } // namespace
 
-GameApp* GameApp::Instance() { return g_application; }
-void GameApp::ClearInstance() { g_application = nullptr; }
+GameApp* GameApp::Instance() {
+    return g_application;
+}
+void GameApp::ClearInstance() {
+    g_application = nullptr;
+}
 
 GameApp::GameApp(WindowHandlerWin32* handler, const std::string& logPath) : windowHandler(handler) {
     g_application = this;
@@ -170,8 +185,8 @@ bool GameApp::IsPlainName(const std::string& name) {
     if (name.empty() || name.size() > 249)
         return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok)
             return false;
     }
@@ -182,12 +197,24 @@ std::string GameApp::LuaQuote(const std::string& text) {
     std::string out = "'";
     for (unsigned char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\'': out += "\\'"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\0': out += "\\0"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\'':
+            out += "\\'";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
         default:
             if (c < 32 || c == 127)
                 out += util::Format("\\%03d", c);
@@ -201,7 +228,8 @@ std::string GameApp::LuaQuote(const std::string& text) {
 void GameApp::ChooseStringTable(const std::string& languageName, bool useOwnPath) {
     const std::string path =
         useOwnPath ? GetLocalizationPath(languageName) : GameApp::GetLocalizationPath(languageName);
-    const std::string english = useOwnPath ? GetLocalizationPath("english") : GameApp::GetLocalizationPath("english");
+    const std::string english =
+        useOwnPath ? GetLocalizationPath("english") : GameApp::GetLocalizationPath("english");
     stringTablePath = util::FileIO::Exists(path) ? path : english;
     lang::StrMan::Instance().Load(stringTablePath);
 }
@@ -217,7 +245,9 @@ bool GameApp::IsCheatMode() {
     return profile && profile->cheat != 0;
 }
 
-bool GameApp::IsQuitting() { return !windowHandler || windowHandler->quit; }
+bool GameApp::IsQuitting() {
+    return !windowHandler || windowHandler->quit;
+}
 
 bool GameApp::Quit() {
     if (windowHandler)
@@ -225,9 +255,13 @@ bool GameApp::Quit() {
     return true;
 }
 
-bool GameApp::ResetDevice() { return windowHandler && windowHandler->ResetDevice(); }
+bool GameApp::ResetDevice() {
+    return windowHandler && windowHandler->ResetDevice();
+}
 
-void GameApp::StepLoadingProgress() { ui::UIManager::Instance().StepLoadingProgress(); }
+void GameApp::StepLoadingProgress() {
+    ui::UIManager::Instance().StepLoadingProgress();
+}
 
 void GameApp::ShowBuildVersion(int major, int minor) {
     ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("main_menu");
@@ -235,7 +269,9 @@ void GameApp::ShowBuildVersion(int major, int minor) {
     ui::UIWidget::SetTextF(version, "Build version %i.%i", major, minor);
 }
 
-void GameApp::CreateGameScript() { GameScript::SetInstance(std::make_unique<GameScript>(MakeGameScriptHost(*this))); }
+void GameApp::CreateGameScript() {
+    GameScript::SetInstance(std::make_unique<GameScript>(MakeGameScriptHost(*this)));
+}
 
 GameRMS* GameApp::CreateRMS() {
     return new GameRMS(windowHandler ? windowHandler->saveFolder : std::string(), GetSaveFileName());
@@ -248,8 +284,14 @@ bool GameApp::Init() {
     MountArchives();
     if (!OnStartUp())
         return false;
-    if (AllowHotReload())
-        ELOG(MSG_COMMENT) << "Hot reload requested; no reload listener in this build";
+    if (AllowHotReload()) {
+        res::AutoReload::FontReloader() = [] {
+            for (const auto& entry : FontManager::Instance())
+                if (entry.second)
+                    entry.second->Reload();
+        };
+        res::AutoReload::Instance(); // listens to the keyboard from now on
+    }
     const auto seed = static_cast<uint32_t>(std::time(nullptr));
     std::srand(seed);
     util::SeedRand(seed);
@@ -316,7 +358,8 @@ bool GameApp::SetUpDisplay() {
         handler.GetFrameSize(frameW, frameH);
         if (unsigned(handler.width + frameW) > unsigned(desktopW) ||
             unsigned(handler.height + frameH) > unsigned(desktopH)) {
-            ELOG(MSG_WARNING) << "Computer unable to support windowed mode, resolution too low! Changing to fullscreen";
+            ELOG(MSG_WARNING)
+                << "Computer unable to support windowed mode, resolution too low! Changing to fullscreen";
             fullscreen = true;
             resolutionPromptPending = AllowFullscreen();
         }
@@ -336,6 +379,7 @@ bool GameApp::SetUpDisplay() {
             graphics->Find4x3Mode(w, h, false);
         handler.width = int(w);
         handler.height = int(h);
+        handler.FitToDesktop(handler.width, handler.height);
     }
     g_letterboxX = (handler.width - handler.GetDesignWidth()) / 2;
     g_letterboxY = (handler.height - handler.GetDesignHeight()) / 2;
@@ -386,10 +430,11 @@ bool GameApp::OnStartUp() {
     console.imageLoader = [](const std::string& file) {
         return Graphics::Instance() ? Graphics::Instance()->LoadImage(file) : nullptr;
     };
+    console.imageRelease = [](Image* image) { delete image; };
+    console.painter = &GameApp::DrawConsole;
     console.Init("scripts/console.lua");
     RegisterConsoleNatives(console.GetState());
     ELOG(MSG_INIT) << "Console initialized";
-    lang::SwearFilter::Instance().Load("scripts/swear.lua");
     // The start-up calls need the console's state, which exists only from here on.
     if (rms) {
         std::string startLanguage = rms->GetLanguage();
@@ -398,16 +443,18 @@ bool GameApp::OnStartUp() {
         console.Execute("OnStartUp()");
         console.Execute("SetupLanguage(" + LuaQuote(startLanguage) + ");");
     }
+    lang::SwearFilter::Instance().Load("scripts/swear.lua");
     ui::SpriteSet::Instance().Load("ui_img/loadingsprites.lua", 1);
     loadingPanel = ui::UIManager::Instance().LoadPanel("ui/loading.ui");
     if (loadingPanel)
         progressWidget = loadingPanel->FindProgress("LoadingProgress");
 
     camera = std::make_unique<camera::FbCamera>(*sceneDevice, math::Vec3(0.0f, 0.0f, 0.0f),
-                                                math::Vec3(0.0f, 0.0f, 1.0f), math::Vec3(0.0f, 1.0f, 0.0f), 1.0f,
-                                                5000.0f, 60.0f, 1.0f);
+                                                math::Vec3(0.0f, 0.0f, 1.0f), math::Vec3(0.0f, 1.0f, 0.0f),
+                                                1.0f, 5000.0f, 60.0f, 1.0f);
     camera->SetClearColor(0xFF000000u);
-    camera->LookAt(math::Vec3(0.0f, 20.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f), math::Vec3(0.0f, 1.0f, 0.0f));
+    camera->LookAt(math::Vec3(0.0f, 20.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f),
+                   math::Vec3(0.0f, 1.0f, 0.0f));
     camera->SetProjection(5.0f, 4000.0f, 30.0f, 1.3333334f);
     if (Graphics* graphics = Graphics::Instance())
         graphics->Clear(camera->GetClearColor(), 1.0f, 0, true, true, true);
@@ -499,6 +546,40 @@ bool GameApp::RenderLoadingFrame() {
     return !windowHandler->quit;
 }
 
+void GameApp::DrawConsole(console::Console& console) {
+    if (console.locked || !console.visible)
+        return;
+    FontManager& fonts = FontManager::Instance();
+    Font* font = fonts.GetDefaultFont();
+    if (!font)
+        return;
+    Graphics* graphics = Graphics::Instance();
+    if (console.background && graphics) {
+        console.background->Update();
+        console.background->Bind(0);
+        gfx::Vertex quad[6];
+        const int count = gfx::BuildQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, console.backgroundHeight),
+                                         math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), 0xFFFFFFFFu, quad);
+        graphics->SetRenderState(gfx::kRsSrcBlend, 7);
+        graphics->SetRenderState(gfx::kRsDestBlend, 8);
+        graphics->DrawPrimitive(quad, uint32_t(count), gfx::kTriangleList);
+    }
+    const float lineHeight = font->GetLineHeight();
+    // Newest line at the bottom, older ones upward while there is room; neighbours overlap by 5 pixels.
+    const std::vector<std::string> lines = console.GetLines();
+    float y = console.textHeight;
+    for (auto line = lines.rbegin(); line != lines.rend() && y > 0.0f; ++line) {
+        math::Vec2 position(0.0f, 0.0f);
+        math::Vec2 size(0.0f, 0.0f);
+        font->MeasureText(*line, math::Vec2(1.0f, 1.0f), position, size, Font::kMeasureFlags);
+        y -= size.y - 5.0f * screen::values.inverseHeight;
+        font->DrawText(*line, math::Vec2(0.02f, y), math::Vec2(1.0f, 1.0f), Font::kMeasureFlags, 0xFFFFFFFFu);
+    }
+    fonts.PrintWithFont(font, math::Vec2(0.01f, console.backgroundHeight - lineHeight), "%s",
+                        console.commandLine.c_str());
+    fonts.Flush();
+}
+
 void GameApp::ResetLoadingProgress(int total) {
     loadingDone = 0;
     if (total > 0)
@@ -530,8 +611,10 @@ bool GameApp::Shutdown() {
     FontManager::Instance().Shutdown();
     ELOG(MSG_INIT) << "Font manager shutdown";
     console::Console& console = console::Console::Instance();
-    console.imageRelease = [](Image*) {};
     console.Shutdown();
+    console.painter = nullptr;
+    console.imageLoader = nullptr;
+    console.imageRelease = nullptr;
     ELOG(MSG_INIT) << "Console shutdown";
     if (ui::UIManager::Instance().camera == camera.get())
         ui::UIManager::Instance().camera = nullptr;

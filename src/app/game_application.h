@@ -13,13 +13,16 @@ class GameRMS;
 namespace camera {
 class FbCamera;
 class SceneDevice;
-}
+} // namespace camera
 namespace ui {
 class UIWidget;
 class UIProgress;
-}
+} // namespace ui
 namespace gameflow {
 class FlowApplication;
+}
+namespace console {
+class Console;
 }
 
 // Letterbox offsets in pixels from the screen's corner to the design area; 0 in a window.
@@ -72,6 +75,8 @@ public:
     virtual void SetUpMainMenu();
 
     bool SetUpDisplay();
+    // Draws the developer console over the frame with the default font (the console's painter).
+    static void DrawConsole(console::Console& console);
     static void UpdateLoadingProgress(void* application);
     bool BeginLoadingFrame();
     bool RenderLoadingFrame();

@@ -22,9 +22,11 @@ WindowCursor::WindowCursor() {
     std::vector<int> order;
     for (int i = 0; i < list.GetCount(); ++i)
         order.push_back(i);
-    // A fixed order, so that the first of two names that differ only in case is always the same file.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return util::ToLower(list.GetPath(a)) < util::ToLower(list.GetPath(b));
+    // Listed without regard to case, as the game's own system lists a folder; two names that differ
+    // only in case keep a fixed order, so the same file always wins.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const std::string lowerA = util::ToLower(list.GetPath(a)), lowerB = util::ToLower(list.GetPath(b));
+        return lowerA != lowerB ? lowerA < lowerB : list.GetPath(a) < list.GetPath(b);
     });
     for (int i : order) {
         const std::string name = list.GetBaseName(i);

@@ -1,9 +1,11 @@
 #include "app/window_handler_win32.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "app/game_application.h"
-#include "app/save_folder.h"
 #include "audio/bass_audio.h"
 #include "foundation/file_io.h"
 #include "foundation/frame_timer.h"
@@ -15,6 +17,7 @@
 #include "graphics/dx8_graphics.h"
 #include "graphics/font_manager.h"
 #include "platform/os/clock.h"
+#include "platform/os/paths.h"
 #include "platform/window/message_box.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -43,7 +46,9 @@ std::string LocaleLanguage() {
 WindowHandler::WindowHandler() = default;
 WindowHandler::~WindowHandler() = default;
 
-bool WindowHandler::DrawOverlay(bool) { return true; }
+bool WindowHandler::DrawOverlay(bool) {
+    return true;
+}
 
 bool WindowHandler::GetDesktopMode(int& w, int& h, int& depth) {
     w = desktopWidth;
@@ -52,9 +57,12 @@ bool WindowHandler::GetDesktopMode(int& w, int& h, int& depth) {
     return true;
 }
 
-WindowHandlerWin32* WindowHandlerWin32::Current() { return g_handler; }
+WindowHandlerWin32* WindowHandlerWin32::Current() {
+    return g_handler;
+}
 
-WindowHandlerWin32::WindowHandlerWin32(std::unique_ptr<window::Host> windowHost) : host(std::move(windowHost)) {
+WindowHandlerWin32::WindowHandlerWin32(std::unique_ptr<window::Host> windowHost)
+    : host(std::move(windowHost)) {
     if (!host)
         host = std::make_unique<window::NullHost>();
     mouseInside = true;
@@ -77,8 +85,13 @@ bool WindowHandlerWin32::ClaimInstance(const std::string& name, const std::strin
     const std::string lockPath = folder + (name.empty() ? std::string("corvane") : name) + ".lock";
     if (instance.Acquire(lockPath, error))
         return true;
-    if (!error.empty())
-        std::fprintf(stderr, "Unable to open the lock file %s: %s\n", lockPath.c_str(), error.c_str());
+    if (!error.empty()) {
+        // A save folder that cannot hold the lock was reported already; the game goes on without one.
+        ELOG(MSG_WARNING) << "Unable to open the lock file " << lockPath << ": " << error;
+        return true;
+    }
+    ELOG(MSG_FATAL) << "Already one instance of game running!";
+    window::SingleInstance::AskHolderToShow(lockPath);
     return false;
 }
 
@@ -87,10 +100,8 @@ bool WindowHandlerWin32::Create(const std::string& newClassName, const std::stri
     title = newTitle;
     className = newClassName;
     ELOG(MSG_COMMENT) << "Starting up application " << className;
-    if (!instance.IsHeld() && !ClaimInstance(className, saveFolder)) {
-        ELOG(MSG_FATAL) << "Already one instance of game running!";
+    if (!instance.IsHeld() && !ClaimInstance(className, saveFolder))
         return false;
-    }
     style = kWindowStyle;
     extendedStyle = 0;
     int depth = 0;
@@ -103,7 +114,7 @@ bool WindowHandlerWin32::Create(const std::string& newClassName, const std::stri
     Graphics::SetScreenGlobals(uint32_t(w), uint32_t(h));
     if (!host->CreateWindow(title, windowX, windowY, w, h)) {
         ELOG(MSG_FATAL) << "Unable to create window!";
-        ShowWindowsError("Unable to create the game window.");
+        ShowWindowsError();
         return false;
     }
     host->EnableScreenSaver(true);
@@ -138,9 +149,10 @@ bool WindowHandlerWin32::InitGraphics() {
         state.restoreDesktopMode = [this] { RestoreDesktopMode(); };
     }
     if (!graphics || !graphics->Init()) {
-        window::ShowMessageBox("Failed to init graphics. Exiting",
-                               "Unable to initialize graphics. Is DX8 installed? If it's not, you can download the "
-                               "latest from https://www.mesa3d.org/");
+        window::ShowMessageBox(
+            "Failed to init graphics. Exiting",
+            "Unable to initialize graphics. Is DX8 installed? If it's not, you can download the "
+            "latest from https://www.mesa3d.org/");
         return false;
     }
     ELOG(MSG_ERROR) << "DX8 initialized ok!";
@@ -155,11 +167,18 @@ bool WindowHandlerWin32::Quit() {
     return true;
 }
 
-void WindowHandlerWin32::RequestQuit() { Quit(); }
+void WindowHandlerWin32::RequestQuit() {
+    Quit();
+}
 
 bool WindowHandlerWin32::PumpMessages(float) {
     std::vector<window::Event> events;
     host->PollEvents(events);
+    // A second copy that was started asks this one to come forward.
+    if (instance.IsHeld() && window::SingleInstance::TakeShowRequest()) {
+        host->Restore();
+        host->Raise();
+    }
     if (fileCursor)
         fileCursor->cursor.Update(os::NowSeconds());
     for (const window::Event& event : events)
@@ -180,8 +199,12 @@ void WindowHandlerWin32::WindowProc(const window::Event& event) {
     case Event::kClose:
         if (AskBeforeQuit()) {
             const bool shown = gameflow::UIPopupManager::Instance().ShowYesNo(
-                "QUIT_YES_NO", "YES", [](void*, void*) { if (auto* h = Current()) h->RequestQuit(); }, "NO",
-                nullptr, false, true);
+                "QUIT_YES_NO", "YES",
+                [](void*, void*) {
+                    if (auto* h = Current())
+                        h->RequestQuit();
+                },
+                "NO", nullptr, false, true);
             if (!shown)
                 Quit();
         } else {
@@ -307,7 +330,8 @@ bool WindowHandlerWin32::Idle() {
 }
 
 bool WindowHandlerWin32::ResetDevice() {
-    for (const auto& entry : FontManager::Instance())
+    FontManager& fonts = FontManager::Instance();
+    for (const auto& entry : fonts)
         if (entry.second)
             entry.second->UnloadTexture();
     ui::UIManager::Instance().StopFlash();
@@ -320,13 +344,15 @@ bool WindowHandlerWin32::ResetDevice() {
     ui::UIManager::Instance().StartFlash();
     for (const auto& panel : ui::UIManager::Instance().GetPanels())
         panel->StopMedia();
-    for (const auto& entry : FontManager::Instance())
+    for (const auto& entry : fonts)
         if (entry.second)
             entry.second->Reload();
     return true;
 }
 
-void WindowHandlerWin32::GetFrameSize(int& w, int& h) { host->GetFrameSize(w, h); }
+void WindowHandlerWin32::GetFrameSize(int& w, int& h) {
+    host->GetFrameSize(w, h);
+}
 
 bool WindowHandlerWin32::Minimize() {
     host->Minimize();
@@ -347,6 +373,7 @@ bool WindowHandlerWin32::GoFullscreen() {
         graphics->Find4x3Mode(w, h, false);
     width = int(w);
     height = int(h);
+    FitToDesktop(width, height);
     g_letterboxX = (width - designWidth) / 2;
     g_letterboxY = (height - designHeight) / 2;
     if (graphics) {
@@ -359,6 +386,16 @@ bool WindowHandlerWin32::GoFullscreen() {
     ResetDevice();
     host->Show();
     return true;
+}
+
+void WindowHandlerWin32::FitToDesktop(int& w, int& h) const {
+    if (w <= 0 || h <= 0 || desktopWidth <= 0 || desktopHeight <= 0)
+        return;
+    const int64_t wide = int64_t(w) * desktopHeight, tall = int64_t(h) * desktopWidth;
+    if (wide > tall)
+        h = int((int64_t(w) * desktopHeight + desktopWidth / 2) / desktopWidth);
+    else if (wide < tall)
+        w = int((int64_t(h) * desktopWidth + desktopHeight / 2) / desktopHeight);
 }
 
 bool WindowHandlerWin32::GoWindowed() {
@@ -379,8 +416,8 @@ std::string WindowHandlerWin32::GetSystemLanguage() {
     static const struct {
         const char* code;
         const char* name;
-    } kLanguages[] = {{"zh", "chinese"}, {"de", "german"},  {"en", "english"},    {"es", "spanish"},
-                      {"fr", "french"},  {"ja", "japanese"}, {"ko", "korean"},    {"nl", "dutch"},
+    } kLanguages[] = {{"zh", "chinese"},    {"de", "german"},   {"en", "english"}, {"es", "spanish"},
+                      {"fr", "french"},     {"ja", "japanese"}, {"ko", "korean"},  {"nl", "dutch"},
                       {"pt", "portuguese"}, {"sv", "swedish"}};
     GameApp* app = GameApp::Instance();
     const std::string fallback = app ? app->GetDefaultLanguage() : std::string("english");
@@ -395,14 +432,34 @@ std::string WindowHandlerWin32::GetSystemLanguage() {
 }
 
 std::string WindowHandlerWin32::GetSaveFolder() {
-    saveFolder = app::GetSaveFolder(GetSaveFolderTag());
-    if (saveFolder.empty()) {
+    // The user's application-data folder, made when missing.
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.local/share";
+    if (base.empty() || !os::CreateFolder(base)) {
+        OnFocusLost();
+        window::ShowMessageBox("Unable to find Save Folder", "Unable to get SpecialFolderPathA");
+        base.clear();
+    }
+    // Without the data folder the game goes on in its own folder rather than at the file system's root.
+    std::string folder = (base.empty() ? std::string() : base + "/") + "Corvane/";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
         OnFocusLost();
         window::ShowMessageBox("Unable to Create Save Folder",
-                               "Unable to create path using CreateDirectory to create path \n" +
-                                   std::string("Corvane/") + GetSaveFolderTag());
+                               error == ENOENT
+                                   ? "Unable to create path using CreateDirectory to create path \n" + folder
+                                   : std::string(std::strerror(error)));
     }
-    return saveFolder;
+    const std::string tag = GetSaveFolderTag();
+    if (!tag.empty()) {
+        folder += tag + "/";
+        ::mkdir(folder.c_str(), 0700);
+    }
+    saveFolder = folder;
+    return folder;
 }
 
 bool WindowHandlerWin32::SetCursorFile(const std::string& file) {
@@ -460,7 +517,8 @@ bool WindowHandlerWin32::DetectWidescreen() {
     if (!QueryDesktopMode(desktopWidth, desktopHeight, depth))
         depth = 32;
     desktopDepth = depth;
-    const bool wide = desktopHeight > 0 && float(desktopWidth) / float(desktopHeight) > 1.5f && desktopWidth > 800;
+    const bool wide =
+        desktopHeight > 0 && float(desktopWidth) / float(desktopHeight) > 1.5f && desktopWidth > 800;
     ELOG(MSG_COMMENT) << (wide ? "Wide screen Detected !" : "Regular screen Detected !");
     return wide;
 }
@@ -513,13 +571,19 @@ void WindowHandlerWin32::NormalisedToScreen(float nx, float ny, int& px, int& py
     py = int(float(clientBottom - clientTop - 2 * g_letterboxY) * ny + float(g_letterboxY + clientTop));
 }
 
-void WindowHandlerWin32::ShowWindowsError(const std::string& text) {
-    const std::string caption = util::Format("Windows Error: %d", errno);
+void WindowHandlerWin32::ShowWindowsError() {
+    int code = 0;
+    const std::string text = host->GetLastError(code);
+    if (text.empty())
+        return;
+    const std::string caption = util::Format("Windows Error: %d", code);
     ELOG(MSG_ERROR) << caption;
     window::ShowMessageBox(caption, text);
 }
 
-bool WindowHandlerWin32::GetCursorClientPosition(int& x, int& y) { return host->GetCursorPosition(x, y); }
+bool WindowHandlerWin32::GetCursorClientPosition(int& x, int& y) {
+    return host->GetCursorPosition(x, y);
+}
 
 void WindowHandlerWin32::MoveCursorToNormalised(const math::Vec2& position) {
     int px = 0, py = 0;
@@ -527,8 +591,16 @@ void WindowHandlerWin32::MoveCursorToNormalised(const math::Vec2& position) {
     host->WarpCursor(px - clientLeft, py - clientTop);
 }
 
-bool WindowHandlerWin32::IsKeyPressed(int virtualKey) { return host->IsKeyPressed(virtualKey); }
+bool WindowHandlerWin32::IsKeyPressed(int virtualKey) {
+    return host->IsKeyPressed(virtualKey);
+}
 
-bool WindowHandlerWin32::HasText() { return host->HasClipboardText(); }
-bool WindowHandlerWin32::ReadText(std::string& text) { return host->GetClipboardText(text); }
-bool WindowHandlerWin32::WriteText(const std::string& text) { return host->SetClipboardText(text); }
+bool WindowHandlerWin32::HasText() {
+    return host->HasClipboardText();
+}
+bool WindowHandlerWin32::ReadText(std::string& text) {
+    return host->GetClipboardText(text);
+}
+bool WindowHandlerWin32::WriteText(const std::string& text) {
+    return host->SetClipboardText(text);
+}

@@ -97,7 +97,11 @@ public:
     void UpdateClientRect();
     math::Vec2 ClientToNormalised(int x, int y) override;
     void NormalisedToScreen(float nx, float ny, int& px, int& py);
-    void ShowWindowsError(const std::string& text);
+    // The window system's last error: an ERROR entry and a message box; nothing when it gave no text.
+    void ShowWindowsError();
+    // A full-screen size grown to the desktop's shape: the full-screen window always covers the whole
+    // desktop, so the design area keeps its proportions and gets bars on the sides that are left over.
+    void FitToDesktop(int& width, int& height) const;
 
     // Takes the single-instance lock in the folder (the save folder unless given); false when another
     // copy runs. The entry point calls it before the log is opened, so a second copy leaves the first

@@ -46,10 +46,11 @@ int main(int argc, char** argv) {
     }
     auto* handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
     const std::string saveFolder = handler->GetSaveFolder();
-    // A second copy stops here, before it opens (and would truncate) the first copy's log.
+    // A second copy stops here, before it opens (and would truncate) the first copy's log; the first
+    // copy comes forward.
     if (!handler->ClaimInstance(kClassName, saveFolder)) {
-        window::ShowMessageBox(kTitle, "Already one instance of game running!");
         delete handler;
+        SDL_Quit();
         return kStartFailure;
     }
     auto* app = new PlainGameApp(handler, saveFolder + "morv.log");
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (!handler->Create(kClassName, kTitle, 0, 0, 1024, 768)) {
         delete app;
         GameApp::ClearInstance();
+        SDL_Quit();
         return kStartFailure;
     }
     const bool started = app->Init();
@@ -64,11 +66,13 @@ int main(int argc, char** argv) {
         while (app->Tick()) {
         }
     }
+    // Closing the window during the splash pages is the player's choice, not a failure.
+    const bool playerQuit = app->IsQuitting();
     if (GameRMS* store = app->GetRMS(); store && store->IsLoaded())
         store->Save();
     app->Shutdown();
     delete app;
     GameApp::ClearInstance();
     SDL_Quit();
-    return started ? 0 : 1;
+    return (started || playerQuit) ? 0 : 1;
 }

@@ -63,13 +63,15 @@ void GameFlowManager::ChangeStateWithTransition(const std::string& kind, const s
     transitions.Start(kind, target, script, object, function);
 }
 
-std::string GameFlowManager::GetCurrentStateName() const { return current ? current->name : "unknown"; }
+std::string GameFlowManager::GetCurrentStateName() const {
+    return current ? current->name : "unknown";
+}
 
 void GameFlowManager::GameLoop() {
     util::FrameTimer& timer = util::FrameTimer::Instance();
     const float dt = timer.GetDt();
-    const bool paused =
-        (timer.GetTotalTime() - focusTime <= kFocusPause) || (application && application->IsWindowSuspended());
+    const bool paused = (timer.GetTotalTime() - focusTime <= kFocusPause) ||
+                        (application && application->IsWindowSuspended());
     const float step = paused ? 0.0f : dt;
 
     if (current) {

@@ -2,13 +2,13 @@
 
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
-#include "graphics/font_manager.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/debug_draw.h"
+#include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "ui/ui_manager.h"
 
@@ -59,7 +59,8 @@ bool UIState::Enter() {
         console::Console::Instance().Execute(enterScript);
     if (camera) {
         ui::UIManager::Instance().camera = camera;
-        camera->LookAt(math::Vec3(0.0f, 0.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f), math::Vec3(0.0f, 1.0f, 0.0f));
+        camera->LookAt(math::Vec3(0.0f, 0.0f, -20.0f), math::Vec3(0.0f, 0.0f, 0.0f),
+                       math::Vec3(0.0f, 1.0f, 0.0f));
     }
     SetListening(true);
     return true;
@@ -149,8 +150,8 @@ void UIState::BindPopupButton(const std::string& widgetName, const std::string& 
 }
 
 void UIState::BindTransitionButton(const std::string& widgetName, const std::string& targetState,
-                                   const std::string& kind, void* object, TransitionManager::Callback function,
-                                   TransitionManager::Callback finish) {
+                                   const std::string& kind, void* object,
+                                   TransitionManager::Callback function, TransitionManager::Callback finish) {
     ui::UIWidget* widget = FindWidget(widgetName);
     if (!widget) {
         ELOG(MSG_ERROR) << "No ui Widget " << widgetName << " exists in the panel/state " << name;
@@ -159,11 +160,23 @@ void UIState::BindTransitionButton(const std::string& widgetName, const std::str
     GameFlowManager::Instance().transitions.BindButton(widget, targetState, kind, object, function, finish);
 }
 
-void UIState::OnClick(const input::MouseButton& button, const math::Vec2& pos) { scene.OnMouseDown(button.id, pos); }
-void UIState::OnRelease(const input::MouseButton& button, const math::Vec2& pos) { scene.OnMouseUp(button.id, pos); }
-void UIState::OnWheel(int direction, const math::Vec2& pos) { scene.OnMouseWheel(direction, pos); }
-void UIState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) { scene.OnMouseMove(from, to); }
-void UIState::OnKeyDown(const input::KeyState& key) { scene.OnKeyDown(key.code); }
-void UIState::OnKeyHeld(const input::KeyState& key) { scene.ForwardKey(key.code); }
+void UIState::OnClick(const input::MouseButton& button, const math::Vec2& pos) {
+    scene.OnMouseDown(button.id, pos);
+}
+void UIState::OnRelease(const input::MouseButton& button, const math::Vec2& pos) {
+    scene.OnMouseUp(button.id, pos);
+}
+void UIState::OnWheel(int direction, const math::Vec2& pos) {
+    scene.OnMouseWheel(direction, pos);
+}
+void UIState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
+    scene.OnMouseMove(from, to);
+}
+void UIState::OnKeyDown(const input::KeyState& key) {
+    scene.OnKeyDown(key.code);
+}
+void UIState::OnKeyHeld(const input::KeyState& key) {
+    scene.ForwardKey(key.code);
+}
 
 } // namespace gameflow

@@ -1,5 +1,8 @@
 #include "graphics/dx8_dynamic_image.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "foundation/log.h"
 #include "graphics/graphics.h"
 
@@ -7,6 +10,19 @@ namespace {
 gfxdev::Device* CurrentDevice() {
     Graphics* g = Graphics::Instance();
     return g ? g->GetDevice() : nullptr;
+}
+
+bool DeviceReady() {
+    Graphics* g = Graphics::Instance();
+    return g && g->GetDevice() && g->IsDeviceReady();
+}
+
+// The dynamic images alive; they are on no list of the graphics object, yet their textures must go
+// before a reset.
+std::mutex liveMutex;
+std::vector<Dx8DynamicImage*>& LiveImages() {
+    static std::vector<Dx8DynamicImage*> live;
+    return live;
 }
 } // namespace
 
@@ -22,10 +38,25 @@ bool DynamicImage::Load(const std::string& /*fileName*/) {
     return CreateTexture();
 }
 
-Dx8DynamicImage::~Dx8DynamicImage() = default;
+Dx8DynamicImage::Dx8DynamicImage(int w, int h, int bits) : DynamicImage(w, h, bits) {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    LiveImages().push_back(this);
+}
+
+Dx8DynamicImage::~Dx8DynamicImage() {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    auto& live = LiveImages();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void Dx8DynamicImage::OnDeviceLostAll() {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    for (Dx8DynamicImage* image : LiveImages())
+        image->OnDeviceLost();
+}
 
 bool Dx8DynamicImage::Bind(int stage) {
-    if (!texture && !lastPixels.empty())
+    if (!texture && lostTexture)
         OnDeviceReset();
     if (texture) {
         if (gfxdev::Device* device = CurrentDevice())
@@ -63,8 +94,8 @@ bool Dx8DynamicImage::CopyIn(const uint32_t* pixels) {
     gfxdev::LockedRect locked;
     if (!texture || gfxdev::Failed(texture->LockRect(0, locked, nullptr, gfxdev::kLockDiscard)))
         return false;
-    gfx::CopyPixelRows(static_cast<uint8_t*>(locked.bits), reinterpret_cast<const uint8_t*>(pixels), width, height,
-                       locked.pitch, 4);
+    gfx::CopyPixelRows(static_cast<uint8_t*>(locked.bits), reinterpret_cast<const uint8_t*>(pixels), width,
+                       height, locked.pitch, 4);
     texture->UnlockRect(0);
     return true;
 }
@@ -73,16 +104,24 @@ bool Dx8DynamicImage::Upload(const uint32_t* pixels) {
     if (!pixels)
         return false;
     lastPixels.assign(pixels, pixels + size_t(width) * size_t(height));
-    CopyIn(pixels);
+    if (!texture && lostTexture)
+        OnDeviceReset(); // made again after a reset, with these pixels
+    else
+        CopyIn(pixels);
     return true;
 }
 
 void Dx8DynamicImage::OnDeviceLost() {
+    if (texture)
+        lostTexture = true;
     texture.reset();
 }
 
 void Dx8DynamicImage::OnDeviceReset() {
-    if (texture || !CreateTexture())
+    if (texture || !DeviceReady())
+        return;
+    lostTexture = false;
+    if (!CreateTexture())
         return;
     if (!lastPixels.empty())
         CopyIn(lastPixels.data());

@@ -31,8 +31,12 @@ protected:
 
 class Dx8DynamicImage : public DynamicImage {
 public:
-    Dx8DynamicImage(int w, int h, int bits) : DynamicImage(w, h, bits) {}
+    Dx8DynamicImage(int w, int h, int bits);
     ~Dx8DynamicImage() override;
+
+    // Every dynamic image drops its default-pool texture before a device reset; each comes back on its
+    // next use with the last pixels uploaded.
+    static void OnDeviceLostAll();
 
     Surface* GetSurface() override { return nullptr; }
     bool Bind(int stage) override;
@@ -50,4 +54,5 @@ private:
 
     std::unique_ptr<gfxdev::Texture> texture;
     std::vector<uint32_t> lastPixels;
+    bool lostTexture = false; // dropped for a reset: made again on the next use
 };

@@ -6,6 +6,8 @@
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "graphics/dx8_avi.h"
+#include "graphics/dx8_dynamic_image.h"
 #include "graphics/dx8_surface.h"
 #include "graphics/flash_driver.h"
 #include "graphics/image.h"
@@ -1167,8 +1169,15 @@ Image* Dx8Graphics::LoadImage(const std::string& fileName) {
     static const char* kImageTypes[] = {"dds", "tga", "bmp", "jpg", "png", "ddc", "tex"};
     const bool isImage = std::find_if(std::begin(kImageTypes), std::end(kImageTypes),
                                       [&](const char* t) { return ext == t; }) != std::end(kImageTypes);
+    if (ext == "avi") {
+        // A video made here is not on the video list: the caller owns it.
+        std::unique_ptr<Image> video(new Dx8AVI());
+        if (!video->Load(name))
+            return nullptr;
+        return video.release();
+    }
     if (!isImage)
-        return nullptr; // videos open through CreateAVI once the video images exist
+        return nullptr;
     auto image = std::make_unique<Image>();
     if (!image->Load(name))
         return nullptr;
@@ -1176,20 +1185,22 @@ Image* Dx8Graphics::LoadImage(const std::string& fileName) {
 }
 
 Image* Dx8Graphics::CreateImageFromMemory(const void* data, uint32_t length) {
-    (void)data, (void)length;
-    return nullptr; // needs the device surfaces of the image code
+    return Dx8Surface::CreateImageFromMemory(data, length);
 }
 
 Image* Dx8Graphics::CreateDynamicImage(int w, int h, int bitsPerPixel) {
-    (void)w, (void)h, (void)bitsPerPixel;
-    return nullptr; // needs the dynamic images of the image code
+    auto* image = new Dx8DynamicImage(w, h, bitsPerPixel);
+    image->Load(std::string());
+    return image;
 }
 
 Font* Dx8Graphics::CreateFont(const std::string& name) { return new DX8Font(name); }
 
 Image* Dx8Graphics::CreateAVI(const std::string& fileName) {
-    (void)fileName;
-    return nullptr; // needs the video images
+    auto* video = new Dx8AVI();
+    video->Open(fileName);
+    videos.push_back(video);
+    return video;
 }
 
 void Dx8Graphics::ReleaseAVI(Image* video) {
@@ -1208,6 +1219,8 @@ void Dx8Graphics::OnDeviceLost() {
         device->SetTexture(1, nullptr);
     }
     Graphics::OnDeviceLost();
+    Dx8DynamicImage::OnDeviceLostAll();
+    Dx8AVI::ReleaseAllTextures();
     FreeBufferPools();
 }
 

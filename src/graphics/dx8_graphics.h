@@ -32,8 +32,8 @@ struct Dx8WindowState {
 
 class DX8CachePool : public ImageCachePool {
 public:
-    // Makes a render-to-texture target of the device, not yet created; null until one is installed.
-    ImageCache* CreateCache() override { return factory ? factory() : nullptr; }
+    // A new render-to-texture target of the device, not yet created (tests may install a factory).
+    ImageCache* CreateCache() override;
     std::function<ImageCache*()> factory;
 };
 

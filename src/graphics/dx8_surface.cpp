@@ -65,6 +65,17 @@ void Dx8Surface::RegisterSurfaceTypes() {
     ELOG(MSG_INIT) << "File formats registered for surface";
 }
 
+Image* Dx8Surface::CreateImageFromMemory(const void* data, uint32_t length) {
+    auto image = std::make_unique<Image>();
+    auto surface = std::make_unique<Dx8Surface>();
+    surface->SetMemoryData(data, length);
+    surface->InitTexture();
+    if (surface->GetState() == kStateReady)
+        surface->fileData.FreeData(); // the texture is all that stays
+    image->AdoptSurface(std::move(surface));
+    return image.release();
+}
+
 void Dx8Surface::ReleaseTextures() {
     texture.reset();
     cubeTexture.reset();
@@ -99,8 +110,8 @@ void Dx8Surface::InitTexture() {
             format = cubeTexture->format;
     } else {
         gfxdev::ImageInfo info;
-        result = gfxdev::CreateTextureFromFileInMemoryEx(device, bytes, size, 0, 0, gfxdev::kPoolManaged, &info,
-                                                         texture);
+        result = gfxdev::CreateTextureFromFileInMemoryEx(device, bytes, size, 0, 0, gfxdev::kPoolManaged,
+                                                         &info, texture);
         if (texture) {
             width = int(info.width);
             height = int(info.height);
@@ -109,8 +120,8 @@ void Dx8Surface::InitTexture() {
                 const int s = SquareSize(std::max(width, height));
                 ELOG(MSG_WARNING) << "Clamping texture size for texture " << name;
                 texture.reset();
-                result = gfxdev::CreateTextureFromFileInMemoryEx(device, bytes, size, uint32_t(s), uint32_t(s),
-                                                                 gfxdev::kPoolManaged, &info, texture);
+                result = gfxdev::CreateTextureFromFileInMemoryEx(
+                    device, bytes, size, uint32_t(s), uint32_t(s), gfxdev::kPoolManaged, &info, texture);
                 width = height = s;
                 format = info.format;
             }
@@ -157,8 +168,8 @@ bool Dx8Surface::ReadTopLevel(std::vector<uint32_t>& out, bool alphaOnly) {
         return false;
     out.resize(size_t(d.width) * d.height);
     for (uint32_t y = 0; y < d.height; ++y)
-        std::memcpy(out.data() + size_t(y) * d.width, static_cast<const uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
-                    size_t(d.width) * 4);
+        std::memcpy(out.data() + size_t(y) * d.width,
+                    static_cast<const uint8_t*>(locked.bits) + size_t(y) * locked.pitch, size_t(d.width) * 4);
     if (gfxdev::Failed(texture->UnlockRect(0))) {
         out.clear();
         return false;
@@ -176,7 +187,8 @@ HitMask* Dx8Surface::CreateHitMask() {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool inside = x < w && y < h;
-            mask->Set(x, y, inside && uint8_t(pixels[size_t(y) * size_t(w) + size_t(x)] >> 24) > kHitThreshold);
+            mask->Set(x, y,
+                      inside && uint8_t(pixels[size_t(y) * size_t(w) + size_t(x)] >> 24) > kHitThreshold);
         }
     return mask.release();
 }
@@ -204,7 +216,8 @@ std::vector<float> Dx8Surface::CopyPixelsFloat() {
     return out;
 }
 
-void Dx8Surface::GetMemoryUsage(uint32_t& total, uint32_t& compressed, uint32_t& uncompressed, uint32_t& other) {
+void Dx8Surface::GetMemoryUsage(uint32_t& total, uint32_t& compressed, uint32_t& uncompressed,
+                                uint32_t& other) {
     total = compressed = uncompressed = other = 0;
     if (cube || !texture)
         return;

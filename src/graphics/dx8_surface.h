@@ -2,6 +2,7 @@
 // The surface on our device layer: the texture made from the file bytes, its pixels and its mask.
 #include <memory>
 
+#include "graphics/image.h"
 #include "graphics/surface.h"
 #include "platform/gpu/gfxdev.h"
 #include "platform/gpu/image_codec.h"
@@ -17,13 +18,16 @@ public:
     static void RegisterSurfaceTypes();
     // Tests: the next RegisterSurfaceTypes registers again (after the resource manager was reset).
     static void ResetForTests();
+    // An image around a surface made at once from an image file's bytes held in memory.
+    static Image* CreateImageFromMemory(const void* data, uint32_t length);
 
     void Unload() override;
     bool Bind(int stage) override;
     HitMask* CreateHitMask() override;
     std::vector<uint32_t> CopyPixels() override;
     std::vector<float> CopyPixelsFloat() override;
-    void GetMemoryUsage(uint32_t& total, uint32_t& compressed, uint32_t& uncompressed, uint32_t& other) override;
+    void GetMemoryUsage(uint32_t& total, uint32_t& compressed, uint32_t& uncompressed,
+                        uint32_t& other) override;
     void InitTexture() override;
 
     gfxdev::Texture* GetTexture() const { return texture.get(); }

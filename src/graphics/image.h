@@ -1,13 +1,17 @@
 #pragma once
 // The handle of every drawable picture. The picture kinds (surfaces from files, dynamic images,
 // videos) extend it; the graphics object only binds images and tells videos about device loss.
+#include <memory>
 #include <string>
 
 class Surface;
 
 class Image {
 public:
-    virtual ~Image() = default;
+    Image();
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
     // Looks the name up in the resource manager, loading it when absent (surface.cpp).
     virtual bool Load(const std::string& fileName);
     virtual void SetSurface(Surface* s) { surface = s; }
@@ -19,6 +23,10 @@ public:
     virtual void OnDeviceLost() {}
     virtual void OnDeviceReset() {}
 
+    // An image built around a surface made from memory owns that surface (no resource manager keeps
+    // it) and takes its picture's size.
+    void AdoptSurface(std::unique_ptr<Surface> made);
+
     const std::string& GetName() const { return name; }
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
@@ -28,4 +36,5 @@ protected:
     int width = 256;
     int height = 256;
     Surface* surface = nullptr;
+    std::unique_ptr<Surface> ownedSurface;
 };

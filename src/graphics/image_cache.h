@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ImageCache {
@@ -12,9 +13,22 @@ public:
     // Makes the device objects; format is the bits per pixel (32, 24, 16 or 8).
     virtual bool Create(int width, int height, int format) = 0;
     virtual void Clear(uint32_t color) = 0;
-    // Drops the device objects (device loss) and makes them again.
+    // Drawing goes into the target between Begin and End.
+    virtual bool Begin() = 0;
+    virtual void End() = 0;
+    // Drops the device objects (device loss) and makes them again, empty.
     virtual void Release() = 0;
-    virtual void Restore() = 0;
+    virtual bool Restore() = 0;
+    // A CPU copy of the content, to carry it over a device reset.
+    virtual bool ReadPixels() { return false; }
+    virtual bool WritePixels() { return false; }
+    virtual void FreePixels() {}
+    // Box blur in place over a kernelWidth x kernelHeight window.
+    virtual void Convolve(const float* weights, int kernelWidth, int kernelHeight, float divisor) {
+        (void)weights, (void)kernelWidth, (void)kernelHeight, (void)divisor;
+    }
+    virtual bool Bind(int stage) = 0;
+    virtual std::pair<int32_t, int32_t> PassPair(std::pair<int32_t, int32_t> pair) { return pair; }
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }

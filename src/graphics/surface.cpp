@@ -60,6 +60,18 @@ void Surface::Unload() {
 // ---------------------------------------------------------------------------------------------
 // The image handle's loading lives with the surfaces it loads.
 
+Image::Image() = default;
+Image::~Image() = default;
+
+void Image::AdoptSurface(std::unique_ptr<Surface> made) {
+    SetSurface(made.get());
+    ownedSurface = std::move(made);
+    if (surface && surface->GetState() == res::ResourceFile::kStateReady) {
+        width = surface->GetWidth();
+        height = surface->GetHeight();
+    }
+}
+
 bool Image::Load(const std::string& fileName) {
     name = fileName;
     res::ResMan& man = res::ResMan::Instance();

@@ -22,7 +22,9 @@ bool BGScene::Load(const std::string& path) {
     return true;
 }
 
-void BGScene::Tick(float) { ++ticks; }
+void BGScene::Tick(float) {
+    ++ticks;
+}
 
 void BGScene::EdgeScroll(const math::Vec2& mouse, float dt) {
     const float step = dt * kEdgeScrollSpeed;
@@ -36,13 +38,28 @@ void BGScene::EdgeScroll(const math::Vec2& mouse, float dt) {
         cameraPosition.y += step;
 }
 
-void BGScene::RenderBackground(float) { ++renders; }
+void BGScene::RenderBackground(float) {
+    ++renders;
+}
 void BGScene::RenderForeground(float) {}
-void BGScene::OnMouseDown(int, const math::Vec2&) {}
-void BGScene::OnMouseUp(int, const math::Vec2&) {}
-void BGScene::OnMouseMove(const math::Vec2&, const math::Vec2&) {}
-void BGScene::OnMouseWheel(int, const math::Vec2&) {}
-void BGScene::OnKeyDown(int) {}
-void BGScene::ForwardKey(int) {}
+// The elements and the editor that take these arrive with the scene elements.
+void BGScene::OnMouseDown(int, const math::Vec2&) {
+    ++inputEvents;
+}
+void BGScene::OnMouseUp(int, const math::Vec2&) {
+    ++inputEvents;
+}
+void BGScene::OnMouseMove(const math::Vec2&, const math::Vec2&) {
+    ++inputEvents;
+}
+void BGScene::OnMouseWheel(int, const math::Vec2&) {
+    ++inputEvents;
+}
+void BGScene::OnKeyDown(int) {
+    ++inputEvents;
+}
+void BGScene::ForwardKey(int) {
+    ++inputEvents;
+}
 
 } // namespace background

@@ -35,6 +35,8 @@ public:
     std::string fileName;
     int ticks = 0;
     int renders = 0;
+    // Mouse and key events the scene was given.
+    int inputEvents = 0;
 };
 
 } // namespace background

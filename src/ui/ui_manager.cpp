@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/screen_values.h"
+#include "foundation/console.h"
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
 #include "foundation/string_util.h"
@@ -685,6 +686,10 @@ void UIManager::OnChar(unsigned int ch) {
 
 void UIManager::OnKeyUp(const input::KeyState& key) {
     if (!Gated())
+        return;
+    // Keys typed into the open console are not also menu navigation.
+    const console::Console& console = console::Console::Instance();
+    if (console.visible && !console.locked)
         return;
     int event = -1;
     if (key.code == kKeyTab)

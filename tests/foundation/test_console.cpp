@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <lua.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -17,7 +20,8 @@ class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = testing::TempDir() + "console_test_" + std::to_string(::getpid()) + ".lua";
-        std::ofstream(path) << "Console = { TextHeight = 0.5 }\nfunction Count() counter = (counter or 0) + 1 end\n";
+        std::ofstream(path)
+            << "Console = { TextHeight = 0.5 }\nfunction Count() counter = (counter or 0) + 1 end\n";
         // The log hook feeds the single console, so the tests use it.
         console = &console::Console::Instance();
         console->visible = console->locked = false;
@@ -122,6 +126,40 @@ TEST_F(ConsoleTest, CharactersAndLineLimits) {
     ASSERT_EQ(lines.size(), console::Console::kMaxLines);
     EXPECT_EQ(lines.back(), "line 119"); // the newest lines stay
     EXPECT_EQ(lines.front(), "line 70");
+}
+
+TEST_F(ConsoleTest, CommandsLeaveNothingOnTheScriptStack) {
+    console->echo = false;
+    lua_State* state = console->GetState();
+    ASSERT_NE(state, nullptr);
+    const int top = lua_gettop(state);
+    for (int i = 0; i < 300; ++i) {
+        console->Execute("return 1, 2, 3, 'results'");
+        console->Execute("error('a failing command')");
+        console->Execute("this is not lua");
+    }
+    EXPECT_EQ(lua_gettop(state), top);
+    console->Execute("print('still working')");
+    EXPECT_NE(console->GetLines().back().find("still working"), std::string::npos);
+}
+
+// Loader threads write log entries (and so console lines) while the main thread reads the lines.
+TEST_F(ConsoleTest, LinesFromAnotherThreadWhileTheFrameReadsThem) {
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 5000; ++i)
+            console->AddLine("loader line " + std::to_string(i));
+        done = true;
+    });
+    size_t reads = 0;
+    while (!done) {
+        const std::vector<std::string> lines = console->GetLines();
+        EXPECT_LE(lines.size(), console::Console::kMaxLines);
+        ++reads;
+    }
+    writer.join();
+    EXPECT_GT(reads, 0u);
+    EXPECT_EQ(console->GetLines().back(), "loader line 4999");
 }
 
 TEST(ConsoleBeforeInit, CommandsAreIgnored) {

@@ -2,7 +2,10 @@
 // The image decoders' front ends on damaged files. The first byte picks the reader: 0 sniffs the
 // file as the texture loader does, 1 forces the DDS reader, 2 the TGA/BMP reader, 3 PNG, 4 JPEG;
 // 5 builds a well-formed DDS header from the next 8 bytes (width, height, mip count, format, cube
-// flag) and appends the rest as pixel data, so the size and chain checks are reached at once.
+// flag) and appends the rest as pixel data, so the size and chain checks are reached at once;
+// 6 to 9 write a small valid PNG, JPEG, TGA or BMP from the next 3 bytes (width, height, pixel seed)
+// and then damage it with the rest, 3 bytes a change (offset, and a value to XOR in; an offset with
+// its top bit set cuts the file there), so the checks deep inside each format are reached.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +13,35 @@
 
 #include "platform/gpu/dds_reader.h"
 #include "platform/gpu/image_codec.h"
+#include "platform/image_test_files.h"
+
+namespace {
+
+std::vector<uint8_t> WellFormed(int kind, const uint8_t* params) {
+    const uint32_t w = 1 + params[0] % 48, h = 1 + params[1] % 48;
+    uint32_t seed = params[2] * 2654435761u + 1;
+    std::vector<uint32_t> argb(size_t(w) * h);
+    for (auto& p : argb) {
+        seed = seed * 1103515245u + 12345u;
+        p = seed;
+    }
+    switch (kind) {
+    case 6:
+        return imagetest::PngArgb(w, h, argb);
+    case 7: {
+        std::vector<uint8_t> rgb(size_t(w) * h * 3);
+        for (size_t i = 0; i < rgb.size(); ++i)
+            rgb[i] = uint8_t(argb[i / 3] >> (8 * (i % 3)));
+        return imagetest::Jpeg(w, h, rgb, 50 + params[2] % 50);
+    }
+    case 8:
+        return imagetest::Tga32(w, h, argb);
+    default:
+        return imagetest::Bmp24(w, h, argb);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
@@ -20,7 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     bool ok = false;
     std::vector<uint8_t> built;
-    switch (data[0] % 6) {
+    switch (data[0] % 10) {
+    case 6:
+    case 7:
+    case 8:
+    case 9: {
+        if (fileSize < 3)
+            return 0;
+        built = WellFormed(data[0] % 10, file);
+        for (size_t i = 3; i + 3 <= fileSize && !built.empty(); i += 3) {
+            const uint32_t offset = uint32_t(file[i] | file[i + 1] << 8);
+            if (offset & 0x8000)
+                built.resize((offset & 0x7FFF) % built.size());
+            else
+                built[offset % built.size()] ^= file[i + 2];
+        }
+        ok = gfxdev::DecodeImage(built.data(), built.size(), image, error);
+        break;
+    }
     case 5: {
         if (fileSize < 8)
             return 0;

@@ -170,8 +170,11 @@ public:
         return succeed;
     }
     void Clear(uint32_t) override { ++clears; }
+    bool Begin() override { return true; }
+    void End() override {}
     void Release() override { ++releases; }
-    void Restore() override { ++restores; }
+    bool Restore() override { return ++restores > 0; }
+    bool Bind(int) override { return true; }
     bool succeed;
     int clears = 0, releases = 0, restores = 0;
 };

@@ -588,8 +588,11 @@ public:
         return true;
     }
     void Clear(uint32_t) override {}
+    bool Begin() override { return true; }
+    void End() override {}
     void Release() override { events.push_back("target"); }
-    void Restore() override {}
+    bool Restore() override { return true; }
+    bool Bind(int) override { return true; }
     std::vector<std::string>& events;
 };
 

@@ -78,6 +78,52 @@ TEST(ImageCodec, BmpAndTga) {
     EXPECT_EQ(tga.faces[0], kArgb2x2);
 }
 
+TEST(ImageCodec, MoreSourceLayoutsAndTheFormatTheyReport) {
+    // Grey with alpha counts as a picture with alpha.
+    const uint8_t greyAlpha[] = {0x40, 0x00, 0xC0, 0xFF};
+    DecodedImage ga = Decode(Png(2, 1, PNG_FORMAT_GA, greyAlpha));
+    EXPECT_EQ(ga.format, gfxdev::kFmtA8R8G8B8);
+    EXPECT_EQ(ga.faces[0], (std::vector<uint32_t>{0x00404040, 0xFFC0C0C0}));
+
+    // 16 bits a channel are cut to their high byte, with no gamma applied (the file says gamma 1.0).
+    const uint16_t deep[] = {0x1234, 0xABCD, 0xFFFF, 0xFFFF, 0x0000, 0x00FF, 0x7F00, 0xFFFF};
+    DecodedImage d16 = Decode(Png(2, 1, PNG_FORMAT_LINEAR_RGB_ALPHA, deep));
+    EXPECT_EQ(d16.format, gfxdev::kFmtA8R8G8B8);
+    EXPECT_EQ(d16.faces[0], (std::vector<uint32_t>{0xFF12ABFF, 0xFF00007F}));
+
+    // Run-length TGA: a run of three, then one literal pixel; bottom-left origin flips the rows.
+    Bytes rle = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Put16(rle, 2);
+    Put16(rle, 2);
+    rle.push_back(32);
+    rle.push_back(0x08);
+    rle.push_back(0x82);
+    Put32(rle, 0x80112233);
+    rle.push_back(0x00);
+    Put32(rle, 0xFF445566);
+    DecodedImage tga = Decode(rle);
+    EXPECT_EQ(tga.format, gfxdev::kFmtA8R8G8B8);
+    EXPECT_EQ(tga.faces[0], (std::vector<uint32_t>{0x80112233, 0xFF445566, 0x80112233, 0x80112233}));
+
+    // 32-bit BMP keeps its alpha.
+    Bytes bmp = {'B', 'M'};
+    Put32(bmp, 54 + 8);
+    Put32(bmp, 0);
+    Put32(bmp, 54);
+    Put32(bmp, 40);
+    Put32(bmp, 2);
+    Put32(bmp, 1);
+    Put16(bmp, 1);
+    Put16(bmp, 32);
+    for (int i = 0; i < 6; ++i)
+        Put32(bmp, 0);
+    Put32(bmp, 0x10203040);
+    Put32(bmp, 0xFF000000);
+    DecodedImage b32 = Decode(bmp);
+    EXPECT_EQ(b32.format, gfxdev::kFmtA8R8G8B8);
+    EXPECT_EQ(b32.faces[0], (std::vector<uint32_t>{0x10203040, 0xFF000000}));
+}
+
 TEST(ImageCodec, DdsPlainFormatsAndCubeMaps) {
     DecodedImage argb = Decode(DdsArgb(2, 2, kArgb2x2));
     EXPECT_EQ(argb.format, gfxdev::kFmtA8R8G8B8);
@@ -175,7 +221,7 @@ TEST(ImageCodec, DamagedFilesFailWithAReason) {
     // Every cut of every kind of file fails cleanly: no picture padded out with invented pixels.
     std::vector<uint8_t> rgb(8 * 8 * 3, 77);
     const Bytes files[] = {PngArgb(2, 2, kArgb2x2), Jpeg(8, 8, rgb), Bmp24(2, 2, {1, 2, 3, 4}),
-                           Tga32(2, 2, kArgb2x2), argbDds, DdsArgb(2, 2, kArgb2x2, true)};
+                           Tga32(2, 2, kArgb2x2),   argbDds,         DdsArgb(2, 2, kArgb2x2, true)};
     for (const Bytes& file : files) {
         Decode(file);
         for (size_t cut = 0; cut < file.size(); ++cut) {

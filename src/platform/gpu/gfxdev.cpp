@@ -909,6 +909,29 @@ Result Device::CopyRects(Surface* source, Surface* dest) {
     return kOk;
 }
 
+Result Device::UpdateTexture(Surface* source, Texture* dest) {
+    if (tracing)
+        Record("UpdateTexture");
+    if (!source || !dest || source->GetDesc().pool != kPoolSystemMem || dest->GetPool() != kPoolDefault ||
+        source->GetDesc().width != dest->desc.width || source->GetDesc().height != dest->desc.height ||
+        dest->locked)
+        return kErrInvalidCall;
+    if (Lost())
+        return kOk;
+    FlushPending();
+    const SurfaceDesc& s = source->GetDesc();
+    const size_t srcPitch = size_t(s.width) * BytesPerPixel(s.format);
+    const size_t dstPitch = size_t(s.width) * BytesPerPixel(dest->desc.format);
+    std::vector<uint8_t> bytes(dstPitch * s.height);
+    std::vector<uint32_t> row(s.width);
+    for (uint32_t y = 0; y < s.height; ++y) {
+        RowToArgb(s.format, source->Memory().data() + y * srcPitch, s.width, row.data());
+        ArgbToRow(dest->desc.format, row.data(), s.width, bytes.data() + y * dstPitch);
+    }
+    dest->Upload(bytes, Rect{0, 0, int32_t(s.width), int32_t(s.height)});
+    return kOk;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Driver
 

@@ -361,6 +361,8 @@ protected:
     uint32_t lockFlags = 0;
     Rect lockRect;
     std::unique_ptr<Surface> level0;
+
+    friend class Device;
 };
 
 // Vertex and index buffers share one shape.
@@ -457,6 +459,9 @@ public:
     Surface* GetRenderTarget() const { return renderTarget; }
     // Copies a render target into a system-memory surface of the same size.
     Result CopyRects(Surface* source, Surface* dest);
+    // Writes a system-memory surface into a default-pool texture of the same size (render targets
+    // included, which cannot be locked), converting the pixel format.
+    Result UpdateTexture(Surface* source, Texture* dest);
 
     const PresentParams& GetPresentParams() const { return params; }
     uint32_t GetBehaviour() const { return behaviour; }

@@ -243,8 +243,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string
         error = std::string("JPEG: ") + ctx.message;
         return false;
     }
-    for (uint32_t& p : ctx.pixels)
-        p |= 0xFF000000u;
+    // libjpeg-turbo fills the fourth byte of BGRA output with 0xFF: the pixels are opaque already.
     out.width = ctx.width;
     out.height = ctx.height;
     out.format = kFmtX8R8G8B8;
@@ -393,7 +392,10 @@ Result CreateTextureFromFileInMemoryEx(Device* device, const void* data, uint32_
     Result r = device->CreateTexture(w, h, 1, 0, StorageFormat(image), pool, out);
     if (Failed(r))
         return r;
-    r = UploadPixels(out.get(), ScalePixels(image.faces[0], image.width, image.height, w, h));
+    // Scaled only when the caller asked for another size; otherwise the decoded pixels go up as they are.
+    r = (w == image.width && h == image.height)
+            ? UploadPixels(out.get(), image.faces[0])
+            : UploadPixels(out.get(), ScalePixels(image.faces[0], image.width, image.height, w, h));
     if (Failed(r))
         out.reset();
     return r;

@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include <pthread.h>
 
 #include "platform/window/key_map.h"
@@ -59,7 +63,9 @@ void AppendUtf16(const char* text, std::vector<Event>& out) {
 
 SdlHost::SdlHost() : mainThread(static_cast<unsigned long>(pthread_self())) {}
 
-SdlHost::~SdlHost() { DestroyWindow(); }
+SdlHost::~SdlHost() {
+    DestroyWindow();
+}
 
 bool SdlHost::StartVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -74,6 +80,16 @@ bool SdlHost::StartVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    // Without a window system SDL falls back to drivers that show nothing; only a run that asks for
+    // one by name (tests, benchmarks) gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no window system is running (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
     return true;
@@ -111,19 +127,34 @@ void SdlHost::PollEvents(std::vector<Event>& out) {
             break;
         case SDL_WINDOWEVENT:
             switch (sdl.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: e.type = Event::kClose; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = Event::kFocusGained; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: e.type = Event::kFocusLost; break;
-            case SDL_WINDOWEVENT_MINIMIZED: e.type = Event::kMinimized; break;
-            case SDL_WINDOWEVENT_RESTORED: e.type = Event::kRestored; break;
-            case SDL_WINDOWEVENT_ENTER: e.type = Event::kMouseEnter; break;
-            case SDL_WINDOWEVENT_LEAVE: e.type = Event::kMouseLeave; break;
+            case SDL_WINDOWEVENT_CLOSE:
+                e.type = Event::kClose;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                e.type = Event::kFocusGained;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                e.type = Event::kFocusLost;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                e.type = Event::kMinimized;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                e.type = Event::kRestored;
+                break;
+            case SDL_WINDOWEVENT_ENTER:
+                e.type = Event::kMouseEnter;
+                break;
+            case SDL_WINDOWEVENT_LEAVE:
+                e.type = Event::kMouseLeave;
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 e.type = Event::kSizeChanged;
                 e.x = sdl.window.data1;
                 e.y = sdl.window.data2;
                 break;
-            default: continue;
+            default:
+                continue;
             }
             out.push_back(e);
             break;
@@ -256,11 +287,17 @@ void SdlHost::WarpCursor(int x, int y) {
         SDL_WarpMouseInWindow(window, x, y);
 }
 
-bool SdlHost::IsKeyPressed(int virtualKey) { return IsVirtualKeyDown(virtualKey); }
+bool SdlHost::IsKeyPressed(int virtualKey) {
+    return IsVirtualKeyDown(virtualKey);
+}
 
-bool SdlHost::HasFocus() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+bool SdlHost::HasFocus() {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
 
-bool SdlHost::HasClipboardText() { return SDL_HasClipboardText() == SDL_TRUE; }
+bool SdlHost::HasClipboardText() {
+    return SDL_HasClipboardText() == SDL_TRUE;
+}
 
 bool SdlHost::GetClipboardText(std::string& text) {
     char* data = SDL_GetClipboardText();
@@ -271,7 +308,15 @@ bool SdlHost::GetClipboardText(std::string& text) {
     return true;
 }
 
-bool SdlHost::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+bool SdlHost::SetClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string SdlHost::GetLastError(int& code) {
+    code = errno;
+    const char* text = SDL_GetError();
+    return text ? std::string(text) : std::string();
+}
 
 void SdlHost::EnableScreenSaver(bool on) {
     if (on)

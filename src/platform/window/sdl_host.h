@@ -36,6 +36,7 @@ public:
     bool SetClipboardText(const std::string& text) override;
     void EnableScreenSaver(bool on) override;
     SDL_Window* GetSdlWindow() override { return window; }
+    std::string GetLastError(int& code) override;
 
 private:
     SDL_Window* window = nullptr;

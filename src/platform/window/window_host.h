@@ -34,8 +34,8 @@ struct Event {
     bool altHeld = false; // the key went down with Alt held
     int x = 0;            // client pixels; the new size for kSizeChanged
     int y = 0;
-    int button = 0;       // 0 left, 1 right, 2 middle
-    int wheel = 0;        // signed, 120 per notch
+    int button = 0; // 0 left, 1 right, 2 middle
+    int wheel = 0;  // signed, 120 per notch
 };
 
 struct DisplayMode {
@@ -75,6 +75,11 @@ public:
     virtual bool SetClipboardText(const std::string& text) = 0;
     virtual void EnableScreenSaver(bool on) = 0;
     virtual SDL_Window* GetSdlWindow() { return nullptr; }
+    // The text of the window system's last failure and its code; empty when there is none.
+    virtual std::string GetLastError(int& code) {
+        code = 0;
+        return std::string();
+    }
     virtual void Sleep(int milliseconds);
 };
 
@@ -94,7 +99,7 @@ public:
     void Hide() override { shown = false; }
     void Minimize() override { minimized = true; }
     void Restore() override { minimized = false; }
-    void Raise() override {}
+    void Raise() override { ++raised; }
     void SetTitle(const std::string& newTitle) override { title = newTitle; }
     bool SetFullscreenMode(bool fullscreen, int width, int height) override;
     bool GetCursorPosition(int& x, int& y) override;
@@ -106,6 +111,10 @@ public:
     bool SetClipboardText(const std::string& text) override;
     void EnableScreenSaver(bool) override {}
     void Sleep(int milliseconds) override { sleptMs += milliseconds; }
+    std::string GetLastError(int& code) override {
+        code = lastErrorCode;
+        return lastError;
+    }
 
     void Push(const Event& event) { queue.push_back(event); }
 
@@ -115,10 +124,13 @@ public:
     int frameHeight = 28;
     bool created = false;
     bool failCreate = false;
+    std::string lastError;
+    int lastErrorCode = 0;
     bool shown = false;
     bool minimized = false;
     bool fullscreen = false;
     bool focused = true;
+    int raised = 0;
     std::string title;
     int windowX = 0, windowY = 0, clientWidth = 0, clientHeight = 0;
     int cursorX = 0, cursorY = 0;

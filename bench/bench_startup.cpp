@@ -1,0 +1,233 @@
+// Start-up and idle cost of the game on the sample content, in a real window (run it under Xvfb:
+// xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup).
+//
+// Startup/Executable: from starting the executable to the log line of the first state's entry; the
+//   state's first frame is drawn and presented by the tick that follows. Includes loading the program.
+// Startup/InProcess: the entry point's steps in this process, from the window handler to the first
+//   presented frame of the first state.
+// IdleFrame: one tick of the main menu. cpu_time is this thread's; the ProcessCpu variant adds the
+//   renderer's and the audio mixer's threads. Real time includes the loop's 1 ms sleep.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "app/game_rms.h"
+#include "audio/audio_manager.h"
+#include "audio/bass_audio.h"
+#include "foundation/log.h"
+#include "game/plain_game_app.h"
+#include "gameflow/game_flow_manager.h"
+#include "platform/window/message_box.h"
+#include "platform/window/sdl_host.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+fs::path DataFolder() {
+    const fs::path folder = fs::temp_directory_path() / ("bench_startup_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") != nullptr;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void StartupExecutable(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const std::string exe = std::string(ENGINE_BINARY_DIR) + "/src/game/corvane";
+    const fs::path data = DataFolder();
+    const fs::path log = data / "Corvane" / "brindle_cross_beta_ce" / "morv.log";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0)
+            env.push_back(*e);
+    env.push_back("XDG_DATA_HOME=" + data.string());
+    env.push_back("ALSOFT_DRIVERS=null");
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    for (auto _ : state) {
+        fs::remove(log);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const auto start = Clock::now();
+        const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            state.SkipWithError("the executable did not start");
+            break;
+        }
+        bool entered = false;
+        while (!entered && Clock::now() - start < std::chrono::seconds(30)) {
+            entered = ReadFile(log).find("Entering game state MainMenu") != std::string::npos;
+            if (!entered)
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        const auto end = Clock::now();
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!entered) {
+            state.SkipWithError("the first state was not entered");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    fs::remove_all(data);
+}
+BENCHMARK(StartupExecutable)
+    ->Name("Startup/Executable")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The entry point's order, in this process.
+struct Game {
+    bool Start() {
+        std::string error;
+        if (!window::SdlHost::StartVideo(error))
+            return false;
+        handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
+        const std::string folder = handler->GetSaveFolder();
+        if (!handler->ClaimInstance("Corvane", folder)) {
+            delete handler;
+            return false;
+        }
+        app = new PlainGameApp(handler, folder + "morv.log");
+        return handler->Create("Corvane", "Corvane", 0, 0, 1024, 768) && app->Init();
+    }
+    // Ticks until the first state has been updated, drawn and presented once.
+    bool FirstFrame() {
+        gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+        for (int i = 0; i < 100; ++i) {
+            if (!app->Tick())
+                return false;
+            if (flow.current && flow.current->updateCount > 0)
+                return true;
+        }
+        return false;
+    }
+    void Stop() {
+        if (app) {
+            if (GameRMS* store = app->GetRMS(); store && store->IsLoaded())
+                store->Save();
+            app->Shutdown();
+            delete app;
+            GameApp::ClearInstance();
+        }
+        app = nullptr;
+        audio::AudioManager::ResetForTests();
+        audio::BassAudio::ResetForTests();
+        gameflow::GameFlowManager::Instance().Reset();
+        util::Log::Instance().Close();
+    }
+    PlainWindowHandler* handler = nullptr;
+    PlainGameApp* app = nullptr;
+};
+
+class InGame {
+public:
+    InGame() {
+        data = DataFolder();
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        previous = fs::current_path();
+        fs::current_path(fs::path(ENGINE_BINARY_DIR) / "content");
+        window::SetMessageSink([](const std::string&, const std::string&) {});
+    }
+    ~InGame() {
+        window::SetMessageSink(nullptr);
+        fs::current_path(previous);
+        fs::remove_all(data);
+    }
+    fs::path data;
+    fs::path previous;
+};
+
+void StartupInProcess(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    InGame scope;
+    for (auto _ : state) {
+        Game game;
+        const auto start = Clock::now();
+        const bool ok = game.Start() && game.FirstFrame();
+        const auto end = Clock::now();
+        game.Stop();
+        if (!ok) {
+            state.SkipWithError("the game did not reach its first frame");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    SDL_Quit();
+}
+BENCHMARK(StartupInProcess)
+    ->Name("Startup/InProcess")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void IdleFrame(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    InGame scope;
+    Game game;
+    if (!game.Start() || !game.FirstFrame()) {
+        state.SkipWithError("the game did not reach its first frame");
+        game.Stop();
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.app->Tick());
+    game.Stop();
+    SDL_Quit();
+}
+BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(IdleFrame)
+    ->Name("IdleFrame/ProcessCpu")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime();
+
+} // namespace

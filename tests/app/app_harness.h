@@ -1,0 +1,222 @@
+#pragma once
+// The headless harness: the game's application on the null window host (no display) and the recording
+// renderer, run on the built sample content with its own data folder. Tests start it, queue input as the
+// window would deliver it, run frames with a chosen step and read the log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/game_application.h"
+#include "app/game_rms.h"
+#include "app/window_handler_win32.h"
+#include "audio/audio_manager.h"
+#include "audio/bass_audio.h"
+#include "foundation/console.h"
+#include "foundation/frame_timer.h"
+#include "foundation/keyboard.h"
+#include "foundation/log.h"
+#include "foundation/mouse.h"
+#include "game/plain_game_app.h"
+#include "gameflow/game_flow_manager.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window_host.h"
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+class AppHarness {
+public:
+    using AppFactory = std::function<GameApp*(WindowHandlerWin32* handler, const std::string& logPath)>;
+
+    struct Options {
+        int desktopWidth = 1920;
+        int desktopHeight = 1080;
+        // The game folder the process runs in; the built sample content unless a test made its own.
+        std::string contentDir = std::string(ENGINE_BINARY_DIR) + "/content";
+        // The application under test; the plain game unless given.
+        AppFactory makeApp;
+        // Changes to the null window host before the window is made.
+        std::function<void(window::NullHost& host)> prepareHost;
+    };
+
+    AppHarness() {
+        root = fs::path(testing::TempDir()) / ("harness_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        previousDir = fs::current_path();
+        window::SetMessageSink([this](const std::string& caption, const std::string& text) {
+            messages.push_back(caption + ": " + text);
+        });
+        util::FrameTimer::ResetForTests();
+    }
+
+    ~AppHarness() {
+        if (app)
+            Stop();
+        window::SetMessageSink(nullptr);
+        gameflow::GameFlowManager::Instance().Reset();
+        audio::AudioManager::ResetForTests();
+        audio::BassAudio::ResetForTests();
+        ReleaseInput();
+        util::Log::Instance().Close();
+        fs::current_path(previousDir);
+        fs::remove_all(root);
+    }
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
+
+    // The entry point's order up to the frame loop: handler, save folder, instance lock, application,
+    // window, start-up. The answer is the start-up's.
+    bool Start() { return Start(Options()); }
+    bool Start(const Options& options) {
+        fs::current_path(options.contentDir);
+        console::Console& console = console::Console::Instance();
+        console.visible = console.locked = false;
+        console.echo = true;
+        console.history.clear();
+        console.historyPosition = 0;
+        console.commandLine.clear();
+        auto owned = std::make_unique<window::NullHost>(options.desktopWidth, options.desktopHeight);
+        host = owned.get();
+        if (options.prepareHost)
+            options.prepareHost(*host);
+        handler = new PlainWindowHandler(std::move(owned));
+        folder = handler->GetSaveFolder();
+        EXPECT_TRUE(handler->ClaimInstance("Corvane", folder));
+        const std::string logPath = folder + "morv.log";
+        app = options.makeApp ? options.makeApp(handler, logPath) : new PlainGameApp(handler, logPath);
+        created = handler->Create("Corvane", "Corvane", 0, 0, 1024, 768);
+        started = created && app->Init();
+        return started;
+    }
+
+    // The entry point's order after the frame loop: save, shutdown, delete.
+    void Stop() {
+        if (GameRMS* store = app->GetRMS(); store && store->IsLoaded())
+            store->Save();
+        app->Shutdown();
+        delete app;
+        GameApp::ClearInstance();
+        app = nullptr;
+        handler = nullptr;
+        host = nullptr;
+    }
+
+    // Frames with a steady step (seconds) until the game quits (false) or the count is reached (true).
+    bool Frames(int count, float step = 1.0f / 60.0f) {
+        for (int i = 0; i < count; ++i) {
+            util::FrameTimer& timer = util::FrameTimer::Instance();
+            timer.dt = step;
+            timer.lastReading = util::FrameTimer::Now() - step;
+            if (!app->Tick())
+                return false;
+        }
+        return true;
+    }
+
+    // Input, as the window delivers it at the next frame's message pump.
+    void Push(window::Event::Type type, int key = 0) {
+        window::Event event;
+        event.type = type;
+        event.key = key;
+        host->Push(event);
+    }
+    void KeyDown(int code, bool alt = false) {
+        window::Event event;
+        event.type = window::Event::kKeyDown;
+        event.key = code;
+        event.altHeld = alt;
+        host->Push(event);
+    }
+    void KeyUp(int code, bool alt = false) {
+        window::Event event;
+        event.type = window::Event::kKeyUp;
+        event.key = code;
+        event.altHeld = alt;
+        host->Push(event);
+    }
+    // UTF-16 units, one character message each.
+    void Type(const std::u16string& text) {
+        for (char16_t unit : text)
+            Push(window::Event::kChar, int(unit));
+    }
+    // A point of the design area given as fractions, sent as the client pixel the window reports.
+    void MoveMouse(float x, float y) {
+        int px = 0, py = 0;
+        handler->NormalisedToScreen(x, y, px, py);
+        window::Event event;
+        event.type = window::Event::kMouseMove;
+        event.x = px - handler->clientLeft;
+        event.y = py - handler->clientTop;
+        host->Push(event);
+    }
+    void Button(int button, bool down) {
+        window::Event event;
+        event.type = down ? window::Event::kButtonDown : window::Event::kButtonUp;
+        event.button = button;
+        host->Push(event);
+    }
+    void Wheel(int delta) {
+        window::Event event;
+        event.type = window::Event::kWheel;
+        event.wheel = delta;
+        host->Push(event);
+    }
+
+    std::string LogText() const {
+        util::Log::Instance().Flush();
+        std::ifstream in(folder + "morv.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The pieces appear in this order in the text.
+    static void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces) {
+        size_t at = 0;
+        for (const std::string& piece : pieces) {
+            const size_t found = text.find(piece, at);
+            ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece;
+            at = found + piece.size();
+        }
+    }
+    static size_t Count(const std::string& text, const std::string& piece) {
+        size_t count = 0;
+        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+            ++count;
+        return count;
+    }
+
+    // Keys and buttons left down by a test must not reach the next one.
+    static void ReleaseInput() {
+        input::Keyboard& keyboard = input::Keyboard::Instance();
+        for (input::KeyState& key : keyboard.keys)
+            key.down = key.changed = false;
+        input::Mouse& mouse = input::Mouse::Instance();
+        for (input::MouseButton& button : mouse.buttons)
+            button.down = button.changed = false;
+        mouse.pressed = mouse.dragging = false;
+    }
+
+    fs::path root;
+    fs::path previousDir;
+    std::string folder;
+    window::NullHost* host = nullptr;
+    WindowHandlerWin32* handler = nullptr;
+    GameApp* app = nullptr;
+    bool created = false;
+    bool started = false;
+    std::vector<std::string> messages;
+};
+
+} // namespace harness
