@@ -23,6 +23,9 @@ im -size 1024x768 gradient:'#2E4A62'-'#7FA7B5' \
     -gravity north -annotate +0+120 'Brindle Cross' \
     "PNG32:$img/menu_bg.png"
 
+# The veil behind open popups: a translucent dark blue, stretched over the screen.
+im -size 8x8 xc:'rgba(8,16,24,0.62)' "PNG32:$img/dim.png"
+
 # The loading bar: an empty trough and the full bar, both with rounded ends.
 im -size 512x32 xc:none -fill '#0E1821C0' -stroke '#C9B98A' -strokewidth 2 \
     -draw "roundrectangle 1,1 510,30 14,14" "PNG32:$img/bar_empty.png"

@@ -619,6 +619,8 @@ bool GameApp::Shutdown() {
     if (ui::UIManager::Instance().camera == camera.get())
         ui::UIManager::Instance().camera = nullptr;
     camera.reset();
+    // The popups' panels go with the UI.
+    gameflow::UIPopupManager::Instance().Clear();
     ui::UIManager::Instance().Clear();
     loadingPanel = nullptr;
     progressWidget = nullptr;

@@ -10,6 +10,7 @@
 #include "foundation/log.h"
 #include "game/morv_game_rms.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
@@ -48,6 +49,11 @@ void MenuButton(void*, int, ui::UIWidget* widget) {
 
 void PlainGameApp::SetUpMainMenu() {
     GameApp::SetUpMainMenu();
+    // The ready-made boxes that the application and the save store ask their questions with.
+    gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+    popups.AddPopup("ui/prompt.ui", "btn_ok");
+    popups.AddPopup("ui/yesno.ui", "btn_ok");
+    popups.SetDimPanel("ui/fade_panel.ui");
     auto* menu = new PlainMenuState(GetCamera(), "ui/main_menu.ui", "", "");
     if (!gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
         return;
@@ -73,7 +79,9 @@ void PlainGameApp::LoadFonts() {
 }
 
 void PlainGameApp::ShowSplash() {
-    TaskLoaderSplash splash(this, "distro/distro.lua");
+    if (splashPages.empty())
+        return;
+    TaskLoaderSplash splash(this, splashPages);
     splash.Run();
 }
 

@@ -26,4 +26,7 @@ public:
     std::string GetSaveFileName() override;
     void MountArchives() override;
     GameRMS* CreateRMS() override;
+
+    // The splash pages played at start-up; empty: none.
+    std::string splashPages = "distro/distro.lua";
 };

@@ -56,7 +56,7 @@ void SetClick(ui::UIWidget* widget, void* object, ui::UIEventCallback::Function 
 
 // White at the given alpha (0 to 1).
 void SetWhite(ui::UIWidget* widget, float alpha) {
-    widget->SetColor(255, 255, 255, int(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    widget->SetColor(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 std::unique_ptr<UIPopupManager>& ManagerHolder() {
@@ -220,9 +220,16 @@ void UIPopup::Navigate(int horizontal, int step, int press) {
         if (left.function)
             left.function(left.object, ui::kEventLeftKey, current);
         if (!current->prev.empty() && panel) {
-            ui::UIWidget* previous = panel->FindChild(current->prev);
-            if (previous && previous->textBox.IsEditable())
-                ui::UIManager::Instance().SetTextFocus(previous);
+            if (ui::UIWidget* previous = panel->GetRoot()->FindChild(current->prev)) {
+                ui::UIManager& ui = ui::UIManager::Instance();
+                ui.keyboardFocus = previous;
+                if (previous->textBox.IsEditable()) {
+                    ui.SetTextFocus(previous);
+                    ui::UITextBox& box = previous->textBox;
+                    box.selStart = box.selEnd = int(box.GetDisplayText().size());
+                    box.LayoutCaret();
+                }
+            }
         }
         PlaySound("button_rollover");
     } else if (horizontal == 1) {
@@ -328,6 +335,17 @@ void UIPopupManager::ResetForTests() {
 
 UIPopupManager::UIPopupManager() = default;
 UIPopupManager::~UIPopupManager() = default;
+
+void UIPopupManager::Clear() {
+    showRequests.Clear();
+    closeRequests.Clear();
+    popups.clear();
+    bindings.clear();
+    yesWidget = noWidget = nullptr;
+    yesCallback = noCallback = promptCallback = {};
+    dimPanel = nullptr;
+    topPopup = nullptr;
+}
 
 UIPopup* UIPopupManager::AddPopup(const std::string& panelFile, const std::string& okButtonName) {
     if (UIPopup* existing = FindPopup(panelFile)) {

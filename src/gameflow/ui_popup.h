@@ -126,6 +126,9 @@ public:
 
     UIPopupManager();
     virtual ~UIPopupManager();
+    // Every popup, binding and request is dropped, and the dim panel forgotten; their panels stay with
+    // the UI manager, which is cleared next at shutdown.
+    void Clear();
     UIPopupManager(const UIPopupManager&) = delete;
     UIPopupManager& operator=(const UIPopupManager&) = delete;
 

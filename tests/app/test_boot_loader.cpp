@@ -28,6 +28,7 @@
 #include "graphics/dx8_graphics.h"
 #include "graphics/image.h"
 #include "platform/window/sdl_host.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
 
 namespace fs = std::filesystem;
@@ -87,9 +88,8 @@ public:
         const auto colour = colours.find(file.substr(0, underscore));
         if (colour == colours.end() || !device)
             return nullptr;
-        images.push_back(
-            std::make_unique<ColourImage>(device.get(), file, w, h, colour->second, colour->second));
-        return images.back().get();
+        // The sprite that asked for the picture owns it.
+        return new ColourImage(device.get(), file, w, h, colour->second, colour->second);
     }
     Image* CreateAVI(const std::string& file) override {
         requested.push_back(file);
@@ -104,7 +104,6 @@ public:
         Dx8Graphics::ReleaseAVI(video);
     }
     std::vector<std::string> requested;
-    std::vector<std::unique_ptr<ColourImage>> images;
     int released = 0;
 };
 
@@ -452,8 +451,12 @@ TEST_F(LoadingTaskTest, ClosingTheWindowEndsTheTaskEarly) {
 }
 
 TEST_F(LoadingTaskTest, SpriteSetsLoadedOnTheWorkerAdvanceTheProgressAndAQuitStopsBeforeTheRest) {
-    std::ofstream("one.lua") << "Sprites = { { Name = 'a' }, { Name = 'b' }, { Name = 'c' } }";
-    std::ofstream("two.lua") << "Sprites = { { Name = 'd' }, { Name = 'e' } }";
+    // Each sprite's picture is made on the worker, which holds the drawing context.
+    std::ofstream("one.lua") << "Sprites = { { Name = 'a', ImageFile = 'red_8x8.png', SpriteC = 1 }, "
+                                "{ Name = 'b', ImageFile = 'green_8x8.png', SpriteC = 1 }, "
+                                "{ Name = 'c', ImageFile = 'blue_8x8.png', SpriteC = 1 } }";
+    std::ofstream("two.lua") << "Sprites = { { Name = 'd', ImageFile = 'white_8x8.png', SpriteC = 1 }, "
+                                "{ Name = 'e', ImageFile = 'red_16x8.png', SpriteC = 2 } }";
     std::ofstream("skin.lua") << "Skin = {}";
     handler->active = true;
     ui::UIManager::Instance().loadingCallback = {&GameApp::UpdateLoadingProgress, app.get()};
@@ -464,6 +467,12 @@ TEST_F(LoadingTaskTest, SpriteSetsLoadedOnTheWorkerAdvanceTheProgressAndAQuitSto
     assets.serviceIntervalMs = 1000;
     EXPECT_TRUE(assets.Run());
     EXPECT_EQ(app->loadingDone, 5); // one unit per sprite, each drawn as a loading frame on the worker
+    ui::SpriteInstance* last = ui::SpriteSet::Instance().Find("e");
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->GetImage(), nullptr);
+    EXPECT_EQ(last->GetImage()->GetWidth(), 16);
+    // The pictures' textures belong to the device: they go while it is still there.
+    ui::SpriteSet::Instance().Clear();
 
     // Closed before the first file was done: no further sprite sets, no skins.
     flow_test::LogCapture log;

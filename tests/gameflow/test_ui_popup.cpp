@@ -23,14 +23,21 @@ using gameflow::UIPopupManager;
 
 namespace {
 
-// Exact in binary: a 0.25 s animation ends on its second tick.
+// Exact in binary. A widget runs its movers one after another, and each spends its first tick on its
+// delay and is deleted on the tick after it ends: the 0.25 s slide in is over (no movers) on the fifth
+// UI tick after the show was carried out, the slide out with its final hide hides the panel on the
+// sixth and the 0.5 s dim fade out with its hide on the eighth.
 constexpr float kStep = 0.125f;
+constexpr int kShowTicks = 5;
+constexpr int kHideTicks = 6;
+constexpr int kDimHideTicks = 8;
 
 const char* const kAnimations = R"(
 StartAnimations = { "pop_in" }
 EndAnimations = { "pop_out" }
 pop_in = { { From = { 0, -1 }, To = { 0, 0 }, Duration = 0.25 } }
 pop_out = { { From = { 0, 0 }, To = { 0, 1 }, Duration = 0.25 } }
+fade_slide = { { From = { 0, -1 }, To = { 0, 0 }, Duration = 0.25, XFade = { 0, 1 } } }
 slide = {
     { From = { 0.5, -1 }, To = { 0.5, 0 }, Duration = 0.5, XFade = { 0, 1 }, Anim = "glow.png" },
     { To = { 0.1, 0 } },
@@ -133,7 +140,11 @@ TEST_F(PopupTest, CloseDuringTheShowAnimationIsIgnoredAndMustBeAskedAgain) {
     EXPECT_TRUE(Panel("options")->HasMovers());
     popups().ClosePopup("options");
     EXPECT_FALSE(popups().IsCloseQueued("options"));
-    Frames(3);
+    Frames(kShowTicks - 2);
+    EXPECT_TRUE(Panel("options")->HasMovers()); // ended, deleted at the next tick
+    popups().ClosePopup("options");
+    EXPECT_FALSE(popups().IsCloseQueued("options"));
+    Frame();
     EXPECT_TRUE(Panel("options")->visible);
     EXPECT_FALSE(Panel("options")->HasMovers());
     EXPECT_FLOAT_EQ(Panel("options")->GetRelativePos().y, 0.0f); // slid in from above
@@ -151,9 +162,16 @@ TEST_F(PopupTest, CloseDuringTheShowAnimationIsIgnoredAndMustBeAskedAgain) {
     EXPECT_FLOAT_EQ(fade->durationCounter.duration, 0.5f);
     EXPECT_NE(dynamic_cast<ui::UIHide*>(dim->movers.back().get()), nullptr);
     ui::UIManager::Instance().Tick(kStep);
-    Frames(8);
+    Frames(kHideTicks - 2);
+    EXPECT_TRUE(Panel("options")->visible);
+    Frame();
     EXPECT_FALSE(Panel("options")->visible);
+    Frames(kDimHideTicks - kHideTicks - 1);
+    EXPECT_TRUE(dim->visible);
+    EXPECT_EQ(dim->color >> 24, 0u); // faded out before it hides
+    Frame();
     EXPECT_FALSE(dim->visible);
+    Frame();
     EXPECT_FALSE(dim->HasMovers());
     EXPECT_EQ(popups().CountOpenPopups(true), 0);
 }
@@ -212,7 +230,7 @@ TEST_F(PopupTest, AHideAnimationWithoutItsTableStillHidesThePanel) {
     UIPopup* options = popups().AddPopup("ui/options.ui");
     options->hideAnimations = {"no_such_animation"};
     popups().ShowPopup("options");
-    Frames(2);
+    Frames(kShowTicks);
     popups().ClosePopup("options");
     Frame();
     EXPECT_FALSE(options->IsVisible());
@@ -248,6 +266,33 @@ TEST_F(PopupTest, AnimationStepsBecomeMoversWithChainedPositions) {
     EXPECT_EQ(gameflow::UIPopupAnimations::Instance().RandomEndAnimation(), "pop_out");
 }
 
+// A step's fade and slide are movers of one widget: the fade runs first, the slide after it, and the
+// finish callback comes with the end of the slide.
+TEST_F(PopupTest, AStepFadesFirstThenSlidesAndCallsBackAtTheEnd) {
+    ui::UIWidget* panel = popups().AddPopup("ui/options.ui")->GetPanel();
+    panel->visible = true;
+    int finished = 0;
+    const auto finish = ui::UIMover::FinishCallback::Bind(
+        &finished, [](void* count, ui::UIMover*) { ++*static_cast<int*>(count); });
+    ASSERT_TRUE(gameflow::UIPopupAnimations::Instance().Play(panel, "fade_slide", 0.0f, false, finish));
+    ASSERT_EQ(panel->movers.size(), 2u);
+    const auto tick = [&] { panel->Tick(kStep); };
+    for (int i = 0; i < 4; ++i)
+        tick(); // delay, then 0, 0.5, 1
+    EXPECT_EQ(panel->color >> 24, 255u);
+    EXPECT_FLOAT_EQ(panel->GetRelativePos().y, -1.0f); // not moved while fading
+    for (int i = 0; i < 3; ++i)
+        tick(); // fade deleted and slide's delay, then 0, 0.5
+    EXPECT_FLOAT_EQ(panel->GetRelativePos().y, -0.5f);
+    EXPECT_EQ(finished, 0);
+    tick();
+    EXPECT_FLOAT_EQ(panel->GetRelativePos().y, 0.0f);
+    EXPECT_EQ(finished, 1);
+    tick();
+    EXPECT_FALSE(panel->HasMovers());
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(PopupTest, YesNoAnswersOncePerShowingEvenWhenClickedRepeatedly) {
     popups().SetDimPanel("ui/dim.ui");
     popups().AddPopup("ui/yesno.ui");
@@ -260,22 +305,24 @@ TEST_F(PopupTest, YesNoAnswersOncePerShowingEvenWhenClickedRepeatedly) {
     Click(yes); // not shown yet
     Frame();
     Click(yes); // still sliding in
+    Frames(kShowTicks - 2);
+    Click(no); // the slide has ended but its mover is not gone yet
     Frame();
     Click(yes);
     Click(yes); // the close is queued: no second answer
     Click(no);
     Frame();
     Click(no); // sliding out
-    Frames(6);
+    Frames(kDimHideTicks - 1);
     Click(no); // hidden
-    EXPECT_EQ(journal, (std::vector<std::string>{"2:yes"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"5:yes"}));
     EXPECT_FALSE(Panel("YesNo")->visible);
     EXPECT_FALSE(Panel("dim")->visible);
     // A new showing takes a new answer.
     ASSERT_TRUE(popups().ShowYesNo("AGAIN", "YES", {this, &NoteYes}, "NO", {this, &NoteNo}, true, false));
     Frame();
     Click(no);
-    EXPECT_EQ(journal, (std::vector<std::string>{"2:yes", "10:no"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"5:yes", "14:no"}));
 }
 
 TEST_F(PopupTest, KeyboardWalksTheYesNoBoxAndWrapsAround) {
@@ -312,11 +359,13 @@ TEST_F(PopupTest, PromptShowsItsTextsAndAnswersThroughItsCallback) {
     ASSERT_TRUE(popups().ShowPrompt("TITLE", "BLANK_NAME_TXT", "OK", {this, &NoteYes}, false, true));
     EXPECT_EQ(Panel("Prompt")->FindChild("namebox")->GetText(), "TITLE");
     EXPECT_EQ(Panel("Prompt")->FindChild("messagebox")->GetText(), "BLANK_NAME_TXT");
-    Frames(2);
+    Frames(kShowTicks);
     popups().Navigate(0, 0, 1);
     Click(Panel("Prompt")->FindChild("btn_ok"));
-    Frames(4);
-    EXPECT_EQ(journal, (std::vector<std::string>{"2:yes"}));
+    Frames(kHideTicks - 1);
+    EXPECT_TRUE(Panel("Prompt")->visible);
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"5:yes"}));
     EXPECT_FALSE(Panel("Prompt")->visible);
 }
 
@@ -343,7 +392,7 @@ TEST_F(PopupTest, RegisteringFindingAndShowingAVisiblePopupMovesItFirst) {
     popups().ShowPopup("options", {}, true, false);
     Frame();
     Click(options->FindWidget("Resume"));
-    Frames(3);
+    Frames(kHideTicks);
     EXPECT_FALSE(options->IsVisible());
     EXPECT_TRUE(help->IsVisible());
 }
@@ -385,7 +434,10 @@ TEST_F(PopupTest, HideAllClosesEverythingAtOnceOrAnimated) {
     Frame();
     popups().HideAll(true);
     EXPECT_EQ(popups().GetTopPopup(), nullptr);
-    Frames(6);
+    Frames(kHideTicks);
+    EXPECT_EQ(popups().CountOpenPopups(false), 0);
+    EXPECT_TRUE(Panel("dim")->visible);
+    Frames(kDimHideTicks - kHideTicks);
     EXPECT_EQ(popups().CountOpenPopups(false), 0);
     EXPECT_FALSE(Panel("dim")->visible);
 }
