@@ -23,6 +23,8 @@ convert -size 512x256 xc:none \
     -font "$plain" -pointsize 24 -fill '#5bc0be' -annotate +0+38 'engine' \
     "$out/engine.png"
 
-# The intro clip: 1.2 seconds of a zooming fractal at 20 frames a second, Motion JPEG in AVI.
+# The intro clip: 1.2 seconds of a zooming fractal at 20 frames a second, Motion JPEG in AVI, with a
+# light band along its top edge.
 ffmpeg -v error -y -f lavfi -i 'mandelbrot=size=320x240:rate=20:start_scale=2.5' -t 1.2 \
+    -vf 'drawbox=x=0:y=0:w=iw:h=12:color=white:t=fill' \
     -c:v mjpeg -q:v 4 -pix_fmt yuvj420p -an -f avi "$out/intro.avi"

@@ -43,7 +43,7 @@ button '#FFF6DE' '#D49A2A' button_over.png
 button '#D8C59C' '#5A4020' button_down.png
 
 # The nine pieces of the dialog frame: a 48 x 48 rounded panel cut into 16 x 16 cells.
-im -size 48x48 xc:none -fill '#F8F1DCF0' -stroke '#7A5B2E' -strokewidth 3 \
+im -size 48x48 xc:none -fill '#F8F1DC' -stroke '#7A5B2E' -strokewidth 3 \
     -draw "roundrectangle 1,1 46,46 12,12" -crop 16x16 +repage "PNG32:$img/dialog_%d.png"
 n=0
 for piece in tl tc tr cl cc cr bl bc br; do

@@ -9,6 +9,7 @@
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
 #include "foundation/scripthelper.h"
+#include "graphics/avi.h"
 #include "graphics/debug_draw.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
@@ -170,8 +171,6 @@ void TaskLoaderAssets::Work() {
 // ---------------------------------------------------------------------------------------------
 // Splash pages
 
-std::function<float(Image* video)> BootLoader::videoLength;
-
 BootLoader::BootLoader(bool allowSkip) : skipAllowed(allowSkip) {
     stepTimer = [](util::FrameTimer& timer) { timer.Update(); };
     input::KeyboardListener::enabled = false;
@@ -248,11 +247,9 @@ bool BootLoader::AddPage(const std::string& file, float stayTime, float fadeInTi
     Graphics* graphics = Graphics::Instance();
     if (isVideo) {
         page->video = graphics ? graphics->CreateAVI(file) : nullptr;
-        if (page->video && videoLength) {
-            const float seconds = videoLength(page->video);
-            if (seconds >= 0.0f)
-                stayTime = seconds;
-        }
+        // A video page stays as long as its video runs.
+        if (const auto* avi = dynamic_cast<const AVI*>(page->video))
+            stayTime = float(avi->GetFrameCount() * avi->GetMillisecondsPerFrame()) * 0.001f;
     } else {
         page->picture.Setup(file, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
         page->picture.BindTexture();

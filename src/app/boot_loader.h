@@ -106,10 +106,6 @@ public:
         bool skipAllowed = true;
     };
 
-    // The length of a video in seconds (frame count x milliseconds per frame); a negative answer keeps
-    // the page's own stay time. Set by the video images.
-    static std::function<float(Image* video)> videoLength;
-
     explicit BootLoader(bool skipAllowed);
     ~BootLoader() override;
 

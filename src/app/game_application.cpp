@@ -444,6 +444,14 @@ bool GameApp::OnStartUp() {
         console.Execute("SetupLanguage(" + LuaQuote(startLanguage) + ");");
     }
     lang::SwearFilter::Instance().Load("scripts/swear.lua");
+    // Panels snap to the part of the screen the window shows.
+    ui::UIManager::Instance().viewportQuery = [](float& x0, float& y0, float& x1, float& y1) {
+        GameApp* app = GameApp::Instance();
+        if (!app || !app->windowHandler)
+            return false;
+        app->windowHandler->GetViewportRect(x0, y0, x1, y1, false);
+        return true;
+    };
     ui::SpriteSet::Instance().Load("ui_img/loadingsprites.lua", 1);
     loadingPanel = ui::UIManager::Instance().LoadPanel("ui/loading.ui");
     if (loadingPanel)
@@ -503,12 +511,18 @@ void GameApp::UpdateLoadingProgress(void* application) {
     auto* app = static_cast<GameApp*>(application);
     if (!app || !app->BeginLoadingFrame())
         return;
-    ++app->loadingDone;
-    if (app->progressWidget)
-        app->progressWidget->SetProgress(float(app->loadingDone) / float(app->loadingTotal));
-    if (app->loadingPanel) {
-        app->loadingPanel->visible = false;
-        app->loadingPanel->Render(true);
+    {
+        // On a loading task's worker, window events on the main thread read the panels meanwhile.
+        std::unique_lock<std::mutex> events;
+        if (TaskLoader* task = TaskLoader::WorkerTask())
+            events = task->LockEvents();
+        ++app->loadingDone;
+        if (app->progressWidget)
+            app->progressWidget->SetProgress(float(app->loadingDone) / float(app->loadingTotal));
+        if (app->loadingPanel) {
+            app->loadingPanel->visible = false;
+            app->loadingPanel->Render(true);
+        }
     }
     app->RenderLoadingFrame();
 }
@@ -625,6 +639,7 @@ bool GameApp::Shutdown() {
     loadingPanel = nullptr;
     progressWidget = nullptr;
     ui::UIManager::Instance().loadingCallback = {};
+    ui::UIManager::Instance().viewportQuery = nullptr;
     audio::SetLoadingStepHook(nullptr);
     ELOG(MSG_INIT) << "UI shutdown";
     if (Graphics* graphics = Graphics::Instance()) {

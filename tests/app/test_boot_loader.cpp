@@ -25,6 +25,7 @@
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "gameflow/flow_test_support.h"
+#include "graphics/avi.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/image.h"
 #include "platform/window/sdl_host.h"
@@ -37,14 +38,9 @@ namespace {
 
 constexpr float kStep = 0.0625f;
 
-// A picture of one colour in a texture of the device.
-class ColourImage : public Image {
-public:
-    ColourImage(gfxdev::Device* device, const std::string& file, int w, int h, uint32_t top, uint32_t bottom)
-        : device(device) {
-        name = file;
-        width = w;
-        height = h;
+// A texture of the device in two colours: the top half and the bottom half.
+struct ColourTexture {
+    ColourTexture(gfxdev::Device* device, int w, int h, uint32_t top, uint32_t bottom) : device(device) {
         device->CreateTexture(uint32_t(w), uint32_t(h), 1, 0, gfxdev::kFmtA8R8G8B8, gfxdev::kPoolManaged,
                               texture);
         if (!texture)
@@ -60,20 +56,52 @@ public:
         }
         texture->UnlockRect(0);
     }
-    bool Bind(int stage) override {
+    bool Bind(int stage) {
         return texture && gfxdev::Succeeded(device->SetTexture(uint32_t(stage), texture.get()));
     }
+    gfxdev::Device* device;
+    std::unique_ptr<gfxdev::Texture> texture;
+};
+
+// A picture of one colour.
+class ColourImage : public Image {
+public:
+    ColourImage(gfxdev::Device* device, const std::string& file, int w, int h, uint32_t colour)
+        : pixels(device, w, h, colour, colour) {
+        name = file;
+        width = w;
+        height = h;
+    }
+    bool Bind(int stage) override { return pixels.Bind(stage); }
+    ColourTexture pixels;
+};
+
+// A video of 320 by 240 stored bottom row first, blue below and green above, whose length is its frame
+// count times its frame time.
+class ColourVideo : public AVI {
+public:
+    ColourVideo(gfxdev::Device* device, const std::string& file, int frames, int msPerFrame)
+        : pixels(device, 320, 240, 0xFF0000FFu, 0xFF00FF00u) {
+        name = file;
+        width = 320;
+        height = 240;
+        frameCount = frames;
+        millisecondsPerFrame = msPerFrame;
+    }
+    bool Bind(int stage) override { return pixels.Bind(stage); }
     bool Update() override {
         ++updates;
         return false;
     }
-    gfxdev::Device* device;
-    std::unique_ptr<gfxdev::Texture> texture;
+    void UploadFrame() override {}
+    bool CreateTexture() override { return true; }
+    bool ReleaseTexture() override { return true; }
+    ColourTexture pixels;
     int updates = 0;
 };
 
 // A renderer whose pictures and videos are made from their names: "red_512x256.png" is a red picture
-// of that size; "clip.avi" is a 320 by 240 video stored bottom row first, blue below and green above.
+// of that size; "clip.avi" is a video of five frames of 100 ms.
 class SplashGraphics : public Dx8Graphics {
 public:
     Image* LoadImage(const std::string& file) override {
@@ -89,13 +117,13 @@ public:
         if (colour == colours.end() || !device)
             return nullptr;
         // The sprite that asked for the picture owns it.
-        return new ColourImage(device.get(), file, w, h, colour->second, colour->second);
+        return new ColourImage(device.get(), file, w, h, colour->second);
     }
     Image* CreateAVI(const std::string& file) override {
         requested.push_back(file);
         if (file != "clip.avi" || !device)
             return nullptr;
-        auto* video = new ColourImage(device.get(), file, 320, 240, 0xFF0000FFu, 0xFF00FF00u);
+        auto* video = new ColourVideo(device.get(), file, 5, 100);
         videos.push_back(video);
         return video;
     }
@@ -160,7 +188,6 @@ protected:
         player.reset();
         Graphics::DestroyInstance();
         screen::ResetScreenValues();
-        BootLoader::videoLength = nullptr;
     }
     void Pages(const std::string& text) {
         std::ofstream("pages.lua") << text;
@@ -281,7 +308,6 @@ TEST_F(BootLoaderTest, ReleasesSkipOnlyPagesThatAllowItAndOnlyWhileListening) {
 }
 
 TEST_F(BootLoaderTest, VideoPagesPlayTheVideoForItsLengthAndIgnoreTheImage) {
-    BootLoader::videoLength = [](Image*) { return 0.5f; };
     Pages(R"(Pages = {
         { Video = "clip.avi", Image = "red_64x64.png", FadeIn = 0, FadeOut = 0, StayTime = 30, Sound = "logo" },
         { Video = "missing.avi" },
@@ -306,7 +332,7 @@ TEST_F(BootLoaderTest, VideoPagesPlayTheVideoForItsLengthAndIgnoreTheImage) {
     // The fade-in was 0: no running fade-in ended, so the sound never started.
     EXPECT_EQ(page.soundChannel, 0u);
     // The video ran while the page stayed: eight updates.
-    EXPECT_EQ(static_cast<ColourImage*>(page.video)->updates, 8);
+    EXPECT_EQ(static_cast<ColourVideo*>(page.video)->updates, 8);
     player.reset();
     EXPECT_EQ(graphics->released, 1);
 }
