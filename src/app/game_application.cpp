@@ -32,6 +32,7 @@
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "graphics/strman.h"
+#include "graphics/surface.h"
 #include "graphics/swear.h"
 #include "platform/window/message_box.h"
 #include "ui/sprite_set.h"
@@ -643,6 +644,16 @@ bool GameApp::Shutdown() {
     audio::SetLoadingStepHook(nullptr);
     ELOG(MSG_INIT) << "UI shutdown";
     if (Graphics* graphics = Graphics::Instance()) {
+        // Pictures lose their textures with the device, the pinned ones too; a later device makes them
+        // again when they are drawn.
+        res::ResMan::Instance().Resources().ForEach([](res::ResourceFile* resource) {
+            if (auto* surface = dynamic_cast<Surface*>(resource)) {
+                const bool pinned = surface->IsPinned();
+                surface->SetPinned(false);
+                surface->Unload();
+                surface->SetPinned(pinned);
+            }
+        });
         graphics->Shutdown();
         Graphics::DestroyInstance();
         ELOG(MSG_INIT) << "Graphics shutdown";

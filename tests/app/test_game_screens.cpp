@@ -35,6 +35,7 @@
 #include "graphics/dx8_graphics.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -152,6 +153,10 @@ protected:
             ADD_FAILURE() << caption << ": " << text;
         });
         util::FrameTimer::ResetForTests();
+        // A game process starts with a fresh UI and without sprites (each one loaded advances the
+        // loading bar), whatever ran before in this process.
+        ui::UIManager::ResetForTests();
+        ui::SpriteSet::ResetForTests();
     }
     void TearDown() override {
         if (app) {
