@@ -66,6 +66,9 @@ public:
                "{ Name = 'Quit' } } }";
         std::ofstream("ui/help.ui") << "Panel = { Name = 'help' }";
         std::ofstream("ui/menu.ui") << "Panel = { Name = 'menu', Children = { { Name = 'Open' } } }";
+        std::ofstream("ui/name.ui") << "Panel = { Name = 'name', Children = { "
+                                       "{ Name = 'entry', CanEdit = true, Text = 'Ada', Next = 'ok' }, "
+                                       "{ Name = 'ok', Next = 'cancel' }, { Name = 'cancel' } } }";
         WriteAnimations(kAnimations);
         Reset();
         util::FrameTimer::ResetForTests();
@@ -342,6 +345,36 @@ TEST_F(PopupTest, KeyboardWalksTheYesNoBoxAndWrapsAround) {
     EXPECT_TRUE(popups().IsCloseQueued("YesNo"));
 }
 
+// Left goes back along the Next links: the widget there takes the keyboard focus, and an editable box
+// the text focus with the caret after its text.
+TEST_F(PopupTest, LeftMovesTheFocusAlongThePrevLink) {
+    UIPopup* box = popups().AddPopup("ui/name.ui");
+    box->AddNavigationWidget("ok");
+    box->AddNavigationWidget("cancel");
+    box->AddNavigationWidget("missing");
+    ASSERT_EQ(box->navigation.size(), 2u);
+    popups().ShowPopup("name", {}, true, false);
+    Frame();
+    int lefts = 0;
+    box->SetWidgetCallback(
+        "ok", &lefts, [](void* count, int, ui::UIWidget*) { ++*static_cast<int*>(count); },
+        ui::kEventLeftKey);
+    ui::UIManager& ui = ui::UIManager::Instance();
+    ui::UIWidget* entry = box->FindWidget("entry");
+    popups().Navigate(-1, 0, 0);
+    EXPECT_EQ(lefts, 1);
+    EXPECT_EQ(ui.keyboardFocus, entry);
+    ASSERT_EQ(ui.textFocus, &entry->textBox);
+    EXPECT_EQ(entry->textBox.selStart, 3);
+    EXPECT_EQ(entry->textBox.selEnd, 3);
+    // From "cancel" the link leads to a plain button: it takes the keyboard focus only.
+    popups().Navigate(0, 1, 0);
+    EXPECT_EQ(box->navigation[1]->state, 1);
+    popups().Navigate(-1, 0, 0);
+    EXPECT_EQ(ui.keyboardFocus, box->FindWidget("ok"));
+    EXPECT_EQ(lefts, 1);
+}
+
 TEST_F(PopupTest, ReadyMadeBoxesReportWhatIsMissing) {
     LogCapture log;
     EXPECT_FALSE(popups().ShowYesNo("Q", "Y", {}, "N", {}, false, false));
@@ -440,6 +473,14 @@ TEST_F(PopupTest, HideAllClosesEverythingAtOnceOrAnimated) {
     Frames(kDimHideTicks - kHideTicks);
     EXPECT_EQ(popups().CountOpenPopups(false), 0);
     EXPECT_FALSE(Panel("dim")->visible);
+    // At shutdown every popup and request is dropped before the UI goes.
+    popups().ShowPopup("help");
+    popups().Clear();
+    EXPECT_EQ(popups().FindPopup("options"), nullptr);
+    EXPECT_EQ(popups().GetDimPanel(), nullptr);
+    EXPECT_EQ(popups().CountOpenPopups(true), 0);
+    ui::UIManager::Instance().Clear();
+    Frame();
 }
 
 TEST_F(PopupTest, TransitionButtonsInAPopupCloseItAndStartTheTransition) {
