@@ -2,10 +2,12 @@
 // xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup).
 //
 // Startup/Executable: from starting the executable to the log line of the first state's entry; the
-//   state's first frame is drawn and presented by the tick that follows. Includes loading the program.
+//   state's first frame is drawn and presented by the tick that follows. Includes loading the program
+//   and the splash pages, which last as long as the content says (about 4.5 s of the sample's).
 // Startup/InProcess: the entry point's steps in this process, from the window handler to the first
-//   presented frame of the first state.
-// IdleFrame: one tick of the main menu. cpu_time is this thread's; the ProcessCpu variant adds the
+//   presented frame of the first state, without the splash pages.
+// IdleFrame: one tick of the main menu, once the fade into it has ended. cpu_time is this thread's; the
+// ProcessCpu variant adds the
 //   renderer's and the audio mixer's threads. Real time includes the loop's 1 ms sleep.
 #include <benchmark/benchmark.h>
 
@@ -95,7 +97,7 @@ void StartupExecutable(benchmark::State& state) {
         }
         bool entered = false;
         while (!entered && Clock::now() - start < std::chrono::seconds(30)) {
-            entered = ReadFile(log).find("Entering game state MainMenu") != std::string::npos;
+            entered = ReadFile(log).find("Entering game state loading") != std::string::npos;
             if (!entered)
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -130,18 +132,28 @@ struct Game {
             return false;
         }
         app = new PlainGameApp(handler, folder + "morv.log");
+        app->splashPages.clear();
         return handler->Create("Corvane", "Corvane", 0, 0, 1024, 768) && app->Init();
     }
-    // Ticks until the first state has been updated, drawn and presented once.
+    // Ticks until the first state has been entered, drawn and presented once.
     bool FirstFrame() {
         gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
         for (int i = 0; i < 100; ++i) {
+            const bool entered = flow.current != nullptr;
             if (!app->Tick())
                 return false;
-            if (flow.current && flow.current->updateCount > 0)
+            if (entered)
                 return true;
         }
         return false;
+    }
+    // Ticks until the fade from the first state into the menu has ended.
+    bool Settle() {
+        gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+        for (int i = 0; i < 1000 && flow.transitions.IsRunning(); ++i)
+            if (!app->Tick())
+                return false;
+        return !flow.transitions.IsRunning();
     }
     void Stop() {
         if (app) {
@@ -213,8 +225,8 @@ void IdleFrame(benchmark::State& state) {
     }
     InGame scope;
     Game game;
-    if (!game.Start() || !game.FirstFrame()) {
-        state.SkipWithError("the game did not reach its first frame");
+    if (!game.Start() || !game.FirstFrame() || !game.Settle()) {
+        state.SkipWithError("the game did not reach its main menu");
         game.Stop();
         return;
     }

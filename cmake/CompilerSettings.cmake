@@ -18,3 +18,10 @@ if(ENGINE_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# ThreadSanitizer build for the tests of work shared with a worker thread (./dev tsan).
+option(ENGINE_TSAN "Build with ThreadSanitizer" OFF)
+if(ENGINE_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()

@@ -23,6 +23,9 @@ im -size 1024x768 gradient:'#2E4A62'-'#7FA7B5' \
     -gravity north -annotate +0+120 'Brindle Cross' \
     "PNG32:$img/menu_bg.png"
 
+# The veil behind open popups: a translucent dark blue, stretched over the screen.
+im -size 8x8 xc:'rgba(8,16,24,0.62)' "PNG32:$img/dim.png"
+
 # The loading bar: an empty trough and the full bar, both with rounded ends.
 im -size 512x32 xc:none -fill '#0E1821C0' -stroke '#C9B98A' -strokewidth 2 \
     -draw "roundrectangle 1,1 510,30 14,14" "PNG32:$img/bar_empty.png"
@@ -40,7 +43,7 @@ button '#FFF6DE' '#D49A2A' button_over.png
 button '#D8C59C' '#5A4020' button_down.png
 
 # The nine pieces of the dialog frame: a 48 x 48 rounded panel cut into 16 x 16 cells.
-im -size 48x48 xc:none -fill '#F8F1DCF0' -stroke '#7A5B2E' -strokewidth 3 \
+im -size 48x48 xc:none -fill '#F8F1DC' -stroke '#7A5B2E' -strokewidth 3 \
     -draw "roundrectangle 1,1 46,46 12,12" -crop 16x16 +repage "PNG32:$img/dialog_%d.png"
 n=0
 for piece in tl tc tr cl cc cr bl bc br; do

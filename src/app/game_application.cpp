@@ -3,6 +3,7 @@
 #include <ctime>
 #include <lua.hpp>
 
+#include "app/boot_loader.h"
 #include "app/game_rms.h"
 #include "app/game_script_host.h"
 #include "app/window_handler_win32.h"
@@ -31,6 +32,7 @@
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "graphics/strman.h"
+#include "graphics/surface.h"
 #include "graphics/swear.h"
 #include "platform/window/message_box.h"
 #include "ui/sprite_set.h"
@@ -443,6 +445,14 @@ bool GameApp::OnStartUp() {
         console.Execute("SetupLanguage(" + LuaQuote(startLanguage) + ");");
     }
     lang::SwearFilter::Instance().Load("scripts/swear.lua");
+    // Panels snap to the part of the screen the window shows.
+    ui::UIManager::Instance().viewportQuery = [](float& x0, float& y0, float& x1, float& y1) {
+        GameApp* app = GameApp::Instance();
+        if (!app || !app->windowHandler)
+            return false;
+        app->windowHandler->GetViewportRect(x0, y0, x1, y1, false);
+        return true;
+    };
     ui::SpriteSet::Instance().Load("ui_img/loadingsprites.lua", 1);
     loadingPanel = ui::UIManager::Instance().LoadPanel("ui/loading.ui");
     if (loadingPanel)
@@ -502,18 +512,26 @@ void GameApp::UpdateLoadingProgress(void* application) {
     auto* app = static_cast<GameApp*>(application);
     if (!app || !app->BeginLoadingFrame())
         return;
-    ++app->loadingDone;
-    if (app->progressWidget)
-        app->progressWidget->SetProgress(float(app->loadingDone) / float(app->loadingTotal));
-    if (app->loadingPanel) {
-        app->loadingPanel->visible = false;
-        app->loadingPanel->Render(true);
+    {
+        // On a loading task's worker, window events on the main thread read the panels meanwhile.
+        std::unique_lock<std::mutex> events;
+        if (TaskLoader* task = TaskLoader::WorkerTask())
+            events = task->LockEvents();
+        ++app->loadingDone;
+        if (app->progressWidget)
+            app->progressWidget->SetProgress(float(app->loadingDone) / float(app->loadingTotal));
+        if (app->loadingPanel) {
+            app->loadingPanel->visible = false;
+            app->loadingPanel->Render(true);
+        }
     }
     app->RenderLoadingFrame();
 }
 
 bool GameApp::BeginLoadingFrame() {
-    if (!windowHandler || !windowHandler->active)
+    // On a loading task's worker the window belongs to the main thread; its state comes through the task.
+    const TaskLoader* task = TaskLoader::WorkerTask();
+    if (task ? !task->IsWindowActive() : (!windowHandler || !windowHandler->active))
         return false;
     Graphics* graphics = Graphics::Instance();
     if (!graphics)
@@ -533,6 +551,10 @@ bool GameApp::RenderLoadingFrame() {
         graphics->EndScene();
         graphics->Present();
         graphics->SetLinearFiltering(true);
+    }
+    if (const TaskLoader* task = TaskLoader::WorkerTask()) {
+        task->WorkerIdle();
+        return !task->IsQuitRequested();
     }
     windowHandler->Idle();
     windowHandler->PumpMessages(0.1f);
@@ -612,13 +634,26 @@ bool GameApp::Shutdown() {
     if (ui::UIManager::Instance().camera == camera.get())
         ui::UIManager::Instance().camera = nullptr;
     camera.reset();
+    // The popups' panels go with the UI.
+    gameflow::UIPopupManager::Instance().Clear();
     ui::UIManager::Instance().Clear();
     loadingPanel = nullptr;
     progressWidget = nullptr;
     ui::UIManager::Instance().loadingCallback = {};
+    ui::UIManager::Instance().viewportQuery = nullptr;
     audio::SetLoadingStepHook(nullptr);
     ELOG(MSG_INIT) << "UI shutdown";
     if (Graphics* graphics = Graphics::Instance()) {
+        // Pictures lose their textures with the device, the pinned ones too; a later device makes them
+        // again when they are drawn.
+        res::ResMan::Instance().Resources().ForEach([](res::ResourceFile* resource) {
+            if (auto* surface = dynamic_cast<Surface*>(resource)) {
+                const bool pinned = surface->IsPinned();
+                surface->SetPinned(false);
+                surface->Unload();
+                surface->SetPinned(pinned);
+            }
+        });
         graphics->Shutdown();
         Graphics::DestroyInstance();
         ELOG(MSG_INIT) << "Graphics shutdown";

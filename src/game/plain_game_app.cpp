@@ -1,5 +1,6 @@
 #include "game/plain_game_app.h"
 
+#include "app/boot_loader.h"
 #include "app/window_cursor.h"
 #include "audio/audio_manager.h"
 #include "foundation/abstract_camera.h"
@@ -7,12 +8,17 @@
 #include "foundation/file_io.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
+#include "foundation/scripthelper.h"
+#include "foundation/state_holder.h"
 #include "game/morv_game_rms.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_audio.h"
+#include "ui/sprite_set.h"
+#include "ui/ui_screen_border.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -43,16 +49,45 @@ void MenuButton(void*, int, ui::UIWidget* widget) {
     ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
                       << " has no settings menu yet";
 }
+
+// The main menu's quit question: yes ends the game, no only closes the box.
+void AskQuit(void* application, int, ui::UIWidget*) {
+    const gameflow::PopupCallback yes(application,
+                                      [](void* app, void*) { static_cast<GameApp*>(app)->Quit(); });
+    gameflow::UIPopupManager::Instance().ShowYesNo("QUIT_YES_NO", "YES", yes, "NO", {}, false, true);
+}
+
+// One loading unit per sprite that the preloading gives its picture, so that the bar is full when it
+// ends.
+int CountSprites(const std::vector<std::string>& files) {
+    int count = 0;
+    for (const std::string& file : files) {
+        script::StateHolder holder;
+        if (!holder.LoadScript(file))
+            continue;
+        script::LuaObject sprites;
+        holder.GetObject(sprites, "Sprites");
+        if (sprites.IsTable())
+            count += sprites.GetCount();
+    }
+    return count;
+}
 } // namespace
 
 void PlainGameApp::SetUpMainMenu() {
     GameApp::SetUpMainMenu();
+    // The ready-made boxes that the application and the save store ask their questions with.
+    gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+    popups.AddPopup("ui/prompt.ui", "btn_ok");
+    popups.AddPopup("ui/yesno.ui", "btn_ok");
+    popups.SetDimPanel("ui/fade_panel.ui");
     auto* menu = new PlainMenuState(GetCamera(), "ui/main_menu.ui", "", "");
     if (!gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
         return;
     menu->BindPopupButton("HIGHSCORE", "createprofile", nullptr, nullptr);
-    for (const char* name : {"SETTINGS", "CHANGE_USER", "QUIT_GAME"})
+    for (const char* name : {"SETTINGS", "CHANGE_USER"})
         menu->SetWidgetCallback(name, this, &MenuButton, ui::kEventLmbRelease);
+    menu->SetWidgetCallback("QUIT_GAME", this, &AskQuit, ui::kEventLmbRelease);
 }
 
 bool PlainGameApp::Tick() {
@@ -71,15 +106,43 @@ void PlainGameApp::LoadFonts() {
     ELOG(MSG_INIT) << "Font manager initialized";
 }
 
+void PlainGameApp::ShowSplash() {
+    if (splashPages.empty())
+        return;
+    TaskLoaderSplash splash(this, splashPages);
+    splash.Run();
+}
+
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
 }
 
 void PlainGameApp::LoadContent() {
+    if (IsQuitting())
+        return;
     audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
+    // The UI's sprites and skins load on a worker while the loading bar fills; their pictures are made
+    // there, where the drawing context is meanwhile.
+    const std::vector<std::string> spriteSets = {"ui_img/sprites.lua"};
+    ResetLoadingProgress(CountSprites(spriteSets));
+    TaskLoaderAssets assets(this, spriteSets, {"ui/skins.skin"}, false, false);
+    assets.Run();
+    if (IsQuitting())
+        return;
+    ui::SpriteSet::Instance().Load("ui_img/bordersprites.lua", true);
+    screenBorder = std::make_unique<ui::UIScreenBorder>("border_left", "border_right", "", "");
+    if (Graphics* graphics = Graphics::Instance())
+        graphics->screenBorder = screenBorder.get();
     SetUpMainMenu();
-    gameflow::GameFlowManager::Instance().GoToState("MainMenu", 0.0f);
+    // The loading screen is the first state; it fades over into the menu.
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    if (flow.AddState("loading", new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""))) {
+        flow.GoToState("loading", 0.0f);
+        flow.ChangeStateWithTransition("fade", "MainMenu", "", nullptr, nullptr);
+    } else {
+        flow.GoToState("MainMenu", 0.0f);
+    }
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
 }
 
@@ -90,6 +153,13 @@ std::string PlainGameApp::GetSaveFileName() {
 void PlainGameApp::MountArchives() {
     if (util::FileIO::Exists("BrindleCross.arc"))
         ELOG(MSG_WARNING) << "BrindleCross.arc found; the plain game reads loose files only";
+}
+
+bool PlainGameApp::Shutdown() {
+    if (Graphics* graphics = Graphics::Instance(); graphics && graphics->screenBorder == screenBorder.get())
+        graphics->screenBorder = nullptr;
+    screenBorder.reset();
+    return GameApp::Shutdown();
 }
 
 GameRMS* PlainGameApp::CreateRMS() {

@@ -46,7 +46,15 @@ public:
         AppFactory makeApp;
         // Changes to the null window host before the window is made.
         std::function<void(window::NullHost& host)> prepareHost;
+        // The plain game's splash pages file; empty: no splash (the pages play in real time).
+        std::string splashPages;
+        // Start runs frames until the start-up transition into the first state has ended.
+        bool settle = true;
     };
+
+    // Frames that the start-up fade may take at most (0.9 s out and 0.9 s in at 60 frames a second,
+    // with room to spare).
+    static constexpr int kSettleFrames = 600;
 
     AppHarness() {
         root = fs::path(testing::TempDir()) / ("harness_" + std::to_string(::getpid()));
@@ -96,9 +104,23 @@ public:
         EXPECT_TRUE(handler->ClaimInstance("Corvane", folder));
         const std::string logPath = folder + "morv.log";
         app = options.makeApp ? options.makeApp(handler, logPath) : new PlainGameApp(handler, logPath);
+        if (auto* plain = dynamic_cast<PlainGameApp*>(app))
+            plain->splashPages = options.splashPages;
         created = handler->Create("Corvane", "Corvane", 0, 0, 1024, 768);
         started = created && app->Init();
+        if (started && options.settle) {
+            EXPECT_TRUE(Settle()) << "the start-up transition did not end";
+        }
         return started;
+    }
+
+    // Frames until no screen transition runs; false when the game quit or the transition went on.
+    bool Settle(float step = 1.0f / 60.0f) {
+        const gameflow::TransitionManager& transitions = gameflow::GameFlowManager::Instance().transitions;
+        for (int i = 0; i < kSettleFrames && transitions.IsRunning(); ++i)
+            if (!Frames(1, step))
+                return false;
+        return !transitions.IsRunning();
     }
 
     // The entry point's order after the frame loop: save, shutdown, delete.

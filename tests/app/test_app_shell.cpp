@@ -16,6 +16,7 @@
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
+#include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
 #include "graphics/font.h"
 #include "graphics/font_manager.h"
@@ -80,7 +81,14 @@ public:
 
 TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
     AppHarness h;
-    ASSERT_TRUE(h.Start());
+    AppHarness::Options options;
+    // One short splash page, so that the splash takes its place in the order without its real length.
+    const fs::path pages = h.root / "splash.lua";
+    std::ofstream(pages)
+        << "Pages = { { Image = 'distro/engine.png', FadeIn = 0, StayTime = 0.05, FadeOut = 0 } }";
+    options.splashPages = pages.string();
+    options.settle = false;
+    ASSERT_TRUE(h.Start(options));
     EXPECT_EQ(h.host->title, "Corvane");
     EXPECT_EQ(h.host->clientWidth, 1024);
     EXPECT_EQ(h.host->clientHeight, 768);
@@ -90,8 +98,15 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
     EXPECT_TRUE(h.handler->desktopWidescreen);
     EXPECT_FALSE(h.handler->wideDesign);
     ASSERT_NE(Graphics::Instance(), nullptr);
+    // A black first screen that fades over into the menu.
+    const gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     ASSERT_TRUE(h.Frames(3));
-    EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
+    EXPECT_EQ(flow.GetCurrentStateName(), "loading");
+    EXPECT_TRUE(flow.transitions.IsRunning());
+    EXPECT_FALSE(ui::UIManager::Instance().input::MouseListener::enabled); // no clicks while it runs
+    ASSERT_TRUE(h.Settle());
+    EXPECT_EQ(flow.GetCurrentStateName(), "MainMenu");
+    EXPECT_TRUE(ui::UIManager::Instance().input::MouseListener::enabled);
     h.Stop();
     EXPECT_TRUE(h.messages.empty());
     const std::string log = h.LogText();
@@ -103,6 +118,7 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
                                     "DX8 initialized ok!",
                                     "Creating the graphics device 1024 x 768 windowed",
                                     "Input initializes",
+                                    "LUA Script loaded from " + pages.string(),
                                     "Font manager initialized",
                                     "LUA Script loaded from scripts/console.lua",
                                     "Console initialized",
@@ -112,6 +128,10 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
                                     "LUA Script loaded from ui/loading.ui",
                                     "Camera created",
                                     "ReloadGame  [MSG_SCRIPT]",
+                                    "LUA Script loaded from ui/main_menu.ui",
+                                    "Content loaded",
+                                    "Entering game state loading",
+                                    "Exiting game state loading",
                                     "Entering game state MainMenu",
                                     "Server connection shutdown",
                                     "Exiting game state MainMenu",
@@ -121,7 +141,7 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
                                     "Camera Destroyed",
                                     "UI shutdown",
                                     "Graphics shutdown"});
-    EXPECT_EQ(AppHarness::Count(log, "Entering game state"), 1u);
+    EXPECT_EQ(AppHarness::Count(log, "Entering game state"), 2u);
     EXPECT_TRUE(fs::exists(h.folder + "morv_corvane_completion_test.rms"));
 }
 
@@ -280,6 +300,7 @@ TEST_P(AppDisplay, ScreenModeSizeLetterboxAndPrompt) {
     options.makeApp = [&](WindowHandlerWin32* handler, const std::string& log) {
         return new ScreenApp(handler, log, c.savedFullscreen);
     };
+    options.settle = false;
     ASSERT_TRUE(h.Start(options));
     EXPECT_EQ(h.handler->fullscreen, c.fullscreen);
     EXPECT_EQ(h.handler->width, c.width);
@@ -288,14 +309,22 @@ TEST_P(AppDisplay, ScreenModeSizeLetterboxAndPrompt) {
     EXPECT_EQ(g_letterboxY, c.offsetY);
     EXPECT_EQ(Graphics::Instance()->marginX, c.offsetX);
     EXPECT_EQ(Graphics::Instance()->marginY, c.offsetY);
-    ASSERT_TRUE(h.Frames(2));
-    const std::string log = h.LogText();
+    // The prompt is asked for on the first frame and shown by the popups at the next one.
+    gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+    ASSERT_TRUE(h.Frames(1));
+    EXPECT_EQ(popups.IsShowQueued("Prompt"), c.prompt != nullptr);
+    ASSERT_TRUE(h.Frames(1));
+    gameflow::UIPopup* prompt = popups.FindPopup("Prompt");
+    ASSERT_NE(prompt, nullptr);
     if (c.prompt) {
-        EXPECT_EQ(AppHarness::Count(log, c.prompt), 1u) << "one prompt, on the first frame";
+        EXPECT_TRUE(prompt->IsVisible());
+        EXPECT_EQ(prompt->FindWidget("messagebox")->GetText(), c.prompt);
         EXPECT_EQ(h.app->GetRMS()->IsFullscreen(), c.storedFullscreen);
     } else {
-        EXPECT_EQ(log.find("_TXT)"), std::string::npos);
+        EXPECT_FALSE(prompt->IsVisible());
     }
+    ASSERT_TRUE(h.Frames(30));
+    EXPECT_FALSE(popups.IsShowQueued("Prompt")) << "one prompt only";
     h.Stop();
     g_letterboxX = g_letterboxY = 0;
 }
@@ -495,6 +524,9 @@ TEST(AppShell, KeysAndCharactersArriveAsTheWindowsCodesTheGameUses) {
     AppHarness h;
     ASSERT_TRUE(h.Start());
     EnterProbe(h);
+    // The pointer rested through the start-up fade; moved now, it does not hover during these frames.
+    h.MoveMouse(0.5f, 0.5f);
+    ASSERT_TRUE(h.Frames(1));
     std::vector<std::string> events;
     EventLog listener(events, "");
     h.KeyDown('A');

@@ -73,6 +73,7 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
     const std::string folder = handler->GetSaveFolder();
     ASSERT_TRUE(handler->ClaimInstance("Corvane", folder));
     auto* app = new PlainGameApp(handler, folder + "morv.log");
+    app->splashPages.clear(); // they play in real time
     ASSERT_TRUE(handler->Create("Corvane", "Corvane", 0, 0, 1024, 768));
     ASSERT_TRUE(app->Init());
 

@@ -1,0 +1,414 @@
+// The sample game as a new player sees it, in a real window on an X display of the test's own (so that
+// no other test's window takes the focus): the splash pages, the loading bar filling, the fade from the
+// loading screen into the main menu, a button under the mouse and the quit question. The frames are
+// captured as the game draws them; CORVANE_KEEP_SCREENSHOTS=<folder> keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "app/boot_loader.h"
+#include "app/game_rms.h"
+#include "audio/audio_manager.h"
+#include "audio/bass_audio.h"
+#include "foundation/frame_timer.h"
+#include "foundation/log.h"
+#include "game/plain_game_app.h"
+#include "gameflow/flow_test_support.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
+#include "graphics/dx8_graphics.h"
+#include "platform/window/message_box.h"
+#include "platform/window/sdl_host.h"
+#include "ui/sprite_set.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An X server of the test's own on a free display number; empty name when none could be started.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+        const int failed =
+            posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (failed != 0) {
+            pid = -1;
+            ::close(fds[0]);
+            return;
+        }
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        pollfd ready{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&ready, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty())
+            name = ":" + number;
+    }
+    ~PrivateDisplay() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    pid_t pid = -1;
+    std::string name;
+};
+
+// The game's renderer; at the end of every scene it asks which frame this is, and keeps the frames that
+// have a name as picture files and as pixels.
+class FilmingGraphics : public Dx8Graphics {
+public:
+    void EndScene() override {
+        const std::string name = choose ? choose() : std::string();
+        if (!name.empty())
+            RequestScreenshot(folder + "/" + name, false);
+        Dx8Graphics::EndScene();
+        if (!name.empty())
+            frames[name] = flow_test::ReadBackBuffer(*this);
+    }
+    std::function<std::string()> choose;
+    std::string folder;
+    std::map<std::string, std::vector<uint32_t>> frames;
+};
+
+uint32_t Red(uint32_t argb) {
+    return (argb >> 16) & 0xFF;
+}
+uint32_t Green(uint32_t argb) {
+    return (argb >> 8) & 0xFF;
+}
+uint32_t Blue(uint32_t argb) {
+    return argb & 0xFF;
+}
+int Sum(uint32_t argb) {
+    return int(Red(argb) + Green(argb) + Blue(argb));
+}
+
+class GameScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (display.name.empty()) {
+            if (std::getenv("CI"))
+                FAIL() << "Xvfb did not start";
+            GTEST_SKIP() << "no Xvfb here";
+        }
+        content = fs::path(ENGINE_BINARY_DIR) / "content";
+        if (!fs::exists(content / "distro/intro.avi") || !fs::exists(content / "ui_img/menu_bg.png")) {
+            if (std::getenv("CI"))
+                FAIL() << "the sample pictures were not made";
+            GTEST_SKIP() << "no generated pictures (ImageMagick or ffmpeg missing)";
+        }
+        if (const char* previous = std::getenv("DISPLAY"))
+            previousDisplay = previous;
+        setenv("DISPLAY", display.name.c_str(), 1);
+        root = fs::path(testing::TempDir()) / ("game_screens_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        fs::create_directories(root / "shots");
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        unsetenv("SDL_VIDEODRIVER");
+        previousDir = fs::current_path();
+        fs::current_path(content);
+        window::SetMessageSink([](const std::string& caption, const std::string& text) {
+            ADD_FAILURE() << caption << ": " << text;
+        });
+        util::FrameTimer::ResetForTests();
+        // A game process starts with a fresh UI and without sprites (each one loaded advances the
+        // loading bar), whatever ran before in this process.
+        ui::UIManager::ResetForTests();
+        ui::SpriteSet::ResetForTests();
+    }
+    void TearDown() override {
+        if (app) {
+            if (GameRMS* store = app->GetRMS(); store && store->IsLoaded())
+                store->Save();
+            app->Shutdown();
+            delete app;
+            GameApp::ClearInstance();
+        }
+        gameflow::GameFlowManager::Instance().Reset();
+        audio::AudioManager::ResetForTests();
+        audio::BassAudio::ResetForTests();
+        util::Log::Instance().Close();
+        window::SetMessageSink(nullptr);
+        SDL_Quit();
+        if (!previousDir.empty())
+            fs::current_path(previousDir);
+        if (!previousDisplay.empty())
+            setenv("DISPLAY", previousDisplay.c_str(), 1);
+        if (const char* keep = std::getenv("CORVANE_KEEP_SCREENSHOTS"); keep && fs::exists(root / "shots")) {
+            fs::create_directories(keep);
+            for (const auto& shot : fs::directory_iterator(root / "shots"))
+                fs::copy_file(shot.path(), fs::path(keep) / shot.path().filename(),
+                              fs::copy_options::overwrite_existing);
+        }
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+
+    // Which frame the game is drawing, asked at the end of each scene; each name is kept once.
+    std::string Choose() {
+        const auto once = [this](const std::string& name) {
+            return chosen.insert(name).second ? name : std::string();
+        };
+        if (TaskLoader* task = TaskLoader::WorkerTask()) {
+            if (dynamic_cast<TaskLoaderSplash*>(task)) {
+                // The pages' own clock: studio 0.4 + 1.0 + 0.4 s, clip 0.2 + 1.2 + 0.2 s, logo 0.25 +
+                // 0.6 + 0.25 s; each is taken halfway through its stay.
+                const float now = util::FrameTimer::Instance().GetTotalTime();
+                if (splashStart < 0.0f)
+                    splashStart = now;
+                const float t = now - splashStart;
+                if (t >= 3.95f && !chosen.count("splash_3_logo"))
+                    return once("splash_3_logo");
+                if (t >= 2.6f && t < 3.2f)
+                    return once("splash_2_clip");
+                if (t >= 0.9f && t < 1.4f)
+                    return once("splash_1_studio");
+            } else if (app->loadingTotal >= 2 && app->loadingDone == app->loadingTotal / 2) {
+                return once("loading_bar_half");
+            }
+            return {};
+        }
+        const gameflow::TransitionManager& transitions = gameflow::GameFlowManager::Instance().transitions;
+        if (transitions.outTransition && transitions.outTransition->Progress() >= 0.5f)
+            return once("fade_out_of_loading");
+        if (transitions.inTransition && transitions.inTransition->Progress() <= 0.5f)
+            return once("fade_into_menu");
+        return std::exchange(wanted, std::string());
+    }
+
+    void Start() {
+        std::string error;
+        ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
+        handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
+        ASSERT_TRUE(handler->ClaimInstance("Corvane", handler->GetSaveFolder()));
+        app = new PlainGameApp(handler, handler->saveFolder + "morv.log");
+        ASSERT_TRUE(handler->Create("Corvane", "Corvane", 0, 0, 1024, 768));
+        auto owned = std::make_unique<FilmingGraphics>();
+        graphics = owned.get();
+        graphics->folder = (root / "shots").string();
+        graphics->choose = [this] { return Choose(); };
+        Graphics::SetInstance(std::move(owned));
+        ASSERT_TRUE(handler->InitGraphics());
+        ASSERT_TRUE(app->SetUpDisplay());
+        window = handler->GetHost().GetSdlWindow();
+        ASSERT_TRUE(app->Init());
+    }
+
+    // A frame of a steady sixtieth of a second; false once the game quits.
+    bool Frame() {
+        util::FrameTimer& timer = util::FrameTimer::Instance();
+        timer.dt = 1.0f / 60.0f;
+        timer.lastReading = util::FrameTimer::Now() - timer.dt;
+        return app->Tick();
+    }
+    // Frames until the condition holds (true) or the game quits or a minute of game time passes.
+    bool FramesUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 3600; ++i) {
+            if (condition())
+                return true;
+            if (!Frame())
+                return false;
+        }
+        return condition();
+    }
+    // The next frame drawn is kept under this name.
+    const std::vector<uint32_t>& Shoot(const std::string& name) {
+        wanted = name;
+        EXPECT_TRUE(Frame());
+        return graphics->frames[name];
+    }
+
+    void Push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&event);
+    }
+    // The pointer to a pixel of the window.
+    void MoveTo(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window);
+        event.motion.x = x;
+        event.motion.y = y;
+        Push(event);
+        mouseX = x;
+        mouseY = y;
+    }
+    void Button(bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = mouseX;
+        event.button.y = mouseY;
+        Push(event);
+    }
+    // A click with the button held for one frame.
+    bool Click(int x, int y) {
+        MoveTo(x, y);
+        Button(true);
+        if (!Frame())
+            return false;
+        Button(false);
+        return Frame();
+    }
+    static bool Open(const char* popup) {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup(popup);
+        return box && box->IsVisible() && !box->GetPanel()->HasMovers();
+    }
+
+    PrivateDisplay display;
+    fs::path content;
+    fs::path root;
+    fs::path previousDir;
+    std::string previousDisplay;
+    PlainWindowHandler* handler = nullptr;
+    PlainGameApp* app = nullptr;
+    FilmingGraphics* graphics = nullptr;
+    SDL_Window* window = nullptr;
+    std::set<std::string> chosen;
+    std::string wanted;
+    float splashStart = -1.0f;
+    int mouseX = 0;
+    int mouseY = 0;
+};
+
+TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
+    Start();
+    if (HasFatalFailure())
+        return;
+    const auto& frames = graphics->frames;
+    const auto frame = [&](const std::string& name) -> const std::vector<uint32_t>& {
+        static const std::vector<uint32_t> none;
+        const auto found = frames.find(name);
+        EXPECT_NE(found, frames.end()) << "no frame " << name;
+        return found == frames.end() ? none : found->second;
+    };
+    using flow_test::Pixel;
+
+    // The studio picture fills the screen upright: its gradient runs from night blue at the top to a
+    // lighter blue at the bottom.
+    const auto& studio = frame("splash_1_studio");
+    EXPECT_LT(Blue(Pixel(studio, 10, 10)), 70u);
+    EXPECT_GT(Blue(Pixel(studio, 10, 757)), 90u);
+    EXPECT_GT(Sum(Pixel(studio, 10, 757)), Sum(Pixel(studio, 10, 10)) + 60);
+    // The clip fits the screen's height and stands upright: its light band runs along the top.
+    const auto& clip = frame("splash_2_clip");
+    EXPECT_GT(Sum(Pixel(clip, 512, 12)), 3 * 200);
+    EXPECT_LT(Sum(Pixel(clip, 512, 700)), 3 * 200);
+    EXPECT_GT(Sum(Pixel(clip, 8, 384)), 60) << "the clip covers the screen's width";
+    // The logo is smaller than the screen: centred on black.
+    const auto& logo = frame("splash_3_logo");
+    EXPECT_LT(Sum(Pixel(logo, 100, 100)), 30);
+    EXPECT_GT(Blue(Pixel(logo, 280, 300)), 45u);
+
+    // The loading bar is about half full when half the sprites are loaded, drawn by the worker.
+    const auto& loading = frame("loading_bar_half");
+    const int barY = int(0.78f * 768) + 16;
+    EXPECT_GT(Red(Pixel(loading, 256 + 100, barY)), 0xC0u); // filled
+    EXPECT_LT(Red(Pixel(loading, 768 - 100, barY)), 0x80u); // still empty
+
+    // The loading screen is the first state and fades to black; the menu comes up out of black.
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(flow.GetCurrentStateName(), "loading");
+    ASSERT_TRUE(FramesUntil([&] { return !flow.transitions.IsRunning(); }));
+    EXPECT_EQ(flow.GetCurrentStateName(), "MainMenu");
+    MoveTo(40, 40);
+    const auto& menu = Shoot("menu");
+    const auto& fadeOut = frame("fade_out_of_loading");
+    const auto& fadeIn = frame("fade_into_menu");
+    for (const auto& [x, y] : {std::pair{40, 40}, std::pair{900, 700}}) {
+        const int full = Sum(Pixel(menu, x, y));
+        const int half = Sum(Pixel(fadeIn, x, y));
+        EXPECT_GT(half, full * 3 / 10) << x << "," << y;
+        EXPECT_LT(half, full * 7 / 10) << x << "," << y;
+        const int loadingFull = Sum(Pixel(loading, x, y));
+        const int loadingHalf = Sum(Pixel(fadeOut, x, y));
+        EXPECT_GT(loadingHalf, loadingFull * 3 / 10) << x << "," << y;
+        EXPECT_LT(loadingHalf, loadingFull * 7 / 10) << x << "," << y;
+    }
+
+    // A button lights up under the mouse.
+    ui::UIWidget* settings = ui::UIManager::Instance().FindWidget("SETTINGS");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->state, 0);
+    MoveTo(512, 404);
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(settings->state, 1);
+    const auto& hover = Shoot("menu_hover");
+    EXPECT_NE(Pixel(hover, 440, 404), Pixel(menu, 440, 404));
+    EXPECT_EQ(Pixel(hover, 440, 542), Pixel(menu, 440, 542)) << "only the button under the mouse";
+
+    // Quit asks first: the question slides in over the dimmed menu.
+    ASSERT_TRUE(Click(512, 542));
+    ASSERT_TRUE(FramesUntil([] { return Open("YesNo"); }));
+    const auto& question = Shoot("quit_question");
+    EXPECT_LT(Sum(Pixel(question, 40, 40)), Sum(Pixel(menu, 40, 40)) * 7 / 10) << "the menu is dimmed";
+    EXPECT_GT(Red(Pixel(question, 512, 485)), 0xD0u) << "the dialog's frame";
+    EXPECT_GT(Green(Pixel(question, 512, 485)), 0xD0u);
+    // "No" closes it and the game goes on; the dim panel fades away after it.
+    ASSERT_TRUE(Click(624, 441));
+    ASSERT_TRUE(FramesUntil([&] {
+        const ui::UIWidget* dim = gameflow::UIPopupManager::Instance().GetDimPanel();
+        return !gameflow::UIPopupManager::Instance().FindPopup("YesNo")->IsVisible() && dim && !dim->visible;
+    }));
+    MoveTo(40, 40);
+    const auto& after = Shoot("after_no");
+    EXPECT_EQ(Pixel(after, 40, 40), Pixel(menu, 40, 40));
+    EXPECT_EQ(flow.GetCurrentStateName(), "MainMenu");
+    // Asked again, "Yes" ends the game.
+    ASSERT_TRUE(Click(512, 542));
+    ASSERT_TRUE(FramesUntil([] { return Open("YesNo"); }));
+    MoveTo(400, 441);
+    Button(true);
+    ASSERT_TRUE(Frame());
+    Button(false);
+    EXPECT_FALSE(Frame());
+    EXPECT_TRUE(handler->quit);
+}
+
+} // namespace

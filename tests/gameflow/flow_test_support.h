@@ -1,0 +1,104 @@
+#pragma once
+// Shared by the transition, popup and loading-task tests: a log capture, a probe state that notes what
+// happens to it, and a graphics object on OpenGL whose back buffer can be read.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "foundation/log.h"
+#include "foundation/screen_values.h"
+#include "gameflow/game_state.h"
+#include "graphics/dx8_graphics.h"
+#include "platform/gpu/gfxdev.h"
+
+namespace flow_test {
+
+// Every log entry while the capture lives; entries may come from a worker thread.
+class LogCapture {
+public:
+    LogCapture() {
+        Clear();
+        util::Log::Instance().firstHook = [](const char* text) {
+            std::lock_guard<std::mutex> guard(Mutex());
+            Lines().emplace_back(text);
+        };
+    }
+    ~LogCapture() { util::Log::Instance().firstHook = nullptr; }
+    int Count(const std::string& piece) const {
+        std::lock_guard<std::mutex> guard(Mutex());
+        int n = 0;
+        for (const auto& line : Lines())
+            n += line.find(piece) != std::string::npos;
+        return n;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> guard(Mutex());
+        Lines().clear();
+    }
+
+private:
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+};
+
+// A state that writes "what:name" into a shared journal.
+class ProbeState : public gameflow::GameState {
+public:
+    explicit ProbeState(std::vector<std::string>* journal) : journal(journal) {}
+    bool BeforeEnter() override { return true; }
+    bool Enter() override {
+        journal->push_back("enter:" + name);
+        return GameState::Enter();
+    }
+    bool Exit() override {
+        journal->push_back("exit:" + name);
+        return GameState::Exit();
+    }
+    bool UpdateDuringTransition(float) override {
+        ++transitionUpdates;
+        return true;
+    }
+    bool Render() override { return true; }
+    std::vector<std::string>* journal;
+    int transitionUpdates = 0;
+};
+
+// A graphics object on an OpenGL context without a display window, made the process's graphics
+// object; null (the test skipped) where no context can be had outside CI.
+inline Dx8Graphics* InstallGlGraphics() {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto graphics = std::make_unique<Dx8Graphics>();
+    graphics->sleep = [](int) {};
+    if (!graphics->Init() || !graphics->CreateDevice(1024, 768, false, false))
+        return nullptr;
+    Dx8Graphics* raw = graphics.get();
+    Graphics::SetInstance(std::move(graphics));
+    return raw;
+}
+
+inline std::vector<uint32_t> ReadBackBuffer(Dx8Graphics& graphics) {
+    gfxdev::Surface* back = nullptr;
+    graphics.device->GetBackBuffer(back);
+    std::vector<uint32_t> pixels;
+    if (back)
+        back->ReadPixels(pixels);
+    return pixels;
+}
+
+inline uint32_t Pixel(const std::vector<uint32_t>& pixels, int x, int y) {
+    const size_t index = size_t(y) * 1024 + size_t(x);
+    return index < pixels.size() ? pixels[index] : 0u;
+}
+
+} // namespace flow_test
