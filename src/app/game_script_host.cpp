@@ -5,6 +5,7 @@
 #include "app/window_handler_win32.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/lang_rules.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -31,6 +32,11 @@ public:
         ui::UIManager& manager = ui::UIManager::Instance();
         manager.language = language;
         manager.ReloadLocalizedImages();
+        // Localized sprite pictures load again, in the new language, when next drawn.
+        ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+        for (int i = 0; i < sprites.GetCount(); ++i)
+            if (ui::SpriteInstance* sprite = sprites.GetAt(i))
+                sprite->DropLocalizedImage();
     }
     void SetEastAsianText(bool on) override { ui::UIManager::eastAsianText = on; }
     void RefreshFonts() override { ui::UIManager::Instance().RefreshFonts(); }

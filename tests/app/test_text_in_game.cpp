@@ -17,6 +17,8 @@
 #include "foundation/console.h"
 #include "foundation/log.h"
 #include "game/plain_game_app.h"
+#include "graphics/image.h"
+#include "ui/sprite_set.h"
 #include "graphics/font_manager.h"
 #include "graphics/game_script.h"
 #include "graphics/lang_rules.h"
@@ -88,7 +90,18 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
     ASSERT_NE(GameScript::Instance(), nullptr);
     EXPECT_EQ(GameScript::GetCurrentLanguage(), "english");
 
+    // The localized badge shows the english picture until the language changes.
+    ui::SpriteInstance* badge = ui::SpriteSet::Instance().Find("language_badge");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(badge->LoadImage());
+    ASSERT_NE(badge->GetImage(), nullptr);
+    EXPECT_EQ(badge->GetImage()->GetName(), "english/ui_img/language_badge.png");
+
     console::Console::Instance().Execute("SetupLanguage('french')");
+    EXPECT_EQ(badge->GetImage(), nullptr) << "a localized sprite forgets its picture";
+    ASSERT_TRUE(badge->LoadImage());
+    ASSERT_NE(badge->GetImage(), nullptr);
+    EXPECT_EQ(badge->GetImage()->GetName(), "french/ui_img/language_badge.png");
     EXPECT_EQ(lang::StrMan::Instance().GetText("CANCEL_TXT"), L"Annuler");
     EXPECT_EQ(app->GetRMS()->GetLanguage(), "french");
     EXPECT_EQ(GameScript::GetCurrentLanguage(), "french");
