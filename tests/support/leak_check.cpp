@@ -1,0 +1,19 @@
+// Sanitizer builds check for leaks after the last test, while the GL driver's worker threads are idle,
+// instead of at exit, where the checker's thread tracer can die among threads the driver is ending.
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+namespace {
+
+class LeakCheck : public ::testing::Environment {
+public:
+    // Also ends the check at exit.
+    void TearDown() override { __lsan_do_leak_check(); }
+};
+
+const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new LeakCheck);
+
+} // namespace
+#endif
