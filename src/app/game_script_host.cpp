@@ -5,6 +5,7 @@
 #include "app/window_handler_win32.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/lang_rules.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -30,6 +31,11 @@ public:
     void SetUILanguage(const std::string& language) override {
         ui::UIManager& manager = ui::UIManager::Instance();
         manager.language = language;
+        // Localized sprites let go of the old language's pictures, so the panels load the new ones.
+        ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+        for (int i = 0; i < sprites.GetCount(); ++i)
+            if (ui::SpriteInstance* sprite = sprites.GetAt(i))
+                sprite->DropLocalizedImage();
         manager.ReloadLocalizedImages();
     }
     void SetEastAsianText(bool on) override { ui::UIManager::eastAsianText = on; }
