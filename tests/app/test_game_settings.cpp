@@ -19,6 +19,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/game_script.h"
+#include "graphics/lang_rules.h"
 #include "graphics/strman.h"
 #include "ui/ui_checkbox.h"
 #include "ui/ui_manager.h"
@@ -533,20 +534,26 @@ TEST_F(SettingsMenus, LanguageListSwitchesAtOnceAndTheChoiceIsSaved) {
     EXPECT_TRUE(IsWhite(W("language", "language_1")));
     EXPECT_TRUE(IsGrey(W("language", "language_2")));
 
-    // A click on French: the string table, the store, the texts on screen and the list change at once.
+    // A click on French: the string table, the store, the texts on screen, the fonts, the line-breaking
+    // rule and the list change at once.
     const std::string englishSettings = Shown(MenuButton("SETTINGS"));
+    const auto fontSetUps = [&] {
+        return AppHarness::Count(h.LogText(), "LUA Script loaded from fonts/fonts.lua");
+    };
+    const size_t fontsBefore = fontSetUps();
     Click(W("language", "flag_2"));
     EXPECT_EQ(Store().GetLanguage(), "french");
     EXPECT_EQ(GameScript::GetCurrentLanguage(), "french");
+    EXPECT_EQ(lang::Rules::Instance().GetLanguage(), "french");
+    EXPECT_EQ(fontSetUps(), fontsBefore + 1);
     EXPECT_EQ(Shown(MenuButton("SETTINGS")), "Options");
     EXPECT_NE(Shown(MenuButton("SETTINGS")), englishSettings);
     EXPECT_EQ(Shown(W("Settings", "Resume")), "Reprendre");
     EXPECT_TRUE(IsGrey(W("language", "language_1")));
     EXPECT_TRUE(IsWhite(W("language", "language_2")));
     // The current language again does not run the set-up once more.
-    const size_t setUps = AppHarness::Count(h.LogText(), "LUA Script loaded from fonts/fonts.lua");
     Click(W("language", "language_2"));
-    EXPECT_EQ(AppHarness::Count(h.LogText(), "LUA Script loaded from fonts/fonts.lua"), setUps);
+    EXPECT_EQ(fontSetUps(), fontsBefore + 1);
     Click(W("language", "OkBtn"));
     ASSERT_TRUE(Closed("language"));
 
