@@ -71,6 +71,46 @@ im -size 24x24 xc:none -fill '#F8F1DC' -stroke '#7A5B2E' -strokewidth 2 -draw "r
 im "$img/check_off.png" -stroke '#2E6A3A' -strokewidth 3 -draw "line 5,12 10,18" -draw "line 10,18 19,5" \
     "PNG32:$img/check_on.png"
 
+# The settings menus: a volume slider's groove and thumb, speaker icons for "sound on" and "off", list
+# arrows, the dark list rows that the white and grey names stand out on, and the flags of the languages.
+im -size 256x24 xc:none -fill '#5A4020' -stroke '#3A2A18' -strokewidth 1 \
+    -draw "roundrectangle 4,8 251,15 4,4" "PNG32:$img/slider_track.png"
+im -size 20x28 xc:none -fill '#D49A2A' -stroke '#5A4020' -strokewidth 2 \
+    -draw "roundrectangle 2,2 17,25 5,5" "PNG32:$img/slider_thumb.png"
+im -size 24x24 xc:none -fill '#5A4020' -draw "polygon 3,9 8,9 14,4 14,20 8,15 3,15" \
+    "PNG32:$img/speaker_off.png"
+im "$img/speaker_off.png" -fill none -stroke '#2E6A3A' -strokewidth 2 -draw "arc 9,6 21,18 -60,60" \
+    "PNG32:$img/speaker_on.png"
+im "$img/speaker_off.png" -fill none -stroke '#A03020' -strokewidth 2 -draw "line 16,8 22,16" \
+    -draw "line 22,8 16,16" "PNG32:$img/speaker_off.png"
+im -size 32x32 xc:none -fill '#F3E6C4' -stroke '#7A5B2E' -strokewidth 2 -draw "polygon 16,5 28,25 4,25" \
+    "PNG32:$img/arrow_up.png"
+im "$img/arrow_up.png" -flip "PNG32:$img/arrow_down.png"
+im -size 256x40 xc:none -fill '#5A4020E0' -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row.png"
+im -size 256x40 xc:none -fill '#7A5B2EF0' -stroke '#D49A2A' -strokewidth 2 \
+    -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row_over.png"
+im -size 48x32 xc:'#0055A4' -fill white -draw "rectangle 16,0 31,31" -fill '#EF4135' -draw "rectangle 32,0 47,31" \
+    -fill none -stroke '#3A2A18' -strokewidth 1 -draw "rectangle 0,0 47,31" "PNG32:$img/flag_french.png"
+im -size 48x32 xc:white -fill '#CE1124' -draw "rectangle 20,0 27,31" -draw "rectangle 0,12 47,19" \
+    -fill none -stroke '#3A2A18' -strokewidth 1 -draw "rectangle 0,0 47,31" "PNG32:$img/flag_english.png"
+
+# The nine pieces of the text entry field: dark, so that the light caret shows.
+im -size 48x48 xc:none -fill '#3A2A18' -stroke '#D49A2A' -strokewidth 2 \
+    -draw "roundrectangle 1,1 46,46 8,8" -crop 16x16 +repage "PNG32:$img/field_%d.png"
+n=0
+for piece in tl tc tr cl cc cr bl bc br; do
+    mv "$img/field_$n.png" "$img/field_$piece.png"
+    n=$((n + 1))
+done
+
+# The credits: a night backdrop, and bands at the top and the bottom that the rows slide under.
+im -size 1024x768 gradient:'#0B1420'-'#1B2B3A' -fill '#FFFFFF0C' -draw "circle 760,420 760,700" \
+    "PNG32:$img/credits_bg.png"
+im -size 1024x72 xc:'#0B1420' -size 1024x40 gradient:'#0B1420FF'-'#0B142000' -append \
+    "PNG32:$img/credits_top.png"
+im -size 1024x40 gradient:'#1B2B3A00'-'#1B2B3AFF' -size 1024x72 xc:'#1B2B3A' -append \
+    "PNG32:$img/credits_bottom.png"
+
 # Screen border bars for wide screens.
 im -size 256x768 gradient:'#1B2B3A'-'#2E4A62' -fill '#FFFFFF10' -draw "circle 128,384 128,600" \
     "PNG32:$img/border_left.png"

@@ -6,4 +6,7 @@ Sprites = {
     { Name = "button_down", ImageFile = "ui_img/button_down.png", SpriteC = 1 },
     { Name = "check_on", ImageFile = "ui_img/check_on.png", SpriteC = 1 },
     { Name = "check_off", ImageFile = "ui_img/check_off.png", SpriteC = 1 },
+    -- The language list shows "flag_" and the language's name beside each language.
+    { Name = "flag_english", ImageFile = "ui_img/flag_english.png", SpriteC = 1 },
+    { Name = "flag_french", ImageFile = "ui_img/flag_french.png", SpriteC = 1 },
 }

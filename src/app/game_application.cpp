@@ -4,8 +4,10 @@
 #include <lua.hpp>
 
 #include "app/boot_loader.h"
+#include "app/credit_state.h"
 #include "app/game_rms.h"
 #include "app/game_script_host.h"
+#include "app/game_settings.h"
 #include "app/window_handler_win32.h"
 #include "audio/audio_manager.h"
 #include "audio/audio_set.h"
@@ -146,10 +148,18 @@ void RegisterConsoleNatives(lua_State* state) {
     lua_pop(state, 1);
 }
 
-void MenuCallback(void*, int, ui::UIWidget* widget) {
-    // The settings menus arrive with their own controller; until then a click only shows in the log.
-    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
-                      << " has no settings menu yet";
+// The main menu's buttons reach the game settings through the application, which may have none.
+template <void (GameSettings::*Method)()> void MenuCallback(void* application, int, ui::UIWidget*) {
+    if (GameSettings* settings = static_cast<GameApp*>(application)->GetGameSettings())
+        (settings->*Method)();
+}
+
+// Back from the credits: the settings popup opens over the menu again.
+void ReopenSettings(void* application, void*) {
+    gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().ShowPopup("Settings");
+    GameSettings* settings = static_cast<GameApp*>(application)->GetGameSettings();
+    if (popup && settings)
+        settings->SetUpSettingsMenu(popup, false);
 }
 } // namespace
 
@@ -278,7 +288,9 @@ GameRMS* GameApp::CreateRMS() {
     return new GameRMS(windowHandler ? windowHandler->saveFolder : std::string(), GetSaveFileName());
 }
 
-void GameApp::CreateGameSettings() {}
+GameSettings* GameApp::CreateGameSettings() {
+    return new GameSettings();
+}
 
 bool GameApp::Init() {
     CreateGameScript();
@@ -602,16 +614,32 @@ void GameApp::ResetLoadingProgress(int total) {
 }
 
 void GameApp::SetUpMainMenu() {
-    CreateGameSettings();
+    gameSettings.reset(CreateGameSettings());
+    if (gameSettings)
+        gameSettings->LoadMenus();
     if (!UseDefaultMainMenu())
         return;
     auto* menu = new gameflow::UIState(camera.get(), "ui/main_menu.ui", "", "");
-    if (!gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
+    if (gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
+        BindMainMenu(menu);
+    AddCreditsState();
+}
+
+void GameApp::BindMainMenu(gameflow::UIState* menu) {
+    if (!menu)
         return;
     menu->BindPopupButton("HIGHSCORE", "createprofile", nullptr, nullptr);
-    menu->SetWidgetCallback("SETTINGS", this, &MenuCallback, ui::kEventLmbRelease);
-    menu->SetWidgetCallback("CHANGE_USER", this, &MenuCallback, ui::kEventLmbRelease);
-    menu->SetWidgetCallback("QUIT_GAME", this, &MenuCallback, ui::kEventLmbRelease);
+    menu->SetWidgetCallback("SETTINGS", this, &MenuCallback<&GameSettings::ShowSettings>,
+                            ui::kEventLmbRelease);
+    menu->SetWidgetCallback("CHANGE_USER", this, &MenuCallback<&GameSettings::ShowProfileMenu>,
+                            ui::kEventLmbRelease);
+    menu->SetWidgetCallback("QUIT_GAME", this, &MenuCallback<&GameSettings::AskQuit>, ui::kEventLmbRelease);
+}
+
+void GameApp::AddCreditsState() {
+    auto* credits = new CreditState(camera.get());
+    if (gameflow::GameFlowManager::Instance().AddState("credits", credits))
+        credits->BindTransitionButton("ReturnWidget", "MainMenu", "", this, &ReopenSettings, nullptr);
 }
 
 bool GameApp::Shutdown() {

@@ -9,6 +9,7 @@
 
 class WindowHandlerWin32;
 class GameRMS;
+class GameSettings;
 
 namespace camera {
 class FbCamera;
@@ -20,7 +21,8 @@ class UIProgress;
 } // namespace ui
 namespace gameflow {
 class FlowApplication;
-}
+class UIState;
+} // namespace gameflow
 namespace console {
 class Console;
 }
@@ -70,7 +72,7 @@ public:
     virtual bool OnStartUp();
     virtual void CreateGameScript();
     virtual GameRMS* CreateRMS();
-    virtual void CreateGameSettings();
+    virtual GameSettings* CreateGameSettings();
     virtual void LoadConfig(const std::string& file);
     virtual void SetUpMainMenu();
 
@@ -81,6 +83,12 @@ public:
     bool BeginLoadingFrame();
     bool RenderLoadingFrame();
     void ResetLoadingProgress(int total);
+    // The main menu's buttons: HIGHSCORE opens the create-profile popup; SETTINGS, CHANGE_USER and
+    // QUIT_GAME go to the game settings (nothing while there are none).
+    void BindMainMenu(gameflow::UIState* menu);
+    // The credits state, registered as "credits"; its ReturnWidget reopens the settings on the way back
+    // to the main menu.
+    void AddCreditsState();
 
     // A plain name of letters, digits, '_' and '-' (language and file names that reach paths and
     // script code); anything else is refused.
@@ -91,6 +99,7 @@ public:
     WindowHandlerWin32* GetWindowHandler() const { return windowHandler; }
     camera::FbCamera* GetCamera() const { return camera.get(); }
     GameRMS* GetRMS() const { return rms.get(); }
+    GameSettings* GetGameSettings() const { return gameSettings.get(); }
     const std::string& GetLanguage() const { return language; }
 
     WindowHandlerWin32* windowHandler;
@@ -101,6 +110,7 @@ public:
     int loadingDone = 0;
     int loadingTotal = 1000;
     std::unique_ptr<GameRMS> rms;
+    std::unique_ptr<GameSettings> gameSettings;
     std::string saveFileName = "cvp";
     bool fullscreen = false;
     bool resolutionPromptPending = false;

@@ -31,6 +31,11 @@ public:
     void SetUILanguage(const std::string& language) override {
         ui::UIManager& manager = ui::UIManager::Instance();
         manager.language = language;
+        // Localized sprites let go of the old language's pictures, so the panels load the new ones.
+        ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+        for (int i = 0; i < sprites.GetCount(); ++i)
+            if (ui::SpriteInstance* sprite = sprites.GetAt(i))
+                sprite->DropLocalizedImage();
         manager.ReloadLocalizedImages();
         // Localized sprite pictures load again, in the new language, when next drawn.
         ui::SpriteSet& sprites = ui::SpriteSet::Instance();

@@ -45,18 +45,6 @@ private:
     static constexpr uint32_t kBottom = 0xFF7FA7B5u;
 };
 
-void MenuButton(void*, int, ui::UIWidget* widget) {
-    ELOG(MSG_COMMENT) << "Menu button " << (widget ? widget->name : std::string())
-                      << " has no settings menu yet";
-}
-
-// The main menu's quit question: yes ends the game, no only closes the box.
-void AskQuit(void* application, int, ui::UIWidget*) {
-    const gameflow::PopupCallback yes(application,
-                                      [](void* app, void*) { static_cast<GameApp*>(app)->Quit(); });
-    gameflow::UIPopupManager::Instance().ShowYesNo("QUIT_YES_NO", "YES", yes, "NO", {}, false, true);
-}
-
 // One loading unit per sprite that the preloading gives its picture, so that the bar is full when it
 // ends.
 int CountSprites(const std::vector<std::string>& files) {
@@ -75,19 +63,13 @@ int CountSprites(const std::vector<std::string>& files) {
 } // namespace
 
 void PlainGameApp::SetUpMainMenu() {
+    // The game settings register the menus' popups and the ready-made prompt and yes/no boxes.
     GameApp::SetUpMainMenu();
-    // The ready-made boxes that the application and the save store ask their questions with.
-    gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
-    popups.AddPopup("ui/prompt.ui", "btn_ok");
-    popups.AddPopup("ui/yesno.ui", "btn_ok");
-    popups.SetDimPanel("ui/fade_panel.ui");
+    gameflow::UIPopupManager::Instance().SetDimPanel("ui/fade_panel.ui");
     auto* menu = new PlainMenuState(GetCamera(), "ui/main_menu.ui", "", "");
-    if (!gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
-        return;
-    menu->BindPopupButton("HIGHSCORE", "createprofile", nullptr, nullptr);
-    for (const char* name : {"SETTINGS", "CHANGE_USER"})
-        menu->SetWidgetCallback(name, this, &MenuButton, ui::kEventLmbRelease);
-    menu->SetWidgetCallback("QUIT_GAME", this, &AskQuit, ui::kEventLmbRelease);
+    if (gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
+        BindMainMenu(menu);
+    AddCreditsState();
 }
 
 bool PlainGameApp::Tick() {

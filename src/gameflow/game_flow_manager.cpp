@@ -145,6 +145,8 @@ void GameFlowManager::Shutdown() {
         current->Exit();
     current = previous = pending = nullptr;
     Clear();
+    // Bound buttons belong to panels that go with the UI next.
+    transitions.bindings.clear();
 }
 
 } // namespace gameflow

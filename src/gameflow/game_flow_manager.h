@@ -46,7 +46,7 @@ public:
     void RenderFrame();
     void SwitchState(GameState* state);
     virtual void Navigate(int dx, int dy, bool press);
-    // The current state exits and every state is deleted.
+    // The current state exits, every state is deleted and the bound buttons are forgotten.
     void Shutdown();
 
     GameState* current = nullptr;

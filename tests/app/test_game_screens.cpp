@@ -218,12 +218,14 @@ protected:
         return std::exchange(wanted, std::string());
     }
 
-    void Start() {
+    void Start(bool splash = true) {
         std::string error;
         ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
         handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
         ASSERT_TRUE(handler->ClaimInstance("Corvane", handler->GetSaveFolder()));
         app = new PlainGameApp(handler, handler->saveFolder + "morv.log");
+        if (!splash)
+            app->splashPages.clear();
         ASSERT_TRUE(handler->Create("Corvane", "Corvane", 0, 0, 1024, 768));
         auto owned = std::make_unique<FilmingGraphics>();
         graphics = owned.get();
@@ -294,6 +296,24 @@ protected:
             return false;
         Button(false);
         return Frame();
+    }
+    // A click on the middle of a widget.
+    bool ClickWidget(const ui::UIWidget* widget) {
+        if (!widget)
+            return false;
+        const math::Vec2 centre = widget->GetPos() + widget->GetSize() * 0.5f;
+        return Click(int(centre.x * 1024.0f), int(centre.y * 768.0f));
+    }
+    void TypeText(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window);
+        std::snprintf(event.text.text, sizeof(event.text.text), "%s", text);
+        Push(event);
+    }
+    static ui::UIWidget* Widget(const char* popup, const char* name) {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup(popup);
+        return box ? box->FindWidget(name) : nullptr;
     }
     static bool Open(const char* popup) {
         const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup(popup);
@@ -373,7 +393,8 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
     }
 
     // A button lights up under the mouse.
-    ui::UIWidget* settings = ui::UIManager::Instance().FindWidget("SETTINGS");
+    // The menu's button, not the settings popup of the same name.
+    ui::UIWidget* settings = ui::UIManager::Instance().FindPanel("main_menu")->FindChild("SETTINGS");
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->state, 0);
     MoveTo(512, 404);
@@ -409,6 +430,142 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
     Button(false);
     EXPECT_FALSE(Frame());
     EXPECT_TRUE(handler->quit);
+}
+
+// Pixels of the rectangle (x0, y0)-(x1, y1), ends excluded, for which the test holds.
+int CountPixels(const std::vector<uint32_t>& frame, int x0, int y0, int x1, int y1,
+                const std::function<bool(uint32_t)>& test) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            count += test(flow_test::Pixel(frame, x, y)) ? 1 : 0;
+    return count;
+}
+bool Light(uint32_t argb) {
+    return Red(argb) > 215 && Green(argb) > 215 && Blue(argb) > 215;
+}
+bool Orange(uint32_t argb) {
+    return Red(argb) > 180 && Green(argb) > 120 && Green(argb) < 180 && Blue(argb) < 90;
+}
+bool TickGreen(uint32_t argb) {
+    return Green(argb) > Red(argb) + 25 && Green(argb) > Blue(argb) + 25;
+}
+bool HeadingYellow(uint32_t argb) {
+    return Red(argb) > 180 && Green(argb) > 180 && Blue(argb) < 140;
+}
+bool RegionsDiffer(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x0, int y0, int x1,
+                   int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (flow_test::Pixel(a, x, y) != flow_test::Pixel(b, x, y))
+                return true;
+    return false;
+}
+
+// A new player's way through the menus in the running game, clicked with the mouse: the first profile,
+// the profile list, the settings with a ticked option, the language list with the switch to French,
+// the credits scrolling and the way back to the menu with the settings open. The menus are laid out
+// on whole pixels of the 1024 x 768 window, so the places below are the panels' own.
+TEST_F(GameScreens, SettingsProfilesLanguagesAndCredits) {
+    Start(false);
+    if (HasFatalFailure())
+        return;
+    // The device was made before the store was read, so the application takes the window's mode.
+    app->fullscreen = handler->fullscreen;
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+    ASSERT_TRUE(FramesUntil(
+        [&] { return flow.GetCurrentStateName() == "MainMenu" && !flow.transitions.IsRunning(); }));
+    ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+    ASSERT_NE(menu, nullptr);
+    const auto closed = [&](const char* popup) { return !popups.FindPopup(popup)->IsVisible(); };
+    using flow_test::Pixel;
+
+    // Without a profile, "Change Player" asks for a name first; the typed name shows in the dark field.
+    ASSERT_TRUE(ClickWidget(menu->FindChild("CHANGE_USER")));
+    ASSERT_TRUE(FramesUntil([] { return Open("CreateProfile"); }));
+    TypeText("Ada");
+    ASSERT_TRUE(Frame());
+    MoveTo(900, 700);
+    const auto& create = Shoot("create_profile");
+    EXPECT_LT(Sum(Pixel(create, 600, 312)), 200) << "the name field";
+    EXPECT_GT(CountPixels(create, 300, 296, 340, 330, Light), 10) << "the typed name";
+    EXPECT_GT(Red(Pixel(create, 290, 530)), 0xE0u) << "the dialog";
+    ASSERT_TRUE(ClickWidget(Widget("CreateProfile", "OKWidget")));
+    ASSERT_TRUE(FramesUntil([&] { return closed("CreateProfile"); }));
+    ASSERT_EQ(app->GetRMS()->GetProfileName(), "Ada");
+
+    // The list shows the new player in white on the first row; the other rows are empty.
+    ASSERT_TRUE(ClickWidget(menu->FindChild("CHANGE_USER")));
+    ASSERT_TRUE(FramesUntil([] { return Open("Profile"); }));
+    MoveTo(900, 700);
+    const auto& profiles = Shoot("profile_list");
+    EXPECT_GT(CountPixels(profiles, 440, 206, 530, 234, Light), 10) << "the current player's name";
+    EXPECT_EQ(CountPixels(profiles, 440, 256, 530, 284, Light), 0) << "an empty row";
+    EXPECT_LT(Sum(Pixel(profiles, 345, 220)), 400) << "the row";
+    ASSERT_TRUE(ClickWidget(Widget("Profile", "OkBtn")));
+    ASSERT_TRUE(FramesUntil([&] { return closed("Profile"); }));
+
+    // Settings: the thumbs stand at the stored volumes (music 70, sound 100) and a click ticks a box.
+    ASSERT_TRUE(ClickWidget(menu->FindChild("SETTINGS")));
+    ASSERT_TRUE(FramesUntil([] { return Open("Settings"); }));
+    ASSERT_TRUE(ClickWidget(Widget("Settings", "HintsOn")));
+    MoveTo(900, 700);
+    const auto& settings = Shoot("settings");
+    EXPECT_TRUE(Orange(Pixel(settings, 472 + 162, 225))) << "the music thumb at 70 %";
+    EXPECT_FALSE(Orange(Pixel(settings, 472 + 70, 225)));
+    EXPECT_TRUE(Orange(Pixel(settings, 472 + 230, 281))) << "the sound thumb at 100 %";
+    EXPECT_GT(CountPixels(settings, 320, 420, 344, 444, TickGreen), 5) << "hints ticked";
+    EXPECT_EQ(CountPixels(settings, 320, 324, 344, 348, TickGreen), 0) << "windowed";
+    EXPECT_EQ(app->GetRMS()->header.hints, 1);
+
+    // The language list: both string tables with their flags, English in white; a click on French
+    // switches the texts, the titles and the menu's localized badge at once.
+    ASSERT_TRUE(ClickWidget(Widget("Settings", "Language")));
+    ASSERT_TRUE(FramesUntil([] { return Open("language"); }));
+    MoveTo(900, 700);
+    const auto& languages = Shoot("language_list");
+    EXPECT_GT(Red(Pixel(languages, 384, 268)), 180u) << "the English flag's cross";
+    EXPECT_LT(Green(Pixel(languages, 384, 268)), 60u);
+    EXPECT_GT(Blue(Pixel(languages, 366, 318)), 120u) << "the French flag's blue";
+    EXPECT_LT(Red(Pixel(languages, 366, 318)), 40u);
+    EXPECT_GT(CountPixels(languages, 480, 256, 580, 282, Light), 10) << "English is current";
+    EXPECT_EQ(CountPixels(languages, 480, 306, 580, 332, Light), 0);
+    ASSERT_TRUE(ClickWidget(Widget("language", "language_2")));
+    MoveTo(900, 700);
+    const auto& french = Shoot("language_french");
+    EXPECT_EQ(CountPixels(french, 480, 256, 580, 282, Light), 0);
+    EXPECT_GT(CountPixels(french, 480, 306, 580, 332, Light), 10) << "French is current";
+    EXPECT_TRUE(RegionsDiffer(languages, french, 344, 188, 680, 232)) << "the title";
+    EXPECT_TRUE(RegionsDiffer(languages, french, 20, 722, 84, 754)) << "the language badge";
+    EXPECT_EQ(app->GetRMS()->GetLanguage(), "french");
+    ASSERT_TRUE(ClickWidget(Widget("language", "OkBtn")));
+    ASSERT_TRUE(FramesUntil([&] { return closed("language"); }));
+
+    // The credits scroll upward under the title band.
+    ASSERT_TRUE(ClickWidget(Widget("Settings", "Credits")));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return flow.GetCurrentStateName() == "credits" && !flow.transitions.IsRunning(); }));
+    EXPECT_TRUE(closed("Settings"));
+    const auto& credits = Shoot("credits");
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(Frame());
+    const auto& later = Shoot("credits_later");
+    EXPECT_GT(CountPixels(credits, 256, 20, 768, 68, Light), 20) << "the title";
+    EXPECT_LT(Sum(Pixel(credits, 40, 8)), 80) << "the top band";
+    EXPECT_GT(CountPixels(credits, 200, 120, 824, 640, Light), 100) << "the lines";
+    EXPECT_GT(CountPixels(credits, 200, 120, 824, 640, HeadingYellow), 20) << "the headings";
+    EXPECT_TRUE(RegionsDiffer(credits, later, 200, 120, 824, 640)) << "the lines move";
+
+    // Back: the menu, with the settings open again.
+    ASSERT_TRUE(ClickWidget(ui::UIManager::Instance().FindPanel("credits")->FindChild("ReturnWidget")));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return flow.GetCurrentStateName() == "MainMenu" && !flow.transitions.IsRunning(); }));
+    ASSERT_TRUE(FramesUntil([] { return Open("Settings"); }));
+    MoveTo(900, 700);
+    const auto& back = Shoot("settings_after_credits");
+    EXPECT_TRUE(Orange(Pixel(back, 472 + 162, 225)));
+    EXPECT_GT(CountPixels(back, 320, 420, 344, 444, TickGreen), 5);
 }
 
 } // namespace
