@@ -37,11 +37,6 @@ public:
             if (ui::SpriteInstance* sprite = sprites.GetAt(i))
                 sprite->DropLocalizedImage();
         manager.ReloadLocalizedImages();
-        // Localized sprite pictures load again, in the new language, when next drawn.
-        ui::SpriteSet& sprites = ui::SpriteSet::Instance();
-        for (int i = 0; i < sprites.GetCount(); ++i)
-            if (ui::SpriteInstance* sprite = sprites.GetAt(i))
-                sprite->DropLocalizedImage();
     }
     void SetEastAsianText(bool on) override { ui::UIManager::eastAsianText = on; }
     void RefreshFonts() override { ui::UIManager::Instance().RefreshFonts(); }

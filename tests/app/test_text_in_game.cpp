@@ -98,7 +98,7 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
     EXPECT_EQ(badge->GetImage()->GetName(), "english/ui_img/language_badge.png");
 
     console::Console::Instance().Execute("SetupLanguage('french')");
-    EXPECT_EQ(badge->GetImage(), nullptr) << "a localized sprite forgets its picture";
+    // The panels showing it load it again at once, now from the new language's folder.
     ASSERT_TRUE(badge->LoadImage());
     ASSERT_NE(badge->GetImage(), nullptr);
     EXPECT_EQ(badge->GetImage()->GetName(), "french/ui_img/language_badge.png");
