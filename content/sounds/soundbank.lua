@@ -11,4 +11,7 @@ SoundBank = {
     { Name = "screen_transition", Filename = "sounds/transition.wav", SoundBias = 0.7 },
     { Name = "button_rollover", Filename = "sounds/click2.wav", SoundBias = 0.4 },
     { Name = "button_press", Filename = "sounds/click1.wav" },
+    -- Widgets: the hover sound and the text box's typing sound.
+    { Name = "button_over", Filename = "sounds/click2.wav", SoundBias = 0.3 },
+    { Name = "textbox_new_text", Filename = "sounds/click1.wav", SoundBias = 0.3 },
 }

@@ -18,8 +18,10 @@ public:
     std::string SoundName(int i) override { return sounds[size_t(i)]; }
     std::string LoopName(int) override { return "wind"; }
 
-    std::vector<std::string> sounds{"click",           "pickup",      "found", "wrong", "screen_transition",
-                                    "button_rollover", "button_press"};
+    // The widgets ask for "BUTTON_OVER": bank names are found without regard to case.
+    std::vector<std::string> sounds{
+        "click",           "pickup",       "found",       "wrong",           "screen_transition",
+        "button_rollover", "button_press", "BUTTON_OVER", "textbox_new_text"};
 };
 
 class SampleContent : public AudioFixture {
@@ -42,8 +44,8 @@ TEST_F(SampleContent, BankSoundsAndMusicPlayThroughTheManager) {
     manager.Init(source, true);
     ASSERT_TRUE(device().IsInitialised());
     ASSERT_NE(device().GetSoundBank(), nullptr);
-    EXPECT_EQ(device().GetSoundBank()->Count(), 8);
-    EXPECT_EQ(CountLog("Audio files 9(0kb)"), 1);
+    EXPECT_EQ(device().GetSoundBank()->Count(), 10);
+    EXPECT_EQ(CountLog("Audio files 11(0kb)"), 1);
     EXPECT_EQ(CountLog("[MSG_ERROR]"), 0);
 
     // The theme plays from the first frame.
