@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "foundation/hash.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
@@ -21,31 +22,6 @@ GameRMS* gInstance = nullptr;
 constexpr uint32_t kDefaultMagic = 0x64666C74;
 constexpr uint32_t kDefaultVersion = 130;
 constexpr int32_t kTableDefault = 10000;
-
-void PutU32(uint8_t* out, uint32_t value) {
-    out[0] = static_cast<uint8_t>(value);
-    out[1] = static_cast<uint8_t>(value >> 8);
-    out[2] = static_cast<uint8_t>(value >> 16);
-    out[3] = static_cast<uint8_t>(value >> 24);
-}
-
-uint32_t GetU32(const uint8_t* in) {
-    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-           static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
-}
-
-void PutF32(uint8_t* out, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    PutU32(out, bits);
-}
-
-float GetF32(const uint8_t* in) {
-    const uint32_t bits = GetU32(in);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -301,18 +277,18 @@ void GameRMS::Reset() {
 
 void GameRMS::WriteFixedBlock(uint8_t* out) const {
     std::memset(out, 0, kFixedBlockSize);
-    PutU32(out + 0, header.magic);
-    PutU32(out + 4, header.version);
-    PutU32(out + 8, header.reserved);
-    PutU32(out + 12, header.checksum);
+    util::PutU32(out + 0, header.magic);
+    util::PutU32(out + 4, header.version);
+    util::PutU32(out + 8, header.reserved);
+    util::PutU32(out + 12, header.checksum);
     out[16] = header.systemCursor;
     out[17] = header.fullscreen;
     out[18] = header.hints;
-    PutF32(out + 19, header.soundVolume);
-    PutF32(out + 23, header.musicVolume);
+    util::PutF32(out + 19, header.soundVolume);
+    util::PutF32(out + 23, header.musicVolume);
     std::memcpy(out + 27, header.language, kTextSize);
-    PutU32(out + 277, static_cast<uint32_t>(header.profileCount));
-    PutU32(out + 281, static_cast<uint32_t>(header.currentProfile));
+    util::PutU32(out + 277, static_cast<uint32_t>(header.profileCount));
+    util::PutU32(out + 281, static_cast<uint32_t>(header.currentProfile));
     for (int i = 0; i < kMaxProfiles; ++i) {
         const ProfileRecord& record = (*profiles)[i];
         uint8_t* p = out + kProfileOffset + i * kProfileRecordSize;
@@ -322,12 +298,12 @@ void GameRMS::WriteFixedBlock(uint8_t* out) const {
         uint8_t* q = p + 750;
         for (const auto& entry : record.table) {
             for (int32_t v : entry) {
-                PutU32(q, static_cast<uint32_t>(v));
+                util::PutU32(q, static_cast<uint32_t>(v));
                 q += 4;
             }
         }
         for (int32_t v : record.values) {
-            PutU32(q, static_cast<uint32_t>(v));
+            util::PutU32(q, static_cast<uint32_t>(v));
             q += 4;
         }
         std::memcpy(q, record.reserved, kProfileReserved);
@@ -337,18 +313,18 @@ void GameRMS::WriteFixedBlock(uint8_t* out) const {
 }
 
 void GameRMS::ReadFixedBlock(const uint8_t* in) {
-    header.magic = GetU32(in + 0);
-    header.version = GetU32(in + 4);
-    header.reserved = GetU32(in + 8);
-    header.checksum = GetU32(in + 12);
+    header.magic = util::GetU32(in + 0);
+    header.version = util::GetU32(in + 4);
+    header.reserved = util::GetU32(in + 8);
+    header.checksum = util::GetU32(in + 12);
     header.systemCursor = in[16];
     header.fullscreen = in[17];
     header.hints = in[18];
-    header.soundVolume = GetF32(in + 19);
-    header.musicVolume = GetF32(in + 23);
+    header.soundVolume = util::GetF32(in + 19);
+    header.musicVolume = util::GetF32(in + 23);
     std::memcpy(header.language, in + 27, kTextSize);
-    header.profileCount = static_cast<int32_t>(GetU32(in + 277));
-    header.currentProfile = static_cast<int32_t>(GetU32(in + 281));
+    header.profileCount = static_cast<int32_t>(util::GetU32(in + 277));
+    header.currentProfile = static_cast<int32_t>(util::GetU32(in + 281));
     for (int i = 0; i < kMaxProfiles; ++i) {
         ProfileRecord& record = (*profiles)[i];
         const uint8_t* p = in + kProfileOffset + i * kProfileRecordSize;
@@ -358,12 +334,12 @@ void GameRMS::ReadFixedBlock(const uint8_t* in) {
         const uint8_t* q = p + 750;
         for (auto& entry : record.table) {
             for (int32_t& v : entry) {
-                v = static_cast<int32_t>(GetU32(q));
+                v = static_cast<int32_t>(util::GetU32(q));
                 q += 4;
             }
         }
         for (int32_t& v : record.values) {
-            v = static_cast<int32_t>(GetU32(q));
+            v = static_cast<int32_t>(util::GetU32(q));
             q += 4;
         }
         std::memcpy(record.reserved, q, kProfileReserved);
@@ -385,8 +361,8 @@ bool GameRMS::LoadPass(bool restored) {
     bool intact = false;
     if (opened && data.GetSize() >= kFixedBlockSize) {
         std::vector<uint8_t> image(data.GetData(), data.GetData() + data.GetSize());
-        const uint32_t stored = GetU32(image.data() + kChecksumOffset);
-        PutU32(image.data() + kChecksumOffset, 0);
+        const uint32_t stored = util::GetU32(image.data() + kChecksumOffset);
+        util::PutU32(image.data() + kChecksumOffset, 0);
         intact = util::HashBytes(image.data(), image.size()) == stored;
     }
 
@@ -458,7 +434,7 @@ bool GameRMS::Save() {
     memory.Reserve(kFixedBlockSize + 65536);
     std::vector<uint8_t> fixed(kFixedBlockSize);
     WriteFixedBlock(fixed.data());
-    PutU32(fixed.data() + kChecksumOffset, 0);
+    util::PutU32(fixed.data() + kChecksumOffset, 0);
     // An image that could not be built whole is never written: it would replace a good save.
     if (!memory.Write(fixed.data(), kFixedBlockSize) || !WriteExtra(memory)) {
         ReportError(kErrorWrite);
@@ -467,7 +443,7 @@ bool GameRMS::Save() {
     const uint32_t size = memory.GetSize();
     std::vector<uint8_t> image(memory.GetBuffer(), memory.GetBuffer() + size);
     memory.Close();
-    PutU32(image.data() + kChecksumOffset, util::HashBytes(image.data(), image.size()));
+    util::PutU32(image.data() + kChecksumOffset, util::HashBytes(image.data(), image.size()));
     return WriteImage(image.data(), size);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/game_rms.h"
+#include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "foundation/log.h"
 #include "foundation/vfs.h"
@@ -11,22 +12,6 @@
 namespace {
 
 constexpr size_t kLogWidth = 75;
-
-bool ReadU32(vfs::FileData& reader, uint32_t& value) {
-    uint8_t bytes[4];
-    if (!reader.Read(bytes, 4)) {
-        return false;
-    }
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return true;
-}
-
-bool WriteU32(util::AbstractFile& file, uint32_t value) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    return file.Write(bytes, 4);
-}
 
 std::string Padded(const char* text) {
     std::string line(text);
@@ -124,14 +109,14 @@ bool Keywords::IsAtLeast(const std::string& name, int32_t minimum, bool local, b
 
 bool Keywords::ReadEntries(vfs::FileData& reader, Set& set) {
     uint32_t count = 0;
-    if (!ReadU32(reader, count)) {
+    if (!util::ReadU32(reader, count)) {
         return false;
     }
     // The count comes from the file: entries are read one by one, each checked against the bytes left.
     for (uint32_t i = 0; i < count; ++i) {
         char field[kNameSize];
         uint32_t value = 0;
-        if (!reader.Read(field, kNameSize) || !ReadU32(reader, value)) {
+        if (!reader.Read(field, kNameSize) || !util::ReadU32(reader, value)) {
             return false;
         }
         const size_t length = strnlen(field, kNameSize);
@@ -148,7 +133,7 @@ bool Keywords::ReadEntries(vfs::FileData& reader, Set& set) {
 
 bool Keywords::Read(vfs::FileData& reader) {
     uint32_t tag = 0;
-    if (!ReadU32(reader, tag) || tag != kTag) {
+    if (!util::ReadU32(reader, tag) || tag != kTag) {
         return false;
     }
     ClearAll();
@@ -156,7 +141,7 @@ bool Keywords::Read(vfs::FileData& reader) {
         return false;
     }
     uint32_t setCount = 0;
-    if (!ReadU32(reader, setCount) || setCount != kProfileSlots) {
+    if (!util::ReadU32(reader, setCount) || setCount != kProfileSlots) {
         return false;
     }
     for (int slot = 0; slot < kProfileSlots; ++slot) {
@@ -165,12 +150,12 @@ bool Keywords::Read(vfs::FileData& reader) {
         }
     }
     uint32_t endTag = 0;
-    return ReadU32(reader, endTag) && endTag == kEndTag;
+    return util::ReadU32(reader, endTag) && endTag == kEndTag;
 }
 
 bool Keywords::WriteSet(util::AbstractFile& file, const Set& set) {
     const uint32_t count = static_cast<uint32_t>(set.Count());
-    if (!WriteU32(file, count)) {
+    if (!util::WriteU32(file, count)) {
         return false;
     }
     uint32_t written = 0;
@@ -194,7 +179,7 @@ bool Keywords::WriteSet(util::AbstractFile& file, const Set& set) {
 }
 
 bool Keywords::Write(util::AbstractFile& file) {
-    if (!WriteU32(file, kTag) || !WriteSet(file, *sets[0]) || !WriteU32(file, kProfileSlots)) {
+    if (!util::WriteU32(file, kTag) || !WriteSet(file, *sets[0]) || !util::WriteU32(file, kProfileSlots)) {
         return false;
     }
     for (int slot = 0; slot < kProfileSlots; ++slot) {
@@ -202,7 +187,7 @@ bool Keywords::Write(util::AbstractFile& file) {
             return false;
         }
     }
-    return WriteU32(file, kEndTag);
+    return util::WriteU32(file, kEndTag);
 }
 
 void Keywords::OnProfileDeleted(int index) {

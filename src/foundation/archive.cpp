@@ -4,6 +4,7 @@
 #include <new>
 #include <zlib.h>
 
+#include "foundation/byte_order.h"
 #include "foundation/hash.h"
 #include "foundation/log.h"
 
@@ -14,10 +15,6 @@ namespace {
 // Deflate never packs better than about 1032 to 1; a claimed size beyond that cannot be real.
 constexpr uint64_t kMaxRatio = 1032;
 constexpr uint64_t kRatioSlack = 1024;
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 bool PlausibleUnpack(uint64_t packed, uint64_t unpacked) {
     return unpacked <= packed * kMaxRatio + kRatioSlack;
@@ -55,7 +52,7 @@ bool Archive::Load(const std::string& archivePath) {
         file.Close();
         return false;
     }
-    if (ReadU32(header + 4) != kVersion) {
+    if (util::GetU32(header + 4) != kVersion) {
         ELOG(MSG_ERROR) << "Unable to load archive " << path << " : illegal version number";
         file.Close();
         return false;
@@ -65,10 +62,10 @@ bool Archive::Load(const std::string& archivePath) {
         file.Close();
         return false;
     }
-    const uint32_t count = ReadU32(header + 8);
-    const uint32_t tableOffset = ReadU32(header + 12);
-    const uint32_t packedTableSize = ReadU32(header + 16);
-    const uint32_t unpackedTableSize = ReadU32(header + 20);
+    const uint32_t count = util::GetU32(header + 8);
+    const uint32_t tableOffset = util::GetU32(header + 12);
+    const uint32_t packedTableSize = util::GetU32(header + 16);
+    const uint32_t unpackedTableSize = util::GetU32(header + 20);
 
     // The table must describe exactly count records and lie inside the file.
     const uint64_t tableBytes = uint64_t(count) * kRecordSize;
@@ -110,10 +107,10 @@ bool Archive::Load(const std::string& archivePath) {
         auto entry = std::make_unique<FileEntry>();
         entry->name.assign(reinterpret_cast<const char*>(record),
                            static_cast<const uint8_t*>(terminator) - record);
-        entry->offset = ReadU32(record + 256);
-        entry->packedSize = ReadU32(record + 260);
-        entry->unpackedSize = ReadU32(record + 268);
-        entry->flags = ReadU32(record + 272);
+        entry->offset = util::GetU32(record + 256);
+        entry->packedSize = util::GetU32(record + 260);
+        entry->unpackedSize = util::GetU32(record + 268);
+        entry->flags = util::GetU32(record + 272);
 
         const bool isPacked = (entry->flags & kFlagPacked) != 0;
         const uint64_t stored = isPacked ? entry->packedSize : entry->unpackedSize;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
@@ -23,8 +24,7 @@ public:
         if (Left() < 4) {
             return false;
         }
-        value = uint32_t(bytes[pos]) | uint32_t(bytes[pos + 1]) << 8 | uint32_t(bytes[pos + 2]) << 16 |
-                uint32_t(bytes[pos + 3]) << 24;
+        value = util::GetU32(bytes + pos);
         pos += 4;
         return true;
     }
@@ -36,7 +36,7 @@ public:
         std::vector<char16_t> units;
         units.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
-            const char16_t unit = char16_t(bytes[pos + 2 * i] | bytes[pos + 2 * i + 1] << 8);
+            const char16_t unit = util::GetU16(bytes + pos + 2 * i);
             if (unit == 0) {
                 break;
             }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
+#include "foundation/byte_order.h"
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "foundation/scripthelper.h"
@@ -19,17 +19,8 @@ namespace ui {
 
 namespace {
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 int32_t ReadI32(const uint8_t* p) {
-    return int32_t(ReadU32(p));
-}
-float ReadF32(const uint8_t* p) {
-    const uint32_t bits = ReadU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return int32_t(util::GetU32(p));
 }
 // A 64-byte text field; the last byte always ends it, whatever the file holds.
 std::string ReadText(const uint8_t* p) {
@@ -60,15 +51,15 @@ void SpriteInstance::ReadRecord(const uint8_t* record) {
     name = ReadText(record);
     imageFile = ReadText(record + 64);
     image.reset(); // offset 128 held a pointer of the program that wrote the file
-    left = ReadF32(record + 132);
-    top = ReadF32(record + 136);
-    right = ReadF32(record + 140);
-    bottom = ReadF32(record + 144);
+    left = util::GetF32(record + 132);
+    top = util::GetF32(record + 136);
+    right = util::GetF32(record + 140);
+    bottom = util::GetF32(record + 144);
     frameCount = ReadI32(record + 148);
     frameRate = ReadI32(record + 152);
     clipX = ReadI32(record + 156);
     clipY = ReadI32(record + 160);
-    flags = ReadU32(record + 164) & ~kFailed;
+    flags = util::GetU32(record + 164) & ~kFailed;
     sourceFile = ReadI32(record + 168);
     // The frame arithmetic divides by both; a damaged file must not make it undefined.
     if (frameCount == 0 || frameCount == INT32_MIN)
@@ -305,9 +296,9 @@ bool SpriteSet::LoadPackedFromMemory(const uint8_t* bytes, size_t size, const st
     packedEntries.clear();
     if (!bytes || size < 12)
         return false;
-    if (ReadU32(bytes) != kPackedMagic || ReadU32(bytes + 4) != kPackedVersion)
+    if (util::GetU32(bytes) != kPackedMagic || util::GetU32(bytes + 4) != kPackedVersion)
         return false;
-    const uint32_t count = ReadU32(bytes + 8);
+    const uint32_t count = util::GetU32(bytes + 8);
     if (count > (size - 12) / SpriteInstance::kRecordSize) {
         ELOG(MSG_ERROR) << "Packed sprite set " << file << " holds " << int(count)
                         << " entries but has room for only "

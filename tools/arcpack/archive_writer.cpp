@@ -9,6 +9,7 @@
 #include <system_error>
 #include <zlib.h>
 
+#include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "foundation/hash.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr uint32_t kHeaderSize = 36;
 constexpr uint32_t kRecordSize = 276;
 constexpr uint32_t kNameSize = 256;
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-    out[at + 2] = static_cast<uint8_t>(value >> 16);
-    out[at + 3] = static_cast<uint8_t>(value >> 24);
-}
 
 bool Pack(const uint8_t* data, size_t size, std::vector<uint8_t>& packed) {
     uLongf length = compressBound(static_cast<uLong>(size));
@@ -124,11 +118,12 @@ bool BuildArchive(const std::vector<InputFile>& files, Packing packing, std::vec
         }
         const size_t record = i * kRecordSize;
         std::copy(file.name.begin(), file.name.end(), table.begin() + static_cast<long>(record));
-        PutU32(table, record + 256, static_cast<uint32_t>(out.size()));
-        PutU32(table, record + 260, static_cast<uint32_t>(usePacked ? packed.size() : file.data.size()));
-        PutU32(table, record + 264, 0);
-        PutU32(table, record + 268, static_cast<uint32_t>(file.data.size()));
-        PutU32(table, record + 272, usePacked ? 1u : 0u);
+        util::PutU32(table.data() + record + 256, static_cast<uint32_t>(out.size()));
+        util::PutU32(table.data() + record + 260,
+                     static_cast<uint32_t>(usePacked ? packed.size() : file.data.size()));
+        util::PutU32(table.data() + record + 264, 0);
+        util::PutU32(table.data() + record + 268, static_cast<uint32_t>(file.data.size()));
+        util::PutU32(table.data() + record + 272, usePacked ? 1u : 0u);
         const std::vector<uint8_t>& stored = usePacked ? packed : file.data;
         out.insert(out.end(), stored.begin(), stored.end());
     }
@@ -147,11 +142,11 @@ bool BuildArchive(const std::vector<InputFile>& files, Packing packing, std::vec
     out[1] = 'R';
     out[2] = 'A';
     out[3] = 'V';
-    PutU32(out, 4, 1);
-    PutU32(out, 8, static_cast<uint32_t>(files.size()));
-    PutU32(out, 12, tableOffset);
-    PutU32(out, 16, static_cast<uint32_t>(packedTable.size()));
-    PutU32(out, 20, static_cast<uint32_t>(table.size()));
+    util::PutU32(out.data() + 4, 1);
+    util::PutU32(out.data() + 8, static_cast<uint32_t>(files.size()));
+    util::PutU32(out.data() + 12, tableOffset);
+    util::PutU32(out.data() + 16, static_cast<uint32_t>(packedTable.size()));
+    util::PutU32(out.data() + 20, static_cast<uint32_t>(table.size()));
     return true;
 }
 

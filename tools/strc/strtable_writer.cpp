@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "foundation/byte_order.h"
 #include "foundation/string_util.h"
 
 namespace strc {
@@ -47,17 +48,10 @@ bool Unescape(const std::string& text, std::string& out) {
     return true;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(uint8_t(value >> (8 * i)));
-    }
-}
-
 void PutUnits(std::vector<uint8_t>& out, const std::u16string& units) {
-    PutU32(out, uint32_t(units.size()));
+    util::AppendU32(out, uint32_t(units.size()));
     for (char16_t unit : units) {
-        out.push_back(uint8_t(unit & 0xFF));
-        out.push_back(uint8_t(unit >> 8));
+        util::AppendU16(out, unit);
     }
 }
 
@@ -110,10 +104,11 @@ bool ParseSource(const std::string& source, std::vector<Entry>& entries, std::ve
     return errors.size() == before;
 }
 
-bool WriteTable(const std::vector<Entry>& entries, std::vector<uint8_t>& out, std::vector<std::string>& errors) {
+bool WriteTable(const std::vector<Entry>& entries, std::vector<uint8_t>& out,
+                std::vector<std::string>& errors) {
     const size_t before = errors.size();
     out.clear();
-    PutU32(out, kMagic);
+    util::AppendU32(out, kMagic);
     // The engine hashes keys upper-cased and keeps the first of a key; a repeat would be lost silently.
     std::set<std::string> seen;
     for (const Entry& entry : entries) {

@@ -2,29 +2,10 @@
 
 #include <cstring>
 
+#include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "foundation/log.h"
 #include "foundation/vfs.h"
-
-namespace {
-
-bool ReadU32(vfs::FileData& reader, uint32_t& value) {
-    uint8_t bytes[4];
-    if (!reader.Read(bytes, 4)) {
-        return false;
-    }
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return true;
-}
-
-bool WriteU32(util::AbstractFile& file, uint32_t value) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    return file.Write(bytes, 4);
-}
-
-} // namespace
 
 HOMGameRMS::HOMGameRMS(const std::string& saveFolder, const std::string& saveFileName)
     : GameRMS(saveFolder, saveFileName), keywords(this) {}
@@ -88,11 +69,12 @@ void HOMGameRMS::ResetExtra() {
 bool HOMGameRMS::ReadProfileData(vfs::FileData& reader) {
     uint32_t magic = 0;
     uint32_t count = 0;
-    return ReadU32(reader, magic) && magic == kProfileDataMagic && ReadU32(reader, count) && count == 0;
+    return util::ReadU32(reader, magic) && magic == kProfileDataMagic && util::ReadU32(reader, count) &&
+           count == 0;
 }
 
 bool HOMGameRMS::WriteProfileData(util::AbstractFile& file) {
-    return WriteU32(file, kProfileDataMagic) && WriteU32(file, 0);
+    return util::WriteU32(file, kProfileDataMagic) && util::WriteU32(file, 0);
 }
 
 // With no mini-game kind registered the block is empty: nothing is written or read.
@@ -105,12 +87,12 @@ bool HOMGameRMS::WriteMinigameData(util::AbstractFile&) {
 
 bool HOMGameRMS::ReadTutorial(vfs::FileData& reader) {
     uint32_t magic = 0;
-    if (!ReadU32(reader, magic) || magic != kTutorialMagic) {
+    if (!util::ReadU32(reader, magic) || magic != kTutorialMagic) {
         return false;
     }
     char field[kTextSize];
     uint32_t end = 0;
-    if (!reader.Read(field, kTextSize) || !ReadU32(reader, end) || end != kTutorialEnd) {
+    if (!reader.Read(field, kTextSize) || !util::ReadU32(reader, end) || end != kTutorialEnd) {
         return false;
     }
     const size_t length = strnlen(field, kTextSize);
@@ -124,5 +106,6 @@ bool HOMGameRMS::ReadTutorial(vfs::FileData& reader) {
 bool HOMGameRMS::WriteTutorial(util::AbstractFile& file) {
     char field[kTextSize] = {};
     std::memcpy(field, savedTutorialStep.data(), std::min<size_t>(savedTutorialStep.size(), kTextSize - 1));
-    return WriteU32(file, kTutorialMagic) && file.Write(field, kTextSize) && WriteU32(file, kTutorialEnd);
+    return util::WriteU32(file, kTutorialMagic) && file.Write(field, kTextSize) &&
+           util::WriteU32(file, kTutorialEnd);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/byte_order.h"
+
 namespace gfxdev {
 
 namespace {
@@ -15,20 +17,13 @@ constexpr uint32_t kPfRgb = 0x40;
 constexpr uint32_t kPfLuminance = 0x20000;
 constexpr uint32_t kCaps2Cube = 0x200;
 
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-
 uint32_t Expand565(uint16_t c) {
     const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
     return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
 }
 
 void ColorBlock(const uint8_t* block, bool allowTransparent, uint32_t out[16]) {
-    const uint16_t c0 = U16(block), c1 = U16(block + 2);
+    const uint16_t c0 = util::GetU16(block), c1 = util::GetU16(block + 2);
     const uint32_t a = Expand565(c0), b = Expand565(c1);
     uint32_t palette[4];
     palette[0] = a | 0xFF000000u;
@@ -48,7 +43,7 @@ void ColorBlock(const uint8_t* block, bool allowTransparent, uint32_t out[16]) {
         palette[2] = mix(1, 1, 2);
         palette[3] = 0; // transparent black
     }
-    const uint32_t bits = U32(block + 4);
+    const uint32_t bits = util::GetU32(block + 4);
     for (int i = 0; i < 16; ++i)
         out[i] = palette[(bits >> (2 * i)) & 3];
 }
@@ -129,20 +124,22 @@ void DecodeDxtBlock(uint32_t format, const uint8_t* block, uint32_t out[16]) {
 
 bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
     out = {};
-    if (!data || size < kHeaderBytes || U32(data) != MakeFourCC('D', 'D', 'S', ' ')) {
+    if (!data || size < kHeaderBytes || util::GetU32(data) != MakeFourCC('D', 'D', 'S', ' ')) {
         error = "not a DDS file";
         return false;
     }
     const uint8_t* h = data + 4;
-    if (U32(h) != 124 || U32(h + 72) != 32) {
+    if (util::GetU32(h) != 124 || util::GetU32(h + 72) != 32) {
         error = "bad DDS header size";
         return false;
     }
-    const uint32_t flags = U32(h + 4);
-    const uint32_t height = U32(h + 8), width = U32(h + 12);
-    const uint32_t pfFlags = U32(h + 76), fourCC = U32(h + 80), bitCount = U32(h + 84);
-    const uint32_t masks[4] = {U32(h + 88), U32(h + 92), U32(h + 96), U32(h + 100)};
-    const uint32_t caps2 = U32(h + 108);
+    const uint32_t flags = util::GetU32(h + 4);
+    const uint32_t height = util::GetU32(h + 8), width = util::GetU32(h + 12);
+    const uint32_t pfFlags = util::GetU32(h + 76), fourCC = util::GetU32(h + 80),
+                   bitCount = util::GetU32(h + 84);
+    const uint32_t masks[4] = {util::GetU32(h + 88), util::GetU32(h + 92), util::GetU32(h + 96),
+                               util::GetU32(h + 100)};
+    const uint32_t caps2 = util::GetU32(h + 108);
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
         error = "bad DDS size " + std::to_string(width) + "x" + std::to_string(height);
         return false;
@@ -150,7 +147,7 @@ bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& out, std::string&
     uint32_t maxLevels = 1;
     while ((std::max(width, height) >> maxLevels) > 0)
         ++maxLevels;
-    uint32_t levels = (flags & kFlagMipCount) ? U32(h + 24) : 1;
+    uint32_t levels = (flags & kFlagMipCount) ? util::GetU32(h + 24) : 1;
     if (levels == 0)
         levels = 1;
     if (levels > maxLevels) {

@@ -4,6 +4,7 @@
 
 #include "platform/gpu/gfxdev_internal.h"
 
+#include "foundation/byte_order.h"
 #include "foundation/log.h"
 
 #include <algorithm>
@@ -1105,15 +1106,6 @@ Result LoadSurfaceFromSurface(Surface* dst, Surface* src, uint32_t filter, uint3
     return kOk;
 }
 
-static void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-static void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
 std::vector<uint8_t> EncodeBmp24(const std::vector<uint32_t>& argb, uint32_t width, uint32_t height) {
     const uint32_t rowBytes = (width * 3 + 3) & ~3u;
     const uint32_t imageBytes = rowBytes * height;
@@ -1121,20 +1113,20 @@ std::vector<uint8_t> EncodeBmp24(const std::vector<uint32_t>& argb, uint32_t wid
     b.reserve(54 + imageBytes);
     b.push_back('B');
     b.push_back('M');
-    Put32(b, 54 + imageBytes);
-    Put32(b, 0);
-    Put32(b, 54);
-    Put32(b, 40);
-    Put32(b, width);
-    Put32(b, height);
-    Put16(b, 1);
-    Put16(b, 24);
-    Put32(b, 0); // BI_RGB
-    Put32(b, imageBytes);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
+    util::AppendU32(b, 54 + imageBytes);
+    util::AppendU32(b, 0);
+    util::AppendU32(b, 54);
+    util::AppendU32(b, 40);
+    util::AppendU32(b, width);
+    util::AppendU32(b, height);
+    util::AppendU16(b, 1);
+    util::AppendU16(b, 24);
+    util::AppendU32(b, 0); // BI_RGB
+    util::AppendU32(b, imageBytes);
+    util::AppendU32(b, 2835);
+    util::AppendU32(b, 2835);
+    util::AppendU32(b, 0);
+    util::AppendU32(b, 0);
     for (uint32_t row = 0; row < height; ++row) {
         const uint32_t* src = argb.data() + size_t(height - 1 - row) * width;
         for (uint32_t x = 0; x < width; ++x) {

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
+#include "foundation/byte_order.h"
 #include "foundation/log.h"
 #include "platform/gpu/dds_reader.h"
 
@@ -33,7 +34,8 @@ namespace gfxdev {
 
 uint32_t LevelByteSize(uint32_t format, uint32_t width, uint32_t height) {
     if (IsDxtFormat(format))
-        return std::max(1u, (width + 3) / 4) * std::max(1u, (height + 3) / 4) * (format == kFmtDxt1 ? 8u : 16u);
+        return std::max(1u, (width + 3) / 4) * std::max(1u, (height + 3) / 4) *
+               (format == kFmtDxt1 ? 8u : 16u);
     const int bpp = format == kFmtR8G8B8 ? 3 : BytesPerPixel(format);
     return width * height * uint32_t(bpp);
 }
@@ -213,7 +215,8 @@ void JpegBody(jpeg_decompress_struct& info, JpegContext& ctx, const uint8_t* dat
     ctx.height = info.output_height;
     ctx.pixels.resize(size_t(ctx.width) * ctx.height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(ctx.pixels.data() + size_t(info.output_scanline) * ctx.width);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(ctx.pixels.data() + size_t(info.output_scanline) * ctx.width);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -255,19 +258,12 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string
 
 namespace {
 
-uint32_t Le16(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t Le32(const uint8_t* p) {
-    return Le16(p) | Le16(p + 2) << 16;
-}
-
 // The decoder reads zeros past the end of a file; a file shorter than its picture needs is refused here.
 bool LongEnough(const uint8_t* d, size_t size) {
     if (size >= 30 && d[0] == 'B' && d[1] == 'M') {
-        const uint64_t offset = Le32(d + 10);
-        const int64_t w = int32_t(Le32(d + 18)), h = int32_t(Le32(d + 22));
-        const uint32_t bits = Le16(d + 28), compression = size >= 34 ? Le32(d + 30) : 0;
+        const uint64_t offset = util::GetU32(d + 10);
+        const int64_t w = int32_t(util::GetU32(d + 18)), h = int32_t(util::GetU32(d + 22));
+        const uint32_t bits = util::GetU16(d + 28), compression = size >= 34 ? util::GetU32(d + 30) : 0;
         if (compression != 0 && compression != 3 && compression != 6)
             return true; // refused by the decoder itself
         const uint64_t pitch = (uint64_t(w < 0 ? -w : w) * bits + 31) / 32 * 4;
@@ -275,8 +271,10 @@ bool LongEnough(const uint8_t* d, size_t size) {
     }
     if (size < 18)
         return false;
-    const uint32_t type = d[2], w = Le16(d + 12), h = Le16(d + 14), pixelBytes = (d[16] + 7u) / 8;
-    const uint64_t start = 18 + uint64_t(d[0]) + (d[1] ? uint64_t(Le16(d + 5)) * ((d[7] + 7u) / 8) : 0);
+    const uint32_t type = d[2], w = util::GetU16(d + 12), h = util::GetU16(d + 14),
+                   pixelBytes = (d[16] + 7u) / 8;
+    const uint64_t start =
+        18 + uint64_t(d[0]) + (d[1] ? uint64_t(util::GetU16(d + 5)) * ((d[7] + 7u) / 8) : 0);
     if (start > size)
         return false;
     const uint64_t pixels = uint64_t(w) * h, available = size - start;
@@ -335,7 +333,8 @@ std::vector<uint32_t> ScalePixels(const std::vector<uint32_t>& src, uint32_t wid
     for (uint32_t y = 0; y < newHeight; ++y) {
         const uint32_t sy = uint32_t(uint64_t(y) * height / newHeight);
         for (uint32_t x = 0; x < newWidth; ++x)
-            out[size_t(y) * newWidth + x] = src[size_t(sy) * width + uint32_t(uint64_t(x) * width / newWidth)];
+            out[size_t(y) * newWidth + x] =
+                src[size_t(sy) * width + uint32_t(uint64_t(x) * width / newWidth)];
     }
     return out;
 }
@@ -351,8 +350,8 @@ Result UploadPixels(Texture* texture, const std::vector<uint32_t>& argb) {
     if (Failed(r))
         return r;
     for (uint32_t y = 0; y < d.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch, argb.data() + size_t(y) * d.width,
-                    size_t(d.width) * 4);
+        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
+                    argb.data() + size_t(y) * d.width, size_t(d.width) * 4);
     return texture->UnlockRect(0);
 }
 

@@ -3,29 +3,32 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byte_order.h"
+
 namespace window {
 
 namespace {
 constexpr int kMaxSide = 256;
 constexpr uint32_t kMaxFrames = 1024;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-bool Tag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool Tag(const uint8_t* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 // A BITMAPINFOHEADER image: colour rows bottom-up, then the 1-bit transparency mask.
 bool DecodeDib(const uint8_t* data, size_t size, CursorFrame& out, std::string& error) {
-    if (size < 40 || U32(data) < 40 || U32(data) > size) {
+    if (size < 40 || util::GetU32(data) < 40 || util::GetU32(data) > size) {
         error = "bad bitmap header";
         return false;
     }
-    const uint32_t headerSize = U32(data);
-    const int32_t width = int32_t(U32(data + 4));
-    const int32_t doubledHeight = int32_t(U32(data + 8));
-    const uint16_t bits = U16(data + 14);
-    const uint32_t compression = U32(data + 16);
-    uint32_t colours = U32(data + 32);
-    if (width <= 0 || width > kMaxSide || doubledHeight <= 0 || doubledHeight / 2 > kMaxSide || doubledHeight < 2) {
+    const uint32_t headerSize = util::GetU32(data);
+    const int32_t width = int32_t(util::GetU32(data + 4));
+    const int32_t doubledHeight = int32_t(util::GetU32(data + 8));
+    const uint16_t bits = util::GetU16(data + 14);
+    const uint32_t compression = util::GetU32(data + 16);
+    uint32_t colours = util::GetU32(data + 32);
+    if (width <= 0 || width > kMaxSide || doubledHeight <= 0 || doubledHeight / 2 > kMaxSide ||
+        doubledHeight < 2) {
         error = "bad image size";
         return false;
     }
@@ -96,18 +99,19 @@ bool DecodeDib(const uint8_t* data, size_t size, CursorFrame& out, std::string& 
 } // namespace
 
 bool DecodeIconFile(const uint8_t* data, size_t size, CursorFrame& out, std::string& error) {
-    if (!data || size < 6 || U16(data) != 0 || (U16(data + 2) != 1 && U16(data + 2) != 2) || U16(data + 4) == 0) {
+    if (!data || size < 6 || util::GetU16(data) != 0 ||
+        (util::GetU16(data + 2) != 1 && util::GetU16(data + 2) != 2) || util::GetU16(data + 4) == 0) {
         error = "not an icon or cursor file";
         return false;
     }
-    const bool cursor = U16(data + 2) == 2;
+    const bool cursor = util::GetU16(data + 2) == 2;
     if (size < 6 + 16) {
         error = "icon directory is cut short";
         return false;
     }
     const uint8_t* entry = data + 6;
-    const uint32_t length = U32(entry + 8);
-    const uint32_t offset = U32(entry + 12);
+    const uint32_t length = util::GetU32(entry + 8);
+    const uint32_t offset = util::GetU32(entry + 12);
     if (offset > size || length > size - offset || length == 0) {
         error = "icon image lies outside the file";
         return false;
@@ -119,8 +123,8 @@ bool DecodeIconFile(const uint8_t* data, size_t size, CursorFrame& out, std::str
     }
     if (!DecodeDib(image, length, out, error))
         return false;
-    out.hotX = cursor ? U16(entry + 4) : out.width / 2;
-    out.hotY = cursor ? U16(entry + 6) : out.height / 2;
+    out.hotX = cursor ? util::GetU16(entry + 4) : out.width / 2;
+    out.hotY = cursor ? util::GetU16(entry + 6) : out.height / 2;
     if (out.hotX >= out.width)
         out.hotX = out.width - 1;
     if (out.hotY >= out.height)
@@ -143,14 +147,14 @@ bool DecodeAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation& out
         error = "not an animated cursor";
         return false;
     }
-    const size_t end = std::min(size, size_t(U32(data + 4)) + 8);
+    const size_t end = std::min(size, size_t(util::GetU32(data + 4)) + 8);
     uint32_t steps = 0, defaultRate = 0;
     bool haveHeader = false;
     std::vector<uint32_t> rates, sequence;
     size_t at = 12;
     while (at + 8 <= end) {
         const uint8_t* chunk = data + at;
-        const uint32_t length = U32(chunk + 4);
+        const uint32_t length = util::GetU32(chunk + 4);
         if (length > end - at - 8) {
             error = "chunk is cut short";
             return false;
@@ -161,9 +165,9 @@ bool DecodeAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation& out
                 error = "bad animation header";
                 return false;
             }
-            steps = U32(body + 8);
-            defaultRate = U32(body + 28);
-            if ((U32(body + 32) & 1) == 0) {
+            steps = util::GetU32(body + 8);
+            defaultRate = util::GetU32(body + 28);
+            if ((util::GetU32(body + 32) & 1) == 0) {
                 error = "raw frames are not supported";
                 return false;
             }
@@ -171,12 +175,12 @@ bool DecodeAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation& out
         } else if (Tag(chunk, "rate") || Tag(chunk, "seq ")) {
             std::vector<uint32_t>& table = Tag(chunk, "rate") ? rates : sequence;
             for (uint32_t i = 0; i + 4 <= length && table.size() < kMaxFrames; i += 4)
-                table.push_back(U32(body + i));
+                table.push_back(util::GetU32(body + i));
         } else if (Tag(chunk, "LIST") && length >= 4 && Tag(body, "fram")) {
             size_t inner = 4;
             while (inner + 8 <= length) {
                 const uint8_t* sub = body + inner;
-                const uint32_t subLength = U32(sub + 4);
+                const uint32_t subLength = util::GetU32(sub + 4);
                 if (subLength > length - inner - 8) {
                     error = "frame is cut short";
                     return false;
