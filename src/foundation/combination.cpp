@@ -1,8 +1,6 @@
 #include "foundation/combination.h"
 
 #include <atomic>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 
 #include "foundation/log.h"
@@ -15,20 +13,6 @@ namespace num {
 namespace {
 
 std::atomic<int> generatedNames{0};
-
-// Lua numbers truncated toward zero, kept inside the int range.
-int TruncateToInt(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return INT_MAX;
-    }
-    if (value <= -2147483648.0) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
 
 } // namespace
 
@@ -173,7 +157,7 @@ bool CombinationSet::Load(const std::string& file) {
             for (int k = 1; k <= listCount; ++k) {
                 script::LuaObject value = list.GetByIndex(k);
                 if (value.IsNumber()) {
-                    targets.push_back(TruncateToInt(value.GetNumber()));
+                    targets.push_back(script::ToInt(value, 0));
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +97,20 @@ Combinations = {
     EXPECT_FALSE(Logged("combination index 3 ")) << "entries that are not tables are skipped silently";
     EXPECT_TRUE(Logged("Could not read combination index 4 !!"));
     EXPECT_TRUE(Logged("Read combination index 5 with 8 positions and 1 elements"));
+}
+
+// Sequence numbers from the file are truncated toward zero and kept inside the int range.
+TEST_F(CombinationLoadTest, SequenceNumbersAreTruncatedWithinTheIntRange) {
+    const std::string file = Write("wide.lua", R"(
+Combinations = {
+    { Name = "Wide", Positions = 4, Combination = { -2.7, 1e12, -1e12, 0/0, 2147483647.5 } },
+}
+)");
+    num::CombinationSet set;
+    EXPECT_TRUE(set.Load(file));
+    num::Combination* wide = set.Find("wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->GetSequence(), (std::vector<int>{-2, INT_MAX, INT_MIN, 0, INT_MAX}));
 }
 
 TEST_F(CombinationLoadTest, FailuresAreLoggedAndReported) {
