@@ -1,5 +1,6 @@
 #include "graphics/graphics.h"
 
+#include "foundation/color.h"
 #include "foundation/screen_values.h"
 #include "graphics/image.h"
 #include "graphics/screen_border.h"
@@ -169,18 +170,8 @@ int BuildLineQuad(const math::Vec2& from, const math::Vec2& to, float halfWidth,
     return BuildThickLine(from, to, halfWidth, color1, color2, {0.0f, 0.5f}, {1.0f, 0.5f}, out);
 }
 
-namespace {
-// value * 255 truncated toward zero, low 8 bits; out-of-range values and NaN are kept defined.
-uint32_t Channel(float value) {
-    const float scaled = value * 255.0f;
-    if (!(scaled > -2147483648.0f && scaled < 2147483648.0f))
-        return 0;
-    return uint32_t(int32_t(scaled)) & 0xFFu;
-}
-} // namespace
-
 uint32_t PackColor(float r, float g, float b, float a) {
-    return Channel(a) << 24 | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+    return math::PackColor(r, g, b, a);
 }
 
 void SetScreenVertex(Vertex& out, uint32_t color, int x, int y, float u, float v) {
