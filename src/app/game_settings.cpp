@@ -76,28 +76,25 @@ void Tick(ui::UIWidget* widget, bool on) {
         static_cast<ui::UICheckBox*>(widget)->SetChecked(on);
 }
 
+// The widget as a slider of either kind; null for any other widget.
+ui::UISliderBase* AsSlider(ui::UIWidget* widget) {
+    if (!widget || (widget->GetType() != ui::kTypeSlider && widget->GetType() != ui::kTypeVerSlider))
+        return nullptr;
+    return static_cast<ui::UISliderBase*>(widget);
+}
+
 void SetSlider(ui::UIWidget* widget, float value) {
-    if (!widget)
-        return;
-    if (widget->GetType() == ui::kTypeSlider)
-        static_cast<ui::UISlider*>(widget)->SetValue(value);
-    else if (widget->GetType() == ui::kTypeVerSlider)
-        static_cast<ui::UIVerSlider*>(widget)->SetValue(value);
+    if (ui::UISliderBase* slider = AsSlider(widget))
+        slider->SetValue(value);
 }
 
 // The slider's value; false for any other widget.
 bool SliderValue(ui::UIWidget* widget, float& value) {
-    if (!widget)
+    ui::UISliderBase* slider = AsSlider(widget);
+    if (!slider)
         return false;
-    if (widget->GetType() == ui::kTypeSlider) {
-        value = static_cast<ui::UISlider*>(widget)->GetValue();
-        return true;
-    }
-    if (widget->GetType() == ui::kTypeVerSlider) {
-        value = static_cast<ui::UIVerSlider*>(widget)->GetValue();
-        return true;
-    }
-    return false;
+    value = slider->GetValue();
+    return true;
 }
 
 // An editable box that shows the key's text: set while it is not editable, so that the profanity

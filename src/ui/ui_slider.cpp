@@ -9,34 +9,6 @@ namespace ui {
 
 namespace {
 
-// The thumb icon as both kinds read it.
-void LoadIcon(UIWidget& slider, const script::LuaObject& table, math::Vec2& iconSize) {
-    std::string icon;
-    script::GetString(icon, table, "SliderIcon", "");
-    UISprite& sprite = slider.sprites[UIVerSlider::kIconSprite];
-    if (!icon.empty()) {
-        sprite.Setup(icon, slider.uv1, slider.uv2, false);
-        sprite.Update(0.0f);
-    }
-    iconSize = math::Vec2(0.0f, 0.0f);
-    if (sprite.HasImage())
-        sprite.GetSize(iconSize, 1.0f);
-}
-
-void SaveIcon(UIWidget& slider, script::WriteLua& w, float value, const math::Vec2& iconSize) {
-    w.WriteFloat("SliderValue", value);
-    w.WriteVec2("SliderSize", iconSize);
-    const UISprite& sprite = slider.sprites[UIVerSlider::kIconSprite];
-    if (sprite.HasImage())
-        w.WriteString("SliderIcon", sprite.GetName());
-}
-
-void DrawIcon(UIWidget& slider, const math::Vec2& centre, const math::Vec2& iconSize) {
-    UISprite& sprite = slider.sprites[UIVerSlider::kIconSprite];
-    sprite.SetRect(centre - iconSize * 0.5f, iconSize, slider.rotation, slider.scale, slider.color);
-    sprite.Render();
-}
-
 // Offers the children a drag between two points; true when one takes it.
 bool ChildrenDrag(UIWidget& widget, const math::Vec2& a, const math::Vec2& b) {
     for (int i = widget.GetChildCount() - 1; i >= 0; --i)
@@ -47,43 +19,62 @@ bool ChildrenDrag(UIWidget& widget, const math::Vec2& a, const math::Vec2& b) {
 
 } // namespace
 
+void UISliderBase::SetValue(float v) {
+    value = std::clamp(v, 0.0f, 1.0f);
+}
+
+bool UISliderBase::Load(const script::LuaObject& table) {
+    UIWidget::Load(table);
+    std::string icon;
+    script::GetString(icon, table, "SliderIcon", "");
+    UISprite& sprite = sprites[kIconSprite];
+    if (!icon.empty()) {
+        sprite.Setup(icon, uv1, uv2, false);
+        sprite.Update(0.0f);
+    }
+    iconSize = math::Vec2(0.0f, 0.0f);
+    if (sprite.HasImage())
+        sprite.GetSize(iconSize, 1.0f);
+    SetValue(script::GetFloat(table, "SliderValue", 0.0f));
+    return true;
+}
+
+bool UISliderBase::SaveExtra(script::WriteLua& w) {
+    w.WriteFloat("SliderValue", value);
+    w.WriteVec2("SliderSize", iconSize);
+    const UISprite& sprite = sprites[kIconSprite];
+    if (sprite.HasImage())
+        w.WriteString("SliderIcon", sprite.GetName());
+    return true;
+}
+
+bool UISliderBase::Tick(float dt) {
+    sprites[kIconSprite].Update(dt);
+    UIWidget::Tick(dt);
+    return true;
+}
+
+void UISliderBase::DrawIcon(const math::Vec2& centre) {
+    UISprite& sprite = sprites[kIconSprite];
+    sprite.SetRect(centre - iconSize * 0.5f, iconSize, rotation, scale, color);
+    sprite.Render();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Vertical: 0 at the top, 1 at the bottom.
 
-UIVerSlider::UIVerSlider(UIWidget* parent, const std::string& widgetName) : UIWidget(parent, widgetName) {
+UIVerSlider::UIVerSlider(UIWidget* parent, const std::string& widgetName) : UISliderBase(parent, widgetName) {
     type = kTypeVerSlider;
-}
-
-void UIVerSlider::SetValue(float v) {
-    value = std::clamp(v, 0.0f, 1.0f);
 }
 
 float UIVerSlider::ValueAt(const math::Vec2& point) const {
     return size.y > 0.0f ? (point.y - pos.y) / size.y : 0.0f;
 }
 
-bool UIVerSlider::Load(const script::LuaObject& table) {
-    UIWidget::Load(table);
-    LoadIcon(*this, table, iconSize);
-    SetValue(script::GetFloat(table, "SliderValue", 0.0f));
-    return true;
-}
-
-bool UIVerSlider::SaveExtra(script::WriteLua& w) {
-    SaveIcon(*this, w, value, iconSize);
-    return true;
-}
-
-bool UIVerSlider::Tick(float dt) {
-    sprites[kIconSprite].Update(dt);
-    UIWidget::Tick(dt);
-    return true;
-}
-
 bool UIVerSlider::Render(bool force) {
     if (!UIWidget::Render(force))
         return false;
-    DrawIcon(*this, math::Vec2(pos.x + size.x / 2.0f, pos.y + value * size.y), iconSize);
+    DrawIcon(math::Vec2(pos.x + size.x / 2.0f, pos.y + value * size.y));
     return true;
 }
 
@@ -126,12 +117,8 @@ bool UIVerSlider::OnDragEnd(const math::Vec2& start, const math::Vec2& end, UIWi
 // ---------------------------------------------------------------------------------------------------
 // Horizontal: 0 at the left end.
 
-UISlider::UISlider(UIWidget* parent, const std::string& widgetName) : UIWidget(parent, widgetName) {
+UISlider::UISlider(UIWidget* parent, const std::string& widgetName) : UISliderBase(parent, widgetName) {
     type = kTypeSlider;
-}
-
-void UISlider::SetValue(float v) {
-    value = std::clamp(v, 0.0f, 1.0f);
 }
 
 float UISlider::ValueAt(const math::Vec2& point) const {
@@ -139,28 +126,15 @@ float UISlider::ValueAt(const math::Vec2& point) const {
 }
 
 bool UISlider::Load(const script::LuaObject& table) {
-    UIWidget::Load(table);
-    LoadIcon(*this, table, iconSize);
+    UISliderBase::Load(table);
     followWhileDown = script::GetBool(table, "FollowWhileDown", true);
-    SetValue(script::GetFloat(table, "SliderValue", 0.0f));
-    return true;
-}
-
-bool UISlider::SaveExtra(script::WriteLua& w) {
-    SaveIcon(*this, w, value, iconSize);
-    return true;
-}
-
-bool UISlider::Tick(float dt) {
-    sprites[kIconSprite].Update(dt);
-    UIWidget::Tick(dt);
     return true;
 }
 
 bool UISlider::Render(bool force) {
     if (!UIWidget::Render(force))
         return false;
-    DrawIcon(*this, math::Vec2(pos.x + value * size.x, pos.y + size.y / 2.0f), iconSize);
+    DrawIcon(math::Vec2(pos.x + value * size.x, pos.y + size.y / 2.0f));
     return true;
 }
 

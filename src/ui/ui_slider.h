@@ -5,11 +5,10 @@
 
 namespace ui {
 
-class UIVerSlider : public UIWidget {
+// What both kinds share: the value, and the thumb icon that shows it.
+class UISliderBase : public UIWidget {
 public:
     static constexpr int kIconSprite = 5;
-
-    explicit UIVerSlider(UIWidget* parent = nullptr, const std::string& name = std::string());
 
     void SetValue(float value);
     float GetValue() const { return value; }
@@ -17,31 +16,34 @@ public:
     bool Load(const script::LuaObject& table) override;
     bool SaveExtra(script::WriteLua& writer) override;
     bool Tick(float dt) override;
+
+    float value = 0.0f;
+    math::Vec2 iconSize;
+
+protected:
+    UISliderBase(UIWidget* parent, const std::string& name) : UIWidget(parent, name) {}
+    void DrawIcon(const math::Vec2& centre);
+};
+
+class UIVerSlider : public UISliderBase {
+public:
+    explicit UIVerSlider(UIWidget* parent = nullptr, const std::string& name = std::string());
+
     bool Render(bool force) override;
     std::unique_ptr<UIWidget> Clone() override;
     bool OnPress(const math::Vec2& point, int button) override;
     bool OnDrag(const math::Vec2& previous, const math::Vec2& current) override;
     bool OnDragEnd(const math::Vec2& start, const math::Vec2& end, UIWidget* dragged) override;
 
-    float value = 0.0f;
-    math::Vec2 iconSize;
-
 private:
     float ValueAt(const math::Vec2& point) const;
 };
 
-class UISlider : public UIWidget {
+class UISlider : public UISliderBase {
 public:
-    static constexpr int kIconSprite = 5;
-
     explicit UISlider(UIWidget* parent = nullptr, const std::string& name = std::string());
 
-    void SetValue(float value);
-    float GetValue() const { return value; }
-
     bool Load(const script::LuaObject& table) override;
-    bool SaveExtra(script::WriteLua& writer) override;
-    bool Tick(float dt) override;
     bool Render(bool force) override;
     std::unique_ptr<UIWidget> Clone() override;
     bool OnClick(const math::Vec2& point, int button) override;
@@ -49,8 +51,6 @@ public:
     bool OnRelease(const math::Vec2& point, int button) override;
     bool OnDragEnd(const math::Vec2& start, const math::Vec2& end, UIWidget* dragged) override;
 
-    float value = 0.0f;
-    math::Vec2 iconSize;
     bool pressed = false;
     bool followWhileDown = true;
 
