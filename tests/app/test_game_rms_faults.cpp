@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -15,41 +14,13 @@
 #include <vector>
 
 #include "app/game_rms.h"
-#include "app/save_folder.h"
+#include "app/temp_data.h"
 #include "foundation/log.h"
 #include "platform/window/message_box.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempData {
-public:
-    TempData() {
-        char pattern[] = "/tmp/rms_faultXXXXXX";
-        root = mkdtemp(pattern);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        hadOld = old != nullptr;
-        oldValue = old ? old : "";
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        folder = app::GetSaveFolder();
-    }
-    ~TempData() {
-        std::error_code error;
-        fs::remove_all(root, error);
-        if (hadOld) {
-            setenv("XDG_DATA_HOME", oldValue.c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-    }
-    std::string root;
-    std::string folder;
-
-private:
-    bool hadOld = false;
-    std::string oldValue;
-};
+using app_test::TempData;
 
 // Fails the n-th disk step (counting from 1); a failed write leaves half of its bytes behind.
 class FailingFileSystem : public SaveFileSystem {

@@ -11,7 +11,7 @@
 
 #include "app/game_rms.h"
 #include "app/keywords.h"
-#include "app/save_folder.h"
+#include "app/temp_data.h"
 #include "foundation/file_io.h"
 #include "foundation/log.h"
 #include "foundation/vfs.h"
@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::TempData;
 
 std::vector<std::string> gLines;
 
@@ -287,34 +288,6 @@ TEST_F(KeywordsTest, LogAllLines) {
 }
 
 // ---- the stores that carry the keyword block ------------------------------------------------------
-
-class TempData {
-public:
-    TempData() {
-        char pattern[] = "/tmp/rms_kwXXXXXX";
-        root = mkdtemp(pattern);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        hadOld = old != nullptr;
-        oldValue = old ? old : "";
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
-        folder = app::GetSaveFolder();
-    }
-    ~TempData() {
-        std::error_code error;
-        fs::remove_all(root, error);
-        if (hadOld) {
-            setenv("XDG_DATA_HOME", oldValue.c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-    }
-    std::string root;
-    std::string folder;
-
-private:
-    bool hadOld = false;
-    std::string oldValue;
-};
 
 class PromptRMS : public MORVGameRMS {
 public:
