@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the graphics tests: a log capture and a Dx8Graphics on a chosen driver.
+#include <gtest/gtest.h>
+
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "graphics/dx8_graphics.h"
@@ -20,6 +22,10 @@ inline std::vector<std::string>& Lines() {
 struct LogCapture {
     LogCapture() {
         Lines().clear();
+        Hook();
+    }
+    // Takes the log's hook back (the console takes it when it is made).
+    static void Hook() {
         util::Log::Instance().firstHook = [](const char* text) { Lines().emplace_back(text); };
     }
     ~LogCapture() { util::Log::Instance().firstHook = nullptr; }
@@ -53,6 +59,22 @@ inline bool PrepareGl() {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     return true;
+}
+
+// Makes g the graphics instance, with a w x h device, on OpenGL or the recording driver. Where OpenGL
+// does not start the test is skipped (it fails in CI); callers stop when the test failed or skipped.
+inline void StartGraphics(Dx8Graphics*& g, bool gl, int w = 1024, int h = 768) {
+    if (gl)
+        PrepareGl();
+    auto owned = MakeGraphics(gl);
+    g = owned.get();
+    Graphics::SetInstance(std::move(owned));
+    if (!g->Init()) {
+        if (gl && !std::getenv("CI"))
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        FAIL() << "no device";
+    }
+    ASSERT_TRUE(g->CreateDevice(w, h, false, false));
 }
 
 // An image that binds a texture of the device directly.

@@ -33,18 +33,7 @@ protected:
         std::filesystem::create_directories(dir);
         util::FrameTimer::ResetForTests();
         screen::ResetScreenValues();
-        const bool gl = GetParam();
-        if (gl)
-            PrepareGl();
-        auto owned = MakeGraphics(gl);
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        if (!g->Init()) {
-            if (gl && !std::getenv("CI"))
-                GTEST_SKIP() << "no OpenGL 3.3 context here";
-            FAIL() << "no device";
-        }
-        ASSERT_TRUE(g->CreateDevice(1024, 768, false, false));
+        StartGraphics(g, GetParam());
     }
     void TearDown() override {
         for (Image* v : std::vector<Image*>(g ? g->videos : std::vector<Image*>{}))

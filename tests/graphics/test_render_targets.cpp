@@ -24,17 +24,9 @@ class RenderTargetTest : public ::testing::Test {
 protected:
     void Start(bool gl, int w = 1024, int h = 768) {
         screen::ResetScreenValues();
-        if (gl)
-            PrepareGl();
-        auto owned = MakeGraphics(gl);
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        if (!g->Init()) {
-            if (gl && !std::getenv("CI"))
-                GTEST_SKIP() << "no OpenGL 3.3 context here";
-            FAIL() << "no device";
-        }
-        ASSERT_TRUE(g->CreateDevice(w, h, false, false));
+        StartGraphics(g, gl, w, h);
+        if (HasFatalFailure() || IsSkipped())
+            return;
         g->SetDefaultRenderStates();
         screen::values.pixelSnap = true;
     }

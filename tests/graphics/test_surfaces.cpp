@@ -67,17 +67,9 @@ protected:
         res::AutoReload::ResetForTests();
         vfs::VFS::ResetForTests();
         Dx8Surface::ResetForTests();
-        if (gl)
-            PrepareGl();
-        auto owned = MakeGraphics(gl);
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        if (!g->Init()) {
-            if (gl && !std::getenv("CI"))
-                GTEST_SKIP() << "no OpenGL 3.3 context here";
-            FAIL() << "no device";
-        }
-        ASSERT_TRUE(g->CreateDevice(1024, 768, false, false));
+        StartGraphics(g, gl);
+        if (HasFatalFailure() || IsSkipped())
+            return;
         g->RegisterImageTypes();
         g->SetDefaultRenderStates();
     }
