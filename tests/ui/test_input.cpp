@@ -21,16 +21,11 @@ constexpr int kLeft = 0, kRight = 1;
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen::ResetScreenValues();
-        input::Mouse::ResetForTests();
-        input::Keyboard::ResetForTests();
-        ui::UIManager::ResetForTests();
+        ResetUi();
         ui::SpriteSet::ResetForTests();
         ui::UIWidget::ResetCountersForTests();
         ui::UIManager::Instance().soundPlayer = [this](const std::string& s) { sounds.push_back(s); };
-        console::Console::Instance().Init("no_console_settings.lua");
-        console::Console::Instance().echo = false;
-        LogCapture::Hook();
+        QuietConsole();
         ui::SpriteSet::Instance().deferredLoading = true;
     }
     void TearDown() override {

@@ -17,10 +17,7 @@ namespace {
 class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen::ResetScreenValues();
-        input::Mouse::ResetForTests();
-        input::Keyboard::ResetForTests();
-        ui::UIManager::ResetForTests();
+        ResetUi();
         ui::UIWidget::ResetCountersForTests();
         ui::UIManager::Instance().soundPlayer = [](const std::string&) {};
         ui::UIManager::Instance().loadingCallback = {[](void* n) { ++*static_cast<int*>(n); }, &hooks};

@@ -48,13 +48,8 @@ public:
 class MoverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen::ResetScreenValues();
-        input::Mouse::ResetForTests();
-        input::Keyboard::ResetForTests();
-        ui::UIManager::ResetForTests();
-        console::Console::Instance().Init("no_console_settings.lua");
-        console::Console::Instance().echo = false;
-        LogCapture::Hook();
+        ResetUi();
+        QuietConsole();
         widget = std::make_unique<ui::UIWidget>(nullptr, "w");
         widget->Init("w", {0.1f, 0.1f}, {0.2f, 0.2f});
     }

@@ -20,10 +20,7 @@ namespace {
 class SkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen::ResetScreenValues();
-        input::Mouse::ResetForTests();
-        input::Keyboard::ResetForTests();
-        ui::UIManager::ResetForTests();
+        ResetUi();
         ui::SpriteSet::ResetForTests();
         ui::UISkinSet::ResetForTests();
         ui::SpriteSet::Instance().deferredLoading = true;

@@ -57,10 +57,7 @@ constexpr int kBackspace = 8, kEnter = 13, kShift = 16, kCtrl = 17, kEnd = 35, k
 class TextBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen::ResetScreenValues();
-        input::Mouse::ResetForTests();
-        input::Keyboard::ResetForTests();
-        ui::UIManager::ResetForTests();
+        ResetUi();
         ui::UIManager::Instance().soundPlayer = [this](const std::string& s) { sounds.push_back(s); };
         input::SetClipboardAccess(&clipboard);
         input::SetInputHost(&host);

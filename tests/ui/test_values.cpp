@@ -25,15 +25,10 @@ namespace {
 class ValueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen::ResetScreenValues();
-        input::Mouse::ResetForTests();
-        input::Keyboard::ResetForTests();
-        ui::UIManager::ResetForTests();
+        ResetUi();
         ui::StepReveal::ResetForTests();
         ui::UIManager::Instance().soundPlayer = [this](const std::string& s) { sounds.push_back(s); };
-        console::Console::Instance().Init("no_console_settings.lua");
-        console::Console::Instance().echo = false;
-        LogCapture::Hook();
+        QuietConsole();
     }
     void TearDown() override {
         ui::StepReveal::ResetForTests();

@@ -26,10 +26,7 @@ namespace {
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen::ResetScreenValues();
-        input::Mouse::ResetForTests();
-        input::Keyboard::ResetForTests();
-        ui::UIManager::ResetForTests();
+        ResetUi();
         ui::SpriteSet::ResetForTests();
         ui::UISkinSet::ResetForTests();
         ui::UIWidget::ResetCountersForTests();

@@ -12,7 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/console.h"
+#include "foundation/keyboard.h"
 #include "foundation/log.h"
+#include "foundation/mouse.h"
 #include "foundation/resman.h"
 #include "foundation/screen_values.h"
 #include "graphics/dx8_graphics.h"
@@ -20,39 +23,30 @@
 #include "graphics/font.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "graphics/graphics_test_support.h"
 #include "graphics/image.h"
 #include "ui/sprite_set.h"
+#include "ui/ui_manager.h"
 
 namespace ui_test {
 
-inline std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
+using graphics_test::Lines;
+using graphics_test::LogCapture;
+
+// A fresh screen, mouse, keyboard and UI manager, as each UI test starts.
+inline void ResetUi() {
+    screen::ResetScreenValues();
+    input::Mouse::ResetForTests();
+    input::Keyboard::ResetForTests();
+    ui::UIManager::ResetForTests();
 }
 
-struct LogCapture {
-    LogCapture() {
-        Lines().clear();
-        Hook();
-    }
-    // Takes the log's hook back (the console takes it when it is made).
-    static void Hook() { util::Log::Instance().firstHook = [](const char* text) { Lines().emplace_back(text); }; }
-    ~LogCapture() { util::Log::Instance().firstHook = nullptr; }
-    int Count(const std::string& piece) const {
-        int n = 0;
-        for (const auto& l : Lines())
-            if (l.find(piece) != std::string::npos)
-                ++n;
-        return n;
-    }
-    bool Contains(const std::string& piece) const { return Count(piece) > 0; }
-    int IndexOf(const std::string& piece) const {
-        for (size_t i = 0; i < Lines().size(); ++i)
-            if (Lines()[i].find(piece) != std::string::npos)
-                return int(i);
-        return -1;
-    }
-};
+// The console made without a settings file and without echo; the log capture takes its hook back.
+inline void QuietConsole() {
+    console::Console::Instance().Init("no_console_settings.lua");
+    console::Console::Instance().echo = false;
+    LogCapture::Hook();
+}
 
 // A fresh folder that is the working directory while the object lives.
 class ScratchDir {
@@ -143,10 +137,8 @@ inline Dx8Graphics* GlGraphics() {
     static Dx8Graphics* graphics = nullptr;
     if (!tried) {
         tried = true;
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto g = std::make_unique<Dx8Graphics>();
-        g->sleep = [](int) {};
+        graphics_test::PrepareGl();
+        auto g = graphics_test::MakeGraphics(true);
         if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
             graphics = g.get();
             Graphics::SetInstance(std::move(g));
