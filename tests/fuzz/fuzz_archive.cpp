@@ -14,8 +14,8 @@
 #include <zlib.h>
 
 #include "foundation/archive.h"
-#include "foundation/log.h"
 #include "foundation/vfs.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -93,10 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Made before the exit handler is registered, so it is destroyed after the handler ran.
     ScratchPath();
     std::atexit([] { unlink(ScratchPath().c_str()); });
-    // Failures are expected by the thousand; keep them off the terminal.
-    for (uint32_t& route : util::Log::Instance().routing) {
-        route = 0;
-    }
+    fuzz::SilenceLog();
     return 0;
 }
 

@@ -9,11 +9,11 @@
 #include <lua.hpp>
 #include <string>
 
-#include "foundation/log.h"
 #include "foundation/lua_pack.h"
 #include "foundation/lua_translate.h"
 #include "foundation/scripthelper.h"
 #include "foundation/vfs.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -53,15 +53,12 @@ void CountHook(lua_State* state, lua_Debug*) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        for (uint32_t& route : util::Log::Instance().routing) {
-            route = 0;
-        }
-        return true;
-    }();
-    (void)quiet;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::SilenceLog();
+    return 0;
+}
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     // The quick filter may only rule out what the tokens do not hold.
     if (script::detail::TokensUseExtensions(text) && !script::detail::QuickScanMayUseExtensions(text)) {

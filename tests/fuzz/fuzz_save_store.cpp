@@ -16,7 +16,7 @@
 
 #include "foundation/file_io.h"
 #include "foundation/hash.h"
-#include "foundation/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/morv_game_rms.h"
 
 namespace {
@@ -52,9 +52,7 @@ FuzzRMS* gStore = nullptr; // kept for the whole run: every load starts with a r
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    for (uint32_t& route : util::Log::Instance().routing) {
-        route = 0;
-    }
+    fuzz::SilenceLog();
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fuzz_saveXXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());

@@ -14,16 +14,15 @@
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "foundation/vfs.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 void Quiet(const char*) {}
 
 bool Setup() {
-    auto& log = util::Log::Instance();
-    for (uint32_t& route : log.routing)
-        route = 0;
-    log.firstHook = Quiet;
+    fuzz::SilenceLog();
+    util::Log::Instance().firstHook = Quiet;
     util::SeedRand(1);
     return true;
 }

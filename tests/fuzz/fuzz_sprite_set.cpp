@@ -3,17 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/log.h"
+#include "fuzz/fuzz_support.h"
 #include "ui/sprite_set.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::SilenceLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        for (uint32_t& route : util::Log::Instance().routing) {
-            route = 0;
-        }
-        return true;
-    }();
-    (void)quiet;
     ui::SpriteSet& set = ui::SpriteSet::Instance();
     set.LoadPackedFromMemory(data, size, "fuzz.bin");
     if (size >= 12 && size_t(set.GetCount()) > (size - 12) / ui::SpriteInstance::kRecordSize) {

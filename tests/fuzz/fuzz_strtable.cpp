@@ -3,17 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/log.h"
+#include "fuzz/fuzz_support.h"
 #include "graphics/strman.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::SilenceLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        for (uint32_t& route : util::Log::Instance().routing) {
-            route = 0;
-        }
-        return true;
-    }();
-    (void)quiet;
     lang::StrMan& table = lang::StrMan::Instance();
     table.LoadFromMemory(data, size, "fuzz.bin");
     size_t total = 0;
