@@ -91,6 +91,52 @@ TEST(GfxDevRecording, LossStatesAndResetNamesLiveDefaultObjects) {
     EXPECT_EQ(managed->UnlockRect(0), kOk);
 }
 
+// Textures and system-memory surfaces lock the same areas: the whole picture, or a non-empty part inside it.
+TEST(GfxDevRecording, LockedAreasLieInsideThePicture) {
+    auto driver = Driver::CreateRecording();
+    std::unique_ptr<Device> dev;
+    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
+              kOk);
+    std::unique_ptr<Texture> tex;
+    std::unique_ptr<Surface> surface;
+    ASSERT_EQ(dev->CreateTexture(8, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
+    ASSERT_EQ(dev->CreateImageSurface(8, 4, kFmtA8R8G8B8, surface), kOk);
+
+    const struct {
+        Rect rect;
+        bool ok;
+    } cases[] = {
+        {{2, 1, 5, 3}, true},  {{0, 0, 8, 4}, true},  {{-1, 0, 4, 4}, false}, {{0, -1, 4, 4}, false},
+        {{0, 0, 9, 4}, false}, {{0, 0, 8, 5}, false}, {{3, 0, 3, 4}, false},  {{0, 2, 8, 1}, false},
+    };
+    for (const auto& c : cases) {
+        const Rect r = c.rect;
+        const std::string label = std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                                  std::to_string(r.right) + "," + std::to_string(r.bottom);
+        LockedRect whole, part;
+        ASSERT_EQ(tex->LockRect(0, whole, nullptr, 0), kOk);
+        ASSERT_EQ(tex->UnlockRect(0), kOk);
+        ASSERT_EQ(tex->LockRect(0, part, &r, 0), c.ok ? kOk : kErrInvalidCall) << label;
+        if (c.ok) {
+            EXPECT_EQ(part.pitch, 32) << label;
+            EXPECT_EQ(static_cast<uint8_t*>(part.bits) - static_cast<uint8_t*>(whole.bits),
+                      r.top * 32 + r.left * 4)
+                << label;
+            ASSERT_EQ(tex->UnlockRect(0), kOk);
+        }
+
+        ASSERT_EQ(surface->LockRect(whole, nullptr, 0), kOk);
+        ASSERT_EQ(surface->UnlockRect(), kOk);
+        ASSERT_EQ(surface->LockRect(part, &r, 0), c.ok ? kOk : kErrInvalidCall) << label;
+        if (c.ok) {
+            EXPECT_EQ(static_cast<uint8_t*>(part.bits) - static_cast<uint8_t*>(whole.bits),
+                      r.top * 32 + r.left * 4)
+                << label;
+            ASSERT_EQ(surface->UnlockRect(), kOk);
+        }
+    }
+}
+
 TEST(GfxDevRecording, ArgumentChecks) {
     auto driver = Driver::CreateRecording();
     std::unique_ptr<Device> dev;

@@ -205,18 +205,26 @@ Surface::Surface(std::shared_ptr<Registry> registry_, uint32_t pool_, std::strin
         memory.assign(size_t(desc.width) * desc.height * BytesPerPixel(desc.format), 0);
 }
 
+// The whole surface, or the part of it asked for; false when that part is empty or reaches outside.
+static bool LockArea(const SurfaceDesc& desc, const Rect* rect, Rect& out) {
+    out = Rect{0, 0, int32_t(desc.width), int32_t(desc.height)};
+    if (!rect)
+        return true;
+    if (rect->left < 0 || rect->top < 0 || rect->right > out.right || rect->bottom > out.bottom ||
+        rect->left >= rect->right || rect->top >= rect->bottom)
+        return false;
+    out = *rect;
+    return true;
+}
+
 Result Surface::LockRect(LockedRect& out, const Rect* rect, uint32_t flags) {
     (void)flags;
     if (locked || desc.pool != kPoolSystemMem)
         return kErrInvalidCall;
     const int bpp = BytesPerPixel(desc.format);
-    Rect r{0, 0, int32_t(desc.width), int32_t(desc.height)};
-    if (rect) {
-        if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
-            rect->left >= rect->right || rect->top >= rect->bottom)
-            return kErrInvalidCall;
-        r = *rect;
-    }
+    Rect r;
+    if (!LockArea(desc, rect, r))
+        return kErrInvalidCall;
     out.pitch = int(desc.width) * bpp;
     out.bits = memory.data() + size_t(r.top) * out.pitch + size_t(r.left) * bpp;
     locked = true;
@@ -275,13 +283,9 @@ Result Texture::LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint
     // Only the top level holds pixels; render targets cannot be locked.
     if (level != 0 || locked || IsRenderTarget())
         return kErrInvalidCall;
-    Rect r{0, 0, int32_t(desc.width), int32_t(desc.height)};
-    if (rect) {
-        if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
-            rect->left >= rect->right || rect->top >= rect->bottom)
-            return kErrInvalidCall;
-        r = *rect;
-    }
+    Rect r;
+    if (!LockArea(desc, rect, r))
+        return kErrInvalidCall;
     const int bpp = BytesPerPixel(desc.format);
     const size_t bytes = size_t(desc.width) * desc.height * bpp;
     if (staging.size() != bytes)
