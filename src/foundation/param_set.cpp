@@ -172,36 +172,28 @@ bool ParamSet::SetString(const std::string& name, const std::string& text, bool 
     return AddEntry(name, data);
 }
 
-bool ParamSet::SetFloat(const std::string& name, float value, bool overwrite) {
-    ParamSetData data;
-    data.type = ParamSetData::kNumber;
-    data.number = value;
-    data.integer = Round(value);
+bool ParamSet::SetNumber(const std::string& name, float number, int integer, bool overwrite) {
     if (ParamSetData* present = entries.Find(name)) {
         if (!overwrite || present->type != ParamSetData::kNumber) {
             return false;
         }
-        present->number = data.number;
-        present->integer = data.integer;
+        present->number = number;
+        present->integer = integer;
         return true;
     }
+    ParamSetData data;
+    data.type = ParamSetData::kNumber;
+    data.number = number;
+    data.integer = integer;
     return AddEntry(name, data);
 }
 
+bool ParamSet::SetFloat(const std::string& name, float value, bool overwrite) {
+    return SetNumber(name, value, Round(value), overwrite);
+}
+
 bool ParamSet::SetInt(const std::string& name, int value, bool overwrite) {
-    ParamSetData data;
-    data.type = ParamSetData::kNumber;
-    data.integer = value;
-    data.number = static_cast<float>(value);
-    if (ParamSetData* present = entries.Find(name)) {
-        if (!overwrite || present->type != ParamSetData::kNumber) {
-            return false;
-        }
-        present->number = data.number;
-        present->integer = data.integer;
-        return true;
-    }
-    return AddEntry(name, data);
+    return SetNumber(name, static_cast<float>(value), value, overwrite);
 }
 
 bool ParamSet::SetVec2(const std::string& name, float x, float y, bool overwrite) {

@@ -55,6 +55,8 @@ public:
 
 private:
     bool AddEntry(const std::string& name, const ParamSetData& data);
+    // A number entry keeps both forms of its value.
+    bool SetNumber(const std::string& name, float number, int integer, bool overwrite);
 
     int rounding;
     std::string separators = ",:|";
