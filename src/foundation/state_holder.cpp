@@ -98,20 +98,7 @@ ScriptConstants::ScriptConstants() {
 void ScriptConstants::LoadData() {
     LoadScript("infos/constants.lua");
     values.Clear();
-    if (state == nullptr) {
-        return;
-    }
-    LuaObject table;
-    GetObject(table, "Constants");
-    if (!table.IsTable()) {
-        return;
-    }
-    const int count = table.GetCount();
-    for (int i = 1; i <= count; ++i) {
-        LuaObject entry = table.GetByIndex(i);
-        if (!entry.IsTable()) {
-            continue;
-        }
+    ForEachTableEntry("Constants", [this](const LuaObject& entry) {
         auto value = std::make_unique<ValueSet>();
         GetString(value->Name, entry, "Name", "");
         value->Data = GetFloat(entry, "Data", 0.0f);
@@ -119,7 +106,7 @@ void ScriptConstants::LoadData() {
             std::string name = value->Name;
             values.Add(name, value);
         }
-    }
+    });
 }
 
 float ScriptConstants::GetValue(const std::string& name, float def) const {

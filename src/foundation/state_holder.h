@@ -40,6 +40,26 @@ public:
     lua_State* GetState() const { return state; }
 
 protected:
+    // visit(entry) for each table in the global array of that name; nothing without a state or an array.
+    template <typename Visit> void ForEachTableEntry(std::string_view globalName, Visit&& visit) {
+        if (state == nullptr) {
+            return;
+        }
+        LuaObject table;
+        GetObject(table, globalName);
+        if (!table.IsTable()) {
+            return;
+        }
+        // Reading runs no script code, so the entry count cannot change while the entries are visited.
+        const int count = table.GetCount();
+        for (int i = 1; i <= count; ++i) {
+            LuaObject entry = table.GetByIndex(i);
+            if (entry.IsTable()) {
+                visit(entry);
+            }
+        }
+    }
+
     lua_State* state = nullptr;
     num::NamedSet<NodeData> nodes{true, true};
     std::string scriptName;
@@ -78,25 +98,11 @@ protected:
     void LoadTable(const std::string& file, std::string_view globalName, Read&& read) {
         records.Clear();
         LoadScript(file);
-        if (state == nullptr) {
-            return;
-        }
-        LuaObject table;
-        GetObject(table, globalName);
-        if (!table.IsTable()) {
-            return;
-        }
-        // Reading runs no script code, so the entry count cannot change while the records are made.
-        const int count = table.GetCount();
-        for (int i = 1; i <= count; ++i) {
-            LuaObject entry = table.GetByIndex(i);
-            if (!entry.IsTable()) {
-                continue;
-            }
+        ForEachTableEntry(globalName, [&](LuaObject& entry) {
             auto record = std::make_unique<T>();
             std::string name = read(entry, *record);
             records.Add(name, record);
-        }
+        });
     }
 };
 
