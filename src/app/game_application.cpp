@@ -193,15 +193,7 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 249)
-        return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return util::IsPlainName(name);
 }
 
 std::string GameApp::LuaQuote(const std::string& text) {

@@ -320,4 +320,16 @@ std::string GetFileTitle(const std::string& path, bool withExtension) {
     return withExtension ? name + extension : name;
 }
 
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 249)
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 } // namespace util

@@ -48,5 +48,7 @@ std::string TrimRight(const std::string& text);
 std::string TrimLeft(const std::string& text);
 // File name without drive and folder, with its extension (dot included) when asked.
 std::string GetFileTitle(const std::string& path, bool withExtension);
+// 1 to 249 letters, digits, '_' and '-': a name that may go into a path or script code as it is.
+bool IsPlainName(const std::string& name);
 
 } // namespace util

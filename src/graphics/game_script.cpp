@@ -22,19 +22,6 @@ std::string& CurrentLanguage() {
     return language;
 }
 
-// Language names end up in file paths: only letters, digits, '_' and '-' are taken.
-bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 249)
-        return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 bool IsEastAsian(const std::string& language) {
     const std::string lower = util::ToLower(language);
     return lower == "taiwanese" || lower == "japanese" || lower == "chinese" || lower == "korean";
@@ -89,7 +76,8 @@ GameScript::~GameScript() = default;
 
 void GameScript::SetupLanguage(const std::string& requested) {
     std::string language = util::ToLower(requested);
-    if (!IsPlainName(language)) {
+    // Language names end up in file paths.
+    if (!util::IsPlainName(language)) {
         ELOG(MSG_WARNING) << "Refused language name " << language;
         language = LoadDefaultLanguage();
         ELOG(MSG_COMMENT) << "Defaulting to default language " << language;

@@ -156,4 +156,14 @@ TEST(StringUtilTest, CaseTrimAndFileTitle) {
     EXPECT_EQ(util::GetFileTitle("saves/readme", true), "readme");
 }
 
+TEST(StringUtilTest, PlainNames) {
+    const std::vector<std::string> plain = {"english", "Save_01-b", std::string(249, 'a')};
+    const std::vector<std::string> refused = {
+        "", "../secret", "a b", "x.lua", "name'", std::string(250, 'a'), "\xC3\xA9t\xC3\xA9"};
+    for (const std::string& name : plain)
+        EXPECT_TRUE(util::IsPlainName(name)) << name;
+    for (const std::string& name : refused)
+        EXPECT_FALSE(util::IsPlainName(name)) << name;
+}
+
 } // namespace
