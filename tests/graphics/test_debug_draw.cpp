@@ -346,24 +346,31 @@ TEST_F(DebugDrawTest, SplineSegmentsAndControlPoints) {
     EXPECT_EQ(Segments(marker).size(), 4u);
 }
 
-// The shapes as the player sees them, on the OpenGL device.
-TEST(DebugDrawPixels, ShapesLandOnTheirPixels) {
-    screen::ResetScreenValues();
-    dd::DebugDraw::Instance().Flush();
-    PrepareGl();
-    auto owned = MakeGraphics(true);
-    if (!owned->Init()) {
-        if (std::getenv("CI"))
-            FAIL() << "no OpenGL context in CI";
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
+// The shapes as the player sees them, on the OpenGL device: each test starts a frame cleared to black.
+class DebugDrawPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen::ResetScreenValues();
+        dd::DebugDraw::Instance().Flush();
+        PrepareGl();
+        auto owned = MakeGraphics(true);
+        if (!owned->Init()) {
+            if (std::getenv("CI"))
+                FAIL() << "no OpenGL context in CI";
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        }
+        ASSERT_TRUE(owned->CreateDevice(1024, 768, false, false));
+        g = owned.get();
+        Graphics::SetInstance(std::move(owned));
+        ASSERT_TRUE(g->BeginScene());
+        g->SetDefaultRenderStates();
+        g->Clear(0xFF000000, 1.0f, 0, true, false, false);
     }
-    ASSERT_TRUE(owned->CreateDevice(1024, 768, false, false));
-    Dx8Graphics* g = owned.get();
-    Graphics::SetInstance(std::move(owned));
-    ASSERT_TRUE(g->BeginScene());
-    g->SetDefaultRenderStates();
-    g->Clear(0xFF000000, 1.0f, 0, true, false, false);
 
+    Dx8Graphics* g = nullptr;
+};
+
+TEST_F(DebugDrawPixels, ShapesLandOnTheirPixels) {
     auto& draw = dd::DebugDraw::Instance();
     // A horizontal line through the middle of pixel row 100, from x 200.5 to 300.5.
     draw.AddLine2D({200.5f / 1024, 100.5f / 768}, {300.5f / 1024, 100.5f / 768}, 0xFF00FF00, false);
@@ -397,23 +404,7 @@ TEST(DebugDrawPixels, ShapesLandOnTheirPixels) {
 }
 
 // Every kind of shape, queued during the frame and flushed once, as the saved screenshot shows it.
-TEST(DebugDrawPixels, ScreenshotShowsEveryShapeKind) {
-    screen::ResetScreenValues();
-    dd::DebugDraw::Instance().Flush();
-    PrepareGl();
-    auto owned = MakeGraphics(true);
-    if (!owned->Init()) {
-        if (std::getenv("CI"))
-            FAIL() << "no OpenGL context in CI";
-        GTEST_SKIP() << "no OpenGL 3.3 context here";
-    }
-    ASSERT_TRUE(owned->CreateDevice(1024, 768, false, false));
-    Dx8Graphics* g = owned.get();
-    Graphics::SetInstance(std::move(owned));
-    ASSERT_TRUE(g->BeginScene());
-    g->SetDefaultRenderStates();
-    g->Clear(0xFF000000, 1.0f, 0, true, false, false);
-
+TEST_F(DebugDrawPixels, ScreenshotShowsEveryShapeKind) {
     auto px = [](float x, float y) { return Vec2(x / 1024.0f, y / 768.0f); };
     auto& draw = dd::DebugDraw::Instance();
     // A line with its arrow head: red, pointing right along pixel row 100.
