@@ -742,6 +742,20 @@ static bool IndicesInRange(const uint8_t* bytes, uint32_t count, uint32_t minInd
     return true;
 }
 
+// A draw that passed its checks reaches the backend unless a failure was asked for; a lost device
+// drops it and reports success.
+Result Device::SubmitDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
+                          const void* upIndices, uint32_t upVertexBytes, uint32_t minIndex,
+                          uint32_t numVertices) {
+    if (Consume(FailOp::Draw))
+        return kErrInvalidCall;
+    if (Lost())
+        return kOk;
+    ++drawsSubmitted;
+    DoDraw(type, first, count, indexed, upVertices, upIndices, upVertexBytes, minIndex, numVertices);
+    return kOk;
+}
+
 Result Device::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primCount) {
     if (tracing)
         Record("DrawPrimitive " + std::to_string(type) + " " + std::to_string(startVertex) + " " +
@@ -752,13 +766,7 @@ Result Device::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primC
         return kErrInvalidCall;
     if (uint64_t(startVertex + uint64_t(count)) * stride > stream->GetSize())
         return kErrInvalidCall;
-    if (Consume(FailOp::Draw))
-        return kErrInvalidCall;
-    if (Lost())
-        return kOk;
-    ++drawsSubmitted;
-    DoDraw(type, startVertex, count, false, nullptr, nullptr, 0, 0, 0);
-    return kOk;
+    return SubmitDraw(type, startVertex, count, false, nullptr, nullptr, 0, 0, 0);
 }
 
 Result Device::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t numVertices,
@@ -777,13 +785,7 @@ Result Device::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t n
         return kErrInvalidCall;
     if (!IndicesInRange(indices->Contents().data() + size_t(startIndex) * 2, count, minIndex, numVertices))
         return kErrInvalidCall;
-    if (Consume(FailOp::Draw))
-        return kErrInvalidCall;
-    if (Lost())
-        return kOk;
-    ++drawsSubmitted;
-    DoDraw(type, startIndex, count, true, nullptr, nullptr, 0, minIndex, numVertices);
-    return kOk;
+    return SubmitDraw(type, startIndex, count, true, nullptr, nullptr, 0, minIndex, numVertices);
 }
 
 Result Device::DrawPrimitiveUP(uint32_t type, uint32_t primCount, const void* vertices, uint32_t stride) {
@@ -792,13 +794,7 @@ Result Device::DrawPrimitiveUP(uint32_t type, uint32_t primCount, const void* ve
     const uint32_t count = VertexCountOf(type, primCount);
     if (primCount == 0 || count == 0 || !vertices || stride == 0 || stride != FvfStride(fvf))
         return kErrInvalidCall;
-    if (Consume(FailOp::Draw))
-        return kErrInvalidCall;
-    if (Lost())
-        return kOk;
-    ++drawsSubmitted;
-    DoDraw(type, 0, count, false, vertices, nullptr, count * stride, 0, count);
-    return kOk;
+    return SubmitDraw(type, 0, count, false, vertices, nullptr, count * stride, 0, count);
 }
 
 Result Device::DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices,
@@ -813,13 +809,8 @@ Result Device::DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t
         return kErrInvalidCall;
     if (!IndicesInRange(static_cast<const uint8_t*>(idx), count, minIndex, numVertices))
         return kErrInvalidCall;
-    if (Consume(FailOp::Draw))
-        return kErrInvalidCall;
-    if (Lost())
-        return kOk;
-    ++drawsSubmitted;
-    DoDraw(type, 0, count, true, vertices, idx, (minIndex + numVertices) * stride, minIndex, numVertices);
-    return kOk;
+    return SubmitDraw(type, 0, count, true, vertices, idx, (minIndex + numVertices) * stride, minIndex,
+                      numVertices);
 }
 
 static bool SupportedTextureFormat(uint32_t f) {

@@ -516,6 +516,8 @@ protected:
     bool Consume(FailOp op);
     void Record(const std::string& text);
     bool Lost() const;
+    Result SubmitDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
+                      const void* upIndices, uint32_t upVertexBytes, uint32_t minIndex, uint32_t numVertices);
 
     std::shared_ptr<Registry> registry;
     uint32_t deviceType;
