@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -89,6 +90,51 @@ TEST(GfxDevRecording, LossStatesAndResetNamesLiveDefaultObjects) {
     LockedRect lr;
     EXPECT_EQ(managed->LockRect(0, lr, nullptr, 0), kOk);
     EXPECT_EQ(managed->UnlockRect(0), kOk);
+}
+
+// Every kind of draw, once checked: an injected failure refuses it, a lost device drops it quietly, and
+// only draws that reach the backend are counted.
+TEST(GfxDevRecording, DrawsAreCountedOnlyWhenTheyReachTheBackend) {
+    auto driver = Driver::CreateRecording();
+    std::unique_ptr<Device> dev;
+    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
+              kOk);
+    ASSERT_EQ(dev->SetVertexShader(kFvfScreenTex1), kOk);
+    std::unique_ptr<VertexBuffer> vb;
+    std::unique_ptr<IndexBuffer> ib;
+    ASSERT_EQ(dev->CreateVertexBuffer(3 * 28, kUsageWriteOnly, kFvfScreenTex1, kPoolManaged, vb), kOk);
+    ASSERT_EQ(dev->CreateIndexBuffer(3 * 2, 0, kFmtIndex16, kPoolManaged, ib), kOk);
+    void* p = nullptr;
+    const uint16_t idx[3] = {0, 1, 2};
+    ASSERT_EQ(ib->Lock(0, 0, p, 0), kOk);
+    std::memcpy(p, idx, sizeof idx);
+    ASSERT_EQ(ib->Unlock(), kOk);
+    ASSERT_EQ(dev->SetStreamSource(0, vb.get(), 28), kOk);
+    ASSERT_EQ(dev->SetIndices(ib.get(), 0), kOk);
+    const V28 vertices[3] = {};
+
+    const std::function<Result()> draws[] = {
+        [&] { return dev->DrawPrimitive(kPtTriangleList, 0, 1); },
+        [&] { return dev->DrawIndexedPrimitive(kPtTriangleList, 0, 3, 0, 1); },
+        [&] { return dev->DrawPrimitiveUP(kPtTriangleList, 1, vertices, 28); },
+        [&] { return dev->DrawIndexedPrimitiveUP(kPtTriangleList, 0, 3, 1, idx, kFmtIndex16, vertices, 28); },
+    };
+    int expected = 0;
+    for (size_t i = 0; i < std::size(draws); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(draws[i](), kOk);
+        EXPECT_EQ(dev->DrawCallsSubmitted(), ++expected);
+        dev->FailNext(FailOp::Draw);
+        EXPECT_EQ(draws[i](), kErrInvalidCall);
+        EXPECT_EQ(dev->DrawCallsSubmitted(), expected);
+    }
+    dev->SimulateDeviceLoss(1);
+    EXPECT_EQ(dev->Present(), kErrDeviceLost);
+    for (size_t i = 0; i < std::size(draws); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(draws[i](), kOk);
+    }
+    EXPECT_EQ(dev->DrawCallsSubmitted(), expected);
 }
 
 // Textures and system-memory surfaces lock the same areas: the whole picture, or a non-empty part inside it.
