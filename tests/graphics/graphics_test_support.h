@@ -77,6 +77,15 @@ inline void StartGraphics(Dx8Graphics*& g, bool gl, int w = 1024, int h = 768) {
     ASSERT_TRUE(g->CreateDevice(w, h, false, false));
 }
 
+// The back buffer's pixels, 0xAARRGGBB, row by row.
+inline std::vector<uint32_t> BackBufferPixels(Dx8Graphics* g) {
+    gfxdev::Surface* bb = nullptr;
+    g->device->GetBackBuffer(bb);
+    std::vector<uint32_t> px;
+    bb->ReadPixels(px);
+    return px;
+}
+
 // An image that binds a texture of the device directly.
 class TextureImage : public Image {
 public:

@@ -50,13 +50,7 @@ protected:
         return tex;
     }
 
-    std::vector<uint32_t> BackBuffer() {
-        gfxdev::Surface* bb = nullptr;
-        g->device->GetBackBuffer(bb);
-        std::vector<uint32_t> px;
-        bb->ReadPixels(px);
-        return px;
-    }
+    std::vector<uint32_t> BackBuffer() { return BackBufferPixels(g.get()); }
 
     std::unique_ptr<Dx8Graphics> g;
 };

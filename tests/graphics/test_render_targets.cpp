@@ -51,13 +51,7 @@ protected:
         g->SetTexture(0, image);
         g->DrawPrimitive(v, 6, gfx::kTriangleList);
     }
-    std::vector<uint32_t> BackBuffer() {
-        gfxdev::Surface* bb = nullptr;
-        g->device->GetBackBuffer(bb);
-        std::vector<uint32_t> px;
-        bb->ReadPixels(px);
-        return px;
-    }
+    std::vector<uint32_t> BackBuffer() { return BackBufferPixels(g); }
     uint32_t BufferPixel(DX8ImageCache* t, int x, int y) {
         uint32_t p;
         std::memcpy(&p, t->PixelBuffer().data() + (size_t(y) * size_t(t->PixelBufferWidth()) + size_t(x)) * 4,

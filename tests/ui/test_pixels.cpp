@@ -56,17 +56,7 @@ protected:
             res::ResMan::ResetForTests();
     }
     std::vector<uint32_t> Frame() {
-        EXPECT_TRUE(g->BeginScene());
-        g->SetDefaultRenderStates();
-        g->SetLinearFiltering(false);
-        g->Clear(0xFF000000, 1.0f, 0, true, false, false);
-        ui::UIManager::Instance().Render();
-        g->EndScene();
-        gfxdev::Surface* bb = nullptr;
-        g->device->GetBackBuffer(bb);
-        std::vector<uint32_t> px;
-        bb->ReadPixels(px);
-        return px;
+        return DrawFrame(g, [] { ui::UIManager::Instance().Render(); });
     }
     static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
         return px[size_t(y) * 1024 + size_t(x)];

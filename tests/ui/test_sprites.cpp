@@ -356,19 +356,7 @@ protected:
         if (g)
             res::ResMan::ResetForTests();
     }
-    std::vector<uint32_t> Frame(const std::function<void()>& draw) {
-        EXPECT_TRUE(g->BeginScene());
-        g->SetDefaultRenderStates();
-        g->SetLinearFiltering(false);
-        g->Clear(0xFF000000, 1.0f, 0, true, false, false);
-        draw();
-        g->EndScene();
-        gfxdev::Surface* bb = nullptr;
-        g->device->GetBackBuffer(bb);
-        std::vector<uint32_t> px;
-        bb->ReadPixels(px);
-        return px;
-    }
+    std::vector<uint32_t> Frame(const std::function<void()>& draw) { return DrawFrame(g, draw); }
     Dx8Graphics* g = nullptr;
     ScratchDir dir;
     LogCapture log;

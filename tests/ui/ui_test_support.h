@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -158,6 +159,17 @@ inline Dx8Graphics* PrepareGraphics() {
     Dx8Surface::ResetForTests();
     Dx8Surface::RegisterSurfaceTypes();
     return g;
+}
+
+// A frame cleared to black with point filtering, what draw puts there, and the pixels it leaves.
+inline std::vector<uint32_t> DrawFrame(Dx8Graphics* g, const std::function<void()>& draw) {
+    EXPECT_TRUE(g->BeginScene());
+    g->SetDefaultRenderStates();
+    g->SetLinearFiltering(false);
+    g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+    draw();
+    g->EndScene();
+    return graphics_test::BackBufferPixels(g);
 }
 
 #define UI_REQUIRE_GL(g)                                                                                     \
