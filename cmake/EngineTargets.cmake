@@ -26,7 +26,8 @@ function(engine_test name folder)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
+    # Every suite checks for leaks after its last test in the sanitizer build.
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/leak_check.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Test code gains nothing from optimisation but takes twice as long to build with it; the framework's
     # headers are shared through a precompiled header.
