@@ -99,6 +99,7 @@ void PlainGameApp::ShowSplash() {
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
+    HOMGameRMS::RegisterConsoleCommands(console::Console::Instance().GetState());
     hom::RegisterDataConsoleCommands(console::Console::Instance().GetState());
 }
 
