@@ -29,6 +29,15 @@ Items = {
       Keyword_Unsparkle = "lens_red_taken" },
     { Name = "rm001_cs_cat", IsVisible = true },
 
+    -- rm002: the booking hall
+    { Name = "rm002_exit_right", Cursor = "right", Tooltip = "TT_TO_PLATFORM", IsVisible = true, IsActive = true,
+      MetaData = "room[rm001]", OnUse = "go_rm001" },
+    { Name = "rm002_counter", Cursor = "magnify", Tooltip = "TT_COUNTER", IsVisible = true, IsActive = true,
+      OnUse = "rm002_open_counter" },
+    { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true },
+    { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true },
+    { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true },
+
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",
       OnDiscard = "umbrella_discard", IconOffsetX = 0.005, IconOffsetY = -0.004 },

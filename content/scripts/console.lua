@@ -57,3 +57,8 @@ end
 function DumpSaveInfo()
     Engine.DumpSaveInfo()
 end
+
+-- Changes the play screen's room: RequestRoomChange("rm002"), with an optional delay in seconds.
+function RequestRoomChange(name, delay)
+    Engine.RequestRoomChange(name, delay or -1)
+end

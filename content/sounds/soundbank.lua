@@ -14,4 +14,12 @@ SoundBank = {
     -- Widgets: the hover sound and the text box's typing sound.
     { Name = "button_over", Filename = "sounds/click2.wav", SoundBias = 0.3 },
     { Name = "textbox_new_text", Filename = "sounds/click1.wav", SoundBias = 0.3 },
+    -- The first rooms' ambience: random one-shots, footsteps and the loops.
+    { Name = "thunder_far", Filename = "sounds/thunder_far.wav", SoundBias = 0.7 },
+    { Name = "owl", Filename = "sounds/owl.wav", SoundBias = 0.5, PitchRandMin = 0.9, PitchRandMax = 1.1 },
+    { Name = "step_platform", Filename = "sounds/step_platform.wav", PitchRandMin = 0.9, PitchRandMax = 1.1 },
+    { Name = "step_wood", Filename = "sounds/step_wood.wav", PitchRandMin = 0.9, PitchRandMax = 1.1 },
+    { Name = "creak", Filename = "sounds/creak.wav", SoundBias = 0.6 },
+    { Name = "rain_loop", Filename = "sounds/rain_loop.wav", SoundBias = 0.5 },
+    { Name = "clock_tick", Filename = "sounds/clock_tick.wav", SoundBias = 0.5 },
 }

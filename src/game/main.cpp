@@ -10,6 +10,7 @@
 #include "app/CrashReporter.h"
 #include "app/game_rms.h"
 #include "game/plain_game_app.h"
+#include "game/plain_sys_opt.h"
 #include "platform/crash/crash_handler.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return kStartFailure;
     }
+    // The framework's hooks object comes before the application and goes after it.
+    PlainSysOpt hooks;
+    hooks.Init();
     auto* app = new PlainGameApp(handler, saveFolder + "morv.log");
     CrashReporter::SetLogFile(saveFolder + "morv.log");
     if (!handler->Create(kClassName, kTitle, 0, 0, 1024, 768)) {
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
     app->Shutdown();
     delete app;
     GameApp::ClearInstance();
+    hooks.Shutdown();
     SDL_Quit();
     return (started || playerQuit) ? 0 : 1;
 }

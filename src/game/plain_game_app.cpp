@@ -16,7 +16,9 @@
 #include "gameflow/ui_state.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "game/plain_game_state.h"
 #include "hom/actions/hom_audio.h"
+#include "hom/rooms/hom_sys_opt.h"
 #include "hom/data/hom_data_tables.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_screen_border.h"
@@ -68,9 +70,14 @@ void PlainGameApp::SetUpMainMenu() {
     GameApp::SetUpMainMenu();
     gameflow::UIPopupManager::Instance().SetDimPanel("ui/fade_panel.ui");
     auto* menu = new PlainMenuState(GetCamera(), "ui/main_menu.ui", "", "");
-    if (gameflow::GameFlowManager::Instance().AddState("MainMenu", menu))
+    if (gameflow::GameFlowManager::Instance().AddState("MainMenu", menu)) {
         BindMainMenu(menu);
+        PlainGameState::BindStartButton(menu);
+    }
     AddCreditsState();
+    // The play screen needs the framework's hooks object, which the entry point makes.
+    if (hom::HOMSysOpt::Instance())
+        gameflow::GameFlowManager::Instance().AddState(PlainGameState::kStateName, new PlainGameState(GetCamera()));
 }
 
 bool PlainGameApp::Tick() {
@@ -90,6 +97,8 @@ void PlainGameApp::LoadFonts() {
 }
 
 void PlainGameApp::ShowSplash() {
+    if (hom::HOMSysOpt* hooks = hom::HOMSysOpt::Instance())
+        hooks->LoadAssets();
     if (splashPages.empty())
         return;
     TaskLoaderSplash splash(this, splashPages);
@@ -101,12 +110,15 @@ void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
     HOMGameRMS::RegisterConsoleCommands(console::Console::Instance().GetState());
     hom::RegisterDataConsoleCommands(console::Console::Instance().GetState());
+    PlainGameState::RegisterConsoleCommands(console::Console::Instance().GetState());
 }
 
 void PlainGameApp::LoadContent() {
     if (IsQuitting())
         return;
-    audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
+    // The hooks object's sound map, when it made one, is the music source already.
+    if (!audio::AudioManager::Instance().GetSource())
+        audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
     // The UI's sprites and skins load on a worker while the loading bar fills; their pictures are made
     // there, where the drawing context is meanwhile.
     const std::vector<std::string> spriteSets = {"ui_img/sprites.lua"};
@@ -119,6 +131,8 @@ void PlainGameApp::LoadContent() {
     screenBorder = std::make_unique<ui::UIScreenBorder>("border_left", "border_right", "", "");
     if (Graphics* graphics = Graphics::Instance())
         graphics->screenBorder = screenBorder.get();
+    if (hom::HOMSysOpt* hooks = hom::HOMSysOpt::Instance())
+        hooks->RegisterTypes();
     SetUpMainMenu();
     // The loading screen is the first state; it fades over into the menu.
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();

@@ -1,23 +1,158 @@
 #pragma once
-// A room item: the base of every object that lives in a room. So far only what the data layer's item
-// picking reads: the item's name and its items-table record.
+// A room item: the base of every object that lives in a room (hidden objects, background layers,
+// animated decorations, characters, effects, the auxiliary objects of puzzles). It binds the item to its
+// items-table record, keeps its flags in step with the story keywords, drives its state machine, glows
+// and attached actions, moves its children with it and records its visible state in the profile.
+// Positions are room space, in fractions of the screen; the position is the item's top-left corner.
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "foundation/color.h"
+#include "foundation/vec2.h"
 
 struct ItemInfo;
+struct GroupInfo;
 
 namespace hom {
 
+class HOMRoom;
+class HOMItemState;
+class HOMItemGlow;
+class HOMAction;
+
 class HOMItem {
 public:
-    HOMItem() = default;
-    virtual ~HOMItem() = default;
+    explicit HOMItem(HOMRoom* room = nullptr);
+    virtual ~HOMItem();
     HOMItem(const HOMItem&) = delete;
     HOMItem& operator=(const HOMItem&) = delete;
 
+    // Pixels in; see the placement rules in the source.
+    virtual void Init(const std::string& name, const std::string& image, int x, int y, int width, int height,
+                      int depth, const std::string& extra);
+    virtual void Reset();
+    virtual void Update(float dt);
+    virtual void RenderDebugText(const math::Vec2& offset, float zoom);
+    virtual void PrepareRender(const math::Vec2& /*offset*/, float /*zoom*/) {}
+    // Every kind draws its own image.
+    virtual void RenderImage(const math::Vec2& /*position*/, const math::Vec2& /*offset*/, float /*zoom*/) {}
+    virtual void RenderFront(const math::Vec2& /*position*/, const math::Vec2& /*offset*/, float /*zoom*/) {}
+    // A screen point.
+    virtual bool HitTest(const math::Vec2& point);
+    virtual void OnHover(int value);
+    virtual void OnClick(int value);
+    // Told after the visible or removed flag changed.
+    virtual void ApplyState() {}
+    virtual void SetPos(const math::Vec2& position, bool absolute);
+    virtual void SetActive(bool on);
+    virtual void SetImage(const std::string& imageName);
+    virtual bool TestHint(int mode);
+    virtual bool CanBeHinted();
+    virtual std::string GetKindName() const { return std::string(); }
+    virtual void* GetKindData() { return nullptr; }
+    virtual void DumpDebugInfo();
+
+    // The room's drawing entry.
+    void Render(const math::Vec2& offset, float zoom);
+    math::Vec2 GetPos(bool absolute) const;
+    math::Vec2 GetCenter(bool absolute) const;
+    math::Vec2 GetRotatedSize() const;
+    // Visible and not removed, for the item and every parent up the chain.
+    bool IsVisible() const;
+    void SetVisible(bool on);
+    void SetDeleted(bool on);
+    void SetRotation(float degrees);
+    void SetSelected(bool on, bool addToSelection, bool keepGlowActions);
+    bool IsSelected() const;
+    void SetRegistrySelected(bool on);
+    void SetState(const std::string& stateName, bool immediate);
+    void ApplyKeywords();
+    std::string GetSaveKey() const;
+    std::string GetImagePath(bool& isSprite) const;
+    const std::string& GetCursorName() const { return cursorName; }
+    std::string GetDescription() const;
+    float GetClickTolerance() const;
+    bool IsInventoryItem() const;
+    bool HasGroups() const;
+    std::string GetGroupName(int index) const;
+    bool HasGroupName(const std::string& group, bool firstOnly) const;
+    bool IsInGroup(const GroupInfo* group, bool firstOnly) const;
+    int GetHintPriority() const;
+    bool HasActiveEffect() const;
+    void RunActions(const std::string& list);
+    void AttachAction(HOMAction* action, bool start, bool recompute);
+    void UpdateActions(float dt);
+    void FinishActions();
+    void AttachChild(HOMItem* child);
+    void RemoveChild(HOMItem* child);
+    void RemoveAllChildren();
+    bool HasChild(const HOMItem* child) const;
+
+    // What the object lists ask of their objects.
+    const std::string& GetName() const { return name; }
+    bool IsDeleted() const { return deleted; }
+    bool IsActive() const { return active; }
+    int GetInputGroup() const { return 0; }
+
+    const std::string& GetImage() const { return image; }
+    const std::string& GetExtra() const { return extra; }
+    HOMItemState* GetStateMachine() const { return stateMachine.get(); }
+    HOMItemGlow* GetCurrentGlow() const { return currentGlow; }
+    const std::vector<HOMItem*>& GetChildren() const { return children; }
+    HOMItem* GetParent() const { return parent; }
+    const std::vector<HOMAction*>& GetActions() const { return actions; }
+    // The record of the item's visible state in the current profile: stored, applied, dropped.
+    void StoreRecord();
+    void RestoreRecord();
+    void ForgetRecord();
+
+    HOMRoom* room = nullptr;
     // The items-table record whose Name equals the item's name; not owned; none for items without data.
     ItemInfo* data = nullptr;
+    math::Vec2 initialPosition;
+    math::Vec2 position;
+    math::Vec2 size;
+    math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    float rotation = 0.0f;
+    bool removed = false;
+    bool visible = true;
+    bool active = true;
+    bool deleted = false;
+    bool hint = false;
+    bool glint = false;
+    bool glow = false;
+    bool persistent = true;
+    bool keywordsIgnored = false;
+    bool frozen = false;
+    int depth = 0;
     // Instance name; also the key into the items table.
     std::string name;
+    std::string image;
+    std::string extra;
+    std::string cursorName;
+    // 0 normal, 1 additive.
+    int blendMode = 0;
+    float alpha = 1.0f;
+    float scale = 1.0f;
+    int hintPriority = -1;
+    bool selected = false;
+
+protected:
+    // A content warning of the items, logged at the items' own source position.
+    static void LogWarning(const std::string& text);
+    // Highlighted: selected, or under the cursor with its glow flag set.
+    bool IsHighlighted() const;
+    void UpdateGlow(float dt);
+    void CreateStateMachine();
+
+    std::unique_ptr<HOMItemState> stateMachine;
+    HOMItemGlow* currentGlow = nullptr;
+    std::unique_ptr<HOMItemGlow> normalGlow;
+    std::unique_ptr<HOMItemGlow> selectedGlow;
+    HOMItem* parent = nullptr;
+    std::vector<HOMItem*> children;
+    std::vector<HOMAction*> actions;
 };
 
 } // namespace hom

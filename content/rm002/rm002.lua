@@ -1,0 +1,17 @@
+-- rm002, the booking hall: a plain room of the screen's size.
+Info = { Width = 1024, Height = 768 }
+
+Layers = {
+    { Name = "rm002_wall", Image = "wall.png", X = 0, Y = 0, Width = 1024, Height = 768,
+      ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
+    { Name = "rm002_poster", Image = "poster.png", X = 300, Y = 120, Width = 180, Height = 240,
+      ImageWidth = 180, ImageHeight = 240, LayerID = 50 },
+    { Name = "rm002_safe", Image = "safe.png", X = 780, Y = 260, Width = 150, Height = 150,
+      ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
+    { Name = "rm002_counter", Image = "counter.png", X = 180, Y = 420, Width = 560, Height = 220,
+      ImageWidth = 560, ImageHeight = 220, LayerID = 40 },
+    { Name = "rm002_scale", Image = "scale.png", X = 40, Y = 470, Width = 120, Height = 160,
+      ImageWidth = 120, ImageHeight = 160, LayerID = 30 },
+    { Name = "rm002_exit_right", Image = "exit_right.png", X = 934, Y = 300, Width = 90, Height = 200,
+      ImageWidth = 90, ImageHeight = 200, LayerID = 20 },
+}

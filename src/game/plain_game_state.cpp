@@ -1,0 +1,94 @@
+#include "game/plain_game_state.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include "foundation/log.h"
+#include "game/plain_room.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_state.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_widget.h"
+
+namespace {
+constexpr const char* kHudLine = "hud_line";
+constexpr const char* kStartButton = "start_bg";
+
+void OnStart(void*, int, ui::UIWidget*) {
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    auto* state = dynamic_cast<PlainGameState*>(flow.Find(PlainGameState::kStateName));
+    if (!state)
+        return;
+    // The room loads as the state is entered, under the transition.
+    if (!state->GetRoom())
+        state->RequestRoomChange(PlainGameState::kFirstRoom, -1.0f, false);
+    flow.ChangeStateWithTransition("fade", PlainGameState::kStateName, "", nullptr, nullptr);
+}
+
+int NativeRequestRoomChange(lua_State* lua) {
+    const char* roomName = lua_tostring(lua, 1);
+    const float delay = float(luaL_optnumber(lua, 2, -1.0));
+    HOMGameState* state = HOMGameState::GetCurrent();
+    if (!roomName || !state) {
+        ELOG(MSG_WARNING) << "RequestRoomChange needs a room name and a play screen";
+        return 0;
+    }
+    state->RequestRoomChange(roomName, delay, false);
+    return 0;
+}
+} // namespace
+
+PlainGameState::PlainGameState(camera::AbstractCamera* stateCamera)
+    : HOMGameState(stateCamera, "ui/plain_game.ui", "", "") {
+    name = kStateName;
+}
+
+void PlainGameState::LoadRoom(const std::string& roomName) {
+    hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+    if (room) {
+        pool.Free(room);
+        room = nullptr;
+    }
+    view.offset = math::Vec2(0.0f, 0.0f);
+    hom::HOMRoom* fresh = pool.Alloc(this);
+    if (!fresh)
+        return;
+    if (!fresh->Load(roomName)) {
+        pool.Free(fresh);
+        return;
+    }
+    room = fresh;
+}
+
+ui::UIWidget* PlainGameState::GetHudLine() {
+    for (ui::UIWidget* panel : panels)
+        if (ui::UIWidget* widget = panel->FindChild(kHudLine))
+            return widget;
+    return nullptr;
+}
+
+void PlainGameState::UpdateHUD(float, bool) {
+    auto* plain = dynamic_cast<PlainRoom*>(room);
+    const std::string text = plain ? plain->GetMessage() : std::string();
+    if (text == shownText)
+        return;
+    shownText = text;
+    if (ui::UIWidget* line = GetHudLine())
+        line->SetTextKey(text);
+}
+
+void PlainGameState::BindStartButton(gameflow::UIState* menu) {
+    if (menu)
+        menu->SetWidgetCallback(kStartButton, nullptr, &OnStart, ui::kEventLmbRelease);
+}
+
+void PlainGameState::RegisterConsoleCommands(lua_State* lua) {
+    if (!lua)
+        return;
+    static const luaL_Reg natives[] = {{"RequestRoomChange", NativeRequestRoomChange}, {nullptr, nullptr}};
+    luaL_register(lua, "Engine", natives);
+    lua_pop(lua, 1);
+}

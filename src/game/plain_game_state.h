@@ -1,0 +1,36 @@
+#pragma once
+// The plain game's play screen: a framework game state that loads rooms by name from the pool and shows
+// the room's messages on a text line. "start_bg" on the main menu enters it in the first room.
+#include <string>
+
+#include "hom/rooms/hom_game_state.h"
+
+namespace ui {
+class UIWidget;
+}
+namespace gameflow {
+class UIState;
+}
+
+class PlainGameState : public HOMGameState {
+public:
+    static constexpr const char* kStateName = "plain_game";
+    static constexpr const char* kFirstRoom = "rm001";
+
+    explicit PlainGameState(camera::AbstractCamera* camera);
+
+    void LoadRoom(const std::string& roomName) override;
+    void UpdateHUD(float step, bool flag) override;
+    std::string GetTransitionName() override { return "fade"; }
+
+    // The text line of the play screen, for the tests.
+    ui::UIWidget* GetHudLine();
+    const std::string& GetShownText() const { return shownText; }
+
+    // Binds the main menu's start button and the console's room change; the state must be registered.
+    static void BindStartButton(gameflow::UIState* menu);
+    static void RegisterConsoleCommands(struct lua_State* state);
+
+private:
+    std::string shownText;
+};

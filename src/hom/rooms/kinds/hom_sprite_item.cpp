@@ -1,0 +1,174 @@
+#include "hom/rooms/kinds/hom_sprite_item.h"
+
+#include <cmath>
+
+#include "foundation/color.h"
+#include "foundation/screen_values.h"
+#include "graphics/image.h"
+#include "hom/actions/hom_item_glow.h"
+#include "hom/actions/hom_room_services.h"
+#include "hom/rooms/hom_room.h"
+
+namespace hom {
+
+namespace {
+constexpr float kNearZero = 1e-6f;
+
+bool Rotated(float degrees) {
+    return std::fabs(degrees) > kNearZero;
+}
+} // namespace
+
+HOMSpriteItem::HOMSpriteItem(HOMRoom* itemRoom) : HOMItem(itemRoom) {}
+
+HOMSpriteItem::~HOMSpriteItem() = default;
+
+void HOMSpriteItem::Init(const std::string& itemName, const std::string& imageName, int x, int y, int width,
+                         int height, int itemDepth, const std::string& itemExtra) {
+    std::string source = itemExtra;
+    if (source.empty()) {
+        // A room without a folder has its pictures beside the game's data root.
+        const std::string roomFolder = room ? room->folder : std::string();
+        source = roomFolder.empty() ? imageName : roomFolder + "/" + imageName;
+    }
+    sprite.Setup(source, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+    if (sprite.HasImage()) {
+        const screen::ScreenValues& screenValues = screen::values;
+        math::Vec2 natural;
+        sprite.GetSize(natural, 1.0f);
+        sprite.pos = math::Vec2(float(x) * screenValues.inverseWidth, float(y) * screenValues.inverseHeight);
+        if (width > 0 && height > 0) {
+            sprite.size = math::Vec2(float(width) * screenValues.inverseWidth, float(height) * screenValues.inverseHeight);
+        } else {
+            width = int(natural.x * screenValues.Width());
+            height = int(natural.y * screenValues.Height());
+            sprite.size = natural;
+        }
+        sprite.uv1 = math::Vec2(0.0f, 0.0f);
+        sprite.uv2 = math::Vec2(natural.x > 0.0f ? sprite.size.x / natural.x : 1.0f,
+                                natural.y > 0.0f ? sprite.size.y / natural.y : 1.0f);
+        HOMRoomAssets::Instance().AddAsset(source, room, 0);
+        if (sprite.OwnsImage()) {
+            if (const Image* picture = sprite.GetImage()) {
+                if (picture->GetWidth() < width)
+                    LogWarning(source + ": Image width(" + std::to_string(picture->GetWidth()) +
+                               ") is less than Width(" + std::to_string(width) + ") defined in the lua file");
+                if (picture->GetHeight() < height)
+                    LogWarning(source + ": Image height(" + std::to_string(picture->GetHeight()) +
+                               ") is less than Height(" + std::to_string(height) + ") defined in the lua file");
+            }
+        }
+        sprite.Update(0.0f);
+    }
+    HOMItem::Init(itemName, imageName, x, y, width, height, itemDepth, itemExtra);
+    if (sprite.HasImage() && data)
+        sprite.BuildHitMask();
+}
+
+void HOMSpriteItem::Update(float dt) {
+    if (!frozen)
+        sprite.Update(dt);
+    HOMItem::Update(dt);
+}
+
+void HOMSpriteItem::PrepareRender(const math::Vec2& offset, float zoom) {
+    sprite.pos = (position - offset) * zoom;
+}
+
+void HOMSpriteItem::PlaceForDraw(const math::Vec2& itemPosition, const math::Vec2& offset, float zoom) {
+    if (Rotated(rotation))
+        sprite.pos = (itemPosition - offset + size * 0.5f) * zoom;
+    else
+        sprite.pos = (itemPosition - offset + size * (1.0f - scale) * 0.5f) * zoom;
+}
+
+void HOMSpriteItem::RenderImage(const math::Vec2& itemPosition, const math::Vec2& offset, float zoom) {
+    // Blend mode 1 draws additively (also for layers marked MULTIPLY); any other unknown mode draws nothing.
+    if (blendMode != 0 && blendMode != 1)
+        return;
+    const math::Vec2 savedPos = sprite.pos;
+    const uint32_t savedColor = sprite.color;
+    const bool savedAdditive = sprite.additive;
+    sprite.size = size * scale * zoom;
+    sprite.rotation = rotation;
+    sprite.color = math::PackColor(color.r, color.g, color.b, color.a * alpha);
+    sprite.additive = blendMode == 1;
+    PlaceForDraw(itemPosition, offset, zoom);
+    if (Rotated(rotation)) {
+        sprite.RenderRotated();
+    } else {
+        sprite.rotation = 0.0f;
+        sprite.Render();
+    }
+    sprite.pos = savedPos;
+    sprite.color = savedColor;
+    sprite.additive = savedAdditive;
+}
+
+void HOMSpriteItem::RenderFront(const math::Vec2& itemPosition, const math::Vec2& offset, float zoom) {
+    const math::Vec2 savedPos = sprite.pos;
+    const uint32_t savedColor = sprite.color;
+    const bool savedAdditive = sprite.additive;
+    HOMItemGlow* glowNow = GetCurrentGlow();
+    sprite.additive = glowNow ? glowNow->IsAdditive() : true;
+    math::Color tinted = color;
+    if (glowNow && glowNow->GetTint() != -1) {
+        const uint32_t tint = uint32_t(glowNow->GetTint());
+        tinted.r *= float((tint >> 16) & 0xFF) / 255.0f;
+        tinted.g *= float((tint >> 8) & 0xFF) / 255.0f;
+        tinted.b *= float(tint & 0xFF) / 255.0f;
+        tinted.a *= float((tint >> 24) & 0xFF) / 255.0f;
+    }
+    sprite.color = math::PackColor(tinted.r, tinted.g, tinted.b, tinted.a);
+    sprite.rotation = rotation;
+    PlaceForDraw(itemPosition, offset, zoom);
+    if (Rotated(rotation)) {
+        sprite.RenderRotated();
+    } else {
+        sprite.rotation = 0.0f;
+        sprite.Render();
+    }
+    sprite.pos = savedPos;
+    sprite.color = savedColor;
+    sprite.additive = savedAdditive;
+}
+
+bool HOMSpriteItem::HitTest(const math::Vec2& point) {
+    if (!HOMItem::HitTest(point))
+        return false;
+    const bool rotated = Rotated(sprite.rotation);
+    const math::Vec2 savedPos = sprite.pos;
+    if (rotated)
+        sprite.pos = sprite.pos + sprite.size * 0.5f;
+    const bool hit = sprite.HasHitMask() ? sprite.HitTest(point, rotated, GetClickTolerance())
+                                         : sprite.HitTestBounds(point, rotated);
+    sprite.pos = savedPos;
+    return hit;
+}
+
+void HOMSpriteItem::SetActive(bool on) {
+    if (on && !sprite.HasHitMask() && sprite.HasImage())
+        sprite.BuildHitMask();
+    HOMItem::SetActive(on);
+}
+
+void HOMSpriteItem::SetImage(const std::string& imageName) {
+    HOMItem::SetImage(imageName);
+    const size_t dot = imageName.find('.');
+    const bool isFile = dot != std::string::npos && imageName.rfind('.') > 1;
+    if (isFile) {
+        const math::Vec2 uvA = sprite.uv1;
+        const math::Vec2 uvB = sprite.uv2;
+        if (sprite.Setup(imageName, uvA, uvB, false)) {
+            sprite.pos = position;
+            sprite.size = size;
+        }
+    } else if (sprite.Setup(imageName, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false)) {
+        sprite.pos = position;
+        sprite.size = size;
+    }
+    if (sprite.HasImage())
+        HOMRoomAssets::Instance().AddAsset(imageName, room, 0);
+}
+
+} // namespace hom

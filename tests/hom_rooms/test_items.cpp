@@ -1,0 +1,146 @@
+// Room items: placement from layer pixels, hit tests (rotated too), drawing thresholds, children,
+// and the order in which keyword conditions change an item.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "hom/rooms/hom_item.h"
+#include "rooms_test_support.h"
+
+namespace {
+
+using hom::HOMItem;
+
+class ItemTest : public rooms_test::RoomsFixture {
+protected:
+    // A room of the size, scrolling or not, loaded from a file without layers.
+    hom::HOMRoom* MakeRoom(int width, int height, bool scrolls) {
+        WriteRooms({{"r", "Info = { Width = " + std::to_string(width) + ", Height = " + std::to_string(height) + " }",
+                     scrolls ? "CanScroll = true" : ""}});
+        room = std::make_unique<hom::HOMRoom>();
+        EXPECT_TRUE(room->Load("r"));
+        return room.get();
+    }
+    std::unique_ptr<hom::HOMRoom> room;
+};
+
+struct PlacementCase {
+    const char* what;
+    int roomWidth;
+    int roomHeight;
+    bool scrolls;
+    bool scaleByRoom;
+    int x, y, w, h;
+    float px, py, sx, sy;
+};
+
+TEST_F(ItemTest, LayerPixelsBecomeScreenFractionsByTheRoomsScaleScrollAndAspect) {
+    const std::vector<PlacementCase> cases = {
+        {"screen pixels when items do not scale", 2048, 1536, false, false, 512, 384, 256, 192, 0.5f, 0.5f, 0.25f, 0.25f},
+        {"room pixels", 2048, 1536, false, true, 512, 384, 256, 192, 0.25f, 0.25f, 0.125f, 0.125f},
+        {"a wide scrolling room keeps screen pixels", 1600, 768, true, true, 1280, 384, 64, 64, 1.25f, 0.5f,
+         0.0625f, 0.0833333f},
+        {"a wide room that does not scroll is squeezed", 1600, 768, false, true, 800, 384, 160, 64, 0.5f, 0.5f,
+         0.1f, 0.0833333f},
+        {"a narrow room is centred on the screen", 768, 768, false, true, 384, 0, 768, 768, 0.5f, 0.0f, 0.75f, 1.0f},
+        {"aspect within 0.05 is left alone", 1000, 768, false, true, 500, 0, 100, 100, 0.5f, 0.0f, 0.1f, 0.1302083f},
+    };
+    for (const PlacementCase& c : cases) {
+        hooks->scaleByRoom = c.scaleByRoom;
+        hom::HOMRoom* r = MakeRoom(c.roomWidth, c.roomHeight, c.scrolls);
+        HOMItem item(r);
+        item.Init("i", "", c.x, c.y, c.w, c.h, 0, "");
+        EXPECT_NEAR(item.position.x, c.px, 1e-5f) << c.what;
+        EXPECT_NEAR(item.position.y, c.py, 1e-5f) << c.what;
+        EXPECT_NEAR(item.size.x, c.sx, 1e-5f) << c.what;
+        EXPECT_NEAR(item.size.y, c.sy, 1e-5f) << c.what;
+        EXPECT_EQ(item.initialPosition.x, item.position.x) << c.what;
+        room.reset();
+    }
+}
+
+TEST_F(ItemTest, HitsIncludeTheEdgesAndRotatedItemsAreTestedOnScreen) {
+    hom::HOMRoom* r = MakeRoom(1024, 768, false);
+    HOMItem item(r);
+    item.Init("i", "", 409, 307, 204, 154, 0, "");
+    item.position = math::Vec2(0.4f, 0.4f);
+    item.size = math::Vec2(0.2f, 0.2f);
+    EXPECT_TRUE(item.HitTest(math::Vec2(0.6f, 0.6f))) << "bottom-right edge";
+    EXPECT_TRUE(item.HitTest(math::Vec2(0.4f, 0.4f)));
+    EXPECT_FALSE(item.HitTest(math::Vec2(0.61f, 0.5f)));
+
+    // Turned by 45 degrees about its centre (512, 384) in pixels: 204.8 by 153.6 pixels.
+    item.rotation = 45.0f;
+    const auto at = [](float dx, float dy) { return math::Vec2((512.0f + dx) / 1024.0f, (384.0f + dy) / 768.0f); };
+    struct HitCase {
+        float dx, dy;
+        bool hit;
+        const char* what;
+    };
+    const std::vector<HitCase> cases = {
+        {0.0f, 0.0f, true, "centre"},
+        {0.0f, 90.0f, true, "outside the unturned box, inside the turned one"},
+        {95.0f, -70.0f, false, "a corner of the unturned box"},
+        {-95.0f, 70.0f, false, "the opposite corner"},
+        {0.0f, 150.0f, false, "beyond the bounding circle"},
+    };
+    for (const HitCase& c : cases)
+        EXPECT_EQ(item.HitTest(at(c.dx, c.dy)), c.hit) << c.what;
+}
+
+TEST_F(ItemTest, FaintItemsAreNotHitAndTinyItemsAreNotDrawnButStillHit) {
+    hom::HOMRoom* r = MakeRoom(1024, 768, false);
+    struct Drawn : HOMItem {
+        using HOMItem::HOMItem;
+        void RenderImage(const math::Vec2&, const math::Vec2&, float) override { ++draws; }
+        int draws = 0;
+    } item(r);
+    item.Init("i", "", 0, 0, 512, 384, 0, "");
+    const math::Vec2 inside(0.25f, 0.25f);
+    item.alpha = 0.0005f;
+    item.Render(math::Vec2(), 1.0f);
+    EXPECT_FALSE(item.HitTest(inside));
+    item.alpha = 1.0f;
+    item.scale = 0.0005f;
+    item.Render(math::Vec2(), 1.0f);
+    EXPECT_TRUE(item.HitTest(inside));
+    EXPECT_EQ(item.draws, 0);
+    item.scale = 1.0f;
+    item.Render(math::Vec2(), 1.0f);
+    EXPECT_EQ(item.draws, 1);
+
+    HOMItem orphan(nullptr);
+    rooms_test::LogCapture log;
+    EXPECT_FALSE(orphan.HitTest(inside));
+    EXPECT_EQ(log.Count("--- PROGRAMMER ASSERT!!! ---"), 1);
+}
+
+TEST_F(ItemTest, ChildrenMoveWithTheirParentAndHideWithIt) {
+    HOMItem parent(nullptr);
+    HOMItem child(nullptr);
+    parent.position = math::Vec2(0.1f, 0.1f);
+    child.position = math::Vec2(0.3f, 0.2f);
+    parent.AttachChild(&child);
+    parent.AttachChild(&child);
+    EXPECT_EQ(parent.GetChildren().size(), 1u);
+    parent.SetPos(math::Vec2(0.2f, 0.3f), true);
+    EXPECT_NEAR(child.position.x, 0.4f, 1e-6f);
+    EXPECT_NEAR(child.position.y, 0.4f, 1e-6f);
+    child.SetPos(math::Vec2(0.05f, 0.05f), false);
+    EXPECT_NEAR(child.position.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(child.GetPos(false).x, 0.05f, 1e-6f);
+    parent.visible = false;
+    EXPECT_FALSE(child.IsVisible());
+    parent.visible = true;
+    parent.removed = true;
+    EXPECT_FALSE(child.IsVisible());
+
+    HOMItem other(nullptr);
+    other.AttachChild(&child);
+    EXPECT_EQ(child.GetParent(), &other);
+    EXPECT_TRUE(parent.GetChildren().empty());
+}
+
+} // namespace
