@@ -11,15 +11,15 @@
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
 #include "game/morv_game_rms.h"
+#include "game/plain_game_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
-#include "game/plain_game_state.h"
 #include "hom/actions/hom_audio.h"
-#include "hom/rooms/hom_sys_opt.h"
 #include "hom/data/hom_data_tables.h"
+#include "hom/rooms/hom_sys_opt.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_screen_border.h"
 #include "ui/ui_widget.h"
@@ -77,7 +77,8 @@ void PlainGameApp::SetUpMainMenu() {
     AddCreditsState();
     // The play screen needs the framework's hooks object, which the entry point makes.
     if (hom::HOMSysOpt::Instance())
-        gameflow::GameFlowManager::Instance().AddState(PlainGameState::kStateName, new PlainGameState(GetCamera()));
+        gameflow::GameFlowManager::Instance().AddState(PlainGameState::kStateName,
+                                                       new PlainGameState(GetCamera()));
 }
 
 bool PlainGameApp::Tick() {

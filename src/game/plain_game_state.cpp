@@ -6,9 +6,11 @@ extern "C" {
 }
 
 #include "foundation/log.h"
+#include "foundation/string_util.h"
 #include "game/plain_room.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
+#include "graphics/strman.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "ui/ui_widget.h"
@@ -76,8 +78,11 @@ void PlainGameState::UpdateHUD(float, bool) {
     if (text == shownText)
         return;
     shownText = text;
-    if (ui::UIWidget* line = GetHudLine())
-        line->SetTextKey(text);
+    if (ui::UIWidget* line = GetHudLine()) {
+        // A text id the string table lacks shows as it stands.
+        const std::wstring shown = text.empty() ? std::wstring() : lang::StrMan::Instance().GetText(text);
+        line->SetTextW(shown.empty() ? util::ToWide(text) : shown);
+    }
 }
 
 void PlainGameState::BindStartButton(gameflow::UIState* menu) {

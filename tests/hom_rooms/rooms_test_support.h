@@ -151,7 +151,7 @@ protected:
         RoomData::ResetForTests();
         ItemListData::ResetForTests();
         script::StateCache::ResetForTests();
-        input::Mouse::ResetForTests();
+        input::Mouse::Instance().position = math::Vec2(0.0f, 0.0f);
         screen::ResetScreenValues();
     }
     static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }

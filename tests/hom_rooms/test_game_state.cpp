@@ -141,7 +141,8 @@ TEST_F(GameStateTest, AnOverlayThatPausesTheGameIsClosedForAPendingStateChange) 
     state->RequestStateChange("elsewhere", -1.0f, false);
     state->Update(kStep);
     EXPECT_TRUE(hom::HOMPopupManager::Instance().GetEntries().empty());
-    EXPECT_FALSE(gameflow::GameFlowManager::Instance().transitions.IsRunning()) << "it waits for the next update";
+    EXPECT_FALSE(gameflow::GameFlowManager::Instance().transitions.IsRunning())
+        << "it waits for the next update";
     EXPECT_EQ(state->hudUpdates, hud);
     state->Update(kStep);
     EXPECT_TRUE(gameflow::GameFlowManager::Instance().transitions.IsRunning());
@@ -164,7 +165,8 @@ TEST_F(GameStateTest, TheRoomGetsInputOnlyWhenNothingHoldsIt) {
     state->OnRelease(left, point);
     state->OnKeyDown(input::KeyState{66, true, true, 0.0f});
     hom::HOMCursorManager::Instance().Unlock(hom::HOMCursorManager::kLockMouse);
-    EXPECT_EQ(Room()->heard, (std::vector<std::string>{"key:66"})) << "the mouse lock holds mouse events only";
+    EXPECT_EQ(Room()->heard, (std::vector<std::string>{"key:66"}))
+        << "the mouse lock holds mouse events only";
     Room()->heard.clear();
 
     hom::HOMPopupManager::Instance().QueueOverlay(new hom::HOMOverlay("overlay", nullptr), false, "", "");
@@ -186,6 +188,10 @@ TEST_F(GameStateTest, TheRoomGetsInputOnlyWhenNothingHoldsIt) {
 // The live key states, as the window reports them.
 class HeldKeys : public input::InputHost {
 public:
+    bool IsActive() const override { return true; }
+    bool IsSuspended() const override { return false; }
+    bool GetCursorClientPosition(int&, int&) override { return false; }
+    math::Vec2 ClientToNormalised(int, int) override { return math::Vec2(); }
     void MoveCursorToNormalised(const math::Vec2&) override {}
     bool IsKeyPressed(int virtualKey) override {
         for (int key : down)
@@ -261,7 +267,8 @@ TEST_F(GameStateTest, PointsTurnIntoRoomSpaceThroughTheCurrentView) {
     EXPECT_NEAR(p.y, 0.25f, 1e-6f);
     state->Exit();
     EXPECT_EQ(HOMGameState::GetCurrent(), nullptr);
-    EXPECT_EQ(HOMGameState::ToViewPosition(math::Vec2(0.5f, 0.5f), math::Vec2(), 0.0f), math::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(HOMGameState::ToViewPosition(math::Vec2(0.5f, 0.5f), math::Vec2(), 0.0f),
+              math::Vec2(0.5f, 0.5f));
 }
 
 } // namespace

@@ -17,8 +17,10 @@ class ItemTest : public rooms_test::RoomsFixture {
 protected:
     // A room of the size, scrolling or not, loaded from a file without layers.
     hom::HOMRoom* MakeRoom(int width, int height, bool scrolls) {
-        WriteRooms({{"r", "Info = { Width = " + std::to_string(width) + ", Height = " + std::to_string(height) + " }",
-                     scrolls ? "CanScroll = true" : ""}});
+        WriteRooms(
+            {{"r",
+              "Info = { Width = " + std::to_string(width) + ", Height = " + std::to_string(height) + " }",
+              scrolls ? "CanScroll = true" : ""}});
         room = std::make_unique<hom::HOMRoom>();
         EXPECT_TRUE(room->Load("r"));
         return room.get();
@@ -38,14 +40,17 @@ struct PlacementCase {
 
 TEST_F(ItemTest, LayerPixelsBecomeScreenFractionsByTheRoomsScaleScrollAndAspect) {
     const std::vector<PlacementCase> cases = {
-        {"screen pixels when items do not scale", 2048, 1536, false, false, 512, 384, 256, 192, 0.5f, 0.5f, 0.25f, 0.25f},
+        {"screen pixels when items do not scale", 2048, 1536, false, false, 512, 384, 256, 192, 0.5f, 0.5f,
+         0.25f, 0.25f},
         {"room pixels", 2048, 1536, false, true, 512, 384, 256, 192, 0.25f, 0.25f, 0.125f, 0.125f},
         {"a wide scrolling room keeps screen pixels", 1600, 768, true, true, 1280, 384, 64, 64, 1.25f, 0.5f,
          0.0625f, 0.0833333f},
-        {"a wide room that does not scroll is squeezed", 1600, 768, false, true, 800, 384, 160, 64, 0.5f, 0.5f,
-         0.1f, 0.0833333f},
-        {"a narrow room is centred on the screen", 768, 768, false, true, 384, 0, 768, 768, 0.5f, 0.0f, 0.75f, 1.0f},
-        {"aspect within 0.05 is left alone", 1000, 768, false, true, 500, 0, 100, 100, 0.5f, 0.0f, 0.1f, 0.1302083f},
+        {"a wide room that does not scroll is squeezed", 1600, 768, false, true, 800, 384, 160, 64, 0.5f,
+         0.5f, 0.1f, 0.0833333f},
+        {"a narrow room is centred on the screen", 768, 768, false, true, 384, 0, 768, 768, 0.5f, 0.0f, 0.75f,
+         1.0f},
+        {"aspect within 0.05 is left alone", 1000, 768, false, true, 500, 0, 100, 100, 0.5f, 0.0f, 0.1f,
+         0.1302083f},
     };
     for (const PlacementCase& c : cases) {
         hooks->scaleByRoom = c.scaleByRoom;
@@ -73,7 +78,9 @@ TEST_F(ItemTest, HitsIncludeTheEdgesAndRotatedItemsAreTestedOnScreen) {
 
     // Turned by 45 degrees about its centre (512, 384) in pixels: 204.8 by 153.6 pixels.
     item.rotation = 45.0f;
-    const auto at = [](float dx, float dy) { return math::Vec2((512.0f + dx) / 1024.0f, (384.0f + dy) / 768.0f); };
+    const auto at = [](float dx, float dy) {
+        return math::Vec2((512.0f + dx) / 1024.0f, (384.0f + dy) / 768.0f);
+    };
     struct HitCase {
         float dx, dy;
         bool hit;

@@ -17,14 +17,15 @@ using rooms_test::LogCapture;
 class RoomTest : public rooms_test::RoomsFixture {};
 
 TEST_F(RoomTest, TheRoomFileGivesSizeAndLayersAndBadEntriesAreSkippedWithAWarning) {
-    WriteRooms({{"plain", "Layers = { { Name = 'back', X = 10, LayerID = 5 } }", ""},
-                {"zero", "Info = { Width = 0, Height = 600 } Layers = {}", ""},
-                {"odd",
-                 "Info = { Width = 'wide' }\n"
-                 "Layers = { 42, 'text', { Name = 'a', LayerID = 'deep', BlendMode = 'BlendMode.Multiply' },\n"
-                 "  { Name = 'b', BlendMode = 'blendmode.normal' }, { Name = 'c', BlendMode = 'Screen' },\n"
-                 "  { Name = 'big', Width = 300, ImageWidth = 200, Height = 10, ImageHeight = 10 } }",
-                 ""}});
+    WriteRooms(
+        {{"plain", "Layers = { { Name = 'back', X = 10, LayerID = 5 } }", ""},
+         {"zero", "Info = { Width = 0, Height = 600 } Layers = {}", ""},
+         {"odd",
+          "Info = { Width = 'wide' }\n"
+          "Layers = { 42, 'text', { Name = 'a', LayerID = 'deep', BlendMode = 'BlendMode.Multiply' },\n"
+          "  { Name = 'b', BlendMode = 'blendmode.normal' }, { Name = 'c', BlendMode = 'Screen' },\n"
+          "  { Name = 'big', Width = 300, ImageWidth = 200, Height = 10, ImageHeight = 10 } }",
+          ""}});
     hom::HOMRoom room;
     ASSERT_TRUE(room.Load("plain"));
     EXPECT_EQ(room.widthPx, 1024) << "no Info: the screen size";
@@ -72,7 +73,8 @@ TEST_F(RoomTest, AMissingRoomFailsAndAMissingLayoutOrFileOnlyWarns) {
 TEST_F(RoomTest, ItemsOfEqualDepthKeepTheirOrderInLargeRooms) {
     std::string layers = "Layers = {\n";
     for (int i = 0; i < 40; ++i)
-        layers += "  { Name = 'i" + std::to_string(i) + "', LayerID = " + std::to_string(i % 2 == 0 ? 3 : 7) + " },\n";
+        layers += "  { Name = 'i" + std::to_string(i) + "', LayerID = " + std::to_string(i % 2 == 0 ? 3 : 7) +
+                  " },\n";
     WriteRooms({{"many", layers + "}", ""}});
     hom::HOMRoom room;
     ASSERT_TRUE(room.Load("many"));
@@ -137,8 +139,8 @@ TEST_F(RoomTest, OnLoadRunsInsideLoadOnEnterAtTheFirstActiveUpdateAndQuickAction
     room.Update(0.0f);
     EXPECT_EQ(log.size(), 2u) << "a step of 0 runs nothing queued";
     room.Update(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"run:quick_load", "delete:quick_load", "run:slow_enter", "run:quick_enter",
-                                             "delete:quick_enter"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"run:quick_load", "delete:quick_load", "run:slow_enter",
+                                             "run:quick_enter", "delete:quick_enter"}));
     EXPECT_EQ(room.GetRunningActions().size(), 1u);
     EXPECT_TRUE(room.IsBusy(true));
 

@@ -18,7 +18,8 @@ protected:
     static std::vector<std::string> Events() {
         std::vector<std::string> events;
         for (const auto& call : hom::HOMAudioManager::Instance().GetCalls())
-            if (call.what == "room" && (call.event == hom::kSoundOnActivate || call.event == hom::kSoundOnDeactivate))
+            if (call.what == "room" &&
+                (call.event == hom::kSoundOnActivate || call.event == hom::kSoundOnDeactivate))
                 events.push_back(std::string(call.event == hom::kSoundOnActivate ? "on:" : "off:") +
                                  static_cast<const hom::HOMRoom*>(call.object)->name);
         return events;
@@ -41,7 +42,7 @@ TEST_F(RoomPoolTest, AFreedRoomComesBackAndTheOneBelowBecomesCurrent) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"off:b", "on:a"}));
     EXPECT_EQ(pool.GetCurrent(nullptr), a);
     EXPECT_EQ(pool.GetFreeCount(), 1);
-    EXPECT_EQ(b->info, nullptr) << "unloaded";
+    EXPECT_TRUE(b->items.Empty()) << "unloaded";
     EXPECT_EQ(pool.Alloc(&owner), b) << "reused";
 
     auto* stranger = new hom::HOMRoom();

@@ -2,7 +2,8 @@
 
 namespace hom {
 
-HOMEffectItem::HOMEffectItem(HOMRoom* itemRoom, HOMItem* sourceItem) : HOMItem(itemRoom), source(sourceItem) {}
+HOMEffectItem::HOMEffectItem(HOMRoom* itemRoom, HOMItem* sourceItem)
+    : HOMItem(itemRoom), source(sourceItem) {}
 
 HOMEffectItem::~HOMEffectItem() = default;
 

@@ -14,8 +14,8 @@ public:
     ~HOMEffectItem() override;
 
     // The name and image name the item is given are the effect's kind.
-    void Init(const std::string& name, const std::string& image, int x, int y, int width, int height, int depth,
-              const std::string& extra) override;
+    void Init(const std::string& name, const std::string& image, int x, int y, int width, int height,
+              int depth, const std::string& extra) override;
     void Update(float dt) override;
     void RenderImage(const math::Vec2& position, const math::Vec2& offset, float zoom) override;
     bool HitTest(const math::Vec2&) override { return false; }

@@ -268,8 +268,8 @@ bool HOMGameState::Update(float step) {
                     const std::string target = pendingState;
                     pendingState.clear();
                     popups.CloseAll(false);
-                    gameflow::GameFlowManager::Instance().ChangeStateWithTransition(GetTransitionName(), target, "",
-                                                                                    nullptr, nullptr);
+                    gameflow::GameFlowManager::Instance().ChangeStateWithTransition(
+                        GetTransitionName(), target, "", nullptr, nullptr);
                     return true;
                 }
             } else {
@@ -332,7 +332,8 @@ void HOMGameState::ChangeRoom(const RoomInfo* current, const std::string& target
     bool made = false;
     if (current) {
         const TransitionInfo* record = TransitionData::Instance().Find(current->Name + target);
-        made = record && hom::HOMRoomTransitions::Instance().Start(record, current->Name, target, this, out, in);
+        made =
+            record && hom::HOMRoomTransitions::Instance().Start(record, current->Name, target, this, out, in);
     }
     if (!made)
         made = gameflow::GameFlowManager::Instance().transitions.CreatePair("fade", out, in);
@@ -744,7 +745,8 @@ void HOMGameState::OnKeyDown(const input::KeyState& keyState) {
     if (editedLayout) {
         if (key == (hooks ? hooks->GetRoomEditorKey() : 112)) {
             editedLayout->CloseEditor();
-            if (room && room->GetLayout() && SameNoCase(room->GetLayout()->GetName(), editedLayout->GetName()))
+            if (room && room->GetLayout() &&
+                SameNoCase(room->GetLayout()->GetName(), editedLayout->GetName()))
                 room->LoadLayout(room->GetLayout()->GetName());
         } else if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor()) {
             editor->OnKey(key);

@@ -73,8 +73,8 @@ HOMItem::~HOMItem() {
     stateMachine.reset();
 }
 
-void HOMItem::Init(const std::string& itemName, const std::string& imageName, int x, int y, int width, int height,
-                   int itemDepth, const std::string& itemExtra) {
+void HOMItem::Init(const std::string& itemName, const std::string& imageName, int x, int y, int width,
+                   int height, int itemDepth, const std::string& itemExtra) {
     name = itemName;
     image = imageName;
     extra = itemExtra;
@@ -124,14 +124,17 @@ void HOMItem::Init(const std::string& itemName, const std::string& imageName, in
     position = initialPosition = math::Vec2(float(x) * sx, float(y) * sy);
     size = math::Vec2(float(width) * sx, float(height) * sy);
 
-    // Aspect fitting: a room narrower than the screen is centred and squeezed across.
+    // Aspect fitting: a room narrower than the screen is centred and squeezed across. The fit works in
+    // the screen's own reciprocals: with the room's, it would neither centre nor squeeze.
     if (room && (hooks ? hooks->FitItemsToScreenAspect() : true)) {
-        const float screenAspect = screenValues.Width() * sy;
+        const float screenX = screenValues.inverseWidth;
+        const float screenAspect = screenValues.Width() * screenValues.inverseHeight;
         if (std::fabs(room->aspect - screenAspect) > 0.05f && room->aspect < screenAspect) {
             const float roomWidth = float(room->widthPx);
-            position.x = (screenValues.Width() - roomWidth) * sx * 0.5f + (roomWidth * sx) * position.x;
+            position.x =
+                (screenValues.Width() - roomWidth) * screenX * 0.5f + (roomWidth * screenX) * position.x;
             initialPosition.x = position.x;
-            size.x *= roomWidth * sx;
+            size.x *= roomWidth * screenX;
         }
     }
 
@@ -331,7 +334,8 @@ bool HOMItem::HitTest(const math::Vec2& point) {
     }
     const math::Vec2 p = HOMGameState::ToViewPosition(point, room->offset, room->zoom);
     if (std::fabs(rotation) <= kNearZero)
-        return position.x <= p.x && p.x <= position.x + size.x && position.y <= p.y && p.y <= position.y + size.y;
+        return position.x <= p.x && p.x <= position.x + size.x && position.y <= p.y &&
+               p.y <= position.y + size.y;
     const math::Vec2 centre = position + size * 0.5f;
     const float r = std::max(size.x, size.y);
     const math::Vec2 d = p - centre;
@@ -397,7 +401,8 @@ bool HOMItem::TestHint(int mode) {
 bool HOMItem::CanBeHinted() {
     if (!data || data->HintID.empty() || !hint || !IsVisible() || !active || HasActiveEffect())
         return false;
-    if (tutorial::Tutorial* running = tutorial::Tutorial::Current(); running && !running->IsTargetAllowed(name))
+    if (tutorial::Tutorial* running = tutorial::Tutorial::Current();
+        running && !running->IsTargetAllowed(name))
         return false;
     return !room || room->CanHintItem(this);
 }
@@ -414,7 +419,8 @@ void HOMItem::DumpDebugInfo() {
     ELOG(MSG_COMMENT) << "    Glow         : " << yesNo(glow);
     ELOG(MSG_COMMENT) << "    Custom Type  : " << GetKindName();
     ELOG(MSG_COMMENT) << "    Image        : " << image;
-    ELOG(MSG_COMMENT) << "    State        : " << (stateMachine ? stateMachine->GetCurrentName() : std::string("NONE"));
+    ELOG(MSG_COMMENT) << "    State        : "
+                      << (stateMachine ? stateMachine->GetCurrentName() : std::string("NONE"));
 }
 
 void HOMItem::RenderDebugText(const math::Vec2& offset, float zoom) {
@@ -428,7 +434,8 @@ void HOMItem::RenderDebugText(const math::Vec2& offset, float zoom) {
             label += "\n" + util::ToNarrow(text);
     }
     FontManager& fonts = FontManager::Instance();
-    fonts.Print(at, "Name : %s\nRotation : %d\nScale : %d", label.c_str(), int(rotation), int(scale * 100.0f));
+    fonts.Print(at, "Name : %s\nRotation : %d\nScale : %d", label.c_str(), int(rotation),
+                int(scale * 100.0f));
     if (TestHint(0))
         fonts.Print(at, "%i", GetHintPriority());
     if (stateMachine) {

@@ -60,7 +60,8 @@ void HOMItemFactory::Register(const std::string& kind, Creator creator) {
     kinds.Add(kind, entry);
 }
 
-void HOMItemFactory::ParseSpec(const std::string& spec, std::string& name, std::string& kind, std::string& extra) {
+void HOMItemFactory::ParseSpec(const std::string& spec, std::string& name, std::string& kind,
+                               std::string& extra) {
     name.clear();
     kind.clear();
     extra.clear();

@@ -34,8 +34,8 @@ public:
     void Register(const std::string& kind, Creator creator);
     bool IsRegistered(const std::string& kind) const { return kinds.Find(kind) != nullptr; }
     // A new item, not yet initialised: the caller calls Init with the name and extra that came out.
-    std::unique_ptr<HOMItem> CreateItem(const std::string& spec, HOMRoom* room, std::string& name, std::string& kind,
-                                        std::string& extra) const;
+    std::unique_ptr<HOMItem> CreateItem(const std::string& spec, HOMRoom* room, std::string& name,
+                                        std::string& kind, std::string& extra) const;
     // The name, kind and extra of a spec, without making anything.
     static void ParseSpec(const std::string& spec, std::string& name, std::string& kind, std::string& extra);
 

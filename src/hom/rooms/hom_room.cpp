@@ -196,7 +196,8 @@ bool HOMRoom::Load(const std::string& roomName) {
             std::string itemName;
             std::string kind;
             std::string itemExtra;
-            std::unique_ptr<HOMItem> item = HOMItemFactory::Instance().CreateItem(spec, this, itemName, kind, itemExtra);
+            std::unique_ptr<HOMItem> item =
+                HOMItemFactory::Instance().CreateItem(spec, this, itemName, kind, itemExtra);
             if (!item)
                 continue;
             item->Init(itemName, imageName, x, y, width, height, layerDepth, itemExtra);
@@ -469,7 +470,8 @@ void HOMRoom::Update(float dt) {
             if (ambientTimer.IsDone()) {
                 const std::string& sound = ambientInfo->SFX[size_t(util::Rand() % soundCount)];
                 audio::BassAudio::Instance().PlaySound(sound, 1.0f);
-                const float next = util::Random::Instance().Float(ambientInfo->IntervalMin, ambientInfo->IntervalMax);
+                const float next =
+                    util::Random::Instance().Float(ambientInfo->IntervalMin, ambientInfo->IntervalMax);
                 ambientTimer = math::Counter(next, next);
             }
         }
@@ -491,7 +493,8 @@ void HOMRoom::Update(float dt) {
         for (int i = items.Count() - 1; i >= 0; --i) {
             HOMItem* item = items[i];
             if (item->HitTest(mouse)) {
-                FontManager::Instance().PrintCentered(item->position + item->size * 0.5f, "%s", item->name.c_str());
+                FontManager::Instance().PrintCentered(item->position + item->size * 0.5f, "%s",
+                                                      item->name.c_str());
                 break;
             }
         }
@@ -586,7 +589,8 @@ void HOMRoom::Render(const math::Vec2& viewOffset, float viewZoom) {
 
     HOMSysOpt* hooks = HOMSysOpt::Instance();
     if (showHintPriorities && hooks && hooks->ShowHintPriorityHelp()) {
-        FontManager::Instance().Print(math::Vec2(0.0f, 0.0f), "%s", "Numbers over items are its hint priorities");
+        FontManager::Instance().Print(math::Vec2(0.0f, 0.0f), "%s",
+                                      "Numbers over items are its hint priorities");
         items.RenderDebugTexts(drawOffset, drawZoom);
     }
     for (size_t i = firstEffect; i < effects.size(); ++i)
@@ -809,7 +813,8 @@ bool HOMRoom::CanTakeInventoryItem(const HOMItem*) {
     return false;
 }
 
-int HOMRoom::FindItems(const std::string& group, std::vector<HOMItem*>* out, bool onlyVisible, bool firstGroupOnly) {
+int HOMRoom::FindItems(const std::string& group, std::vector<HOMItem*>* out, bool onlyVisible,
+                       bool firstGroupOnly) {
     int count = 0;
     for (HOMItem* item : items) {
         if (onlyVisible && !item->IsVisible())
@@ -823,8 +828,8 @@ int HOMRoom::FindItems(const std::string& group, std::vector<HOMItem*>* out, boo
     return count;
 }
 
-int HOMRoom::PickRandomItems(const std::string& group, std::vector<HOMItem*>& out, int count, bool onlyVisible,
-                             bool firstGroupOnly) {
+int HOMRoom::PickRandomItems(const std::string& group, std::vector<HOMItem*>& out, int count,
+                             bool onlyVisible, bool firstGroupOnly) {
     std::vector<HOMItem*> candidates;
     FindItems(group, &candidates, onlyVisible, firstGroupOnly);
     if (int(candidates.size()) <= count) {
@@ -865,10 +870,12 @@ void HOMRoom::StartAmbient(bool playLoop) {
     ambientInfo = info && !info->Ambient.empty() ? AmbientSFXData::Instance().Find(info->Ambient) : nullptr;
     if (ambientInfo) {
         if (ambientInfo->SFXCount > 0 && ambientInfo->IntervalMax >= ambientInfo->IntervalMin) {
-            const float next = util::Random::Instance().Float(ambientInfo->IntervalMin, ambientInfo->IntervalMax);
+            const float next =
+                util::Random::Instance().Float(ambientInfo->IntervalMin, ambientInfo->IntervalMax);
             ambientTimer = math::Counter(next, next);
         }
-        if (!ambientInfo->Footstep.empty() && ambientInfo->FootstepC > 0 && ambientInfo->FootstepInterval > 0.0f)
+        if (!ambientInfo->Footstep.empty() && ambientInfo->FootstepC > 0 &&
+            ambientInfo->FootstepInterval > 0.0f)
             footstepTimer = math::Counter(ambientInfo->FootstepInterval, ambientInfo->FootstepInterval);
     }
     HOMAudioManager& sounds = HOMAudioManager::Instance();
@@ -966,7 +973,8 @@ HOMItemEffect* HOMRoom::AdoptRoomEffect(std::unique_ptr<HOMItemEffect> effect) {
 HOMItemEffect* HOMRoom::FindRoomEffect(const std::string& effectName, int kind) const {
     for (size_t i = effects.size(); i-- > 0;) {
         HOMItemEffect* effect = effects[i].get();
-        if ((effectName.empty() || SameNoCase(effect->GetName(), effectName)) && (kind == 0 || effect->GetKind() == kind))
+        if ((effectName.empty() || SameNoCase(effect->GetName(), effectName)) &&
+            (kind == 0 || effect->GetKind() == kind))
             return effect;
     }
     return nullptr;
@@ -1005,7 +1013,8 @@ HOMItemTransition* HOMRoom::CreateItemTransition(HOMItem* item, const std::strin
     return HOMItemTransitionManager::Instance().Create(kind, item, this, nullptr);
 }
 
-HOMItemTransition* HOMRoom::CreateInventoryTransition(const ItemInfo* itemInfo, const std::string& kind, bool flag) {
+HOMItemTransition* HOMRoom::CreateInventoryTransition(const ItemInfo* itemInfo, const std::string& kind,
+                                                      bool flag) {
     return HOMItemTransitionManager::Instance().CreateForRecord(kind, itemInfo, this, flag);
 }
 

@@ -117,7 +117,8 @@ public:
     void OnKeywordsChanged(int value);
     void StartAmbient(bool playLoop);
     void StopAmbient(bool stopSounds);
-    HOMEffectItem* AddItemEffect(const std::string& effectKind, HOMItem* source, HOMItem* target, int depthOffset);
+    HOMEffectItem* AddItemEffect(const std::string& effectKind, HOMItem* source, HOMItem* target,
+                                 int depthOffset);
     HOMEffectItem* CreateEffectItem(const std::string& effectKind, HOMItem* source, int depthOffset);
     void StopItemEffect(const std::string& effectName, bool always);
     void DetachEffectItem(HOMItem* item);
@@ -128,13 +129,15 @@ public:
     void StopRoomEffects(const std::string& effectName, bool now);
     void StopRoomEffectOfKind(int kind, bool now);
     HOMItemTransition* CreateItemTransition(HOMItem* item, const std::string& kind);
-    HOMItemTransition* CreateInventoryTransition(const ItemInfo* itemInfo, const std::string& kind, bool flag);
+    HOMItemTransition* CreateInventoryTransition(const ItemInfo* itemInfo, const std::string& kind,
+                                                 bool flag);
     void SetLinkedRoom(HOMRoom* room);
     background::BGScene* GetSelectedBGScene() const;
     void RemoveBGScene(background::BGScene* scene);
     void AddBGScene(background::BGScene* scene) { scenes.push_back(scene); }
     void ComputeBounds();
-    int FindItems(const std::string& group, std::vector<HOMItem*>* out, bool onlyVisible, bool firstGroupOnly);
+    int FindItems(const std::string& group, std::vector<HOMItem*>* out, bool onlyVisible,
+                  bool firstGroupOnly);
     int PickRandomItems(const std::string& group, std::vector<HOMItem*>& out, int count, bool onlyVisible,
                         bool firstGroupOnly);
     int CountItemsGiving(const std::string& itemName, std::vector<HOMItem*>* out, bool onlyUsable);

@@ -218,7 +218,8 @@ std::string HOMSysOpt::DefaultIndexedName(const std::string& name, int a, int b)
 
 std::string FormatIndexedName(const std::string& name, int a, int b) {
     const HOMSysOpt* hooks = HOMSysOpt::Instance();
-    return hooks != nullptr ? hooks->FormatIndexedName(name, a, b) : HOMSysOpt::DefaultIndexedName(name, a, b);
+    return hooks != nullptr ? hooks->FormatIndexedName(name, a, b)
+                            : HOMSysOpt::DefaultIndexedName(name, a, b);
 }
 
 } // namespace hom

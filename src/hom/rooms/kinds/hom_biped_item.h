@@ -10,8 +10,8 @@ public:
     explicit HOMBipedItem(HOMRoom* room);
     ~HOMBipedItem() override;
 
-    void Init(const std::string& name, const std::string& image, int x, int y, int width, int height, int depth,
-              const std::string& extra) override;
+    void Init(const std::string& name, const std::string& image, int x, int y, int width, int height,
+              int depth, const std::string& extra) override;
     bool HitTest(const math::Vec2&) override { return false; }
     void SetImage(const std::string& imageName) override;
     std::string GetKindName() const override { return "biped"; }

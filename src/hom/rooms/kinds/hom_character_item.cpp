@@ -8,8 +8,8 @@ HOMCharacterItem::~HOMCharacterItem() {
     character.clickListeners.Remove(num::CallbackList<const cutscene::CharacterAnimation*>::KeyOf(this));
 }
 
-void HOMCharacterItem::Init(const std::string& itemName, const std::string& imageName, int x, int y, int width,
-                            int height, int itemDepth, const std::string& itemExtra) {
+void HOMCharacterItem::Init(const std::string& itemName, const std::string& imageName, int x, int y,
+                            int width, int height, int itemDepth, const std::string& itemExtra) {
     if (!itemExtra.empty())
         character.SetSource(itemExtra);
     character.clickListeners.Add(num::CallbackList<const cutscene::CharacterAnimation*>::KeyOf(this),
@@ -17,7 +17,8 @@ void HOMCharacterItem::Init(const std::string& itemName, const std::string& imag
     HOMItem::Init(itemName, imageName, x, y, width, height, itemDepth, itemExtra);
 }
 
-void HOMCharacterItem::OnCharacterClick(const cutscene::CharacterAnimation* animation, int64_t, intptr_t value) {
+void HOMCharacterItem::OnCharacterClick(const cutscene::CharacterAnimation* animation, int64_t,
+                                        intptr_t value) {
     auto* item = reinterpret_cast<HOMCharacterItem*>(value);
     if (item && animation && !animation->OnClick.empty())
         item->RunActions(animation->OnClick);

@@ -38,7 +38,8 @@ void HOMSpriteItem::Init(const std::string& itemName, const std::string& imageNa
         sprite.GetSize(natural, 1.0f);
         sprite.pos = math::Vec2(float(x) * screenValues.inverseWidth, float(y) * screenValues.inverseHeight);
         if (width > 0 && height > 0) {
-            sprite.size = math::Vec2(float(width) * screenValues.inverseWidth, float(height) * screenValues.inverseHeight);
+            sprite.size = math::Vec2(float(width) * screenValues.inverseWidth,
+                                     float(height) * screenValues.inverseHeight);
         } else {
             width = int(natural.x * screenValues.Width());
             height = int(natural.y * screenValues.Height());
@@ -55,7 +56,8 @@ void HOMSpriteItem::Init(const std::string& itemName, const std::string& imageNa
                                ") is less than Width(" + std::to_string(width) + ") defined in the lua file");
                 if (picture->GetHeight() < height)
                     LogWarning(source + ": Image height(" + std::to_string(picture->GetHeight()) +
-                               ") is less than Height(" + std::to_string(height) + ") defined in the lua file");
+                               ") is less than Height(" + std::to_string(height) +
+                               ") defined in the lua file");
             }
         }
         sprite.Update(0.0f);

@@ -11,8 +11,8 @@ public:
     explicit HOMSpriteItem(HOMRoom* room);
     ~HOMSpriteItem() override;
 
-    void Init(const std::string& name, const std::string& image, int x, int y, int width, int height, int depth,
-              const std::string& extra) override;
+    void Init(const std::string& name, const std::string& image, int x, int y, int width, int height,
+              int depth, const std::string& extra) override;
     void Update(float dt) override;
     void PrepareRender(const math::Vec2& offset, float zoom) override;
     void RenderImage(const math::Vec2& position, const math::Vec2& offset, float zoom) override;
