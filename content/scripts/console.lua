@@ -28,3 +28,8 @@ end
 function GoToState(name, delay)
     Engine.GoToState(name, delay or 0)
 end
+
+-- The developer showcase (PgUp/PgDn change the page, Home goes back to the menu); optionally at a page.
+function Showcase(page)
+    Engine.OpenShowcase(page or "")
+end
