@@ -154,8 +154,6 @@ void TaskLoaderAssets::Work() {
     // The biped library first: it reads every animation once, and bipeds made later only look up.
     if (buildBipedLibrary)
         bones::BipedLibrary::Instance();
-    if (IsQuitRequested())
-        return;
     for (const std::string& file : spriteSetFiles) {
         if (packedSpriteSets)
             ui::SpriteSet::Instance().LoadPacked(file);
