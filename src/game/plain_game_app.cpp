@@ -101,6 +101,7 @@ void PlainGameApp::ShowSplash() {
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
+    HOMGameRMS::RegisterConsoleCommands(console::Console::Instance().GetState());
 }
 
 void PlainGameApp::LoadContent() {
@@ -126,7 +127,7 @@ void PlainGameApp::LoadContent() {
         graphics->screenBorder = screenBorder.get();
     SetUpMainMenu();
     // The developer showcase; the configuration may ask to start there instead of the menu.
-    const char* firstState = false && showcase::AddShowcaseState(GetCamera(), config) ? "showcase" : "MainMenu";
+    const char* firstState = showcase::AddShowcaseState(GetCamera(), config) ? "showcase" : "MainMenu";
     // The loading screen is the first state; it fades over into the menu.
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     if (flow.AddState("loading", new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""))) {
