@@ -93,7 +93,10 @@ inline NotingGraphics* StartRecordingGraphics() {
 
 // A sprite-set entry with a picture of that pixel size (no renderer needed).
 inline ui::SpriteInstance* AddPicture(const std::string& name, int w = 16, int h = 16) {
-    return ui_test::AddEntry(name, w, h);
+    ui::SpriteSet::Instance().deferredLoading = true; // no file behind it
+    ui::SpriteInstance* entry = ui_test::AddEntry(name, w, h);
+    EXPECT_NE(entry, nullptr) << name;
+    return entry;
 }
 
 } // namespace scene_test

@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(Particles, FileGroupsTakeTheFileDefaultsAndAreNamedInOrder) {
-    dir.Write("three.p2d", "Part2D = { { Image = 'dot' }, 'not a group', { MaxC = 7 }, { Color = { {1, 0, 0} } } }");
+    dir.Write("three.p2d",
+              "Part2D = { { Image = 'dot' }, 'not a group', { MaxC = 7 }, { Color = { {1, 0, 0} } } }");
     ParticleSystem system;
     ASSERT_TRUE(system.Load("three.p2d"));
     EXPECT_EQ(system.GetName(), "three.p2d");
@@ -241,9 +242,10 @@ TEST_F(Particles, EmissionAccumulatorsCompareWithGreaterThan) {
 }
 
 TEST_F(Particles, BirthTakesItsDrawsInOrderAndFixesStillParticles) {
-    auto system = OneGroup("{ Image = 'dot', FuzzyBirth = {0.1, 0.2}, SizeFromMin = {0.01, 0.02}, "
-                           "SizeFromMax = {0.03, 0.04}, SizeToMin = {0.05, 0.06}, SizeToMax = {0.07, 0.08}, "
-                           "Lifespan = {1, 2}, MinSpeed = {0.1, 0.1}, MaxSpeed = {0.2, 0.3}, Offset = {0.5, 0.5} }");
+    auto system =
+        OneGroup("{ Image = 'dot', FuzzyBirth = {0.1, 0.2}, SizeFromMin = {0.01, 0.02}, "
+                 "SizeFromMax = {0.03, 0.04}, SizeToMin = {0.05, 0.06}, SizeToMax = {0.07, 0.08}, "
+                 "Lifespan = {1, 2}, MinSpeed = {0.1, 0.1}, MaxSpeed = {0.2, 0.3}, Offset = {0.5, 0.5} }");
     ParticleGroup& g = *system->GetGroup(0);
     util::Random expected;
     expected.Seed(77);
@@ -266,8 +268,8 @@ TEST_F(Particles, BirthTakesItsDrawsInOrderAndFixesStillParticles) {
         float minSpeedMag, speed;
     } cases[] = {{-1.0f, 0.0f}, {0.2f, 0.2f}};
     for (const Case& c : cases) {
-        auto still = OneGroup("{ Image = 'dot', MaxSpeed = {0, 0}, MinSpeedMag = " + std::to_string(c.minSpeedMag) +
-                              " }");
+        auto still = OneGroup(
+            "{ Image = 'dot', MaxSpeed = {0, 0}, MinSpeedMag = " + std::to_string(c.minSpeedMag) + " }");
         const Particle* q = still->GetGroup(0)->Spawn({0, 0});
         ASSERT_NE(q, nullptr);
         EXPECT_NEAR(q->direction.x, 0.6f, 1e-6f);
@@ -285,8 +287,9 @@ TEST_F(Particles, LockSizeKeepsTheStartSizeAndLockRectSquaresIt) {
         EXPECT_EQ(p->sizeChange, math::Vec2(0.0f, 0.0f));
         EXPECT_EQ(p->startSize.y, p->startSize.x);
     }
-    auto square = OneGroup("{ Image = 'dot', LockRect = true, SizeFromMin = {0.02, 0.5}, SizeFromMax = {0.04, 0.9}, "
-                           "SizeToMin = {0.3, 0.1}, SizeToMax = {0.4, 0.2} }");
+    auto square =
+        OneGroup("{ Image = 'dot', LockRect = true, SizeFromMin = {0.02, 0.5}, SizeFromMax = {0.04, 0.9}, "
+                 "SizeToMin = {0.3, 0.1}, SizeToMax = {0.4, 0.2} }");
     const Particle* q = square->GetGroup(0)->Spawn({0, 0});
     EXPECT_EQ(q->sizeChange.y, q->sizeChange.x);
     EXPECT_GT(q->sizeChange.x, 0.2f);
@@ -362,7 +365,8 @@ TEST_F(Particles, DeathRebirthsFirstThenTriggersTheNamedGroup) {
     system.GetGroup(2)->spawnUser = &triggerNote;
     Particle* dying = system.GetGroup(0)->Spawn({0.3f, 0.4f});
     dying->direction = math::Vec2(0.0f, 1.0f);
-    system.Update(0.2f);
+    // The dying group alone: the system's update would move the new particles on in the same step.
+    system.GetGroup(0)->Update(0.2f);
     EXPECT_EQ(rebirth, 1);
     EXPECT_EQ(trigger, 2);
     const Particle& triggered = system.GetGroup(2)->GetParticles()[0];
@@ -377,9 +381,10 @@ TEST_F(Particles, DeathBehavioursActByTheRunTimesRandomNumbers) {
         int percent;
     } cases[] = {{"1.0", 100}, {"0.25", 25}, {"0", 0}, {"0.999", 99}};
     for (const Case& c : cases) {
-        auto system = OneGroup(std::string("{ Image = 'dot', MaxC = 1000, Lifespan = {0.1, 0.1}, MaxSpeed = {0, 0}, "
-                                           "PartDie = { Group = 5, Probability = ") +
-                               c.probability + " } }");
+        auto system =
+            OneGroup(std::string("{ Image = 'dot', MaxC = 1000, Lifespan = {0.1, 0.1}, MaxSpeed = {0, 0}, "
+                                 "PartDie = { Group = 5, Probability = ") +
+                     c.probability + " } }");
         PartDie* die = system->GetGroup(0)->GetPartDie();
         ASSERT_NE(die, nullptr);
         EXPECT_EQ(die->probability, c.percent);
@@ -418,7 +423,8 @@ TEST_F(Particles, DeathBehavioursActByTheRunTimesRandomNumbers) {
 }
 
 TEST_F(Particles, TheDirectionKindSpawnsRelativeToTheDyingParticlesPath) {
-    auto system = OneGroup("{ Image = 'dot', MaxC = 2, MinSpeed = {1, 2}, MaxSpeed = {1, 2}, Lifespan = {9, 9} }");
+    auto system =
+        OneGroup("{ Image = 'dot', MaxC = 2, MinSpeed = {1, 2}, MaxSpeed = {1, 2}, Lifespan = {9, 9} }");
     ParticleGroup& g = *system->GetGroup(0);
     PartDieDirection die(system.get(), 0, 100);
     Particle dying;
@@ -450,30 +456,87 @@ TEST_F(Particles, ForcesChangeVelocitiesAsTheirKindSays) {
     const ForceCase cases[] = {
         // No Type: linear, adding 0.5 * dt downward.
         {"{ Force = {0, 0.5} }", {0.5f, 0.5f}, {1, 0}, 0.1f, 0.2f, {}, true, {0.1f, 0.1f}},
-        {"{ Type = 'attractor', Magnitude = 0.3 }", {0.5f, 0.0f}, {1, 0}, 0.0f, 1.0f, {0.5f, 0.5f}, true, {0.0f, 0.3f}},
-        {"{ Type = 'attractor', AttractorType = 'Linear', Magnitude = 0.3 }", {0.5f, 0.0f}, {1, 0}, 0.0f, 1.0f,
-         {0.5f, 0.5f}, true, {0.0f, 0.15f}},
-        {"{ Type = 'attractor', AttractorType = 'InvLinear', Magnitude = 0.3 }", {0.5f, 0.0f}, {1, 0}, 0.0f, 1.0f,
-         {0.5f, 0.5f}, true, {0.0f, 0.6f}},
-        {"{ Type = 'attractor', AttractorType = 'InvSqr', Magnitude = 0.3 }", {0.5f, 0.0f}, {1, 0}, 0.0f, 1.0f,
-         {0.5f, 0.5f}, true, {0.0f, 1.2f}},
+        {"{ Type = 'attractor', Magnitude = 0.3 }",
+         {0.5f, 0.0f},
+         {1, 0},
+         0.0f,
+         1.0f,
+         {0.5f, 0.5f},
+         true,
+         {0.0f, 0.3f}},
+        {"{ Type = 'attractor', AttractorType = 'Linear', Magnitude = 0.3 }",
+         {0.5f, 0.0f},
+         {1, 0},
+         0.0f,
+         1.0f,
+         {0.5f, 0.5f},
+         true,
+         {0.0f, 0.15f}},
+        {"{ Type = 'attractor', AttractorType = 'InvLinear', Magnitude = 0.3 }",
+         {0.5f, 0.0f},
+         {1, 0},
+         0.0f,
+         1.0f,
+         {0.5f, 0.5f},
+         true,
+         {0.0f, 0.6f}},
+        {"{ Type = 'attractor', AttractorType = 'InvSqr', Magnitude = 0.3 }",
+         {0.5f, 0.0f},
+         {1, 0},
+         0.0f,
+         1.0f,
+         {0.5f, 0.5f},
+         true,
+         {0.0f, 1.2f}},
         // A type that names no falloff stays constant.
-        {"{ Type = 'attractor', AttractorType = 'cubic', Magnitude = 0.3 }", {0.5f, 0.0f}, {1, 0}, 0.0f, 1.0f,
-         {0.5f, 0.5f}, true, {0.0f, 0.3f}},
+        {"{ Type = 'attractor', AttractorType = 'cubic', Magnitude = 0.3 }",
+         {0.5f, 0.0f},
+         {1, 0},
+         0.0f,
+         1.0f,
+         {0.5f, 0.5f},
+         true,
+         {0.0f, 0.3f}},
         // A particle on the attractor's centre stays as it was.
         {"{ Type = 'attractor' }", {0.5f, 0.5f}, {1, 0}, 0.2f, 1.0f, {0.5f, 0.5f}, true, {0.2f, 0.0f}},
         {"{ Type = 'killplane', Height = 0.9 }", {0.2f, 0.95f}, {1, 0}, 0.0f, 0.01f, {5, 5}, false, {}},
-        {"{ Type = 'killplane', Height = 0.9 }", {0.2f, 0.85f}, {1, 0}, 0.0f, 0.01f, {5, 5}, true, {0.0f, 0.0f}},
-        {"{ Type = 'sphereex', Magnitude = 0.1, Action = 'KILL' }", {0.52f, 0.5f}, {1, 0}, 0.0f, 0.01f,
-         {0.5f, 0.5f}, false, {}},
-        // Steering: the speed becomes MaxSpeed.
-        {"{ Type = 'steer', MaxSpeed = 0.3, Destination = {0.9, 0.5} }", {0.5f, 0.5f}, {0, 1}, 0.1f, 0.01f, {}, true,
+        {"{ Type = 'killplane', Height = 0.9 }",
+         {0.2f, 0.85f},
+         {1, 0},
+         0.0f,
+         0.01f,
+         {5, 5},
+         true,
          {0.0f, 0.0f}},
-        {"{ Type = 'path', Speed = 0, MinSpeed = 0.25 }", {0.5f, 0.5f}, {third * 3, 0}, 0.1f, 0.01f, {}, true,
+        {"{ Type = 'sphereex', Magnitude = 0.1, Action = 'KILL' }",
+         {0.52f, 0.5f},
+         {1, 0},
+         0.0f,
+         0.01f,
+         {0.5f, 0.5f},
+         false,
+         {}},
+        // Steering: the speed becomes MaxSpeed.
+        {"{ Type = 'steer', MaxSpeed = 0.3, Destination = {0.9, 0.5} }",
+         {0.5f, 0.5f},
+         {0, 1},
+         0.1f,
+         0.01f,
+         {},
+         true,
+         {0.0f, 0.0f}},
+        {"{ Type = 'path', Speed = 0, MinSpeed = 0.25 }",
+         {0.5f, 0.5f},
+         {third * 3, 0},
+         0.1f,
+         0.01f,
+         {},
+         true,
          {0.25f, 0.0f}},
     };
     for (const ForceCase& c : cases) {
-        auto system = OneGroup(std::string("{ Image = 'dot', Lifespan = {9, 9}, Forces = { ") + c.table + " } }");
+        auto system =
+            OneGroup(std::string("{ Image = 'dot', Lifespan = {9, 9}, Forces = { ") + c.table + " } }");
         system->position = c.origin;
         ParticleGroup& g = *system->GetGroup(0);
         ASSERT_EQ(g.GetForces().size(), 1u) << c.table;
@@ -502,9 +565,10 @@ TEST_F(Particles, SphereMovesOrBouncesParticlesOutOfItsCircle) {
         float bounce;
     } cases[] = {{"move", 0.5f}, {"spin", 0.5f}, {"bounce", 0.5f}};
     for (const Case& c : cases) {
-        auto system = OneGroup(std::string("{ Image = 'dot', Lifespan = {9, 9}, Forces = { { Type = 'sphereex', "
-                                           "Offset = {0.5, 0.5}, Magnitude = 0.1, BounceForce = ") +
-                               std::to_string(c.bounce) + ", Action = '" + c.action + "' } } }");
+        auto system =
+            OneGroup(std::string("{ Image = 'dot', Lifespan = {9, 9}, Forces = { { Type = 'sphereex', "
+                                 "Offset = {0.5, 0.5}, Magnitude = 0.1, BounceForce = ") +
+                     std::to_string(c.bounce) + ", Action = '" + c.action + "' } } }");
         ParticleGroup& g = *system->GetGroup(0);
         Particle* p = g.Spawn({0, 0});
         p->position = math::Vec2(0.45f, 0.5f);
@@ -570,9 +634,10 @@ TEST_F(Particles, AParticlesQuadRunsAlongItsMotionStretchedByItsSpeed) {
         float stretch, zoom, length;
     } cases[] = {{0.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.15f}, {0.1f, 2.0f, 0.25f}};
     for (const Case& c : cases) {
-        auto system = OneGroup("{ Image = 'dot', LockSize = true, SizeFromMin = {0.02, 0.1}, SizeFromMax = {0.02, 0.1}, "
-                               "Lifespan = {9, 9}, StretchSpeed = " +
-                               std::to_string(c.stretch) + " }");
+        auto system = OneGroup(
+            "{ Image = 'dot', LockSize = true, SizeFromMin = {0.02, 0.1}, SizeFromMax = {0.02, 0.1}, "
+            "Lifespan = {9, 9}, StretchSpeed = " +
+            std::to_string(c.stretch) + " }");
         Particle* p = system->GetGroup(0)->Spawn({0, 0});
         p->position = math::Vec2(0.5f, 0.5f);
         p->direction = math::Vec2(1.0f, 0.0f);
@@ -612,8 +677,9 @@ TEST_F(Particles, TheEditorsEmitterFeedsEveryGroupIgnoringTheirRates) {
 }
 
 TEST_F(Particles, HostileFilesCannotAskForHugePools) {
-    auto system = OneGroup("{ Image = 'dot', MaxC = 2000000000, Lifespan = {0/0, 1/0}, Color = { {0/0, 1, 1, 1} }, "
-                           "PartDie = { Probability = 1/0 } }");
+    auto system =
+        OneGroup("{ Image = 'dot', MaxC = 2000000000, Lifespan = {0/0, 1/0}, Color = { {0/0, 1, 1, 1} }, "
+                 "PartDie = { Probability = 1/0 } }");
     ParticleGroup& g = *system->GetGroup(0);
     EXPECT_LE(g.maxC, 1 << 20);
     EXPECT_TRUE(log.Contains("asks for 2000000000 particles"));
