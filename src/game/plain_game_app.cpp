@@ -18,6 +18,7 @@
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_audio.h"
+#include "hom/data/hom_data_tables.h"
 #include "scene/bg_scene.h"
 #include "scene/biped_library.h"
 #include "ui/sprite_set.h"
@@ -102,6 +103,7 @@ void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
     HOMGameRMS::RegisterConsoleCommands(console::Console::Instance().GetState());
+    hom::RegisterDataConsoleCommands(console::Console::Instance().GetState());
 }
 
 void PlainGameApp::LoadContent() {
