@@ -62,3 +62,8 @@ end
 function RequestRoomChange(name, delay)
     Engine.RequestRoomChange(name, delay or -1)
 end
+
+-- The developer showcase (PgUp/PgDn change the page, Home goes back to the menu); optionally at a page.
+function Showcase(page)
+    Engine.OpenShowcase(page or "")
+end

@@ -477,7 +477,7 @@ bool HOMGameState::IsBlocked() const {
     if (sceneInput)
         return scene.editor != nullptr;
     background::BGScene* target = Popups().GetInputTarget();
-    return target && target->editor;
+    return target && target->editor != nullptr;
 }
 
 bool HOMGameState::RenderUnderUI() {

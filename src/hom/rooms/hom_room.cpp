@@ -321,6 +321,8 @@ void HOMRoom::ResetItems() {
         items.Add(item);
     for (HOMItem* item : items)
         item->Reset();
+    for (background::BGScene* scene : scenes)
+        scene->Restart();
     SortItems(true);
 }
 
@@ -601,7 +603,7 @@ void HOMRoom::Render(const math::Vec2& viewOffset, float viewZoom) {
     if (showSceneInfo) {
         if (background::BGScene* scene = GetSelectedBGScene()) {
             const char* format = scene->editor ? "Editing BG %s" : "BG %s selected [PgUp/PgDown]";
-            FontManager::Instance().Print(math::Vec2(0.0f, 0.9f), format, scene->fileName.c_str());
+            FontManager::Instance().Print(math::Vec2(0.0f, 0.9f), format, scene->GetFilePath().c_str());
         }
         items.RenderDebugTexts(drawOffset, drawZoom);
     }
@@ -611,7 +613,7 @@ bool HOMRoom::IsEditorActive() {
     if (particleEditor)
         return true;
     background::BGScene* scene = GetSelectedBGScene();
-    return scene && scene->editor;
+    return scene && scene->editor != nullptr;
 }
 
 background::BGScene* HOMRoom::GetSelectedBGScene() const {

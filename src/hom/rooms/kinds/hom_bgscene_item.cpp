@@ -71,12 +71,12 @@ std::unique_ptr<background::BGScene> HOMBGScenePool::Acquire(const std::string& 
 void HOMBGScenePool::Release(std::unique_ptr<background::BGScene> scene) {
     if (!scene)
         return;
-    Entry* entry = entries.Find(scene->fileName);
+    Entry* entry = entries.Find(scene->GetFilePath());
     if (!entry || !entry->loadable)
         return;
     // An attached editor is dropped and the scene goes back to its loaded state before the next item
     // gets it.
-    scene->editor = nullptr;
+    scene->Restart();
     entry->spares.push_back(std::move(scene));
 }
 
@@ -114,7 +114,7 @@ void HOMBGSceneItem::RenderImage(const math::Vec2&, const math::Vec2& offset, fl
         dim.Render();
     }
     // The scene's camera follows the room's view, not the item.
-    scene->cameraPosition = offset;
+    scene->SetCamera(offset);
     scene->RenderBackground(zoom);
     scene->RenderForeground(zoom);
 }
