@@ -1,5 +1,8 @@
 #include "hom/rooms/kinds/hom_biped_item.h"
 
+#include "foundation/color.h"
+#include "hom/actions/hom_item_glow.h"
+
 namespace hom {
 
 HOMBipedItem::HOMBipedItem(HOMRoom* itemRoom) : HOMItem(itemRoom) {}
@@ -10,12 +13,56 @@ void HOMBipedItem::Init(const std::string& itemName, const std::string& imageNam
                         int height, int itemDepth, const std::string& itemExtra) {
     if (!itemExtra.empty())
         SetImage(itemExtra);
-    LogWarning(itemName + ": biped items show nothing in this build");
     HOMItem::Init(itemName, imageName, x, y, width, height, itemDepth, itemExtra);
+}
+
+void HOMBipedItem::Update(float dt) {
+    if (!frozen)
+        biped.Tick(dt);
+    HOMItem::Update(dt);
+}
+
+void HOMBipedItem::Place(const math::Vec2& itemPosition, const math::Vec2& offset, float zoom) {
+    biped.position = (itemPosition + math::Vec2(size.x * 0.5f, size.y) - offset) * zoom;
+    biped.scale = zoom;
+}
+
+void HOMBipedItem::RenderImage(const math::Vec2& itemPosition, const math::Vec2& offset, float zoom) {
+    Place(itemPosition, offset, zoom);
+    // The item's alpha is not applied to bipeds.
+    biped.color = math::PackColor(color.r, color.g, color.b, color.a);
+    biped.additive = false;
+    biped.Render(math::Vec2(0.0f, 0.0f));
+}
+
+void HOMBipedItem::RenderFront(const math::Vec2& itemPosition, const math::Vec2& offset, float zoom) {
+    Place(itemPosition, offset, zoom);
+    HOMItemGlow* glowNow = GetCurrentGlow();
+    biped.additive = glowNow ? glowNow->IsAdditive() : true;
+    math::Color tinted = color;
+    if (glowNow && glowNow->GetTint() != -1) {
+        const uint32_t tint = uint32_t(glowNow->GetTint());
+        tinted.r *= float((tint >> 16) & 0xFF) / 255.0f;
+        tinted.g *= float((tint >> 8) & 0xFF) / 255.0f;
+        tinted.b *= float(tint & 0xFF) / 255.0f;
+        tinted.a *= float((tint >> 24) & 0xFF) / 255.0f;
+    }
+    biped.color = math::PackColor(tinted.r, tinted.g, tinted.b, tinted.a);
+    biped.Render(math::Vec2(0.0f, 0.0f));
+    biped.additive = false;
+}
+
+bool HOMBipedItem::HitTest(const math::Vec2& point) {
+    if (!HOMItem::HitTest(point))
+        return false;
+    biped.SetPixelHitTest(true, false);
+    return biped.HitTest(point, GetClickTolerance()) != nullptr;
 }
 
 void HOMBipedItem::SetImage(const std::string& imageName) {
     HOMItem::SetImage(imageName);
+    biped.SetAnimation(imageName, true);
+    biped.LoadImages();
 }
 
 } // namespace hom
