@@ -31,8 +31,6 @@
 #include "ui/ui_manager.h"
 
 namespace {
-HOMGameState* gCurrent = nullptr;
-
 constexpr int kKeyF5 = 116;
 constexpr uint32_t kSafeAreaColour = 0xC80000FFu; // alpha 200, blue 255
 
@@ -71,8 +69,8 @@ HOMGameState::HOMGameState(camera::AbstractCamera* stateCamera, const std::strin
     : UIState(stateCamera, panelFile, enter, exit) {}
 
 HOMGameState::~HOMGameState() {
-    if (gCurrent == this)
-        gCurrent = nullptr;
+    if (current == this)
+        current = nullptr;
     hom::HOMItemTransitionManager::Instance().Cancel(nullptr, nullptr);
     Popups().CloseAll(false);
     if (room) {
@@ -85,22 +83,6 @@ HOMGameState::~HOMGameState() {
     roomTransition.reset();
     screenTransition.reset();
     hom::HOMRoomPool::Instance().ForgetOwner(this);
-}
-
-HOMGameState* HOMGameState::GetCurrent() {
-    return gCurrent;
-}
-
-math::Vec2 HOMGameState::ToViewPosition(const math::Vec2& point, const math::Vec2& offset, float zoom) {
-    math::Vec2 totalOffset = offset;
-    float totalZoom = zoom;
-    if (gCurrent) {
-        totalOffset = totalOffset + gCurrent->view.offset;
-        totalZoom *= gCurrent->view.zoom;
-    }
-    if (totalZoom > 0.0f)
-        return point / totalZoom + totalOffset;
-    return point;
 }
 
 bool HOMGameState::IsScrollActive() {
@@ -132,7 +114,7 @@ void HOMGameState::ReleaseOtherRoomAssets() {
 }
 
 bool HOMGameState::Enter() {
-    gCurrent = this;
+    current = this;
     journalUI = hom::HOMJournalUI::Instance();
     waitMode = kWaitEntered;
     pressOverUI = false;
@@ -153,8 +135,8 @@ bool HOMGameState::Enter() {
 }
 
 bool HOMGameState::Exit() {
-    if (gCurrent == this)
-        gCurrent = nullptr;
+    if (current == this)
+        current = nullptr;
     hom::HOMRewardPopup::Instance().GiveAllPending();
     if (room)
         room->Exit();

@@ -56,9 +56,23 @@ public:
                  const std::string& exitScript);
     ~HOMGameState() override;
 
-    static HOMGameState* GetCurrent();
+    static HOMGameState* GetCurrent() { return current; }
     // A screen point in room space: the current state's view offset and scale are added in.
-    static math::Vec2 ToViewPosition(const math::Vec2& point, const math::Vec2& offset, float zoom);
+    // Inline: every item's hit test asks it.
+    static math::Vec2 ToViewPosition(const math::Vec2& point, const math::Vec2& offset, float zoom) {
+        math::Vec2 totalOffset = offset;
+        float totalZoom = zoom;
+        if (current) {
+            totalOffset = totalOffset + current->view.offset;
+            totalZoom *= current->view.zoom;
+        }
+        // The usual zoom of 1 needs no division.
+        if (totalZoom == 1.0f)
+            return point + totalOffset;
+        if (totalZoom > 0.0f)
+            return point / totalZoom + totalOffset;
+        return point;
+    }
 
     bool Enter() override;
     bool Exit() override;
@@ -131,6 +145,9 @@ public:
     int GetGlobalHintIndex() const { return globalHintIndex; }
 
 protected:
+    // The process-wide current framework state.
+    static inline HOMGameState* current = nullptr;
+
     // The room an immediate change loads, after the old room's exit.
     void LoadPendingRoomNow();
     void ReleaseOtherRoomAssets();

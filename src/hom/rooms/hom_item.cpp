@@ -326,22 +326,23 @@ void HOMItem::Render(const math::Vec2& offset, float zoom) {
 }
 
 bool HOMItem::HitTest(const math::Vec2& point) {
-    if (removed || !visible || !active || alpha < kInvisible)
-        return false;
+    auto takesHits = [this] { return !removed && visible && active && alpha >= kInvisible; };
     if (!room) {
-        ELOG(MSG_ERROR) << "--- PROGRAMMER ASSERT!!! ---";
+        if (takesHits())
+            ELOG(MSG_ERROR) << "--- PROGRAMMER ASSERT!!! ---";
         return false;
     }
+    // The place is tested before the flags: most items of a room lie nowhere near the point.
     const math::Vec2 p = HOMGameState::ToViewPosition(point, room->offset, room->zoom);
     if (std::fabs(rotation) <= kNearZero)
         return position.x <= p.x && p.x <= position.x + size.x && position.y <= p.y &&
-               p.y <= position.y + size.y;
+               p.y <= position.y + size.y && takesHits();
     const math::Vec2 centre = position + size * 0.5f;
     const float r = std::max(size.x, size.y);
     const math::Vec2 d = p - centre;
     if (d.x * d.x + d.y * d.y > r * r / 2.0f)
         return false;
-    return math::PointInRotatedRect(p, centre, size, rotation, true);
+    return takesHits() && math::PointInRotatedRect(p, centre, size, rotation, true);
 }
 
 void HOMItem::OnHover(int value) {

@@ -113,7 +113,7 @@ public:
     math::Vec2 initialPosition;
     math::Vec2 position;
     math::Vec2 size;
-    math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    // The hit test's fields lie together with the place, ahead of the drawing's.
     float rotation = 0.0f;
     bool removed = false;
     bool visible = true;
@@ -125,6 +125,7 @@ public:
     bool persistent = true;
     bool keywordsIgnored = false;
     bool frozen = false;
+    math::Color color{1.0f, 1.0f, 1.0f, 1.0f};
     int depth = 0;
     // Instance name; also the key into the items table.
     std::string name;

@@ -1,0 +1,318 @@
+// A room of 100 and of 500 masked items, a third of them turned: the time of one frame's update, depth
+// sort and drawing on the OpenGL renderer, and of the hover hit test from the front. Each sits beside a
+// raw baseline: the same quads built into one buffer and drawn in one call, and a flat loop over the same
+// hit masks. The counters: "ratio" is room time / baseline time in wall-clock time, "cpu_ratio" the same
+// in the calling thread's CPU time (what the engine itself spends; the software renderer's threads and a
+// busy machine stay out of it).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/log.h"
+#include "foundation/mouse.h"
+#include "foundation/screen_values.h"
+#include "graphics/dx8_graphics.h"
+#include "graphics/dx8_surface.h"
+#include "graphics/graphics.h"
+#include "graphics/surface.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_sys_opt.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSide = 64;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Wall-clock and thread CPU seconds of a stretch of work.
+struct Spent {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+template <typename Work> Spent Measure(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ThreadSeconds() - cpuStart};
+}
+constexpr int kProbes = 64;
+
+// A 32-bit TGA of a disc with a hole: the mask has something to say.
+std::vector<uint8_t> RingTga() {
+    std::vector<uint8_t> out(18, 0);
+    out[2] = 2;
+    out[12] = kSide;
+    out[14] = kSide;
+    out[16] = 32;
+    out[17] = 0x28;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = float(x) - kSide / 2.0f, dy = float(y) - kSide / 2.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const bool on = r < kSide / 2.0f && r > kSide / 6.0f;
+            for (uint8_t c : {uint8_t(0x40), uint8_t(0x90), uint8_t(0xD0), uint8_t(on ? 0xFF : 0x00)})
+                out.push_back(c);
+        }
+    return out;
+}
+
+class Scene {
+public:
+    Scene() {
+        for (uint32_t& route : util::Log::Instance().routing)
+            route = 0;
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        root = fs::temp_directory_path() / ("bench_room_" + std::to_string(::getpid()));
+        fs::create_directories(root / "infos");
+        fs::create_directories(root / "rooms");
+        fs::current_path(root);
+        const std::vector<uint8_t> ring = RingTga();
+        std::ofstream("rooms/ring.tga", std::ios::binary)
+            .write(reinterpret_cast<const char*>(ring.data()), std::streamsize(ring.size()));
+        std::ofstream items("infos/items.lua");
+        items << "Items = {\n";
+        for (int i = 0; i < 500; ++i)
+            items << "{ Name = 'item" << i << "', IsVisible = true, IsActive = true },\n";
+        items << "}\n";
+        items.close();
+        std::ofstream rooms("infos/room.lua");
+        rooms << "Room = { { Name = 'r100', File = 'rooms/r100.lua' }, { Name = 'r500', File = "
+                 "'rooms/r500.lua' } }";
+        rooms.close();
+        for (int count : {100, 500}) {
+            std::ofstream file("rooms/r" + std::to_string(count) + ".lua");
+            file << "Layers = {\n";
+            for (int i = 0; i < count; ++i)
+                file << "{ Name = 'item" << i << "', Image = 'ring.tga', X = " << (i * 37) % 960
+                     << ", Y = " << (i * 53) % 700
+                     << ", Width = 64, Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = "
+                     << (i * 7) % 50 << " },\n";
+            file << "}\n";
+        }
+        auto g = std::make_unique<Dx8Graphics>();
+        g->sleep = [](int) {};
+        if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
+            graphics = g.get();
+            Graphics::SetInstance(std::move(g));
+            Dx8Surface::RegisterSurfaceTypes();
+        }
+        screen::SetScreenSize(1024, 768);
+        hooks = std::make_unique<hom::HOMSysOpt>();
+    }
+    ~Scene() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // The room of that size, loaded once, a third of its items turned.
+    hom::HOMRoom* Room(int count) {
+        std::unique_ptr<hom::HOMRoom>& room = count == 100 ? small : large;
+        if (!room) {
+            room = std::make_unique<hom::HOMRoom>();
+            room->Load("r" + std::to_string(count));
+            for (int i = 0; i < room->items.Count(); i += 3)
+                room->items[i]->rotation = 30.0f;
+            // Drawn once, so that the sprites' screen places are known to the hit tests.
+            Frame(*room);
+        }
+        return room.get();
+    }
+
+    void Frame(hom::HOMRoom& room) {
+        graphics->BeginScene();
+        graphics->SetDefaultRenderStates();
+        room.Render(math::Vec2(0.0f, 0.0f), 1.0f);
+        graphics->EndScene();
+        graphics->Present();
+    }
+
+    fs::path root;
+    Dx8Graphics* graphics = nullptr;
+    std::unique_ptr<hom::HOMSysOpt> hooks;
+    std::unique_ptr<hom::HOMRoom> small;
+    std::unique_ptr<hom::HOMRoom> large;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+// The raw drawing: every item's quad in one buffer, one texture, one call.
+Spent RawDraw(Scene& scene, hom::HOMRoom& room, int64_t iterations) {
+    std::vector<gfx::Vertex> vertices(size_t(room.items.Count()) * 6);
+    auto* first = static_cast<hom::HOMSpriteItem*>(room.items[0]);
+    return Measure([&] {
+        for (int64_t n = 0; n < iterations; ++n) {
+            gfx::Vertex* out = vertices.data();
+            for (hom::HOMItem* item : room.items) {
+                if (std::fabs(item->rotation) > 1e-6f)
+                    out += gfx::BuildRotatedQuad(item->position + item->size * 0.5f, item->size,
+                                                 item->rotation, math::Vec2(0.0f, 0.0f),
+                                                 math::Vec2(1.0f, 1.0f), 0xFFFFFFFFu, out);
+                else
+                    out += gfx::BuildQuad(item->position, item->size, math::Vec2(0.0f, 0.0f),
+                                          math::Vec2(1.0f, 1.0f), 0xFFFFFFFFu, out);
+            }
+            scene.graphics->BeginScene();
+            scene.graphics->SetDefaultRenderStates();
+            first->GetSprite().BindTexture();
+            scene.graphics->DrawPrimitive(vertices.data(), uint32_t(out - vertices.data()),
+                                          gfx::kTriangleList);
+            scene.graphics->EndScene();
+            scene.graphics->Present();
+        }
+    });
+}
+
+void SetRatios(benchmark::State& state, const Spent& room, const Spent& raw) {
+    state.counters["ratio"] = room.wall / raw.wall;
+    state.counters["cpu_ratio"] = room.cpu / raw.cpu;
+}
+
+void BM_RoomUpdateSortDraw(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.graphics) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    hom::HOMRoom& room = *scene.Room(int(state.range(0)));
+    input::Mouse::Instance().position = math::Vec2(2.0f, 2.0f);
+    const Spent spent = Measure([&] {
+        for (auto _ : state) {
+            room.Update(1.0f / 60.0f);
+            room.SortItems(true);
+            scene.Frame(room);
+        }
+    });
+    SetRatios(state, spent, RawDraw(scene, room, state.iterations()));
+}
+BENCHMARK(BM_RoomUpdateSortDraw)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RoomDraw(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.graphics) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    hom::HOMRoom& room = *scene.Room(int(state.range(0)));
+    const Spent spent = Measure([&] {
+        for (auto _ : state)
+            scene.Frame(room);
+    });
+    SetRatios(state, spent, RawDraw(scene, room, state.iterations()));
+}
+BENCHMARK(BM_RoomDraw)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RawDraw(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.graphics) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    hom::HOMRoom& room = *scene.Room(int(state.range(0)));
+    for (auto _ : state)
+        RawDraw(scene, room, 1);
+}
+BENCHMARK(BM_RawDraw)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The probe points: a grid over the screen.
+std::vector<math::Vec2> Probes() {
+    std::vector<math::Vec2> points;
+    for (int i = 0; i < kProbes; ++i)
+        points.emplace_back((float(i % 8) + 0.5f) / 8.0f, (float(i / 8) + 0.5f) / 8.0f);
+    return points;
+}
+
+// The flat loop: for each point, from the front, the item boxes (turned back for turned items) and the
+// mask bit under the point.
+struct FlatItem {
+    math::Vec2 pos;
+    math::Vec2 size;
+    float rotation;
+    const HitMask* mask;
+    bool active;
+};
+
+int FlatHits(const std::vector<FlatItem>& items, const std::vector<math::Vec2>& points) {
+    int hits = 0;
+    const float w = screen::values.Width(), h = screen::values.Height();
+    for (const math::Vec2& p : points) {
+        for (size_t i = items.size(); i-- > 0;) {
+            const FlatItem& item = items[i];
+            if (!item.active || !item.mask)
+                continue;
+            float dx = (p.x - item.pos.x - item.size.x * 0.5f) * w;
+            float dy = (p.y - item.pos.y - item.size.y * 0.5f) * h;
+            if (item.rotation != 0.0f) {
+                const float a = -item.rotation * 0.0174533f;
+                const float x = dx * std::cos(a) - dy * std::sin(a);
+                dy = dx * std::sin(a) + dy * std::cos(a);
+                dx = x;
+            }
+            const float mx = (dx / (item.size.x * w) + 0.5f) * float(item.mask->width);
+            const float my = (dy / (item.size.y * h) + 0.5f) * float(item.mask->height);
+            if (mx < 0.0f || my < 0.0f || mx >= float(item.mask->width) || my >= float(item.mask->height))
+                continue;
+            if (item.mask->Test(int(mx), int(my))) {
+                ++hits;
+                break;
+            }
+        }
+    }
+    return hits;
+}
+
+void BM_HoverHitTest(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.graphics) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    hom::HOMRoom& room = *scene.Room(int(state.range(0)));
+    const std::vector<math::Vec2> points = Probes();
+    int found = 0;
+    const Spent spent = Measure([&] {
+        for (auto _ : state)
+            for (const math::Vec2& p : points)
+                found += room.items.FindAt(p, 0, -1) != nullptr;
+    });
+
+    std::vector<FlatItem> flat;
+    for (hom::HOMItem* item : room.items) {
+        auto* sprite = static_cast<hom::HOMSpriteItem*>(item);
+        flat.push_back(
+            {item->position, item->size, item->rotation, sprite->GetSprite().GetHitMask(), item->active});
+    }
+    int flatFound = 0;
+    const Spent flatSpent = Measure([&] {
+        for (int64_t n = 0; n < state.iterations(); ++n)
+            flatFound += FlatHits(flat, points);
+    });
+    benchmark::DoNotOptimize(flatFound);
+    SetRatios(state, spent, flatSpent);
+    state.counters["hits_per_pass"] = double(found) / double(state.iterations());
+    state.counters["flat_hits_per_pass"] = double(flatFound) / double(state.iterations());
+}
+BENCHMARK(BM_HoverHitTest)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,32 @@
+-- rm001, the platform: a wide room (1600 by 768) that scrolls at the screen's edges. Layers run from the
+-- night sky at the back (LayerID 100) to the small things on the platform at the front; the lamps' glow
+-- is drawn additively over the scene.
+Info = { Width = 1600, Height = 768 }
+
+Layers = {
+    { Name = "rm001_sky", Image = "sky.png", X = 0, Y = 0, Width = 1600, Height = 768,
+      ImageWidth = 1600, ImageHeight = 768, LayerID = 100 },
+    -- Drifting clouds, a background scene of their own.
+    { Name = "$rm001_clouds", LayerID = 95 },
+    { Name = "rm001_platform", Image = "platform.png", X = 0, Y = 0, Width = 1600, Height = 768,
+      ImageWidth = 1600, ImageHeight = 768, LayerID = 90 },
+    { Name = "#rm001_sign", Image = "sign.png", X = 620, Y = 150, Width = 360, Height = 80,
+      ImageWidth = 360, ImageHeight = 80, LayerID = 60 },
+    { Name = "rm001_lampglow", Image = "lampglow.png", BlendMode = "BlendMode.MULTIPLY", X = 0, Y = 0,
+      Width = 1600, Height = 768, ImageWidth = 1600, ImageHeight = 768, LayerID = 50 },
+    { Name = "rm001_exit_left", Image = "exit_left.png", X = 0, Y = 300, Width = 90, Height = 200,
+      ImageWidth = 90, ImageHeight = 200, LayerID = 20 },
+    { Name = "rm001_exit_up", Image = "exit_up.png", X = 1380, Y = 120, Width = 140, Height = 180,
+      ImageWidth = 140, ImageHeight = 180, LayerID = 20 },
+    { Name = "rm001_switchbox", Image = "switchbox.png", X = 280, Y = 360, Width = 80, Height = 110,
+      ImageWidth = 80, ImageHeight = 110, LayerID = 15 },
+    { Name = "rm001_it006_mirror", Image = "mirror.png", X = 1180, Y = 260, Width = 110, Height = 110,
+      ImageWidth = 110, ImageHeight = 110, LayerID = 15 },
+    { Name = "rm001_umbrella", Image = "umbrella.png", X = 900, Y = 430, Width = 60, Height = 200,
+      ImageWidth = 60, ImageHeight = 200, LayerID = 12 },
+    { Name = "rm001_note", Image = "note.png", X = 420, Y = 560, Width = 70, Height = 50,
+      ImageWidth = 70, ImageHeight = 50, LayerID = 10 },
+    -- Hidden until the mirror breaks.
+    { Name = "rm001_codecard", Image = "codecard.png", X = 1210, Y = 600, Width = 60, Height = 40,
+      ImageWidth = 60, ImageHeight = 40, LayerID = 9 },
+}
