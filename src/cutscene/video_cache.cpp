@@ -29,6 +29,11 @@ void VideoCache::ResetForTests() {
 VideoCache::VideoCache() = default;
 VideoCache::~VideoCache() = default;
 
+void VideoCache::Clear() {
+    free.clear();
+    videos.clear();
+}
+
 void VideoCache::SetFactory(Factory made) {
     factory = std::move(made);
 }

@@ -30,6 +30,9 @@ public:
     // Stops the video and keeps it for reuse. A video the cache did not hand out is ignored.
     void Release(Video* video);
 
+    // Deletes every video of the cache, handed out or not (at the framework's shutdown).
+    void Clear();
+
     // The maker of new videos: the cut-scene player installs its own, tests install test videos.
     void SetFactory(Factory factory);
     int GetVideoCount() const { return int(videos.size()); }

@@ -4,12 +4,15 @@
 // game state that loads rooms from the pool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "audio/audio_manager.h"
+#include "audio/bass_audio.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
@@ -109,6 +112,7 @@ public:
 class RoomsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 1);
         folder = fs::path(testing::TempDir()) / ("hom_rooms_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "infos");
@@ -139,6 +143,8 @@ protected:
         hom::HOMBGScenePool::ResetForTests();
         hom::HOMItemRegistry::ResetForTests();
         hom::HOMAudioManager::ResetForTests();
+        audio::AudioManager::ResetForTests();
+        audio::BassAudio::ResetForTests();
         hom::HOMItemTransitionManager::ResetForTests();
         hom::HOMEffectManager::ResetForTests();
         hom::HOMRoomAssets::ResetForTests();

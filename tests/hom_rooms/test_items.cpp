@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_rms.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_item.h"
 #include "rooms_test_support.h"
 
@@ -148,6 +150,96 @@ TEST_F(ItemTest, ChildrenMoveWithTheirParentAndHideWithIt) {
     other.AttachChild(&child);
     EXPECT_EQ(child.GetParent(), &other);
     EXPECT_TRUE(parent.GetChildren().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Keywords come from a save store of the test's own with one profile.
+class KeywordItemTest : public ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        std::filesystem::create_directories(folder / "save");
+        store = std::make_unique<HOMGameRMS>((folder / "save").string() + "/", "k.sav");
+        store->Load();
+        store->AddProfile("ann", "english", "");
+        GameRMS::SetInstance(store.get());
+        WriteItems("{ Name = 'lamp', IsVisible = false, IsActive = true, Keyword_Visible = 'on', "
+                   "Keyword_Hide = 'off' },\n"
+                   "{ Name = 'box', IsVisible = true, IsActive = true, Keyword_Delete = 'gone', Keyword_Hide "
+                   "= 'gone' },\n"
+                   "{ Name = 'map', IsVisible = true, IsActive = true, ShowHint = false, Keyword_Hint = 'h', "
+                   "Keyword_Unhint = 'u', HintID = 'm' },\n"
+                   "{ Name = 'gate', IsVisible = true, IsActive = false, Keyword_Active = 'open' },\n"
+                   "{ Name = 'plain', IsVisible = false, IsActive = true },\n");
+        room = std::make_unique<hom::HOMRoom>();
+    }
+    void TearDown() override {
+        room.reset();
+        GameRMS::SetInstance(nullptr);
+        store.reset();
+        ItemTest::TearDown();
+    }
+    std::vector<int> ItemSounds(const HOMItem& item) {
+        std::vector<int> events;
+        for (const auto& call : hom::HOMAudioManager::Instance().GetCalls())
+            if (call.what == "item" && call.object == &item)
+                events.push_back(call.event);
+        return events;
+    }
+    std::unique_ptr<HOMGameRMS> store;
+};
+
+struct KeywordCase {
+    const char* item;
+    const char* keywords;
+    bool visible, active, hint, deleted;
+    std::vector<int> sounds;
+};
+
+TEST_F(KeywordItemTest, ConditionsApplyInTheirOrderWithTheirSounds) {
+    using namespace hom;
+    const std::vector<KeywordCase> cases = {
+        {"lamp", "on", true, true, false, false, {kSoundOnShow, kSoundActiveLoop}},
+        {"lamp", "on,off", false, true, false, false, {kSoundOnShow, kSoundActiveLoop, kSoundOnHide}},
+        {"lamp", "off", false, true, false, false, {}},
+        {"box", "gone", true, true, false, true, {}},
+        {"map", "h", true, true, true, false, {}},
+        {"map", "h,u", true, true, false, false, {}},
+        {"gate", "open", true, true, false, false, {}},
+        {"plain", "on,off,h", false, true, false, false, {}},
+    };
+    for (const KeywordCase& c : cases) {
+        store->ClearKeywords(nullptr, false);
+        for (const char* name : {"on", "off", "gone", "h", "u", "open"})
+            for (bool perProfile : {true, false})
+                store->GetKeywords().SetValue(name, perProfile, 0, false);
+        store->SetKeywords(c.keywords, false, nullptr, false);
+        HOMItem item(room.get());
+        item.Init(c.item, "", 0, 0, 10, 10, 0, "");
+        HOMAudioManager::Instance().ClearCalls();
+        item.ApplyKeywords();
+        EXPECT_EQ(item.visible, c.visible) << c.item << " " << c.keywords;
+        EXPECT_EQ(item.active, c.active) << c.item << " " << c.keywords;
+        EXPECT_EQ(item.hint, c.hint) << c.item << " " << c.keywords;
+        EXPECT_EQ(item.deleted, c.deleted) << c.item << " " << c.keywords;
+        EXPECT_EQ(ItemSounds(item), c.sounds) << c.item << " " << c.keywords;
+    }
+}
+
+TEST_F(KeywordItemTest, ItemsOfALoadingRoomChangeSilently) {
+    WriteRooms({{"r", "Layers = { { Name = 'lamp' } }", ""}});
+    store->SetKeywords("on", false, nullptr, false);
+    ASSERT_TRUE(room->Load("r"));
+    HOMItem* lamp = room->items.FindByName("lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->visible) << "keywords are applied at load";
+    // Only the room's ambience start sounds the item's loop; no show sound while loading.
+    EXPECT_EQ(ItemSounds(*lamp), (std::vector<int>{hom::kSoundActiveLoop}));
+    store->SetKeywords("off", false, nullptr, true);
+    EXPECT_FALSE(lamp->visible) << "a keyword change reaches the room's items at once";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
+#include "hom/rooms/hom_sys_opt.h"
 
 namespace hom {
 
@@ -68,8 +69,15 @@ bool HOMAudioManager::IsLoopPlaying(const std::string& name) const {
 
 void HOMAudioManager::Update(float) {}
 
-bool HOMAudioManager::LoadSoundMap(const std::string&, bool) {
-    return false;
+bool HOMAudioManager::LoadSoundMap(const std::string& path, bool flag) {
+    HOMSysOpt* hooks = HOMSysOpt::Instance();
+    audio::MusicSource* bank = hooks ? hooks->CreateSoundBank(path) : nullptr;
+    if (!bank)
+        return false;
+    audio::AudioManager::Instance().Init(bank, true);
+    soundMapLoaded = true;
+    soundMapFlag = flag;
+    return true;
 }
 
 void HOMAudioManager::PlaySoundSet(const std::string& name, bool looped) {

@@ -73,6 +73,7 @@ protected:
     std::vector<Call> calls;
     std::string ambientLoop;
     bool soundMapLoaded = false;
+    bool soundMapFlag = false;
 };
 
 } // namespace hom

@@ -1,5 +1,7 @@
 #include "hom/actions/hom_room_services.h"
 
+#include "hom/rooms/hom_sys_opt.h"
+
 namespace hom {
 
 namespace {
@@ -49,14 +51,22 @@ void HOMStoryPlayer::ResetForTests() {
 }
 
 HOMGoalTracker* HOMGoalTracker::Instance() {
-    return nullptr;
+    std::unique_ptr<HOMGoalTracker>& slot = SlotOf<HOMGoalTracker>();
+    if (!slot)
+        if (HOMSysOpt* hooks = HOMSysOpt::Instance())
+            slot.reset(hooks->CreateGoalTracker());
+    return slot.get();
 }
 void HOMGoalTracker::ResetForTests() {
     SlotOf<HOMGoalTracker>().reset();
 }
 
 HOMJournalUI* HOMJournalUI::Instance() {
-    return nullptr;
+    std::unique_ptr<HOMJournalUI>& slot = SlotOf<HOMJournalUI>();
+    if (!slot && HOMSysOpt::IsJournalReady())
+        if (HOMSysOpt* hooks = HOMSysOpt::Instance())
+            slot.reset(hooks->CreateJournalUI());
+    return slot.get();
 }
 void HOMJournalUI::ResetForTests() {
     SlotOf<HOMJournalUI>().reset();

@@ -7,6 +7,7 @@
 #include "app/game_rms.h"
 #include "app/window_cursor.h"
 #include "cutscene/tutorial.h"
+#include "cutscene/video_cache.h"
 #include "foundation/state_cache.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_audio_manager.h"
@@ -71,6 +72,7 @@ void HOMSysOpt::RegisterTypes() {
 void HOMSysOpt::Shutdown() {
     if (UseScriptStateCache())
         script::StateCache::Instance().Clear(true);
+    cutscene::VideoCache::Instance().Clear();
 }
 
 HOMRoom* HOMSysOpt::CreateRoom() {
