@@ -60,11 +60,11 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
     const int findings = datacheck::CheckContent(copy.Path(), out);
     const std::string report = out.str();
     const char* const expected[] = {
-        "row 35: not stored: \"RM001_NOTE\" repeats the key of row 3 (\"rm001_note\") (letter case ignored)",
-        "row 36: key Name holds a number where a text belongs; the default is used",
-        "row 36: not stored: no Name",
-        "row 37: not stored: a string, not a table",
-        "row 38: key MaxQuantity holds a string where a number belongs; the default is used",
+        "row 40: not stored: \"RM001_NOTE\" repeats the key of row 3 (\"rm001_note\") (letter case ignored)",
+        "row 41: key Name holds a number where a text belongs; the default is used",
+        "row 41: not stored: no Name",
+        "row 42: not stored: a string, not a table",
+        "row 43: key MaxQuantity holds a string where a number belongs; the default is used",
         "the entry at key \"Extra\" of Items is never read as a row",
         "warning: Row 9 of infos/sounds.lua would expand into 2000000000 records",
         "error: Unable to load Script from infos/goals.lua!",
