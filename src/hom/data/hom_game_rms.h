@@ -75,6 +75,9 @@ public:
     void AddKeywordListener(void* object, KeywordCallback callback, int value, bool replace);
     void RemoveKeywordListener(void* object);
 
+    // A file that passes its checksum but whose framework blocks do not read is treated as damaged: the
+    // player is told and a backup comes back; the engine store has kept the file aside.
+    bool Load() override;
     bool OnProfileSelected(int index) override;
     void OnProfileChanged(int index) override;
     void ResetProfileData(int index) override;
@@ -96,9 +99,10 @@ public:
     const std::string& GetSavedTutorialStep() const { return savedTutorialStep; }
     void SetSavedTutorialStep(const std::string& step) { savedTutorialStep = step; }
 
+protected:
+    void ShowCorruptSaveMessage(const std::string& caption, const std::string& message) override;
+
 private:
-    // The profile data and mini-game records are kept by their own subsystems once those exist; until
-    // then their blocks are written empty and read back as empty.
     bool ReadProfileData(vfs::FileData& reader);
     bool WriteProfileData(util::AbstractFile& file);
     bool ReadMinigameData(vfs::FileData& reader);
@@ -106,6 +110,7 @@ private:
     bool ReadTutorial(vfs::FileData& reader);
     bool WriteTutorial(util::AbstractFile& file);
 
+    void AlignProfiles();
     void Notify(const std::string& keyword);
     void SaveAtTopLevel();
     void DropStaged();
@@ -116,5 +121,8 @@ private:
     // Ordered by the listening object's address.
     std::map<int64_t, std::unique_ptr<KeywordListener>> listeners;
     int keywordLevel = 0;
+    // Set while loading: the tail did not read, or the player was told of a damaged file.
+    bool tailFailed = false;
+    bool playerTold = false;
     std::string savedTutorialStep;
 };
