@@ -295,12 +295,11 @@ void HOMGameRMS::ClearKeywords(const void* tag, bool notify) {
 }
 
 void HOMGameRMS::AddKeywordListener(void* object, KeywordCallback callback, int value, bool replace) {
-    const auto key = static_cast<int64_t>(reinterpret_cast<intptr_t>(object));
-    auto it = listeners.find(key);
-    if (it != listeners.end()) {
+    const num::KeyedMap<KeywordListener>::Key key = num::KeyedMap<KeywordListener>::KeyOf(object);
+    if (KeywordListener* existing = listeners.Find(key)) {
         if (replace) {
-            it->second->callback = callback;
-            it->second->value = value;
+            existing->callback = callback;
+            existing->value = value;
         }
         return;
     }
@@ -308,27 +307,24 @@ void HOMGameRMS::AddKeywordListener(void* object, KeywordCallback callback, int 
     listener->callback = callback;
     listener->object = object;
     listener->value = value;
-    listeners.emplace(key, std::move(listener));
+    if (listeners.Insert(key, listener.get())) {
+        listener.release();
+    }
 }
 
 void HOMGameRMS::RemoveKeywordListener(void* object) {
-    listeners.erase(static_cast<int64_t>(reinterpret_cast<intptr_t>(object)));
+    listeners.Erase(num::KeyedMap<KeywordListener>::KeyOf(object), true);
 }
 
 void HOMGameRMS::Notify(const std::string& keyword) {
     // A callback may add or remove listeners (a room that closes removes its own): the walk goes over
     // the keys as they were, and a listener removed meanwhile is not called.
-    std::vector<int64_t> keys;
-    keys.reserve(listeners.size());
-    for (const auto& entry : listeners) {
-        keys.push_back(entry.first);
-    }
-    for (int64_t key : keys) {
-        auto it = listeners.find(key);
-        if (it == listeners.end()) {
+    for (const num::KeyedMap<KeywordListener>::Key key : listeners.Keys()) {
+        const KeywordListener* found = listeners.Find(key);
+        if (found == nullptr) {
             continue;
         }
-        const KeywordListener listener = *it->second;
+        const KeywordListener listener = *found;
         if (listener.callback != nullptr) {
             listener.callback(listener.object, keyword, listener.value);
         }

@@ -4,12 +4,12 @@
 // every part of the framework uses (lists that set, test, stage, commit and clear keywords, and
 // listeners told of every change) and the process-wide save level.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/game_rms.h"
 #include "app/keywords.h"
+#include "foundation/keyed_map.h"
 #include "foundation/named_set.h"
 
 struct lua_State;
@@ -92,7 +92,7 @@ public:
     Keywords& GetKeywords() { return keywords; }
     const StagedKeyword* FindStaged(const std::string& name) const { return staged.Find(name); }
     int GetStagedCount() const { return staged.Count(); }
-    int GetListenerCount() const { return static_cast<int>(listeners.size()); }
+    int GetListenerCount() const { return listeners.Count(); }
     // The highest Level among the keywords in play (staged or set); nothing tests against it.
     int GetKeywordLevel() const { return keywordLevel; }
     // Name of the tutorial step in progress, carried by the last block.
@@ -118,8 +118,8 @@ private:
 
     Keywords keywords;
     num::NamedSet<StagedKeyword> staged{true, true};
-    // Ordered by the listening object's address.
-    std::map<int64_t, std::unique_ptr<KeywordListener>> listeners;
+    // By the listening object's address, in ascending order.
+    num::KeyedMap<KeywordListener> listeners{true};
     int keywordLevel = 0;
     // Set while loading: the tail did not read, or the player was told of a damaged file.
     bool tailFailed = false;
