@@ -293,12 +293,13 @@ void BipedLibrary::LoadLuaAnimation(const std::string& path) {
                     BipedFrame& frame = bone.frames[size_t(k - 1)];
                     math::Vec2 pos;
                     script::GetVec2(pos, key, "Pos", math::Vec2(0.0f, 0.0f));
-                    frame.x = ToS16(double(pos.x) * 20.0);
-                    frame.y = ToS16(double(pos.y) * 20.0);
+                    // In single precision, as the keys were always converted.
+                    frame.x = ToS16(double(pos.x * 20.0f));
+                    frame.y = ToS16(double(pos.y * 20.0f));
                     float rotation = script::GetFloat(key, "Rot", 0.0f);
                     if (rotation < 0.0f)
                         rotation += 360.0f;
-                    frame.rotation = ToS16(double(rotation) * 8.0);
+                    frame.rotation = ToS16(double(rotation * 8.0f));
                     frame.flags = script::GetBool(key, "Visible", true) ? BipedFrame::kVisible : 0;
                     const math::Vec2 pixels(float(frame.x) * 0.05f, float(frame.y) * 0.05f);
                     animation->extentMin.x = std::min(animation->extentMin.x, pixels.x);
