@@ -3,8 +3,8 @@
 // drawing, bounds and hit tests.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "archive_writer.h"
@@ -183,7 +183,8 @@ TEST_F(Bipeds, DamagedBinaryAnimationsAreRefusedWithoutReadingPastTheirBytes) {
     } cases[] = {
         {"magic", withU32(0, 0x62697063u), "invalid magic or version ID"},
         {"version", withU32(4, 6), "invalid magic or version ID"},
-        {"short header", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6), "invalid magic or version ID"},
+        {"short header", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6),
+         "invalid magic or version ID"},
         {"negative frames", withU32(28, 0xFFFFFFFFu), "is damaged"},
         {"negative bones", withU32(32, 0x80000000u), "is damaged"},
         {"bones beyond the bytes", withU32(32, 1000000), "is damaged"},
@@ -207,7 +208,8 @@ TEST_F(Bipeds, ArchivesRoundTripAndDamagedOnesFallBackToTheFolders) {
     EXPECT_FALSE(std::filesystem::exists(dir.root / "empty.pak"));
     AddToLibrary(Animation("walk", {Bone("Torso", "torso", 40, 0, 0, {{0, 0, 0}})}));
     BipedLibrary& source = BipedLibrary::Instance();
-    std::unique_ptr<BipedAnimation> run = Animation("run", {Bone("Leg", "leg", 30, 0, 0, {{10, 1, 2}, {20, 3, 4}})});
+    std::unique_ptr<BipedAnimation> run =
+        Animation("run", {Bone("Leg", "leg", 30, 0, 0, {{10, 1, 2}, {20, 3, 4}})});
     source.Add("run", run);
     std::filesystem::create_directories(dir.root / "anim");
     source.SavePak("anim/mega.pak");
@@ -268,11 +270,13 @@ TEST_F(Bipeds, TheFolderScanReadsArchivedBinariesThenScriptsElseDiskScripts) {
     files.push_back({"anim/wave.sbp", std::vector<uint8_t>(script.begin(), script.end())});
     files.push_back({"bganim/wave.sbp", std::vector<uint8_t>(script.begin(), script.end())});
     std::string error;
-    ASSERT_TRUE(arcpack::WriteArchive((dir.root / "data.arc").string(), files, arcpack::Packing::kAuto, error))
+    ASSERT_TRUE(
+        arcpack::WriteArchive((dir.root / "data.arc").string(), files, arcpack::Packing::kAuto, error))
         << error;
     dir.Write("anim/disk.sbp", script);
     ASSERT_NE(vfs::VFS::Instance().Mount("data.arc"), nullptr);
-    ui::UIManager::Instance().loadingCallback = {[](void* counter) { ++*static_cast<int*>(counter); }, &steps};
+    ui::UIManager::Instance().loadingCallback = {[](void* counter) { ++*static_cast<int*>(counter); },
+                                                 &steps};
     BipedLibrary& library = BipedLibrary::Instance();
     EXPECT_NE(library.Find("walk"), nullptr);
     EXPECT_NE(library.Find("wave"), nullptr);
@@ -286,7 +290,8 @@ TEST_F(Bipeds, TheFolderScanReadsArchivedBinariesThenScriptsElseDiskScripts) {
 }
 
 TEST_F(Bipeds, EveryTenthBinaryAnimationAdvancesTheLoadingBar) {
-    ui::UIManager::Instance().loadingCallback = {[](void* counter) { ++*static_cast<int*>(counter); }, &steps};
+    ui::UIManager::Instance().loadingCallback = {[](void* counter) { ++*static_cast<int*>(counter); },
+                                                 &steps};
     auto library = BipedLibrary::MakeEmpty();
     auto one = Animation("a", {Bone("Torso", "torso", 1, 0, 0, {{0, 0, 0}})});
     const std::vector<uint8_t> bytes = BipedLibrary::WriteAnimation(*one);
@@ -312,7 +317,8 @@ protected:
 };
 
 TEST_F(PlayingBiped, TicksAtThirtyFramesASecondAndReportsTheWrapAndEachLoop) {
-    AddToLibrary(Animation("walk", {Bone("Torso", "torso", 40, 0, 0, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}})}));
+    AddToLibrary(
+        Animation("walk", {Bone("Torso", "torso", 40, 0, 0, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}})}));
     Biped biped;
     struct Loop {
         static void Note(Biped*, const BipedAnimation* animation, void* context) {
@@ -381,8 +387,10 @@ TEST_F(PlayingBiped, KeysBlendPositionsLinearlyAndDirectionsAsVectors) {
 }
 
 TEST_F(PlayingBiped, PartsFollowBoneIdsAcrossAnimationsAndSortByTheSideShown) {
-    AddToLibrary(Animation("ab", {Bone("A", "torso", 10, 2, 1, {{0, 0, 0}}), Bone("B", "head", 10, 1, 2, {{0, 0, 0}})}));
-    AddToLibrary(Animation("ca", {Bone("C", "arm", 10, 0, 0, {{0, 0, 0}}), Bone("A", "leg", 10, 5, 5, {{0, 0, 0}})}));
+    AddToLibrary(Animation(
+        "ab", {Bone("A", "torso", 10, 2, 1, {{0, 0, 0}}), Bone("B", "head", 10, 1, 2, {{0, 0, 0}})}));
+    AddToLibrary(
+        Animation("ca", {Bone("C", "arm", 10, 0, 0, {{0, 0, 0}}), Bone("A", "leg", 10, 5, 5, {{0, 0, 0}})}));
     Biped biped;
     ASSERT_TRUE(biped.SetAnimation("ab", false));
     EXPECT_TRUE(biped.LoadImages()); // both of two loaded
@@ -405,14 +413,16 @@ TEST_F(PlayingBiped, PartsFollowBoneIdsAcrossAnimationsAndSortByTheSideShown) {
 }
 
 TEST_F(PlayingBiped, LoadingImagesNeedsThreePartsOrAllOfThem) {
-    AddToLibrary(Animation("five", {Bone("A", "torso", 1, 0, 0, {{0, 0, 0}}), Bone("B", "head", 1, 0, 0, {{0, 0, 0}}),
-                                    Bone("C", "gone1.png", 1, 0, 0, {{0, 0, 0}}), Bone("D", "", 1, 0, 0, {{0, 0, 0}}),
-                                    Bone("E", "gone2.png", 1, 0, 0, {{0, 0, 0}})}));
+    AddToLibrary(
+        Animation("five", {Bone("A", "torso", 1, 0, 0, {{0, 0, 0}}), Bone("B", "head", 1, 0, 0, {{0, 0, 0}}),
+                           Bone("C", "gone1.png", 1, 0, 0, {{0, 0, 0}}), Bone("D", "", 1, 0, 0, {{0, 0, 0}}),
+                           Bone("E", "gone2.png", 1, 0, 0, {{0, 0, 0}})}));
     Biped biped;
     biped.SetAnimation("five", false);
     EXPECT_FALSE(biped.LoadImages());
-    AddToLibrary(Animation("six", {Bone("A", "torso", 1, 0, 0, {{0, 0, 0}}), Bone("B", "head", 1, 0, 0, {{0, 0, 0}}),
-                                   Bone("C", "arm", 1, 0, 0, {{0, 0, 0}}), Bone("D", "", 1, 0, 0, {{0, 0, 0}})}));
+    AddToLibrary(
+        Animation("six", {Bone("A", "torso", 1, 0, 0, {{0, 0, 0}}), Bone("B", "head", 1, 0, 0, {{0, 0, 0}}),
+                          Bone("C", "arm", 1, 0, 0, {{0, 0, 0}}), Bone("D", "", 1, 0, 0, {{0, 0, 0}})}));
     biped.Clear();
     biped.SetAnimation("six", false);
     EXPECT_TRUE(biped.LoadImages());
