@@ -242,4 +242,26 @@ TEST_F(KeywordItemTest, ItemsOfALoadingRoomChangeSilently) {
     EXPECT_FALSE(lamp->visible) << "a keyword change reaches the room's items at once";
 }
 
+TEST_F(KeywordItemTest, AnItemsChangesComeBackToTheNextItemOfItsNameUntilItIsReset) {
+    WriteRooms({{"r", "", ""}});
+    ASSERT_TRUE(room->Load("r"));
+    {
+        HOMItem first(room.get());
+        first.Init("lamp", "", 0, 0, 10, 10, 0, "");
+        first.SetVisible(true);
+        first.SetPos(math::Vec2(0.3f, 0.4f), true);
+        first.SetRotation(15.0f);
+    }
+    HOMItem again(room.get());
+    again.Init("lamp", "", 0, 0, 10, 10, 0, "");
+    EXPECT_TRUE(again.visible);
+    EXPECT_NEAR(again.position.x, 0.3f, 1e-6f);
+    EXPECT_NEAR(again.position.y, 0.4f, 1e-6f);
+    EXPECT_FLOAT_EQ(again.rotation, 15.0f);
+    again.Reset();
+    HOMItem fresh(room.get());
+    fresh.Init("lamp", "", 0, 0, 10, 10, 0, "");
+    EXPECT_FALSE(fresh.visible) << "the record went with the reset";
+}
+
 } // namespace

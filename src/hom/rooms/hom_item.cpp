@@ -19,6 +19,7 @@
 #include "hom/actions/hom_item_registry.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/data/hom_profile_data.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_item_state.h"
@@ -727,10 +728,59 @@ void HOMItem::LogWarning(const std::string& text) {
     ELOG(MSG_WARNING) << text;
 }
 
-void HOMItem::StoreRecord() {}
+void HOMItem::StoreRecord() {
+    if (HOMItemSaveData* records = HOMProfileData::Instance().GetItemSaveData())
+        records->Store(*this);
+}
 
-void HOMItem::RestoreRecord() {}
+void HOMItem::RestoreRecord() {
+    if (HOMItemSaveData* records = HOMProfileData::Instance().GetItemSaveData())
+        records->Restore(*this);
+}
 
-void HOMItem::ForgetRecord() {}
+void HOMItem::ForgetRecord() {
+    if (HOMItemSaveData* records = HOMProfileData::Instance().GetItemSaveData())
+        records->Forget(*this);
+}
+
+std::string HOMItem::GetSaveRoomName() const {
+    return room && room->info ? room->info->Name : std::string();
+}
+
+bool HOMItem::IsRoomLoading() const {
+    return room && room->loading;
+}
+
+void HOMItem::CopyToRecord(HOMItemSaveRecord& record) const {
+    const math::Vec2 local = GetPos(false);
+    record.x = local.x;
+    record.y = local.y;
+    record.rotation = rotation;
+    record.active = active;
+    record.visible = visible;
+    record.hint = hint;
+    record.glint = glint;
+    record.deleted = deleted;
+    record.glow = glow;
+    record.cursor = cursorName;
+    record.state = stateMachine ? stateMachine->GetCurrentName() : std::string();
+}
+
+void HOMItem::ApplySavedRecord(const HOMItemSaveRecord& record) {
+    active = record.active;
+    visible = record.visible;
+    hint = record.hint;
+    glint = record.glint;
+    deleted = record.deleted;
+    glow = record.glow;
+    const math::Vec2 local(record.x, record.y);
+    position = parent ? parent->position + local : local;
+    rotation = record.rotation;
+    cursorName = record.cursor;
+    if (!record.state.empty()) {
+        CreateStateMachine();
+        stateMachine->RestoreState(record.state);
+    }
+}
 
 } // namespace hom

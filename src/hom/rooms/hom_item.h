@@ -10,6 +10,7 @@
 
 #include "foundation/color.h"
 #include "foundation/vec2.h"
+#include "hom/data/hom_item_save_data.h"
 
 struct ItemInfo;
 struct GroupInfo;
@@ -21,7 +22,7 @@ class HOMItemState;
 class HOMItemGlow;
 class HOMAction;
 
-class HOMItem {
+class HOMItem : public HOMSaveableItem {
 public:
     explicit HOMItem(HOMRoom* room = nullptr);
     virtual ~HOMItem();
@@ -68,7 +69,13 @@ public:
     void SetRegistrySelected(bool on);
     void SetState(const std::string& stateName, bool immediate);
     void ApplyKeywords();
-    std::string GetSaveKey() const;
+    // The saved records of the current profile: the item's save key, room and flags.
+    std::string GetSaveKey() const override;
+    bool KeepsState() const override { return persistent; }
+    std::string GetSaveRoomName() const override;
+    bool IsRoomLoading() const override;
+    void CopyToRecord(HOMItemSaveRecord& record) const override;
+    void ApplySavedRecord(const HOMItemSaveRecord& record) override;
     std::string GetImagePath(bool& isSprite) const;
     const std::string& GetCursorName() const { return cursorName; }
     std::string GetDescription() const;
