@@ -19,6 +19,10 @@ void HOMItemTransitionManager::ResetForTests() {
     Slot().reset();
 }
 
+void HOMItemTransitionManager::SetInstanceForTests(std::unique_ptr<HOMItemTransitionManager> manager) {
+    Slot() = std::move(manager);
+}
+
 HOMItemTransitionManager::~HOMItemTransitionManager() = default;
 
 HOMItemTransition* HOMItemTransitionManager::Create(const std::string&, HOMItem*, HOMRoom*, HOMItem*) {

@@ -33,6 +33,8 @@ public:
     static HOMItemTransitionManager& Instance();
     // Tests only: the next Instance() makes a fresh manager.
     static void ResetForTests();
+    // Tests only: this manager (a recording one) answers Instance() until the next reset.
+    static void SetInstanceForTests(std::unique_ptr<HOMItemTransitionManager> manager);
 
     HOMItemTransitionManager() = default;
     virtual ~HOMItemTransitionManager();

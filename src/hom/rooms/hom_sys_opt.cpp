@@ -16,6 +16,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 
@@ -99,8 +100,11 @@ HOMGoalTracker* HOMSysOpt::CreateGoalTracker() {
     return new HOMGoalTracker();
 }
 
-HOMInventorySlot* HOMSysOpt::CreateInventorySlots(int) {
-    return nullptr;
+std::vector<std::unique_ptr<HOMInventorySlot>> HOMSysOpt::CreateInventorySlots(int count) {
+    std::vector<std::unique_ptr<HOMInventorySlot>> slots;
+    for (int i = 0; i < count; ++i)
+        slots.push_back(std::make_unique<HOMInventorySlot>());
+    return slots;
 }
 
 HOMDragItem* HOMSysOpt::CreateDragItem() {

@@ -4,7 +4,9 @@
 // every widget name, colour, switch, key and tuning number the framework does not hard-wire is asked of
 // it. The game derives its own class and creates exactly one instance before anything of the framework
 // runs.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/color.h"
 
@@ -58,8 +60,8 @@ public:
     // None until the help screen exists.
     virtual HOMHelpUI* CreateHelpUI();
     virtual HOMGoalTracker* CreateGoalTracker();
-    // None until the inventory's slot widgets exist.
-    virtual HOMInventorySlot* CreateInventorySlots(int count);
+    // The inventory bar's slots; a game may make slots of its own kind.
+    virtual std::vector<std::unique_ptr<HOMInventorySlot>> CreateInventorySlots(int count);
     virtual HOMDragItem* CreateDragItem();
     virtual HOMDialogOverlay* CreateDialogOverlay(HOMRoom* owner, const std::string& dialogName);
     virtual HOMTutorial* CreateTutorial(HOMGameState* state);
