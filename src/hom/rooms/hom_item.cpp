@@ -763,7 +763,7 @@ void HOMItem::CopyToRecord(HOMItemSaveRecord& record) const {
     record.deleted = deleted;
     record.glow = glow;
     record.cursor = cursorName;
-    record.state = stateMachine ? stateMachine->GetCurrentName() : std::string();
+    record.state = stateMachine ? stateMachine->GetSaveString() : std::string();
 }
 
 void HOMItem::ApplySavedRecord(const HOMItemSaveRecord& record) {

@@ -26,6 +26,10 @@ HOMRoomPool& HOMRoomPool::Instance() {
     return *Slot();
 }
 
+HOMRoomPool* HOMRoomPool::Existing() {
+    return Slot().get();
+}
+
 void HOMRoomPool::ResetForTests() {
     Slot().reset();
 }

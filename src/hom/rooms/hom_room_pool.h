@@ -29,6 +29,8 @@ public:
     };
 
     static HOMRoomPool& Instance();
+    // The pool when one exists (none while it is being destroyed): for objects that let go of it late.
+    static HOMRoomPool* Existing();
     // Tests only: deletes the pool and every room it made; the next Instance() starts afresh.
     static void ResetForTests();
 
