@@ -15,4 +15,8 @@ Actions = {
     { Name = "ho001a_done", Action = "SHOW_POPUP", Var1 = "ui/prompt_icon.ui", Var2 = "rm003_key" },
     { Name = "ho001a_done", Action = "SET_KEYWORD", Var1 = "ho001a_done", Delay = 1.0 },
     { Name = "TEST", Action = "SET_TOOLTIP", Var1 = "TEST_TXT" },
+    -- rm001's working things tell the story what they did.
+    { Name = "rm001_door_opened", Action = "SET_KEYWORD", Var1 = "rm001_door_open" },
+    { Name = "rm001_lever_moved", Action = "SET_KEYWORD", Var1 = "rm001_lever_pulled" },
+    { Name = "rm001_jar_shaken", Action = "SET_KEYWORD", Var1 = "rm001_jar_emptied" },
 }

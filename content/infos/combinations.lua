@@ -4,4 +4,9 @@ Combinations = {
       KeepResultOnCursor = true, PlayEffect = "vfx_journal", Journal = "jn004", Action = "oiled_wick_made",
       Prerequisite = "dlg_ivy_tea_done", RequisiteString = "NEED_PIP_WICK" },
     { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = false },
+    -- The brass key opens the lockbox once the points lever no longer holds it; the fuse inside is found.
+    { ItemA = "brasskey", ItemB = "rm001_lockbox", Result = "fuse", DeleteA = true,
+      Prerequisite = "rm001_lever_pulled", RequisiteString = "LOCKBOX_JAMMED" },
+    -- The wrench tightens the door's hinges: two uses, then it is worn out.
+    { ItemA = "wrench", ItemB = "rm001_door", DeleteA = true },
 }

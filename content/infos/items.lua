@@ -29,6 +29,37 @@ Items = {
       Keyword_Unsparkle = "lens_red_taken" },
     { Name = "rm001_cs_cat", IsVisible = true },
 
+    -- rm001's working things: the door, the points lever, the parcel drawer and the jar move through
+    -- their item states; a lockbox opens with the brass key once the lever holds it no more.
+    { Name = "rm001_door", Tooltip = "TT_DOOR", IsVisible = true, IsActive = true, State = "door_closed",
+      Cursor = "hand" },
+    { Name = "rm001_lever", Tooltip = "TT_LEVER", IsVisible = true, IsActive = true, State = "lever_up",
+      Cursor = "hand" },
+    { Name = "rm001_drawer", Tooltip = "TT_DRAWER", IsVisible = true, IsActive = true, State = "drawer_shut",
+      Cursor = "hand" },
+    { Name = "rm001_jar", Tooltip = "TT_JAR", IsVisible = true, IsActive = true, State = "jar_full",
+      Cursor = "hand" },
+    { Name = "rm001_lockbox", Tooltip = "TT_LOCKBOX", IsVisible = true, IsActive = true, ShowHint = true,
+      HintID = "rm001_lockbox", Priority = 2, CombineFailed = "KEY_NO_FIT" },
+    -- Things to take: three gears of one set, a wrench that serves twice and the lockbox's key.
+    { Name = "rm001_gear_a", Tooltip = "TT_GEAR", IsVisible = true, IsActive = true, IsInventory = true,
+      AddInventory = "gear", FlyInFX = "vfx_hint_fly", ShowHint = true, HintID = "rm001_gears" },
+    { Name = "rm001_gear_b", Tooltip = "TT_GEAR", IsVisible = true, IsActive = true, IsInventory = true,
+      AddInventory = "gear", FlyInFX = "vfx_hint_fly", ShowHint = true, HintID = "rm001_gears" },
+    { Name = "rm001_gear_c", Tooltip = "TT_GEAR", IsVisible = true, IsActive = true, IsInventory = true,
+      AddInventory = "gear", FlyInFX = "vfx_hint_fly", ShowHint = true, HintID = "rm001_gears" },
+    { Name = "rm001_wrench", Tooltip = "TT_WRENCH", IsVisible = true, IsActive = true, IsInventory = true,
+      AddInventory = "wrench", FlyInFX = "vfx_hint_fly" },
+    { Name = "rm001_brasskey", Tooltip = "TT_BRASSKEY", IsVisible = true, IsActive = true, IsInventory = true,
+      AddInventory = "brasskey", FlyInFX = "vfx_hint_fly" },
+    -- Carried in the inventory.
+    { Name = "gear", Tooltip = "TT_GEAR", Description = "TT_GEAR", IsInventory = true, MaxQuantity = 3,
+      ShowFindMessage = true },
+    { Name = "wrench", Tooltip = "TT_WRENCH", Description = "TT_WRENCH", IsInventory = true, ReuseQuantity = 2 },
+    { Name = "brasskey", Tooltip = "TT_BRASSKEY", Description = "TT_BRASSKEY", IsInventory = true,
+      CombineFailed = "KEY_NO_FIT" },
+    { Name = "fuse", Tooltip = "TT_FUSE", Description = "TT_FUSE", IsInventory = true, ShowFindMessage = true },
+
     -- rm002: the booking hall
     { Name = "rm002_exit_right", Cursor = "right", Tooltip = "TT_TO_PLATFORM", IsVisible = true, IsActive = true,
       MetaData = "room[rm001]", OnUse = "go_rm001" },

@@ -1,4 +1,5 @@
--- The platform's layout: the places where the cat walks and the bats circle the lamps.
+-- The platform's layout: the places where the cat walks and the bats circle the lamps, and the
+-- parcel drawer's volume (its slide stays inside it).
 Waypoints = {
     { UID = 1, Pos = { 0.20, 0.78 }, Type = 0, Rot = 0, Layer = 10, Alignment = 0 },
     { UID = 2, Pos = { 0.55, 0.80 }, Type = 0, Rot = 0, Layer = 10, Alignment = 0 },
@@ -12,4 +13,6 @@ Links = {
     { LinkFrom = 4, LinkTo = 5 },
 }
 Paths = { { 1, 2, 3 } }
-Volumes = {}
+Volumes = {
+    { From = { 0.55, 0.74 }, To = { 0.80, 0.82 }, Type = 0 },
+}

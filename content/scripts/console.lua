@@ -67,3 +67,8 @@ end
 function Showcase(page)
     Engine.OpenShowcase(page or "")
 end
+
+-- Puts count (default 1) of an item of infos/items.lua into the current profile's inventory.
+function AddInventoryItem(name, count)
+    return Engine.AddInventoryItem(name, count or 1)
+end

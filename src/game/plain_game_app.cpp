@@ -127,7 +127,7 @@ void PlainGameApp::LoadContent() {
         audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
     // The UI's sprites and skins load on a worker while the loading bar fills; their pictures are made
     // there, where the drawing context is meanwhile.
-    const std::vector<std::string> spriteSets = {"ui_img/sprites.lua"};
+    const std::vector<std::string> spriteSets = {"ui_img/sprites.lua", "icons/sprites.lua"};
     ResetLoadingProgress(CountSprites(spriteSets) + bones::BipedLibrary::CountLoadingSteps());
     // The scene editor's key works in cheat mode only.
     background::BGScene::cheatModeQuery = [] {

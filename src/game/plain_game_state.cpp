@@ -11,6 +11,7 @@ extern "C" {
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/strman.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "ui/ui_widget.h"
@@ -41,11 +42,43 @@ int NativeRequestRoomChange(lua_State* lua) {
     state->RequestRoomChange(roomName, delay, false);
     return 0;
 }
+
+// Puts items into the current profile's inventory by hand until the story's actions do it.
+int NativeAddInventoryItem(lua_State* lua) {
+    const char* itemName = lua_tostring(lua, 1);
+    const int count = int(luaL_optnumber(lua, 2, 1.0));
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    if (!itemName || !inventory) {
+        ELOG(MSG_WARNING) << "AddInventoryItem needs an item name and a current profile";
+        return 0;
+    }
+    lua_pushboolean(lua, inventory->AddItem(itemName, true, count > 0 ? count : 1));
+    return 1;
+}
 } // namespace
 
 PlainGameState::PlainGameState(camera::AbstractCamera* stateCamera)
     : HOMGameState(stateCamera, "ui/plain_game.ui", "", "") {
     name = kStateName;
+}
+
+bool PlainGameState::Enter() {
+    const bool entered = HOMGameState::Enter();
+    if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
+        for (ui::UIWidget* panel : panels)
+            if (panel->FindChild("inv_slot1")) {
+                inventory->BindUI(panel, kInventorySlots);
+                break;
+            }
+    return entered;
+}
+
+bool PlainGameState::Exit() {
+    const bool exited = HOMGameState::Exit();
+    // The panel stays with the state; the inventory lets go of its widgets.
+    if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
+        inventory->BindUI(nullptr, 0);
+    return exited;
 }
 
 void PlainGameState::LoadRoom(const std::string& roomName) {
@@ -93,7 +126,9 @@ void PlainGameState::BindStartButton(gameflow::UIState* menu) {
 void PlainGameState::RegisterConsoleCommands(lua_State* lua) {
     if (!lua)
         return;
-    static const luaL_Reg natives[] = {{"RequestRoomChange", NativeRequestRoomChange}, {nullptr, nullptr}};
+    static const luaL_Reg natives[] = {{"RequestRoomChange", NativeRequestRoomChange},
+                                       {"AddInventoryItem", NativeAddInventoryItem},
+                                       {nullptr, nullptr}};
     luaL_register(lua, "Engine", natives);
     lua_pop(lua, 1);
 }

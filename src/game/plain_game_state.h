@@ -20,6 +20,9 @@ public:
     explicit PlainGameState(camera::AbstractCamera* camera);
 
     void LoadRoom(const std::string& roomName) override;
+    // The inventory bar of the current profile shows on the play screen while it is entered.
+    bool Enter() override;
+    bool Exit() override;
     void UpdateHUD(float step, bool flag) override;
     std::string GetTransitionName() override { return "fade"; }
 
@@ -27,7 +30,10 @@ public:
     ui::UIWidget* GetHudLine();
     const std::string& GetShownText() const { return shownText; }
 
-    // Binds the main menu's start button and the console's room change; the state must be registered.
+    static constexpr int kInventorySlots = 7;
+
+    // Binds the main menu's start button and the console's room change and inventory command; the state
+    // must be registered.
     static void BindStartButton(gameflow::UIState* menu);
     static void RegisterConsoleCommands(struct lua_State* state);
 

@@ -10,6 +10,9 @@ void PlainRoom::ShowMessage(const std::string& textId, float seconds, int tag) {
 }
 
 void PlainRoom::ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) {
+    // A message the player is reading stays until its time is up; tooltips wait.
+    if (messageTag != kTooltipTag && messageTime > 0.0f && !message.empty())
+        return;
     if (!itemInfo) {
         if (messageTag == kTooltipTag)
             ShowMessage(std::string(), 0.0f, 0);

@@ -131,6 +131,13 @@ void HOMItemSaveData::ForgetRoom(const std::string& room) {
 }
 
 bool HOMItemSaveData::WriteRecord(util::AbstractFile& file, const HOMItemSaveRecord& record) {
+    for (const std::string* text : {&record.room, &record.cursor})
+        if (text->size() > kSaveTextMax)
+            ELOG(MSG_WARNING) << "Item record " << record.key << ": a name is cut to " << int(kSaveTextMax)
+                              << " bytes: " << text->substr(0, 64);
+    if (record.state.size() > kMaxStateLength)
+        ELOG(MSG_WARNING) << "Item record " << record.key << ": its state text is cut to "
+                          << int(kMaxStateLength) << " bytes: " << record.state.substr(0, 64);
     if (!WriteSaveText(file, record.key) || !WriteSaveText(file, record.room) ||
         !WriteSaveText(file, record.cursor)) {
         return false;

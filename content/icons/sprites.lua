@@ -1,0 +1,15 @@
+-- The inventory's sprite set: the bar's slot frame and arrows, and each item's small (bar) and large
+-- (cursor) icon, "icon_" + item + "_sm" and "_lg".
+Sprites = {
+    { Name = "inv_slot_bg", ImageFile = "icons/inv_slot_bg.png", SpriteC = 1 },
+    { Name = "inv_arrow_left", ImageFile = "icons/inv_arrow_left.png", SpriteC = 1 },
+    { Name = "inv_arrow_right", ImageFile = "icons/inv_arrow_right.png", SpriteC = 1 },
+    { Name = "icon_gear_sm", ImageFile = "icons/icon_gear_sm.png", SpriteC = 1 },
+    { Name = "icon_gear_lg", ImageFile = "icons/icon_gear_lg.png", SpriteC = 1 },
+    { Name = "icon_wrench_sm", ImageFile = "icons/icon_wrench_sm.png", SpriteC = 1 },
+    { Name = "icon_wrench_lg", ImageFile = "icons/icon_wrench_lg.png", SpriteC = 1 },
+    { Name = "icon_brasskey_sm", ImageFile = "icons/icon_brasskey_sm.png", SpriteC = 1 },
+    { Name = "icon_brasskey_lg", ImageFile = "icons/icon_brasskey_lg.png", SpriteC = 1 },
+    { Name = "icon_fuse_sm", ImageFile = "icons/icon_fuse_sm.png", SpriteC = 1 },
+    { Name = "icon_fuse_lg", ImageFile = "icons/icon_fuse_lg.png", SpriteC = 1 },
+}

@@ -1,0 +1,182 @@
+// The plain game's inventory as a player meets it: items given from the console show on the bar, an
+// incomplete set stays put, the key rides the cursor to a jammed lockbox and flies home, opens it once
+// the story allows, the door opens on a click, and all of it is as left after a restart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_harness.h"
+#include "audio/audio_manager.h"
+#include "audio/bass_audio.h"
+#include "foundation/console.h"
+#include "game/plain_game_state.h"
+#include "game/plain_sys_opt.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_item_state.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+}
+
+class PlainInventory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFramework();
+        StartGame();
+    }
+    void TearDown() override {
+        harness.reset();
+        if (hooks) {
+            hooks->Shutdown();
+            hooks.reset();
+        }
+        ResetFramework();
+    }
+    void StartGame() {
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+        harness = std::make_unique<harness::AppHarness>();
+        ASSERT_TRUE(harness->Start());
+    }
+    // Stops and starts again as a new process would, on the same save folder.
+    void Restart() {
+        harness->Stop();
+        gameflow::GameFlowManager::Instance().Reset();
+        audio::AudioManager::ResetForTests();
+        audio::BassAudio::ResetForTests();
+        hooks->Shutdown();
+        hooks.reset();
+        ResetFramework();
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+        ASSERT_TRUE(harness->Start());
+    }
+    PlainGameState* Play() const {
+        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    }
+    void Click(float x, float y, int button = 0) {
+        harness->MoveMouse(x, y);
+        harness->Frames(2);
+        harness->Button(button, true);
+        harness->Frames(1);
+        harness->Button(button, false);
+        harness->Frames(1);
+    }
+    void ClickWidget(const std::string& name) {
+        ui::UIWidget* widget = nullptr;
+        for (ui::UIWidget* panel : Play() ? Play()->panels : std::vector<ui::UIWidget*>())
+            if ((widget = panel->FindChild(name)))
+                break;
+        if (!widget)
+            widget = ui::UIManager::Instance().FindPanel("main_menu")->FindChild(name);
+        ASSERT_NE(widget, nullptr) << name;
+        Click(widget->GetPos().x + widget->GetSize().x * 0.5f,
+              widget->GetPos().y + widget->GetSize().y * 0.5f);
+    }
+    void ClickItem(const std::string& name) {
+        hom::HOMRoom* room = Play()->GetRoom();
+        hom::HOMItem* item = room->items.FindByName(name);
+        ASSERT_NE(item, nullptr) << name;
+        // Bring it on screen first: the platform is wider than the screen.
+        room->offset.x = std::max(0.0f, item->position.x - 0.3f);
+        Click(item->position.x + item->size.x * 0.5f - room->offset.x,
+              item->position.y + item->size.y * 0.5f - room->offset.y);
+    }
+    void EnterPlay() {
+        ClickWidget("start_bg");
+        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
+             ++i)
+            harness->Frames(1);
+        harness->Frames(2);
+        ASSERT_NE(Play(), nullptr);
+        ASSERT_NE(Play()->GetRoom(), nullptr);
+    }
+    static hom::HOMInventory& Inventory() { return *hom::HOMInventory::Instance(); }
+    const ItemInfo* Carried() const { return hom::HOMDragItem::Instance()->GetCarried(); }
+
+    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<harness::AppHarness> harness;
+};
+
+TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    EnterPlay();
+    console::Console& console = console::Console::Instance();
+    console.Execute("AddInventoryItem('gear', 2)");
+    console.Execute("AddInventoryItem('brasskey')");
+    console.Execute("AddInventoryItem('wrench')");
+    harness->Frames(1);
+    ASSERT_EQ(Inventory().GetSlotCount(), 7);
+    EXPECT_EQ(Inventory().GetSlot(0)->quantityWidget->GetText(), "2/3");
+    EXPECT_EQ(Inventory().GetSlot(1)->shownIcon, "icon_brasskey_sm");
+
+    // Two gears of three: the set stays in the bar.
+    ClickWidget("inv_slot1_icon");
+    EXPECT_EQ(Carried(), nullptr);
+    EXPECT_EQ(Play()->GetShownText(), "NEED_COMPLETE_SET");
+
+    // The key to the lockbox, which the points lever still holds: it says so and the key flies home.
+    ClickWidget("inv_slot2_icon");
+    ASSERT_EQ(Carried(), ItemData::Instance().Find("brasskey"));
+    ClickItem("rm001_lockbox");
+    EXPECT_EQ(Carried(), nullptr);
+    EXPECT_EQ(Play()->GetShownText(), "LOCKBOX_JAMMED");
+    harness->Frames(40);
+    EXPECT_FALSE(Inventory().FindEntry("brasskey")->carried);
+
+    // Once the lever is pulled the key opens it: the key is used up and the fuse is found.
+    console.Execute("SetKeywords('rm001_lever_pulled')");
+    ClickWidget("inv_slot2_icon");
+    ASSERT_EQ(Carried(), ItemData::Instance().Find("brasskey"));
+    ClickItem("rm001_lockbox");
+    EXPECT_EQ(Carried(), nullptr);
+    EXPECT_FALSE(Inventory().HasItem("brasskey", true, false));
+    EXPECT_TRUE(Inventory().HasItem("fuse", true, false));
+    EXPECT_EQ(Play()->GetShownText(), "FOUND_ALL_fuse");
+
+    // The door opens on a click and comes to rest aside.
+    hom::HOMItem* door = Play()->GetRoom()->items.FindByName("rm001_door");
+    ASSERT_NE(door, nullptr);
+    const float closedX = door->position.x;
+    ClickItem("rm001_door");
+    harness->Frames(60);
+    ASSERT_NE(door->GetStateMachine(), nullptr);
+    EXPECT_EQ(door->GetStateMachine()->GetStateName(), "door_open");
+    EXPECT_LT(door->position.x, closedX);
+    const float openX = door->position.x;
+
+    Restart();
+    EnterPlay();
+    EXPECT_EQ(Inventory().FindEntry("gear")->count, 2);
+    EXPECT_TRUE(Inventory().HasItem("fuse", true, false));
+    EXPECT_TRUE(Inventory().HasItem("wrench", true, false));
+    EXPECT_FALSE(Inventory().HasItem("brasskey", true, false));
+    door = Play()->GetRoom()->items.FindByName("rm001_door");
+    ASSERT_NE(door, nullptr);
+    harness->Frames(2);
+    EXPECT_EQ(door->GetStateMachine()->GetStateName(), "door_open");
+    EXPECT_NEAR(door->position.x, openX, 1e-5f);
+}
+
+} // namespace
