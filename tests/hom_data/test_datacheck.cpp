@@ -37,6 +37,10 @@ TEST_F(DataCheck, TheSampleContentHasNoFinding) {
 
 TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
     testsupport::ScratchDir copy;
+    std::ifstream items(sample + "/infos/items.lua");
+    int sampleItems = 0;
+    for (std::string line; std::getline(items, line);)
+        sampleItems += line.find("{ Name = ") != std::string::npos;
     fs::create_directories(copy.Path("infos"));
     for (const auto& file : fs::directory_iterator(sample + "/infos")) {
         fs::copy_file(file.path(), copy.Path("infos/" + file.path().filename().string()));
@@ -59,12 +63,14 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
     std::ostringstream out;
     const int findings = datacheck::CheckContent(copy.Path(), out);
     const std::string report = out.str();
-    const char* const expected[] = {
-        "row 40: not stored: \"RM001_NOTE\" repeats the key of row 3 (\"rm001_note\") (letter case ignored)",
-        "row 41: key Name holds a number where a text belongs; the default is used",
-        "row 41: not stored: no Name",
-        "row 42: not stored: a string, not a table",
-        "row 43: key MaxQuantity holds a string where a number belongs; the default is used",
+    // The appended rows follow the sample's own, however many it has.
+    const auto row = [&](int n) { return "row " + std::to_string(sampleItems + n) + ": "; };
+    const std::string expected[] = {
+        row(1) + "not stored: \"RM001_NOTE\" repeats the key of row 3 (\"rm001_note\") (letter case ignored)",
+        row(2) + "key Name holds a number where a text belongs; the default is used",
+        row(2) + "not stored: no Name",
+        row(3) + "not stored: a string, not a table",
+        row(4) + "key MaxQuantity holds a string where a number belongs; the default is used",
         "the entry at key \"Extra\" of Items is never read as a row",
         "warning: Row 9 of infos/sounds.lua would expand into 2000000000 records",
         "error: Unable to load Script from infos/goals.lua!",
@@ -73,7 +79,7 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
         "not stored: no Difficulty",
         "datacheck: 11 findings in ",
     };
-    for (const char* text : expected) {
+    for (const std::string& text : expected) {
         EXPECT_NE(report.find(text), std::string::npos) << text << "\n" << report;
     }
     EXPECT_EQ(findings, 11) << report;
