@@ -11,9 +11,12 @@ extern "C" {
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
 #include "graphics/strman.h"
+#include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "hom/rooms/hom_sys_opt.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -43,6 +46,20 @@ int NativeRequestRoomChange(lua_State* lua) {
     return 0;
 }
 
+// The hint button: the room hints an item (or the global hints take over) and the hinted item's text shows.
+void OnHintButton(void* object, int, ui::UIWidget*) {
+    auto* state = static_cast<PlainGameState*>(object);
+    hom::HOMRoom* room = state->GetRoom();
+    if (!room)
+        return;
+    const bool hinted = room->ShowHint(0);
+    if (!hinted)
+        state->ShowHint(0);
+    else if (hom::HOMItem* item = room->items.FindByName(room->hintMemory[room->name]);
+             item && item->data && !item->data->HintID.empty())
+        room->ShowHintText(item->data->HintID, 4.0f, item, 0);
+}
+
 // Puts items into the current profile's inventory by hand until the story's actions do it.
 int NativeAddInventoryItem(lua_State* lua) {
     const char* itemName = lua_tostring(lua, 1);
@@ -64,6 +81,9 @@ PlainGameState::PlainGameState(camera::AbstractCamera* stateCamera)
 
 bool PlainGameState::Enter() {
     const bool entered = HOMGameState::Enter();
+    const hom::HOMSysOpt* hooks = hom::HOMSysOpt::Instance();
+    SetWidgetCallback(hooks ? hooks->GetHintButtonName() : "hintbtn", this, &OnHintButton,
+                      ui::kEventLmbRelease);
     if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
         for (ui::UIWidget* panel : panels)
             if (panel->FindChild("inv_slot1")) {

@@ -31,6 +31,7 @@
 #include "hom/data/hom_scene_data.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_item_state.h"
@@ -311,7 +312,8 @@ void HOMRoom::Exit() {
     for (HOMItem* item : items)
         if (!item->IsDeleted() && !item->GetActions().empty())
             item->FinishActions();
-    // The inventory's temporary removals are undone here once the inventory keeps them.
+    if (HOMInventory* inventory = HOMInventory::Instance())
+        inventory->UndoTemporaryRemovals();
 }
 
 void HOMRoom::ResetItems() {
@@ -520,7 +522,16 @@ void HOMRoom::UpdateHover(bool sceneRuns, bool active) {
     if (carrying || !hoverItem || !hoverItem->IsActive() || hoverItem->HasActiveEffect() ||
         cursors.IsLocked(HOMCursorManager::kLockHover) || ui::UIManager::Instance().IsPointOverUI(mouse)) {
         cursors.RequestCursor(HOMCursorManager::kNormal, false, false);
-        // The inventory slot under the pointer shows its tooltip here once the inventory has slots.
+        // The inventory slot under the pointer shows its item's tooltip.
+        if (HOMInventory* inventory = HOMInventory::Instance())
+            for (int i = 0; i < inventory->GetSlotCount(); ++i) {
+                HOMInventorySlot* slot = inventory->GetSlot(i);
+                if (slot->entry && slot->entry->item && slot->HitTest(mouse, false)) {
+                    HOMAudioManager::Instance().PlayItemDataEvent(slot->entry->item, kSoundOnHover);
+                    ShowTooltip(slot->entry->item, nullptr);
+                    return;
+                }
+            }
         ShowTooltip(nullptr, nullptr);
         return;
     }
