@@ -155,6 +155,13 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     EXPECT_TRUE(Inventory().HasItem("fuse", true, false));
     EXPECT_EQ(Play()->GetShownText(), "FOUND_ALL_fuse");
 
+    // The hint button points at a gear still lying about (the takeable things weigh most) and says so.
+    harness->Frames(300);
+    ClickWidget("hintbtn");
+    const std::string hinted = Play()->GetRoom()->hintMemory["rm001"];
+    EXPECT_EQ(hinted.rfind("rm001_gear_", 0), 0u) << hinted;
+    EXPECT_EQ(Play()->GetShownText(), "HINT_GEARS");
+
     // The door opens on a click and comes to rest aside.
     hom::HOMItem* door = Play()->GetRoom()->items.FindByName("rm001_door");
     ASSERT_NE(door, nullptr);
