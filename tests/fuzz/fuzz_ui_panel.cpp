@@ -2,7 +2,8 @@
 // Bytes as a ".ui" panel file through the panel loader, so that every widget kind's Load runs on what
 // the file holds; the panel then gets a few frames of ticks, drawing without a renderer, clicks and a
 // save, and goes away. Loops and functions are refused up front: a panel file is data, and a script
-// that never ends would only stall the fuzzer (the same limit as the other Lua data targets).
+// that never ends would only stall the fuzzer (the same limit as the other Lua data targets). The
+// console is never set up here, so the widgets' event commands and drag scripts run nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "cutscene/video_cache.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/write_lua.h"
@@ -79,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::remove((path + ".saved").c_str());
     }
     ui.Clear();
+    // Videos given back stay cached under their names; every input brings new names.
+    cutscene::VideoCache::ResetForTests();
     std::remove(path.c_str());
     return 0;
 }
