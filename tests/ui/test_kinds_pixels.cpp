@@ -9,10 +9,12 @@
 #include "foundation/frame_timer.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
+#include "gameflow/storyboard.h"
 #include "graphics/avi.h"
 #include "graphics/avi_test_files.h"
 #include "graphics/strman.h"
 #include "kinds_test_support.h"
+#include "scene/bg_scene.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_graph.h"
@@ -171,6 +173,61 @@ TEST_F(KindsPixelTest, TheWidgetGalleryMatchesItsGoldenPicture) {
         EXPECT_EQ(table->GetRows()[1]->first.text, L"cup");
         EXPECT_GT(ui().widgetsDrawn, 15);
         ExpectGolden("gallery", px);
+        ui().Clear();
+        lang::StrMan::Instance().Clear();
+    }
+    fs::current_path(previous);
+}
+
+TEST_F(KindsPixelTest, TheStorySlideshowsPagesMatchTheirGoldenPictures) {
+    UI_REQUIRE_GL(g);
+    const fs::path content = fs::path(ENGINE_BINARY_DIR) / "content";
+    if (!fs::exists(content / "story/moor_0.jpg") || !fs::exists(content / "infos/cutscene.lua")) {
+        if (std::getenv("CI"))
+            FAIL() << "the sample content was not made";
+        GTEST_SKIP() << "no generated sample content";
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(content);
+    {
+        FontScope title("title"), text("text"), button("button");
+        for (FontScope* f : {&title, &text, &button, &font})
+            f->font->paint = true;
+        FontManager::Instance().SetDefaultFont(font.font);
+        ui::UISkinSet::Instance().Load("ui/skins.skin");
+        ASSERT_TRUE(lang::StrMan::Instance().Load("localization/english.bin"));
+        gameflow::Storyboard::SetPlayerNameQuery([] { return std::string("Wren"); });
+        auto frame = [&](gameflow::Storyboard& story) {
+            return DrawFrame(g, [&] {
+                story.Render();
+                ui().Render();
+            });
+        };
+        {
+            // As the story player plays it.
+            gameflow::Storyboard story;
+            story.naturalSizeImages = true;
+            story.Start();
+            story.Load("infos/cutscene.lua");
+            ASSERT_TRUE(story.GoToPage("slide_scene_001"));
+            story.Update(0.0f); // the page comes in
+            story.Update(0.0f); // and its zoom takes over from the storyboard's first one
+            EXPECT_EQ(story.GetZoom(), 1.0f);
+            ASSERT_NE(story.textWidget, nullptr);
+            EXPECT_EQ(story.textWidget->GetDisplayText().rfind("Dear Wren,", 0), 0u);
+            ExpectGolden("story_letter", frame(story));
+            // Through the fade out and in, to the moor two seconds into its pan.
+            story.NextPage();
+            story.Update(0.41f);
+            story.Update(0.0f);
+            EXPECT_EQ(story.GetCurrentPage()->name, "slide_scene_001_moor");
+            story.Update(0.41f);
+            story.Update(1.59f);
+            EXPECT_FALSE(story.IsBusy());
+            EXPECT_NEAR(story.GetScene().GetCamera().x, 0.5f * 2.0f / 8.0f, 1e-4f);
+            ExpectGolden("story_moor", frame(story));
+        }
+        gameflow::Storyboard::SetPlayerNameQuery(nullptr);
         ui().Clear();
         lang::StrMan::Instance().Clear();
     }
