@@ -114,6 +114,4 @@ tone "$out/sounds/step_wood.wav" synth 0.09 pinknoise lowpass 600 fade q 0.003 0
 tone "$out/sounds/creak.wav" synth 0.6 sawtooth 140-95 lowpass 800 fade q 0.05 0.6 0.3 gain -14
 tone "$out/sounds/rain_loop.wav" synth 4 whitenoise lowpass 2500 fade h 0.5 4 0.5 norm -18
 tone "$out/sounds/clock_tick.wav" synth 0.03 sine 2200 pad 0 0.97 gain -12
-sox -V1 -n -r 44100 -c 2 -t wav - synth 2 pluck A3 pluck C4 pluck E4 : synth 2 pluck F3 pluck A3 pluck C4 \
-    : synth 2 pluck D3 pluck F3 pluck A3 : synth 2 pluck E3 pluck G#3 pluck B3 |
-    sox -V1 - -C 3 "$out/music/theme_night.ogg" fade 0 8 0.5 norm -6
+# The rooms' music, "theme_night", is the story's (content/story makes it).
