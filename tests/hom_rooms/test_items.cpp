@@ -57,13 +57,16 @@ TEST_F(ItemTest, LayerPixelsBecomeScreenFractionsByTheRoomsScaleScrollAndAspect)
     for (const PlacementCase& c : cases) {
         hooks->scaleByRoom = c.scaleByRoom;
         hom::HOMRoom* r = MakeRoom(c.roomWidth, c.roomHeight, c.scrolls);
-        HOMItem item(r);
-        item.Init("i", "", c.x, c.y, c.w, c.h, 0, "");
-        EXPECT_NEAR(item.position.x, c.px, 1e-5f) << c.what;
-        EXPECT_NEAR(item.position.y, c.py, 1e-5f) << c.what;
-        EXPECT_NEAR(item.size.x, c.sx, 1e-5f) << c.what;
-        EXPECT_NEAR(item.size.y, c.sy, 1e-5f) << c.what;
-        EXPECT_EQ(item.initialPosition.x, item.position.x) << c.what;
+        {
+            // The item goes before its room, as a room's own items do.
+            HOMItem item(r);
+            item.Init("i", "", c.x, c.y, c.w, c.h, 0, "");
+            EXPECT_NEAR(item.position.x, c.px, 1e-5f) << c.what;
+            EXPECT_NEAR(item.position.y, c.py, 1e-5f) << c.what;
+            EXPECT_NEAR(item.size.x, c.sx, 1e-5f) << c.what;
+            EXPECT_NEAR(item.size.y, c.sy, 1e-5f) << c.what;
+            EXPECT_EQ(item.initialPosition.x, item.position.x) << c.what;
+        }
         room.reset();
     }
 }
