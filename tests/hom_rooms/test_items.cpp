@@ -267,4 +267,18 @@ TEST_F(KeywordItemTest, AnItemsChangesComeBackToTheNextItemOfItsNameUntilItIsRes
     EXPECT_FALSE(fresh.visible) << "the record went with the reset";
 }
 
+TEST_F(KeywordItemTest, ARoomLoadWritesTheStoreFromSaveLevelTwoOn) {
+    WriteRooms({{"r", "", ""}});
+    const std::filesystem::path file = folder / "save" / "k.sav";
+    const int before = HOMGameRMS::GetSaveLevel();
+    for (int level : {0, 1, 2, 5}) {
+        std::filesystem::remove(file);
+        HOMGameRMS::SetSaveLevel(level);
+        ASSERT_TRUE(room->Load("r"));
+        EXPECT_EQ(std::filesystem::exists(file), level >= 2) << "save level " << level;
+        room->Unload();
+    }
+    HOMGameRMS::SetSaveLevel(before);
+}
+
 } // namespace
