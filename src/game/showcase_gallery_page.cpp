@@ -1,6 +1,6 @@
 // The showcase's widget gallery: the panel "ui/gallery.ui" with one widget of every kind. The page
 // fills the two lists (their rows are not kept in panel files), starts the graph and draws the flex
-// effect's pulsing bar.
+// effect's pulsing bar. The particle widget's twinkles come from the effects' sprites, loaded first.
 #include <cmath>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "foundation/string_util.h"
 #include "game/showcase_page.h"
 #include "graphics/graphics.h"
+#include "ui/sprite_set.h"
 #include "ui/ui_flexeffect.h"
 #include "ui/ui_graph.h"
 #include "ui/ui_listwidget.h"
@@ -47,6 +48,7 @@ class GalleryPage : public ShowcasePage {
 public:
     void Enter() override {
         ui::UIManager& manager = ui::UIManager::Instance();
+        ui::SpriteSet::Instance().Load("effects/sprites.lua", true);
         panel = manager.LoadPanel("ui/gallery.ui");
         if (!panel)
             return;

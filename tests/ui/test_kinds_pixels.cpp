@@ -15,11 +15,15 @@
 #include "graphics/strman.h"
 #include "kinds_test_support.h"
 #include "scene/bg_scene.h"
+#include "scene/biped_library.h"
+#include "scene/part2d.h"
 #include "ui/sprite_set.h"
+#include "ui/ui_bipedwidget.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_graph.h"
 #include "ui/ui_listwidget.h"
 #include "ui/ui_movie.h"
+#include "ui/ui_part2dwidget.h"
 #include "ui/ui_skin_set.h"
 
 using namespace ui_test;
@@ -145,6 +149,8 @@ TEST_F(KindsPixelTest, TheWidgetGalleryMatchesItsGoldenPicture) {
             f->font->paint = true;
         FontManager::Instance().SetDefaultFont(font.font);
         ui::UISkinSet::Instance().Load("ui/skins.skin");
+        ui::SpriteSet::Instance().Load("effects/sprites.lua", true);
+        bones::BipedLibrary::ResetForTests();
         ASSERT_TRUE(lang::StrMan::Instance().Load("localization/english.bin"));
         ui::UIWidget* gallery = ui().LoadPanel("ui/gallery.ui");
         ASSERT_NE(gallery, nullptr);
@@ -172,9 +178,21 @@ TEST_F(KindsPixelTest, TheWidgetGalleryMatchesItsGoldenPicture) {
         // The sorted table's first row is "cup"; the icons and the poly-line are on screen.
         EXPECT_EQ(table->GetRows()[1]->first.text, L"cup");
         EXPECT_GT(ui().widgetsDrawn, 15);
+        // The demo character stands fitted in its box; the twinkles are born in theirs but, without a
+        // camera, stay off the picture.
+        auto* biped = dynamic_cast<ui::UIBipedWidget*>(gallery->FindChild("gallery_biped"));
+        ASSERT_NE(biped, nullptr);
+        ASSERT_NE(biped->GetBiped().GetAnimation(), nullptr);
+        EXPECT_GT(biped->GetBiped().scale, 0.0f);
+        EXPECT_NEAR(biped->GetBiped().position.y, biped->GetPos().y + biped->GetSize().y, 1e-5f);
+        auto* particles = dynamic_cast<ui::UIPart2DWidget*>(gallery->FindChild("gallery_particles"));
+        ASSERT_NE(particles, nullptr);
+        ASSERT_NE(particles->GetParticleSystem(), nullptr);
+        EXPECT_GT(particles->GetParticleSystem()->GetLiveCount(), 0);
         ExpectGolden("gallery", px);
         ui().Clear();
         lang::StrMan::Instance().Clear();
+        bones::BipedLibrary::ResetForTests();
     }
     fs::current_path(previous);
 }
