@@ -1,12 +1,12 @@
 #!/bin/sh
-# Makes the first rooms' pictures, the cursors, and the rooms' sounds and music:
+# Makes the first rooms' pictures, the cursors, and the rooms' sounds:
 # make_rooms.sh <content folder>. Every picture with a hit test has a real alpha channel.
 set -eu
 out=${1:?usage: make_rooms.sh <content folder>}
 r1="$out/rm001"
 r2="$out/rm002"
 cur="$out/cursors"
-mkdir -p "$r1" "$r2" "$cur" "$out/ui_img" "$out/sounds" "$out/music"
+mkdir -p "$r1" "$r2" "$cur" "$out/ui_img" "$out/sounds"
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
@@ -105,7 +105,7 @@ cursor cursor_07 -fill '#F3E6C4' -stroke '#1B2B3A' -strokewidth 2 -draw "polygon
 cursor cursor_12 -fill '#F3E6C4' -stroke '#1B2B3A' -strokewidth 2 -draw "rectangle 14,3 18,29" \
     -draw "rectangle 9,3 23,6" -draw "rectangle 9,26 23,29"
 
-# --- Sounds of the rooms' ambience and footsteps, and the night theme.
+# --- Sounds of the rooms' ambience and footsteps (the night theme comes with the story's media).
 tone() { sox -V1 -n -r 44100 -b 16 -c 1 "$@"; }
 tone "$out/sounds/thunder_far.wav" synth 1.6 brownnoise lowpass 180 fade q 0.2 1.6 1.2 norm -6
 tone "$out/sounds/owl.wav" synth 0.35 sine 420-380 : synth 0.5 sine 400-360 fade q 0.03 0.85 0.3 gain -10
@@ -114,4 +114,3 @@ tone "$out/sounds/step_wood.wav" synth 0.09 pinknoise lowpass 600 fade q 0.003 0
 tone "$out/sounds/creak.wav" synth 0.6 sawtooth 140-95 lowpass 800 fade q 0.05 0.6 0.3 gain -14
 tone "$out/sounds/rain_loop.wav" synth 4 whitenoise lowpass 2500 fade h 0.5 4 0.5 norm -18
 tone "$out/sounds/clock_tick.wav" synth 0.03 sine 2200 pad 0 0.97 gain -12
-# The rooms' music, "theme_night", is the story's (content/story makes it).

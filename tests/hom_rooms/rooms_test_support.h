@@ -27,6 +27,7 @@
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/data/hom_scene_data.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_game_state.h"
@@ -156,6 +157,7 @@ protected:
         ItemData::ResetForTests();
         RoomData::ResetForTests();
         ItemListData::ResetForTests();
+        AmbientSFXData::ResetForTests();
         script::StateCache::ResetForTests();
         input::Mouse::Instance().position = math::Vec2(0.0f, 0.0f);
         screen::ResetScreenValues();

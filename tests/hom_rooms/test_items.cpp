@@ -57,13 +57,16 @@ TEST_F(ItemTest, LayerPixelsBecomeScreenFractionsByTheRoomsScaleScrollAndAspect)
     for (const PlacementCase& c : cases) {
         hooks->scaleByRoom = c.scaleByRoom;
         hom::HOMRoom* r = MakeRoom(c.roomWidth, c.roomHeight, c.scrolls);
-        HOMItem item(r);
-        item.Init("i", "", c.x, c.y, c.w, c.h, 0, "");
-        EXPECT_NEAR(item.position.x, c.px, 1e-5f) << c.what;
-        EXPECT_NEAR(item.position.y, c.py, 1e-5f) << c.what;
-        EXPECT_NEAR(item.size.x, c.sx, 1e-5f) << c.what;
-        EXPECT_NEAR(item.size.y, c.sy, 1e-5f) << c.what;
-        EXPECT_EQ(item.initialPosition.x, item.position.x) << c.what;
+        {
+            // The item goes before its room, as a room's own items do.
+            HOMItem item(r);
+            item.Init("i", "", c.x, c.y, c.w, c.h, 0, "");
+            EXPECT_NEAR(item.position.x, c.px, 1e-5f) << c.what;
+            EXPECT_NEAR(item.position.y, c.py, 1e-5f) << c.what;
+            EXPECT_NEAR(item.size.x, c.sx, 1e-5f) << c.what;
+            EXPECT_NEAR(item.size.y, c.sy, 1e-5f) << c.what;
+            EXPECT_EQ(item.initialPosition.x, item.position.x) << c.what;
+        }
         room.reset();
     }
 }
@@ -262,6 +265,20 @@ TEST_F(KeywordItemTest, AnItemsChangesComeBackToTheNextItemOfItsNameUntilItIsRes
     HOMItem fresh(room.get());
     fresh.Init("lamp", "", 0, 0, 10, 10, 0, "");
     EXPECT_FALSE(fresh.visible) << "the record went with the reset";
+}
+
+TEST_F(KeywordItemTest, ARoomLoadWritesTheStoreFromSaveLevelTwoOn) {
+    WriteRooms({{"r", "", ""}});
+    const std::filesystem::path file = folder / "save" / "k.sav";
+    const int before = HOMGameRMS::GetSaveLevel();
+    for (int level : {0, 1, 2, 5}) {
+        std::filesystem::remove(file);
+        HOMGameRMS::SetSaveLevel(level);
+        ASSERT_TRUE(room->Load("r"));
+        EXPECT_EQ(std::filesystem::exists(file), level >= 2) << "save level " << level;
+        room->Unload();
+    }
+    HOMGameRMS::SetSaveLevel(before);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Rooms: loading the room file and its bad forms, the depth order, bounds, action lists, effects that
-// pause the scene, and popups whose texts are shown as they stand.
+// pause the scene, popups whose texts are shown as they stand, and the ambient sounds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "hom/actions/hom_action.h"
 #include "hom/actions/hom_effects.h"
+#include "hom/data/hom_scene_data.h"
 #include "hom/rooms/hom_item.h"
 #include "rooms_test_support.h"
 
@@ -203,6 +204,51 @@ TEST_F(RoomTest, PopupTextsAreShownAsTheyStand) {
     LogCapture log;
     room.ShowPopup("t", "b", "pic.png");
     EXPECT_EQ(log.Count("Unable to find popup UI image_popup"), 1);
+}
+
+TEST_F(RoomTest, TheAmbientRecordGivesTheLoopRandomOneShotsAndCountedFootsteps) {
+    Write(
+        "infos/ambientsfx.lua",
+        "AmbientSFX = {\n"
+        "  { Name = 'rain', AmbientLoop = 'rain_loop', Footstep = 'step', FootstepC = 3, FootstepInterval = "
+        "0.5, IntervalMin = 2.0, IntervalMax = 3.0, SFX_1 = 'thunder', SFX_2 = 'owl' },\n"
+        "  { Name = 'still', Footstep = 'step', FootstepC = 3, FootstepInterval = 0, IntervalMin = 3.0, "
+        "IntervalMax = 2.0, SFX_1 = 'thunder' },\n"
+        "}\n");
+    AmbientSFXData::ResetForTests();
+    WriteRooms({{"wet", "", "Ambient = 'rain'"}, {"dry", "", "Ambient = 'still'"}, {"bare", "", ""}});
+    hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
+
+    hom::HOMRoom wet;
+    ASSERT_TRUE(wet.Load("wet"));
+    EXPECT_EQ(sounds.GetAmbientLoop(), "rain_loop");
+    const float firstWait = wet.ambientTimer.duration;
+    EXPECT_GE(firstWait, 2.0f);
+    EXPECT_LE(firstWait, 3.0f);
+    wet.Update(0.3f);
+    EXPECT_EQ(wet.footstepCount, 0) << "the first step waits for its interval";
+    float elapsed = 0.3f;
+    for (; elapsed < 6.0f; elapsed += 0.3f)
+        wet.Update(0.3f);
+    EXPECT_EQ(wet.footstepCount, 3) << "footsteps stop at their count";
+    EXPECT_GT(wet.ambientTimer.remaining, 0.0f) << "a one-shot played and the wait was drawn again";
+    EXPECT_LE(wet.ambientTimer.remaining, 3.0f);
+    EXPECT_GE(wet.ambientTimer.duration, 2.0f);
+    EXPECT_LE(wet.ambientTimer.duration, 3.0f);
+
+    // Without a footstep interval nothing is counted; with IntervalMax below IntervalMin no one-shot waits.
+    hom::HOMRoom dry;
+    ASSERT_TRUE(dry.Load("dry"));
+    EXPECT_EQ(sounds.GetAmbientLoop(), "") << "a record without a loop fades the old one out";
+    for (int i = 0; i < 20; ++i)
+        dry.Update(0.3f);
+    EXPECT_EQ(dry.footstepCount, 0);
+    EXPECT_EQ(dry.ambientTimer.remaining, 0.0f);
+
+    sounds.SetAmbientLoop("rain_loop", 0.0f);
+    hom::HOMRoom bare;
+    ASSERT_TRUE(bare.Load("bare"));
+    EXPECT_EQ(sounds.GetAmbientLoop(), "") << "a room without a record fades the loop out";
 }
 
 } // namespace
