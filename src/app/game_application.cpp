@@ -249,7 +249,8 @@ bool GameApp::IsCheatMode() {
 }
 
 bool GameApp::IsQuitting() {
-    return !windowHandler || windowHandler->quit;
+    // Also between start-up steps that do not service the window.
+    return !windowHandler || windowHandler->TakeStopRequest();
 }
 
 bool GameApp::Quit() {
@@ -314,7 +315,8 @@ bool GameApp::Init() {
 }
 
 void GameApp::LoadConfig(const std::string& file) {
-    config.LoadScript(file);
+    // A script that never returns would hold the game before its window opens.
+    config.LoadScript(file, script::kScriptInstructionBudget);
     std::string saveSetting;
     config.GetObjectString("corvane", saveSetting, "Config", "SaveFile");
     if (IsPlainName(saveSetting)) {
@@ -419,6 +421,8 @@ bool GameApp::SetUpDisplay() {
 
 bool GameApp::OnStartUp() {
     LoadConfig("config.ini");
+    if (IsQuitting())
+        return false;
     if (rms)
         fullscreen = rms->IsFullscreen();
     if (!Graphics::Instance()) {
