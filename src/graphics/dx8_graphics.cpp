@@ -11,6 +11,7 @@
 #include "graphics/dx8_surface.h"
 #include "graphics/flash_driver.h"
 #include "graphics/image.h"
+#include "platform/os/system_info.h"
 
 #include <SDL2/SDL.h>
 
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <thread>
 
-#include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -53,7 +53,9 @@ const char* OsVersionName(uint32_t major, uint32_t minor, uint32_t suiteMask) {
 }
 
 uint32_t ReportMegabytes(uint64_t bytes) {
-    return uint32_t(((bytes + 0xFFFFFF) >> 20) & 0xFF0);
+    // Up to the next 16 MB, every bit kept: a 12-bit figure wrapped above 4 GB.
+    const uint64_t rounded = bytes > UINT64_MAX - 0xFFFFFF ? UINT64_MAX : bytes + 0xFFFFFF;
+    return uint32_t(std::min<uint64_t>((rounded >> 20) & ~uint64_t(0xF), UINT32_MAX));
 }
 
 namespace {
@@ -350,14 +352,10 @@ void Dx8Graphics::ProbeAdapter() {
     struct utsname uts {};
     const std::string release = uname(&uts) == 0 ? uts.release : "";
     const char* osName = OsVersionName(0, 0, 0);
-    struct sysinfo si {};
-    uint64_t totalPhys = 0, freePhys = 0, totalSwap = 0, freeSwap = 0;
-    if (sysinfo(&si) == 0) {
-        totalPhys = uint64_t(si.totalram) * si.mem_unit;
-        freePhys = uint64_t(si.freeram) * si.mem_unit;
-        totalSwap = uint64_t(si.totalswap) * si.mem_unit;
-        freeSwap = uint64_t(si.freeswap) * si.mem_unit;
-    }
+    os::MemoryFigures memory;
+    os::ReadMemoryFigures(memory);
+    const uint64_t totalPhys = memory.totalPhysical, freePhys = memory.freePhysical;
+    const uint64_t totalSwap = memory.totalSwap, freeSwap = memory.freeSwap;
     const uint64_t totalVirtual = totalPhys + totalSwap, freeVirtual = freePhys + freeSwap;
     ELOG(MSG_INIT) << "System Info";
     ELOG(MSG_INIT) << " - CPU Count  : " << cpuCount;
@@ -371,12 +369,10 @@ void Dx8Graphics::ProbeAdapter() {
     ELOG(MSG_INIT) << " - Total Virtual RAM\t\t: " << ReportMegabytes(totalVirtual) << " MB";
     ELOG(MSG_INIT) << " - Available Virtual RAM\t: " << ReportMegabytes(freeVirtual) << " MB";
     ELOG(MSG_INIT) << "Viable Display Modes";
-    const uint64_t counterFrequency = 1000000000ull; // steady_clock ticks per second
     char sys[512];
     std::snprintf(sys, sizeof sys, "[%s : %s][Total:%i Free:%i Virtual:%i][CPU:%i x %i @ %iMhz ]", osName,
                   release.c_str(), int(ReportMegabytes(totalPhys)), int(ReportMegabytes(freePhys)),
-                  int(ReportMegabytes(freeVirtual)), cpuType, cpuCount,
-                  int(uint32_t(counterFrequency / 1024)));
+                  int(ReportMegabytes(freeVirtual)), cpuType, cpuCount, os::ProcessorMhz());
     systemInfo = sys;
 
     displayModes.clear();
