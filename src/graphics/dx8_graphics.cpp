@@ -12,8 +12,8 @@
 #include "graphics/flash_driver.h"
 #include "graphics/image.h"
 #include "platform/os/system_info.h"
-
-#include <SDL2/SDL.h>
+#include "platform/window/message_box.h"
+#include "platform/window/window_frame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -173,8 +173,8 @@ Dx8Graphics::Dx8Graphics() {
     driverFactory = [] { return Driver::CreateGl(); };
     sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     fatalNoAdapter = [] {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Unable to create Game Window!",
-                                 "There was an error creating the 3D window. Now exiting.", nullptr);
+        ::window::ShowMessageBox("Unable to create Game Window!",
+                                 "There was an error creating the 3D window. Now exiting.");
         // A start-up failure: the process ends with a failure status.
         std::exit(1);
     };
@@ -552,7 +552,7 @@ bool Dx8Graphics::CreateDevice(int w, int h, bool fullscreen, bool referenceRast
     SetUpWindow(w, h, fullscreen, true);
     RefreshScreenSize();
     if (window)
-        SDL_ShowWindow(window);
+        ::window::ShowWindow(window);
     SetScreenSize(int(windowState.designWidth), int(windowState.designHeight));
     deviceLost = false;
     ELOG(MSG_INIT) << "Initialized image loading code!";
@@ -613,11 +613,8 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
         }
         windowX = -1;
         windowY = -1;
-        if (window) {
-            SDL_SetWindowBordered(window, SDL_FALSE);
-            SDL_SetWindowSize(window, int(mw), int(mh));
-            SDL_SetWindowPosition(window, 0, 0);
-        }
+        if (window)
+            ::window::MakeBorderless(window, int(mw), int(mh));
     } else {
         ELOG(MSG_COMMENT) << "Setting up windowed parameters";
         if (windowState.widescreenDesktop && !windowState.nativeWidescreen) {
@@ -628,7 +625,7 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
         // SDL sizes the client area itself, so the outer size is the client size.
         int top = 0, left = 0, bottom = 0, right = 0;
         if (window)
-            SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+            ::window::GetBorderSizes(window, top, left, bottom, right);
         const int outerW = w + left + right, outerH = h + top + bottom;
         bool move = false;
         if (windowX < 0 || windowY < 0) {
@@ -637,17 +634,15 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
             move = true;
         }
         if (window) {
-            if (SDL_SetWindowFullscreen(window, 0) != 0)
-                ELOG(MSG_ERROR) << "Unable to setup draw style : !" << SDL_GetError();
-            SDL_SetWindowBordered(window, SDL_TRUE);
-            SDL_SetWindowResizable(window, SDL_FALSE);
-            SDL_SetWindowSize(window, w, h);
+            std::string error;
+            if (!::window::MakeFramed(window, w, h, error))
+                ELOG(MSG_ERROR) << "Unable to setup draw style : !" << error;
             if (move)
-                SDL_SetWindowPosition(window, windowX + left, windowY + top);
+                ::window::MoveWindow(window, windowX + left, windowY + top);
         }
     }
     if (window && (firstSetUp || active))
-        SDL_ShowWindow(window);
+        ::window::ShowWindow(window);
 }
 
 void Dx8Graphics::RefreshScreenSize() {
