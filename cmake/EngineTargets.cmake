@@ -42,4 +42,12 @@ function(engine_test name folder)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES TIMEOUT 300)
+    # The whole program in one process as well: a test must not depend on running alone, nor on what the
+    # tests before it left behind. Once, in the plain build; the sanitizer builds run each test alone.
+    if(NOT ENGINE_SANITIZE AND NOT ENGINE_TSAN)
+        add_test(NAME ${name}.whole_program COMMAND ${name} --gtest_brief=1
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        # Started first: the longest entries, they would otherwise end the run alone.
+        set_tests_properties(${name}.whole_program PROPERTIES TIMEOUT 900 LABELS whole_program COST 10000)
+    endif()
 endfunction()

@@ -123,9 +123,8 @@ int NativeCaptureScreenshot(lua_State*) {
     Graphics* graphics = Graphics::Instance();
     if (!app || !graphics || !app->windowHandler)
         return 0;
-    static int counter = 0;
-    graphics->RequestScreenshot(app->windowHandler->saveFolder + util::Format("screenshot%03d", ++counter),
-                                false);
+    graphics->RequestScreenshot(
+        app->windowHandler->saveFolder + util::Format("screenshot%03d", ++app->screenshotCount), false);
     return 0;
 }
 
