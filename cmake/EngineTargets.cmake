@@ -44,8 +44,15 @@ function(engine_test name folder)
         PROPERTIES TIMEOUT 300)
     # The whole program in one process as well: a test must not depend on running alone, nor on what the
     # tests before it left behind. Once, in the plain build; the sanitizer builds run each test alone.
+    # With a display of its own where one can be made: its windows would otherwise take the focus from
+    # the tests that run beside it.
     if(NOT ENGINE_SANITIZE AND NOT ENGINE_TSAN)
-        add_test(NAME ${name}.whole_program COMMAND ${name} --gtest_brief=1
+        find_program(ENGINE_XVFB_RUN xvfb-run)
+        set(display)
+        if(ENGINE_XVFB_RUN)
+            set(display ${ENGINE_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+        endif()
+        add_test(NAME ${name}.whole_program COMMAND ${display} $<TARGET_FILE:${name}> --gtest_brief=1
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         # Started first: the longest entries, they would otherwise end the run alone.
         set_tests_properties(${name}.whole_program PROPERTIES TIMEOUT 900 LABELS whole_program COST 10000)
