@@ -1,7 +1,5 @@
 // The game's entry point: crash hook, window handler, save folder, application, window, start-up, the
 // frame loop, save and shutdown.
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +9,7 @@
 #include "app/game_rms.h"
 #include "game/plain_game_app.h"
 #include "platform/crash/crash_handler.h"
+#include "platform/os/stop_signals.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
 
@@ -36,6 +35,8 @@ void EnterContentFolder() {
 int main(int argc, char** argv) {
     if (CrashReporter::IsReporterCommand(argc, argv))
         return CrashReporter::RunReporter(argc, argv);
+    // From here on SIGTERM and SIGINT end the game the way closing it does, saving on the way out.
+    os::InstallStopSignals();
     CrashReporter::Setup(kTitle, "");
     EnterContentFolder();
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     // copy comes forward.
     if (!handler->ClaimInstance(kClassName, saveFolder)) {
         delete handler;
-        SDL_Quit();
+        window::SdlHost::StopVideo();
         return kStartFailure;
     }
     auto* app = new PlainGameApp(handler, saveFolder + "morv.log");
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     if (!handler->Create(kClassName, kTitle, 0, 0, 1024, 768)) {
         delete app;
         GameApp::ClearInstance();
-        SDL_Quit();
+        window::SdlHost::StopVideo();
         return kStartFailure;
     }
     const bool started = app->Init();
@@ -73,6 +74,6 @@ int main(int argc, char** argv) {
     app->Shutdown();
     delete app;
     GameApp::ClearInstance();
-    SDL_Quit();
+    window::SdlHost::StopVideo();
     return (started || playerQuit) ? 0 : 1;
 }
