@@ -30,6 +30,7 @@
 #include "hom/data/hom_item_save_data.h"
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_profile_data.h"
+#include "hom/data/keyword_def_data.h"
 #include "hom/minigame/hom_minigame_drop.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/rooms/hom_inventory.h"
@@ -157,9 +158,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
               "Items = { { Name = 'lens', MaxQuantity = 3 }, { Name = 'cup' } }");
     WriteText(gFolder + "infos/groups.lua", "Groups = { { Name = 'tickets' } }");
     WriteText(gFolder + "infos/journal.lua", "Journal = { { ID = 'jn001' }, { ID = 'jn001' } }");
-    if (chdir(gFolder.c_str()) != 0) {
+    // Only for the set-up: libFuzzer reads the corpus and seed folders named on the command line (often
+    // relative ones) after this returns.
+    std::error_code error;
+    const std::filesystem::path previous = std::filesystem::current_path(error);
+    if (error || chdir(gFolder.c_str()) != 0) {
         std::abort();
     }
+    KeywordDefData::Instance();
     hom::HOMMinigameSaveData::Instance().RegisterKinds();
     hom::JournalEnabled = true;
     gRoomItem.name = "lens";
@@ -175,6 +181,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     gDefaultTail.assign(tail.GetBuffer(), tail.GetBuffer() + tail.GetSize());
+    if (chdir(previous.c_str()) != 0) {
+        std::abort();
+    }
     return 0;
 }
 
