@@ -28,3 +28,32 @@ end
 function GoToState(name, delay)
     Engine.GoToState(name, delay or 0)
 end
+
+-- Keyword lists ("a, b[2]; c[+1]") and the save level (0 to 5), for testing the story by hand.
+function SetKeywords(list)
+    Engine.SetKeywords(list)
+end
+
+function StageKeywords(list)
+    Engine.StageKeywords(list)
+end
+
+function TestKeywords(list)
+    return Engine.TestKeywords(list)
+end
+
+function CommitKeywords()
+    Engine.CommitKeywords()
+end
+
+function ClearKeywords()
+    Engine.ClearKeywords()
+end
+
+function SetSaveLevel(level)
+    Engine.SetSaveLevel(level)
+end
+
+function DumpSaveInfo()
+    Engine.DumpSaveInfo()
+end

@@ -1,9 +1,18 @@
 #include "game/morv_game_rms.h"
 
+#include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 
+namespace {
+bool MainMenuIsCurrent() {
+    return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu";
+}
+} // namespace
+
 MORVGameRMS::MORVGameRMS(const std::string& saveFolder, const std::string& saveFileName)
-    : HOMGameRMS(saveFolder, saveFileName) {}
+    : HOMGameRMS(saveFolder, saveFileName) {
+    SetSaveLevel(2);
+}
 
 MORVGameRMS::~MORVGameRMS() = default;
 
@@ -12,6 +21,23 @@ void MORVGameRMS::ReportError(int code) {
         ShowPrompt("", "BLANK_NAME_TXT", "OK");
     } else if (code == kErrorDuplicateName) {
         ShowPrompt("", "DUPLICATE_NAME_TXT", "OK");
+    }
+}
+
+bool MORVGameRMS::OnProfileSelected(int index) {
+    if (!HOMGameRMS::OnProfileSelected(index)) {
+        return false;
+    }
+    if (MainMenuIsCurrent()) {
+        RefreshMainMenu();
+    }
+    return true;
+}
+
+void MORVGameRMS::OnProfileChanged(int index) {
+    HOMGameRMS::OnProfileChanged(index);
+    if (MainMenuIsCurrent()) {
+        RefreshMainMenu();
     }
 }
 

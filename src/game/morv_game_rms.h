@@ -1,5 +1,6 @@
 #pragma once
-// The game's save store: its version, default volumes and the prompts for a refused profile name.
+// The game's save store: its save level, version, default volumes, the prompts for a refused profile
+// name, and the main menu's refresh after a profile is picked or changed.
 #include <string>
 
 #include "hom/data/hom_game_rms.h"
@@ -12,11 +13,15 @@ public:
     ~MORVGameRMS() override;
 
     void ReportError(int code) override;
+    bool OnProfileSelected(int index) override;
+    void OnProfileChanged(int index) override;
     uint32_t GetVersion() override;
     float GetDefaultMusicVolume() override;
     float GetDefaultSoundVolume() override;
 
 protected:
+    // Runs while the main menu is the current state; its profile widgets come with the game's own menu.
+    virtual void RefreshMainMenu() {}
     // The popup manager's prompt box.
     virtual void ShowPrompt(const std::string& title, const std::string& messageKey,
                             const std::string& button);

@@ -98,6 +98,7 @@ void PlainGameApp::ShowSplash() {
 void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
+    HOMGameRMS::RegisterConsoleCommands(console::Console::Instance().GetState());
 }
 
 void PlainGameApp::LoadContent() {
