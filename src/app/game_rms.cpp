@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,6 +69,17 @@ void LogSystemFailure(const char* what, const std::string& path) {
     ELOG(MSG_ERROR) << what << path << ": " << std::strerror(errno);
 }
 
+// At least the fixed block, and the hash of the image with its checksum field zeroed matches that field.
+bool ImageIntact(const vfs::FileData& data) {
+    if (data.GetSize() < GameRMS::kFixedBlockSize) {
+        return false;
+    }
+    std::vector<uint8_t> image(data.GetData(), data.GetData() + data.GetSize());
+    const uint32_t stored = util::GetU32(image.data() + GameRMS::kChecksumOffset);
+    util::PutU32(image.data() + GameRMS::kChecksumOffset, 0);
+    return util::HashBytes(image.data(), image.size()) == stored;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -107,6 +119,14 @@ bool SaveFileSystem::Close() {
 
 bool SaveFileSystem::Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
+}
+
+SaveFileSystem::Entry SaveFileSystem::Inspect(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? Entry::kMissing : Entry::kOther;
+    }
+    return S_ISREG(info.st_mode) ? Entry::kFile : Entry::kOther;
 }
 
 bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
@@ -356,19 +376,26 @@ bool GameRMS::Load() {
 
 bool GameRMS::LoadPass(bool restored) {
     Reset();
+    const SaveFileSystem::Entry entry = disk->Inspect(savePath);
     vfs::FileData data;
-    const bool opened = vfs::VFS::Instance().ReadDiskFile(savePath, data, 0);
-    bool intact = false;
-    if (opened && data.GetSize() >= kFixedBlockSize) {
-        std::vector<uint8_t> image(data.GetData(), data.GetData() + data.GetSize());
-        const uint32_t stored = util::GetU32(image.data() + kChecksumOffset);
-        util::PutU32(image.data() + kChecksumOffset, 0);
-        intact = util::HashBytes(image.data(), image.size()) == stored;
-    }
+    const bool opened =
+        entry != SaveFileSystem::Entry::kOther && vfs::VFS::Instance().ReadDiskFile(savePath, data, 0);
+    const bool intact = opened && ImageIntact(data);
 
-    if (!opened) {
+    if (!opened && entry == SaveFileSystem::Entry::kMissing) {
+        // The next saves would turn the fresh store into the backup: a whole backup comes back first.
+        if (!restored && RestoreMissingSave()) {
+            return LoadPass(true);
+        }
         ELOG(MSG_ERROR) << "Savegame doesn't exist. Recreating!: " << savePath;
     } else if (!intact) {
+        // Something that is there but cannot be read is damaged as well: left in place, it would become
+        // the backup and then be lost, or make every save fail.
+        if (entry == SaveFileSystem::Entry::kOther) {
+            ELOG(MSG_ERROR) << "Savegame is not a regular file: " << savePath;
+        } else if (!opened) {
+            ELOG(MSG_ERROR) << "Savegame cannot be read: " << savePath;
+        }
         ReportError(kErrorCorrupt);
         ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
         if (!restored) {
@@ -379,7 +406,7 @@ bool GameRMS::LoadPass(bool restored) {
         data.Clear();
         ReplaceFile(savePath, FreeDamagedName());
         // The backup is moved onto the save path, so a second pass cannot restore again.
-        if (!restored && UseBackups() && FileExists(GetBackupName()) &&
+        if (!restored && UseBackups() && HasRegularFile(GetBackupName()) &&
             ReplaceFile(GetBackupName(), savePath)) {
             return LoadPass(true);
         }
@@ -413,15 +440,39 @@ bool GameRMS::LoadPass(bool restored) {
     return false;
 }
 
+bool GameRMS::RestoreMissingSave() {
+    const std::string backup = GetBackupName();
+    if (!UseBackups() || !HasRegularFile(backup)) {
+        return false;
+    }
+    vfs::FileData data;
+    if (!vfs::VFS::Instance().ReadDiskFile(backup, data, 0) || !ImageIntact(data)) {
+        // Kept aside like a damaged save: the fresh store's next saves would replace it.
+        ReportError(kErrorCorrupt);
+        const std::string copy = FreeDamagedName();
+        ELOG(MSG_ERROR) << "Savegame doesn't exist and its backup is damaged; backup kept as " << copy;
+        ReplaceFile(backup, copy);
+        return false;
+    }
+    data.Clear();
+    ELOG(MSG_ERROR) << "Savegame doesn't exist. Restoring its backup: " << backup;
+    return ReplaceFile(backup, savePath);
+}
+
+bool GameRMS::HasRegularFile(const std::string& path) {
+    return disk->Inspect(path) == SaveFileSystem::Entry::kFile && FileExists(path);
+}
+
 std::string GameRMS::FreeDamagedName() {
-    // An earlier damaged copy is kept: the player or support may still want it.
+    // An earlier damaged copy is kept: the player or support may still want it. A folder or other
+    // entry under a name takes it too.
     const std::string base = GetDamagedName();
-    if (!FileExists(base)) {
+    if (disk->Inspect(base) == SaveFileSystem::Entry::kMissing) {
         return base;
     }
     for (int i = 1; i < 100; ++i) {
         std::string name = base + std::to_string(i);
-        if (!FileExists(name)) {
+        if (disk->Inspect(name) == SaveFileSystem::Entry::kMissing) {
             return name;
         }
     }
@@ -448,6 +499,13 @@ bool GameRMS::Save() {
 }
 
 bool GameRMS::WriteImage(const uint8_t* image, uint32_t size) {
+    // What stands at the save path and could not be moved aside when loading is not replaced, nor kept
+    // as the backup in place of the player's last good save.
+    if (disk->Inspect(savePath) == SaveFileSystem::Entry::kOther) {
+        ELOG(MSG_ERROR) << "Savegame is not a regular file: " << savePath;
+        ReportError(kErrorWrite);
+        return false;
+    }
     // The previous save stays under the save path until the new one is whole on disk.
     const std::string temp = GetTempName();
     if (!disk->Create(temp)) {

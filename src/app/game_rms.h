@@ -24,6 +24,10 @@ public:
     virtual bool Close();
 
     virtual bool Exists(const std::string& path);
+    // What stands at the path, links followed: nothing, a regular file, or anything else (a folder,
+    // a pipe, a device).
+    enum class Entry { kMissing, kFile, kOther };
+    virtual Entry Inspect(const std::string& path);
     // A second name for the file at from (a hard link, or a synced copy where links are refused).
     virtual bool Link(const std::string& from, const std::string& to);
     // Atomically replaces to.
@@ -168,6 +172,9 @@ protected:
 
 private:
     bool LoadPass(bool mayRestore);
+    bool RestoreMissingSave();
+    // Regular files only: opening a pipe would block.
+    bool HasRegularFile(const std::string& path);
     bool WriteImage(const uint8_t* image, uint32_t size);
     std::string FreeDamagedName();
 

@@ -3,19 +3,28 @@
 #include <algorithm>
 
 #include "audio/bass_audio.h"
+#include "foundation/console.h"
 #include "foundation/hash.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/screen_values.h"
-#include "foundation/console.h"
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
 #include "foundation/string_util.h"
 #include "graphics/flash_driver.h"
 #include "graphics/font_manager.h"
+#include "ui/ui_calendar.h"
 #include "ui/ui_checkbox.h"
+#include "ui/ui_dragwidget.h"
+#include "ui/ui_dropdown.h"
+#include "ui/ui_flexeffect.h"
 #include "ui/ui_graph.h"
+#include "ui/ui_listwidget.h"
+#include "ui/ui_movie.h"
+#include "ui/ui_multiline.h"
+#include "ui/ui_polyline.h"
 #include "ui/ui_progress.h"
+#include "ui/ui_roller.h"
 #include "ui/ui_slider.h"
 #include "ui/ui_textbox.h"
 #include "ui/ui_widget.h"
@@ -45,17 +54,34 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 
-// Kinds whose own behaviour lives elsewhere: until then they are plain widgets that keep their kind.
-struct PlainKind {
+// The widget kinds by name, in the order they are tested. Kinds without a class of their own yet are
+// plain widgets that keep their kind.
+struct Kind {
     const char* name;
     int type;
+    std::unique_ptr<UIWidget> (*make)(UIWidget* parent);
 };
-constexpr PlainKind kPlainKinds[] = {{"dropdown", kTypeDropDown},     {"part2d", kTypePart2D},
-                                     {"multiline", kTypeMultiLine},   {"polyline", kTypePolyLine},
-                                     {"movie", kTypeMovie},           {"calendar", kTypeCalendar},
-                                     {"flexeffect", kTypeFlexEffect}, {"list", kTypeList},
-                                     {"biped", kTypeBiped},           {"drag", kTypeDrag},
-                                     {"roller", kTypeRoller},         {"video", kTypeVideo}};
+template <typename T> std::unique_ptr<UIWidget> Make(UIWidget* parent) {
+    return std::make_unique<T>(parent);
+}
+constexpr Kind kKinds[] = {{"widget", kTypeWidget, &Make<UIWidget>},
+                           {"slider", kTypeSlider, &Make<UISlider>},
+                           {"verslider", kTypeVerSlider, &Make<UIVerSlider>},
+                           {"progress", kTypeProgress, &Make<UIProgress>},
+                           {"dropdown", kTypeDropDown, &Make<UIDropDown>},
+                           {"checkbox", kTypeCheckBox, &Make<UICheckBox>},
+                           {"part2d", kTypePart2D, nullptr},
+                           {"multiline", kTypeMultiLine, &Make<UIMultiLine>},
+                           {"graph", kTypeGraph, &Make<UIGraph>},
+                           {"polyline", kTypePolyLine, &Make<UIPolyLine>},
+                           {"movie", kTypeMovie, &Make<UIMovieWidget>},
+                           {"calendar", kTypeCalendar, &Make<UICalendar>},
+                           {"flexeffect", kTypeFlexEffect, &Make<UIFlexEffect>},
+                           {"list", kTypeList, &Make<UIListWidget>},
+                           {"biped", kTypeBiped, nullptr},
+                           {"drag", kTypeDrag, &Make<UIDragWidget>},
+                           {"roller", kTypeRoller, &Make<UIRollerWidget>},
+                           {"video", kTypeVideo, &Make<UIVideoWidget>}};
 
 } // namespace
 
@@ -90,23 +116,16 @@ UIManager::~UIManager() {
 
 std::unique_ptr<UIWidget> UIManager::CreateWidget(UIWidget* parent, const std::string& kind) {
     const std::string lower = util::ToLower(kind);
-    if (lower == "widget")
-        return std::make_unique<UIWidget>(parent);
-    if (lower == "slider")
-        return std::make_unique<UISlider>(parent);
-    if (lower == "verslider")
-        return std::make_unique<UIVerSlider>(parent);
-    if (lower == "progress")
-        return std::make_unique<UIProgress>(parent);
-    if (lower == "checkbox")
-        return std::make_unique<UICheckBox>(parent);
-    if (lower == "graph")
-        return std::make_unique<UIGraph>(parent);
-    auto widget = std::make_unique<UIWidget>(parent);
-    for (const PlainKind& k : kPlainKinds)
-        if (lower == k.name)
-            widget->type = k.type;
-    return widget;
+    for (const Kind& k : kKinds) {
+        if (lower != k.name)
+            continue;
+        if (k.make)
+            return k.make(parent);
+        auto widget = std::make_unique<UIWidget>(parent);
+        widget->type = k.type;
+        return widget;
+    }
+    return std::make_unique<UIWidget>(parent);
 }
 
 std::unique_ptr<UIWidget> UIManager::CreateFromTable(const script::LuaObject& table, UIWidget* parent) {

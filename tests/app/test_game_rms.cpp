@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/game_rms.h"
@@ -564,6 +565,134 @@ TEST_F(GameRMSTest, FailedTailReadIsReportedAsCode5AndTheFileKept) {
     EXPECT_TRUE(ReadBytes(store->GetDamagedName()) == original);
     EXPECT_TRUE(Logged("Unreadable savegame kept as " + store->GetDamagedName()));
 }
+
+std::vector<std::string> ProfileNames(const GameRMS& store) {
+    std::vector<std::string> names;
+    for (int i = 0; i < store.header.profileCount; ++i) {
+        names.push_back(store.GetProfileNameAt(i));
+    }
+    return names;
+}
+
+TEST_F(GameRMSTest, MissingSaveIsRestoredFromAWholeBackupWhichKeepsTheProfiles) {
+    {
+        auto first = MakeStore();
+        first->Load();
+        first->AddProfile("Ann", "english", "");
+        first->AddProfile("Bob", "english", "");
+        ASSERT_TRUE(first->Save());
+        ASSERT_TRUE(first->Save());
+    }
+    ASSERT_TRUE(fs::remove(SavePath()));
+
+    gLogLines.clear();
+    auto store = MakeStore();
+    EXPECT_TRUE(store->Load());
+    EXPECT_EQ(ProfileNames(*store), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_TRUE(store->errors.empty());
+    EXPECT_EQ(store->messages, 0);
+    EXPECT_TRUE(Logged("Savegame doesn't exist. Restoring its backup: " + store->GetBackupName()));
+    EXPECT_FALSE(Logged("Recreating!"));
+    // Two more saves (a session and its end): the backup still holds the profiles.
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(fs::remove(SavePath()));
+    auto again = MakeStore();
+    EXPECT_TRUE(again->Load());
+    EXPECT_EQ(ProfileNames(*again), (std::vector<std::string>{"Ann", "Bob"}));
+}
+
+TEST_F(GameRMSTest, MissingSaveWithADamagedBackupStartsFreshAndKeepsTheBackupAside) {
+    const std::vector<uint8_t> damaged(20, 2);
+    WriteBytes(SavePath() + "_", damaged);
+    auto store = MakeStore();
+    EXPECT_FALSE(store->Load());
+    EXPECT_EQ(store->errors, std::vector<int>{6});
+    EXPECT_TRUE(Logged("Savegame doesn't exist. Recreating!: " + SavePath()));
+    EXPECT_EQ(store->header.profileCount, 0);
+    EXPECT_EQ(ReadBytes(SavePath()).size(), kFixed);
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(ReadBytes(store->GetDamagedName()) == damaged);
+}
+
+// Renames refused: what stands at the save path cannot be moved aside.
+class NoRenameDisk : public SaveFileSystem {
+public:
+    bool Rename(const std::string&, const std::string&) override { return false; }
+};
+
+struct NotAFile {
+    const char* name;
+    bool fifo; // else a folder with a file in it
+    bool movable;
+};
+
+class NotAFileAtTheSavePath : public GameRMSTest, public ::testing::WithParamInterface<NotAFile> {
+protected:
+    void MakeEntry(const std::string& path) const {
+        if (GetParam().fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(fs::create_directory(path));
+            WriteBytes(path + "/inside", {1, 2, 3});
+        }
+    }
+    static bool IsEntry(const std::string& path, bool fifo) {
+        return fifo ? fs::is_fifo(path) : fs::is_regular_file(path + "/inside");
+    }
+};
+
+TEST_P(NotAFileAtTheSavePath, IsTreatedAsDamagedAndNoSaveIsReportedDoneWhileItStays) {
+    const NotAFile kind = GetParam();
+    {
+        auto first = MakeStore();
+        first->Load();
+        first->AddProfile("Kept", "english", "");
+        ASSERT_TRUE(first->Save());
+        ASSERT_TRUE(first->Save());
+    }
+    ASSERT_TRUE(fs::remove(SavePath()));
+    MakeEntry(SavePath());
+    const std::vector<uint8_t> backup = ReadBytes(SavePath() + "_");
+
+    gLogLines.clear();
+    auto store = MakeStore();
+    if (!kind.movable) {
+        store->SetFileSystem(std::make_unique<NoRenameDisk>());
+    }
+    store->Load();
+    EXPECT_TRUE(store->IsLoaded());
+    EXPECT_EQ(store->messages, 1);
+    EXPECT_EQ(store->messageCaption, "Saved Game Corrupted");
+    EXPECT_TRUE(Logged("Savegame is not a regular file: " + SavePath()));
+    EXPECT_EQ(store->errors.front(), 6);
+    if (kind.movable) {
+        EXPECT_TRUE(IsEntry(store->GetDamagedName(), kind.fifo));
+        EXPECT_EQ(ProfileNames(*store), std::vector<std::string>{"Kept"});
+        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(fs::is_regular_file(SavePath()));
+        auto next = MakeStore();
+        EXPECT_TRUE(next->Load());
+        EXPECT_EQ(ProfileNames(*next), std::vector<std::string>{"Kept"});
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            store->errors.clear();
+            EXPECT_FALSE(store->Save());
+            EXPECT_EQ(store->errors, std::vector<int>{10});
+        }
+        EXPECT_EQ(store->messages, 1); // told once
+        EXPECT_TRUE(IsEntry(SavePath(), kind.fifo));
+        EXPECT_TRUE(ReadBytes(SavePath() + "_") == backup);
+        EXPECT_FALSE(fs::exists(store->GetTempName()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileAtTheSavePath,
+                         ::testing::Values(NotAFile{"folder", false, true}, NotAFile{"pipe", true, true},
+                                           NotAFile{"stuck_folder", false, false},
+                                           NotAFile{"stuck_pipe", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::wstring TestStrings(const char* key) {
     if (std::strcmp(key, "CORRUPT_SAVE_HEADER") == 0) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/app_harness.h"
 #include "app/game_rms.h"
 #include "app/temp_data.h"
 #include "foundation/log.h"
@@ -256,6 +257,30 @@ TEST_F(SaveFaultTest, KilledWhileSavingNeverLosesTheProfiles) {
         ++rounds;
     }
     EXPECT_EQ(rounds, 25);
+}
+
+// The running game, started and quit twice: the second time without its save file.
+TEST(SaveAcrossSessions, MissingSaveComesBackFromItsBackupAndTheBackupStillHoldsTheProfiles) {
+    harness::AppHarness h;
+    ASSERT_TRUE(h.Start());
+    GameRMS* store = h.app->GetRMS();
+    ASSERT_NE(store, nullptr);
+    const std::string savePath = store->GetSavePath();
+    const std::string backupPath = store->GetBackupName();
+    ASSERT_TRUE(store->AddProfile("Ann", "english", ""));
+    h.Stop();
+    ASSERT_TRUE(ImageIsWhole(backupPath));
+    ASSERT_EQ(std::remove(savePath.c_str()), 0);
+
+    ASSERT_TRUE(h.Start());
+    EXPECT_EQ(Names(*h.app->GetRMS()), std::vector<std::string>{"Ann"});
+    h.Stop();
+    EXPECT_TRUE(ImageIsWhole(savePath));
+    ASSERT_TRUE(ImageIsWhole(backupPath));
+    std::ifstream in(backupPath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes[277], 1); // one profile
+    EXPECT_EQ(std::string(&bytes[GameRMS::kProfileOffset]), "Ann");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // fuzz-libs: platform_video
 // The video layer on damaged AVI files: opening, the frame count and timing, and fetching frames
 // forwards, far ahead and backwards must end, fail cleanly or give whole frames. The first byte picks
-// the input: even takes the rest as the file; odd writes a small valid AVI from the next 3 bytes
-// (frame count, key-frame distance, size) and damages it with the rest, 3 bytes a change (offset,
-// and a value to XOR in; an offset with its top bit set cuts the file there).
+// the input: even takes the rest as the file; odd writes a small valid AVI from the next 4 bytes
+// (frame count; key-frame distance, with bit 6 asking for 4:2:0 YUV instead of RGB; width; height,
+// each side 1 to 48 pixels, most of them no multiple of the scaler's vector width) and damages it with
+// the rest, 3 bytes a change (offset, and a value to XOR in; an offset with its top bit set cuts the
+// file there). The seeds are text: printable bytes pick sizes too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,20 +62,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] % 2 == 0) {
         file.assign(data + 1, data + size);
     } else {
-        if (size < 4)
+        if (size < 5)
             return 0;
         avitest::Options o;
         o.frames = 1 + data[1] % 12;
         o.keyDistance = 1 + data[2] % 6;
-        o.width = 2 + 2 * (data[3] % 8);
-        o.height = 2 + 2 * ((data[3] >> 3) % 8);
+        o.yuv = (data[2] & 0x40) != 0;
+        o.width = 1 + data[3] % 48;
+        o.height = 1 + data[4] % 48;
         std::string error;
         if (!avitest::WriteAvi(
                 path, o, [](int f, int x, int y) { return uint32_t(f * 40 + x * 3 + y * 7); }, error))
             return 0;
         std::ifstream in(path, std::ios::binary);
         file.assign(std::istreambuf_iterator<char>(in), {});
-        for (size_t i = 4; i + 3 <= size && !file.empty(); i += 3) {
+        for (size_t i = 5; i + 3 <= size && !file.empty(); i += 3) {
             const uint32_t offset = uint32_t(data[i] | data[i + 1] << 8);
             if (offset & 0x8000)
                 file.resize((offset & 0x7FFF) % file.size());

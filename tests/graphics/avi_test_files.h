@@ -1,6 +1,7 @@
 #pragma once
 // Small AVI files written at test time with FFmpeg's libraries: lossless FFV1 frames whose pixels a
-// function gives, at a chosen frame rate and key-frame distance.
+// function gives, at a chosen frame rate and key-frame distance, stored as 32-bit RGB or as 4:2:0 YUV
+// (the form of most real clips, which takes other conversion paths when read).
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -23,6 +24,7 @@ struct Options {
     int rate = 25; // frames per `scale` seconds
     int scale = 1;
     int keyDistance = 12;
+    bool yuv = false; // 4:2:0 YUV of limited range; chroma from the top-left pixel of each 2x2 block
 };
 
 // pixel(frame, x, y) gives 0x00RRGGBB; y = 0 is the top row.
@@ -62,7 +64,7 @@ inline bool WriteAvi(const std::string& path, const Options& o,
         codec->time_base = AVRational{o.scale, o.rate};
         codec->framerate = AVRational{o.rate, o.scale};
         codec->gop_size = o.keyDistance;
-        codec->pix_fmt = AV_PIX_FMT_0RGB32;
+        codec->pix_fmt = o.yuv ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_0RGB32;
         codec->thread_count = 1;
         if (avcodec_open2(codec, encoder, nullptr) < 0)
             return fail("encoder refused the settings");
@@ -83,6 +85,20 @@ inline bool WriteAvi(const std::string& path, const Options& o,
             for (int y = 0; y < o.height; ++y)
                 for (int x = 0; x < o.width; ++x) {
                     const uint32_t p = pixel(i, x, y);
+                    if (o.yuv) {
+                        const double r = double((p >> 16) & 0xFF), g = double((p >> 8) & 0xFF),
+                                     b = double(p & 0xFF);
+                        frame->data[0][size_t(y) * size_t(frame->linesize[0]) + size_t(x)] =
+                            uint8_t(16.5 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0);
+                        if (x % 2 == 0 && y % 2 == 0) {
+                            const size_t c = size_t(y / 2) * size_t(frame->linesize[1]) + size_t(x / 2);
+                            frame->data[1][c] =
+                                uint8_t(128.5 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255.0);
+                            frame->data[2][c] =
+                                uint8_t(128.5 + (112.0 * r - 93.786 * g - 18.214 * b) / 255.0);
+                        }
+                        continue;
+                    }
                     uint8_t* d = frame->data[0] + size_t(y) * size_t(frame->linesize[0]) + size_t(x) * 4;
                     d[0] = uint8_t(p);
                     d[1] = uint8_t(p >> 8);

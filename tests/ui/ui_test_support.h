@@ -203,6 +203,7 @@ public:
                    uint32_t flags, uint32_t argb, int = 0) override {
         ++drawCalls;
         lastText = text;
+        texts.push_back(text);
         lastPosition = position;
         lastBox = box;
         lastFlags = flags;
@@ -232,6 +233,7 @@ public:
     int drawCalls = 0;
     bool paint = false;
     std::wstring lastText;
+    std::vector<std::wstring> texts; // every text drawn, in order
     math::Vec2 lastPosition, lastBox;
     uint32_t lastFlags = 0;
     uint32_t lastColor = 0;

@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -32,12 +33,24 @@ void QuietLibrary() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+// Row pitch and slack the scaler gets: its widest vector stores (16 pixels of 4 bytes).
+constexpr size_t kScalerAlign = 64;
+// Bytes after the slack that the scaler must never reach; tests read whether it did.
+constexpr size_t kGuardBytes = 64;
+constexpr uint8_t kGuardByte = 0xA5;
+
+struct AvFree {
+    void operator()(uint8_t* p) const { av_free(p); }
+};
+
 } // namespace
 
 struct VideoStream::State {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
+    std::unique_ptr<uint8_t, AvFree> scratch; // the scaler's picture, rows of scratchPitch bytes
+    size_t scratchPitch = 0;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     AVFrame* held = nullptr; // the frame decoded last
@@ -226,16 +239,30 @@ bool VideoStream::Convert() {
                                     AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr);
     if (!s.scaler)
         return false;
+    // The scaler writes whole vector blocks: a row of a width that is not a multiple of its block runs
+    // on past width x 4 bytes, and the last row past the picture. It gets rows of an aligned pitch and
+    // slack after the last row; the rows are copied out at width x 4.
     const size_t pitch = size_t(width) * 4;
-    std::vector<uint8_t> topDown(pitch * size_t(height));
-    uint8_t* planes[4] = {topDown.data(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(pitch), 0, 0, 0};
-    if (sws_scale(s.scaler, f->data, f->linesize, 0, f->height, planes, strides) != height)
+    const size_t scalerPitch = (pitch + kScalerAlign - 1) / kScalerAlign * kScalerAlign;
+    const size_t picture = scalerPitch * size_t(height);
+    if (!s.scratch || s.scratchPitch != scalerPitch) {
+        s.scratch.reset(static_cast<uint8_t*>(av_malloc(picture + kScalerAlign + kGuardBytes)));
+        if (!s.scratch)
+            return false;
+        s.scratchPitch = scalerPitch;
+    }
+    uint8_t* guard = s.scratch.get() + picture + kScalerAlign;
+    std::memset(guard, kGuardByte, kGuardBytes);
+    uint8_t* planes[4] = {s.scratch.get(), nullptr, nullptr, nullptr};
+    const int strides[4] = {int(scalerPitch), 0, 0, 0};
+    const int rows = sws_scale(s.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+    guardIntact = std::all_of(guard, guard + kGuardBytes, [](uint8_t b) { return b == kGuardByte; });
+    if (rows != height)
         return false;
-    pixels.resize(topDown.size());
+    pixels.resize(pitch * size_t(height));
     for (int y = 0; y < height; ++y) {
         uint8_t* row = pixels.data() + size_t(height - 1 - y) * pitch;
-        std::memcpy(row, topDown.data() + size_t(y) * pitch, pitch);
+        std::memcpy(row, s.scratch.get() + size_t(y) * scalerPitch, pitch);
         for (int x = 0; x < width; ++x)
             row[size_t(x) * 4 + 3] = 0;
     }

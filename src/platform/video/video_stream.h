@@ -40,6 +40,9 @@ public:
 
     // Tests: how many decoded frames were converted to pixels.
     int ConvertedFrames() const { return converted; }
+    // Tests: whether the last conversion kept inside the storage the scaler was given (guard bytes
+    // placed after it are unchanged).
+    bool ScalerStayedInBounds() const { return guardIntact; }
 
 private:
     struct State;
@@ -53,6 +56,7 @@ private:
     int height = 0;
     int32_t length = 0;
     int converted = 0;
+    bool guardIntact = true;
     std::vector<uint8_t> pixels;
 };
 
