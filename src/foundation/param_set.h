@@ -50,6 +50,8 @@ public:
 
     int GetRounding() const { return rounding; }
     const std::string& GetSeparators() const { return separators; }
+    // The characters that separate pieces in the next Parse.
+    void SetSeparators(const std::string& characters) { separators = characters; }
     int Count() const { return entries.Count(); }
     void Clear() { entries.Clear(); }
 

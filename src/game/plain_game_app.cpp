@@ -17,6 +17,7 @@
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_audio.h"
+#include "hom/data/hom_data_tables.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_screen_border.h"
 #include "ui/ui_widget.h"
@@ -99,6 +100,7 @@ void PlainGameApp::InitScripts() {
     console::Console::Instance().BindKey(27, "QuitGame()");
     console::Console::Instance().BindKey(114, "CaptureAutoScreenshot()");
     HOMGameRMS::RegisterConsoleCommands(console::Console::Instance().GetState());
+    hom::RegisterDataConsoleCommands(console::Console::Instance().GetState());
 }
 
 void PlainGameApp::LoadContent() {

@@ -1,0 +1,9 @@
+-- Context hints: the last keyword entry that holds picks its text, else the room entry of the current room,
+-- else the default text.
+Hints = {
+    { Name = "rm001_note", DefaultDesc = "HINT_NOTE", Keyword1 = "rm001_note_taken", Desc1 = "HINT_NOTE_READ",
+      Keyword2 = "rm001_mirror_broken", Desc2 = "HINT_CODECARD" },
+    { Name = "rm001_lamps", DefaultDesc = "HINT_LAMPS", Room1 = "rm001", RoomDesc1 = "HINT_LAMPS_HERE",
+      Room2 = "rm002", RoomDesc2 = "HINT_LAMPS_BACK" },
+    { Name = "mg001a", DefaultDesc = "HINT_SWITCHES" },
+}

@@ -1,0 +1,12 @@
+-- The rooms: the room file (its folder holds the room's pictures), layout, music, ambience and scrolling.
+Room = {
+    { Name = "rm001", File = "rm001/rm001.lua", Layout = "rm001", Music = "theme_night", Ambient = "rm001_rain",
+      Footstep = "step_platform", OnLoad = "rm001_load", OnEnter = "rm001_enter", CanScroll = true,
+      CanMouseScroll = true, ScrollSpeed = 1.2, ScrollThreshold = 0.08 },
+    { Name = "rm002", File = "rm002/rm002.lua", Layout = "rm002", Music = "theme_night", Ambient = "rm002_hall",
+      OnEnter = "rm002_enter" },
+    -- Close-ups of mini-games are rooms of the game's own name.
+    { Name = "ho001a", File = "ho001a/ho001a.lua", Layout = "ho001a", UnmanagedAssets = true,
+      DisableGenericSound = true },
+    { Name = "mg001a", File = "mg001a/mg001a.lua" },
+}

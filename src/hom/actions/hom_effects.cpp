@@ -1,0 +1,26 @@
+#include "hom/actions/hom_effects.h"
+
+namespace hom {
+
+namespace {
+std::unique_ptr<HOMEffectManager>& Slot() {
+    static std::unique_ptr<HOMEffectManager> manager;
+    return manager;
+}
+} // namespace
+
+std::unique_ptr<HOMItemEffect> HOMItemEffectFactory::Create(const std::string&, HOMRoom*) {
+    return nullptr;
+}
+
+HOMEffectManager& HOMEffectManager::Instance() {
+    if (!Slot())
+        Slot() = std::make_unique<HOMEffectManager>();
+    return *Slot();
+}
+
+void HOMEffectManager::ResetForTests() {
+    Slot().reset();
+}
+
+} // namespace hom
