@@ -175,13 +175,11 @@ void VFXWater::Step(const math::Vec2& offset) {
     int32_t* prev = previous.data();
     const uint8_t* solid = ground.data();
     for (int i = r.y0; i < r.y1; ++i) {
-        for (int j = r.x0; j < r.x1; ++j) {
-            const int b = j + c * i;
-            if (solid[b])
-                continue;
+        // Ground keeps its value; choosing instead of skipping lets the row run without branches.
+        for (int b = r.x0 + c * i, end = r.x1 + c * i; b < end; ++b) {
             int32_t h = ((cur[b - c] + cur[b + c] + cur[b - 1] + cur[b + 1]) >> 1) - prev[b];
             h -= h >> 6;
-            prev[b] = h;
+            prev[b] = solid[b] ? prev[b] : h;
         }
     }
     current.swap(previous);
