@@ -57,3 +57,8 @@ end
 function DumpSaveInfo()
     Engine.DumpSaveInfo()
 end
+
+-- The developer showcase (PgUp/PgDn change the page, Home goes back to the menu); optionally at a page.
+function Showcase(page)
+    Engine.OpenShowcase(page or "")
+end

@@ -151,6 +151,9 @@ TaskLoaderAssets::TaskLoaderAssets(GameApp* app, const std::vector<std::string>&
       packedSpriteSets(packed) {}
 
 void TaskLoaderAssets::Work() {
+    // The biped library first: it reads every animation once, and bipeds made later only look up.
+    if (buildBipedLibrary)
+        bones::BipedLibrary::Instance();
     for (const std::string& file : spriteSetFiles) {
         if (packedSpriteSets)
             ui::SpriteSet::Instance().LoadPacked(file);
@@ -164,8 +167,6 @@ void TaskLoaderAssets::Work() {
         if (IsQuitRequested())
             return;
     }
-    if (buildBipedLibrary)
-        bones::BipedLibrary::Instance();
 }
 
 // ---------------------------------------------------------------------------------------------

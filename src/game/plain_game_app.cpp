@@ -11,6 +11,7 @@
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
 #include "game/morv_game_rms.h"
+#include "game/showcase_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
@@ -18,6 +19,8 @@
 #include "graphics/graphics.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/data/hom_data_tables.h"
+#include "scene/bg_scene.h"
+#include "scene/biped_library.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_screen_border.h"
 #include "ui/ui_widget.h"
@@ -110,8 +113,13 @@ void PlainGameApp::LoadContent() {
     // The UI's sprites and skins load on a worker while the loading bar fills; their pictures are made
     // there, where the drawing context is meanwhile.
     const std::vector<std::string> spriteSets = {"ui_img/sprites.lua"};
-    ResetLoadingProgress(CountSprites(spriteSets));
-    TaskLoaderAssets assets(this, spriteSets, {"ui/skins.skin"}, false, false);
+    ResetLoadingProgress(CountSprites(spriteSets) + bones::BipedLibrary::CountLoadingSteps());
+    // The scene editor's key works in cheat mode only.
+    background::BGScene::cheatModeQuery = [] {
+        GameApp* app = GameApp::Instance();
+        return app && app->IsCheatMode();
+    };
+    TaskLoaderAssets assets(this, spriteSets, {"ui/skins.skin"}, true, false);
     assets.Run();
     if (IsQuitting())
         return;
@@ -120,13 +128,15 @@ void PlainGameApp::LoadContent() {
     if (Graphics* graphics = Graphics::Instance())
         graphics->screenBorder = screenBorder.get();
     SetUpMainMenu();
+    // The developer showcase; the configuration may ask to start there instead of the menu.
+    const char* firstState = showcase::AddShowcaseState(GetCamera(), config) ? "showcase" : "MainMenu";
     // The loading screen is the first state; it fades over into the menu.
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     if (flow.AddState("loading", new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""))) {
         flow.GoToState("loading", 0.0f);
-        flow.ChangeStateWithTransition("fade", "MainMenu", "", nullptr, nullptr);
+        flow.ChangeStateWithTransition("fade", firstState, "", nullptr, nullptr);
     } else {
-        flow.GoToState("MainMenu", 0.0f);
+        flow.GoToState(firstState, 0.0f);
     }
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
 }

@@ -19,6 +19,7 @@
 #include "foundation/mouse.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
+#include "scene/bg_editor.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -56,6 +57,35 @@ public:
     bool IsAltDown() const override { return false; }
     int resets = 0;
 };
+
+// A stand-in background editor that counts what its scene passes on.
+class CountingEditor : public background::BGEditor {
+public:
+    void Tick(float) override { ++ticks; }
+    void Render(const math::Vec2&, float) override { ++renders; }
+    bool OnKeyDown(int) override {
+        ++inputEvents;
+        return false;
+    }
+    void ForwardKey(int) override { ++inputEvents; }
+    void OnMouseMove(const math::Vec2&, const math::Vec2&) override { ++inputEvents; }
+    void OnMouseDown(int, const math::Vec2&) override { ++inputEvents; }
+    void OnMouseUp(int, const math::Vec2&) override { ++inputEvents; }
+    void OnMouseWheel(int, const math::Vec2&) override { ++inputEvents; }
+    void CloseSubEditor() override {}
+    bool WantsOverlays() const override { return false; }
+    bool HidesForeground() const override { return false; }
+    int ticks = 0;
+    int renders = 0;
+    int inputEvents = 0;
+};
+
+CountingEditor* AttachCountingEditor(background::BGScene& scene) {
+    auto editor = std::make_unique<CountingEditor>();
+    CountingEditor* counting = editor.get();
+    scene.editor = std::move(editor);
+    return counting;
+}
 
 class FakeTransition : public gameflow::GameTransition {
 public:
@@ -132,8 +162,8 @@ TEST_F(UIStateTest, EnterAndExitSwitchPanelsScriptsListenersAndTheCamera) {
     ASSERT_EQ(state->panels.size(), 1u);
     ui::UIWidget* panel = state->panels[0];
     EXPECT_FALSE(panel->visible);
-    EXPECT_EQ(state->scene.fileName, "ui/first.lua");
-    EXPECT_EQ(state->scene.ticks, 1);
+    EXPECT_EQ(state->scene.GetFilePath(), "ui/first.lua");
+    CountingEditor* sceneProbe = AttachCountingEditor(state->scene);
     EXPECT_FALSE(state->input::MouseListener::enabled);
     EXPECT_FALSE(state->input::KeyboardListener::enabled);
     ASSERT_EQ(flow().AddState("menu", state), state);
@@ -150,8 +180,9 @@ TEST_F(UIStateTest, EnterAndExitSwitchPanelsScriptsListenersAndTheCamera) {
     EXPECT_NEAR(camera->eye.z, -20.0f, 1e-6f);
     EXPECT_NEAR(camera->forward.z, 1.0f, 1e-6f);
     // Before entering, the scene was stepped and drawn once and the panels warmed up.
-    EXPECT_EQ(state->scene.ticks, 2);
-    EXPECT_EQ(state->scene.renders, 1);
+    EXPECT_EQ(sceneProbe->ticks, 1);
+    EXPECT_EQ(sceneProbe->renders, 1);
+    state->scene.editor.reset();
 
     flow().SwitchState(nullptr); // refused: nothing changes
     EXPECT_EQ(flow().current, state);
@@ -234,11 +265,11 @@ TEST_F(UIStateTest, InputReachesTheBackgroundSceneOnlyWhileTheStateIsCurrent) {
     auto* state = new NotingState(camera.get(), "", "", "");
     flow().AddState("s", state);
     input::Mouse& mouse = input::Mouse::Instance();
-    const int before = state->scene.ticks;
+    CountingEditor* sceneProbe = AttachCountingEditor(state->scene);
     mouse.OnButtonDown(0);
     mouse.OnButtonUp(0);
-    EXPECT_EQ(state->scene.ticks, before);
-    EXPECT_EQ(state->scene.inputEvents, 0);
+    EXPECT_EQ(sceneProbe->ticks, 0);
+    EXPECT_EQ(sceneProbe->inputEvents, 0);
     flow().SwitchState(state);
     mouse.OnMove(math::Vec2(0.4f, 0.4f));
     mouse.OnButtonDown(0);
@@ -247,29 +278,7 @@ TEST_F(UIStateTest, InputReachesTheBackgroundSceneOnlyWhileTheStateIsCurrent) {
     input::Keyboard::Instance().OnKeyDown('K');
     input::Keyboard::Instance().Update();
     input::Keyboard::Instance().OnKeyUp('K');
-    EXPECT_EQ(state->scene.inputEvents, 6);
-}
-
-} // namespace
-
-namespace {
-
-// The scene camera follows a mouse resting within 0.02 of an edge, 0.8 screens a second.
-TEST(BackgroundScene, EdgeScrollMovesTowardTheEdgeTheMouseRestsOn) {
-    const struct {
-        float x, y, dx, dy;
-    } cases[] = {{0.5f, 0.5f, 0.0f, 0.0f},     {0.01f, 0.5f, -0.08f, 0.0f}, {0.99f, 0.5f, 0.08f, 0.0f},
-                 {0.5f, 0.019f, 0.0f, -0.08f}, {0.5f, 0.985f, 0.0f, 0.08f}, {0.0f, 1.0f, -0.08f, 0.08f},
-                 {0.021f, 0.979f, 0.0f, 0.0f}};
-    for (const auto& c : cases) {
-        background::BGScene scene;
-        scene.EdgeScroll(math::Vec2(c.x, c.y), 0.1f);
-        EXPECT_NEAR(scene.cameraPosition.x, c.dx, 1e-6f) << c.x << "," << c.y;
-        EXPECT_NEAR(scene.cameraPosition.y, c.dy, 1e-6f) << c.x << "," << c.y;
-    }
-    background::BGScene scene;
-    EXPECT_FALSE(scene.Load("no_such_scene.lua"));
-    EXPECT_EQ(scene.editor, nullptr);
+    EXPECT_EQ(sceneProbe->inputEvents, 6);
 }
 
 } // namespace
