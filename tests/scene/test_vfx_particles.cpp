@@ -13,7 +13,7 @@ using namespace vfx_test;
 
 namespace {
 
-class Particles : public ::testing::Test {
+class CyclicParticles : public ::testing::Test {
 protected:
     void SetUp() override {
         screen::ResetScreenValues();
@@ -31,7 +31,7 @@ void CountSpawn(vfx::CyclicFX::Particle& p, void* context) {
 
 } // namespace
 
-TEST_F(Particles, RingSpawnsAtAnEvenRateAndOverwritesInOrder) {
+TEST_F(CyclicParticles, RingSpawnsAtAnEvenRateAndOverwritesInOrder) {
     vfx::CyclicFX ring(10);
     ring.cycle = 40.0f;
     int spawned = 0;
@@ -72,7 +72,7 @@ TEST_F(Particles, RingSpawnsAtAnEvenRateAndOverwritesInOrder) {
     EXPECT_EQ(spawned, 13);
 }
 
-TEST_F(Particles, SnowColourRampSamples) {
+TEST_F(CyclicParticles, SnowColourRampSamples) {
     vfx::VFXSnowPart layer(4);
     const std::pair<float, uint32_t> cases[] = {
         {-0.5f, 0xFFFFFFFFu}, {0.0f, 0xFFFFFFFFu}, {1.0f, 0x000000FFu}, {2.0f, 0x000000FFu}};
@@ -87,7 +87,7 @@ TEST_F(Particles, SnowColourRampSamples) {
     EXPECT_EQ(plain.EvaluateColour(0.5f), 0xFFFFFFFFu);
 }
 
-TEST_F(Particles, FlakesLiveByTheirSizeAndEnterFromTheWindwardSide) {
+TEST_F(CyclicParticles, FlakesLiveByTheirSizeAndEnterFromTheWindwardSide) {
     vfx::VFXSnowPart layer(1);
     vfx::VFXSnowWind calm;
     layer.ShareWind(&calm);
@@ -117,7 +117,7 @@ TEST_F(Particles, FlakesLiveByTheirSizeAndEnterFromTheWindwardSide) {
     EXPECT_NEAR(fromLeft / 2000.0, 0.8, 0.04);
 }
 
-TEST_F(Particles, FlakesDieAtTheBottomAndOnTheSideTheWindBlowsTo) {
+TEST_F(CyclicParticles, FlakesDieAtTheBottomAndOnTheSideTheWindBlowsTo) {
     vfx::VFXSnowPart layer(3);
     vfx::VFXSnowWind wind;
     wind.currentWind = {0.5f, 0.0f};
@@ -141,7 +141,7 @@ TEST_F(Particles, FlakesDieAtTheBottomAndOnTheSideTheWindBlowsTo) {
     EXPECT_EQ(layer.GetLive(), 1);
 }
 
-TEST_F(Particles, GustsRiseAndFallAroundTheWindDirection) {
+TEST_F(CyclicParticles, GustsRiseAndFallAroundTheWindDirection) {
     vfx::VFXSnowWind wind;
     wind.spread = 0.0f;
     wind.SetDirection(0.0f, 2.0f);
@@ -171,7 +171,7 @@ TEST_F(Particles, GustsRiseAndFallAroundTheWindDirection) {
     }
 }
 
-TEST_F(Particles, SnowRunsOutAfterSpawningStops) {
+TEST_F(CyclicParticles, SnowRunsOutAfterSpawningStops) {
     vfx::VFXSnow snow;
     snow.AddLayer("");
     EXPECT_TRUE(snow.layers.empty());
@@ -193,7 +193,7 @@ TEST_F(Particles, SnowRunsOutAfterSpawningStops) {
     EXPECT_TRUE(snow.IsFinished());
 }
 
-TEST_F(Particles, ParticlesDrawAsTurnedQuadsInTheirCurveColours) {
+TEST_F(CyclicParticles, ParticlesDrawAsTurnedQuadsInTheirCurveColours) {
     Dx8Graphics* g = GlGraphics();
     VFX_REQUIRE_GL(g);
     screen::SetScreenSize(1024, 768);
