@@ -216,8 +216,6 @@ public:
         BeginLoad();
         if (this->LoadScript(file)) {
             ReadState(this->state);
-        } else if (DataReport* report = GetDataReport()) {
-            report->Finding(file, 0, "the file is missing or does not run; the table is empty");
         }
     }
 

@@ -4,7 +4,10 @@
 
 #include "foundation/log.h"
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_difficulty.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/data/hom_scene_data.h"
+#include "hom/data/hom_sound_data.h"
 
 namespace hom {
 
@@ -75,6 +78,18 @@ const std::vector<DataTableEntry>& DataTables() {
         Entry<ActionData>("actions"),
         Entry<RoomData>("room"),
         Entry<HintData>("hints"),
+        Entry<AmbientSFXData>("ambientsfx"),
+        Entry<EffectData>("effects"),
+        Entry<TransitionData>("transitions"),
+        Entry<ItemAnimData>("itemanim"),
+        Entry<GlobalHintData>("globalhints"),
+        Entry<HelpData>("help"),
+        Entry<ScrollLayerData>("scroll"),
+        Entry<ZoomData>("zoom"),
+        Entry<SnowData>("snow"),
+        Entry<SoundData>("sounds"),
+        Entry<RecipeData>("recipe"),
+        Entry<GoalData>("goals"),
         Entry<JournalData>("journal"),
         Entry<MinigameData>("minigames"),
         Entry<ItemStateData>("itemstates"),
@@ -102,6 +117,7 @@ void ResetDataTablesForTests() {
     for (const DataTableEntry& entry : DataTables()) {
         entry.reset();
     }
+    DifficultyData::ResetForTests();
 }
 
 std::vector<std::string> DumpDataRecord(const std::string& table, const std::string& key) {

@@ -14,7 +14,7 @@ struct DataTableEntry {
     const char* name;
     // The table's single instance, loaded on first use.
     DataTableInfo& (*instance)();
-    // Tests only: drops the instance, so that the next use reads the file again.
+    // Drops the instance, so that the next use reads the file again (tests and the data checker).
     void (*reset)();
 };
 

@@ -1,0 +1,190 @@
+#include "data_check.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "foundation/log.h"
+#include "hom/data/hom_data_table.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_difficulty.h"
+
+namespace datacheck {
+
+namespace {
+
+// The log entries of one load, without their source prefix.
+std::vector<std::string>* gLogLines = nullptr;
+
+void CollectLogLine(const char* text) {
+    if (gLogLines != nullptr && text != nullptr) {
+        gLogLines->push_back(text);
+    }
+}
+
+struct Tag {
+    const char* tag;
+    const char* label;
+    bool finding;
+};
+const Tag kTags[] = {
+    {"[MSG_FATAL]", "fatal", true},
+    {"[MSG_ERROR]", "error", true},
+    {"[MSG_WARNING]", "warning", true},
+    {"[MSG_SCRIPT]", "script", false},
+};
+
+// "file.cpp(12)> text  [MSG_WARNING]\n" as "warning: text"; empty for levels that are no finding.
+std::string Describe(const std::string& entry, bool& finding) {
+    finding = false;
+    for (const Tag& tag : kTags) {
+        const size_t at = entry.rfind(tag.tag);
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::string text = entry.substr(0, at);
+        const size_t prefix = text.find(")> ");
+        if (prefix != std::string::npos) {
+            text = text.substr(prefix + 3);
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) {
+            text.pop_back();
+        }
+        finding = tag.finding;
+        return std::string(tag.label) + ": " + text;
+    }
+    return std::string();
+}
+
+// Collects the findings of the tables, by file, while the check runs.
+class Report : public hom::DataReport {
+public:
+    void Finding(const std::string& file, int row, const std::string& text) override {
+        findings[file].push_back(row > 0 ? "row " + std::to_string(row) + ": " + text : text);
+    }
+    std::map<std::string, std::vector<std::string>> findings;
+};
+
+// Routes every log entry to the collector alone while it lives, and puts the log back afterwards.
+class LogRedirect {
+public:
+    explicit LogRedirect(std::vector<std::string>& lines) {
+        util::Log& log = util::Log::Instance();
+        savedHook = log.firstHook;
+        for (int level = 0; level < util::Log::kLevels; ++level) {
+            savedRouting[level] = log.routing[level];
+            log.routing[level] = util::LOG_ROUTE_HOOK1;
+        }
+        log.firstHook = &CollectLogLine;
+        gLogLines = &lines;
+    }
+    ~LogRedirect() {
+        util::Log& log = util::Log::Instance();
+        log.firstHook = savedHook;
+        for (int level = 0; level < util::Log::kLevels; ++level) {
+            log.routing[level] = savedRouting[level];
+        }
+        gLogLines = nullptr;
+    }
+    LogRedirect(const LogRedirect&) = delete;
+    LogRedirect& operator=(const LogRedirect&) = delete;
+
+private:
+    util::LogTextHook savedHook = nullptr;
+    uint32_t savedRouting[util::Log::kLevels] = {};
+};
+
+// Prints the findings of one file and returns how many there were.
+int PrintFindings(std::ostream& out, const std::string& header, const std::vector<std::string>& tableFindings,
+                  const std::vector<std::string>& logLines) {
+    out << header << "\n";
+    int count = 0;
+    for (const std::string& text : tableFindings) {
+        out << "   " << text << "\n";
+        ++count;
+    }
+    // Script messages (the interpreter's error text) are shown when the file had a finding of its own.
+    std::vector<std::string> context;
+    int logged = 0;
+    for (const std::string& line : logLines) {
+        bool finding = false;
+        const std::string text = Describe(line, finding);
+        if (text.empty()) {
+            continue;
+        }
+        if (finding) {
+            out << "   " << text << "\n";
+            ++logged;
+        } else {
+            context.push_back(text);
+        }
+    }
+    if (logged > 0) {
+        for (const std::string& text : context) {
+            out << "   " << text << "\n";
+        }
+    }
+    return count + logged;
+}
+
+} // namespace
+
+int CheckContent(const std::string& folder, std::ostream& out) {
+    std::error_code error;
+    const std::filesystem::path previous = std::filesystem::current_path(error);
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        return -1;
+    }
+    Report report;
+    hom::SetDataReport(&report);
+    int findings = 0;
+    for (const hom::DataTableEntry& table : hom::DataTables()) {
+        // Each table is read afresh from this folder.
+        table.reset();
+        std::vector<std::string> logLines;
+        int records = 0;
+        std::string file;
+        std::string global;
+        {
+            LogRedirect redirect(logLines);
+            hom::DataTableInfo& info = table.instance();
+            records = info.GetRecordCount();
+            file = info.GetFileName();
+            global = info.GetGlobalName();
+        }
+        findings += PrintFindings(out,
+                                  file + " (" + global + "): " + std::to_string(records) +
+                                      (records == 1 ? " record" : " records"),
+                                  report.findings[file], logLines);
+        table.reset();
+    }
+    {
+        std::vector<std::string> logLines;
+        std::string header = "infos/difficulty.lua (Difficulty):";
+        {
+            LogRedirect redirect(logLines);
+            DifficultyData::ResetForTests();
+            const DifficultyData& difficulty = DifficultyData::Instance();
+            for (int d = 0; d < DifficultyData::kDifficulties; ++d) {
+                char shares[96];
+                std::snprintf(shares, sizeof shares, " %s %.2f/%.2f/%.2f",
+                              DifficultyData::GetDifficultyName(d), double(difficulty.GetShare(d, 0)),
+                              double(difficulty.GetShare(d, 1)), double(difficulty.GetShare(d, 2)));
+                header += shares;
+            }
+        }
+        findings += PrintFindings(out, header, report.findings["infos/difficulty.lua"], logLines);
+        DifficultyData::ResetForTests();
+    }
+    hom::SetDataReport(nullptr);
+    out << "datacheck: " << findings << (findings == 1 ? " finding" : " findings") << " in " << folder
+        << "\n";
+    std::filesystem::current_path(previous, error);
+    return findings;
+}
+
+} // namespace datacheck
