@@ -18,7 +18,7 @@ namespace background {
 namespace {
 
 // The screen size in pixels when the last scene was made.
-math::Vec2 g_recordedScreen(float(screen::kDesignWidth), float(screen::kDesignHeight));
+math::Vec2 g_recordedScreen{float(screen::kDesignWidth), float(screen::kDesignHeight)};
 
 // A cell number as an int, defined for every value.
 int Cell(float value) {

@@ -151,8 +151,10 @@ bool BipedLibrary::LoadPak(const std::string& path) {
         ELOG(MSG_ERROR) << "Unable to load Pak file " << path;
         return false;
     }
-    const uint8_t* bytes = memory.GetBuffer();
-    const size_t size = memory.GetCapacity();
+    return ReadPak(memory.GetBuffer(), memory.GetCapacity());
+}
+
+bool BipedLibrary::ReadPak(const uint8_t* bytes, size_t size) {
     Reader reader(bytes, size);
     char magic[4];
     reader.Bytes(magic, 4);
@@ -259,66 +261,72 @@ void BipedLibrary::LoadLuaAnimation(const std::string& path) {
     {
         script::LuaObject table;
         script::GetGlobal(table, state, "AnimationData");
-        if (table.IsTable()) {
-            auto animation = std::make_unique<BipedAnimation>();
-            animation->name = CutText(name);
-            animation->source = CutText(path);
-            animation->extentMin = math::Vec2(10000.0f, 10000.0f);
-            animation->extentMax = math::Vec2(-10000.0f, -10000.0f);
-            const int count = table.GetCount();
-            animation->bones.resize(size_t(count));
-            for (int i = 1; i <= count; ++i) {
-                const script::LuaObject entry = table.GetByIndex(i);
-                if (!entry.IsTable())
-                    continue;
-                BipedBone& bone = animation->bones[size_t(i - 1)];
-                std::string text;
-                script::GetString(text, entry, "Name", "");
-                bone.name = CutText(text);
-                bone.id = util::HashName(bone.name, true);
-                bone.height = script::GetFloat(entry, "Height", 0.0f);
-                script::GetString(text, entry, "DefaultImg", "");
-                bone.image = CutText(text);
-                const int sortLeft = script::GetInt(entry, "DefaultsortL", 0);
-                bone.sortLeft = ToS16(sortLeft);
-                bone.sortRight = ToS16(script::GetInt(entry, "DefaultsortR", sortLeft));
-                script::LuaObject frames;
-                script::GetField(frames, entry, "Frames");
-                const int frameCount = frames.IsTable() ? frames.GetCount() : 0;
-                bone.frames.resize(size_t(frameCount));
-                for (int k = 1; k <= frameCount; ++k) {
-                    const script::LuaObject key = frames.GetByIndex(k);
-                    if (!key.IsTable())
-                        continue;
-                    BipedFrame& frame = bone.frames[size_t(k - 1)];
-                    math::Vec2 pos;
-                    script::GetVec2(pos, key, "Pos", math::Vec2(0.0f, 0.0f));
-                    frame.x = ToS16(double(pos.x) * 20.0);
-                    frame.y = ToS16(double(pos.y) * 20.0);
-                    float rotation = script::GetFloat(key, "Rot", 0.0f);
-                    if (rotation < 0.0f)
-                        rotation += 360.0f;
-                    frame.rotation = ToS16(double(rotation) * 8.0);
-                    frame.flags = script::GetBool(key, "Visible", true) ? BipedFrame::kVisible : 0;
-                    const math::Vec2 pixels(float(frame.x) * 0.05f, float(frame.y) * 0.05f);
-                    animation->extentMin.x = std::min(animation->extentMin.x, pixels.x);
-                    animation->extentMin.y = std::min(animation->extentMin.y, pixels.y);
-                    animation->extentMax.x = std::max(animation->extentMax.x, pixels.x);
-                    animation->extentMax.y = std::max(animation->extentMax.y, pixels.y);
-                }
-                animation->duration = std::max(animation->duration, float(frameCount) * 0.033333335f);
-                animation->frameCount = std::max(animation->frameCount, frameCount);
-                if (frameCount == 0)
-                    ELOG(MSG_WARNING) << "Bone " << bone.name << " in animation " << animation->name
-                                      << " has no animations!";
-            }
-            const std::string key = animation->name;
-            std::unique_ptr<BipedAnimation> owned = std::move(animation);
-            Add(key, owned);
-        }
+        ReadLuaAnimation(path, table);
     }
     StepLoadingBar();
     script::CloseState(state);
+}
+
+void BipedLibrary::ReadLuaAnimation(const std::string& path, const script::LuaObject& table) {
+    const std::string name = vfs::GetBaseName(path);
+    if (Find(name) || !table.IsTable())
+        return;
+    auto animation = std::make_unique<BipedAnimation>();
+    animation->name = CutText(name);
+    animation->source = CutText(path);
+    animation->extentMin = math::Vec2(10000.0f, 10000.0f);
+    animation->extentMax = math::Vec2(-10000.0f, -10000.0f);
+    const int count = table.GetCount();
+    animation->bones.resize(size_t(count));
+    for (int i = 1; i <= count; ++i) {
+        const script::LuaObject entry = table.GetByIndex(i);
+        if (!entry.IsTable())
+            continue;
+        BipedBone& bone = animation->bones[size_t(i - 1)];
+        std::string text;
+        script::GetString(text, entry, "Name", "");
+        bone.name = CutText(text);
+        bone.id = util::HashName(bone.name, true);
+        bone.height = script::GetFloat(entry, "Height", 0.0f);
+        script::GetString(text, entry, "DefaultImg", "");
+        bone.image = CutText(text);
+        const int sortLeft = script::GetInt(entry, "DefaultsortL", 0);
+        bone.sortLeft = ToS16(sortLeft);
+        bone.sortRight = ToS16(script::GetInt(entry, "DefaultsortR", sortLeft));
+        script::LuaObject frames;
+        script::GetField(frames, entry, "Frames");
+        const int frameCount = frames.IsTable() ? frames.GetCount() : 0;
+        bone.frames.resize(size_t(frameCount));
+        for (int k = 1; k <= frameCount; ++k) {
+            const script::LuaObject key = frames.GetByIndex(k);
+            if (!key.IsTable())
+                continue;
+            BipedFrame& frame = bone.frames[size_t(k - 1)];
+            math::Vec2 pos;
+            script::GetVec2(pos, key, "Pos", math::Vec2(0.0f, 0.0f));
+            // In single precision, as the keys were always converted.
+            frame.x = ToS16(double(pos.x * 20.0f));
+            frame.y = ToS16(double(pos.y * 20.0f));
+            float rotation = script::GetFloat(key, "Rot", 0.0f);
+            if (rotation < 0.0f)
+                rotation += 360.0f;
+            frame.rotation = ToS16(double(rotation * 8.0f));
+            frame.flags = script::GetBool(key, "Visible", true) ? BipedFrame::kVisible : 0;
+            const math::Vec2 pixels(float(frame.x) * 0.05f, float(frame.y) * 0.05f);
+            animation->extentMin.x = std::min(animation->extentMin.x, pixels.x);
+            animation->extentMin.y = std::min(animation->extentMin.y, pixels.y);
+            animation->extentMax.x = std::max(animation->extentMax.x, pixels.x);
+            animation->extentMax.y = std::max(animation->extentMax.y, pixels.y);
+        }
+        animation->duration = std::max(animation->duration, float(frameCount) * 0.033333335f);
+        animation->frameCount = std::max(animation->frameCount, frameCount);
+        if (frameCount == 0)
+            ELOG(MSG_WARNING) << "Bone " << bone.name << " in animation " << animation->name
+                              << " has no animations!";
+    }
+    const std::string key = animation->name;
+    std::unique_ptr<BipedAnimation> owned = std::move(animation);
+    Add(key, owned);
 }
 
 void BipedLibrary::LoadFolders() {

@@ -13,6 +13,9 @@
 namespace vfs {
 class FileData;
 }
+namespace script {
+class LuaObject;
+}
 
 namespace bones {
 
@@ -36,10 +39,14 @@ public:
     ~BipedLibrary() override;
 
     bool LoadPak(const std::string& path);
+    // The archive reader over bytes already in memory (what LoadPak does once the file is read).
+    bool ReadPak(const uint8_t* bytes, size_t size);
     void SavePak(const std::string& path) const;
     void LoadFolders();
     void LoadAnimationFile(const std::string& path, vfs::FileData& data);
     void LoadLuaAnimation(const std::string& path);
+    // Reads the AnimationData table of an already run script as the animation of that path.
+    void ReadLuaAnimation(const std::string& path, const script::LuaObject& table);
 
     // The binary form of one animation (header, bone records, each bone's own frames).
     static std::vector<uint8_t> WriteAnimation(const BipedAnimation& animation);

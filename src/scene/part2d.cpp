@@ -16,9 +16,6 @@ namespace part2d {
 
 namespace {
 
-// Pools beyond this size are cut to it: a damaged or hostile file must not ask for gigabytes.
-constexpr int kMaxPool = 1 << 20;
-
 math::Color Tinted(const math::Color& key, const math::Color& tint) {
     return math::Color(key.r * tint.r, key.g * tint.g, key.b * tint.b, key.a * tint.a);
 }
@@ -179,10 +176,10 @@ void ParticleGroup::SetSpeeds(const math::Vec2& min, const math::Vec2& max, floa
 }
 
 void ParticleGroup::Allocate(int count) {
-    if (count > kMaxPool) {
+    if (count > poolLimit) {
         ELOG(MSG_WARNING) << "Particle group " << name << " asks for " << count << " particles; keeping "
-                          << kMaxPool;
-        count = kMaxPool;
+                          << poolLimit;
+        count = poolLimit;
     }
     maxC = count;
     particles.reset();
@@ -470,21 +467,25 @@ bool ParticleSystem::Load(const std::string& path) {
     {
         script::LuaObject table;
         script::GetGlobal(table, state, "Part2D");
-        if (table.IsTable()) {
-            const int count = table.GetCount();
-            for (int i = 1; i <= count; ++i) {
-                const script::LuaObject entry = table.GetByIndex(i);
-                if (!entry.IsTable())
-                    continue;
-                // Made with this system as owner, so it is named after the groups already present.
-                auto group = std::make_unique<ParticleGroup>(this);
-                group->Read(entry);
-                AppendGroup(std::move(group));
-            }
-        }
+        ReadTable(table);
     }
     script::CloseState(state);
     return true;
+}
+
+void ParticleSystem::ReadTable(const script::LuaObject& table) {
+    if (!table.IsTable())
+        return;
+    const int count = table.GetCount();
+    for (int i = 1; i <= count; ++i) {
+        const script::LuaObject entry = table.GetByIndex(i);
+        if (!entry.IsTable())
+            continue;
+        // Made with this system as owner, so it is named after the groups already present.
+        auto group = std::make_unique<ParticleGroup>(this);
+        group->Read(entry);
+        AppendGroup(std::move(group));
+    }
 }
 
 bool ParticleSystem::Save(const std::string& path) {

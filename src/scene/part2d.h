@@ -50,6 +50,9 @@ public:
     static constexpr int kRampSize = 256;
     // A batch stops before it would reach this many vertices.
     static constexpr int kBatchLimit = 20000;
+    // Pools beyond this size are cut to it (logged): a damaged or hostile file must not ask for
+    // gigabytes. Harnesses that read thousands of files may lower it.
+    static inline int poolLimit = 1 << 20;
 
     explicit ParticleGroup(ParticleSystem* owner);
     ~ParticleGroup();
@@ -146,6 +149,8 @@ public:
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     bool Load(const std::string& path);
+    // Appends the groups of a Part2D table (what Load does once the file has run).
+    void ReadTable(const script::LuaObject& table);
     bool Save(const std::string& path);
     ParticleGroup* AddGroup();
     void RemoveGroup(ParticleGroup* group);

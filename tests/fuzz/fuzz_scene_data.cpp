@@ -1,0 +1,156 @@
+// fuzz-libs: scene
+// The scene's Lua-data loaders: arbitrary bytes run as a script in a bare state with a memory ceiling and
+// an instruction budget (as the Lua target does), then the first byte picks the table read from it: a
+// particle system (Part2D), a biped animation (AnimationData), a soft body (Softbody) or a background
+// scene (BGScene). What was read is then run for a few steps.
+#include <cstddef>
+#include <cstdint>
+#include <lua.hpp>
+#include <string>
+
+#include "foundation/lua_pack.h"
+#include "foundation/scripthelper.h"
+#include "foundation/vfs.h"
+#include "fuzz/fuzz_support.h"
+#include "scene/bg_scene.h"
+#include "scene/biped.h"
+#include "scene/biped_library.h"
+#include "scene/part2d.h"
+#include "scene/part2d_cache.h"
+#include "scene/sfx_softbody.h"
+
+namespace {
+
+constexpr size_t kMemoryLimit = 64u << 20;
+constexpr int kInstructionBudget = 200000;
+
+struct Budget {
+    lua_Alloc inner = nullptr;
+    void* innerUser = nullptr;
+    size_t used = 0;
+    int instructions = 0;
+};
+
+void* LimitedAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
+    Budget* budget = static_cast<Budget*>(user);
+    if (block == nullptr)
+        oldSize = 0;
+    if (newSize > oldSize && budget->used + (newSize - oldSize) > kMemoryLimit)
+        return nullptr;
+    void* result = budget->inner(budget->innerUser, block, oldSize, newSize);
+    if (result != nullptr || newSize == 0)
+        budget->used = budget->used - oldSize + newSize;
+    return result;
+}
+
+Budget* gBudget = nullptr;
+
+void CountHook(lua_State* state, lua_Debug*) {
+    gBudget->instructions += 1000;
+    if (gBudget->instructions > kInstructionBudget)
+        luaL_error(state, "instruction budget spent");
+}
+
+void Read(uint8_t kind, lua_State* state) {
+    switch (kind % 4) {
+    case 0: {
+        script::LuaObject table;
+        script::GetGlobal(table, state, "Part2D");
+        part2d::ParticleSystem system;
+        system.ReadTable(table);
+        table.Reset();
+        for (int g = 0; g < system.GetGroupCount(); ++g)
+            for (int i = 0; i < 50; ++i)
+                system.GetGroup(g)->Spawn(math::Vec2(0.5f, 0.5f));
+        for (int step = 0; step < 5; ++step) {
+            system.EmitInRect(0.1f, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f));
+            system.Update(0.1f);
+        }
+        std::unique_ptr<part2d::ParticleSystem> copy(part2d::ParticleSystem::Clone(system, nullptr));
+        copy->Update(0.1f);
+        break;
+    }
+    case 1: {
+        script::LuaObject table;
+        script::GetGlobal(table, state, "AnimationData");
+        bones::BipedLibrary& library = bones::BipedLibrary::Instance();
+        library.ReadLuaAnimation("anim/fuzz.sbp", table);
+        table.Reset();
+        bones::Biped biped;
+        if (biped.SetAnimation("fuzz", false)) {
+            biped.LoadImages();
+            for (int step = 0; step < 5; ++step)
+                biped.Tick(0.05f);
+            math::Vec2 min, max;
+            biped.GetBounds(min, max);
+            biped.HitTestBones(math::Vec2(0.5f, 0.8f));
+        }
+        library.Remove("fuzz");
+        break;
+    }
+    case 2: {
+        script::LuaObject table;
+        script::GetGlobal(table, state, "Softbody");
+        vfx::SFXSoftbody body(true);
+        body.ReadTable(table);
+        table.Reset();
+        body.Tick(0.05f);
+        break;
+    }
+    default: {
+        background::BGScene scene;
+        scene.LoadFromObject(state, true);
+        for (int step = 0; step < 3; ++step) {
+            scene.EdgeScroll(math::Vec2(0.99f, 0.99f), 0.1f);
+            scene.Tick(0.1f);
+            scene.RenderBackground(1.0f);
+            scene.RenderForeground(1.0f);
+        }
+        scene.ResetElements();
+        std::unique_ptr<background::BGScene> prefab =
+            scene.CreatePrefab(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f));
+        break;
+    }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::SilenceLog();
+    // Thousands of inputs: keep each pool small.
+    part2d::ParticleGroup::poolLimit = 2000;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const uint8_t kind = data[0];
+    lua_State* state = script::NewState(false);
+    if (state == nullptr)
+        return 0;
+    Budget budget;
+    budget.inner = lua_getallocf(state, &budget.innerUser);
+    lua_setallocf(state, LimitedAlloc, &budget);
+    gBudget = &budget;
+    lua_sethook(state, CountHook, LUA_MASKCOUNT, 1000);
+    // No file access from fuzzed scripts.
+    lua_pushnil(state);
+    lua_setglobal(state, "dofile");
+    lua_newtable(state);
+    lua_setglobal(state, "string");
+    script::OpenPackFunctions(state);
+
+    vfs::FileData file;
+    file.Assign(data + 1, static_cast<uint32_t>(size - 1));
+    file.SetName("fuzz.lua");
+    script::DoBuffer(state, file);
+    // Reading runs no script code; the budget stays on in case it did.
+    Read(kind, state);
+
+    script::CloseState(state);
+    gBudget = nullptr;
+    part2d::Part2DCache::ResetForTests();
+    return 0;
+}
