@@ -137,7 +137,9 @@ void VFXBook::Stop() {
 }
 
 void VFXBook::Render(const math::Vec2& offset, float scale) {
-    if (!frontPage || !backPage)
+    // A snapshot lost with the device (or never taken) has nothing to show: the owner's page shows
+    // until the next snapshots.
+    if (!frontPage || !backPage || !frontPage->IsValid() || !backPage->IsValid())
         return;
     const math::Vec2 keptPos = position;
     const math::Vec2 keptSize = size;

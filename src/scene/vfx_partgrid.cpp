@@ -313,29 +313,31 @@ bool VFXGridSet::Load(const std::string& path) {
             script::CloseState(state);
         return false;
     }
-    {
-        script::LuaObject data;
-        script::GetGlobal(data, state, "SFXGridData");
-        if (data.IsTable()) {
-            looping = script::GetBool(data, "Looping", false);
-            spawnContinuousC = script::GetInt(data, "SpawnContinuousC", -1);
-        }
-        script::LuaObject list;
-        script::GetGlobal(list, state, "SFXGrid");
-        if (list.IsTable()) {
-            const int count = list.GetCount();
-            for (int i = 1; i <= count; ++i) {
-                const script::LuaObject entry = list.GetByIndex(i);
-                if (!entry.IsTable())
-                    continue;
-                auto grid = std::make_unique<VFXPartGrid>();
-                grid->Load(entry);
-                grids.push_back(std::move(grid));
-            }
-        }
-    }
+    ReadTables(state);
     script::CloseState(state);
     return true;
+}
+
+void VFXGridSet::ReadTables(lua_State* state) {
+    script::LuaObject data;
+    script::GetGlobal(data, state, "SFXGridData");
+    if (data.IsTable()) {
+        looping = script::GetBool(data, "Looping", false);
+        spawnContinuousC = script::GetInt(data, "SpawnContinuousC", -1);
+    }
+    script::LuaObject list;
+    script::GetGlobal(list, state, "SFXGrid");
+    if (!list.IsTable())
+        return;
+    const int count = list.GetCount();
+    for (int i = 1; i <= count; ++i) {
+        const script::LuaObject entry = list.GetByIndex(i);
+        if (!entry.IsTable())
+            continue;
+        auto grid = std::make_unique<VFXPartGrid>();
+        grid->Load(entry);
+        grids.push_back(std::move(grid));
+    }
 }
 
 void VFXGridSet::Tick(float dt) {

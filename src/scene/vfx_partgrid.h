@@ -12,6 +12,8 @@
 #include "scene/game_base.h"
 #include "ui/ui_sprite.h"
 
+struct lua_State;
+
 namespace part2d {
 class ParticleSystem;
 }
@@ -89,6 +91,8 @@ public:
     virtual void RenderDebug(const math::Vec2& origin, float zoom);
     virtual void Tick(float dt);
 
+    // Reads the tables of a set file already run in the state (Load's work after running the file).
+    void ReadTables(lua_State* state);
     bool IsFinished() const;
     VFXPartGrid* AddGrid();
     VFXPartGrid* GetGrid(int index) const;

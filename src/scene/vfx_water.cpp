@@ -74,7 +74,9 @@ bool VFXWater::Create(int newColumns, int newRows, const std::string& background
     if (cache)
         cache->Clear(0xFF00FF);
     ELOG(MSG_COMMENT) << "    cache Cleared";
-    const Range r = VisibleRange({0.0f, 0.0f});
+    // The window's size: what fits on a screen whose corner is the water's (for water at the room's
+    // corner, the offset 0).
+    const Range r = VisibleRange(position);
     visibleColumns = r.x1 - r.x0 + 1;
     visibleRows = r.y1 - r.y0 + 1;
     ELOG(MSG_COMMENT) << "    Extents calculated : " << visibleColumns << "x" << visibleRows;
@@ -124,10 +126,13 @@ VFXWater::Range VFXWater::VisibleRange(const math::Vec2& offset) const {
     Range r;
     if (!IsCreated())
         return r;
-    r.x0 = ClampCell((position.x - 0.05f + offset.x) / cellWidth, 1, columns - 2);
-    r.x1 = ClampCell((position.x + 1.1f + offset.x) / cellWidth, 1, columns - 2);
-    r.y0 = ClampCell((position.y - 0.05f + offset.y) / cellHeight, 1, rows - 2);
-    r.y1 = ClampCell((position.y + 1.1f + offset.y) / cellHeight, 1, rows - 2);
+    // Cells whose screen place (position + cell - offset) lies from 0.05 before the screen's edge to 1.1
+    // screens on. The position counts against the offset: water away from the room's corner is meshed
+    // from its first visible cell, not from as far inside it as it lies from the corner.
+    r.x0 = ClampCell((offset.x - position.x - 0.05f) / cellWidth, 1, columns - 2);
+    r.x1 = ClampCell((offset.x - position.x + 1.1f) / cellWidth, 1, columns - 2);
+    r.y0 = ClampCell((offset.y - position.y - 0.05f) / cellHeight, 1, rows - 2);
+    r.y1 = ClampCell((offset.y - position.y + 1.1f) / cellHeight, 1, rows - 2);
     return r;
 }
 

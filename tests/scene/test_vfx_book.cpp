@@ -262,6 +262,11 @@ TEST_F(BookPixels, SnapshotDuringDeviceLossIsSkippedAndTheNextOneWorks) {
     g->EndScene();
     EXPECT_EQ(page.draws, 2);
     book.StartTurn(1.0f, 1);
-    const auto px = Frame([&] { book.Render({0, 0}, 1.0f); });
+    auto px = Frame([&] { book.Render({0, 0}, 1.0f); });
     EXPECT_EQ(At(px, 300, 200), kRed);
+    // Lost in the middle of the turn: the snapshots are gone, so the book draws nothing until new ones.
+    LoseDevice();
+    ResetDevice();
+    px = Frame([&] { book.Render({0, 0}, 1.0f); }, kGrey);
+    EXPECT_EQ(At(px, 300, 200), kGrey);
 }

@@ -171,6 +171,26 @@ TEST(WaterGrid, MeshRefractsAndShadesBySlopes) {
     EXPECT_EQ(water.BuildMesh({5.0f, 5.0f}), int(water.vertices.size()));
 }
 
+TEST(WaterGrid, VisibleCellsCountFromThePositionAgainstTheOffset) {
+    screen::ResetScreenValues();
+    LogCapture log;
+    // A pond over the lower half of a scrolled room: its first rows are on the screen.
+    vfx::VFXWater water({1.2f, 0.5f}, {2.0f, 0.5f});
+    ASSERT_TRUE(water.Create(200, 50, "none.png"));
+    const auto r = water.VisibleRange({1.0f, 0.0f}); // the screen starts 0.2 before the pond
+    EXPECT_EQ(r.y0, 1);
+    EXPECT_EQ(r.y1, 48);
+    EXPECT_EQ(r.x0, 1);
+    EXPECT_EQ(r.x1, int((1.0f - 1.2f + 1.1f) / 0.01f));
+    // Scrolled on by 1.5: the pond's first cells have left the screen.
+    const auto on = water.VisibleRange({2.5f, 0.0f});
+    EXPECT_EQ(on.x0, int((2.5f - 1.2f - 0.05f) / 0.01f));
+    EXPECT_EQ(on.x1, 198);
+    // The mesh window is what a screen holds, wherever the pond lies at the start.
+    EXPECT_EQ(water.visibleColumns, 110 - 1 + 1);
+    EXPECT_EQ(water.visibleRows, 48);
+}
+
 TEST_F(Water, BackgroundThroughTheSixteenBitCacheRipplesUnderTheMesh) {
     VFX_REQUIRE_GL(g);
     std::vector<uint32_t> picture(64 * 48);
