@@ -18,7 +18,9 @@
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_audio.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_minigame_save_data.h"
 #include "scene/bg_scene.h"
 #include "scene/biped_library.h"
 #include "ui/sprite_set.h"
@@ -158,5 +160,9 @@ bool PlainGameApp::Shutdown() {
 }
 
 GameRMS* PlainGameApp::CreateRMS() {
+    // The record kinds come first: the store reads its file at once, and without them the mini-game
+    // block's magic, which the tutorial block shares, would be taken for the tutorial's.
+    hom::HOMMinigameSaveData::Instance().RegisterKinds();
+    hom::JournalEnabled = true;
     return new MORVGameRMS(windowHandler ? windowHandler->saveFolder : std::string(), GetSaveFileName());
 }

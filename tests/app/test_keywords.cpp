@@ -16,7 +16,10 @@
 #include "foundation/log.h"
 #include "foundation/vfs.h"
 #include "game/morv_game_rms.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
 #include "platform/window/message_box.h"
 
 namespace {
@@ -305,6 +308,10 @@ class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CaptureLog();
+        // The framework's data without the game's set-up: no mini-game record kinds, no journals.
+        HOMProfileData::ResetForTests();
+        hom::HOMMinigameSaveData::ResetForTests();
+        hom::JournalEnabled = false;
         window::SetMessageSink(
             [this](const std::string& caption, const std::string&) { boxes.push_back(caption); });
     }
@@ -368,16 +375,19 @@ TEST_F(SaveStoreTest, TailOrderAndDamagedKeywordBlockResetsTheStore) {
     std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     const size_t tail = GameRMS::kFixedBlockSize;
-    // Profile data (magic, no profiles), keywords (44 + one entry), no mini-game block, tutorial.
-    ASSERT_EQ(image.size(), tail + 8 + 44 + 254 + 4 + 250 + 4);
+    // Profile data (one profile: name, one sub-game with rooms and inventory, item records), keywords
+    // (44 + one entry), no mini-game block without record kinds, tutorial.
+    const size_t profileBlock = 8 + 250 + 4 + 3 * 250 + 8 + 8;
+    ASSERT_EQ(image.size(), tail + profileBlock + 44 + 254 + 4 + 250 + 4);
     EXPECT_EQ(image[tail], 0x03);
     EXPECT_EQ(image[tail + 3], 0x48);
-    EXPECT_EQ(image[tail + 8 + 1], 0x64);
-    EXPECT_EQ(image[tail + 8 + 298], 0x01); // tutorial magic 0x484d4701
+    EXPECT_EQ(image[tail + profileBlock + 1], 0x64);
+    EXPECT_EQ(image[tail + profileBlock + 298], 0x01); // tutorial magic 0x484d4701
     EXPECT_EQ(image[image.size() - 1], 0x45);
 
     // Break the keyword tag and seal the file again: the checksum passes, the tail does not.
-    image[tail + 8] = 0x77;
+    image[tail + profileBlock] = 0x77;
+    std::filesystem::remove(path + "_"); // no backup to come back
     SealImage(image);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
@@ -387,8 +397,8 @@ TEST_F(SaveStoreTest, TailOrderAndDamagedKeywordBlockResetsTheStore) {
     EXPECT_TRUE(Logged("Error loading Keywords!"));
     EXPECT_EQ(store.header.profileCount, 0);
     EXPECT_EQ(store.GetKeywords().GetSet(0).Count(), 0);
-    // Loaded as an empty store without a message; the file stays on disk under the damaged-copy name.
-    EXPECT_TRUE(boxes.empty());
+    // Loaded as an empty store, the player told; the file stays on disk under the damaged-copy name.
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Saved Game Corrupted"}));
     std::ifstream kept(store.GetDamagedName(), std::ios::binary);
     EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept),
                                      std::istreambuf_iterator<char>()) == image);
@@ -408,15 +418,17 @@ TEST_F(SaveStoreTest, TailCutShortNamesTheBlockAndResets) {
         image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     const size_t tail = GameRMS::kFixedBlockSize;
+    const size_t profileBlock = 8 + 250 + 4 + 3 * 250 + 8 + 8;
+    std::filesystem::remove(path + "_"); // no backup to come back
     const struct {
         size_t keep;
         const char* message;
     } cases[] = {
         {0, "Error loading HOMProfileData!"},
-        {7, "Error loading HOMProfileData!"},
-        {8, "Error loading Keywords!"},
-        {8 + 297, "Error loading Keywords!"},
-        {8 + 298, "Error loading Tutorial Data!"},
+        {profileBlock - 1, "Error loading HOMProfileData!"},
+        {profileBlock, "Error loading Keywords!"},
+        {profileBlock + 297, "Error loading Keywords!"},
+        {profileBlock + 298, "Error loading Tutorial Data!"},
         {image.size() - tail - 1, "Error loading Tutorial Data!"},
     };
     for (const auto& c : cases) {

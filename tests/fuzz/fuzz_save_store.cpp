@@ -1,15 +1,21 @@
-// fuzz-libs: app hom_data game
-// The save store's load path. The first input byte picks the form of the file:
-//   bit 0 clear: the rest of the input is the file as it is;
+// fuzz-libs: app hom_data hom_rooms hom_minigame hom_actions game
+// The save store's load path, with the game's set-up: mini-game record kinds registered, journals on,
+// and a few items, groups and journal pages to look names up in. The first input byte picks the form of
+// the file:
+//   bit 0 clear: the input is the file as it is;
 //   bit 0 set: a valid file whose checksum is sealed after the rest of the input is laid over its header
-//   (bit 1 clear) or over its tail (bit 1 set), the tail cut after the laid bytes when bit 2 is set;
+//   (bit 1 clear) or over its framework tail (bit 1 set), the tail cut after the laid bytes when bit 2 is
+//   set;
 //   bit 3 saves the loaded store again.
-// The sealed forms reach the fixed block and tail readers past the checksum test.
+// The sealed forms reach the fixed block and the framework blocks past the checksum test. Seeds
+// (tests/fuzz/seeds/fuzz_save_store) are a good file and its damaged copies in the tail form, made by
+// "savedump --make-seeds".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +24,16 @@
 #include "foundation/hash.h"
 #include "fuzz/fuzz_support.h"
 #include "game/morv_game_rms.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/data/hom_data.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/data/hom_item_save_data.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/minigame/hom_minigame_drop.h"
+#include "hom/minigame/hom_minigame_ho.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
 
 namespace {
 
@@ -44,10 +60,81 @@ protected:
     void ShowCorruptSaveMessage(const std::string&, const std::string&) override {}
 };
 
+// Games whose room holds one item of every name asked for, to restore the records that were read.
+hom::HOMItem gRoomItem;
+
+class FuzzHO : public hom::HOMMinigameHO {
+public:
+    bool HasRoom() const override { return true; }
+    hom::HOMItem* FindRoomItem(const std::string&) const override { return &gRoomItem; }
+};
+
+class FuzzColorDropper : public hom::HOMMinigameColorDropper {
+public:
+    bool HasRoom() const override { return true; }
+    hom::HOMItem* FindRoomItem(const std::string&) const override { return &gRoomItem; }
+    void BuildEntries() override {
+        auto entry = std::make_unique<DropEntry>();
+        entry->item = &gRoomItem;
+        entries.push_back(std::move(entry));
+    }
+};
+
 std::string gFolder;
 std::vector<uint8_t> gDefaultBlock;
 std::vector<uint8_t> gDefaultTail;
 FuzzRMS* gStore = nullptr; // kept for the whole run: every load starts with a reset
+
+void WriteText(const std::string& path, const char* text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+void FillDefaultStore(FuzzRMS& store) {
+    store.Reset();
+    store.AddProfile("ann", "english", "home");
+    store.GetKeywords().SetValue("shared", false, 3, false);
+    store.GetKeywords().SetValue("door_open", true, 1, false);
+    store.AddProfile("ben", "english", "");
+    store.GetKeywords().SetValue("Chapter", true, 2, false);
+    hom::HOMProfile& ben = *HOMProfileData::Instance().GetCurrent();
+    ben.SetCurrentRoom("rm001", false);
+    auto entry = std::make_unique<hom::HOMInventoryEntry>();
+    entry->item = ItemData::Instance().Find("lens");
+    entry->count = 2;
+    ben.currentSubGame->inventory->entries.push_back(std::move(entry));
+    auto page = std::make_unique<hom::HOMJournalEntry>(ben.currentSubGame->journal.get(),
+                                                       JournalData::Instance().Find("jn001"));
+    ben.currentSubGame->journal->entries.push_back(std::move(page));
+    ben.SelectSubGame("chapter2")->currentRoom = "rm048";
+    ben.SelectSubGame("main");
+    hom::HOMItemSaveRecord record;
+    record.key = "rm001_door";
+    record.room = "rm001";
+    record.state = "open";
+    ben.itemRecords->Add(std::make_unique<hom::HOMItemSaveRecord>(record));
+    FuzzHO scene;
+    auto item = std::make_unique<hom::HOMHOItemEntry>();
+    item->info = ItemData::Instance().Find("lens");
+    scene.items.push_back(std::move(item));
+    auto group = std::make_unique<hom::HOMHOGroupEntry>();
+    group->group = GroupData::Instance().Find("tickets");
+    group->members = {&gRoomItem};
+    scene.chosenSecond.push_back({nullptr, group.get()});
+    scene.groups.push_back(std::move(group));
+    for (const char* type : {"ho_normal", "ho_subset"}) {
+        hom::HOMMinigameSaveRecord* saved = hom::HOMMinigameSaveData::Instance().GetRecord(type, "scene");
+        saved->StoreFrom(scene);
+        saved->invalid = false;
+    }
+    FuzzColorDropper dropper;
+    dropper.BuildEntries();
+    dropper.entries[0]->current = "red";
+    hom::HOMMinigameSaveRecord* colors = hom::HOMMinigameSaveData::Instance().GetRecord("colordrop", "pots");
+    colors->StoreFrom(dropper);
+    colors->invalid = false;
+    store.SetSavedTutorialStep("intro");
+}
 
 } // namespace
 
@@ -65,15 +152,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::error_code error;
         std::filesystem::remove_all(gFolder, error);
     });
+    // The tables read their files from the working folder.
+    WriteText(gFolder + "infos/items.lua",
+              "Items = { { Name = 'lens', MaxQuantity = 3 }, { Name = 'cup' } }");
+    WriteText(gFolder + "infos/groups.lua", "Groups = { { Name = 'tickets' } }");
+    WriteText(gFolder + "infos/journal.lua", "Journal = { { ID = 'jn001' }, { ID = 'jn001' } }");
+    if (chdir(gFolder.c_str()) != 0) {
+        std::abort();
+    }
+    hom::HOMMinigameSaveData::Instance().RegisterKinds();
+    hom::JournalEnabled = true;
+    gRoomItem.name = "lens";
     gStore = new FuzzRMS(gFolder, "fuzz.sav");
     gStore->SetFileSystem(std::make_unique<NullFileSystem>());
-    gStore->Reset();
-    gStore->AddProfile("ann", "english", "home");
-    gStore->GetKeywords().SetValue("shared", false, 3, false);
-    gStore->GetKeywords().SetValue("door_open", true, 1, false);
-    gStore->AddProfile("ben", "english", "");
-    gStore->GetKeywords().SetValue("Chapter", true, 2, false);
-    gStore->SetSavedTutorialStep("intro");
+    FillDefaultStore(*gStore);
     gDefaultBlock.resize(GameRMS::kFixedBlockSize);
     gStore->WriteFixedBlock(gDefaultBlock.data());
     util::MemoryFile tail;
@@ -123,6 +215,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.GetProfileName();
     store.GetProfileNameAt(0);
     store.GetKeywords().GetValue("key", true, true);
+    store.TestKeywords("door_open, Chapter[2]");
+    store.DumpInfo();
+    for (int i = 0; i < store.header.profileCount && i < GameRMS::kMaxProfiles; ++i) {
+        store.SelectProfile(i);
+        if (hom::HOMInventory* inventory = hom::HOMInventory::Instance()) {
+            inventory->FindEntry("lens");
+        }
+    }
+    for (hom::HOMMinigameSaveRecord* record : hom::HOMMinigameSaveData::Instance().GetRecords()) {
+        FuzzHO scene;
+        FuzzColorDropper dropper;
+        record->LoadInto(scene);
+        record->LoadInto(dropper);
+    }
     if (size > 0 && (data[0] & 8) != 0) {
         store.Save();
     }

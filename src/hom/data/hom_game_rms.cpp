@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <lua.hpp>
 #include <vector>
 
@@ -13,7 +14,11 @@
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
 #include "hom/data/keyword_def_data.h"
+#include "hom/rooms/hom_inventory.h"
 
 namespace {
 
@@ -290,12 +295,11 @@ void HOMGameRMS::ClearKeywords(const void* tag, bool notify) {
 }
 
 void HOMGameRMS::AddKeywordListener(void* object, KeywordCallback callback, int value, bool replace) {
-    const auto key = static_cast<int64_t>(reinterpret_cast<intptr_t>(object));
-    auto it = listeners.find(key);
-    if (it != listeners.end()) {
+    const num::KeyedMap<KeywordListener>::Key key = num::KeyedMap<KeywordListener>::KeyOf(object);
+    if (KeywordListener* existing = listeners.Find(key)) {
         if (replace) {
-            it->second->callback = callback;
-            it->second->value = value;
+            existing->callback = callback;
+            existing->value = value;
         }
         return;
     }
@@ -303,27 +307,24 @@ void HOMGameRMS::AddKeywordListener(void* object, KeywordCallback callback, int 
     listener->callback = callback;
     listener->object = object;
     listener->value = value;
-    listeners.emplace(key, std::move(listener));
+    if (listeners.Insert(key, listener.get())) {
+        listener.release();
+    }
 }
 
 void HOMGameRMS::RemoveKeywordListener(void* object) {
-    listeners.erase(static_cast<int64_t>(reinterpret_cast<intptr_t>(object)));
+    listeners.Erase(num::KeyedMap<KeywordListener>::KeyOf(object), true);
 }
 
 void HOMGameRMS::Notify(const std::string& keyword) {
     // A callback may add or remove listeners (a room that closes removes its own): the walk goes over
     // the keys as they were, and a listener removed meanwhile is not called.
-    std::vector<int64_t> keys;
-    keys.reserve(listeners.size());
-    for (const auto& entry : listeners) {
-        keys.push_back(entry.first);
-    }
-    for (int64_t key : keys) {
-        auto it = listeners.find(key);
-        if (it == listeners.end()) {
+    for (const num::KeyedMap<KeywordListener>::Key key : listeners.Keys()) {
+        const KeywordListener* found = listeners.Find(key);
+        if (found == nullptr) {
             continue;
         }
-        const KeywordListener listener = *it->second;
+        const KeywordListener listener = *found;
         if (listener.callback != nullptr) {
             listener.callback(listener.object, keyword, listener.value);
         }
@@ -361,30 +362,93 @@ bool HOMGameRMS::AllowKeywordLists() {
     return true;
 }
 
+// --- loading ---
+
+namespace {
+std::string Localized(const char* key, const char* fallback) {
+    util::StringLookup lookup = util::GetStringLookup();
+    const std::wstring text = lookup != nullptr ? lookup(key) : std::wstring();
+    return text.empty() ? std::string(fallback) : util::ToNarrow(text);
+}
+} // namespace
+
+bool HOMGameRMS::Load() {
+    tailFailed = false;
+    playerTold = false;
+    const bool loaded = GameRMS::Load();
+    if (!tailFailed) {
+        return loaded;
+    }
+    // Left as it is, the next save would make the unreadable file the backup in place of the last one
+    // that was whole.
+    if (!playerTold) {
+        ShowCorruptSaveMessage(
+            Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted"),
+            Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset."));
+    }
+    const std::string backup = GetBackupName();
+    std::error_code error;
+    // Regular files only: opening a pipe would block.
+    if (UseBackups() && std::filesystem::is_regular_file(backup, error) &&
+        ReplaceFile(backup, GetSavePath())) {
+        ELOG(MSG_ERROR) << "Savegame unreadable. Restoring its backup: " << backup;
+        tailFailed = false;
+        const bool restored = GameRMS::Load();
+        return restored && !tailFailed;
+    }
+    return false;
+}
+
+void HOMGameRMS::ShowCorruptSaveMessage(const std::string& caption, const std::string& message) {
+    playerTold = true;
+    GameRMS::ShowCorruptSaveMessage(caption, message);
+}
+
 // --- profile events ---
 
-bool HOMGameRMS::OnProfileSelected(int) {
-    if (GetProfileName().empty()) {
+bool HOMGameRMS::OnProfileSelected(int index) {
+    const std::string name = GetProfileName();
+    if (name.empty()) {
         return false;
     }
+    HOMProfileData& data = HOMProfileData::Instance();
+    data.SetProfile(std::make_unique<hom::HOMProfile>(name), index);
+    data.Select(index);
     DropStaged();
     return true;
 }
 
-void HOMGameRMS::OnProfileChanged(int) {
+void HOMGameRMS::OnProfileChanged(int index) {
+    HOMProfileData::Instance().Select(index);
     DropStaged();
 }
 
 void HOMGameRMS::ResetProfileData(int index) {
+    if (index >= 0 && index < kMaxProfiles) {
+        ProfileRecord& record = (*profiles)[index];
+        for (auto& entry : record.table) {
+            entry[0] = 0;
+            entry[1] = 0;
+            entry[2] = 10000;
+        }
+        std::fill(std::begin(record.values), std::end(record.values), 0);
+        std::fill(std::begin(record.reserved), std::end(record.reserved), 0);
+    }
+    HOMProfileData::Instance().ResetProfile(index);
     keywords.ClearProfile(index);
+    hom::HOMMinigameSaveData::Instance().ResetProfile(index, false);
 }
 
 void HOMGameRMS::OnProfileDeleted(int index) {
+    HOMProfileData::Instance().DeleteProfile(index);
     keywords.OnProfileDeleted(index);
+    hom::HOMMinigameSaveData::Instance().ResetProfile(index, true);
 }
 
 void HOMGameRMS::ResetExtra() {
+    HOMProfileData::Instance().Clear();
     keywords.ClearAll();
+    hom::HOMMinigameSaveData::Instance().Reset();
     DropStaged();
     savedTutorialStep.clear();
 }
@@ -394,8 +458,28 @@ void HOMGameRMS::DumpInfo() {
     ELOG(MSG_COMMENT) << "----------";
     ELOG(MSG_COMMENT) << "    Current Profile Idx : " << header.currentProfile;
     if (header.currentProfile >= 0 && header.currentProfile < kMaxProfiles) {
-        ELOG(MSG_COMMENT) << "    Current Profile     : " << GetProfileNameAt(header.currentProfile);
+        ELOG(MSG_COMMENT) << "    Current Profile     : " << GetText((*profiles)[header.currentProfile].name);
         ELOG(MSG_COMMENT) << "    Game Difficulty     : " << GetDifficulty();
+    }
+    if (const hom::HOMProfile* profile = HOMProfileData::Instance().GetCurrent()) {
+        for (const auto& item : profile->subGames) {
+            const hom::HOMSubGame& subGame = *item.second;
+            ELOG(MSG_COMMENT) << "    SubGame\t\t\t : " << subGame.name;
+            ELOG(MSG_COMMENT) << "    Current Room        : " << subGame.currentRoom;
+            ELOG(MSG_COMMENT) << "    Prev Room           : " << subGame.previousRoom;
+        }
+        const hom::HOMInventory* inventory =
+            profile->currentSubGame != nullptr ? profile->currentSubGame->inventory.get() : nullptr;
+        if (inventory != nullptr) {
+            ELOG(MSG_COMMENT) << "    Inventory Items     : ";
+            for (int i = 0; i < inventory->GetEntryCount(); ++i) {
+                const hom::HOMInventoryEntry* entry = inventory->GetEntry(i);
+                if (entry->item != nullptr) {
+                    ELOG(MSG_COMMENT) << "        " << i + 1 << ") " << entry->item->Name << "    "
+                                      << entry->count << "/" << entry->item->MaxQuantity;
+                }
+            }
+        }
     }
     keywords.LogAll();
 }
@@ -414,9 +498,12 @@ bool HOMGameRMS::ReadExtra(vfs::FileData& reader) {
         failed = "Error loading Tutorial Data!";
     }
     if (failed == nullptr) {
+        AlignProfiles();
+        HOMProfileData::Instance().Select(header.currentProfile);
         return true;
     }
     ELOG(MSG_ERROR) << failed;
+    tailFailed = true;
     Reset();
     return false;
 }
@@ -439,23 +526,37 @@ bool HOMGameRMS::WriteExtra(util::AbstractFile& file) {
     return false;
 }
 
+void HOMGameRMS::AlignProfiles() {
+    // Profile slot i of the fixed block and profile i of the framework's data are one player; a file
+    // whose two counts differ (never written so) is brought in line rather than mixing players.
+    HOMProfileData& data = HOMProfileData::Instance();
+    const int used = ProfilesInUse();
+    if (data.GetCount() == used) {
+        return;
+    }
+    ELOG(MSG_WARNING) << "Profile data holds " << data.GetCount() << " profiles for " << used << "; aligned";
+    while (data.GetCount() > used) {
+        data.DeleteProfile(data.GetCount() - 1);
+    }
+    for (int i = data.GetCount(); i < used; ++i) {
+        data.SetProfile(std::make_unique<hom::HOMProfile>(GetProfileNameAt(i)), i);
+    }
+}
+
 bool HOMGameRMS::ReadProfileData(vfs::FileData& reader) {
-    uint32_t magic = 0;
-    uint32_t count = 0;
-    return util::ReadU32(reader, magic) && magic == kProfileDataMagic && util::ReadU32(reader, count) &&
-           count == 0;
+    return HOMProfileData::Instance().Read(reader);
 }
 
 bool HOMGameRMS::WriteProfileData(util::AbstractFile& file) {
-    return util::WriteU32(file, kProfileDataMagic) && util::WriteU32(file, 0);
+    return HOMProfileData::Instance().Write(file);
 }
 
-// With no mini-game kind registered the block is empty: nothing is written or read.
-bool HOMGameRMS::ReadMinigameData(vfs::FileData&) {
-    return true;
+bool HOMGameRMS::ReadMinigameData(vfs::FileData& reader) {
+    return hom::HOMMinigameSaveData::Instance().Read(reader);
 }
-bool HOMGameRMS::WriteMinigameData(util::AbstractFile&) {
-    return true;
+
+bool HOMGameRMS::WriteMinigameData(util::AbstractFile& file) {
+    return hom::HOMMinigameSaveData::Instance().Write(file);
 }
 
 bool HOMGameRMS::ReadTutorial(vfs::FileData& reader) {

@@ -4,12 +4,12 @@
 // every part of the framework uses (lists that set, test, stage, commit and clear keywords, and
 // listeners told of every change) and the process-wide save level.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/game_rms.h"
 #include "app/keywords.h"
+#include "foundation/keyed_map.h"
 #include "foundation/named_set.h"
 
 struct lua_State;
@@ -75,6 +75,9 @@ public:
     void AddKeywordListener(void* object, KeywordCallback callback, int value, bool replace);
     void RemoveKeywordListener(void* object);
 
+    // A file that passes its checksum but whose framework blocks do not read is treated as damaged: the
+    // player is told and a backup comes back; the engine store has kept the file aside.
+    bool Load() override;
     bool OnProfileSelected(int index) override;
     void OnProfileChanged(int index) override;
     void ResetProfileData(int index) override;
@@ -89,16 +92,17 @@ public:
     Keywords& GetKeywords() { return keywords; }
     const StagedKeyword* FindStaged(const std::string& name) const { return staged.Find(name); }
     int GetStagedCount() const { return staged.Count(); }
-    int GetListenerCount() const { return static_cast<int>(listeners.size()); }
+    int GetListenerCount() const { return listeners.Count(); }
     // The highest Level among the keywords in play (staged or set); nothing tests against it.
     int GetKeywordLevel() const { return keywordLevel; }
     // Name of the tutorial step in progress, carried by the last block.
     const std::string& GetSavedTutorialStep() const { return savedTutorialStep; }
     void SetSavedTutorialStep(const std::string& step) { savedTutorialStep = step; }
 
+protected:
+    void ShowCorruptSaveMessage(const std::string& caption, const std::string& message) override;
+
 private:
-    // The profile data and mini-game records are kept by their own subsystems once those exist; until
-    // then their blocks are written empty and read back as empty.
     bool ReadProfileData(vfs::FileData& reader);
     bool WriteProfileData(util::AbstractFile& file);
     bool ReadMinigameData(vfs::FileData& reader);
@@ -106,6 +110,7 @@ private:
     bool ReadTutorial(vfs::FileData& reader);
     bool WriteTutorial(util::AbstractFile& file);
 
+    void AlignProfiles();
     void Notify(const std::string& keyword);
     void SaveAtTopLevel();
     void DropStaged();
@@ -113,8 +118,11 @@ private:
 
     Keywords keywords;
     num::NamedSet<StagedKeyword> staged{true, true};
-    // Ordered by the listening object's address.
-    std::map<int64_t, std::unique_ptr<KeywordListener>> listeners;
+    // By the listening object's address, in ascending order.
+    num::KeyedMap<KeywordListener> listeners{true};
     int keywordLevel = 0;
+    // Set while loading: the tail did not read, or the player was told of a damaged file.
+    bool tailFailed = false;
+    bool playerTold = false;
     std::string savedTutorialStep;
 };

@@ -1,0 +1,221 @@
+#include "hom/data/hom_item_save_data.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "app/game_rms.h"
+#include "foundation/byte_order.h"
+#include "foundation/file_io.h"
+#include "foundation/log.h"
+#include "foundation/vfs.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_save_fields.h"
+
+namespace hom {
+
+namespace {
+
+void SaveAtTopLevel() {
+    GameRMS* store = GameRMS::Instance();
+    if (store != nullptr && HOMGameRMS::GetSaveLevel() == HOMGameRMS::kMaxSaveLevel) {
+        store->Save();
+    }
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+HOMItemSaveData::~HOMItemSaveData() = default;
+
+bool HOMItemSaveData::Add(std::unique_ptr<HOMItemSaveRecord> record) {
+    const std::string key = record->key;
+    return records.Add(key, record);
+}
+
+void HOMItemSaveData::Restore(HOMSaveableItem& item) {
+    if (!item.KeepsState()) {
+        return;
+    }
+    const HOMItemSaveRecord* record = records.Find(item.GetSaveKey());
+    if (record == nullptr) {
+        return;
+    }
+    item.ApplySavedRecord(*record);
+    if (!item.IsRoomLoading()) {
+        SaveAtTopLevel();
+    }
+}
+
+void HOMItemSaveData::Store(HOMSaveableItem& item) {
+    if (!item.KeepsState()) {
+        return;
+    }
+    const std::string key = item.GetSaveKey();
+    HOMItemSaveRecord* record = records.Find(key);
+    if (record == nullptr) {
+        // A key that does not fit its field would come back from the file as another key.
+        if (key.size() > kSaveTextMax) {
+            ELOG(MSG_WARNING) << "Item save key too long: " << key.substr(0, 64);
+            return;
+        }
+        auto created = std::make_unique<HOMItemSaveRecord>();
+        created->key = key;
+        const std::string room = item.GetSaveRoomName();
+        created->room = room.empty() ? kUnknownRoom : room;
+        record = created.get();
+        if (!records.Add(key, created)) {
+            return;
+        }
+    }
+    // Key and room stay as they were made.
+    const std::string key0 = record->key;
+    const std::string room0 = record->room;
+    item.CopyToRecord(*record);
+    record->key = key0;
+    record->room = room0;
+    SaveAtTopLevel();
+}
+
+void HOMItemSaveData::SetFlags(const HOMItemFlagRequest& request) {
+    if (request.item == nullptr || !request.item->KeepsState()) {
+        return;
+    }
+    HOMItemSaveRecord* record = records.Find(request.item->GetSaveKey());
+    if (record == nullptr) {
+        Store(*request.item);
+        return;
+    }
+    const std::pair<int, bool*> flags[] = {
+        {request.active, &record->active}, {request.visible, &record->visible}, {request.hint, &record->hint},
+        {request.glint, &record->glint},   {request.deleted, &record->deleted}, {request.glow, &record->glow},
+    };
+    for (const auto& [value, flag] : flags) {
+        if (value >= 0) {
+            *flag = value > 0;
+        }
+    }
+    if (!request.cursor.empty()) {
+        record->cursor = request.cursor;
+    }
+    SaveAtTopLevel();
+}
+
+void HOMItemSaveData::Forget(HOMSaveableItem& item) {
+    if (!item.KeepsState()) {
+        return;
+    }
+    records.Remove(item.GetSaveKey());
+    SaveAtTopLevel();
+}
+
+void HOMItemSaveData::ForgetRoom(const std::string& room) {
+    if (room.empty()) {
+        return;
+    }
+    std::vector<std::string> keys;
+    for (const auto& item : records) {
+        if (EqualIgnoringCase(item.second->room, room)) {
+            keys.push_back(item.second->key);
+        }
+    }
+    for (const std::string& key : keys) {
+        records.Remove(key);
+    }
+}
+
+bool HOMItemSaveData::WriteRecord(util::AbstractFile& file, const HOMItemSaveRecord& record) {
+    if (!WriteSaveText(file, record.key) || !WriteSaveText(file, record.room) ||
+        !WriteSaveText(file, record.cursor)) {
+        return false;
+    }
+    for (bool flag :
+         {record.active, record.visible, record.hint, record.glint, record.deleted, record.glow}) {
+        if (!WriteSaveU8(file, flag ? 1 : 0)) {
+            return false;
+        }
+    }
+    if (!WriteSaveF32(file, record.x) || !WriteSaveF32(file, record.y) ||
+        !WriteSaveF32(file, record.rotation)) {
+        return false;
+    }
+    const size_t length = std::min(record.state.size(), kMaxStateLength);
+    if (length == 0) {
+        return WriteSaveU8(file, 0);
+    }
+    char state[kMaxStateLength + 1] = {};
+    std::memcpy(state, record.state.data(), length);
+    return WriteSaveU8(file, static_cast<uint8_t>(length + 1)) &&
+           file.Write(state, static_cast<uint32_t>(length + 1));
+}
+
+bool HOMItemSaveData::Write(util::AbstractFile& file) {
+    if (!util::WriteU32(file, kMagic) || !util::WriteU32(file, static_cast<uint32_t>(records.Count()))) {
+        return false;
+    }
+    for (const auto& item : records) {
+        if (!WriteRecord(file, *item.second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HOMItemSaveData::ReadRecord(vfs::FileData& reader, HOMItemSaveRecord& record) {
+    if (!ReadSaveText(reader, record.key) || !ReadSaveText(reader, record.room) ||
+        !ReadSaveText(reader, record.cursor)) {
+        return false;
+    }
+    for (bool* flag :
+         {&record.active, &record.visible, &record.hint, &record.glint, &record.deleted, &record.glow}) {
+        uint8_t value = 0;
+        if (!ReadSaveU8(reader, value)) {
+            return false;
+        }
+        *flag = SaveFlagIsSet(value);
+    }
+    uint8_t length = 0;
+    if (!ReadSaveF32(reader, record.x) || !ReadSaveF32(reader, record.y) ||
+        !ReadSaveF32(reader, record.rotation) || !ReadSaveU8(reader, length)) {
+        return false;
+    }
+    record.state.clear();
+    if (length > 0) {
+        // The length is taken only as far as the stream holds bytes.
+        char state[256];
+        if (!reader.Read(state, length)) {
+            return false;
+        }
+        record.state.assign(state, strnlen(state, length));
+    }
+    return true;
+}
+
+bool HOMItemSaveData::Read(vfs::FileData& reader) {
+    uint32_t magic = 0;
+    if (!util::ReadU32(reader, magic) || magic != kMagic) {
+        return false;
+    }
+    records.Clear();
+    uint32_t count = 0;
+    if (!util::ReadU32(reader, count)) {
+        return false;
+    }
+    // Record by record: the count comes from the file and reserves nothing.
+    for (uint32_t i = 0; i < count; ++i) {
+        auto record = std::make_unique<HOMItemSaveRecord>();
+        if (!ReadRecord(reader, *record)) {
+            return false;
+        }
+        Add(std::move(record)); // the first record of a key stays
+    }
+    return true;
+}
+
+} // namespace hom

@@ -1,0 +1,39 @@
+#pragma once
+// The fields of the framework's save blocks: little-endian numbers and 250-byte text fields that hold a
+// zero-terminated text. A read that finds fewer bytes than its field needs moves the stream to its end
+// and fails.
+#include <cstdint>
+#include <string>
+
+namespace util {
+class AbstractFile;
+}
+namespace vfs {
+class FileData;
+}
+
+namespace hom {
+
+constexpr uint32_t kSaveTextSize = 250;
+// The longest text a field holds with its terminating zero.
+constexpr size_t kSaveTextMax = kSaveTextSize - 1;
+
+// The text ends at its first zero byte; a field without one (never written so) is cut at 249 bytes, so
+// that what was read always fits its field again.
+bool ReadSaveText(vfs::FileData& reader, std::string& out);
+// Writes at most 249 bytes of the text and pads the field with zeros.
+bool WriteSaveText(util::AbstractFile& file, const std::string& text);
+
+bool ReadSaveU8(vfs::FileData& reader, uint8_t& value);
+bool ReadSaveI32(vfs::FileData& reader, int32_t& value);
+bool ReadSaveF32(vfs::FileData& reader, float& value);
+bool WriteSaveU8(util::AbstractFile& file, uint8_t value);
+bool WriteSaveI32(util::AbstractFile& file, int32_t value);
+bool WriteSaveF32(util::AbstractFile& file, float value);
+
+// Flag bytes are written as 0 or 1; on reading, 1 to 127 (a signed byte above 0) counts as true.
+inline bool SaveFlagIsSet(uint8_t value) {
+    return value >= 1 && value <= 127;
+}
+
+} // namespace hom

@@ -1,0 +1,126 @@
+// The framework's save data in the running game: made at start-up in the order the store needs, and
+// profiles with their keywords, inventory, item records and mini-game records kept across restarts and
+// deletions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_harness.h"
+#include "audio/audio_manager.h"
+#include "audio/bass_audio.h"
+#include "foundation/console.h"
+#include "gameflow/game_flow_manager.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/data/hom_item_save_data.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/data/keyword_def_data.h"
+#include "hom/minigame/hom_minigame_ho.h"
+#include "hom/rooms/hom_inventory.h"
+
+namespace {
+
+using harness::AppHarness;
+
+void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+    KeywordDefData::ResetForTests();
+    hom::JournalEnabled = false;
+    HOMGameRMS::SetSaveLevel(1);
+}
+
+class SaveRestart : public ::testing::Test {
+protected:
+    void SetUp() override { ResetFramework(); }
+    void TearDown() override {
+        if (h.app) {
+            h.Stop();
+        }
+        ResetFramework();
+    }
+    void Restart() {
+        h.Stop();
+        // What a new process would start without.
+        gameflow::GameFlowManager::Instance().Reset();
+        audio::AudioManager::ResetForTests();
+        audio::BassAudio::ResetForTests();
+        ResetFramework();
+        ASSERT_TRUE(h.Start());
+    }
+    static HOMGameRMS& Store() { return *HOMGameRMS::Instance(); }
+
+    // A player as the profile menu makes one, with a keyword set from the console, an item in the
+    // inventory, a changed room item and a half-done scene of their own.
+    void AddPlayer(const std::string& name) {
+        ASSERT_TRUE(Store().AddProfile(name, "english", ""));
+        console::Console::Instance().Execute("SetKeywords('seen_" + name + ", visits[+2]')");
+        hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+        ASSERT_NE(inventory, nullptr);
+        auto entry = std::make_unique<hom::HOMInventoryEntry>();
+        entry->item = ItemData::Instance().Find("rm001_umbrella");
+        ASSERT_NE(entry->item, nullptr);
+        entry->count = 1;
+        inventory->entries.push_back(std::move(entry));
+        auto record = std::make_unique<hom::HOMItemSaveRecord>();
+        record->key = "rm001_" + name;
+        record->room = "rm001";
+        HOMProfileData::Instance().GetItemSaveData()->Add(std::move(record));
+        hom::HOMMinigameHO scene;
+        hom::HOMMinigameSaveRecord* saved =
+            hom::HOMMinigameSaveData::Instance().GetRecord("ho_normal", "ho001a");
+        ASSERT_NE(saved, nullptr);
+        saved->StoreFrom(scene);
+        saved->invalid = false;
+    }
+    void ExpectPlayers(const std::vector<std::string>& names) {
+        ASSERT_EQ(Store().header.profileCount, static_cast<int>(names.size()));
+        ASSERT_EQ(HOMProfileData::Instance().GetCount(), static_cast<int>(names.size()));
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            Store().SelectProfile(static_cast<int>(i));
+            EXPECT_EQ(HOMProfileData::Instance().GetCurrent()->name, names[i]);
+            EXPECT_TRUE(Store().TestKeywords("seen_" + names[i] + ", visits[2]"));
+            EXPECT_FALSE(Store().TestKeywords("visits[3]"));
+            ASSERT_NE(hom::HOMInventory::Instance(), nullptr);
+            EXPECT_EQ(hom::HOMInventory::Instance()->GetEntryCount(), 1);
+            EXPECT_NE(HOMProfileData::Instance().GetItemSaveData()->Find("rm001_" + names[i]), nullptr);
+            EXPECT_NE(
+                hom::HOMMinigameSaveData::Instance().FindRecord("ho_normal_ho001a_" + std::to_string(i + 1)),
+                nullptr);
+        }
+    }
+
+    AppHarness h;
+};
+
+TEST_F(SaveRestart, ProfilesAndTheirRecordsSurviveRestartsAndDeletions) {
+    ASSERT_TRUE(h.Start());
+    // Start-up made the record kinds and journals before the store read its file, and the game's level.
+    EXPECT_TRUE(hom::HOMMinigameSaveData::Instance().HasKinds());
+    EXPECT_TRUE(hom::JournalEnabled);
+    EXPECT_EQ(HOMGameRMS::GetSaveLevel(), 2);
+    ASSERT_NE(HOMGameRMS::Instance(), nullptr);
+    EXPECT_EQ(HOMProfileData::Instance().GetCount(), 0); // no placeholder profile
+
+    for (const char* name : {"Ada", "Bob", "Cy"}) {
+        AddPlayer(name);
+    }
+    ASSERT_NE(hom::HOMJournal::Current(), nullptr);
+    Restart();
+    ExpectPlayers({"Ada", "Bob", "Cy"});
+
+    Store().SelectProfile(2);
+    Store().DeleteProfile(1);
+    EXPECT_EQ(HOMProfileData::Instance().GetCurrent()->name, "Cy");
+    Restart();
+    ExpectPlayers({"Ada", "Cy"});
+    EXPECT_EQ(hom::HOMMinigameSaveData::Instance().GetRecordCount(), 2);
+}
+
+} // namespace
