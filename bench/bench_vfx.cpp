@@ -2,10 +2,16 @@
 // convolution of a 512 x 512 capture (read back, blurred, uploaded again) against a 3 x 3 box loop over
 // memory; a water step with its mesh of 128 x 96 cells against a plain integer ripple loop (and the same
 // loop with a plain mesh); the snow update of 2,000 flakes against a plain loop over the same flakes.
-// Compare the pairs' times: the ratio is engine / plain.
+// Compare the pairs' times: the ratio is engine / plain. Then each showcase page of the effects: the
+// drawing thread's CPU time per frame ("main_cpu_ms": the page's tick and its draw calls; the software
+// renderer rasterises on threads of its own), on the built sample content.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +19,12 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/frame_timer.h"
 #include "foundation/random.h"
+#include "foundation/resman.h"
+#include "game/showcase_page.h"
+#include "graphics/dx8_surface.h"
+#include "graphics/font_manager.h"
 #include "foundation/screen_values.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/image_cache.h"
@@ -269,6 +280,70 @@ void BM_SnowUpdatePlain(benchmark::State& state) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Showcase pages
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void BM_ShowcasePage(benchmark::State& state, const char* name) {
+    Headless();
+    namespace fs = std::filesystem;
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::path(ENGINE_BINARY_DIR) / "content");
+    auto owned = std::make_unique<Dx8Graphics>();
+    owned->sleep = [](int) {};
+    Dx8Graphics* g = owned.get();
+    Graphics::SetInstance(std::move(owned));
+    if (!g->Init() || !g->CreateDevice(1024, 768, false, false)) {
+        state.SkipWithError("no OpenGL device");
+        Graphics::DestroyInstance();
+        fs::current_path(previous);
+        return;
+    }
+    Dx8Surface::RegisterSurfaceTypes();
+    FontManager::Instance().AddFont("title", "DejaVu Sans", 0, 30, true, 700, 0);
+    std::unique_ptr<showcase::ShowcasePage> page;
+    for (const auto& entry : showcase::PageRegistry::List())
+        if (entry.name == name)
+            page = entry.make();
+    if (!page) {
+        state.SkipWithError("no such page");
+    } else {
+        page->Enter();
+        const auto frame = [&] {
+            util::FrameTimer::Instance().totalTime += 1.0f / 60.0f;
+            page->Tick(1.0f / 60.0f);
+            g->BeginScene();
+            g->SetDefaultRenderStates();
+            g->Clear(0xFF000000u, 1.0f, 0, true, false, false);
+            page->RenderUnderUI();
+            page->RenderOverUI();
+            FontManager::Instance().Flush();
+            g->EndScene();
+            g->Present();
+        };
+        for (int i = 0; i < 30; ++i)
+            frame();
+        double cpu = 0.0;
+        for (auto _ : state) {
+            const double start = ThreadCpuSeconds();
+            frame();
+            cpu += ThreadCpuSeconds() - start;
+        }
+        state.counters["main_cpu_ms"] = benchmark::Counter(cpu * 1000.0, benchmark::Counter::kAvgIterations);
+        page->Exit();
+        page.reset();
+    }
+    FontManager::Instance().RemoveFont("title");
+    res::ResMan::ResetForTests();
+    Graphics::DestroyInstance();
+    fs::current_path(previous);
+}
+
 } // namespace
 
 BENCHMARK(BM_BlurConvolveEngine)->Unit(benchmark::kMillisecond);
@@ -279,3 +354,16 @@ BENCHMARK(BM_WaterStepAndMeshEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaterStepAndMeshPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnowUpdateEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnowUpdatePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, book, "book")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, splash, "splash")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, texts, "texts")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, blur, "blur")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, lights, "lights")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, zoom, "zoom")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, fountain, "fountain")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, snow, "snow")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, water, "water")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, smoke, "smoke")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, lightning, "lightning")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, lines, "lines")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowcasePage, grid, "grid")->Unit(benchmark::kMillisecond);
