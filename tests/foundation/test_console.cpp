@@ -152,11 +152,12 @@ TEST_F(ConsoleTest, LinesFromAnotherThreadWhileTheFrameReadsThem) {
         done = true;
     });
     size_t reads = 0;
-    while (!done) {
+    // At least one read, even when the writer is done before this loop starts.
+    do {
         const std::vector<std::string> lines = console->GetLines();
         EXPECT_LE(lines.size(), console::Console::kMaxLines);
         ++reads;
-    }
+    } while (!done);
     writer.join();
     EXPECT_GT(reads, 0u);
     EXPECT_EQ(console->GetLines().back(), "loader line 4999");

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <lua.hpp>
 #include <string>
 
+#include "foundation/scripthelper.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/data/hom_sound_data.h"
 #include "hom_data/data_test_support.h"
 
 using testsupport::LogCapture;
@@ -145,6 +148,57 @@ TEST_F(DataPattern, TheTableIsReadOnceAndItsStateClosed) {
     first.LoadData();
     EXPECT_EQ(first.Find("a"), nullptr);
     EXPECT_NE(first.Find("b"), nullptr);
+}
+
+// An allocator that refuses to grow once frozen.
+struct FrozenHeap {
+    lua_Alloc inner = nullptr;
+    void* innerUser = nullptr;
+    bool frozen = false;
+    static void* Alloc(void* user, void* block, size_t oldSize, size_t newSize) {
+        FrozenHeap* heap = static_cast<FrozenHeap*>(user);
+        if (heap->frozen && newSize > (block == nullptr ? 0 : oldSize)) {
+            return nullptr;
+        }
+        return heap->inner(heap->innerUser, block, oldSize, newSize);
+    }
+};
+
+TEST_F(DataPattern, TablesReadAStateTheCallerRanEvenWhenItCannotAllocateAnyMore) {
+    lua_State* state = script::NewState(false);
+    ASSERT_NE(state, nullptr);
+    FrozenHeap heap;
+    heap.inner = lua_getallocf(state, &heap.innerUser);
+    lua_setallocf(state, &FrozenHeap::Alloc, &heap);
+    ASSERT_EQ(script::DoString(state, R"(
+        Items = { { Name = "a", Group = "x y", Difficulty = 2, IconType = "biped" }, "skip", { Name = "b" } }
+        Sounds = { { Name = "s", Type = "room", FromIdx = 1, ToIdx = 2, OnHover_Type = "loop",
+                     Speed = { 1, 2 } } }
+    )"),
+              0);
+    // Keys the rows do not hold (and the global names) would be new strings; reading must not need them.
+    heap.frozen = true;
+    ItemData& items = ItemData::Instance();
+    items.LoadFromState(state);
+    SoundData::Instance().LoadFromState(state);
+    // The freeze does bite: running anything that needs memory fails.
+    auto makeString = [](lua_State* inner) {
+        lua_pushstring(inner, "a brand new string");
+        return 0;
+    };
+    EXPECT_EQ(lua_cpcall(state, makeString, nullptr), LUA_ERRMEM);
+    lua_settop(state, 0);
+    heap.frozen = false;
+    EXPECT_EQ(items.records.Count(), 2);
+    ASSERT_NE(items.Find("A"), nullptr);
+    EXPECT_EQ(items.Find("a")->Groups, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(items.Find("a")->IconIsBiped, 1);
+    ASSERT_NE(SoundData::Instance().FindSound("s002", hom::kContextRoom), nullptr);
+    EXPECT_EQ(SoundData::Instance().FindSound("s002", hom::kContextRoom)->SoundTypes[7], hom::kSoundLoop);
+    // The state is still the caller's, and whole.
+    EXPECT_EQ(lua_gettop(state), 0);
+    EXPECT_EQ(script::DoString(state, "Items = nil"), 0);
+    script::CloseState(state);
 }
 
 TEST(DataHelpers, NumbersFromTexts) {

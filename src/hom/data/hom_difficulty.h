@@ -31,9 +31,10 @@ public:
     // The same from a state the caller ran the file in (the fuzz target); the state stays the caller's.
     void LoadFromState(lua_State* source);
 
-    // Appends to out up to count of the candidates, chosen by the class shares of the game difficulty,
-    // and returns how many it appended. A candidate takes part when it has item data and the filter (or,
-    // without one, the data's IsVisible flag) accepts it.
+    // Appends to out up to count of the candidates, chosen by the class shares of the game difficulty
+    // (the save store's, which this game always leaves at 0, easy), and returns how many it appended. A
+    // candidate takes part when it has item data and the filter (or, without one, the data's IsVisible flag)
+    // accepts it.
     int PickItems(std::vector<hom::HOMItem*>& out, const std::vector<hom::HOMItem*>& candidates, int count,
                   int difficulty, Filter filter, void* user);
 

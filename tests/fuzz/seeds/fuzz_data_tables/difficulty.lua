@@ -1,0 +1,7 @@
+-- For each game difficulty, the share of the picked items that comes from each item class.
+Difficulty = {
+    { Difficulty = "easy", easy = 0.6, medium = 0.3, hard = 0.1 },
+    { Difficulty = "medium", easy = 0.4, medium = 0.4, hard = 0.2 },
+    { Difficulty = "hard", easy = 0.2, medium = 0.4, hard = 0.4 },
+    { Difficulty = "insane", easy = 1, medium = 2, hard = 3 },
+}

@@ -1,0 +1,16 @@
+-- Goals of the journal's goal page, grouped by GroupName in order of first appearance.
+Goals = {
+    { GroupName = "goal_ch1", Name = "GOAL_LIGHT_PLATFORM", Image = "goal_lamp", IncludeKeywords = "rm001_note_taken",
+      ExcludeKeywords = "mg001a_done" },
+    { GroupName = "goal_ch1", Name = "GOAL_OPEN_SIGNALBOX", IncludeKeywords = "mg001a_done",
+      ExcludeKeywords = "ho001a_done", Difficulty = "easy" },
+    { GroupName = "goal_ch1", Name = "GOAL_OPEN_SAFE", IncludeKeywords = "ho001a_done", ExcludeKeywords = "mg002a_done" },
+    { GroupName = "goal_ch1", Name = "GOAL_SET_POINTS", IncludeKeywords = "mg002a_done", ExcludeKeywords = "mg006a_done",
+      Difficulty = "Hard" },
+    { GroupName = "goal_ch1", Name = "GOAL_RELIGHT_SIGNAL", IncludeKeywords = "mg006a_done",
+      ExcludeKeywords = "rm003_lamp_lit" },
+    { GroupName = "goal_ch1", Name = "GOAL_SIGNAL_MAIL", IncludeKeywords = "rm003_lamp_lit;mg003a_done",
+      ExcludeKeywords = "chapter1_done" },
+    { GroupName = "goal_bonus", Name = "GOAL_RETURN_PARCELS", IncludeKeywords = "chapter1_done",
+      ExcludeKeywords = "bonus_done" },
+}

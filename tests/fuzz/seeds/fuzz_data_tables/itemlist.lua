@@ -1,0 +1,26 @@
+-- Item lists that hidden-object scenes and puzzles draw from. A row with FromIdx and ToIdx stands for the
+-- numbered items Item001, Item002, ...; a group row (IsGroup) stands for the members of the group.
+ItemList = {
+    { Name = "ho001a", Item = "ho001a_punch" },
+    { Name = "ho001a", Item = "ho001a_whistle" },
+    { Name = "ho001a", Item = "ho001a_watch" },
+    { Name = "ho001a", Item = "ho001a_inkwell" },
+    { Name = "ho001a", Item = "ho001a_lampglass" },
+    { Name = "ho001a", Item = "ho001a_button" },
+    { Name = "ho001a", Item = "ho001a_spectacles" },
+    { Name = "ho001a", Item = "ho001a_padlock" },
+    { Name = "ho001a", Item = "ho001a_horseshoe" },
+    { Name = "ho001a", Item = "ho001a_pennib" },
+    { Name = "ho001a", Item = "ho001a_stamp", HideIfUnused = true },
+    { Name = "ho001a", Item = "ho001a_bell", IsStatic = true },
+    { Name = "ho001a", Item = "ho001a_thimble", RoundMin = 1, RoundMax = 1 },
+    { Name = "ho001a", Item = "ho001a_flag", CustomData = "flag", AppData = "red" },
+    { Name = "ho001a", Item = "tickets", IsGroup = true, GroupC = 3, Params = "label['3 TICKETS']|count[3]" },
+    -- The locker's pairs: glove001 and glove002, and so on.
+    { Name = "ho002a", Item = "ho002a_glove", FromIdx = 1, ToIdx = 2 },
+    { Name = "ho002a", Item = "ho002a_boot", FromIdx = 1, ToIdx = 2 },
+    { Name = "ho002a", Item = "ho002a_key", FromIdx = 1, ToIdx = 2 },
+    { Name = "ho002a", Item = "ho002a_badge", FromIdx = 1, ToIdx = 2, IsExternal = false },
+    -- The poster's nine pieces are the variations poster_001 .. poster_009.
+    { Name = "mg004a", Item = "poster", VariationC = 9, InitialVariation = 0 },
+}
