@@ -1,9 +1,14 @@
-// Frames of N textured, alpha-blended 64x64 quads at 1024x768: through Graphics (one draw call per
-// picture, as the engine draws) and through a minimal raw OpenGL program (one buffer, one draw call).
-// Frames per second are the "fps" counter. CPU time per frame is the process's (a software renderer
-// rasterises on threads of its own); "main_cpu_ms" is the drawing thread's alone, the part the engine adds.
+// Frames of N textured, alpha-blended quads of S x S pixels at 1024x768 (arguments N and S): through
+// Graphics (one draw call per picture, as the engine draws) and through a minimal raw OpenGL program
+// (one buffer, one draw call). Frames per second are the "fps" counter. CPU time per frame is the
+// process's (a software renderer rasterises on threads of its own); "main_cpu_ms" is the drawing
+// thread's alone, the part the engine adds, and the figure to compare on a loaded machine.
+//
+// Side by side, each case five times in random order, medians and spread:
+//   bench_graphics --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/image.h"
@@ -19,18 +24,28 @@
 
 namespace {
 
-constexpr int kW = 1024, kH = 768, kSize = 64;
+constexpr int kW = 1024, kH = 768, kTextureSize = 64;
 
 void Headless() {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (uint32_t& route : util::Log::Instance().routing)
+        route = 0; // the start-up report would fill the benchmark's output
+}
+
+// Shaders are compiled and buffers made on the first frames: they are not what a frame costs.
+template <typename Frame> void WarmUp(Frame& frame) {
+    for (int i = 0; i < 2; ++i)
+        frame();
+    glFinish();
 }
 
 std::vector<uint32_t> Picture() {
-    std::vector<uint32_t> px(kSize * kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-            px[y * kSize + x] = uint32_t(128 + x) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80;
+    std::vector<uint32_t> px(kTextureSize * kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x)
+            px[y * kTextureSize + x] =
+                uint32_t(128 + x) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80;
     return px;
 }
 
@@ -47,9 +62,9 @@ void Report(benchmark::State& state, double mainCpuSeconds) {
 }
 
 // Quad positions, the same for both paths.
-void Position(int i, int& x, int& y) {
-    x = (i * 37) % (kW - kSize);
-    y = (i * 53) % (kH - kSize);
+void Position(int i, int size, int& x, int& y) {
+    x = (i * 37) % (kW - size);
+    y = (i * 53) % (kH - size);
 }
 
 class BenchImage : public Image {
@@ -63,6 +78,7 @@ public:
 void BM_QuadsThroughGraphics(benchmark::State& state) {
     Headless();
     const int n = int(state.range(0));
+    const int size = int(state.range(1));
     auto g = std::make_unique<Dx8Graphics>();
     g->sleep = [](int) {};
     if (!g->Init() || !g->CreateDevice(kW, kH, false, false)) {
@@ -70,7 +86,8 @@ void BM_QuadsThroughGraphics(benchmark::State& state) {
         return;
     }
     std::unique_ptr<gfxdev::Texture> tex;
-    g->device->CreateTexture(kSize, kSize, 1, 0, gfxdev::kFmtA8R8G8B8, gfxdev::kPoolManaged, tex);
+    g->device->CreateTexture(kTextureSize, kTextureSize, 1, 0, gfxdev::kFmtA8R8G8B8, gfxdev::kPoolManaged,
+                             tex);
     gfxdev::LockedRect lr;
     tex->LockRect(0, lr, nullptr, gfxdev::kLockDiscard);
     const auto px = Picture();
@@ -79,22 +96,26 @@ void BM_QuadsThroughGraphics(benchmark::State& state) {
     BenchImage image(g->device.get(), tex.get());
     screen::values.pixelSnap = true;
     gfx::Vertex v[6];
-    double mainCpu = 0;
-    for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
+    auto frame = [&] {
         g->BeginScene();
         g->SetDefaultRenderStates();
         g->Clear(0xFF202020, 1.0f, 0, true, false, false);
         for (int i = 0; i < n; ++i) {
             int x, y;
-            Position(i, x, y);
+            Position(i, size, x, y);
             g->SetTexture(0, &image);
-            gfx::BuildQuad({float(x) / kW, float(y) / kH}, {float(kSize) / kW, float(kSize) / kH}, {0, 0},
+            gfx::BuildQuad({float(x) / kW, float(y) / kH}, {float(size) / kW, float(size) / kH}, {0, 0},
                            {1, 1}, 0xFFFFFFFF, v);
             g->DrawPrimitive(v, 6, gfx::kTriangleList);
         }
         g->EndScene();
         g->Present();
+    };
+    WarmUp(frame);
+    double mainCpu = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        frame();
         mainCpu += ThreadCpuSeconds() - start;
         glFinish();
     }
@@ -127,6 +148,7 @@ void main() { fragColor = texture(uTex, vUv) * vColor; }
 void BM_QuadsRawOpenGL(benchmark::State& state) {
     Headless();
     const int n = int(state.range(0));
+    const int size = int(state.range(1));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no video");
         return;
@@ -166,8 +188,8 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const auto px = Picture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 px.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
@@ -182,13 +204,11 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, kW, kH);
     std::vector<gfx::Vertex> vertices(size_t(n) * 6);
-    double mainCpu = 0;
-    for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
+    auto frame = [&] {
         for (int i = 0; i < n; ++i) {
             int x, y;
-            Position(i, x, y);
-            const float l = float(x) - 0.5f, t = float(y) - 0.5f, r = l + kSize, b = t + kSize;
+            Position(i, size, x, y);
+            const float l = float(x) - 0.5f, t = float(y) - 0.5f, r = l + float(size), b = t + float(size);
             gfx::Vertex* q = &vertices[size_t(i) * 6];
             q[0] = {l, b, 0, 1, 0xFFFFFFFF, 0, 1};
             q[1] = {l, t, 0, 1, 0xFFFFFFFF, 0, 0};
@@ -207,6 +227,12 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
         glBlitFramebuffer(0, 0, kW, kH, 0, 16, 16, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         SDL_GL_SwapWindow(window);
+    };
+    WarmUp(frame);
+    double mainCpu = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        frame();
         mainCpu += ThreadCpuSeconds() - start;
         glFinish();
     }
@@ -223,20 +249,18 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
 
 } // namespace
 
-// A frame of 50,000 quads takes seconds on a software renderer: a few frames each, at least.
+// A frame of 50,000 large quads takes seconds on a software renderer: a few frames each, at least.
 BENCHMARK(BM_QuadsThroughGraphics)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
+    ->ArgNames({"quads", "px"})
+    ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
+    ->MinTime(4.0)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_QuadsRawOpenGL)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
+    ->ArgNames({"quads", "px"})
+    ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
+    ->MinTime(4.0)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

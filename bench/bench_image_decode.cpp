@@ -1,9 +1,14 @@
 // Decoding and uploading pictures: a PNG with alpha and a JPEG of the same 1024 x 1024 picture made
 // through the engine (an image from the file's bytes: decode, texture, upload, on OpenGL) against the
 // bare libraries decoding the same bytes to 32-bit pixels (libpng's simplified reader, libjpeg-turbo
-// to BGRA). Each benchmark reports milliseconds per megapixel ("ms_per_MP"); the Ratio benchmarks
-// time both in turn and report engine / bare ("ratio"); EngineDecodeOnly is the engine's decoder
-// without the texture, to show where the engine's time goes.
+// to BGRA). Each benchmark reports milliseconds per megapixel ("ms_per_MP") of the calling thread's
+// CPU time (a software renderer's own threads and other programs on the machine do not count; the
+// upload runs on the calling thread); the Ratio benchmarks time both in turn and report engine / bare
+// ("ratio"); EngineDecodeOnly is the engine's decoder without the texture, to show where the engine's
+// time goes.
+//
+// Side by side, each case five times in random order, medians and spread:
+//   bench_image_decode --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include "foundation/log.h"
@@ -12,9 +17,9 @@
 #include "platform/gpu/image_codec.h"
 #include "platform/image_test_files.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -126,13 +131,19 @@ bool Bare(bool png, const imagetest::Bytes& file, std::vector<uint32_t>& out) {
     return png ? BarePng(file, out) : BareJpeg(file, out);
 }
 
-// Milliseconds per megapixel from the wall time the iterations took.
+// Milliseconds per megapixel from the CPU time the iterations took.
 void Report(benchmark::State& state, double totalMs) {
     state.counters["ms_per_MP"] = totalMs / double(state.iterations()) / kMegapixels;
 }
 
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+double Since(double startMs) {
+    return ThreadCpuMs() - startMs;
 }
 
 void BM_Engine(benchmark::State& state) {
@@ -142,9 +153,10 @@ void BM_Engine(benchmark::State& state) {
         return;
     }
     const auto& file = png ? PngFile() : JpegFile();
+    Engine(file); // the driver's first texture of a format costs more than the rest
     double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuMs();
         const bool ok = Engine(file);
         total += Since(start);
         if (!ok) {
@@ -164,7 +176,7 @@ void BM_EngineDecodeOnly(benchmark::State& state) {
     std::string error;
     double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuMs();
         const bool ok = gfxdev::DecodeImage(file.data(), file.size(), image, error);
         total += Since(start);
         if (!ok) {
@@ -184,7 +196,7 @@ void BM_Bare(benchmark::State& state) {
     for (auto _ : state) {
         // A new picture each time, as a loaded image is.
         std::vector<uint32_t> out;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuMs();
         const bool ok = Bare(png, file, out);
         total += Since(start);
         if (!ok) {
@@ -205,13 +217,14 @@ void BM_Ratio(benchmark::State& state) {
         return;
     }
     const auto& file = png ? PngFile() : JpegFile();
+    Engine(file);
     double engine = 0, bare = 0;
     for (auto _ : state) {
         std::vector<uint32_t> out;
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadCpuMs();
         Engine(file);
         engine += Since(start);
-        start = std::chrono::steady_clock::now();
+        start = ThreadCpuMs();
         Bare(png, file, out);
         bare += Since(start);
         benchmark::DoNotOptimize(out.data());

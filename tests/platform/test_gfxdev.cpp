@@ -571,6 +571,181 @@ TEST_F(GfxDevGl, BatchedDrawsSeeTheTextureAsItWasWhenDrawn) {
     EXPECT_EQ(dev->DrawCallsSubmitted(), 3);
 }
 
+// Draws from memory stream through buffers kept across frames. Made tiny here, they wrap many times
+// within one frame, grow for a draw bigger than themselves and stay usable across a reset; every
+// quad must still land with its own colour.
+TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
+    auto color = [](int i) {
+        return 0xFF000000u | uint32_t(i * 40 + 7) << 16 | uint32_t(255 - i * 9) << 8 | 0x55;
+    };
+    auto pixel = [](int i) { return float(i % int(kW)); };
+    auto row = [](int i) { return float(i / int(kW)); };
+    auto quad = [&](int i, V28* v) {
+        const float x = pixel(i) - 0.5f, y = row(i) - 0.5f;
+        const V28 q[6] = {{x, y, 0, 1, color(i), 0, 0},         {x + 1, y, 0, 1, color(i), 0, 0},
+                          {x + 1, y + 1, 0, 1, color(i), 0, 0}, {x, y, 0, 1, color(i), 0, 0},
+                          {x + 1, y + 1, 0, 1, color(i), 0, 0}, {x, y + 1, 0, 1, color(i), 0, 0}};
+        std::memcpy(v, q, sizeof q);
+    };
+    enum class Way { Batched, FlushedEach, OneBigDraw, Strips, IndexedFromMemory };
+    auto drawAll = [&](Way way, int count) {
+        std::vector<V28> all(size_t(count) * 6);
+        for (int i = 0; i < count; ++i)
+            quad(i, &all[size_t(i) * 6]);
+        switch (way) {
+        case Way::Batched:
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, &all[size_t(i) * 6], 28), kOk);
+            break;
+        case Way::FlushedEach: // a state change between draws sends each on its own
+            for (int i = 0; i < count; ++i) {
+                dev->SetRenderState(kRsTextureFactor, 0xFF000000u | uint32_t(i));
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, &all[size_t(i) * 6], 28), kOk);
+            }
+            break;
+        case Way::OneBigDraw:
+            ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(count) * 2, all.data(), 28), kOk);
+            break;
+        case Way::Strips:
+            for (int i = 0; i < count; ++i) {
+                const V28* q = &all[size_t(i) * 6];
+                const V28 strip[4] = {q[0], q[1], q[5], q[2]};
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleStrip, 2, strip, 28), kOk);
+            }
+            break;
+        case Way::IndexedFromMemory:
+            for (int i = 0; i < count; ++i) {
+                const V28* q = &all[size_t(i) * 6];
+                // Unused vertices in front, as many as the quad's number makes them, so that the
+                // drawn ones do not start the data and each draw's indices differ.
+                const uint16_t f = uint16_t(i % 3 + 1);
+                V28 verts[7] = {q[0], q[0], q[0], q[0], q[0], q[0], q[0]};
+                verts[f + 1] = q[1];
+                verts[f + 2] = q[2];
+                verts[f + 3] = q[5];
+                const uint16_t idx[6] = {f, uint16_t(f + 1), uint16_t(f + 2),
+                                         f, uint16_t(f + 2), uint16_t(f + 3)};
+                ASSERT_EQ(dev->DrawIndexedPrimitiveUP(kPtTriangleList, f, 4, 2, idx, kFmtIndex16, verts, 28),
+                          kOk);
+            }
+            break;
+        }
+    };
+    auto check = [&](int count, const char* what) {
+        const auto px = Read();
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(px[size_t(row(i)) * kW + size_t(pixel(i))], color(i)) << what << ", quad " << i;
+        EXPECT_EQ(px[size_t(row(count)) * kW + size_t(pixel(count))], 0xFF000000u) << what;
+    };
+
+    // 200 bytes hold one quad (168 bytes) at a time, so nearly every draw wraps.
+    dev->SetStreamBufferSize(200);
+    const int count = 3 * int(kW) - 5;
+    const std::pair<Way, const char*> ways[] = {{Way::Batched, "batched"},
+                                                {Way::FlushedEach, "flushed each"},
+                                                {Way::OneBigDraw, "one draw bigger than the buffer"},
+                                                {Way::Strips, "strips"},
+                                                {Way::IndexedFromMemory, "indexed from memory"}};
+    for (const auto& [way, what] : ways) {
+        dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        drawAll(way, count);
+        check(count, what);
+    }
+
+    // Lost and reset with the buffers in use: drawing goes on through them.
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    drawAll(Way::Batched, 10);
+    dev->SimulateDeviceLoss(0);
+    ASSERT_EQ(dev->Reset(Params(kW, kH)), kOk);
+    for (const auto& [way, what] : ways) {
+        dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        drawAll(way, count);
+        check(count, what);
+    }
+}
+
+// Rows written straight into a texture with their own pitch: padded rows, a pitch that is no whole
+// number of pixels, odd widths, part of the rows. Read back by a lock and drawn, byte for byte.
+TEST_F(GfxDevGl, RowsWrittenWithTheirOwnPitchReachTheTextureExactly) {
+    struct Case {
+        uint32_t w, h, format, pad, top, count;
+    };
+    const Case cases[] = {
+        {3, 5, kFmtA8R8G8B8, 4, 0, 5},  // padded rows
+        {7, 3, kFmtX8R8G8B8, 2, 0, 3},  // the pitch is no whole number of pixels
+        {1, 1, kFmtA8R8G8B8, 0, 0, 1},  // one pixel
+        {5, 4, kFmtX8R8G8B8, 12, 1, 2}, // rows in the middle only
+        {9, 2, kFmtA8R8G8B8, 0, 1, 1},  // the last row only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " pad " + std::to_string(c.pad));
+        std::unique_ptr<Texture> tex;
+        ASSERT_EQ(dev->CreateTexture(c.w, c.h, 1, 0, c.format, kPoolManaged, tex), kOk);
+        std::vector<uint32_t> expected(size_t(c.w) * c.h, 0);
+        if (c.top > 0 || c.count < c.h) {
+            // What was there before stays outside the rows written.
+            LockedRect lr;
+            ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockDiscard), kOk);
+            for (uint32_t y = 0; y < c.h; ++y)
+                for (uint32_t x = 0; x < c.w; ++x) {
+                    expected[y * c.w + x] = 0xFF0000F0u | y << 8 | x;
+                    std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4, &expected[y * c.w + x],
+                                4);
+                }
+            ASSERT_EQ(tex->UnlockRect(0), kOk);
+        }
+        const uint32_t pitch = c.w * 4 + c.pad;
+        std::vector<uint8_t> rows(size_t(pitch) * c.count, 0xEE); // the padding holds junk
+        for (uint32_t y = 0; y < c.count; ++y)
+            for (uint32_t x = 0; x < c.w; ++x) {
+                // Alpha from 0x10 upward: an X8R8G8B8 texture must read and draw it as opaque.
+                const uint32_t p =
+                    (0x10u + y * 16 + x) << 24 | (x * 29 + 3) << 16 | (y * 71 + 5) << 8 | (x + y * 7);
+                std::memcpy(rows.data() + y * pitch + x * 4, &p, 4);
+                expected[(c.top + y) * c.w + x] = c.format == kFmtX8R8G8B8 ? p | 0xFF000000u : p;
+            }
+        ASSERT_EQ(tex->WriteRows(c.top, c.count, rows.data(), pitch), kOk);
+
+        LockedRect lr;
+        ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockReadOnly), kOk);
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x) {
+                uint32_t p;
+                std::memcpy(&p, static_cast<const uint8_t*>(lr.bits) + y * lr.pitch + x * 4, 4);
+                ASSERT_EQ(p, expected[y * c.w + x]) << x << "," << y;
+            }
+        ASSERT_EQ(tex->UnlockRect(0), kOk);
+
+        // Drawn 1:1, point sampled, the texture's alpha written as it is.
+        dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        dev->SetTexture(0, tex.get());
+        dev->SetTextureStageState(0, kTssAlphaOp, kTopSelectArg1);
+        Rect(-0.5f, -0.5f, float(c.w) - 0.5f, float(c.h) - 0.5f, 0xFFFFFFFF);
+        dev->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
+        dev->SetTexture(0, nullptr);
+        const auto px = Read();
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x)
+                ASSERT_EQ(px[y * kW + x], expected[y * c.w + x] | 0xFF000000u) << "drawn " << x << "," << y;
+    }
+
+    // Refused: rows outside the picture, a pitch shorter than a row, a locked texture, a render target.
+    std::unique_ptr<Texture> tex, target;
+    ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
+    ASSERT_EQ(dev->CreateTexture(4, 4, 1, kUsageRenderTarget, kFmtA8R8G8B8, kPoolDefault, target), kOk);
+    const std::vector<uint8_t> rows(64 * 4, 0);
+    EXPECT_EQ(tex->WriteRows(3, 2, rows.data(), 16), kErrInvalidCall);
+    EXPECT_EQ(tex->WriteRows(4, 1, rows.data(), 16), kErrInvalidCall);
+    EXPECT_EQ(tex->WriteRows(0, 0, rows.data(), 16), kErrInvalidCall);
+    EXPECT_EQ(tex->WriteRows(0, 4, rows.data(), 15), kErrInvalidCall);
+    EXPECT_EQ(tex->WriteRows(0, 4, nullptr, 16), kErrInvalidCall);
+    EXPECT_EQ(target->WriteRows(0, 4, rows.data(), 16), kErrInvalidCall);
+    LockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, lr, nullptr, 0), kOk);
+    EXPECT_EQ(tex->WriteRows(0, 4, rows.data(), 16), kErrInvalidCall);
+    EXPECT_EQ(tex->UnlockRect(0), kOk);
+}
+
 TEST_F(GfxDevGl, AWorkerThreadDrawsWhileTheMainThreadWaits) {
     dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
     dev->ReleaseCurrent();

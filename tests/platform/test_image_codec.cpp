@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/gpu/dds_reader.h"
+#include "platform/gpu/gfxdev.h"
 #include "platform/gpu/image_codec.h"
 #include "platform/image_test_files.h"
 
@@ -246,6 +250,65 @@ TEST(ImageCodec, DamagedFilesFailWithAReason) {
     std::string error;
     EXPECT_FALSE(gfxdev::DecodeImage(bigPng.data(), bigPng.size(), image, error));
     EXPECT_NE(error.find("too small"), std::string::npos) << error;
+}
+
+// A JPEG at its own size is decoded a strip of rows at a time straight into its texture: the texture
+// must hold exactly what the whole-picture decoder gives, whatever the size against the strips.
+TEST(ImageCodec, JpegDecodedStraightIntoItsTextureMatchesTheDecoder) {
+    auto driver = gfxdev::Driver::CreateRecording();
+    std::unique_ptr<gfxdev::Device> dev;
+    gfxdev::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 32;
+    ASSERT_EQ(driver->CreateDevice(0, gfxdev::kDevHal, nullptr, gfxdev::kCreateHardwareVertexProcessing,
+                                   params, dev),
+              gfxdev::kOk);
+    struct Size {
+        uint32_t w, h;
+    };
+    for (const Size size : {Size{1, 1}, Size{37, 23}, Size{9, 131}, Size{3, 16}, Size{5, 17}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        std::vector<uint8_t> rgb(size_t(size.w) * size.h * 3);
+        for (size_t i = 0; i < rgb.size(); ++i)
+            rgb[i] = uint8_t(i * 37 + i / 3 * 11);
+        const Bytes file = Jpeg(size.w, size.h, rgb, 90);
+        const DecodedImage decoded = Decode(file);
+
+        std::unique_ptr<gfxdev::Texture> texture;
+        gfxdev::ImageInfo info;
+        ASSERT_EQ(gfxdev::CreateTextureFromFileInMemoryEx(dev.get(), file.data(), uint32_t(file.size()), 0, 0,
+                                                          gfxdev::kPoolManaged, &info, texture),
+                  gfxdev::kOk);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(info.width, size.w);
+        EXPECT_EQ(info.height, size.h);
+        EXPECT_EQ(info.format, gfxdev::kFmtX8R8G8B8);
+        EXPECT_EQ(texture->Desc().format, gfxdev::kFmtX8R8G8B8);
+        gfxdev::LockedRect locked;
+        ASSERT_EQ(texture->LockRect(0, locked, nullptr, gfxdev::kLockReadOnly), gfxdev::kOk);
+        std::vector<uint32_t> pixels(size_t(size.w) * size.h);
+        for (uint32_t y = 0; y < size.h; ++y)
+            std::memcpy(pixels.data() + size_t(y) * size.w,
+                        static_cast<const uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
+                        size_t(size.w) * 4);
+        texture->UnlockRect(0);
+        EXPECT_EQ(pixels, decoded.faces[0]);
+    }
+
+    // A file that ends early leaves no texture behind; nor does a texture that cannot be made.
+    std::vector<uint8_t> rgb(40 * 40 * 3, 99);
+    const Bytes file = Jpeg(40, 40, rgb);
+    const Bytes cut(file.begin(), file.begin() + long(file.size() * 2 / 3));
+    std::unique_ptr<gfxdev::Texture> texture;
+    EXPECT_EQ(gfxdev::CreateTextureFromFileInMemoryEx(dev.get(), cut.data(), uint32_t(cut.size()), 0, 0,
+                                                      gfxdev::kPoolManaged, nullptr, texture),
+              gfxdev::kErrInvalidCall);
+    EXPECT_EQ(texture, nullptr);
+    dev->FailNext(gfxdev::FailOp::CreateTexture);
+    EXPECT_EQ(gfxdev::CreateTextureFromFileInMemoryEx(dev.get(), file.data(), uint32_t(file.size()), 0, 0,
+                                                      gfxdev::kPoolManaged, nullptr, texture),
+              gfxdev::kErrOutOfVideoMemory);
+    EXPECT_EQ(texture, nullptr);
 }
 
 } // namespace

@@ -309,6 +309,22 @@ Result Texture::UnlockRect(uint32_t level) {
     return kOk;
 }
 
+Result Texture::WriteRows(uint32_t top, uint32_t count, const void* rows, uint32_t pitch) {
+    const size_t rowBytes = size_t(desc.width) * BytesPerPixel(desc.format);
+    if (!rows || locked || IsRenderTarget() || pitch < rowBytes || count == 0 || top >= desc.height ||
+        count > desc.height - top)
+        return kErrInvalidCall;
+    UploadRows(top, count, static_cast<const uint8_t*>(rows), pitch);
+    return kOk;
+}
+
+void Texture::UploadRows(uint32_t top, uint32_t count, const uint8_t* rows, size_t pitch) {
+    const size_t rowBytes = size_t(desc.width) * BytesPerPixel(desc.format);
+    staging.resize(rowBytes * desc.height);
+    for (uint32_t y = 0; y < count; ++y)
+        std::memcpy(staging.data() + (top + y) * rowBytes, rows + y * pitch, rowBytes);
+}
+
 Result Texture::AddDirtyRect(const Rect* rect) {
     (void)rect;
     return kOk;
@@ -346,7 +362,7 @@ Result Buffer::Unlock() {
     return kOk;
 }
 
-bool Registry::ConsumeFailure(FailOp op) {
+bool Registry::ConsumePending(FailOp op) {
     auto it = std::find(failures.begin(), failures.end(), op);
     if (it == failures.end())
         return false;

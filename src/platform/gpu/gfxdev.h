@@ -340,6 +340,10 @@ public:
     Result LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint32_t flags);
     Result UnlockRect(uint32_t level);
     Result AddDirtyRect(const Rect* rect);
+    // Writes `count` whole rows of the top level from row `top` on, from rows `pitch` bytes apart in
+    // the texture's own format, straight into the texture: no lock, no staging copy. Refused while
+    // locked, for render targets and for rows outside the picture.
+    Result WriteRows(uint32_t top, uint32_t count, const void* rows, uint32_t pitch);
     bool IsRenderTarget() const { return (desc.usage & kUsageRenderTarget) != 0; }
     const SurfaceDesc& Desc() const { return desc; }
 
@@ -352,6 +356,8 @@ protected:
     virtual void Upload(const std::vector<uint8_t>& staging, const Rect& dirty) {
         (void)staging, (void)dirty;
     }
+    // The recording form keeps the rows where a lock finds them.
+    virtual void UploadRows(uint32_t top, uint32_t count, const uint8_t* rows, size_t pitch);
     virtual std::unique_ptr<Surface> MakeLevelSurface();
 
     SurfaceDesc desc;
@@ -484,6 +490,9 @@ public:
     const std::vector<std::string>& Trace() const { return trace; }
     void ClearTrace() { trace.clear(); }
     int DrawCallsSubmitted() const { return drawsSubmitted; }
+    // Draws from memory stream through buffers of this size (bytes) from now on; tests make them
+    // small to see them wrap.
+    virtual void SetStreamBufferSize(size_t bytes) { (void)bytes; }
 
 protected:
     Device(uint32_t deviceType, uint32_t behaviour, const PresentParams& params);

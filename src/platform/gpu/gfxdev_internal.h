@@ -17,7 +17,9 @@ struct Registry {
     std::vector<FailOp> failures;
     bool deviceAlive = true;
 
-    bool ConsumeFailure(FailOp op);
+    // Asked on every draw and lock: the usual answer (nothing pending) costs no call.
+    bool ConsumeFailure(FailOp op) { return !failures.empty() && ConsumePending(op); }
+    bool ConsumePending(FailOp op);
 };
 
 Caps DefaultCaps(uint32_t maxTexture);

@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -131,6 +132,17 @@ public:
         : Texture(std::move(reg), pool, std::move(label), d, levels_), ctx(std::move(ctx_)) {
         GL_DRIVER_ALLOCATIONS;
         MapFormat(d.format, fmt);
+        // A 32-bit picture keeps its bytes as they come (B, G, R, A in the four channels, put back in
+        // order when sampled), so that an upload is a plain copy for the driver rather than a
+        // conversion; one without alpha keeps its fourth byte too, and samples and reads back alpha 1.
+        // Targets keep the channels in order, as drawing writes them, and no alpha without it:
+        // blending by the destination's alpha must find 1 there.
+        if ((d.format == kFmtA8R8G8B8 || d.format == kFmtX8R8G8B8) && !(d.usage & kUsageRenderTarget)) {
+            const bool opaque = d.format == kFmtX8R8G8B8;
+            fmt = {
+                GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_BLUE, GL_GREEN, GL_RED, opaque ? GL_ONE : GL_ALPHA}};
+            opaqueStore = opaque;
+        }
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
@@ -165,6 +177,9 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glGetTexImage(GL_TEXTURE_2D, 0, fmt.format, fmt.type, data.data());
+        if (opaqueStore)
+            for (size_t i = 3; i < data.size(); i += 4)
+                data[i] = 0xFF;
     }
     void Upload(const std::vector<uint8_t>& data, const Rect& r) override {
         GL_DRIVER_ALLOCATIONS;
@@ -178,6 +193,25 @@ protected:
                         fmt.type, start);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
+    // Straight from the caller's rows; the driver reads them with their own pitch.
+    void UploadRows(uint32_t top, uint32_t count, const uint8_t* rows, size_t pitch) override {
+        GL_DRIVER_ALLOCATIONS;
+        ctx->Flush();
+        const size_t bpp = size_t(BytesPerPixel(desc.format));
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (pitch % bpp == 0) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch / bpp));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(top), GLsizei(desc.width), GLsizei(count), fmt.format,
+                            fmt.type, rows);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            return;
+        }
+        // A pitch that is no whole number of pixels cannot be told to GL: a row at a time.
+        for (uint32_t y = 0; y < count; ++y)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(top + y), GLsizei(desc.width), 1, fmt.format, fmt.type,
+                            rows + y * pitch);
+    }
     std::unique_ptr<Surface> MakeLevelSurface() override {
         if (fbo)
             return std::make_unique<GlTargetSurface>(ctx, nullptr, GetLabel(), desc, fbo);
@@ -187,6 +221,7 @@ protected:
 private:
     std::shared_ptr<GlContext> ctx;
     GlFormat fmt{};
+    bool opaqueStore = false; // X8R8G8B8 rows kept with their fourth byte, which reads back as 0xFF
 };
 
 class GlBuffer : public Buffer {
@@ -222,13 +257,121 @@ private:
     std::shared_ptr<GlContext> ctx;
 };
 
-const char* kVertexShader = R"(#version 330 core
+// Vertices and indices that come from memory (draws from memory, and batched draws) stream through
+// one buffer that lives as long as the device, so no storage is made or given back per draw or per
+// frame. Each upload takes the next free part of the buffer, written without waiting for the GPU;
+// when the buffer is full, writing starts again at the front of a buffer invalidated as a whole, for
+// which the driver keeps the old storage while draws still read it (and a software renderer, whose
+// draws have read their vertices when they return, reuses it at once).
+class StreamRing {
+public:
+    explicit StreamRing(size_t bytes) {
+        glGenBuffers(1, &id);
+        Allocate(bytes);
+    }
+    ~StreamRing() {
+        Unmap(0);
+        glDeleteBuffers(1, &id);
+    }
+    StreamRing(const StreamRing&) = delete;
+    StreamRing& operator=(const StreamRing&) = delete;
+
+    GLuint Id() const { return id; }
+
+    void Allocate(size_t bytes) {
+        Unmap(0);
+        capacity = std::max<size_t>((bytes + kAlign - 1) & ~(kAlign - 1), kAlign);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        head = 0;
+    }
+
+    // Lends at least `least` and at most `most` bytes of the buffer to write into, until Unmap says
+    // how many were written; `room` gets the size lent. Null when the driver cannot map the buffer.
+    uint8_t* Map(size_t least, size_t most, size_t& room) {
+        Unmap(0);
+        if (least > capacity)
+            Allocate(std::max(least, capacity * 2));
+        size_t start = (head + kAlign - 1) & ~(kAlign - 1);
+        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
+                            GL_MAP_UNSYNCHRONIZED_BIT;
+        if (start + least > capacity) {
+            start = 0;
+            access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        }
+        room = std::min(capacity - start, std::max(most, least));
+        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+        void* p = glMapBufferRange(GL_COPY_WRITE_BUFFER, GLintptr(start), GLsizeiptr(room), access);
+        if (!p) {
+            room = 0;
+            return nullptr;
+        }
+        mapped = true;
+        mapStart = start;
+        return static_cast<uint8_t*>(p);
+    }
+
+    // Ends a Map: the first `used` bytes lent hold data, which starts at the answer's offset.
+    size_t Unmap(size_t used) {
+        if (!mapped)
+            return 0;
+        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+        if (used)
+            glFlushMappedBufferRange(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(used));
+        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+        mapped = false;
+        head = mapStart + used;
+        return mapStart;
+    }
+
+    // Copies bytes in and answers where they start in the buffer.
+    size_t Put(const void* data, size_t bytes) {
+        size_t room = 0;
+        if (uint8_t* dst = Map(bytes, bytes, room)) {
+            std::memcpy(dst, data, bytes);
+            return Unmap(bytes);
+        }
+        // No mapping: the driver copies (and may wait for draws reading the buffer).
+        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(bytes), data);
+        head = bytes;
+        return 0;
+    }
+
+private:
+    static constexpr size_t kAlign = 16;
+    GLuint id = 0;
+    size_t capacity = 0, head = 0, mapStart = 0;
+    bool mapped = false;
+};
+
+// Two vertex programs: screen vertices come already transformed and only move to GL's pixel centres;
+// world vertices go through the three matrices. Kept apart so that the common screen draws pay for no
+// matrix work (a software renderer runs the vertex program on the drawing thread).
+const char* kScreenVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv0;
 layout(location = 3) in vec2 aUv1;
-uniform int uMode;
 uniform vec2 uTarget;
+out vec4 vColor;
+out vec2 vUv0;
+out vec2 vUv1;
+void main() {
+    gl_Position = vec4((aPos.x + 0.5) * 2.0 / uTarget.x - 1.0, (aPos.y + 0.5) * 2.0 / uTarget.y - 1.0,
+                       2.0 * aPos.z - 1.0, 1.0);
+    vColor = aColor;
+    vUv0 = aUv0;
+    vUv1 = aUv1;
+}
+)";
+
+const char* kWorldVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
 uniform vec2 uViewportSize;
 uniform mat4 uWorld;
 uniform mat4 uView;
@@ -237,16 +380,11 @@ out vec4 vColor;
 out vec2 vUv0;
 out vec2 vUv1;
 void main() {
-    if (uMode == 0) {
-        gl_Position = vec4((aPos.x + 0.5) * 2.0 / uTarget.x - 1.0, (aPos.y + 0.5) * 2.0 / uTarget.y - 1.0,
-                           2.0 * aPos.z - 1.0, 1.0);
-    } else {
-        vec4 c = uProj * uView * uWorld * vec4(aPos.xyz, 1.0);
-        c.x += c.w / uViewportSize.x;
-        c.y = -c.y + c.w / uViewportSize.y;
-        c.z = 2.0 * c.z - c.w;
-        gl_Position = c;
-    }
+    vec4 c = uProj * uView * uWorld * vec4(aPos.xyz, 1.0);
+    c.x += c.w / uViewportSize.x;
+    c.y = -c.y + c.w / uViewportSize.y;
+    c.z = 2.0 * c.z - c.w;
+    gl_Position = c;
     vColor = aColor;
     vUv0 = aUv0;
     vUv1 = aUv1;
@@ -417,11 +555,12 @@ public:
         GL_DRIVER_ALLOCATIONS;
         window = params.window ? params.window : ctx->hidden;
         UseWindow();
-        vertexShader = Compile(GL_VERTEX_SHADER, kVertexShader);
+        screenShader = Compile(GL_VERTEX_SHADER, kScreenVertexShader);
+        worldShader = Compile(GL_VERTEX_SHADER, kWorldVertexShader);
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
-        glGenBuffers(1, &streamVbo);
-        glGenBuffers(1, &streamIbo);
+        vertexRing = std::make_unique<StreamRing>(kVertexRingBytes);
+        indexRing = std::make_unique<StreamRing>(kIndexRingBytes);
         glGenSamplers(2, samplers);
         for (GLuint s : samplers) {
             glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -455,12 +594,19 @@ public:
         glDeleteRenderbuffers(1, &bbColor);
         glDeleteTextures(1, &white);
         glDeleteSamplers(2, samplers);
-        glDeleteBuffers(1, &streamVbo);
-        glDeleteBuffers(1, &streamIbo);
+        vertexRing.reset();
+        indexRing.reset();
         glDeleteVertexArrays(1, &vao);
         for (auto& [key, prog] : programs)
             glDeleteProgram(prog.id);
-        glDeleteShader(vertexShader);
+        glDeleteShader(screenShader);
+        glDeleteShader(worldShader);
+    }
+
+    void SetStreamBufferSize(size_t bytes) override {
+        FlushPending();
+        vertexRing->Allocate(bytes);
+        indexRing->Allocate(bytes);
     }
 
     bool MakeCurrent() override {
@@ -514,15 +660,23 @@ protected:
     // one picture per call, and any state change flushes the batch first.
     void FlushPending() override {
         GL_DRIVER_ALLOCATIONS;
-        if (batch.empty())
+        if (batchBytes == 0)
             return;
+        const size_t bytes = batchBytes;
+        batchBytes = batchRoom = 0;
+        size_t offset;
+        if (batchSpare.empty()) {
+            offset = vertexRing->Unmap(bytes);
+        } else {
+            offset = vertexRing->Put(batchSpare.data(), bytes);
+            batchSpare.clear();
+        }
+        batchAt = nullptr;
         BindTarget();
         ApplyState();
-        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.size()), batch.data(), GL_STREAM_DRAW);
-        SetupAttributes(28);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.size() / 28));
-        batch.clear();
+        glBindBuffer(GL_ARRAY_BUFFER, vertexRing->Id());
+        SetupAttributes(28, offset);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(bytes / 28));
     }
 
     void DoDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
@@ -532,9 +686,13 @@ protected:
         if (type == kPtTriangleList && !indexed && fvf == kFvfScreenTex1) {
             const uint8_t* src = upVertices ? static_cast<const uint8_t*>(upVertices)
                                             : stream->Contents().data() + size_t(first) * 28;
-            if (batch.size() + size_t(count) * 28 > kMaxBatchBytes)
+            const size_t bytes = size_t(count) * 28;
+            if (batchBytes + bytes > batchRoom) {
                 FlushPending();
-            batch.insert(batch.end(), src, src + size_t(count) * 28);
+                StartBatch(bytes);
+            }
+            std::memcpy(batchAt + batchBytes, src, bytes);
+            batchBytes += bytes;
             return;
         }
         FlushPending();
@@ -542,22 +700,23 @@ protected:
         BindTarget();
         ApplyState();
         const uint32_t stride = FvfStride(fvf);
+        size_t offset = 0;
         if (upVertices) {
-            glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-            glBufferData(GL_ARRAY_BUFFER, upVertexBytes, upVertices, GL_STREAM_DRAW);
+            offset = vertexRing->Put(upVertices, upVertexBytes);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexRing->Id());
         } else {
             glBindBuffer(GL_ARRAY_BUFFER, static_cast<GlBuffer*>(stream)->Id());
         }
-        SetupAttributes(stride);
+        SetupAttributes(stride, offset);
         const GLenum mode = PrimitiveMode(type);
         if (!indexed) {
             glDrawArrays(mode, GLint(first), GLsizei(count));
             return;
         }
         if (upIndices) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, count * 2, upIndices, GL_STREAM_DRAW);
-            glDrawElements(mode, GLsizei(count), GL_UNSIGNED_SHORT, nullptr);
+            const size_t at = indexRing->Put(upIndices, size_t(count) * 2);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexRing->Id());
+            glDrawElements(mode, GLsizei(count), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(at));
         } else {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GlBuffer*>(indices)->Id());
             glDrawElements(mode, GLsizei(count), GL_UNSIGNED_SHORT,
@@ -614,12 +773,12 @@ private:
 
     struct Program {
         GLuint id = 0;
-        GLint uMode = -1, uTarget = -1, uViewportSize = -1, uWorld = -1, uView = -1, uProj = -1;
+        GLint uTarget = -1, uViewportSize = -1, uWorld = -1, uView = -1, uProj = -1;
         GLint uTFactor = -1, uAlphaRef = -1;
     };
 
-    Program& ProgramFor(const StageKey* stages, uint32_t alphaFunc) {
-        uint64_t key = alphaFunc & 0xF;
+    Program& ProgramFor(const StageKey* stages, uint32_t alphaFunc, bool worldVertices) {
+        uint64_t key = (worldVertices ? 0x10u : 0u) | (alphaFunc & 0xF);
         for (int st = 0; st < 2; ++st) {
             const StageKey& k = stages[st];
             key = key << 5 | k.colorOp;
@@ -638,12 +797,11 @@ private:
         const std::string source = FragmentSource(stages, alphaFunc);
         GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
         p.id = glCreateProgram();
-        glAttachShader(p.id, vertexShader);
+        glAttachShader(p.id, worldVertices ? worldShader : screenShader);
         glAttachShader(p.id, fs);
         glLinkProgram(p.id);
         glDeleteShader(fs);
         auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-        p.uMode = u("uMode");
         p.uTarget = u("uTarget");
         p.uViewportSize = u("uViewportSize");
         p.uWorld = u("uWorld");
@@ -709,16 +867,17 @@ private:
         if (stages[0].colorOp == kTopDisable)
             stages[0] = {kTopDisable, 0, 0, kTopDisable, 0, 0, 0};
         const uint32_t func = renderStates[kRsAlphaTestEnable] ? renderStates[kRsAlphaFunc] : 0;
-        Program& p = ProgramFor(stages, func >= 1 && func <= 8 ? func : 0);
+        const bool pretransformed = fvf != kFvfWorldTex1;
+        Program& p = ProgramFor(stages, func >= 1 && func <= 8 ? func : 0, !pretransformed);
         glUseProgram(p.id);
         glBindVertexArray(vao);
         uint32_t tw, th;
         GLuint fbo;
         TargetSize(tw, th, fbo);
-        const bool pretransformed = fvf != kFvfWorldTex1;
-        glUniform1i(p.uMode, pretransformed ? 0 : 1);
-        glUniform2f(p.uTarget, float(tw), float(th));
-        glUniform2f(p.uViewportSize, float(viewport.width), float(viewport.height));
+        if (pretransformed)
+            glUniform2f(p.uTarget, float(tw), float(th));
+        else
+            glUniform2f(p.uViewportSize, float(viewport.width), float(viewport.height));
         if (pretransformed)
             glViewport(0, 0, GLsizei(tw), GLsizei(th));
         else
@@ -772,21 +931,30 @@ private:
         }
     }
 
-    void SetupAttributes(uint32_t stride) {
+    // Batched vertices go straight into the stream buffer; where it cannot be mapped, into memory.
+    void StartBatch(size_t bytes) {
+        batchAt = vertexRing->Map(bytes, kMaxBatchBytes, batchRoom);
+        if (!batchAt) {
+            batchSpare.resize(std::max(bytes, kMaxBatchBytes));
+            batchAt = batchSpare.data();
+            batchRoom = batchSpare.size();
+        }
+    }
+
+    // Vertex attributes of the current format, the first vertex at byte `base` of the bound buffer.
+    void SetupAttributes(uint32_t stride, size_t base) {
         const bool screen = fvf != kFvfWorldTex1;
         const size_t posBytes = screen ? 16 : 12;
+        auto at = [base](size_t bytes) { return reinterpret_cast<const void*>(base + bytes); };
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, GLsizei(stride), nullptr);
+        glVertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, GLsizei(stride), at(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
-                              reinterpret_cast<const void*>(posBytes));
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at(posBytes));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
-                              reinterpret_cast<const void*>(posBytes + 4));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), at(posBytes + 4));
         if (fvf == kFvfScreenTex2) {
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
-                                  reinterpret_cast<const void*>(posBytes + 12));
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), at(posBytes + 12));
         } else {
             glDisableVertexAttribArray(3);
             glVertexAttrib2f(3, 0.0f, 0.0f);
@@ -794,10 +962,16 @@ private:
     }
 
     static constexpr size_t kMaxBatchBytes = 4u << 20;
+    static constexpr size_t kVertexRingBytes = 8u << 20;
+    static constexpr size_t kIndexRingBytes = 256u << 10;
     std::shared_ptr<GlContext> ctx;
-    std::vector<uint8_t> batch;
+    // The batch being gathered: batchBytes written of batchRoom lent at batchAt.
+    uint8_t* batchAt = nullptr;
+    size_t batchBytes = 0, batchRoom = 0;
+    std::vector<uint8_t> batchSpare;
+    std::unique_ptr<StreamRing> vertexRing, indexRing;
     SDL_Window* window = nullptr;
-    GLuint vertexShader = 0, vao = 0, streamVbo = 0, streamIbo = 0, white = 0, bbFbo = 0, bbColor = 0;
+    GLuint screenShader = 0, worldShader = 0, vao = 0, white = 0, bbFbo = 0, bbColor = 0;
     GLuint samplers[2] = {};
     std::unordered_map<uint64_t, Program> programs;
 };

@@ -180,7 +180,13 @@ struct JpegContext {
     char message[JMSG_LENGTH_MAX] = {};
     uint32_t width = 0;
     uint32_t height = 0;
+    // The whole picture; or, when decoding into a texture, one strip of rows.
     std::vector<uint32_t> pixels;
+    // Set to decode straight into a new texture of this pool.
+    Device* device = nullptr;
+    uint32_t pool = kPoolManaged;
+    std::unique_ptr<Texture> texture;
+    Result created = kOk;
 };
 
 void JpegErrorExit(j_common_ptr info) {
@@ -213,6 +219,33 @@ void JpegBody(jpeg_decompress_struct& info, JpegContext& ctx, const uint8_t* dat
     jpeg_start_decompress(&info);
     ctx.width = info.output_width;
     ctx.height = info.output_height;
+    if (ctx.device) {
+        // A strip of rows at a time into the texture: no picture-sized buffer to fill and copy.
+        ctx.created =
+            ctx.device->CreateTexture(ctx.width, ctx.height, 1, 0, kFmtX8R8G8B8, ctx.pool, ctx.texture);
+        if (Failed(ctx.created)) {
+            jpeg_abort_decompress(&info);
+            return;
+        }
+        const uint32_t stripRows = std::max(16, info.rec_outbuf_height);
+        ctx.pixels.resize(size_t(ctx.width) * stripRows);
+        JSAMPROW rows[64];
+        while (info.output_scanline < info.output_height) {
+            const uint32_t top = info.output_scanline;
+            const uint32_t count = std::min(std::min(stripRows, 64u), info.output_height - top);
+            for (uint32_t i = 0; i < count; ++i)
+                rows[i] = reinterpret_cast<JSAMPROW>(ctx.pixels.data() + size_t(i) * ctx.width);
+            for (uint32_t done = 0; done < count;)
+                done += jpeg_read_scanlines(&info, rows + done, count - done);
+            ctx.created = ctx.texture->WriteRows(top, count, ctx.pixels.data(), ctx.width * 4);
+            if (Failed(ctx.created)) {
+                jpeg_abort_decompress(&info);
+                return;
+            }
+        }
+        jpeg_finish_decompress(&info);
+        return;
+    }
     ctx.pixels.resize(size_t(ctx.width) * ctx.height);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row =
@@ -231,9 +264,9 @@ bool JpegGuarded(jpeg_decompress_struct& info, JpegContext& ctx, const uint8_t* 
 
 } // namespace
 
-bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
-    out = {};
-    JpegContext ctx;
+namespace {
+
+bool JpegDecode(JpegContext& ctx, const uint8_t* data, size_t size, std::string& error) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&ctx.manager);
     ctx.manager.error_exit = &JpegErrorExit;
@@ -242,10 +275,18 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string
     jpeg_create_decompress(&info);
     const bool ok = JpegGuarded(info, ctx, data, size);
     jpeg_destroy_decompress(&info);
-    if (!ok) {
+    if (!ok)
         error = std::string("JPEG: ") + ctx.message;
+    return ok;
+}
+
+} // namespace
+
+bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+    out = {};
+    JpegContext ctx;
+    if (!JpegDecode(ctx, data, size, error))
         return false;
-    }
     // libjpeg-turbo fills the fourth byte of BGRA output with 0xFF: the pixels are opaque already.
     out.width = ctx.width;
     out.height = ctx.height;
@@ -345,14 +386,7 @@ Result UploadPixels(Texture* texture, const std::vector<uint32_t>& argb) {
     const SurfaceDesc& d = texture->Desc();
     if (BytesPerPixel(d.format) != 4 || argb.size() != size_t(d.width) * d.height)
         return kErrInvalidCall;
-    LockedRect locked;
-    Result r = texture->LockRect(0, locked, nullptr, kLockDiscard);
-    if (Failed(r))
-        return r;
-    for (uint32_t y = 0; y < d.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
-                    argb.data() + size_t(y) * d.width, size_t(d.width) * 4);
-    return texture->UnlockRect(0);
+    return texture->WriteRows(0, d.height, argb.data(), d.width * 4);
 }
 
 namespace {
@@ -381,6 +415,23 @@ Result CreateTextureFromFileInMemoryEx(Device* device, const void* data, uint32_
     out.reset();
     if (!device || !data)
         return kErrInvalidCall;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (width == 0 && height == 0 && SniffImage(bytes, size) == ImageKind::Jpeg) {
+        // At the file's own size a JPEG is decoded straight into its texture.
+        JpegContext ctx;
+        ctx.device = device;
+        ctx.pool = pool;
+        std::string error;
+        if (!JpegDecode(ctx, bytes, size, error)) {
+            ELOG(MSG_WARNING) << "Unable to decode image file: " << error;
+            return kErrInvalidCall;
+        }
+        if (info)
+            *info = {ctx.width, ctx.height, kFmtX8R8G8B8};
+        if (Succeeded(ctx.created))
+            out = std::move(ctx.texture);
+        return ctx.created;
+    }
     DecodedImage image;
     if (!DecodeForTexture(data, size, image))
         return kErrInvalidCall;
