@@ -5,6 +5,12 @@ add_compile_options(-Wall -Wextra)
 add_compile_options(-ffp-contract=off)
 # Log entries name their source file relative to the project root ("src/foundation/log.cpp").
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# A compiler cache with a base folder hands the compiler paths relative to the build folder
+# ("../src/..."); when that folder sits in the project root, they name the same files.
+get_filename_component(build_parent ${CMAKE_BINARY_DIR} DIRECTORY)
+if(build_parent STREQUAL CMAKE_SOURCE_DIR)
+    add_compile_options("-fmacro-prefix-map=../=")
+endif()
 # 64-bit file offsets for fseeko/ftello.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 

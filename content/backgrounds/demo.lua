@@ -28,7 +28,7 @@ BGScene = {
         { Type = "softbody", Softbody = "effects/flag.sbd", Pos = { 0.2, 0.3 }, Sort = -1 },
         { Type = "partsys", PartSys = "effects/sparkle.p2d", Pos = { 1.3, 0.25 }, Size = { 0.2, 0.15 }, Sort = -1 },
         -- In front of the UI.
-        { Type = "biped", Biped = "walk", Pos = { 0.4, 0.5 }, Sort = 0 },
+        { Type = "biped", Biped = "walk", Pos = { 0.5, 0.5 }, Sort = 0 },
         { Type = "bobdecal", SpriteImg = "backgrounds/balloon.png", Pos = { 0.9, 0.15 }, Size = { 0.125, 0.1666667 },
           Dir = { 0.2, 0.4 }, Sort = 1 },
         { Type = "rotdecal", SpriteImg = "backgrounds/wheel.png", Pos = { 1.5, 0.72 }, Size = { 0.125, 0.1666667 },

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "archive_writer.h"
+#include "biped_tool.h"
 #include "foundation/byte_order.h"
 #include "foundation/vfs.h"
 #include "scene/biped.h"
@@ -215,6 +216,7 @@ TEST_F(Bipeds, ArchivesRoundTripAndDamagedOnesFallBackToTheFolders) {
     source.SavePak("anim/mega.pak");
     source.SavePak("no_such_folder/mega.pak");
     EXPECT_TRUE(log.Contains("unable to save Pak file no_such_folder/mega.pak"));
+    const std::vector<uint8_t> pak = source.WritePak();
 
     BipedLibrary::ResetForTests();
     BipedLibrary& loaded = BipedLibrary::Instance();
@@ -226,7 +228,6 @@ TEST_F(Bipeds, ArchivesRoundTripAndDamagedOnesFallBackToTheFolders) {
 
     // Damaged archives: the folders are scanned instead (a Lua animation lies on disk).
     dir.Write("anim/idle.sbp", "AnimationData = { { Name = 'Torso', Frames = { {} } } }");
-    std::vector<uint8_t> pak = source.WritePak();
     auto write = [&](std::vector<uint8_t> bytes) {
         dir.WriteBytes("anim/mega.pak", bytes);
         BipedLibrary::ResetForTests();
@@ -511,6 +512,39 @@ TEST_F(PlayingBiped, HitTestsFindThePartUnderThePoint) {
     EXPECT_TRUE(biped.GetBounds(min, max));
     EXPECT_LE(min.y, p.y);
     EXPECT_GE(max.y, (p + d * (32.0f / 768.0f)).y);
+}
+
+} // namespace
+
+namespace {
+
+// The animation tool: scripts in, one binary file each and the archive out, read back by the library.
+TEST_F(Bipeds, TheToolWritesBinaryFilesAndAnArchiveTheLibraryReads) {
+    dir.Write("src/walk.sbp",
+              "AnimationData = { { Name = 'Torso', DefaultImg = 'torso', Frames = { { Rot = 10 }, {} } } }");
+    dir.Write("src/wave.sbp",
+              "AnimationData = { { Name = 'Arm', Height = 12, Frames = { { Pos = { 1, 2 } } } } }");
+    dir.Write("src/broken.sbp", "AnimationData = ");
+    std::string error;
+    ASSERT_TRUE(bipedtool::Build({"src/walk.sbp", "src/wave.sbp"}, (dir.root / "out").string(), error))
+        << error;
+    for (const char* file : {"walk.bpp", "wave.bpp", "mega.pak"})
+        EXPECT_TRUE(std::filesystem::exists(dir.root / "out" / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "out" / "mega.pak.tmp"));
+    auto library = BipedLibrary::MakeEmpty();
+    ASSERT_TRUE(library->LoadPak("out/mega.pak"));
+    ASSERT_EQ(library->Count(), 2);
+    const BipedAnimation* walk = library->Find("walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->bones[0].id, util::HashName("TORSO"));
+    EXPECT_EQ(walk->bones[0].frames[0].rotation, 80);
+    EXPECT_EQ(library->Find("wave")->bones[0].frames[0].y, 40);
+
+    EXPECT_FALSE(bipedtool::Build({"src/walk.sbp", "src/broken.sbp"}, (dir.root / "bad").string(), error));
+    EXPECT_NE(error.find("src/broken.sbp"), std::string::npos);
+    EXPECT_FALSE(bipedtool::Build({"src/walk.sbp", "other/walk.sbp"}, (dir.root / "bad").string(), error));
+    EXPECT_NE(error.find("already read"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "bad" / "mega.pak"));
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// Particle systems at 5,000, 20,000 and 100,000 live particles, updated and drawn every frame, side by
+// side with LÖVE 11's ParticleSystem (bench/love_particles/main.lua): the same 64 x 64 radial dot drawn
+// at 8 pixels, two seconds of life, additive blending, a fixed step of 1/60 s, a 1024 x 768 window on
+// the same display. Each side runs in a process of its own and reports its process CPU time per frame
+// (the software renderer's threads included); the table shows the median of five interleaved runs.
+//   bench_particles [COUNT...]          the comparison (LÖVE is skipped when "love" is not installed)
+//   bench_particles --engine COUNT       one engine run (what the comparison starts)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/random.h"
+#include "foundation/screen_values.h"
+#include "graphics/dx8_graphics.h"
+#include "graphics/image.h"
+#include "scene/part2d.h"
+#include "ui/sprite_set.h"
+
+namespace {
+
+constexpr int kW = 1024, kH = 768, kDot = 64;
+constexpr int kWarmup = 150, kMeasured = 300, kRuns = 5;
+constexpr float kStep = 1.0f / 60.0f;
+
+class TextureImage : public Image {
+public:
+    TextureImage(gfxdev::Device* d, std::unique_ptr<gfxdev::Texture> t) : device(d), texture(std::move(t)) {
+        width = height = kDot;
+    }
+    bool Bind(int stage) override {
+        return gfxdev::Succeeded(device->SetTexture(uint32_t(stage), texture.get()));
+    }
+    gfxdev::Device* device;
+    std::unique_ptr<gfxdev::Texture> texture;
+};
+
+// The same dot as the LÖVE side: white, alpha falling linearly from the centre to the edge.
+std::vector<uint32_t> Dot() {
+    std::vector<uint32_t> px(kDot * kDot);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            const float dx = (float(x) + 0.5f - 32.0f) / 32.0f, dy = (float(y) + 0.5f - 32.0f) / 32.0f;
+            const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            px[size_t(y * kDot + x)] = uint32_t(a * 255.0f + 0.5f) << 24 | 0xFFFFFFu;
+        }
+    return px;
+}
+
+int RunEngine(int count) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto graphics = std::make_unique<Dx8Graphics>();
+    Dx8Graphics* g = graphics.get();
+    g->sleep = [](int) {};
+    Graphics::SetInstance(std::move(graphics));
+    if (!g->Init() || !g->CreateDevice(kW, kH, false, false)) {
+        std::fprintf(stderr, "no OpenGL device\n");
+        return 1;
+    }
+    screen::SetScreenSize(kW, kH);
+    std::unique_ptr<gfxdev::Texture> texture;
+    g->device->CreateTexture(kDot, kDot, 1, 0, gfxdev::kFmtA8R8G8B8, gfxdev::kPoolManaged, texture);
+    gfxdev::LockedRect locked;
+    texture->LockRect(0, locked, nullptr, gfxdev::kLockDiscard);
+    const std::vector<uint32_t> dot = Dot();
+    std::memcpy(locked.bits, dot.data(), dot.size() * 4);
+    texture->UnlockRect(0);
+    ui::SpriteSet::Instance().deferredLoading = true;
+    ui::SpriteInstance* entry = ui::SpriteSet::Instance().AddSprite("bench_dot", "bench_dot.png", 1, 10,
+                                                                    false, false, 0, 0, false, -1, false);
+    entry->image = std::make_unique<TextureImage>(g->device.get(), std::move(texture));
+    entry->right = entry->bottom = 1.0f;
+
+    util::Random::Instance().Seed(1);
+    {
+        part2d::ParticleSystem system;
+        part2d::ParticleGroup& group = *system.AddGroup();
+        group.SetImage("bench_dot");
+        group.Allocate(count);
+        group.additive = true;
+        group.lockRect = false;
+        group.lockSize = true;
+        group.SetSizes({8.0f / kW, 8.0f / kH}, {8.0f / kW, 8.0f / kH}, {}, {});
+        group.SetSpeeds({-30.0f / kW, -30.0f / kH}, {30.0f / kW, 30.0f / kH}, -1.0f);
+        group.lifespan = math::Vec2(2.0f, 2.0f);
+        group.genRate = 2.0f / float(count);
+        group.colorKeys = {math::Color(1, 1, 1, 1), math::Color(1, 1, 1, 0)};
+        group.BuildColorRamp();
+        const math::Vec2 area(112.0f / kW, 84.0f / kH), areaSize(800.0f / kW, 600.0f / kH);
+        util::Random& random = util::Random::Instance();
+        std::clock_t started = 0;
+        for (int frame = 1; frame <= kWarmup + kMeasured; ++frame) {
+            g->BeginScene();
+            g->SetDefaultRenderStates();
+            g->Clear(0xFF1A1A1A, 1.0f, 0, true, false, false);
+            for (bool due = group.ConsumeEmission(kStep); due; due = group.ConsumeEmission(0.0f))
+                group.Spawn(random.Vec2InBox(area, area + areaSize));
+            system.Update(kStep);
+            system.Render(math::Vec2(), 1.0f, math::Vec2(), math::Vec2(1.0f, 1.0f));
+            g->EndScene();
+            g->Present();
+            if (frame == kWarmup)
+                started = std::clock();
+        }
+        const double ms = double(std::clock() - started) * 1000.0 / CLOCKS_PER_SEC / kMeasured;
+        std::printf("cpu_ms_per_frame %.4f live %d\n", ms, system.GetLiveCount());
+    }
+    ui::SpriteSet::ResetForTests();
+    Graphics::DestroyInstance();
+    return 0;
+}
+
+// The child's "cpu_ms_per_frame" figure, or a negative value when it gave none.
+double RunChild(const std::string& command) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return -1.0;
+    char line[256];
+    double ms = -1.0;
+    int live = 0;
+    while (std::fgets(line, sizeof line, pipe))
+        if (std::sscanf(line, "cpu_ms_per_frame %lf live %d", &ms, &live) == 2)
+            break;
+    pclose(pipe);
+    return ms;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--engine") == 0)
+        return RunEngine(std::max(1, std::atoi(argv[2])));
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts.push_back(std::max(1, std::atoi(argv[i])));
+    if (counts.empty())
+        counts = {5000, 20000, 100000};
+    const bool love = std::system("command -v love >/dev/null 2>&1") == 0;
+    if (!love)
+        std::printf("love is not installed: engine figures only (apt-get install love for the comparison)\n");
+    const std::string self = "/proc/self/exe";
+    char exe[4096] = {};
+    const ssize_t length = readlink(self.c_str(), exe, sizeof exe - 1);
+    const std::string engine = length > 0 ? std::string(exe, size_t(length)) : std::string(argv[0]);
+    std::printf("%10s %16s %16s %14s\n", "particles", "engine ms/frame", "LOVE ms/frame", "engine/LOVE");
+    for (int count : counts) {
+        std::vector<double> ours, theirs;
+        for (int run = 0; run < kRuns; ++run) {
+            ours.push_back(RunChild(engine + " --engine " + std::to_string(count)));
+            if (love)
+                theirs.push_back(RunChild("love " + std::string(BENCH_LOVE_DIR) + " " +
+                                          std::to_string(count) + " " + std::to_string(kWarmup) + " " +
+                                          std::to_string(kMeasured)));
+        }
+        const double a = Median(ours), b = Median(theirs);
+        if (love && a > 0.0 && b > 0.0)
+            std::printf("%10d %16.3f %16.3f %14.3f\n", count, a, b, a / b);
+        else
+            std::printf("%10d %16.3f %16s %14s\n", count, a, "-", "-");
+        std::fflush(stdout);
+    }
+    return 0;
+}
