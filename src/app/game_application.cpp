@@ -25,6 +25,7 @@
 #include "foundation/string_util.h"
 #include "foundation/system_error.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/storyboard.h"
 #include "gameflow/ui_popup.h"
 #include "gameflow/ui_state.h"
 #include "graphics/debug_draw.h"
@@ -477,6 +478,11 @@ bool GameApp::OnStartUp() {
         GameApp* app = GameApp::Instance();
         return app && app->windowHandler && app->windowHandler->active && !app->windowHandler->quit;
     });
+    // Story pages greet the player by the current profile's name.
+    gameflow::Storyboard::SetPlayerNameQuery([] {
+        GameRMS* store = GameRMS::Instance();
+        return store ? store->GetProfileName() : std::string();
+    });
     audio::AudioManager::SetSavedVolumesQuery([](float& music, float& sound) {
         GameRMS* store = GameRMS::Instance();
         if (!store)
@@ -661,6 +667,7 @@ bool GameApp::Shutdown() {
     progressWidget = nullptr;
     ui::UIManager::Instance().loadingCallback = {};
     ui::UIManager::Instance().viewportQuery = nullptr;
+    gameflow::Storyboard::SetPlayerNameQuery(nullptr);
     audio::SetLoadingStepHook(nullptr);
     ELOG(MSG_INIT) << "UI shutdown";
     if (Graphics* graphics = Graphics::Instance()) {

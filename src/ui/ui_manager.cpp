@@ -13,6 +13,7 @@
 #include "foundation/string_util.h"
 #include "graphics/flash_driver.h"
 #include "graphics/font_manager.h"
+#include "ui/ui_bipedwidget.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_checkbox.h"
 #include "ui/ui_dragwidget.h"
@@ -22,6 +23,7 @@
 #include "ui/ui_listwidget.h"
 #include "ui/ui_movie.h"
 #include "ui/ui_multiline.h"
+#include "ui/ui_part2dwidget.h"
 #include "ui/ui_polyline.h"
 #include "ui/ui_progress.h"
 #include "ui/ui_roller.h"
@@ -54,34 +56,21 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 
-// The widget kinds by name, in the order they are tested. Kinds without a class of their own yet are
-// plain widgets that keep their kind.
+// The widget kinds by name, in the order they are tested.
 struct Kind {
     const char* name;
-    int type;
     std::unique_ptr<UIWidget> (*make)(UIWidget* parent);
 };
 template <typename T> std::unique_ptr<UIWidget> Make(UIWidget* parent) {
     return std::make_unique<T>(parent);
 }
-constexpr Kind kKinds[] = {{"widget", kTypeWidget, &Make<UIWidget>},
-                           {"slider", kTypeSlider, &Make<UISlider>},
-                           {"verslider", kTypeVerSlider, &Make<UIVerSlider>},
-                           {"progress", kTypeProgress, &Make<UIProgress>},
-                           {"dropdown", kTypeDropDown, &Make<UIDropDown>},
-                           {"checkbox", kTypeCheckBox, &Make<UICheckBox>},
-                           {"part2d", kTypePart2D, nullptr},
-                           {"multiline", kTypeMultiLine, &Make<UIMultiLine>},
-                           {"graph", kTypeGraph, &Make<UIGraph>},
-                           {"polyline", kTypePolyLine, &Make<UIPolyLine>},
-                           {"movie", kTypeMovie, &Make<UIMovieWidget>},
-                           {"calendar", kTypeCalendar, &Make<UICalendar>},
-                           {"flexeffect", kTypeFlexEffect, &Make<UIFlexEffect>},
-                           {"list", kTypeList, &Make<UIListWidget>},
-                           {"biped", kTypeBiped, nullptr},
-                           {"drag", kTypeDrag, &Make<UIDragWidget>},
-                           {"roller", kTypeRoller, &Make<UIRollerWidget>},
-                           {"video", kTypeVideo, &Make<UIVideoWidget>}};
+constexpr Kind kKinds[] = {
+    {"widget", &Make<UIWidget>},         {"slider", &Make<UISlider>},       {"verslider", &Make<UIVerSlider>},
+    {"progress", &Make<UIProgress>},     {"dropdown", &Make<UIDropDown>},   {"checkbox", &Make<UICheckBox>},
+    {"part2d", &Make<UIPart2DWidget>},   {"multiline", &Make<UIMultiLine>}, {"graph", &Make<UIGraph>},
+    {"polyline", &Make<UIPolyLine>},     {"movie", &Make<UIMovieWidget>},   {"calendar", &Make<UICalendar>},
+    {"flexeffect", &Make<UIFlexEffect>}, {"list", &Make<UIListWidget>},     {"biped", &Make<UIBipedWidget>},
+    {"drag", &Make<UIDragWidget>},       {"roller", &Make<UIRollerWidget>}, {"video", &Make<UIVideoWidget>}};
 
 } // namespace
 
@@ -116,15 +105,10 @@ UIManager::~UIManager() {
 
 std::unique_ptr<UIWidget> UIManager::CreateWidget(UIWidget* parent, const std::string& kind) {
     const std::string lower = util::ToLower(kind);
-    for (const Kind& k : kKinds) {
-        if (lower != k.name)
-            continue;
-        if (k.make)
+    for (const Kind& k : kKinds)
+        if (lower == k.name)
             return k.make(parent);
-        auto widget = std::make_unique<UIWidget>(parent);
-        widget->type = k.type;
-        return widget;
-    }
+    // "flash", "partsys" and every other name: a plain widget, without a message.
     return std::make_unique<UIWidget>(parent);
 }
 

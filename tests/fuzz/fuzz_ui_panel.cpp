@@ -1,8 +1,10 @@
-// fuzz-libs: ui
+// fuzz-libs: ui gameflow
 // Bytes as a ".ui" panel file through the panel loader, so that every widget kind's Load runs on what
 // the file holds; the panel then gets a few frames of ticks, drawing without a renderer, clicks and a
-// save, and goes away. Loops and functions are refused up front: a panel file is data, and a script
-// that never ends would only stall the fuzzer (the same limit as the other Lua data targets).
+// save, and goes away. The same bytes then go through the storyboard loader as a page script, and the
+// slideshow is played through its pages. Loops and functions are refused up front: a panel file is data, and a script
+// that never ends would only stall the fuzzer (the same limit as the other Lua data targets). The
+// console is never set up here, so the widgets' event commands and drag scripts run nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,10 +12,12 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "cutscene/video_cache.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/write_lua.h"
 #include "fuzz/fuzz_support.h"
+#include "gameflow/storyboard.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -79,6 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::remove((path + ".saved").c_str());
     }
     ui.Clear();
+    {
+        gameflow::Storyboard story;
+        story.Start();
+        story.Load(path);
+        if (!story.GetPages().empty())
+            story.GoToPage(story.GetPages().front()->name);
+        for (int frame = 0; frame < 12 && !story.IsEnded(); ++frame) {
+            story.Update(0.25f);
+            story.Render();
+            if (frame % 3 == 2)
+                story.NextPage();
+        }
+        story.PrevPage();
+        story.Update(0.0f);
+    }
+    ui.Clear();
+    // Videos given back stay cached under their names; every input brings new names.
+    cutscene::VideoCache::ResetForTests();
     std::remove(path.c_str());
     return 0;
 }

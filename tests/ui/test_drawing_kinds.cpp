@@ -1,12 +1,18 @@
-// The drag handle, multi-line text, poly-line and flex-effect widgets.
+// The drag handle, multi-line text, poly-line, flex-effect, biped and particle widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "graphics/strman.h"
-#include "kinds_test_support.h"
+#include "scene/biped_library.h"
+#include "scene/part2d.h"
+#include "ui/ui_bipedwidget.h"
 #include "ui/ui_dragwidget.h"
 #include "ui/ui_flexeffect.h"
 #include "ui/ui_multiline.h"
+#include "ui/ui_part2dwidget.h"
 #include "ui/ui_polyline.h"
+#include "kinds_test_support.h"
 
 using namespace ui_test;
 
@@ -196,4 +202,127 @@ TEST_F(KindsTest, FlexEffectHandsItsFrameToItsFunctions) {
     EXPECT_FALSE(fx->Render(true));
     EXPECT_FLOAT_EQ(ticked, 0.25f);
     EXPECT_EQ(drawn, 2); // not while hidden unless forced
+}
+
+namespace {
+
+// A one-bone walk: a 64-pixel bone whose key moves it 100 pixels to the right halfway through.
+const char* const kWalk = R"(AnimationData = {
+    { Name = 'body', Height = 64, DefaultImg = 'bone', Frames = {
+        { Pos = { 0, 0 }, Rot = 0 }, { Pos = { 50, 0 }, Rot = 0 }, { Pos = { 100, 0 }, Rot = 0 } } } })";
+
+class BipedWidgetTest : public KindsTest {
+protected:
+    void SetUp() override {
+        KindsTest::SetUp();
+        bones::BipedLibrary::ResetForTests();
+        AddEntry("bone", 16, 64);
+        dir.Write("anim/walk.sbp", kWalk);
+    }
+    void TearDown() override {
+        KindsTest::TearDown();
+        bones::BipedLibrary::ResetForTests();
+    }
+    ui::UIBipedWidget* Make(const std::string& keys) {
+        ui::UIWidget* panel = Panel("{ Name = 'b', Type = 'biped', Pos = { 0.1, 0.1 }, Size = { 0.2, 0.4 }, "
+                                    "Biped = 'walk', " +
+                                    keys + " }");
+        return Child<ui::UIBipedWidget>(panel, "b");
+    }
+    // The biped's extent at scale 1, as the widget measures it.
+    static math::Vec2 Extent(bones::Biped& biped) {
+        const float kept = biped.scale;
+        biped.scale = 1.0f;
+        math::Vec2 a0, a1, p0, p1;
+        biped.GetAnimationBounds(a0, a1);
+        biped.GetBounds(p0, p1);
+        biped.scale = kept;
+        return {std::max(a1.x - a0.x, p1.x - p0.x), std::max(a1.y - a0.y, p1.y - p0.y)};
+    }
+};
+
+} // namespace
+
+TEST_F(BipedWidgetTest, AnAutomaticScaleFitsTheBipedIntoTheWidgetAtItsBottomCentre) {
+    ui::UIBipedWidget* w = Make("BipedScale = 0");
+    ASSERT_NE(w, nullptr);
+    bones::Biped& biped = w->GetBiped();
+    ASSERT_EQ(biped.GetAnimationName(), "walk");
+    Frame();
+    EXPECT_TRUE(w->Render(false));
+    const math::Vec2 extent = Extent(biped);
+    ASSERT_GT(extent.x, 0.0f);
+    ASSERT_GT(extent.y, 0.0f);
+    // Fitted on the tighter axis, inside on the other.
+    EXPECT_NEAR(biped.scale, std::min(0.2f / extent.x, 0.4f / extent.y), 1e-5f);
+    EXPECT_LE(extent.x * biped.scale, 0.2f + 1e-5f);
+    EXPECT_LE(extent.y * biped.scale, 0.4f + 1e-5f);
+    EXPECT_NEAR(biped.position.x, 0.2f, 1e-6f);
+    EXPECT_NEAR(biped.position.y, 0.5f, 1e-6f);
+    EXPECT_FALSE(w->IsLayoutDirty());
+    // Standing still it is not laid out again; moved, it is, on the next frame.
+    Frame();
+    EXPECT_FALSE(w->IsLayoutDirty());
+    w->SetPos({0.3f, 0.1f});
+    Frame();
+    EXPECT_TRUE(w->IsLayoutDirty());
+    w->Render(false);
+    EXPECT_NEAR(biped.position.x, 0.4f, 1e-6f);
+}
+
+TEST_F(BipedWidgetTest, AGivenScaleIsKeptAndCentringUsesTheScaledHeight) {
+    ui::UIBipedWidget* w = Make("BipedScale = 0.5, CenterBiped = 1, BipedOffset = { 0.01, 0.02 }");
+    ASSERT_NE(w, nullptr);
+    bones::Biped& biped = w->GetBiped();
+    w->Render(false);
+    EXPECT_EQ(biped.scale, 0.5f);
+    const math::Vec2 extent = Extent(biped);
+    EXPECT_NEAR(biped.position.y, 0.1f + (0.4f + extent.y * 0.5f) / 2.0f, 1e-6f);
+    const std::string saved = SaveExtra(w);
+    for (const char* line : {"Biped = \"walk\"", "BipedScale = 0.500000", "CenterBiped = 1",
+                             "BipedOffset = { 0.010000, 0.020000 }"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    auto copy = w->Clone();
+    auto* clone = static_cast<ui::UIBipedWidget*>(copy.get());
+    EXPECT_EQ(clone->GetBiped().GetAnimationName(), "walk");
+    EXPECT_TRUE(clone->centerBiped);
+    // An empty name clears the biped; an unknown one leaves it without animation.
+    w->SetAnimation("");
+    EXPECT_EQ(biped.GetAnimation(), nullptr);
+    w->SetAnimation("no_such_walk");
+    EXPECT_EQ(biped.GetAnimation(), nullptr);
+}
+
+TEST_F(KindsTest, ParticlesAreBornInsideTheWidgetAndTheSameFileIsNotLoadedTwice) {
+    AddEntry("dot", 4, 4);
+    dir.Write("fx.p2d", "Part2D = { { Image = 'dot', MaxC = 50, GenRate = 0.1, Lifespan = { 5, 5 }, "
+                        "MinSpeed = { 0, 0 }, MaxSpeed = { 0, 0 } } }");
+    ui::UIWidget* panel =
+        Panel("{ Name = 'fx', Type = 'part2d', Pos = { 0.2, 0.3 }, Size = { 0.1, 0.1 }, Partsys = 'fx.p2d' }");
+    auto* w = Child<ui::UIPart2DWidget>(panel, "fx");
+    ASSERT_NE(w, nullptr);
+    part2d::ParticleSystem* system = w->GetParticleSystem();
+    ASSERT_NE(system, nullptr);
+    Frame(0.35f); // three tenths of a second are due
+    ASSERT_EQ(system->GetLiveCount(), 3);
+    const part2d::ParticleGroup* group = system->GetGroup(0);
+    for (int i = 0; i < 50; ++i) {
+        const part2d::Particle& p = group->GetParticles()[i];
+        if (!p.alive)
+            continue;
+        EXPECT_GE(p.position.x, 0.2f);
+        EXPECT_LE(p.position.x, 0.3f);
+        EXPECT_GE(p.position.y, 0.3f);
+        EXPECT_LE(p.position.y, 0.4f);
+    }
+    w->SetParticleSystem("fx.p2d");
+    EXPECT_EQ(w->GetParticleSystem(), system);
+    EXPECT_EQ(system->GetLiveCount(), 3);
+    EXPECT_EQ(log.Count("Trying to re-set the file. Reset instead?"), 1);
+    EXPECT_NE(SaveExtra(w).find("Partsys = \"fx.p2d\""), std::string::npos);
+    // A copy has no particles of its own.
+    EXPECT_EQ(static_cast<ui::UIPart2DWidget*>(w->Clone().get())->GetParticleSystem(), nullptr);
+    w->SetParticleSystem("");
+    EXPECT_EQ(w->GetParticleSystem(), nullptr);
+    EXPECT_TRUE(SaveExtra(w).find("Partsys") == std::string::npos);
 }
