@@ -12,7 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/file_io.h"
+#include "foundation/hash.h"
 #include "foundation/log.h"
+#include "foundation/vfs.h"
 #include "game/morv_game_rms.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_data_tables.h"
@@ -188,6 +191,50 @@ void BM_LoadRawBytes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadRawBytes)->Unit(benchmark::kMillisecond);
+
+// The framework blocks alone, in memory, beside copying the same bytes: what the store adds to the
+// engine store's checksum and disk steps.
+void BM_WriteFrameworkTail(benchmark::State& state) {
+    FullStore full;
+    for (auto _ : state) {
+        util::MemoryFile file;
+        file.Open("memory", 0);
+        benchmark::DoNotOptimize(full.store->WriteExtra(file));
+    }
+}
+BENCHMARK(BM_WriteFrameworkTail)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFrameworkTail(benchmark::State& state) {
+    FullStore full;
+    const std::vector<uint8_t> tail(full.bytes.begin() + GameRMS::kFixedBlockSize, full.bytes.end());
+    const auto header = full.store->header;
+    for (auto _ : state) {
+        full.store->header = header;
+        vfs::FileData reader;
+        reader.Borrow(tail.data(), static_cast<uint32_t>(tail.size()));
+        benchmark::DoNotOptimize(full.store->ReadExtra(reader));
+    }
+}
+BENCHMARK(BM_ReadFrameworkTail)->Unit(benchmark::kMillisecond);
+
+void BM_CopyTailBytes(benchmark::State& state) {
+    FullStore full;
+    const std::vector<uint8_t> tail(full.bytes.begin() + GameRMS::kFixedBlockSize, full.bytes.end());
+    for (auto _ : state) {
+        std::vector<uint8_t> copy(tail);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_CopyTailBytes)->Unit(benchmark::kMillisecond);
+
+// The file's checksum alone: the name hash over every byte, one byte after the other.
+void BM_ChecksumOfTheFile(benchmark::State& state) {
+    FullStore full;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(util::HashBytes(full.bytes.data(), full.bytes.size()));
+    }
+}
+BENCHMARK(BM_ChecksumOfTheFile)->Unit(benchmark::kMillisecond);
 
 // 100 keyword changes at save level 5: every change writes the whole store.
 void BM_KeywordChangesAtTopSaveLevel(benchmark::State& state) {

@@ -121,6 +121,11 @@ for colour in '#C0392B' '#27AE60' '#2980B9'; do
 done
 # The poly-line's segment: plain white, tinted by the line's colour.
 im -size 4x4 xc:white "PNG32:$gallery/segment.png"
+# The table's vertical scroll bar: a thin rail, and a thumb whose centre runs from end to end of it.
+im -size 24x256 xc:none -fill '#2A1E12' -stroke '#C9A45C' -draw 'roundrectangle 8,0 15,255 3,3' \
+    "PNG32:$gallery/bar_track.png"
+im -size 24x16 xc:none -fill '#D49A2A' -stroke '#6B4A14' -draw 'roundrectangle 1,1 22,14 4,4' \
+    "PNG32:$gallery/bar_thumb.png"
 # The drag handle: a grip bar.
 im -size 128x16 xc:'#7A5B2E' -fill '#F3E6C4' -draw 'rectangle 44,5 84,6' -draw 'rectangle 44,9 84,10' \
     "PNG32:$gallery/handle.png"

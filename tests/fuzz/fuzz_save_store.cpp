@@ -91,7 +91,7 @@ void WriteText(const std::string& path, const char* text) {
 }
 
 void FillDefaultStore(FuzzRMS& store) {
-    store.Reset();
+    store.Load(); // nothing on disk yet: an empty, loaded store
     store.AddProfile("ann", "english", "home");
     store.GetKeywords().SetValue("shared", false, 3, false);
     store.GetKeywords().SetValue("door_open", true, 1, false);
@@ -165,6 +165,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gRoomItem.name = "lens";
     gStore = new FuzzRMS(gFolder, "fuzz.sav");
     gStore->SetFileSystem(std::make_unique<NullFileSystem>());
+    GameRMS::SetInstance(gStore);
     FillDefaultStore(*gStore);
     gDefaultBlock.resize(GameRMS::kFixedBlockSize);
     gStore->WriteFixedBlock(gDefaultBlock.data());

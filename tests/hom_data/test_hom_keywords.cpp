@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <lua.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct GrammarCase {
     int count;
     bool add;
 };
+
+// Test names show the entry, not the case's bytes.
+void PrintTo(const GrammarCase& c, std::ostream* out) {
+    *out << (c.setting ? "set " : "test ") << c.entry;
+}
 
 class KeywordGrammar : public ::testing::TestWithParam<GrammarCase> {};
 
