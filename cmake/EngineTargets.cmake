@@ -42,4 +42,20 @@ function(engine_test name folder)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES TIMEOUT 300)
+    # The whole program in one process as well: a test must not depend on running alone, nor on what the
+    # tests before it left behind. Once, in the plain build; the sanitizer builds run each test alone.
+    # With a display of its own where one can be made: its windows would otherwise take the focus from
+    # the tests that run beside it. No reset when the last client leaves: a test that opens the display
+    # right after the one before closed it would otherwise now and then be refused.
+    if(NOT ENGINE_SANITIZE AND NOT ENGINE_TSAN)
+        find_program(ENGINE_XVFB_RUN xvfb-run)
+        set(display)
+        if(ENGINE_XVFB_RUN)
+            set(display ${ENGINE_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset")
+        endif()
+        add_test(NAME ${name}.whole_program COMMAND ${display} $<TARGET_FILE:${name}> --gtest_brief=1
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        # Started first: the longest entries, they would otherwise end the run alone.
+        set_tests_properties(${name}.whole_program PROPERTIES TIMEOUT 900 LABELS whole_program COST 10000)
+    endif()
 endfunction()

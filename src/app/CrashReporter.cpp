@@ -1,7 +1,5 @@
 #include "app/CrashReporter.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 
 #include "foundation/log.h"
 #include "platform/crash/crash_handler.h"
+#include "platform/window/message_box.h"
 
 namespace {
 
@@ -42,16 +41,14 @@ void CloseReporterLog() {
 }
 
 CrashReporter::Answer AskWithMessageBox(const std::string& caption, const std::string& text) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-    };
-    const SDL_MessageBoxData data = {
-        SDL_MESSAGEBOX_ERROR, nullptr, caption.c_str(), text.c_str(), 2, buttons, nullptr};
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+    switch (window::AskYesNo(caption, text)) {
+    case window::Answer::kYes:
+        return CrashReporter::Answer::kYes;
+    case window::Answer::kNo:
+        return CrashReporter::Answer::kNo;
+    default:
         return CrashReporter::Answer::kUnavailable;
-    return chosen == 1 ? CrashReporter::Answer::kYes : CrashReporter::Answer::kNo;
+    }
 }
 
 std::string LocalStamp(const char* format) {

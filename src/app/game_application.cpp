@@ -124,9 +124,8 @@ int NativeCaptureScreenshot(lua_State*) {
     Graphics* graphics = Graphics::Instance();
     if (!app || !graphics || !app->windowHandler)
         return 0;
-    static int counter = 0;
-    graphics->RequestScreenshot(app->windowHandler->saveFolder + util::Format("screenshot%03d", ++counter),
-                                false);
+    graphics->RequestScreenshot(
+        app->windowHandler->saveFolder + util::Format("screenshot%03d", ++app->screenshotCount), false);
     return 0;
 }
 
@@ -250,7 +249,8 @@ bool GameApp::IsCheatMode() {
 }
 
 bool GameApp::IsQuitting() {
-    return !windowHandler || windowHandler->quit;
+    // Also between start-up steps that do not service the window.
+    return !windowHandler || windowHandler->TakeStopRequest();
 }
 
 bool GameApp::Quit() {
@@ -315,7 +315,8 @@ bool GameApp::Init() {
 }
 
 void GameApp::LoadConfig(const std::string& file) {
-    config.LoadScript(file);
+    // A script that never returns would hold the game before its window opens.
+    config.LoadScript(file, script::kScriptInstructionBudget);
     std::string saveSetting;
     config.GetObjectString("corvane", saveSetting, "Config", "SaveFile");
     if (IsPlainName(saveSetting)) {
@@ -420,6 +421,8 @@ bool GameApp::SetUpDisplay() {
 
 bool GameApp::OnStartUp() {
     LoadConfig("config.ini");
+    if (IsQuitting())
+        return false;
     if (rms)
         fullscreen = rms->IsFullscreen();
     if (!Graphics::Instance()) {

@@ -120,6 +120,8 @@ public:
     std::string language;
     // The string table's file chosen at construction and by the configuration.
     std::string stringTablePath;
+    // Screenshots taken by this application; each run numbers them from 1.
+    int screenshotCount = 0;
 
 protected:
     std::unique_ptr<camera::SceneDevice> sceneDevice;

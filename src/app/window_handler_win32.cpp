@@ -18,6 +18,7 @@
 #include "graphics/font_manager.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
+#include "platform/os/stop_signals.h"
 #include "platform/window/message_box.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -171,7 +172,17 @@ void WindowHandlerWin32::RequestQuit() {
     Quit();
 }
 
+bool WindowHandlerWin32::TakeStopRequest() {
+    if (const int signal = os::StopRequested(); signal != 0 && !quit) {
+        ELOG(MSG_WARNING) << "Signal " << signal << " received: quitting";
+        RequestQuit();
+        Quit();
+    }
+    return quit;
+}
+
 bool WindowHandlerWin32::PumpMessages(float) {
+    TakeStopRequest();
     std::vector<window::Event> events;
     host->PollEvents(events);
     // A second copy that was started asks this one to come forward.

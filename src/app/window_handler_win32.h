@@ -91,6 +91,9 @@ public:
     virtual void SetTitle(const std::string& newTitle);
     virtual void RequestQuit();
     virtual bool AskBeforeQuit() { return false; }
+    // A request from outside to end the program (SIGTERM, SIGINT) quits as a closed window does, without
+    // asking; true when the handler has quit.
+    bool TakeStopRequest();
 
     // One event as the window procedure handles it.
     void WindowProc(const window::Event& event);

@@ -13,6 +13,10 @@ struct lua_State;
 
 namespace script {
 
+// Instructions a start-up script may run: far more than a data script needs, a few milliseconds of
+// work. The fuzzing harness gives every script the same.
+inline constexpr int kScriptInstructionBudget = 200000;
+
 class StateHolder {
 public:
     struct NodeData {
@@ -28,8 +32,9 @@ public:
     // Fills the derived class's structures; empty here.
     virtual void LoadData() {}
 
-    // Runs the file in a new bare state kept by the holder; false (and no state) when it fails.
-    bool LoadScript(const std::string& path);
+    // Runs the file in a new bare state kept by the holder; false (and no state) when it fails. With a
+    // budget, the file is stopped once it has run that many instructions (a script that never returns).
+    bool LoadScript(const std::string& path, int instructionBudget = 0);
     void CloseState();
     // The global of that name; nil, with a warning, without a state.
     void GetObject(LuaObject& out, std::string_view name);

@@ -1,7 +1,5 @@
 // The game's entry point: crash hook, window handler, save folder, application, window, start-up, the
 // frame loop, save and shutdown.
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "game/plain_game_app.h"
 #include "game/plain_sys_opt.h"
 #include "platform/crash/crash_handler.h"
+#include "platform/os/stop_signals.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
 
@@ -37,6 +36,8 @@ void EnterContentFolder() {
 int main(int argc, char** argv) {
     if (CrashReporter::IsReporterCommand(argc, argv))
         return CrashReporter::RunReporter(argc, argv);
+    // From here on SIGTERM and SIGINT end the game the way closing it does, saving on the way out.
+    os::InstallStopSignals();
     CrashReporter::Setup(kTitle, "");
     EnterContentFolder();
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     // copy comes forward.
     if (!handler->ClaimInstance(kClassName, saveFolder)) {
         delete handler;
-        SDL_Quit();
+        window::SdlHost::StopVideo();
         return kStartFailure;
     }
     // The framework's hooks object comes before the application and goes after it.
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     if (!handler->Create(kClassName, kTitle, 0, 0, 1024, 768)) {
         delete app;
         GameApp::ClearInstance();
-        SDL_Quit();
+        window::SdlHost::StopVideo();
         return kStartFailure;
     }
     const bool started = app->Init();
@@ -78,6 +79,6 @@ int main(int argc, char** argv) {
     delete app;
     GameApp::ClearInstance();
     hooks.Shutdown();
-    SDL_Quit();
+    window::SdlHost::StopVideo();
     return (started || playerQuit) ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "game/plain_game_app.h"
 
+#include <unordered_set>
+#include <utility>
+
 #include "app/boot_loader.h"
 #include "app/window_cursor.h"
 #include "audio/audio_manager.h"
@@ -26,6 +29,7 @@
 #include "scene/bg_scene.h"
 #include "scene/biped_library.h"
 #include "ui/sprite_set.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_screen_border.h"
 #include "ui/ui_widget.h"
 
@@ -53,9 +57,12 @@ private:
     static constexpr uint32_t kBottom = 0xFF7FA7B5u;
 };
 
-// One loading unit per sprite that the preloading gives its picture, so that the bar is full when it
-// ends.
-int CountSprites(const std::vector<std::string>& files) {
+// The loading units of sprite-set files: one per sprite the loader makes with its picture, as it steps
+// the bar once for each. It skips entries without frames, a name or a picture, names it already holds,
+// and (while pictures load late) pictures that are not forced.
+int CountSpriteUnits(const std::vector<std::string>& files) {
+    ui::SpriteSet& set = ui::SpriteSet::Instance();
+    std::unordered_set<std::string> names;
     int count = 0;
     for (const std::string& file : files) {
         script::StateHolder holder;
@@ -63,8 +70,25 @@ int CountSprites(const std::vector<std::string>& files) {
             continue;
         script::LuaObject sprites;
         holder.GetObject(sprites, "Sprites");
-        if (sprites.IsTable())
-            count += sprites.GetCount();
+        if (!sprites.IsTable())
+            continue;
+        const int entries = sprites.GetCount();
+        for (int i = 1; i <= entries; ++i) {
+            const script::LuaObject entry = sprites.GetByIndex(i);
+            if (!entry.IsTable())
+                continue;
+            std::string name, image;
+            script::GetString(name, entry, "Name", "");
+            script::GetString(image, entry, "ImageFile", "");
+            if (script::GetInt(entry, "SpriteC", 0) == 0 || name.empty() || image.empty())
+                continue;
+            if (set.deferredLoading && !script::GetBool(entry, "Force", false))
+                continue;
+            const std::string key = ui::SpriteInstance::CutText(name);
+            if (set.Find(key) || !names.insert(key).second)
+                continue;
+            ++count;
+        }
     }
     return count;
 }
@@ -126,9 +150,11 @@ void PlainGameApp::LoadContent() {
     if (!audio::AudioManager::Instance().GetSource())
         audio::AudioManager::Instance().Init(new hom::HOMSoundMap, true);
     // The UI's sprites and skins load on a worker while the loading bar fills; their pictures are made
-    // there, where the drawing context is meanwhile.
-    const std::vector<std::string> spriteSets = {"ui_img/sprites.lua", "icons/sprites.lua"};
-    ResetLoadingProgress(CountSprites(spriteSets) + bones::BipedLibrary::CountLoadingSteps());
+    // there, where the drawing context is meanwhile. The bar counts the units that step it: the
+    // sprites' pictures and the biped library's steps.
+    const std::vector<std::string> spriteSets = {"ui_img/sprites.lua", "ui_img/bordersprites.lua",
+                                                 "icons/sprites.lua"};
+    ResetLoadingProgress(CountSpriteUnits(spriteSets) + bones::BipedLibrary::CountLoadingSteps());
     // The scene editor's key works in cheat mode only.
     background::BGScene::cheatModeQuery = [] {
         GameApp* app = GameApp::Instance();
@@ -138,12 +164,14 @@ void PlainGameApp::LoadContent() {
     assets.Run();
     if (IsQuitting())
         return;
-    ui::SpriteSet::Instance().Load("ui_img/bordersprites.lua", true);
     screenBorder = std::make_unique<ui::UIScreenBorder>("border_left", "border_right", "", "");
     if (Graphics* graphics = Graphics::Instance())
         graphics->screenBorder = screenBorder.get();
     if (hom::HOMSysOpt* hooks = hom::HOMSysOpt::Instance())
         hooks->RegisterTypes();
+    // The menus' panels are made after the bar is full: they would step it past its total.
+    ui::UIManager& uiManager = ui::UIManager::Instance();
+    const auto progress = std::exchange(uiManager.loadingCallback, {});
     SetUpMainMenu();
     // The developer showcase; the configuration may ask to start there instead of the menu.
     const char* firstState = showcase::AddShowcaseState(GetCamera(), config) ? "showcase" : "MainMenu";
@@ -155,6 +183,7 @@ void PlainGameApp::LoadContent() {
     } else {
         flow.GoToState(firstState, 0.0f);
     }
+    uiManager.loadingCallback = progress;
     ELOG(MSG_INIT) << "Content loaded: " << loadingDone << " of " << loadingTotal << " loading units";
 }
 

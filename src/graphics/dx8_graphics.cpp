@@ -11,8 +11,9 @@
 #include "graphics/dx8_surface.h"
 #include "graphics/flash_driver.h"
 #include "graphics/image.h"
-
-#include <SDL2/SDL.h>
+#include "platform/os/system_info.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window_frame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,6 @@
 #include <filesystem>
 #include <thread>
 
-#include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -53,7 +53,9 @@ const char* OsVersionName(uint32_t major, uint32_t minor, uint32_t suiteMask) {
 }
 
 uint32_t ReportMegabytes(uint64_t bytes) {
-    return uint32_t(((bytes + 0xFFFFFF) >> 20) & 0xFF0);
+    // Up to the next 16 MB, every bit kept: a 12-bit figure wrapped above 4 GB.
+    const uint64_t rounded = bytes > UINT64_MAX - 0xFFFFFF ? UINT64_MAX : bytes + 0xFFFFFF;
+    return uint32_t(std::min<uint64_t>((rounded >> 20) & ~uint64_t(0xF), UINT32_MAX));
 }
 
 namespace {
@@ -171,8 +173,8 @@ Dx8Graphics::Dx8Graphics() {
     driverFactory = [] { return Driver::CreateGl(); };
     sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     fatalNoAdapter = [] {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Unable to create Game Window!",
-                                 "There was an error creating the 3D window. Now exiting.", nullptr);
+        ::window::ShowMessageBox("Unable to create Game Window!",
+                                 "There was an error creating the 3D window. Now exiting.");
         // A start-up failure: the process ends with a failure status.
         std::exit(1);
     };
@@ -350,14 +352,10 @@ void Dx8Graphics::ProbeAdapter() {
     struct utsname uts {};
     const std::string release = uname(&uts) == 0 ? uts.release : "";
     const char* osName = OsVersionName(0, 0, 0);
-    struct sysinfo si {};
-    uint64_t totalPhys = 0, freePhys = 0, totalSwap = 0, freeSwap = 0;
-    if (sysinfo(&si) == 0) {
-        totalPhys = uint64_t(si.totalram) * si.mem_unit;
-        freePhys = uint64_t(si.freeram) * si.mem_unit;
-        totalSwap = uint64_t(si.totalswap) * si.mem_unit;
-        freeSwap = uint64_t(si.freeswap) * si.mem_unit;
-    }
+    os::MemoryFigures memory;
+    os::ReadMemoryFigures(memory);
+    const uint64_t totalPhys = memory.totalPhysical, freePhys = memory.freePhysical;
+    const uint64_t totalSwap = memory.totalSwap, freeSwap = memory.freeSwap;
     const uint64_t totalVirtual = totalPhys + totalSwap, freeVirtual = freePhys + freeSwap;
     ELOG(MSG_INIT) << "System Info";
     ELOG(MSG_INIT) << " - CPU Count  : " << cpuCount;
@@ -371,12 +369,10 @@ void Dx8Graphics::ProbeAdapter() {
     ELOG(MSG_INIT) << " - Total Virtual RAM\t\t: " << ReportMegabytes(totalVirtual) << " MB";
     ELOG(MSG_INIT) << " - Available Virtual RAM\t: " << ReportMegabytes(freeVirtual) << " MB";
     ELOG(MSG_INIT) << "Viable Display Modes";
-    const uint64_t counterFrequency = 1000000000ull; // steady_clock ticks per second
     char sys[512];
     std::snprintf(sys, sizeof sys, "[%s : %s][Total:%i Free:%i Virtual:%i][CPU:%i x %i @ %iMhz ]", osName,
                   release.c_str(), int(ReportMegabytes(totalPhys)), int(ReportMegabytes(freePhys)),
-                  int(ReportMegabytes(freeVirtual)), cpuType, cpuCount,
-                  int(uint32_t(counterFrequency / 1024)));
+                  int(ReportMegabytes(freeVirtual)), cpuType, cpuCount, os::ProcessorMhz());
     systemInfo = sys;
 
     displayModes.clear();
@@ -556,7 +552,7 @@ bool Dx8Graphics::CreateDevice(int w, int h, bool fullscreen, bool referenceRast
     SetUpWindow(w, h, fullscreen, true);
     RefreshScreenSize();
     if (window)
-        SDL_ShowWindow(window);
+        ::window::ShowWindow(window);
     SetScreenSize(int(windowState.designWidth), int(windowState.designHeight));
     deviceLost = false;
     ELOG(MSG_INIT) << "Initialized image loading code!";
@@ -617,11 +613,8 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
         }
         windowX = -1;
         windowY = -1;
-        if (window) {
-            SDL_SetWindowBordered(window, SDL_FALSE);
-            SDL_SetWindowSize(window, int(mw), int(mh));
-            SDL_SetWindowPosition(window, 0, 0);
-        }
+        if (window)
+            ::window::MakeBorderless(window, int(mw), int(mh));
     } else {
         ELOG(MSG_COMMENT) << "Setting up windowed parameters";
         if (windowState.widescreenDesktop && !windowState.nativeWidescreen) {
@@ -632,7 +625,7 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
         // SDL sizes the client area itself, so the outer size is the client size.
         int top = 0, left = 0, bottom = 0, right = 0;
         if (window)
-            SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+            ::window::GetBorderSizes(window, top, left, bottom, right);
         const int outerW = w + left + right, outerH = h + top + bottom;
         bool move = false;
         if (windowX < 0 || windowY < 0) {
@@ -641,17 +634,15 @@ void Dx8Graphics::SetUpWindow(int w, int h, bool fullscreen, bool firstSetUp) {
             move = true;
         }
         if (window) {
-            if (SDL_SetWindowFullscreen(window, 0) != 0)
-                ELOG(MSG_ERROR) << "Unable to setup draw style : !" << SDL_GetError();
-            SDL_SetWindowBordered(window, SDL_TRUE);
-            SDL_SetWindowResizable(window, SDL_FALSE);
-            SDL_SetWindowSize(window, w, h);
+            std::string error;
+            if (!::window::MakeFramed(window, w, h, error))
+                ELOG(MSG_ERROR) << "Unable to setup draw style : !" << error;
             if (move)
-                SDL_SetWindowPosition(window, windowX + left, windowY + top);
+                ::window::MoveWindow(window, windowX + left, windowY + top);
         }
     }
     if (window && (firstSetUp || active))
-        SDL_ShowWindow(window);
+        ::window::ShowWindow(window);
 }
 
 void Dx8Graphics::RefreshScreenSize() {

@@ -27,7 +27,7 @@ public:
     void Convolve(const float* weights, int kernelWidth, int kernelHeight, float divisor) override;
     bool Bind(int stage) override;
 
-    bool IsValid() const { return valid; }
+    bool IsValid() const override { return valid; }
     gfxdev::Texture* GetTexture() const { return texture.get(); }
     const std::vector<uint8_t>& PixelBuffer() const { return pixels; }
     int PixelBufferWidth() const { return pixelWidth; }

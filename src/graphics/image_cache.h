@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/vec2.h"
+
 class ImageCache {
 public:
     virtual ~ImageCache() = default;
@@ -29,6 +31,11 @@ public:
     }
     virtual bool Bind(int stage) = 0;
     virtual std::pair<int32_t, int32_t> PassPair(std::pair<int32_t, int32_t> pair) { return pair; }
+    // Whether a finished render pass left a picture in the target (a device loss takes it away).
+    virtual bool IsValid() const { return false; }
+    // Texture coordinates of the target as drawing code computes them. Every target keeps its first row
+    // at the top, as pictures do, so they pass unchanged.
+    math::Vec2 MapTexCoord(const math::Vec2& in) const { return in; }
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }

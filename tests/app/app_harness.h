@@ -28,6 +28,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_host.h"
+#include "ui/sprite_set.h"
 
 namespace harness {
 
@@ -130,6 +131,8 @@ public:
         app->Shutdown();
         delete app;
         GameApp::ClearInstance();
+        // The next start loads its sprites again, as a new run of the game does.
+        ui::SpriteSet::ResetForTests();
         app = nullptr;
         handler = nullptr;
         host = nullptr;

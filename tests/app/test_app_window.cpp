@@ -297,7 +297,8 @@ TEST_F(AppWindowTest, CursorTableTakesTheFirstOfEachName) {
 // The executable as a player runs it.
 class GameProcess {
 public:
-    explicit GameProcess(const fs::path& data, bool display = true) {
+    // In the folder given, or where the test runs (the game then finds the content next to the build).
+    explicit GameProcess(const fs::path& data, bool display = true, const fs::path& folder = fs::path()) {
         const std::string exe = std::string(ENGINE_BINARY_DIR) + "/src/game/corvane";
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -321,6 +322,8 @@ public:
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, (data / "stderr.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -395,6 +398,32 @@ TEST(GameExecutable, RunsUntilClosedRefusesASecondCopyAndEndsWithStatusZero) {
     const std::string finalLog = ReadFile(log);
     EXPECT_NE(finalLog.find("Graphics shutdown"), std::string::npos);
     EXPECT_EQ(finalLog.find("Already one instance"), std::string::npos);
+    fs::remove_all(data);
+}
+
+// A configuration script that never returns is stopped; a request to end the game (SIGTERM) during
+// its start-up ends it with its save written.
+TEST(GameExecutable, StartUpEndsOnATerminateRequestEvenWithAConfigurationThatNeverReturns) {
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    const fs::path data = fs::path(testing::TempDir()) / ("game_term_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const fs::path game = data / "game";
+    fs::create_directories(game);
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ENGINE_BINARY_DIR) / "content"))
+        if (entry.path().filename() != "config.ini")
+            fs::create_symlink(entry.path(), game / entry.path().filename());
+    std::ofstream(game / "config.ini") << "while true do end\n";
+    const fs::path folder = data / "Corvane" / "brindle_cross_beta_ce";
+    const fs::path log = folder / "morv.log";
+
+    GameProcess process(data, true, game);
+    ASSERT_GT(process.pid, 0);
+    ASSERT_TRUE(WaitForText(log, "Script config.ini stopped", 30)) << ReadFile(data / "stderr.txt");
+    ASSERT_EQ(::kill(process.pid, SIGTERM), 0);
+    EXPECT_EQ(process.Wait(30), 0);
+    EXPECT_TRUE(fs::exists(folder / "morv_corvane_completion_test.rms"));
+    EXPECT_NE(ReadFile(log).find("Signal 15 received: quitting"), std::string::npos);
     fs::remove_all(data);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,8 +73,13 @@ public:
         width = w;
         height = h;
     }
-    bool Bind(int stage) override { return pixels.Bind(stage); }
+    bool Bind(int stage) override {
+        lastBound.store(colourOf(name));
+        return pixels.Bind(stage);
+    }
+    static uint32_t colourOf(const std::string& file) { return uint32_t(std::hash<std::string>()(file)); }
     ColourTexture pixels;
+    static inline std::atomic<uint32_t> lastBound{0};
 };
 
 // A video of 320 by 240 stored bottom row first, blue below and green above, whose length is its frame
@@ -131,6 +137,12 @@ public:
         ++released;
         Dx8Graphics::ReleaseAVI(video);
     }
+    bool Present() override {
+        presented.store(ColourImage::lastBound.load());
+        return Dx8Graphics::Present();
+    }
+    // The picture of the frame shown last, for the thread that plays the desktop.
+    static inline std::atomic<uint32_t> presented{0};
     std::vector<std::string> requested;
     int released = 0;
 };
@@ -420,6 +432,20 @@ protected:
         event.button.y = 100;
         return event;
     }
+    // Releases the mouse button once each of the pictures has been shown, in turn: a click before its
+    // page showed could end the page before, together with the click meant for it.
+    void ClickWhenShown(std::vector<std::string> pictures) {
+        const SDL_Event release = Release();
+        sender = std::thread([pictures = std::move(pictures), release] {
+            for (const std::string& picture : pictures) {
+                const uint32_t wanted = ColourImage::colourOf(picture);
+                for (int i = 0; i < 6000 && SplashGraphics::presented.load() != wanted; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                SDL_Event event = release;
+                SDL_PushEvent(&event);
+            }
+        });
+    }
     void Finish() {
         if (sender.joinable())
             sender.join();
@@ -440,7 +466,8 @@ TEST_F(LoadingTaskTest, TheWorkerDrawsThePagesAndClicksOnTheMainThreadSkipThem) 
         { Image = "green_1024x768.png", FadeIn = 0, StayTime = 9000, FadeOut = 0 },
     })";
     graphics->RequestScreenshot((temp.folder / "splash").string(), false);
-    Send({{400, Release()}, {400, Release()}});
+    SplashGraphics::presented.store(0);
+    ClickWhenShown({"red_1024x768.png", "green_1024x768.png"});
     TaskLoaderSplash splash(app.get(), "pages.lua");
     EXPECT_TRUE(splash.Run());
     Finish();

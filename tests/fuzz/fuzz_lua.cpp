@@ -12,13 +12,14 @@
 #include "foundation/lua_pack.h"
 #include "foundation/lua_translate.h"
 #include "foundation/scripthelper.h"
+#include "foundation/state_holder.h"
 #include "foundation/vfs.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
 
 constexpr size_t kMemoryLimit = 64u << 20;
-constexpr int kInstructionBudget = 200000;
+constexpr int kInstructionBudget = script::kScriptInstructionBudget;
 
 struct Budget {
     lua_Alloc inner = nullptr;

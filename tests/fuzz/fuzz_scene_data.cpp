@@ -1,8 +1,9 @@
 // fuzz-libs: scene
 // The scene's Lua-data loaders: arbitrary bytes run as a script in a bare state with a memory ceiling and
 // an instruction budget (as the Lua target does), then the first byte picks the table read from it: a
-// particle system (Part2D), a biped animation (AnimationData), a soft body (Softbody) or a background
-// scene (BGScene). What was read is then run for a few steps.
+// particle system (Part2D), a biped animation (AnimationData), a soft body (Softbody), a background
+// scene (BGScene) or a particle-grid set (SFXGridData, SFXGrid). What was read is then run for a few
+// steps.
 #include <cstddef>
 #include <cstdint>
 #include <lua.hpp>
@@ -18,6 +19,7 @@
 #include "scene/part2d.h"
 #include "scene/part2d_cache.h"
 #include "scene/sfx_softbody.h"
+#include "scene/vfx_partgrid.h"
 
 namespace {
 
@@ -51,7 +53,30 @@ void CountHook(lua_State* state, lua_Debug*) {
         luaL_error(state, "instruction budget spent");
 }
 
+void ReadGridSet(lua_State* state) {
+    vfx::VFXGridSet set;
+    set.ReadTables(state);
+    for (int step = 0; step < 5; ++step)
+        set.Tick(0.1f);
+    set.IsFinished();
+    for (int i = 0; i < set.GetGridCount(); ++i) {
+        vfx::VFXPartGrid* grid = set.GetGrid(i);
+        for (float t : {-1.0f, 0.0f, 0.3f, 1.0f, 2.0f})
+            grid->PointAt(t);
+        grid->HitTest(math::Vec2(0.5f, 0.5f));
+        grid->AddLine(math::Vec2(0.1f, 0.1f), math::Vec2(0.2f, 0.2f), true);
+        grid->MovePoint(math::Vec2(0.2f, 0.2f), math::Vec2(0.3f, 0.3f));
+        grid->DeleteLinesNear(math::Vec2(0.3f, 0.3f));
+        grid->UpdateLineLengths();
+    }
+}
+
 void Read(uint8_t kind, lua_State* state) {
+    // '4' (and every kind 4 apart by 8) reads a grid set; the others keep their mapping.
+    if (kind % 8 == 4) {
+        ReadGridSet(state);
+        return;
+    }
     switch (kind % 4) {
     case 0: {
         script::LuaObject table;

@@ -42,6 +42,9 @@ void Exercise(const std::string& path) {
         if (index > last)
             continue;
         const uint8_t* frame = stream->GetFrame(index);
+        // The scaler's vector stores are out of the sanitizer's sight; the guard after its storage is not.
+        if (!stream->ScalerStayedInBounds())
+            std::abort();
         if (frame) {
             // The whole frame is there to read.
             volatile uint8_t sum = 0;

@@ -121,6 +121,10 @@ protected:
         std::ofstream("console.lua") << "entered = 0\nleft = 0\n";
         console::Console::Instance().Init("console.lua");
         console::Console::Instance().echo = false;
+        // The console hooks the log when it is made; an earlier test in this process may have taken
+        // the hook since.
+        previousHook = util::Log::Instance().firstHook;
+        util::Log::Instance().firstHook = &console::Console::OnLogLine;
         util::FrameTimer::ResetForTests();
         flow().Reset();
         flow().application = &app;
@@ -134,6 +138,7 @@ protected:
         ui::UIManager::Instance().camera = nullptr;
         console::Console::Instance().Shutdown();
         console::Console::Instance().echo = true;
+        util::Log::Instance().firstHook = previousHook;
         fs::current_path(previous);
         fs::remove_all(folder);
     }
@@ -152,6 +157,7 @@ protected:
 
     fs::path folder;
     fs::path previous;
+    util::LogTextHook previousHook = nullptr;
     FlowApp app;
     SceneProbe probe;
     std::unique_ptr<camera::FbCamera> camera;

@@ -1,5 +1,6 @@
 // The renderer on the recording device: creation chain, probe and report, modes, caches, draws, loss.
 #include "graphics/dx8_graphics.h"
+#include "platform/os/system_info.h"
 
 #include "graphics/screen_border.h"
 #include "graphics_test_support.h"
@@ -60,6 +61,22 @@ TEST_F(Dx8, InitProbesAndReports) {
     EXPECT_TRUE(log.Contains(" - [1024 x 768 x 32] @ 60(D3DFMT_X8R8G8B8)"));
     EXPECT_TRUE(log.Contains("GfxInfo : [Recording device : ] driver [recording Version 0.1]"));
     EXPECT_TRUE(log.Contains("SysInfo : [Unknown OS : "));
+    // The machine's own figures: the memory the kernel counts and the processor's clock.
+    os::MemoryFigures memory;
+    ASSERT_TRUE(os::ReadMemoryFigures(memory));
+    const uint32_t totalMb = ReportMegabytes(memory.totalPhysical);
+    EXPECT_GE(uint64_t(totalMb) << 20, memory.totalPhysical);
+    EXPECT_TRUE(log.Contains(" - Total Physical RAM\t\t: " + std::to_string(totalMb) + " MB"));
+    EXPECT_TRUE(log.Contains("][Total:" + std::to_string(totalMb) + " Free:"));
+    const int sysInfo = log.IndexOf("SysInfo : ");
+    ASSERT_GE(sysInfo, 0);
+    const std::string& line = graphics_test::Lines()[size_t(sysInfo)];
+    const size_t at = line.rfind(" @ ");
+    ASSERT_NE(at, std::string::npos);
+    const int mhz = std::atoi(line.c_str() + at + 3); // a clock, not a counter's rate over 1024
+    EXPECT_GE(mhz, 0);
+    EXPECT_LT(mhz, 20000);
+    EXPECT_NE(line.find("Mhz ]", at), std::string::npos);
     EXPECT_LT(log.IndexOf("Viable Display Modes"), log.IndexOf(" - [640 x 480"));
     EXPECT_EQ(g->hardwareLevel, 2);
     EXPECT_FALSE(g->colour16);
@@ -79,6 +96,11 @@ TEST_F(Dx8, ProbeTables) {
     EXPECT_EQ(ReportMegabytes(1000ull << 20), 1008u);
     EXPECT_EQ(ReportMegabytes(15ull << 20), 16u);
     EXPECT_EQ(ReportMegabytes(0), 0u);
+    // Past 4 GB the figures keep every bit.
+    EXPECT_EQ(ReportMegabytes(4096ull << 20), 4096u);
+    EXPECT_EQ(ReportMegabytes(24ull << 30), 24576u);
+    EXPECT_EQ(ReportMegabytes(24112ull << 20), 24112u);
+    EXPECT_EQ(ReportMegabytes((24112ull << 20) + 1), 24128u);
 
     struct Case {
         uint32_t devCaps, pixelShader;

@@ -811,3 +811,40 @@ TEST_F(GfxDevGl, AFullScreenWindowThatLosesItsSurfaceLosesTheDevice) {
     dev.reset();
     SDL_DestroyWindow(window);
 }
+
+TEST_F(GfxDevGl, RhwBelowOneOnOneSideMapsTheTextureWithPerspective) {
+    // A 2x1 texture, black then white, across the whole width. Along a row u is interpolated as
+    // (u * rhw) / rhw: with rhw 1 on the left and 3 on the right the change to white comes at a quarter
+    // of the width, not at the half; equal rhw on both sides (any value) keeps it at the half.
+    std::unique_ptr<Texture> tex;
+    ASSERT_EQ(dev->CreateTexture(2, 1, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
+    LockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockDiscard), kOk);
+    const uint32_t texels[2] = {0xFF000000u, 0xFFFFFFFFu};
+    std::memcpy(lr.bits, texels, sizeof(texels));
+    ASSERT_EQ(tex->UnlockRect(0), kOk);
+    dev->SetTexture(0, tex.get());
+    dev->SetTextureStageState(0, kTssMagFilter, kTexfPoint);
+    dev->SetTextureStageState(0, kTssMinFilter, kTexfPoint);
+    struct Case {
+        float left, right;
+        uint32_t firstWhite;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f, kW / 2}, Case{0.25f, 0.25f, kW / 2}, Case{1.0f, 3.0f, kW / 4},
+                          Case{3.0f, 1.0f, kW * 3 / 4}, Case{0.0f, 0.0f, kW / 2}}) {
+        dev->Clear(kClearTarget, 0xFF800000, 1.0f, 0);
+        const float x0 = -0.5f, x1 = kW - 0.5f, y0 = -0.5f, y1 = kH - 0.5f;
+        V28 v[6] = {{x0, y0, 0, c.left, 0xFFFFFFFF, 0, 0},  {x1, y0, 0, c.right, 0xFFFFFFFF, 1, 0},
+                    {x1, y1, 0, c.right, 0xFFFFFFFF, 1, 1}, {x0, y0, 0, c.left, 0xFFFFFFFF, 0, 0},
+                    {x1, y1, 0, c.right, 0xFFFFFFFF, 1, 1}, {x0, y1, 0, c.left, 0xFFFFFFFF, 0, 1}};
+        ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, v, 28), kOk);
+        const auto px = Read();
+        for (uint32_t y : {0u, kH / 2, kH - 1}) {
+            // The two ends, and one pixel clear of the change on either side.
+            EXPECT_EQ(px[y * kW + 0], 0xFF000000u) << c.left << "/" << c.right << " row " << y;
+            EXPECT_EQ(px[y * kW + c.firstWhite - 2], 0xFF000000u) << c.left << "/" << c.right << " row " << y;
+            EXPECT_EQ(px[y * kW + c.firstWhite + 1], 0xFFFFFFFFu) << c.left << "/" << c.right << " row " << y;
+            EXPECT_EQ(px[y * kW + kW - 1], 0xFFFFFFFFu) << c.left << "/" << c.right << " row " << y;
+        }
+    }
+}

@@ -359,8 +359,11 @@ out vec4 vColor;
 out vec2 vUv0;
 out vec2 vUv1;
 void main() {
+    // rhw is 1/w: corners with different rhw map the texture with perspective (a foreshortened
+    // sprite). A missing rhw (0 or less) counts as 1.
+    float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
     gl_Position = vec4((aPos.x + 0.5) * 2.0 / uTarget.x - 1.0, (aPos.y + 0.5) * 2.0 / uTarget.y - 1.0,
-                       2.0 * aPos.z - 1.0, 1.0);
+                       2.0 * aPos.z - 1.0, 1.0) * w;
     vColor = aColor;
     vUv0 = aUv0;
     vUv1 = aUv1;

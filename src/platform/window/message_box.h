@@ -8,6 +8,11 @@ namespace window {
 
 void ShowMessageBox(const std::string& caption, const std::string& text);
 
+// A question in an error box with the buttons Yes (Enter) and No (Escape); unavailable when no box can
+// be shown.
+enum class Answer { kYes, kNo, kUnavailable };
+Answer AskYesNo(const std::string& caption, const std::string& text);
+
 // Tests: where messages go instead; null restores the default.
 using MessageSink = std::function<void(const std::string& caption, const std::string& text)>;
 void SetMessageSink(MessageSink sink);

@@ -78,6 +78,9 @@ bool SdlHost::StartVideo(std::string& error) {
             init();
     }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SIGTERM and SIGINT are the program's own (os::InstallStopSignals): SDL would turn them into a
+    // close, which may ask first and is read only once the window is serviced.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -93,6 +96,10 @@ bool SdlHost::StartVideo(std::string& error) {
         return false;
     }
     return true;
+}
+
+void SdlHost::StopVideo() {
+    SDL_Quit();
 }
 
 bool SdlHost::CreateWindow(const std::string& title, int x, int y, int width, int height) {

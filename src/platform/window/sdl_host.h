@@ -12,6 +12,8 @@ public:
     // Starts SDL's video (X11 threads switched on first); false, with SDL's message, when there is no
     // display.
     static bool StartVideo(std::string& error);
+    // Ends everything SDL started, at the end of the program.
+    static void StopVideo();
 
     bool CreateWindow(const std::string& title, int x, int y, int width, int height) override;
     void DestroyWindow() override;

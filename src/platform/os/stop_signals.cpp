@@ -1,0 +1,59 @@
+#include "platform/os/stop_signals.h"
+
+#include <csignal>
+
+namespace os {
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT};
+
+volatile std::sig_atomic_t gRequest = 0;
+bool gInstalled = false;
+struct sigaction gPrevious[2];
+
+void OnStopSignal(int signal) {
+    if (gRequest == 0) {
+        gRequest = signal;
+        return;
+    }
+    // Asked twice: whatever the program is doing, it ends now, as the signal would end it by default.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+} // namespace
+
+void InstallStopSignals() {
+    if (gInstalled)
+        return;
+    gRequest = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSignals)
+        sigaddset(&action.sa_mask, signal);
+    // Slow calls go on after the handler; the request is read at the next check.
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 2; ++i)
+        sigaction(kSignals[i], &action, &gPrevious[i]);
+    gInstalled = true;
+}
+
+void RemoveStopSignals() {
+    if (!gInstalled)
+        return;
+    for (int i = 0; i < 2; ++i)
+        sigaction(kSignals[i], &gPrevious[i], nullptr);
+    gInstalled = false;
+    gRequest = 0;
+}
+
+int StopRequested() {
+    return gRequest;
+}
+
+} // namespace os

@@ -1,0 +1,16 @@
+#pragma once
+// Requests from outside to end the program (SIGTERM, SIGINT). The first one is only noted: the game
+// reads it where it services its window and at its start-up steps, and ends the way a closed window
+// ends it, saving on the way out. A second request ends the process at once, for a program stuck where
+// nothing reads the first.
+
+namespace os {
+
+// Installs the handlers (once; later calls do nothing until they are removed again).
+void InstallStopSignals();
+// Puts back the handlers that were there before, and forgets any request.
+void RemoveStopSignals();
+// The signal of the first request since the handlers were installed, or 0.
+int StopRequested();
+
+} // namespace os
