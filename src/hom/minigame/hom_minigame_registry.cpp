@@ -83,6 +83,17 @@ HOMMinigameRegistry& HOMMinigameRegistry::Instance() {
     return registry;
 }
 
+void HOMMinigameRegistry::ResetForTests() {
+    HOMMinigameRegistry& registry = Instance();
+    registry.stack.clear();
+    for (auto& event : registry.events) {
+        event = HOMMinigameEvent();
+    }
+    for (auto& event : registry.itemEvents) {
+        event = HOMMinigameItemEvent();
+    }
+}
+
 void HOMMinigameRegistry::Push(HOMMinigameBase* game) {
     stack.push_back(game);
     if (stack.size() >= 2) {

@@ -71,6 +71,8 @@ public:
     };
 
     static HOMMinigameRegistry& Instance();
+    // Tests only: every subscription dropped and the stack emptied.
+    static void ResetForTests();
 
     // Appends; the game that was the top before hears of its new child.
     void Push(HOMMinigameBase* game);
