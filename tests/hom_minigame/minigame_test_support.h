@@ -223,6 +223,17 @@ constexpr const char* kMinigameItems = R"(
   { Name = "clutter", IsVisible = true, IsActive = true },
 )";
 
+// A save store that counts its writes.
+class CountingRMS : public HOMGameRMS {
+public:
+    using HOMGameRMS::HOMGameRMS;
+    bool Save() override {
+        ++saves;
+        return HOMGameRMS::Save();
+    }
+    int saves = 0;
+};
+
 class MinigameFixture : public rooms_test::InventoryFixture {
 protected:
     void SetUp() override {
@@ -230,7 +241,7 @@ protected:
         InventoryFixture::SetUp();
         hom::HOMMinigameRegistry::ResetForTests();
         std::filesystem::create_directories(folder / "save");
-        store = std::make_unique<HOMGameRMS>((folder / "save").string() + "/", "m.sav");
+        store = std::make_unique<CountingRMS>((folder / "save").string() + "/", "m.sav");
         store->Load();
         store->AddProfile("ann", "english", "");
         GameRMS::SetInstance(store.get());
@@ -284,7 +295,7 @@ protected:
         return dynamic_cast<TestGame*>(holder.game.get());
     }
 
-    std::unique_ptr<HOMGameRMS> store;
+    std::unique_ptr<CountingRMS> store;
     std::unique_ptr<MessageRoom> home;
     std::vector<std::string> actions;
     int saveLevel = 0;
