@@ -14,7 +14,9 @@
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_minigame_save_data.h"
+#include "hom/minigame/hom_minigame_autosolve.h"
 #include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_end_delay.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_registry.h"
@@ -211,7 +213,7 @@ public:
     bool modal = false;
 };
 
-// Items of the home room, 0.1 wide on a row at y 0.2 from x 0.1, in this order.
+// Items of the home room, 0.1 wide on a row at y 0.2 from x 0.1, 0.05 apart, in this order.
 constexpr const char* kRoomItemNames[] = {"apple", "pear", "plum", "lever", "exit_door", "clutter"};
 
 constexpr const char* kMinigameItems = R"(
@@ -262,7 +264,7 @@ protected:
             auto* item = new hom::HOMItem(home.get());
             item->Init(kRoomItemNames[i], "", 0, 0, 10, 10, 0, "");
             item->visible = item->active = true;
-            item->position = math::Vec2(0.1f * float(i + 1), 0.2f);
+            item->position = math::Vec2(0.1f + 0.15f * float(i), 0.2f);
             item->size = math::Vec2(0.1f, 0.1f);
             home->items.Add(item);
         }

@@ -3,12 +3,9 @@
 // places its items itself expects; animated kinds are made by name through the registry.
 #include <string>
 
+#include "foundation/callback_list.h"
 #include "foundation/named_set.h"
 #include "foundation/vec2.h"
-
-namespace num {
-class CallbackList;
-}
 
 namespace hom {
 
@@ -53,7 +50,8 @@ public:
     virtual void SetFlag1(bool on) { flag1 = on; }
     virtual void SetFlag2(bool on) { flag2 = on; }
     virtual void SetFlag3(bool on) { flag3 = on; }
-    virtual num::CallbackList* GetMoveCallbacks(int /*index*/) { return nullptr; }
+    // Listeners called with an item the animation has finished moving.
+    virtual num::CallbackList<HOMItem*>* GetMoveCallbacks(int /*index*/) { return nullptr; }
 
     // Switched on by the game's Start.
     void SetGameRunning(bool on) { gameRunning = on; }
