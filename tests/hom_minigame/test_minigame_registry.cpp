@@ -21,16 +21,20 @@ TEST_F(RegistryTest, KindsAreFoundWithoutRegardToCaseAndReplacedOnlyWhenAsked) {
         ++made;
         return new TestGame(room);
     };
-    factory.Register("reg_kind", counting, false);
-    factory.Register("REG_KIND", &MakeOther, false);
+    // The registry lives for the process: a key of its own for each run.
+    static int run = 0;
+    const std::string key = "reg_kind_" + std::to_string(++run);
+    factory.Register(key, counting, false);
+    factory.Register("REG_" + key.substr(4), &MakeOther, false);
     factory.Register("", &MakeOther, true);
     EXPECT_FALSE(factory.IsRegistered(""));
 
-    WriteGames({"Name = 'g', Type = 'Reg_Kind'"});
+    WriteGames({"Name = 'g', Type = 'Reg_Kind_" + std::to_string(run) + "'"});
     const MinigameInfo* data = MinigameData::Instance().Find("g");
     ASSERT_NE(data, nullptr);
     hom::HOMMinigameHolder holder(home.get());
-    std::unique_ptr<hom::HOMMinigameBase> game(factory.Create("rEg_KiNd", data, home.get(), &holder));
+    std::unique_ptr<hom::HOMMinigameBase> game(
+        factory.Create("rEg_KiNd_" + std::to_string(run), data, home.get(), &holder));
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(made, 1) << "registering again without replace keeps the first creator";
     EXPECT_EQ(game->holder, &holder);
@@ -38,8 +42,8 @@ TEST_F(RegistryTest, KindsAreFoundWithoutRegardToCaseAndReplacedOnlyWhenAsked) {
     EXPECT_EQ(static_cast<TestGame*>(game.get())->calls, std::vector<std::string>{"ReadParams"});
     game.reset();
 
-    factory.Register("reg_kind", &MakeOther, true);
-    game.reset(factory.Create("reg_kind", data, home.get(), &holder));
+    factory.Register(key, &MakeOther, true);
+    game.reset(factory.Create(key, data, home.get(), &holder));
     EXPECT_NE(game, nullptr);
     EXPECT_EQ(made, 1) << "the replacing creator made the game";
     EXPECT_EQ(factory.Create("no_such_kind", data, home.get(), &holder), nullptr);
