@@ -161,6 +161,7 @@ TEST_F(PanelTest, ColumnCSetsTheListsColumns) {
         EXPECT_EQ(panel->list->GetColumnCount(), c.columns);
         EXPECT_TRUE(panel->rowFitPending);
         panel->Hide();
+        panelObject.reset();
         ui().Clear();
     }
 }
@@ -197,6 +198,7 @@ TEST_F(PanelTest, OneColumnKeepsEachEntryOnItsRowAndSeveralColumnsPackThem) {
         panel->SetItemList(copy, 1, false);
         EXPECT_EQ(Rows(panel->list).size(), 1u);
         panel->Hide();
+        panelObject.reset();
         ui().Clear();
     }
 }
@@ -242,6 +244,7 @@ TEST_F(PanelTest, TheLeaveButtonShowsOnlyOverAWholeScreenGame) {
         EXPECT_EQ(game.exitRequested, covers);
         panel->Hide();
         EXPECT_FALSE(panel->leaveButton->visible);
+        panelObject.reset();
         ui().Clear();
     }
     // A solved game is not left through the leave button.
@@ -283,6 +286,7 @@ TEST_F(PanelTest, SkipSolvesUnlessLockedAndFastSkipAlsoFinishes) {
         // Once hidden, the buttons no longer reach the game.
         panel->skipButton->FireEvent(ui::kEventLmbRelease);
         EXPECT_EQ(game.solves, c.solves);
+        panelObject.reset();
         ui().Clear();
     }
     game.locked = false;
@@ -327,6 +331,7 @@ TEST_F(PanelTest, ThePictureCellSubtractsTheSpacingOncePerColumnAndIsSquareOnScr
             EXPECT_NEAR(cell.x, width, 1e-5f);
             EXPECT_NEAR(cell.y, width / ratio, 1e-4f);
         }
+        panelObject.reset();
         ui().Clear();
     }
 }

@@ -66,11 +66,6 @@ void Unbind(ui::UIWidget* widget) {
 
 // Generic panel ------------------------------------------------------------------------------------------
 
-HOMGenUI::~HOMGenUI() {
-    // The widget panel outlives this object; its buttons must not call into it.
-    UnbindButtons();
-}
-
 void HOMGenUI::Init() {
     if (!panel) {
         return;
@@ -147,10 +142,6 @@ void HOMGenUI::OnSkipButton() {
 }
 
 // Hidden-object text list --------------------------------------------------------------------------------
-
-HOMHOUI::~HOMHOUI() {
-    UnbindLeave();
-}
 
 void HOMHOUI::Init() {
     HOMGenUI::Init();

@@ -18,14 +18,14 @@ namespace hom {
 class HOMGenUI : public HOMMinigameUIBase {
 public:
     using HOMMinigameUIBase::HOMMinigameUIBase;
-    ~HOMGenUI() override;
 
     void Init() override;
     void Show() override;
     void Hide() override;
     void LockButtons(bool locked) override;
 
-    // The buttons' handlers, also reached by tests and by games that offer the same actions elsewhere.
+    // The buttons' handlers, bound from Show to Hide (the widgets may outlive this object, so Hide must
+    // come first). Also reached by games that offer the same actions elsewhere.
     void OnCloseButton();
     void OnSkipButton();
 
@@ -42,7 +42,6 @@ protected:
 class HOMHOUI : public HOMGenUI {
 public:
     using HOMGenUI::HOMGenUI;
-    ~HOMHOUI() override;
 
     void Init() override;
     void Show() override;
