@@ -47,7 +47,8 @@ hom::HOMSysOpt* Setup() {
     std::ofstream("infos/actions.lua")
         << "Actions = {\n"
            "  { Name = 'seq', Action = 'SHOW_ITEM', ItemID = 'b' },\n"
-           "  { Name = 'seq', Action = 'MOVE_ITEM', ItemID = 'b', Var1 = '10', Var2 = '20', Var3 = '0.5', Delay = 0.2 },\n"
+           "  { Name = 'seq', Action = 'MOVE_ITEM', ItemID = 'b', Var1 = '10', Var2 = '20', Var3 = '0.5', "
+           "Delay = 0.2 },\n"
            "  { Name = 'seq', Action = 'DELETE_ITEM', ItemID = 'c', Delay = 0.5 },\n"
            "  { Name = 'seq', Action = 'GROW_ITEM', Var1 = '0' },\n"
            "  { Name = 'glow', Action = 'GLOW_ITEM', Var1 = '1' },\n"

@@ -154,13 +154,13 @@ TEST_F(ActionsFixture, TheFirstRegistrationOfAKeywordWinsUnlessReplaceIsAsked) {
 }
 
 TEST_F(ActionsFixture, EveryItemKeywordIsRegistered) {
-    const char* keywords[] = {"SHOW_ITEM",       "HIDE_ITEM",      "DELETE_ITEM",      "GROW_ITEM",
-                              "SHRINK_ITEM",     "MOVE_ITEM",      "PLACE_ITEM",       "GLOW_ITEM",
-                              "DEMO_GLOW",       "HINT_ITEM",      "SHOW_HINT",        "SET_ACTIVE",
-                              "SET_VISIBLE",     "KILL_ITEM",      "ENABLE_HINTING",   "ENABLE_SPARKLING",
-                              "ENABLE_GLOWING",  "SET_STATE",      "SET_CURSOR",       "SET_ANIMATION",
-                              "CHANGE_ANIMATION", "CREATE_EFFECT", "START_CUTSCENE",   "START_SCROLL",
-                              "STOP_SCROLL",     "RESET_SCROLL",   "COMPLEX_LIGHT"};
+    const char* keywords[] = {"SHOW_ITEM",        "HIDE_ITEM",     "DELETE_ITEM",    "GROW_ITEM",
+                              "SHRINK_ITEM",      "MOVE_ITEM",     "PLACE_ITEM",     "GLOW_ITEM",
+                              "DEMO_GLOW",        "HINT_ITEM",     "SHOW_HINT",      "SET_ACTIVE",
+                              "SET_VISIBLE",      "KILL_ITEM",     "ENABLE_HINTING", "ENABLE_SPARKLING",
+                              "ENABLE_GLOWING",   "SET_STATE",     "SET_CURSOR",     "SET_ANIMATION",
+                              "CHANGE_ANIMATION", "CREATE_EFFECT", "START_CUTSCENE", "START_SCROLL",
+                              "STOP_SCROLL",      "RESET_SCROLL",  "COMPLEX_LIGHT"};
     hom::HOMItem* item = AddItem("any");
     for (const char* keyword : keywords) {
         std::vector<HOMAction*> made;

@@ -35,9 +35,11 @@ TEST_F(ActionsFixture, ActionsStartTickFinishAndGoInTheFramesTheRulesGive) {
          {"F0 start:a", "F3 start:b", "F5 start:c", "F9 finish:a", "F9 delete:a", "F12 finish:b",
           "F12 delete:b", "F14 finish:c", "F14 delete:c"}},
         {"a delay of 0 does not hold the action back", "zero", {"F0 start:z", "F9 finish:z", "F9 delete:z"}},
-        {"finished by its first start: deleted at once, never finished", "PROBE[x|quick]",
+        {"finished by its first start: deleted at once, never finished",
+         "PROBE[x|quick]",
          {"F0 start:x", "F0 delete:x"}},
-        {"finished by a later start: finished in that same walk", "late_quick",
+        {"finished by a later start: finished in that same walk",
+         "late_quick",
          {"F3 start:q", "F3 finish:q", "F3 delete:q"}},
         {"a list made during the walk is walked in that frame",
          "walker",
@@ -92,9 +94,9 @@ TEST_F(ActionsFixture, LeavingTheRoomFinishesEveryUnfinishedActionOnceAndDropsTh
     room->RunActions("long", false, std::string());
     Probe::Frame() = 1;
     room->Exit();
-    EXPECT_EQ(Probe::Lines(), (std::vector<std::string>{"F0 start:room_own", "F0 start:on_box", "F1 finish:room_own",
-                                                        "F1 delete:room_own", "F1 finish:on_box",
-                                                        "F1 delete:on_box"}));
+    EXPECT_EQ(Probe::Lines(),
+              (std::vector<std::string>{"F0 start:room_own", "F0 start:on_box", "F1 finish:room_own",
+                                        "F1 delete:room_own", "F1 finish:on_box", "F1 delete:on_box"}));
     EXPECT_FALSE(room->HasPendingActions());
 }
 
@@ -137,9 +139,8 @@ TEST_F(ActionsFixture, BusyActionsKeepTheItemFromClicksAndHintsOthersDoNot) {
         bool busy;
     };
     const std::vector<BusyCase> cases = {
-        {"SHOW_ITEM", true},        {"HIDE_ITEM[2]", true}, {"GROW_ITEM", true},
-        {"SHRINK_ITEM", true},      {"MOVE_ITEM[10|10]", true}, {"PROBE[x]", true},
-        {"GLOW_ITEM", false},       {"DEMO_GLOW", false},
+        {"SHOW_ITEM", true},        {"HIDE_ITEM[2]", true}, {"GROW_ITEM", true},  {"SHRINK_ITEM", true},
+        {"MOVE_ITEM[10|10]", true}, {"PROBE[x]", true},     {"GLOW_ITEM", false}, {"DEMO_GLOW", false},
     };
     for (const BusyCase& c : cases) {
         hom::HOMItem* item = AddItem(std::string("busy_") + c.list);

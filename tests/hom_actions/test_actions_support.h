@@ -51,7 +51,9 @@ public:
     }
 
 private:
-    static void Log(const std::string& text) { Lines().push_back("F" + std::to_string(Frame()) + " " + text); }
+    static void Log(const std::string& text) {
+        Lines().push_back("F" + std::to_string(Frame()) + " " + text);
+    }
 };
 
 class ActionsFixture : public rooms_test::RoomsFixture {

@@ -318,7 +318,8 @@ TEST_F(ItemActions, AnimationOfABipedWaitsForItsEndRunsTheNextListAndRestores) {
     Frames(biped, 2, 0.5f);
     EXPECT_EQ(biped->GetActions().size(), 1u);
     // The animation's end, as the biped reports it.
-    biped->GetBiped().loopCallback.function(&biped->GetBiped(), nullptr, biped->GetBiped().loopCallback.context);
+    biped->GetBiped().loopCallback.function(&biped->GetBiped(), nullptr,
+                                            biped->GetBiped().loopCallback.context);
     Frames(biped, 1, 0.5f);
     EXPECT_TRUE(biped->GetActions().empty());
     EXPECT_EQ(biped->GetImage(), "idle") << "restored while it still showed the set animation";

@@ -276,7 +276,8 @@ void HOMActionMove::Finish() {
 
 // --- glow ---
 
-HOMActionGlow::HOMActionGlow(HOMRoom* actionRoom, const ActionInfo* actionRow, HOMItem* actionItem, float seconds)
+HOMActionGlow::HOMActionGlow(HOMRoom* actionRoom, const ActionInfo* actionRow, HOMItem* actionItem,
+                             float seconds)
     : HOMAction(actionRoom, actionRow, actionItem) {
     SetTimed(*this, seconds);
 }
