@@ -56,6 +56,20 @@ TEST_F(ActionsFixture, ActionsStartTickFinishAndGoInTheFramesTheRulesGive) {
     }
 }
 
+TEST_F(ActionsFixture, AListRunFromAFinishInsideTheWalkIsWalkedOnceAndFinishesNothingTwice) {
+    WriteActions(R"(
+      { Name = "ender", Action = "PROBE", Var1 = "p", Var2 = "chainend", Var3 = "HIDE_ITEM[1]", Delay = 0.5 },
+    )");
+    hom::HOMItem* item = AddItem("lamp");
+    item->RunActions("ender");
+    Frames(item, 11, 0.5f);
+    EXPECT_EQ(Probe::Lines(), (std::vector<std::string>{"F2 start:p", "F11 finish:p", "F11 delete:p"}));
+    ASSERT_EQ(item->GetActions().size(), 1u) << "the hide it started runs on";
+    EXPECT_FLOAT_EQ(item->alpha, 0.5f) << "and was walked in the frame it was made";
+    Frames(item, 2, 0.5f);
+    EXPECT_FALSE(item->visible);
+}
+
 TEST_F(ActionsFixture, TheRoomWalksActionsWithoutAnItemAndHandsItemActionsToTheirItems) {
     WriteActions(R"(
       { Name = "mixed", Action = "PROBE", Var1 = "own", Delay = 1.0 },

@@ -20,7 +20,8 @@ inline int Complaints(const rooms_test::LogCapture& log) {
 }
 
 // PROBE[name|how|list]: logs "F<frame> start:name", "finish:name" and "delete:name". how "quick" ends in
-// its start; "chain" runs the list through its item (or its room) when it starts.
+// its start; "chain" runs the list through its item (or its room) when it starts, "chainend" through its
+// item when it finishes.
 class Probe : public hom::HOMAction {
 public:
     using HOMAction::HOMAction;
@@ -36,7 +37,11 @@ public:
                 room->RunActions(Var(3), false, std::string());
         }
     }
-    void Finish() override { Log("finish:" + Var(1)); }
+    void Finish() override {
+        Log("finish:" + Var(1));
+        if (Var(2) == "chainend" && item)
+            item->RunActions(Var(3));
+    }
 
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> lines;

@@ -218,6 +218,9 @@ void HOMItem::UpdateGlow(float dt) {
 }
 
 void HOMItem::UpdateActions(float dt) {
+    if (walkingActions)
+        return;
+    walkingActions = true;
     bool alphaTouched = false;
     bool scaleTouched = false;
     float alphaProduct = 1.0f;
@@ -250,6 +253,7 @@ void HOMItem::UpdateActions(float dt) {
             actions.erase(actions.begin() + long(i));
         }
     }
+    walkingActions = false;
 }
 
 void HOMItem::AttachAction(HOMAction* action, bool start, bool recompute) {
