@@ -1,4 +1,5 @@
--- ho002a, the signalman's locker: four pairs by shape, each item beside things of other shapes.
+-- ho002a, the signalman's locker: four pairs by shape, each item beside things of other shapes. Nothing
+-- lies under the panel strip at the top or the inventory bar at the bottom.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
@@ -8,7 +9,7 @@ Layers = {
       ImageWidth = 80, ImageHeight = 100, LayerID = 40 },
     { Name = "ho002a_glove002", Image = "glove002.png", X = 760, Y = 470, Width = 80, Height = 100,
       ImageWidth = 80, ImageHeight = 100, LayerID = 40 },
-    { Name = "ho002a_boot001", Image = "boot001.png", X = 420, Y = 90, Width = 90, Height = 100,
+    { Name = "ho002a_boot001", Image = "boot001.png", X = 420, Y = 150, Width = 90, Height = 100,
       ImageWidth = 90, ImageHeight = 100, LayerID = 40 },
     { Name = "ho002a_boot002", Image = "boot002.png", X = 160, Y = 500, Width = 90, Height = 100,
       ImageWidth = 90, ImageHeight = 100, LayerID = 40 },

@@ -18,6 +18,7 @@
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_profile_data.h"
 #include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_minigame_ho_pair.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_panels.h"
 #include "hom/rooms/hom_cursor_manager.h"
@@ -112,18 +113,22 @@ protected:
                    ? dynamic_cast<hom::HOMMinigameHO*>(overlay->GetHolder()->game.get())
                    : nullptr;
     }
-    // A point of the item's picture that no item in front of it covers.
+    // The point of the item's picture nearest its middle that no item in front of it and no panel covers
+    // (edge pixels are left to the hit tests' rounding).
     static bool PointOn(hom::HOMRoom* room, hom::HOMItem* item, math::Vec2& point) {
+        float best = 2.0f;
         for (int gy = 0; gy < 9; ++gy)
             for (int gx = 0; gx < 9; ++gx) {
-                const math::Vec2 p = item->position + math::Vec2(item->size.x * (float(gx) + 0.5f) / 9.0f,
-                                                                 item->size.y * (float(gy) + 0.5f) / 9.0f);
-                if (room->items.FindAt(p, 0, -1) == item) {
+                const float fx = (float(gx) + 0.5f) / 9.0f, fy = (float(gy) + 0.5f) / 9.0f;
+                const math::Vec2 p = item->position + math::Vec2(item->size.x * fx, item->size.y * fy);
+                const float away = (fx - 0.5f) * (fx - 0.5f) + (fy - 0.5f) * (fy - 0.5f);
+                if (away < best && room->items.FindAt(p, 0, -1) == item &&
+                    !ui::UIManager::Instance().IsPointOverUI(p)) {
                     point = p;
-                    return true;
+                    best = away;
                 }
             }
-        return false;
+        return best < 2.0f;
     }
     void ClickItem(hom::HOMMinigameHO* game, hom::HOMItem* item) {
         math::Vec2 p;
@@ -216,6 +221,53 @@ TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho001a_done"));
     // A finished scene does not open again.
     EXPECT_EQ(Open("ho001a"), nullptr);
+}
+
+TEST_F(HOPlay, TheDrawerShowsAPictureRowAndTheLockerIsPlayedInPairs) {
+    ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    EnterPlay();
+
+    // The drawer: four of its five objects, the first four unfound ones shown as icons.
+    hom::HOMMinigameOverlay* overlay = Open("ho001b");
+    hom::HOMMinigameHO* drawer = Scene(overlay);
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_EQ(drawer->items.size(), 4u);
+    auto* row = dynamic_cast<hom::HOMHOSpriteUI*>(drawer->panel);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->list, nullptr);
+    ASSERT_EQ(row->list->GetColumnCount(), 4);
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(row->list->CellAt(0, column)->imageName,
+                  "icon_" + drawer->items[size_t(column)]->info->Name + "_sm");
+    ClickItem(drawer, drawer->items[0]->item);
+    EXPECT_TRUE(drawer->items[0]->found);
+    EXPECT_EQ(row->list->CellAt(0, 0)->imageName, "icon_" + drawer->items[1]->info->Name + "_sm");
+    EXPECT_TRUE(row->list->CellAt(0, 3)->imageName.empty());
+    drawer->exitRequested = true;
+    harness->Frames(90);
+    EXPECT_FALSE(IsOpen("ho001b"));
+
+    // The locker: four pairs; a wrong second item drops the selection (ResetOnWrong).
+    overlay = Open("ho002a");
+    auto* locker = dynamic_cast<hom::HOMMinigameHOPair*>(Scene(overlay));
+    ASSERT_NE(locker, nullptr);
+    ASSERT_EQ(locker->pairs.size(), 4u);
+    hom::HOMRoom* room = locker->room;
+    hom::HOMItem* glove = room->items.FindByName("ho002a_glove001");
+    ClickItem(locker, glove);
+    EXPECT_TRUE(glove->IsSelected());
+    ClickItem(locker, room->items.FindByName("ho002a_boot001"));
+    EXPECT_FALSE(glove->IsSelected());
+    for (const char* shape : {"glove", "boot", "key", "badge"}) {
+        ClickItem(locker, room->items.FindByName(std::string("ho002a_") + shape + "001"));
+        ClickItem(locker, room->items.FindByName(std::string("ho002a_") + shape + "002"));
+    }
+    EXPECT_TRUE(locker->IsSolved());
+    for (int i = 0; i < 600 && IsOpen("ho002a"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("ho002a"));
+    EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("lens"), nullptr);
 }
 
 } // namespace
