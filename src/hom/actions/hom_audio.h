@@ -74,7 +74,9 @@ public:
     // Drops the current set; with a sting the track follows it, else it starts unless already current.
     void PlayMusic(const std::string& music, const std::string& sting);
 
-    const SoundSet* FindSet(const std::string& name) const { return name.empty() ? nullptr : sets.Find(name); }
+    const SoundSet* FindSet(const std::string& name) const {
+        return name.empty() ? nullptr : sets.Find(name);
+    }
     const SoundSet* GetCurrentSet() const { return currentSet; }
     int GetSetIndex() const { return setIndex; }
 

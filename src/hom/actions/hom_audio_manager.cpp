@@ -32,30 +32,47 @@ const char* GenericName(int context, int event) {
     switch (context) {
     case kContextItem:
         switch (event) {
-        case kSoundOnPickup: return "GENERIC_ITEM_PICKUP";
-        case kSoundOnUse: return "GENERIC_ITEM_USE";
-        case kSoundOnInventory: return "GENERIC_ITEM_INVENTORY";
-        case kSoundOnDrop: return "GENERIC_ITEM_DROP";
-        case kSoundOnHint: return "GENERIC_ITEM_HINT";
-        case kSoundOnCorrect: return "GENERIC_ITEM_CORRECT";
-        case kSoundOnWrong: return "GENERIC_ITEM_WRONG";
-        default: return "";
+        case kSoundOnPickup:
+            return "GENERIC_ITEM_PICKUP";
+        case kSoundOnUse:
+            return "GENERIC_ITEM_USE";
+        case kSoundOnInventory:
+            return "GENERIC_ITEM_INVENTORY";
+        case kSoundOnDrop:
+            return "GENERIC_ITEM_DROP";
+        case kSoundOnHint:
+            return "GENERIC_ITEM_HINT";
+        case kSoundOnCorrect:
+            return "GENERIC_ITEM_CORRECT";
+        case kSoundOnWrong:
+            return "GENERIC_ITEM_WRONG";
+        default:
+            return "";
         }
     case kContextRoom:
         switch (event) {
-        case kSoundOnActivate: return "GENERIC_ROOM_ACTIVATE";
-        case kSoundOnDeactivate: return "GENERIC_ROOM_DEACTIVATE";
-        case kSoundOnEnter: return "GENERIC_ROOM_ENTER";
-        default: return "";
+        case kSoundOnActivate:
+            return "GENERIC_ROOM_ACTIVATE";
+        case kSoundOnDeactivate:
+            return "GENERIC_ROOM_DEACTIVATE";
+        case kSoundOnEnter:
+            return "GENERIC_ROOM_ENTER";
+        default:
+            return "";
         }
     case kContextMinigame:
         switch (event) {
-        case kSoundOnActivate: return "GENERIC_MINIGAME_ACTIVATE";
-        case kSoundOnDeactivate: return "GENERIC_MINIGAME_DEACTIVATE";
-        case kSoundOnCorrect: return "GENERIC_MINIGAME_COMPLETE";
-        default: return "";
+        case kSoundOnActivate:
+            return "GENERIC_MINIGAME_ACTIVATE";
+        case kSoundOnDeactivate:
+            return "GENERIC_MINIGAME_DEACTIVATE";
+        case kSoundOnCorrect:
+            return "GENERIC_MINIGAME_COMPLETE";
+        default:
+            return "";
         }
-    default: return "";
+    default:
+        return "";
     }
 }
 } // namespace
@@ -268,7 +285,8 @@ void HOMAudioManager::StartActiveLoop(const std::string& name, const void* objec
     if (!object)
         return;
     if (IsAmbientLoop(name)) {
-        ELOG(MSG_WARNING) << "Sound " << name << " is being used as ambient loop; ignoring this EVENT_ACTIVELOOP event!!!";
+        ELOG(MSG_WARNING) << "Sound " << name
+                          << " is being used as ambient loop; ignoring this EVENT_ACTIVELOOP event!!!";
         return;
     }
     if (LoopEntry* entry = activeLoops.Find(name)) {
@@ -405,9 +423,10 @@ void HOMAudioManager::UpdateAmbientFades(float dt) {
             }
             continue;
         }
-        const float progress = loop.counter.duration > 0.0f
-                                   ? std::clamp(1.0f - loop.counter.remaining / loop.counter.duration, 0.0f, 1.0f)
-                                   : 1.0f;
+        const float progress =
+            loop.counter.duration > 0.0f
+                ? std::clamp(1.0f - loop.counter.remaining / loop.counter.duration, 0.0f, 1.0f)
+                : 1.0f;
         MusicSetLoopVolume(loop.name, loop.state == kFadingIn ? progress : 1.0f - progress);
     }
 }
