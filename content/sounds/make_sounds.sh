@@ -52,10 +52,8 @@ notes 1 "$s/gear_clank.wav" synth 0.06 square 620 : synth 0.1 square 410 -- lowp
 sox -V1 -n -r 44100 -c 2 -t wav - synth 0.5 sine 2093 sine 3136 |
     sox -V1 - -b 16 "$s/glass_clink.wav" remix - fade q 0.002 0.5 0.45 norm -8
 tone "$s/door.wav" synth 0.6 sawtooth 90-70 lowpass 600 tremolo 12 60 fade q 0.05 0.6 0.3 norm -10
-# Loops, each one fading in and out at its ends so that restarts do not click: the platform's rain, the
-# booking hall's clock, and the switch box's hum.
-tone "$s/rain_loop.wav" synth 4 brownnoise lowpass 1200 highpass 150 fade h 0.5 4 0.5 norm -14
-notes 1 "$s/clock_tick.wav" synth 0.03 sine 2600 : synth 0.47 sine 0 : synth 0.03 sine 2100 : synth 0.47 sine 0 -- gain -18
+# The switch box's hum, a loop it holds while shown; it fades in and out at its ends so restarts do not
+# click. (The rooms' ambient loops are made with the rooms.)
 tone "$s/hum_loop.wav" synth 2 sine 100 sine 150 fade h 0.2 2 0.2 gain -20
 
 # Music and stings of the sound map (infos/soundmap.lua): the menu theme as slow major chords, the

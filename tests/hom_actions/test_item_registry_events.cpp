@@ -27,7 +27,7 @@ public:
     }
     ~Heard() {
         for (auto& listener : listeners)
-            listener.event->Remove(Event::KeyOf(&listener));
+            listener->event->Remove(Event::KeyOf(listener.get()));
     }
     std::vector<std::string> lines;
 
@@ -104,8 +104,9 @@ TEST_F(ItemRegistryTest, TheEventsReachAnyListenerAndDeletingASelectedItemDoesNo
     EXPECT_FALSE(Registry().IsRegistered(gone));
     EXPECT_FALSE(Registry().IsSelected(gone));
     EXPECT_TRUE(Registry().GetSelection().empty());
+    // Created fires in the constructor, before the item has its name.
     EXPECT_EQ(heard.lines,
-              (std::vector<std::string>{"created:a", "created:b", "initialised:a", "selected:a", "selected:b",
+              (std::vector<std::string>{"created:", "created:", "initialised:a", "selected:a", "selected:b",
                                         "clicked:b", "deselected:b", "destroyed:a"}));
     // Null is ignored everywhere.
     Registry().SetSelected(nullptr, true);

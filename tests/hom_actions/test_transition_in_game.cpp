@@ -12,6 +12,7 @@
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
+#include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"
@@ -71,15 +72,17 @@ protected:
         ASSERT_NE(Play(), nullptr);
         ASSERT_NE(Play()->GetRoom(), nullptr);
     }
-    // The item's centre on screen, scrolling the wide platform to it first.
-    math::Vec2 OnScreen(const std::string& name) {
+    // The item's centre on screen, the wide platform scrolled to show it at x (the gears lie as low as
+    // the inventory bar: x is a gap between its slots).
+    math::Vec2 OnScreen(const std::string& name, float x) {
         hom::HOMRoom* room = Play()->GetRoom();
         hom::HOMItem* item = room->items.FindByName(name);
         EXPECT_NE(item, nullptr) << name;
         if (!item)
             return math::Vec2();
-        room->offset.x = std::max(0.0f, item->position.x - 0.3f);
-        return item->position + item->size * 0.5f - room->offset;
+        const math::Vec2 centre = item->position + item->size * 0.5f;
+        room->offset.x = centre.x - x;
+        return centre - room->offset;
     }
     void Click(math::Vec2 at) {
         harness->MoveMouse(at.x, at.y);
@@ -120,7 +123,7 @@ TEST_F(SoundsInGame, HoverSoundsOnceAndAPickedGearLandsInItsSlotWithTheInventory
     EnterPlay();
     hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
 
-    const math::Vec2 gearA = OnScreen("rm001_gear_a");
+    const math::Vec2 gearA = OnScreen("rm001_gear_a", 0.1f);
     harness->MoveMouse(gearA.x, gearA.y);
     sounds.ClearCalls();
     harness->Frames(10);
@@ -141,7 +144,7 @@ TEST_F(SoundsInGame, HoverSoundsOnceAndAPickedGearLandsInItsSlotWithTheInventory
 
     // A gear without a row of its own plays the generic pick-up sound.
     sounds.ClearCalls();
-    Click(OnScreen("rm001_gear_b"));
+    Click(OnScreen("rm001_gear_b", 0.45f));
     EXPECT_EQ(Played("PlaySound", "pickup"), 1);
     harness->Frames(90);
     EXPECT_EQ(Shown("gear"), 2);
