@@ -121,6 +121,23 @@ TEST_F(TransitionTest, CancelLandsAtOnceWithoutDrawingAndOnlyForItsRoomAndItem) 
     EXPECT_EQ(attic.found, (std::vector<std::string>{"gear"}));
 }
 
+TEST_F(TransitionTest, AFlightTheInventoryRefusedDoesNotShowAnotherFlightsUnit) {
+    ASSERT_TRUE(inventory->AddItem("gear", true, 2));
+    Manager().Create("go_inv", gear, room.get(), nullptr);
+    hom::HOMItem* extra = AddItem(*room, "rm_gear", math::Vec2(0.5f, 0.2f));
+    rooms_test::LogCapture log;
+    hom::HOMItemTransition* refused = Manager().Create("go_inv", extra, room.get(), nullptr);
+    ASSERT_NE(refused, nullptr) << "the picture still flies";
+    EXPECT_EQ(log.Count("Unable to add new Item gear. Already full!"), 1);
+    EXPECT_NEAR(refused->to.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(refused->to.y, 0.96f, 1e-6f);
+    EXPECT_EQ(Shown("gear"), 2);
+    Manager().Cancel(nullptr, extra);
+    EXPECT_EQ(Shown("gear"), 2) << "the first flight's unit is still on its way";
+    Manager().Cancel(nullptr, gear);
+    EXPECT_EQ(Shown("gear"), 3);
+}
+
 TEST_F(TransitionTest, FlightsFreezeWhileAPopupIsOpenUnlessTheyRunOverPopups) {
     hom::HOMItemTransition* frozen = Manager().Create("go_inv", gear, room.get(), nullptr);
     hom::HOMItemTransition* reward = Manager().Create("go_inv", vase, room.get(), nullptr);

@@ -174,7 +174,8 @@ void HOMItemTransitionInventory::Start() {
     }
 
     if (HOMInventory* inventory = HOMInventory::Instance()) {
-        if (!itemName.empty() && inventory->AddItem(itemName, false, count)) {
+        added = !itemName.empty() && inventory->AddItem(itemName, false, count);
+        if (added) {
             math::Vec2 slot;
             if (const HOMInventoryEntry* entry = inventory->FindEntry(itemName))
                 if (inventory->GetEntryPosition(slot, entry, true, nullptr))
@@ -198,7 +199,9 @@ void HOMItemTransitionInventory::Finish() {
     HOMInventory* inventory = HOMInventory::Instance();
     if (inventory) {
         HOMAudioManager::Instance().PlayItemDataEvent(ItemData::Instance().Find(itemName), kSoundOnInventory);
-        inventory->SetPending(itemName, true, false);
+        // A flight whose unit was refused holds none back, so it must not show another flight's unit.
+        if (added)
+            inventory->SetPending(itemName, true, false);
     }
     if (room)
         room->ShowFindMessage(itemName);

@@ -86,6 +86,8 @@ public:
     std::string itemName;
     bool blocksInput = false;
     bool fitsItemSize = false;
+    // The inventory took the unit at the start (and holds it back until the landing).
+    bool added = false;
 };
 
 // "found_item": the item vanishes and its picture pops in place; nothing flies.
