@@ -44,6 +44,10 @@ TEST_F(OverlayTest, AQueuedOverlayOpensPlaysToItsEndAndGoesWithItsGame) {
     EXPECT_NE(popups.FindOverlay("g", hom::HOMOverlay::kTypeMinigame, nullptr), nullptr)
         << "the overlay took its game's name";
     EXPECT_EQ(log.lines.front(), "0:g,-");
+    EXPECT_TRUE(popups.IsSceneVisible()) << "the game's items do not cover the screen";
+    made->coversScreen = true;
+    EXPECT_FALSE(popups.IsSceneVisible());
+    made->coversScreen = false;
 
     for (int i = 0; i < 5 && !popups.GetEntries().empty(); ++i) {
         popups.Update(0.1f);
