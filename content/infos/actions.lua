@@ -15,6 +15,44 @@ Actions = {
     { Name = "ho001a_done", Action = "SHOW_POPUP", Var1 = "ui/prompt_icon.ui", Var2 = "rm003_key" },
     { Name = "ho001a_done", Action = "SET_KEYWORD", Var1 = "ho001a_done", Delay = 1.0 },
     { Name = "TEST", Action = "SET_TOOLTIP", Var1 = "TEST_TXT" },
+    -- The booking hall's counter. Rows of a group run side by side; Delay orders them. A row without
+    -- ItemID works on the item that was clicked.
+    { Name = "rm002_enter", Action = "DEMO_GLOW", ItemID = "rm002_bell", Delay = 1.0 },
+    { Name = "rm002_enter", Action = "ENABLE_GLOWING", ItemID = "rm002_bell", Var1 = "1" },
+    -- The bell dips and springs back, then the ticket window's sign fades in and glows a while.
+    { Name = "rm002_bell_ring", Action = "SHRINK_ITEM", Var1 = "0.15" },
+    { Name = "rm002_bell_ring", Action = "GROW_ITEM", Var1 = "0.2", Delay = 0.2 },
+    { Name = "rm002_bell_ring", Action = "SHOW_ITEM", ItemID = "rm002_sign", Var1 = "1.0", Delay = 0.5 },
+    { Name = "rm002_bell_ring", Action = "SET_ACTIVE", ItemID = "rm002_sign", Var1 = "1", Delay = 0.5 },
+    { Name = "rm002_bell_ring", Action = "GLOW_ITEM", ItemID = "rm002_sign", Var1 = "2", Delay = 1.6 },
+    { Name = "rm002_bell_ring", Action = "ENABLE_HINTING", ItemID = "rm002_sign", Var1 = "1" },
+    { Name = "rm002_sign_turn", Action = "HIDE_ITEM", Var1 = "0.5" },
+    { Name = "rm002_sign_turn", Action = "SET_ACTIVE", Var1 = "0" },
+    { Name = "rm002_sign_turn", Action = "SET_CURSOR", ItemID = "rm002_bell", Var1 = "hand" },
+    -- The ticket slides along the counter, then fades and is gone for good.
+    { Name = "rm002_ticket_slide", Action = "MOVE_ITEM", Var1 = "520", Var2 = "404", Var3 = "0.8" },
+    { Name = "rm002_ticket_slide", Action = "DELETE_ITEM", Var1 = "0.6", Delay = 1.0 },
+    -- The scale tips aside and is set back on its own first place.
+    { Name = "rm002_scale_tip", Action = "MOVE_ITEM", Var1 = "64", Var2 = "462", Var3 = "0.3" },
+    { Name = "rm002_scale_tip", Action = "PLACE_ITEM", Var1 = "rm002_scale", Delay = 0.6 },
+    -- The switch box solved: the platform lamps light up and the lens is pointed out. Run by the
+    -- switch box's mini-game once it can be played.
+    { Name = "mg001a_done", Action = "COMPLEX_LIGHT", Var1 = "rm001_lamps" },
+    { Name = "mg001a_done", Action = "CREATE_EFFECT", ItemID = "rm001_switchbox", Var1 = "vfx_glint" },
+    { Name = "mg001a_done", Action = "ENABLE_SPARKLING", ItemID = "rm001_switchbox", Var1 = "0" },
+    { Name = "mg001a_done", Action = "SET_STATE", ItemID = "rm001_lever", Var1 = "lever_up" },
+    { Name = "mg001a_done", Action = "SET_VISIBLE", ItemID = "rm001_lens_red", Var1 = "1", Delay = 1.0 },
+    { Name = "mg001a_done", Action = "HINT_ITEM", ItemID = "rm001_lens_red", Delay = 2.0 },
+    { Name = "mg001a_done", Action = "SHOW_HINT", ItemID = "rm001_note", Var1 = "4", Delay = 2.0 },
+    -- The cat stretches, then settles; its cut-scene host is played and spent.
+    { Name = "rm001_cat_wake", Action = "SET_ANIMATION", ItemID = "rm001_cat", Var1 = "cat_stretch", Var2 = "rm001_cat_settle" },
+    { Name = "rm001_cat_settle", Action = "CHANGE_ANIMATION", ItemID = "rm001_cat", Var1 = "cat_sit" },
+    { Name = "rm001_cat_settle", Action = "START_CUTSCENE", ItemID = "rm001_cs_cat", Var1 = "cs_cat" },
+    { Name = "rm001_cat_settle", Action = "KILL_ITEM", ItemID = "rm001_cs_cat", Delay = 1.0 },
+    -- The clouds behind the station sign: stopped, set back and started again.
+    { Name = "rm001_clouds_restart", Action = "STOP_SCROLL", ItemID = "rm001_clouds" },
+    { Name = "rm001_clouds_restart", Action = "RESET_SCROLL", ItemID = "rm001_clouds" },
+    { Name = "rm001_clouds_restart", Action = "START_SCROLL", ItemID = "rm001_clouds", Delay = 0.5 },
     -- rm001's working things tell the story what they did.
     { Name = "rm001_door_opened", Action = "SET_KEYWORD", Var1 = "rm001_door_open" },
     { Name = "rm001_lever_moved", Action = "SET_KEYWORD", Var1 = "rm001_lever_pulled" },

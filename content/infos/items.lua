@@ -67,7 +67,12 @@ Items = {
       OnUse = "rm002_open_counter" },
     { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true },
     { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true },
-    { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true },
+    { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true,
+      OnUse = "rm002_scale_tip" },
+    -- The counter's bell opens the ticket window: its sign shows; a click on the sign turns it away.
+    { Name = "rm002_bell", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_bell_ring" },
+    { Name = "rm002_ticket", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_ticket_slide" },
+    { Name = "rm002_sign", Cursor = "hand", IsVisible = false, IsActive = false, OnUse = "rm002_sign_turn" },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",

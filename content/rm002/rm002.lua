@@ -12,6 +12,12 @@ Layers = {
       ImageWidth = 560, ImageHeight = 220, LayerID = 40 },
     { Name = "rm002_scale", Image = "scale.png", X = 40, Y = 470, Width = 120, Height = 160,
       ImageWidth = 120, ImageHeight = 160, LayerID = 30 },
+    { Name = "rm002_bell", Image = "bell.png", X = 420, Y = 376, Width = 60, Height = 48,
+      ImageWidth = 60, ImageHeight = 48, LayerID = 35 },
+    { Name = "rm002_ticket", Image = "ticket.png", X = 620, Y = 404, Width = 70, Height = 36,
+      ImageWidth = 70, ImageHeight = 36, LayerID = 35 },
+    { Name = "rm002_sign", Image = "sign.png", X = 575, Y = 40, Width = 150, Height = 40,
+      ImageWidth = 150, ImageHeight = 40, LayerID = 45 },
     { Name = "rm002_exit_right", Image = "exit_right.png", X = 934, Y = 300, Width = 90, Height = 200,
       ImageWidth = 90, ImageHeight = 200, LayerID = 20 },
 }

@@ -567,24 +567,33 @@ void HOMGameState::DumpDebugInfo() {
 
 // Input routing.
 
+template <class ToGrid, class ToScene>
+bool HOMGameState::RouteToEditors(ToGrid toGrid, ToScene toScene) {
+    if (editedLayout)
+        return true;
+    if (gridEditor) {
+        toGrid(*gridEditor);
+        return true;
+    }
+    // The game's own scene sees every event; it keeps them only while its editor is open.
+    if (sceneInput) {
+        toScene(scene);
+        return scene.editor != nullptr;
+    }
+    if (background::BGScene* target = Popups().GetInputTarget(); target && target->editor) {
+        toScene(*target);
+        return true;
+    }
+    return false;
+}
+
 void HOMGameState::OnClick(const input::MouseButton& button, const math::Vec2& pos) {
     pressOverUI = ui::UIManager::Instance().IsPointOverUI(pos);
     if (pressOverUI)
         return;
-    if (editedLayout)
+    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnClick(button.id, pos); },
+                       [&](background::BGScene& target) { target.OnMouseDown(button.id, pos); }))
         return;
-    if (gridEditor) {
-        gridEditor->OnClick(button.id, pos);
-        return;
-    }
-    if (sceneInput) {
-        scene.OnMouseDown(button.id, pos);
-        if (scene.editor)
-            return;
-    } else if (background::BGScene* target = Popups().GetInputTarget(); target && target->editor) {
-        target->OnMouseDown(button.id, pos);
-        return;
-    }
     if (!Cursors().IsLocked(hom::HOMCursorManager::kLockMouse) && waitMode <= 0 && room)
         room->OnClick(button.id, pos);
 }
@@ -606,20 +615,9 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
             room->OnReleaseOverUI(button.id, pos);
         return;
     }
-    if (editedLayout)
+    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnRelease(button.id, pos); },
+                       [&](background::BGScene& target) { target.OnMouseUp(button.id, pos); }))
         return;
-    if (gridEditor) {
-        gridEditor->OnRelease(button.id, pos);
-        return;
-    }
-    if (sceneInput) {
-        scene.OnMouseUp(button.id, pos);
-        if (scene.editor)
-            return;
-    } else if (background::BGScene* target = popups.GetInputTarget(); target && target->editor) {
-        target->OnMouseUp(button.id, pos);
-        return;
-    }
     if (!mouseLocked && !popups.OnRelease(pos, rightButton) && waitMode == 0 && room)
         room->OnRelease(button.id, pos);
 }
@@ -636,39 +634,19 @@ void HOMGameState::OnPress(const input::MouseButton& button, const math::Vec2& p
 }
 
 void HOMGameState::OnWheel(int direction, const math::Vec2& pos) {
-    if (editedLayout)
+    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnWheel(direction, pos); },
+                       [&](background::BGScene& target) { target.OnMouseWheel(direction, pos); }))
         return;
-    if (gridEditor) {
-        gridEditor->OnWheel(direction, pos);
-        return;
-    }
-    if (sceneInput) {
-        scene.OnMouseWheel(direction, pos);
-        if (scene.editor)
-            return;
-    } else if (background::BGScene* target = Popups().GetInputTarget(); target && target->editor) {
-        target->OnMouseWheel(direction, pos);
-        return;
-    }
     if (!Cursors().IsLocked(hom::HOMCursorManager::kLockMouse) && waitMode <= 0 && room)
         room->OnWheel(direction, pos);
 }
 
 void HOMGameState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
-    if (pressOverUI || editedLayout)
+    if (pressOverUI)
         return;
-    if (gridEditor) {
-        gridEditor->OnMouseMove(from, to);
+    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseMove(from, to); },
+                       [&](background::BGScene& target) { target.OnMouseMove(from, to); }))
         return;
-    }
-    if (sceneInput) {
-        scene.OnMouseMove(from, to);
-        if (scene.editor)
-            return;
-    } else if (background::BGScene* target = Popups().GetInputTarget(); target && target->editor) {
-        target->OnMouseMove(from, to);
-        return;
-    }
     if (Cursors().IsLocked(hom::HOMCursorManager::kLockMouse))
         return;
     if (Popups().OnMouseMove(from, to))

@@ -154,7 +154,9 @@ protected:
     void DropEditorsAndTransitions();
     // Developer keys of the room-layout editor and the particle grid; true when taken.
     bool HandleEditorKeys(int key);
-    bool RouteMouseToEditors() const;
+    // Hands a pointer event to the open layout, grid or scene editor; true when the room must not see it.
+    template <class ToGrid, class ToScene>
+    bool RouteToEditors(ToGrid toGrid, ToScene toScene);
 
     ViewScroll view{this};
     hom::HOMRoom* room = nullptr;

@@ -218,6 +218,9 @@ void HOMItem::UpdateGlow(float dt) {
 }
 
 void HOMItem::UpdateActions(float dt) {
+    if (walkingActions)
+        return;
+    walkingActions = true;
     bool alphaTouched = false;
     bool scaleTouched = false;
     float alphaProduct = 1.0f;
@@ -225,7 +228,7 @@ void HOMItem::UpdateActions(float dt) {
     for (size_t i = 0; i < actions.size(); ++i) {
         HOMAction* action = actions[i];
         action->Tick(dt);
-        if (action->IsReadyToStart())
+        if (action->IsDue())
             action->Start();
         if (action->IsFinished()) {
             action->Finish();
@@ -250,13 +253,14 @@ void HOMItem::UpdateActions(float dt) {
             actions.erase(actions.begin() + long(i));
         }
     }
+    walkingActions = false;
 }
 
 void HOMItem::AttachAction(HOMAction* action, bool start, bool recompute) {
     if (!action)
         return;
     HOMItem* target = action->item ? action->item : this;
-    if (start && action->IsReadyToStart()) {
+    if (start && action->IsDue()) {
         action->Start();
         if (action->IsFinished()) {
             delete action;
@@ -269,6 +273,7 @@ void HOMItem::AttachAction(HOMAction* action, bool start, bool recompute) {
 }
 
 void HOMItem::RunActions(const std::string& list) {
+    // Unlike a room's lists, an item's are not split at '.' and '-': SHOW_ITEM[0.5] works here only.
     std::vector<std::string> pieces = util::Split(list, " ,;", true);
     std::vector<HOMItem*> touched;
     std::set<uint32_t> touchedNames;
@@ -285,7 +290,7 @@ void HOMItem::RunActions(const std::string& list) {
                 action->item->AttachAction(action, true, false);
                 continue;
             }
-            if (action->IsReadyToStart()) {
+            if (action->IsDue()) {
                 action->Start();
                 if (action->IsFinished()) {
                     delete action;
@@ -300,9 +305,14 @@ void HOMItem::RunActions(const std::string& list) {
 }
 
 void HOMItem::FinishActions() {
-    for (HOMAction* action : actions)
-        if (!action->IsFinished())
-            action->Finish();
+    // Finished actions go too: left in the list, the next walk would finish them a second time.
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (!actions[i]->IsFinished())
+            actions[i]->Finish();
+    std::vector<HOMAction*> done;
+    done.swap(actions);
+    for (HOMAction* action : done)
+        delete action;
 }
 
 void HOMItem::Render(const math::Vec2& offset, float zoom) {
@@ -693,7 +703,7 @@ int HOMItem::GetHintPriority() const {
 
 bool HOMItem::HasActiveEffect() const {
     for (const HOMAction* action : actions)
-        if (action->IsBlocking())
+        if (action->IsBusy())
             return true;
     return false;
 }

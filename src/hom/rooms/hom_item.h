@@ -161,6 +161,8 @@ protected:
     HOMItem* parent = nullptr;
     std::vector<HOMItem*> children;
     std::vector<HOMAction*> actions;
+    // Set while the list is walked: a list run from inside the walk is walked by it, not by a second one.
+    bool walkingActions = false;
 };
 
 } // namespace hom

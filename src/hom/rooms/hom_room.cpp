@@ -305,9 +305,13 @@ void HOMRoom::Exit() {
     for (HOMItem* item : items)
         sounds.StopObjectSounds(item);
     HOMItemTransitionManager::Instance().Cancel(this, nullptr);
-    for (HOMAction* action : runningActions)
-        if (!action->IsFinished())
-            action->Finish();
+    for (size_t i = 0; i < runningActions.size(); ++i)
+        if (!runningActions[i]->IsFinished())
+            runningActions[i]->Finish();
+    std::vector<HOMAction*> done;
+    done.swap(runningActions);
+    for (HOMAction* action : done)
+        delete action;
     queuedActions.clear();
     for (HOMItem* item : items)
         if (!item->IsDeleted() && !item->GetActions().empty())
@@ -336,6 +340,8 @@ void HOMRoom::RunActions(const std::string& list, bool queue, const std::string&
         return;
     }
     HOMItem* item = itemName.empty() ? nullptr : items.FindByName(itemName);
+    // A room's lists split at '.' and '-' as well, so SHOW_ITEM[0.5] or MOVE_ITEM[-1|0] from a room
+    // names nothing; stored lists rely on the wider split.
     for (const std::string& group : util::Split(list, " ,.;-", true)) {
         std::vector<HOMAction*> created;
         HOMActionFactory::Instance().CreateActions(created, group, this, item);
@@ -346,7 +352,7 @@ void HOMRoom::RunActions(const std::string& list, bool queue, const std::string&
                 action->item->AttachAction(action, true, true);
                 continue;
             }
-            if (action->IsReadyToStart()) {
+            if (action->IsDue()) {
                 action->Start();
                 if (action->IsFinished()) {
                     delete action;
@@ -371,7 +377,7 @@ void HOMRoom::SortItems(bool now) {
 
 bool HOMRoom::HasBlockingAction() const {
     for (const HOMAction* action : runningActions)
-        if (action->IsBlocking())
+        if (action->IsBusy())
             return true;
     return false;
 }
@@ -451,7 +457,7 @@ void HOMRoom::Update(float dt) {
         for (size_t i = 0; i < runningActions.size(); ++i) {
             HOMAction* action = runningActions[i];
             action->Tick(dt);
-            if (action->IsReadyToStart())
+            if (action->IsDue())
                 action->Start();
             if (action->IsFinished())
                 action->Finish();

@@ -1,0 +1,143 @@
+// The booking hall as a player meets it: clicks on the counter's things run their action lists, and the
+// items shrink, grow, fade in, glow, slide, fade out and are gone, move and are set back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_harness.h"
+#include "foundation/console.h"
+#include "game/plain_game_state.h"
+#include "game/plain_sys_opt.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class BookingHall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+    }
+    void TearDown() override {
+        harness.reset();
+        hooks->Shutdown();
+        hooks.reset();
+        hom::HOMRoomPool::ResetForTests();
+        hom::HOMPopupManager::ResetForTests();
+        hom::HOMCursorManager::ResetForTests();
+    }
+    static PlainGameState* Play() {
+        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    }
+    // From the main menu into the booking hall, through the platform.
+    hom::HOMRoom* EnterHall() {
+        if (!harness->Start())
+            return nullptr;
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
+        if (!start)
+            return nullptr;
+        Click(start->GetPos().x + start->GetSize().x * 0.5f, start->GetPos().y + start->GetSize().y * 0.5f);
+        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
+             ++i)
+            harness->Frames(1);
+        if (!Play())
+            return nullptr;
+        console::Console::Instance().Execute("RequestRoomChange('rm002')");
+        harness->Frames(2);
+        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
+            harness->Frames(1);
+        return Play()->GetRoom();
+    }
+    void Click(float x, float y) {
+        harness->MoveMouse(x, y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(1);
+        harness->Button(0, false);
+    }
+    void ClickItem(hom::HOMRoom* room, hom::HOMItem* item) {
+        ASSERT_NE(item, nullptr);
+        Click(item->position.x + item->size.x * 0.5f - room->offset.x,
+              item->position.y + item->size.y * 0.5f - room->offset.y);
+    }
+    // Frames of 1/60 s for the seconds.
+    void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
+
+    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
+};
+
+TEST_F(BookingHall, ClicksOnTheCounterMakeItsThingsReact) {
+    hom::HOMRoom* room = EnterHall();
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->name, "rm002");
+    hom::HOMItem* bell = room->items.FindByName("rm002_bell");
+    hom::HOMItem* sign = room->items.FindByName("rm002_sign");
+    hom::HOMItem* ticket = room->items.FindByName("rm002_ticket");
+    hom::HOMItem* scale = room->items.FindByName("rm002_scale");
+    ASSERT_TRUE(bell && sign && ticket && scale);
+    EXPECT_FALSE(sign->IsVisible());
+    Run(1.5f);
+    EXPECT_TRUE(bell->GetActions().empty()) << "the entry's demo glow is over";
+    EXPECT_TRUE(bell->glow) << "and the bell glows under the pointer from now on";
+
+    // The bell dips, springs back, and the window's sign fades in after it.
+    ClickItem(room, bell);
+    harness->Frames(3);
+    EXPECT_LT(bell->scale, 1.0f) << "shrinking";
+    EXPECT_TRUE(bell->HasActiveEffect());
+    Run(0.3f);
+    EXPECT_TRUE(bell->IsVisible());
+    EXPECT_LT(bell->scale, 1.0f) << "growing back";
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(bell->scale, 1.0f);
+    EXPECT_TRUE(sign->IsVisible());
+    EXPECT_GT(sign->alpha, 0.0f);
+    EXPECT_LT(sign->alpha, 1.0f) << "fading in";
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(sign->alpha, 1.0f);
+    EXPECT_TRUE(sign->IsActive());
+    EXPECT_TRUE(sign->selected) << "the sign glows a while";
+    Run(2.0f);
+    EXPECT_FALSE(sign->selected);
+
+    // A click on the sign fades it away again.
+    ClickItem(room, sign);
+    Run(0.7f);
+    EXPECT_FALSE(sign->IsVisible());
+    EXPECT_FALSE(sign->IsActive());
+
+    // The ticket slides along the counter, fades and is gone.
+    const math::Vec2 ticketStart = ticket->position;
+    ClickItem(room, ticket);
+    Run(0.4f);
+    EXPECT_LT(ticket->position.x, ticketStart.x) << "sliding left";
+    Run(0.6f);
+    EXPECT_NEAR(ticket->position.x, 520.0f / 1024.0f, 1e-4f);
+    Run(0.4f);
+    EXPECT_LT(ticket->alpha, 1.0f) << "fading out";
+    Run(0.5f);
+    EXPECT_EQ(room->items.FindByName("rm002_ticket"), nullptr) << "deleted from the room";
+
+    // The scale tips aside and is set back on its place.
+    const math::Vec2 scaleStart = scale->position;
+    ClickItem(room, scale);
+    Run(0.3f);
+    EXPECT_GT(scale->position.x, scaleStart.x);
+    Run(0.5f);
+    EXPECT_EQ(scale->position, scaleStart);
+
+    const std::string log = harness->LogText();
+    EXPECT_EQ(harness->Count(log, "Unable to find an action"), 0u);
+    EXPECT_EQ(harness->Count(log, "action need"), 0u);
+    EXPECT_EQ(harness->Count(log, "valid item"), 0u);
+}
+
+} // namespace
