@@ -12,4 +12,10 @@ Sprites = {
     { Name = "icon_brasskey_lg", ImageFile = "icons/icon_brasskey_lg.png", SpriteC = 1 },
     { Name = "icon_fuse_sm", ImageFile = "icons/icon_fuse_sm.png", SpriteC = 1 },
     { Name = "icon_fuse_lg", ImageFile = "icons/icon_fuse_lg.png", SpriteC = 1 },
+    -- The drawer's picture row (ho001b).
+    { Name = "icon_ho001b_whistle_sm", ImageFile = "icons/icon_ho001b_whistle_sm.png", SpriteC = 1 },
+    { Name = "icon_ho001b_watch_sm", ImageFile = "icons/icon_ho001b_watch_sm.png", SpriteC = 1 },
+    { Name = "icon_ho001b_button_sm", ImageFile = "icons/icon_ho001b_button_sm.png", SpriteC = 1 },
+    { Name = "icon_ho001b_pennib_sm", ImageFile = "icons/icon_ho001b_pennib_sm.png", SpriteC = 1 },
+    { Name = "icon_ho001b_thimble_sm", ImageFile = "icons/icon_ho001b_thimble_sm.png", SpriteC = 1 },
 }

@@ -15,12 +15,19 @@ ItemList = {
     { Name = "ho001a", Item = "ho001a_bell", IsStatic = true },
     { Name = "ho001a", Item = "ho001a_thimble", RoundMin = 1, RoundMax = 1 },
     { Name = "ho001a", Item = "ho001a_flag", CustomData = "flag", AppData = "red" },
-    { Name = "ho001a", Item = "tickets", IsGroup = true, GroupC = 3, Params = "label['3 TICKETS']|count[3]" },
-    -- The locker's pairs: glove001 and glove002, and so on.
-    { Name = "ho002a", Item = "ho002a_glove", FromIdx = 1, ToIdx = 2 },
-    { Name = "ho002a", Item = "ho002a_boot", FromIdx = 1, ToIdx = 2 },
-    { Name = "ho002a", Item = "ho002a_key", FromIdx = 1, ToIdx = 2 },
-    { Name = "ho002a", Item = "ho002a_badge", FromIdx = 1, ToIdx = 2, IsExternal = false },
+    -- The three tickets are always wanted: they count as one group entry of three in the ItemC.
+    { Name = "ho001a", Item = "tickets", IsGroup = true, GroupC = 3, IsStatic = true, HideIfUnused = true,
+      Params = "label['3 TICKETS']|count[3]" },
+    { Name = "ho001b", Item = "ho001b_whistle" },
+    { Name = "ho001b", Item = "ho001b_watch" },
+    { Name = "ho001b", Item = "ho001b_button" },
+    { Name = "ho001b", Item = "ho001b_pennib" },
+    { Name = "ho001b", Item = "ho001b_thimble" },
+    -- The locker's pairs: glove001 and glove002, and so on; the shared CustomData names the pair.
+    { Name = "ho002a", Item = "ho002a_glove", FromIdx = 1, ToIdx = 2, CustomData = "gloves", IsStatic = true },
+    { Name = "ho002a", Item = "ho002a_boot", FromIdx = 1, ToIdx = 2, CustomData = "boots" },
+    { Name = "ho002a", Item = "ho002a_key", FromIdx = 1, ToIdx = 2, CustomData = "keys" },
+    { Name = "ho002a", Item = "ho002a_badge", FromIdx = 1, ToIdx = 2, IsExternal = false, CustomData = "badges" },
     -- The poster's nine pieces are the variations poster_001 .. poster_009.
     { Name = "mg004a", Item = "poster", VariationC = 9, InitialVariation = 0 },
 }

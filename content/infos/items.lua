@@ -105,4 +105,21 @@ Items = {
     { Name = "ho001a_ticket001", IsVisible = true, IsActive = true, Group = "tickets", MetaData = "paper" },
     { Name = "ho001a_ticket002", IsVisible = true, IsActive = true, Group = "tickets", MetaData = "paper" },
     { Name = "ho001a_ticket003", IsVisible = true, IsActive = true, Group = "tickets", MetaData = "paper" },
+
+    -- ho001b: the counter's drawer, its objects listed as pictures.
+    { Name = "ho001b_whistle", Tooltip = "HO_WHISTLE", IsVisible = true, IsActive = true },
+    { Name = "ho001b_watch", Tooltip = "HO_WATCH", IsVisible = true, IsActive = true },
+    { Name = "ho001b_button", Tooltip = "HO_BUTTON", IsVisible = true, IsActive = true },
+    { Name = "ho001b_pennib", Tooltip = "HO_PENNIB", IsVisible = true, IsActive = true },
+    { Name = "ho001b_thimble", Tooltip = "HO_THIMBLE", IsVisible = true, IsActive = true },
+
+    -- ho002a: the signalman's locker; two of each shape make a pair.
+    { Name = "ho002a_glove001", IsVisible = true, IsActive = true },
+    { Name = "ho002a_glove002", IsVisible = true, IsActive = true },
+    { Name = "ho002a_boot001", IsVisible = true, IsActive = true },
+    { Name = "ho002a_boot002", IsVisible = true, IsActive = true },
+    { Name = "ho002a_key001", IsVisible = true, IsActive = true },
+    { Name = "ho002a_key002", IsVisible = true, IsActive = true },
+    { Name = "ho002a_badge001", IsVisible = true, IsActive = true },
+    { Name = "ho002a_badge002", IsVisible = true, IsActive = true },
 }

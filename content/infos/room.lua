@@ -8,5 +8,7 @@ Room = {
     -- Close-ups of mini-games are rooms of the game's own name.
     { Name = "ho001a", File = "ho001a/ho001a.lua", Layout = "ho001a", UnmanagedAssets = true,
       DisableGenericSound = true },
+    { Name = "ho001b", File = "ho001a/ho001b.lua" },
+    { Name = "ho002a", File = "ho002a/ho002a.lua" },
     { Name = "mg001a", File = "mg001a/mg001a.lua" },
 }

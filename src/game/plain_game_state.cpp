@@ -12,8 +12,10 @@ extern "C" {
 #include "gameflow/ui_state.h"
 #include "graphics/strman.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
@@ -70,6 +72,26 @@ int NativeAddInventoryItem(lua_State* lua) {
         return 0;
     }
     lua_pushboolean(lua, inventory->AddItem(itemName, true, count > 0 ? count : 1));
+    return 1;
+}
+
+// Opens a mini-game by name over the current room; true when it opened.
+int NativeOpenMinigame(lua_State* lua) {
+    const char* gameName = lua_tostring(lua, 1);
+    HOMGameState* state = HOMGameState::GetCurrent();
+    hom::HOMRoom* room = state ? state->GetRoom() : nullptr;
+    if (!gameName || !room) {
+        ELOG(MSG_WARNING) << "OpenMinigame needs a mini-game name and a room";
+        lua_pushboolean(lua, 0);
+        return 1;
+    }
+    auto overlay = std::make_unique<hom::HOMMinigameOverlay>(room, false);
+    if (!overlay->Open(gameName, false)) {
+        lua_pushboolean(lua, 0);
+        return 1;
+    }
+    hom::HOMPopupManager::Instance().QueueOverlay(overlay.release(), true, std::string(), std::string());
+    lua_pushboolean(lua, 1);
     return 1;
 }
 } // namespace
@@ -148,6 +170,7 @@ void PlainGameState::RegisterConsoleCommands(lua_State* lua) {
         return;
     static const luaL_Reg natives[] = {{"RequestRoomChange", NativeRequestRoomChange},
                                        {"AddInventoryItem", NativeAddInventoryItem},
+                                       {"OpenMinigame", NativeOpenMinigame},
                                        {nullptr, nullptr}};
     luaL_register(lua, "Engine", natives);
     lua_pop(lua, 1);

@@ -32,8 +32,8 @@ public:
 
     static constexpr int kInventorySlots = 7;
 
-    // Binds the main menu's start button and the console's room change and inventory command; the state
-    // must be registered.
+    // Binds the main menu's start button and the console's room change, inventory and mini-game commands; the
+    // state must be registered.
     static void BindStartButton(gameflow::UIState* menu);
     static void RegisterConsoleCommands(struct lua_State* state);
 

@@ -5,6 +5,7 @@
 #include "game/plain_room.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_panels.h"
 
 hom::HOMRoom* PlainSysOpt::CreateRoom() {
     return new PlainRoom();
@@ -19,4 +20,21 @@ audio::MusicSource* PlainSysOpt::CreateSoundBank(const std::string&) {
             map->AddTrack(room->Music);
     });
     return map;
+}
+
+namespace {
+
+template <typename T> hom::HOMMinigameUIBase* MakePanel(hom::HOMRoom* room, ui::UIWidget* panel) {
+    return new T(room, panel);
+}
+
+} // namespace
+
+void PlainSysOpt::RegisterTypes() {
+    hom::HOMSysOpt::RegisterTypes();
+    // The content names the game's own list panels; until those exist the framework's stand in.
+    hom::HOMMinigameUIFactory& panels = hom::HOMMinigameUIFactory::Instance();
+    panels.Register("morv_ho", &MakePanel<hom::HOMHOUI>, false);
+    panels.Register("morv_ho_pair", &MakePanel<hom::HOMHOUI>, false);
+    panels.Register("morv_hosprite", &MakePanel<hom::HOMHOSpriteUI>, false);
 }

@@ -354,3 +354,42 @@ TEST_F(ItemActions, RoomListsSplitAtPointsAndHyphensSoInlineNumbersOnlyWorkFromI
 }
 
 } // namespace
+
+namespace {
+
+// A room that notes what the hint and sparkle keywords ask of it.
+class NotingRoom : public hom::HOMRoom {
+public:
+    void ShowHintText(const std::string& hintName, float seconds, HOMItem*, int mode) override {
+        asked.push_back("text:" + hintName + ":" + std::to_string(int(seconds)) + ":" + std::to_string(mode));
+    }
+    void HintItem(HOMItem* item, int) override { asked.push_back("hint:" + item->name); }
+    void SparkleItem(HOMItem* item) override { asked.push_back("sparkle:" + item->name); }
+    std::vector<std::string> asked;
+};
+
+TEST_F(ItemActions, HintAndSparkleKeywordsAskTheRoom) {
+    auto* noting = new NotingRoom();
+    room.reset(noting);
+    ASSERT_TRUE(room->Load("r"));
+    HOMItem* hinted = AddItem("hinted");
+    HOMItem* lamp = AddItem("lamp");
+    hinted->RunActions("SHOW_HINT;SHOW_HINT[7|1];HINT_ITEM");
+    lamp->RunActions("SHOW_HINT");
+    EXPECT_EQ(noting->asked,
+              (std::vector<std::string>{"text:hint_lamp:4:0", "text:hint_lamp:7:1", "hint:hinted"}))
+        << "an item without a HintID shows no text";
+    noting->asked.clear();
+    hinted->glint = false;
+    hinted->RunActions("ENABLE_SPARKLING[1]");
+    EXPECT_TRUE(hinted->glint);
+    hinted->RunActions("SET_ACTIVE[0]");
+    EXPECT_EQ(noting->asked, (std::vector<std::string>{"sparkle:hinted", "sparkle:hinted"}))
+        << "switched on, and again after an active or visible change of a sparkling item";
+    noting->asked.clear();
+    hinted->RunActions("ENABLE_SPARKLING[0]");
+    EXPECT_FALSE(hinted->glint);
+    EXPECT_TRUE(noting->asked.empty());
+}
+
+} // namespace

@@ -41,6 +41,10 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
     int sampleItems = 0;
     for (std::string line; std::getline(items, line);)
         sampleItems += line.find("{ Name = ") != std::string::npos;
+    std::ifstream rooms(sample + "/infos/room.lua");
+    int sampleRooms = 0;
+    for (std::string line; std::getline(rooms, line);)
+        sampleRooms += line.find("{ Name = ") != std::string::npos;
     fs::create_directories(copy.Path("infos"));
     for (const auto& file : fs::directory_iterator(sample + "/infos")) {
         fs::copy_file(file.path(), copy.Path("infos/" + file.path().filename().string()));
@@ -86,7 +90,9 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
     // The interpreter's own message comes with the broken file.
     EXPECT_NE(report.find("script: "), std::string::npos);
     // Records that did load are still counted.
-    EXPECT_NE(report.find("infos/room.lua (Room): 4 records"), std::string::npos) << report;
+    EXPECT_NE(report.find("infos/room.lua (Room): " + std::to_string(sampleRooms) + " records"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(DataCheck, AFolderThatCannotBeEnteredIsNoReport) {

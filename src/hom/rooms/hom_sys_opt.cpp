@@ -14,6 +14,7 @@
 #include "hom/actions/hom_overlay.h"
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_inventory.h"
@@ -80,8 +81,8 @@ HOMRoom* HOMSysOpt::CreateRoom() {
     return new HOMRoom();
 }
 
-HOMMinigameHolder* HOMSysOpt::CreateMinigameHolder(HOMRoom*) {
-    return nullptr;
+HOMMinigameHolder* HOMSysOpt::CreateMinigameHolder(HOMRoom* room) {
+    return new HOMMinigameHolder(room);
 }
 
 audio::MusicSource* HOMSysOpt::CreateSoundBank(const std::string&) {

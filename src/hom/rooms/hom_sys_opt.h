@@ -53,7 +53,7 @@ public:
     virtual void Shutdown();
 
     virtual HOMRoom* CreateRoom();
-    // None until the mini-game framework provides its holder.
+    // The framework's holder; a game may run mini-games through a holder of its own.
     virtual HOMMinigameHolder* CreateMinigameHolder(HOMRoom* room);
     virtual audio::MusicSource* CreateSoundBank(const std::string& path);
     virtual HOMJournalUI* CreateJournalUI();

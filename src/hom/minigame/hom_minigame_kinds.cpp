@@ -1,0 +1,21 @@
+#include "hom/minigame/hom_minigame_factory.h"
+#include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_minigame_ho_pair.h"
+
+namespace hom {
+
+namespace {
+
+template <typename T> HOMMinigameBase* MakeKind(HOMRoom* room) {
+    return new T(room);
+}
+
+} // namespace
+
+// Each framework kind is added here, in the registry's order, as it is built.
+void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
+    factory.Register("ho_normal", &MakeKind<HOMMinigameHO>, false);
+    factory.Register("ho_pair", &MakeKind<HOMMinigameHOPair>, false);
+}
+
+} // namespace hom
