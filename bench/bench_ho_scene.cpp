@@ -178,13 +178,23 @@ public:
         graphics->Present();
     }
 
-    // The centre of an unfound listed item's ring, on the ring itself; restarts the scene when all are found.
+    // A point of an unfound listed item that no item in front of it covers; restarts the scene when no
+    // such item is left.
     math::Vec2 NextTarget() {
         for (;;) {
-            for (const auto& entry : game->items)
-                if (!entry->found && entry->item)
-                    return entry->item->position +
-                           math::Vec2(entry->item->size.x * 0.5f, entry->item->size.y * 0.2f);
+            for (const auto& entry : game->items) {
+                hom::HOMItem* item = entry->item;
+                if (entry->found || !item)
+                    continue;
+                for (int gy = 0; gy < 8; ++gy)
+                    for (int gx = 0; gx < 8; ++gx) {
+                        const math::Vec2 p =
+                            item->position + math::Vec2(item->size.x * (float(gx) + 0.5f) / 8.0f,
+                                                        item->size.y * (float(gy) + 0.5f) / 8.0f);
+                        if (room->items.FindAt(p, 0, -1) == item)
+                            return p;
+                    }
+            }
             game = NewGame();
         }
     }
@@ -289,6 +299,7 @@ void BM_HOClick(benchmark::State& state) {
         return;
     }
     int used = 0;
+    int hits = 0;
     double clickWall = 0.0, clickCpu = 0.0;
     std::vector<math::Vec2> points;
     for (auto _ : state) {
@@ -296,11 +307,13 @@ void BM_HOClick(benchmark::State& state) {
         const math::Vec2 point = scene.NextTarget();
         points.push_back(point);
         state.ResumeTiming();
+        hom::HOMItem* target = nullptr;
         const Spent one = Measure([&] {
-            hom::HOMItem* target = scene.room->items.FindAt(point, 0, -1);
+            target = scene.room->items.FindAt(point, 0, -1);
             hom::HOMGameItem handle(target);
             used += scene.game->ClickItem(handle) == 1;
         });
+        hits += target != nullptr;
         clickWall += one.wall;
         clickCpu += one.cpu;
     }
@@ -318,6 +331,7 @@ void BM_HOClick(benchmark::State& state) {
     SetRatios(state, {clickWall, clickCpu}, flatSpent);
     state.counters["click_ms"] = clickWall * 1000.0 / double(state.iterations());
     state.counters["used"] = double(used) / double(state.iterations());
+    state.counters["hits"] = double(hits) / double(state.iterations());
 }
 BENCHMARK(BM_HOClick)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -11,12 +11,13 @@ hom::HOMRoom* PlainSysOpt::CreateRoom() {
     return new PlainRoom();
 }
 
-audio::MusicSource* PlainSysOpt::CreateSoundBank(const std::string&) {
-    auto* map = new hom::HOMSoundMap();
-    // The sound map file is not read yet: the tracks are the music the rooms ask for.
+audio::MusicSource* PlainSysOpt::CreateSoundBank(const std::string& path) {
+    auto* map = new hom::HOMSoundMap(path);
+    // Music a room asks for that the sound map does not list still plays.
     std::set<std::string> added;
     RoomData::Instance().records.ForEach([&](RoomInfo* room) {
-        if (room && !room->Music.empty() && added.insert(room->Music).second)
+        if (room && !room->Music.empty() && added.insert(room->Music).second &&
+            map->TrackName(map->TrackIndex(room->Music)) != room->Music)
             map->AddTrack(room->Music);
     });
     return map;

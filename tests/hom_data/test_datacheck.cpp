@@ -41,6 +41,10 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
     int sampleItems = 0;
     for (std::string line; std::getline(items, line);)
         sampleItems += line.find("{ Name = ") != std::string::npos;
+    std::ifstream sounds(sample + "/infos/sounds.lua");
+    int sampleSounds = 0;
+    for (std::string line; std::getline(sounds, line);)
+        sampleSounds += line.find("{ Name = ") != std::string::npos;
     std::ifstream rooms(sample + "/infos/room.lua");
     int sampleRooms = 0;
     for (std::string line; std::getline(rooms, line);)
@@ -76,7 +80,8 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
         row(3) + "not stored: a string, not a table",
         row(4) + "key MaxQuantity holds a string where a number belongs; the default is used",
         "the entry at key \"Extra\" of Items is never read as a row",
-        "warning: Row 9 of infos/sounds.lua would expand into 2000000000 records",
+        "warning: Row " + std::to_string(sampleSounds + 1) +
+            " of infos/sounds.lua would expand into 2000000000 records",
         "error: Unable to load Script from infos/goals.lua!",
         "error: Unable to load Script from infos/snow.lua!",
         "key Difficulty holds a number where a text belongs",

@@ -133,6 +133,9 @@ protected:
     void Leave(hom::HOMMinigameHO* game) {
         hom::HOMItem* exit = game->room->items.FindByName("ho001a_exit");
         ASSERT_NE(exit, nullptr);
+        // A click outside is ignored while a found item still pops (0.7 s).
+        for (int i = 0; i < 120 && hom::HOMItemTransitionManager::Instance().IsBusy(); ++i)
+            harness->Frames(1);
         ClickItem(game, exit);
         harness->Frames(90);
     }

@@ -36,7 +36,7 @@ TEST_F(HolderInputTest, ItemsGoToTheOperationOfTheirButtonAndMissesToThePenaltyH
     ASSERT_FALSE(game->CoversScreen()) << "the play area is the row of items";
     static std::vector<std::string> clicked;
     clicked.clear();
-    hom::HOMItemRegistry::Instance().clicked.Add(
+    hom::HOMItemRegistry::Instance().OnItemClicked.Add(
         1, [](hom::HOMItem* item, int64_t, intptr_t) { clicked.push_back(item->name); }, 0);
     hom::HOMAudioManager::Instance().ClearCalls();
 

@@ -162,8 +162,8 @@ TEST_F(ItemStateTest, APlainDragStartsPastFivePixelsStaysInItsVolumeAndItsReleas
     int ended = 0;
     using Event = hom::HOMItemRegistry::Event;
     auto count = [](hom::HOMItem*, Event::Key, intptr_t counter) { ++*reinterpret_cast<int*>(counter); };
-    hom::HOMItemRegistry::Instance().dragStarted.Add(Event::KeyOf(&started), count, intptr_t(&started));
-    hom::HOMItemRegistry::Instance().dragEnded.Add(Event::KeyOf(&ended), count, intptr_t(&ended));
+    hom::HOMItemRegistry::Instance().OnItemDragged.Add(Event::KeyOf(&started), count, intptr_t(&started));
+    hom::HOMItemRegistry::Instance().OnItemDragEnded.Add(Event::KeyOf(&ended), count, intptr_t(&ended));
     item->SetState("drawer", true);
     ASSERT_TRUE(Machine().IsDraggable());
     const float pixel = 1.0f / screen::values.Width();
@@ -198,8 +198,8 @@ TEST_F(ItemStateTest, APlainDragStartsPastFivePixelsStaysInItsVolumeAndItsReleas
     EXPECT_EQ(Made("drawer_moved@door"), 1);
     item->Update(0.01f);
     EXPECT_EQ(Machine().GetStateName(), "drawer");
-    hom::HOMItemRegistry::Instance().dragStarted.Remove(Event::KeyOf(&started));
-    hom::HOMItemRegistry::Instance().dragEnded.Remove(Event::KeyOf(&ended));
+    hom::HOMItemRegistry::Instance().OnItemDragged.Remove(Event::KeyOf(&started));
+    hom::HOMItemRegistry::Instance().OnItemDragEnded.Remove(Event::KeyOf(&ended));
 }
 
 class LayoutTest : public RoomsFixture {};

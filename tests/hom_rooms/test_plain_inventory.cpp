@@ -153,6 +153,10 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     EXPECT_EQ(Carried(), nullptr);
     EXPECT_FALSE(Inventory().HasItem("brasskey", true, false));
     EXPECT_TRUE(Inventory().HasItem("fuse", true, false));
+    // The fuse flies to its slot; the find message comes with its landing.
+    EXPECT_EQ(hom::HOMInventorySlot::ShownCount(*Inventory().FindEntry("fuse")), 0);
+    harness->Frames(90);
+    EXPECT_EQ(hom::HOMInventorySlot::ShownCount(*Inventory().FindEntry("fuse")), 1);
     EXPECT_EQ(Play()->GetShownText(), "FOUND_ALL_fuse");
 
     // The hint button points at a gear still lying about (the takeable things weigh most) and says so.

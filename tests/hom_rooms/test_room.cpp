@@ -245,7 +245,9 @@ TEST_F(RoomTest, TheAmbientRecordGivesTheLoopRandomOneShotsAndCountedFootsteps) 
     EXPECT_EQ(dry.footstepCount, 0);
     EXPECT_EQ(dry.ambientTimer.remaining, 0.0f);
 
-    sounds.SetAmbientLoop("rain_loop", 0.0f);
+    sounds.Update(3.0f);
+    sounds.StartAmbientLoop("rain_loop", 0.0f);
+    ASSERT_EQ(sounds.GetAmbientLoop(), "rain_loop");
     hom::HOMRoom bare;
     ASSERT_TRUE(bare.Load("bare"));
     EXPECT_EQ(sounds.GetAmbientLoop(), "") << "a room without a record fades the loop out";

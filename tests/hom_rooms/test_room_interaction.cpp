@@ -48,7 +48,7 @@ public:
 class RecordingTransitions : public hom::HOMItemTransitionManager {
 public:
     hom::HOMItemTransition* Create(const std::string& spec, hom::HOMItem* item, hom::HOMRoom*,
-                                   hom::HOMItem*) override {
+                                   const hom::HOMLayoutWaypoint*) override {
         asked.push_back(spec + ":" + (item ? item->name : std::string("-")));
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sound map: the music source of the music manager. It holds the names of the music tracks,
-// stings, one-shot sounds and loops, and the track list of the current room, which the rotation follows.
+// stings, one-shot sounds and loops from the sound bank and "infos/soundmap.lua", and the sound sets
+// that rooms and game states switch to.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,23 @@ public:
         std::string name;
         int index = 0; // position in its list
     };
+    struct SoundSet {
+        std::string name;
+        std::vector<std::string> stings;
+        std::vector<std::string> tracks;
+    };
 
+    // Empty lists; the game adds its names itself.
     HOMSoundMap();
+    // Reads the sound bank's names and the sound map file at path.
+    explicit HOMSoundMap(const std::string& path);
     ~HOMSoundMap() override;
     HOMSoundMap(const HOMSoundMap&) = delete;
     HOMSoundMap& operator=(const HOMSoundMap&) = delete;
+
+    // The two files of the constructor; the bank file is given apart so that it can be read from
+    // outside the content folder too.
+    void Load(const std::string& path, const std::string& bankPath);
 
     int FirstTrack() override { return 0; }
     std::string SoundFolder() override { return "sounds/"; }
@@ -53,8 +66,25 @@ public:
     int AddSound(const std::string& name) { return sounds.Add(name); }
     int AddLoop(const std::string& name) { return loops.Add(name); }
 
-    // The current room's tracks by name; the rotation starts from the first. Empty: no room list.
+    // The current room's tracks by name, followed when no sound set with tracks is current.
     void SetRoomTracks(std::vector<std::string> names);
+
+    // Switches to the named set (none for an unknown name): a random sting, then a random track.
+    void PlaySet(const std::string& name, bool force);
+    // Drops the current set; with a sting the track follows it, else it starts unless already current.
+    void PlayMusic(const std::string& music, const std::string& sting);
+
+    const SoundSet* FindSet(const std::string& name) const {
+        return name.empty() ? nullptr : sets.Find(name);
+    }
+    const SoundSet* GetCurrentSet() const { return currentSet; }
+    int GetSetIndex() const { return setIndex; }
+
+protected:
+    // The music manager's side; tests listen here.
+    virtual void StartSting(const std::string& name);
+    virtual void StartMusic(const std::string& name, bool startNow);
+    virtual int CurrentTrack();
 
 private:
     class NameList {
@@ -69,7 +99,12 @@ private:
         num::NamedSet<Entry> byName{false, true};
     };
 
+    SoundSet& SetNamed(const std::string& name);
+
     NameList tracks, stings, sounds, loops;
+    num::NamedSet<SoundSet> sets{true, true};
+    const SoundSet* currentSet = nullptr;
+    int setIndex = 0;
     std::vector<std::string> roomTracks;
     size_t roomPosition = 0;
 };

@@ -1,14 +1,24 @@
 #pragma once
-// The sound-event manager: the sounds of rooms, items and mini-games by event, the ambient loops and the
-// sound map. The calls are recorded here; the sounds themselves come with the sound-event tables.
+// The sound-event manager: turns the events of items, rooms, mini-games and effects into sounds from
+// "infos/sounds.lua", keeps the loops that objects hold and the room's ambient loop with its fades, and
+// hands set and music changes to the sound map. Every call it makes of the music manager is also noted,
+// so that tests and the developer's dump can read what was asked.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "foundation/counter.h"
+#include "foundation/named_set.h"
+
+struct ItemInfo;
+struct EffectInfo;
 
 namespace hom {
 
 class HOMRoom;
 class HOMItem;
 class HOMMinigameBase;
+class HOMSoundMap;
 
 enum SoundEvent : int {
     kSoundOnPickup = 0,
@@ -30,12 +40,28 @@ enum SoundEvent : int {
 
 class HOMAudioManager {
 public:
-    // One call, as the tests read it back: what was asked, of which object, with which event.
+    // One call, as the tests read it back: what was asked, of which object, with which event, name and
+    // value.
     struct Call {
         std::string what;
         const void* object = nullptr;
         int event = -1;
         std::string name;
+        float value = 0.0f;
+    };
+    // What PlayEvent did.
+    enum Result : int { kNothing = 0, kNoRecord = 1, kNoSound = 2, kPlayed = 3 };
+
+    struct LoopEntry {
+        std::string name;
+        std::vector<const void*> objects; // each at most once
+    };
+    enum AmbientState : int { kFadingIn = 0, kFadingOut = 1, kSteady = 2 };
+    struct AmbientLoop {
+        std::string name;
+        uint32_t hash = 0;
+        math::Counter counter;
+        int state = kFadingIn;
     };
 
     static HOMAudioManager& Instance();
@@ -43,37 +69,79 @@ public:
     static void ResetForTests();
 
     HOMAudioManager() = default;
-    virtual ~HOMAudioManager() = default;
+    virtual ~HOMAudioManager();
     HOMAudioManager(const HOMAudioManager&) = delete;
     HOMAudioManager& operator=(const HOMAudioManager&) = delete;
 
-    virtual void PlayRoomEvent(HOMRoom* room, int event);
-    virtual void PlayItemEvent(HOMItem* item, int event);
-    virtual void PlayItemDataEvent(const void* record, int event);
-    virtual void PlayMinigameEvent(HOMMinigameBase* game, int event);
-    virtual void StopAll(bool fade);
-    // Stops the sounds started for that room or item.
-    virtual void StopObjectSounds(const void* object);
-    // An empty name fades every loop out.
-    virtual void SetAmbientLoop(const std::string& name, float fadeSeconds);
-    virtual bool IsLoopPlaying(const std::string& name) const;
+    // The hooks object makes the sound map; the music manager takes it.
+    virtual bool LoadSoundMap(const std::string& path, bool genericSounds);
+
+    int PlayEvent(const std::string& name, int context, int event, const void* object);
+    int PlayNamedEvent(const std::string& name, int event);
+    int PlayGenericEvent(int context, int event);
+    virtual int PlayItemEvent(HOMItem* item, int event);
+    virtual int PlayItemDataEvent(const ItemInfo* record, int event);
+    virtual int PlayRoomEvent(HOMRoom* room, int event);
+    virtual int PlayMinigameEvent(HOMMinigameBase* game, int event);
+    virtual int PlayEffectEvent(const EffectInfo* record, int event);
+
+    void StartActiveLoop(const std::string& name, const void* object);
+    void StopActiveLoop(const std::string& name, const void* object);
+    void ReleaseObject(const void* object, bool stopLoops);
+    // The loops held by the room and its items, stopped with all their references.
+    void ReleaseRoom(HOMRoom* room);
+
+    // In any state, fading out included.
+    bool IsAmbientLoop(const std::string& name) const;
+    void StartAmbientLoop(const std::string& name, float fadeIn);
+    // An empty name fades every ambient loop out.
+    void FadeOutAmbient(const std::string& name, float duration);
+    // The newest ambient loop that is not fading out; empty when none.
+    std::string GetAmbientLoop() const;
+
     virtual void Update(float dt);
-    // The hooks object makes the sound bank; the music manager takes it.
-    virtual bool LoadSoundMap(const std::string& path, bool flag);
-    virtual void PlaySoundSet(const std::string& name, bool looped);
-    virtual void PlayMusic(const std::string& music, const std::string& secondTrack);
+    virtual void StopAll(bool fadeAmbient);
+    virtual void PlaySoundSet(const std::string& name, bool force);
+    virtual void PlayMusic(const std::string& music, const std::string& sting);
+    void PlaySoundAtVolume(const std::string& name, float volume);
+
+    HOMSoundMap* GetSoundMap() const;
+    // Tests: the map in use without the music manager's initialisation.
+    void SetSoundMap(HOMSoundMap* map, bool genericSounds) {
+        soundMap = map;
+        genericSoundsOn = genericSounds;
+    }
+    bool GenericSoundsOn() const { return genericSoundsOn; }
+    const LoopEntry* FindLoop(const std::string& name) const { return activeLoops.Find(name); }
+    int LoopEntryCount() const { return int(loopOrder.size()); }
+    const std::vector<std::unique_ptr<AmbientLoop>>& GetAmbientLoops() const { return ambientLoops; }
+    const void* GetLastHovered() const { return lastHovered; }
 
     const std::vector<Call>& GetCalls() const { return calls; }
     void ClearCalls() { calls.clear(); }
-    const std::string& GetAmbientLoop() const { return ambientLoop; }
 
 protected:
-    void Record(const char* what, const void* object, int event, const std::string& name = std::string());
+    void Record(const char* what, const void* object, int event, const std::string& name = std::string(),
+                float value = 0.0f);
+    void PlayTyped(const std::string& name, int type, const void* object);
+    void UpdateAmbientFades(float dt);
+    void RemoveLoopEntry(const std::string& name);
+
+    // The music manager's side, noted in the calls.
+    void SoundPlay(const std::string& name, float volume);
+    void MusicStartLoop(const std::string& name);
+    void MusicStopLoop(const std::string& name, bool all);
+    void MusicSetLoopVolume(const std::string& name, float volume);
+    void MusicPlaySting(const std::string& name);
+    void MusicPlayMusic(const std::string& name, bool startNow);
 
     std::vector<Call> calls;
-    std::string ambientLoop;
-    bool soundMapLoaded = false;
-    bool soundMapFlag = false;
+    HOMSoundMap* soundMap = nullptr;
+    const void* lastHovered = nullptr;
+    bool genericSoundsOn = false;
+    num::NamedSet<LoopEntry> activeLoops{true, true};
+    std::vector<std::string> loopOrder; // names of the entries in order of creation
+    std::vector<std::unique_ptr<AmbientLoop>> ambientLoops;
 };
 
 } // namespace hom

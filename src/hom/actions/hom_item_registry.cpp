@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
 
 namespace hom {
@@ -17,6 +18,21 @@ bool Erase(std::vector<HOMItem*>& list, const HOMItem* item) {
     if (it == list.end())
         return false;
     list.erase(it);
+    return true;
+}
+
+bool SameAscii(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = char(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = char(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
     return true;
 }
 } // namespace
@@ -35,24 +51,39 @@ void HOMItemRegistry::Register(HOMItem* item) {
     if (!item)
         return;
     items.push_back(item);
-    added.Fire(item);
+    OnItemCreated.Fire(item);
 }
 
 void HOMItemRegistry::Unregister(HOMItem* item) {
     if (!item)
         return;
-    Erase(selection, item);
-    if (Erase(items, item))
-        removed.Fire(item);
+    unregistering = true;
+    SetSelected(item, false);
+    Erase(items, item);
+    OnItemDestroyed.Fire(item);
+    unregistering = false;
 }
 
-void HOMItemRegistry::NotifyReady(HOMItem* item) {
+void HOMItemRegistry::NotifyInitialised(HOMItem* item) {
     if (item)
-        ready.Fire(item);
+        OnItemInitialised.Fire(item);
+}
+
+bool HOMItemRegistry::IsRegistered(const HOMItem* item) const {
+    return item && std::find(items.begin(), items.end(), item) != items.end();
+}
+
+HOMItem* HOMItemRegistry::FindByName(const std::string& name, bool byDataName) const {
+    for (HOMItem* item : items) {
+        const std::string& own = (byDataName && item->data) ? item->data->Name : item->name;
+        if (SameAscii(own, name))
+            return item;
+    }
+    return nullptr;
 }
 
 bool HOMItemRegistry::IsSelected(const HOMItem* item) const {
-    return item && std::find(selection.begin(), selection.end(), item) != selection.end();
+    return item && std::find(selected.begin(), selected.end(), item) != selected.end();
 }
 
 void HOMItemRegistry::SetSelected(HOMItem* item, bool on) {
@@ -61,25 +92,30 @@ void HOMItemRegistry::SetSelected(HOMItem* item, bool on) {
     if (on) {
         if (IsSelected(item))
             return;
-        selection.push_back(item);
-        selected.Fire(item);
-    } else if (Erase(selection, item)) {
-        deselected.Fire(item);
+        selected.push_back(item);
+        OnItemSelected.Fire(item);
+    } else if (Erase(selected, item) && !unregistering) {
+        OnItemDeselected.Fire(item);
     }
 }
 
-void HOMItemRegistry::DeselectRoom(const HOMRoom* room, bool notify) {
-    std::vector<HOMItem*> dropped;
-    for (size_t i = selection.size(); i-- > 0;) {
-        HOMItem* item = selection[i];
-        if (item && item->room == room) {
-            selection.erase(selection.begin() + long(i));
-            dropped.push_back(item);
-        }
+void HOMItemRegistry::ClearSelection(const HOMRoom* room, bool notify) {
+    if (selected.empty())
+        return;
+    if (!room && !notify) {
+        selected.clear();
+        return;
     }
-    if (notify)
-        for (HOMItem* item : dropped)
-            deselected.Fire(item);
+    for (size_t i = selected.size(); i-- > 0;) {
+        if (i >= selected.size())
+            continue; // a listener dropped entries
+        HOMItem* item = selected[i];
+        if (room && item->room != room)
+            continue;
+        selected.erase(selected.begin() + long(i));
+        if (notify)
+            OnItemDeselected.Fire(item);
+    }
 }
 
 } // namespace hom

@@ -1,13 +1,353 @@
 #include "hom/actions/hom_item_transition.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/log.h"
+#include "foundation/mouse.h"
+#include "foundation/string_util.h"
+#include "hom/actions/hom_audio_manager.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/data/hom_item_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_sys_opt.h"
+
 namespace hom {
 
 namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr float kPulse = 0.7f;
+constexpr float kFlight = 0.7f;
+const math::Vec2 kInventoryFallback{0.5f, 0.96f};
+
 std::unique_ptr<HOMItemTransitionManager>& Slot() {
     static std::unique_ptr<HOMItemTransitionManager> manager;
     return manager;
 }
+
+// Lower bound first: a picture wider than the screen is centred on the bound rather than undefined.
+float Keep(float value, float lo, float hi) {
+    return std::max(lo, std::min(hi, value));
+}
+
+void ProgrammerAssert(const char* file, int line) {
+    util::LogEntry(util::MSG_FATAL, file, line) << "--- PROGRAMMER ASSERT!!! ---";
+}
+
+template <typename T> HOMItemTransition* MakeForItem(HOMItem* item, HOMRoom* room) {
+    return new T(item, room, nullptr);
+}
+template <typename T> HOMItemTransition* MakeForData(const ItemInfo* itemData, HOMRoom* room) {
+    return new T(nullptr, room, itemData);
+}
+HOMItemTransition* MakeWaypoint(HOMItem* item, HOMRoom* room) {
+    return new HOMItemTransitionWaypoint(item, room);
+}
 } // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+HOMItemTransition::HOMItemTransition(HOMItem* carried, HOMRoom* owner, const ItemInfo* record)
+    : item(carried), room(owner), itemData(record) {}
+
+void HOMItemTransition::Tick(float dt) {
+    if (done)
+        return;
+    counter.Advance(dt);
+    if (counter.remaining < 0.0f) {
+        Finish();
+        done = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void HOMItemTransitionFly::Setup(const std::string& image, const math::Vec2& fromPoint,
+                                 const math::Vec2& toPoint, float delay, float duration) {
+    from = fromPoint;
+    to = toPoint;
+    hasDelay = delay > 0.0f;
+    if (hasDelay)
+        delayCounter = math::Counter(delay, delay);
+    flies = duration > 0.0f;
+    if (flies)
+        counter = math::Counter(duration, duration);
+    if (image.empty() || !sprite.Setup(image, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false))
+        return;
+    sprite.GetSize(naturalSize, 1.0f);
+    if (item && FitsItemSize() && naturalSize.x > 0.0f && naturalSize.y > 0.0f) {
+        sprite.size = item->size;
+        sprite.uv2 = math::Vec2(item->size.x / naturalSize.x, item->size.y / naturalSize.y);
+    }
+    if (KeepsOnScreen()) {
+        to.x = Keep(to.x, naturalSize.x * 0.5f, 1.0f - naturalSize.x * 0.5f);
+        to.y = Keep(to.y, naturalSize.y * 0.5f, 1.0f - naturalSize.y * 0.5f);
+    }
+}
+
+void HOMItemTransitionFly::Tick(float dt) {
+    if (done)
+        return;
+    if (hasDelay && delayCounter.remaining >= 0.0f) {
+        delayCounter.Advance(dt);
+    } else {
+        if (!flies)
+            counter.remaining = -1.0f;
+        counter.Advance(dt);
+        if (counter.remaining < 0.0f) {
+            Finish();
+            done = true;
+        }
+    }
+    if (sprite.HasImage())
+        sprite.Update(dt);
+}
+
+void HOMItemTransitionFly::Render(const math::Vec2& cameraOffset, float zoom) {
+    if (!sprite.HasImage() || counter.remaining < 0.0f)
+        return;
+    math::Vec2 p = from;
+    math::Vec2 arc(0.0f, 0.0f);
+    float s = 0.0f;
+    float angle = 0.0f;
+    if (flies && (!hasDelay || delayCounter.remaining < 0.0f)) {
+        const float t = counter.GetProgress();
+        p = from + (to - from) * t;
+        s = std::sin(kPi * t);
+        if (GetSpinCount() > 0)
+            angle = float(GetSpinCount()) * t * 360.0f;
+        const math::Vec2 d = to - from;
+        if (std::fabs(GetArcHeight()) > 0.001f) {
+            float length = std::sqrt(d.x * d.x + d.y * d.y);
+            const float unit = length > 0.0f ? length : 1.0f;
+            arc = math::Vec2(d.y / unit, -d.x / unit) * (GetArcHeight() * length * s);
+        }
+    } else {
+        s = std::sin(kPi * delayCounter.GetProgress());
+    }
+    // The base size is the natural one, or the item's box when the picture was fitted to it.
+    const math::Vec2 base = sprite.size;
+    sprite.size = base * (zoom + GetPulseAmplitude() * s);
+    sprite.pos = (p - arc - cameraOffset) * zoom;
+    sprite.rotation = angle;
+    sprite.RenderRotated();
+    sprite.size = base;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+HOMItemTransitionInventory::HOMItemTransitionInventory(HOMItem* carried, HOMRoom* owner,
+                                                       const ItemInfo* record)
+    : HOMItemTransitionFly(carried, owner, record) {
+    HOMSysOpt* hooks = HOMSysOpt::Instance();
+    blocksInput = hooks && hooks->FlyToInventoryFlag();
+}
+
+void HOMItemTransitionInventory::Start() {
+    HOMSysOpt* hooks = HOMSysOpt::Instance();
+    math::Vec2 start;
+    if (item) {
+        start = item->GetPos(true) + item->size * 0.5f;
+        itemData = item->data;
+    } else {
+        start = input::Mouse::Instance().position;
+    }
+    math::Vec2 end = kInventoryFallback;
+    if (itemData)
+        itemName = itemData->AddInventory.empty() ? itemData->Name : itemData->AddInventory;
+
+    std::string picture = args;
+    if (picture.empty()) {
+        if (room && item && hooks && !hooks->FlyInventoryIcon()) {
+            bool isSprite = false;
+            picture = item->GetImagePath(isSprite);
+            fitsItemSize = true;
+        } else if (itemData && hooks) {
+            const bool added = !itemData->AddInventory.empty() && hooks->FlyAddedItemIcon();
+            picture = hooks->GetLargeIconName(added ? itemData->AddInventory : itemData->Name);
+        }
+    }
+
+    if (HOMInventory* inventory = HOMInventory::Instance()) {
+        added = !itemName.empty() && inventory->AddItem(itemName, false, count);
+        if (added) {
+            math::Vec2 slot;
+            if (const HOMInventoryEntry* entry = inventory->FindEntry(itemName))
+                if (inventory->GetEntryPosition(slot, entry, true, nullptr))
+                    end = slot;
+        }
+    }
+    if (item) {
+        if (HOMItemSaveData* records = HOMProfileData::Instance().GetItemSaveData()) {
+            HOMItemFlagRequest hide;
+            hide.item = item;
+            hide.visible = 0;
+            records->SetFlags(hide);
+        }
+    }
+    Setup(picture, start, end, kPulse, kFlight);
+    if (item)
+        item->RunActions(hooks ? hooks->GetPickupActionName() : std::string("HIDE_ITEM"));
+}
+
+void HOMItemTransitionInventory::Finish() {
+    HOMInventory* inventory = HOMInventory::Instance();
+    if (inventory) {
+        HOMAudioManager::Instance().PlayItemDataEvent(ItemData::Instance().Find(itemName), kSoundOnInventory);
+        // A flight whose unit was refused holds none back, so it must not show another flight's unit.
+        if (added)
+            inventory->SetPending(itemName, true, false);
+    }
+    if (room)
+        room->ShowFindMessage(itemName);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void HOMItemTransitionFound::Start() {
+    std::string picture = args;
+    if (picture.empty() && item) {
+        bool isSprite = false;
+        picture = item->GetImagePath(isSprite);
+    }
+    const math::Vec2 centre = item ? item->GetPos(true) + item->size * 0.5f : math::Vec2();
+    Setup(picture, centre, math::Vec2(0.5f, 0.5f), kPulse, -1.0f);
+    if (item)
+        item->SetVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+HOMItemTransitionWaypoint::HOMItemTransitionWaypoint(HOMItem* carried, HOMRoom* owner)
+    : HOMItemTransition(carried, owner, nullptr) {
+    counter = math::Counter(0.7f, 0.7f);
+}
+
+void HOMItemTransitionWaypoint::Start() {
+    if (!target || !item) {
+        ELOG(MSG_WARNING) << "HOMItemTransitionWaypoint needs a valid waypoint!!!";
+        done = true;
+        return;
+    }
+    from = item->GetPos(true);
+    to = target->GetTopLeft(item->size);
+    startLayer = item->depth;
+    endLayer = target->Layer;
+    startRotation = item->rotation;
+    endRotation = target->Rot;
+}
+
+void HOMItemTransitionWaypoint::Tick(float dt) {
+    if (done)
+        return;
+    counter.Advance(dt);
+    if (counter.remaining < 0.0f) {
+        Finish();
+        done = true;
+        return;
+    }
+    const float t = counter.GetProgress();
+    item->SetPos(from + (to - from) * t, true);
+    item->SetRotation(startRotation + t * (endRotation - startRotation));
+    item->StoreRecord();
+    const int layer = startLayer + int(float(endLayer - startLayer) * t);
+    if (layer != item->depth) {
+        item->depth = layer;
+        if (room)
+            room->SortItems(false);
+    }
+}
+
+void HOMItemTransitionWaypoint::Finish() {
+    if (!item || !target)
+        return;
+    item->SetPos(to, true);
+    if (item->depth != endLayer) {
+        item->depth = endLayer;
+        if (room)
+            room->SortItems(false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+HOMItemTransitionFactory& HOMItemTransitionFactory::Instance() {
+    static HOMItemTransitionFactory factory;
+    return factory;
+}
+
+HOMItemTransitionFactory::HOMItemTransitionFactory() {
+    Register("default", MakeForItem<HOMItemTransitionInventory>, MakeForData<HOMItemTransitionInventory>,
+             false);
+    Register("go_inv", MakeForItem<HOMItemTransitionInventory>, MakeForData<HOMItemTransitionInventory>,
+             false);
+    Register("found_item", MakeForItem<HOMItemTransitionFound>, nullptr, false);
+    Register("go_waypoint", MakeWaypoint, nullptr, false);
+}
+
+void HOMItemTransitionFactory::Register(const std::string& name, ItemCreator itemCreator,
+                                        DataCreator dataCreator, bool replace) {
+    if (Creators* present = creators.Find(name)) {
+        if (replace) {
+            present->itemCreator = itemCreator;
+            present->dataCreator = dataCreator;
+        }
+        return;
+    }
+    auto record = std::make_unique<Creators>();
+    record->name = name;
+    record->itemCreator = itemCreator;
+    record->dataCreator = dataCreator;
+    creators.Add(name, record);
+}
+
+const HOMItemTransitionFactory::Creators* HOMItemTransitionFactory::Lookup(const std::string& kind) const {
+    if (const Creators* found = creators.Find(kind))
+        return found;
+    return creators.Find("default");
+}
+
+HOMItemTransition* HOMItemTransitionFactory::CreateForItem(const std::string& kind, HOMItem* item,
+                                                           HOMRoom* room) {
+    if (!item) {
+        ProgrammerAssert(__FILE__, __LINE__);
+        return nullptr;
+    }
+    const Creators* record = Lookup(kind);
+    if (!record)
+        return nullptr;
+    if (record->itemCreator)
+        return record->itemCreator(item, room);
+    if (record->dataCreator && item->data)
+        return record->dataCreator(item->data, room);
+    return nullptr;
+}
+
+HOMItemTransition* HOMItemTransitionFactory::CreateForData(const std::string& kind, const ItemInfo* itemData,
+                                                           HOMRoom* room) {
+    if (!itemData) {
+        ProgrammerAssert(__FILE__, __LINE__);
+        return nullptr;
+    }
+    const Creators* record = Lookup(kind);
+    if (!record)
+        return nullptr;
+    if (record->dataCreator)
+        return record->dataCreator(itemData, room);
+    if (!room || !record->itemCreator)
+        return nullptr;
+    HOMItem* item = room->items.FindByName(itemData->Name);
+    if (!item || !item->IsVisible() || item->IsDeleted())
+        return nullptr;
+    return record->itemCreator(item, room);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 
 HOMItemTransitionManager& HOMItemTransitionManager::Instance() {
     if (!Slot())
@@ -23,57 +363,164 @@ void HOMItemTransitionManager::SetInstanceForTests(std::unique_ptr<HOMItemTransi
     Slot() = std::move(manager);
 }
 
-HOMItemTransitionManager::~HOMItemTransitionManager() = default;
-
-HOMItemTransition* HOMItemTransitionManager::Create(const std::string&, HOMItem*, HOMRoom*, HOMItem*) {
-    return nullptr;
+HOMItemTransitionManager::HOMItemTransitionManager() {
+    transitions.reserve(100);
 }
 
-HOMItemTransition* HOMItemTransitionManager::CreateForRecord(const std::string&, const ItemInfo*, HOMRoom*,
-                                                             bool) {
-    return nullptr;
+HOMItemTransitionManager::~HOMItemTransitionManager() {
+    Clear();
+}
+
+HOMItemTransition* HOMItemTransitionManager::Create(const std::string& spec, HOMItem* item, HOMRoom* room,
+                                                    const HOMLayoutWaypoint* target) {
+    std::string kind, args;
+    util::SplitEnclosed(spec, kind, args, '[', ']');
+    HOMItemTransition* transition = HOMItemTransitionFactory::Instance().CreateForItem(kind, item, room);
+    if (!transition)
+        return nullptr;
+    transition->args = args;
+    transition->target = target;
+    transition->Start();
+    Add(transition);
+    return transition;
+}
+
+HOMItemTransition* HOMItemTransitionManager::CreateForData(const std::string& spec, const ItemInfo* itemData,
+                                                           HOMRoom* room, const HOMLayoutWaypoint* target,
+                                                           int count) {
+    std::string kind, args;
+    util::SplitEnclosed(spec, kind, args, '[', ']');
+    HOMItemTransition* transition = HOMItemTransitionFactory::Instance().CreateForData(kind, itemData, room);
+    if (!transition)
+        return nullptr;
+    transition->args = args;
+    transition->target = target;
+    transition->count = count;
+    transition->Start();
+    Add(transition);
+    return transition;
+}
+
+HOMItemTransition* HOMItemTransitionManager::CreateForRecord(const std::string& spec, const ItemInfo* record,
+                                                             HOMRoom* room, bool) {
+    return CreateForData(spec, record, room, nullptr, 1);
 }
 
 void HOMItemTransitionManager::Add(HOMItemTransition* transition) {
-    if (transition)
-        transitions.emplace_back(transition);
+    if (!transition)
+        return;
+    if (iterating)
+        pendingAdds.push_back(transition);
+    else
+        transitions.push_back(transition);
+}
+
+void HOMItemTransitionManager::RemoveNow(HOMItemTransition* transition, bool destroy) {
+    auto it = std::find(transitions.begin(), transitions.end(), transition);
+    if (it == transitions.end())
+        return;
+    transitions.erase(it);
+    if (destroy)
+        delete transition;
+}
+
+void HOMItemTransitionManager::Remove(HOMItemTransition* transition, bool destroy) {
+    if (!transition)
+        return;
+    if (iterating)
+        pendingRemovals.push_back(PendingRemoval{transition, destroy});
+    else
+        RemoveNow(transition, destroy);
+}
+
+void HOMItemTransitionManager::EndIteration() {
+    iterating = false;
+    std::vector<HOMItemTransition*> adds;
+    adds.swap(pendingAdds);
+    for (HOMItemTransition* transition : adds)
+        transitions.push_back(transition);
+    std::vector<PendingRemoval> removals;
+    removals.swap(pendingRemovals);
+    for (const PendingRemoval& removal : removals)
+        RemoveNow(removal.transition, removal.destroy);
+}
+
+void HOMItemTransitionManager::Purge() {
+    BeginIteration();
+    for (size_t i = transitions.size(); i-- > 0;) {
+        HOMItemTransition* transition = transitions[i];
+        if (!transition->done)
+            continue;
+        transitions.erase(transitions.begin() + long(i));
+        delete transition;
+    }
+    EndIteration();
+}
+
+void HOMItemTransitionManager::Clear() {
+    for (HOMItemTransition* transition : pendingAdds)
+        delete transition;
+    pendingAdds.clear();
+    pendingRemovals.clear();
+    std::vector<HOMItemTransition*> all;
+    all.swap(transitions);
+    for (HOMItemTransition* transition : all)
+        delete transition;
 }
 
 void HOMItemTransitionManager::Cancel(const HOMRoom* room, const HOMItem* item) {
     ++cancelCount;
-    for (auto& transition : transitions)
-        if ((!room || transition->room == room) && (!item || transition->item == item))
-            transition->Finish();
-    std::erase_if(transitions, [](const auto& transition) { return transition->finished; });
-}
-
-bool HOMItemTransitionManager::IsBusy() const {
-    return !transitions.empty();
+    // Finish may make further transitions; they join the list after this walk and are left running.
+    BeginIteration();
+    for (HOMItemTransition* transition : transitions) {
+        if ((room && transition->room != room) || (item && transition->item != item) || transition->done)
+            continue;
+        transition->Finish();
+        transition->done = true;
+    }
+    EndIteration();
+    Purge();
 }
 
 bool HOMItemTransitionManager::IsBlocking() const {
-    for (const auto& transition : transitions)
-        if (transition->IsBlocking())
+    for (const HOMItemTransition* transition : transitions)
+        if (transition->BlocksInput())
             return true;
     return false;
 }
 
-bool HOMItemTransitionManager::IsRecordFlying(const ItemInfo* record) const {
-    for (const auto& transition : transitions)
-        if (record && transition->record == record)
+bool HOMItemTransitionManager::Contains(const HOMItemTransition* transition) const {
+    return transition && std::find(transitions.begin(), transitions.end(), transition) != transitions.end();
+}
+
+bool HOMItemTransitionManager::HasTransitionFor(const HOMItem* item, const ItemInfo* itemData) const {
+    if (!item && !itemData)
+        return false;
+    for (const HOMItemTransition* transition : transitions)
+        if ((item && transition->item == item) || (itemData && transition->itemData == itemData))
             return true;
     return false;
+}
+
+bool HOMItemTransitionManager::PopupOpen() const {
+    return HOMPopupManager::Instance().openPopupCount > 0;
 }
 
 void HOMItemTransitionManager::Tick(float dt) {
+    const bool frozen = PopupOpen();
+    BeginIteration();
     for (size_t i = 0; i < transitions.size(); ++i)
-        transitions[i]->Tick(dt);
-    std::erase_if(transitions, [](const auto& transition) { return transition->finished; });
+        if (!frozen || transitions[i]->runsOverPopups)
+            transitions[i]->Tick(dt);
+    EndIteration();
+    Purge();
 }
 
-void HOMItemTransitionManager::RenderAll(const math::Vec2& offset, float zoom) {
-    for (const auto& transition : transitions)
-        transition->Render(offset, zoom);
+void HOMItemTransitionManager::RenderAll(const math::Vec2& cameraOffset, float zoom) {
+    const bool frozen = PopupOpen();
+    for (HOMItemTransition* transition : transitions)
+        if (!frozen || transition->runsOverPopups)
+            transition->Render(cameraOffset, zoom);
 }
 
 } // namespace hom

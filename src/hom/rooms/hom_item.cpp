@@ -140,7 +140,7 @@ void HOMItem::Init(const std::string& itemName, const std::string& imageName, in
     }
 
     RestoreRecord();
-    HOMItemRegistry::Instance().NotifyReady(this);
+    HOMItemRegistry::Instance().NotifyInitialised(this);
 }
 
 void HOMItem::Reset() {

@@ -307,12 +307,13 @@ void HOMItemState::UpdateDrag(float dt) {
                 angleOffset = item->rotation - math::ScreenAngle(item->position + item->size * 0.5f, pointer);
             if (shake && shakeDetector)
                 shakeDetector->Reset(item->position);
-            HOMItemRegistry::Instance().dragStarted.Fire(item);
+            HOMItemRegistry::Instance().OnItemDragged.Fire(item);
             return;
         }
         if (shakeDetector)
             shakeDetector->Update(dt);
         DragTo(pointer + grabOffset);
+        HOMItemRegistry::Instance().OnItemDragged.Fire(item);
         return;
     }
     if (!DraggedItem() && down && item->room && item->room->hoverItem == item) {
@@ -446,7 +447,7 @@ bool HOMItemState::EndDrag(bool runDoneActions) {
     if (dragRotate && limits.snap && limits.steps > 1)
         item->SetRotation(SnapAngle(Wrapped(item->rotation), limits));
     dragging = false;
-    HOMItemRegistry::Instance().dragEnded.Fire(item);
+    HOMItemRegistry::Instance().OnItemDragEnded.Fire(item);
     if (runDoneActions && current && !current->OnDragDone.empty())
         item->RunActions(current->OnDragDone);
     return true;

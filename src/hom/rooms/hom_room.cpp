@@ -275,7 +275,7 @@ std::unique_ptr<HOMLayout> HOMRoom::DetachLayout(bool removePlacements) {
 }
 
 void HOMRoom::Unload() {
-    HOMItemRegistry::Instance().DeselectRoom(this, true);
+    HOMItemRegistry::Instance().ClearSelection(this, true);
     if (linkedRoom && linkedRoom->linkedFrom == this)
         linkedRoom->linkedFrom = nullptr;
     if (linkedFrom && linkedFrom->linkedRoom == this)
@@ -300,10 +300,7 @@ void HOMRoom::Unload() {
 }
 
 void HOMRoom::Exit() {
-    HOMAudioManager& sounds = HOMAudioManager::Instance();
-    sounds.StopObjectSounds(this);
-    for (HOMItem* item : items)
-        sounds.StopObjectSounds(item);
+    HOMAudioManager::Instance().ReleaseRoom(this);
     HOMItemTransitionManager::Instance().Cancel(this, nullptr);
     for (size_t i = 0; i < runningActions.size(); ++i)
         if (!runningActions[i]->IsFinished())
@@ -754,10 +751,10 @@ void HOMRoom::StartAmbient(bool playLoop) {
     HOMAudioManager& sounds = HOMAudioManager::Instance();
     if (playLoop) {
         if (!ambientInfo || ambientInfo->AmbientLoop.empty()) {
-            sounds.SetAmbientLoop(std::string(), 2.0f);
-        } else if (!sounds.IsLoopPlaying(ambientInfo->AmbientLoop)) {
-            sounds.SetAmbientLoop(std::string(), 2.0f);
-            sounds.SetAmbientLoop(ambientInfo->AmbientLoop, 5.0f);
+            sounds.FadeOutAmbient(std::string(), 2.0f);
+        } else if (!sounds.IsAmbientLoop(ambientInfo->AmbientLoop)) {
+            sounds.FadeOutAmbient(std::string(), 2.0f);
+            sounds.StartAmbientLoop(ambientInfo->AmbientLoop, 5.0f);
         }
     }
     sounds.PlayRoomEvent(this, kSoundActiveLoop);

@@ -192,9 +192,10 @@ bool HOMRoom::CombineItems(HOMItem* item, const ItemInfo* carried, bool clickThr
                 }
                 keepCarrying = false;
             } else {
-                if (result)
-                    Sounds().PlayItemDataEvent(result, kSoundOnInventory);
+                // A flight plays the inventory sound itself when it lands.
                 if (!CreateInventoryTransition(result, "go_inv", false)) {
+                    if (result)
+                        Sounds().PlayItemDataEvent(result, kSoundOnInventory);
                     if (inventory)
                         inventory->AddItem(rule->Result, true, 1);
                     ShowFindMessage(rule->Result);

@@ -58,7 +58,7 @@ void HOMSysOpt::Init() {
 
 void HOMSysOpt::LoadAssets() {
     HOMAudioManager& sounds = HOMAudioManager::Instance();
-    sounds.LoadSoundMap("infos/soundmap.lua", false);
+    sounds.LoadSoundMap("infos/soundmap.lua", true);
     HOMCursorManager& cursors = HOMCursorManager::Instance();
     cursors.BuildCursorTable();
     const GameRMS* store = GameRMS::Instance();
@@ -85,8 +85,8 @@ HOMMinigameHolder* HOMSysOpt::CreateMinigameHolder(HOMRoom* room) {
     return new HOMMinigameHolder(room);
 }
 
-audio::MusicSource* HOMSysOpt::CreateSoundBank(const std::string&) {
-    return new HOMSoundMap();
+audio::MusicSource* HOMSysOpt::CreateSoundBank(const std::string& path) {
+    return new HOMSoundMap(path);
 }
 
 HOMJournalUI* HOMSysOpt::CreateJournalUI() {

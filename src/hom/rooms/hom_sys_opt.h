@@ -98,6 +98,8 @@ public:
     virtual void ClearItemHighlights(HOMItem* item);
     virtual void SetItemDarkened(HOMItem* item, bool dark);
     virtual bool FlyInventoryIcon() const { return true; }
+    // A picked-up item that gives another one flies the given item's icon.
+    virtual bool FlyAddedItemIcon() const { return true; }
     virtual bool UseIndexedIcons() const { return true; }
     virtual bool FlyToInventoryFlag() const { return false; }
     virtual bool ActivateMinigamePanel() const { return false; }

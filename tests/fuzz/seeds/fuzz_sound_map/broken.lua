@@ -1,0 +1,1 @@
+SoundMap = { { Name = "t", Type = "music", Set = "x" }
