@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_support.h"
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
@@ -92,5 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         room.Update(frame % 5 == 0 ? 0.0f : 0.25f);
     room.Exit();
     room.Unload();
+    // The sound manager keeps what it was asked; a fresh one per input keeps the run's memory flat.
+    hom::HOMAudioManager::ResetForTests();
     return 0;
 }

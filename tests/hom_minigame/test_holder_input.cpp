@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         MinigameFixture::SetUp();
         WriteGames({"Name = 'g', Type = 'test_kind', ExitItem = 'exit_door', UIType = 'test_panel'",
-                    "Name = 'h', Type = 'test_kind', OnHint = 'hint_list'"});
+                    "Name = 'h', Type = 'test_kind', OnHint = 'hint_list'",
+                    "Name = 'u', Type = 'test_kind', UIType = 'another_type'"});
         holder = std::make_unique<hom::HOMMinigameHolder>(home.get());
         ASSERT_TRUE(holder->Open("g"));
         holder->Activate();
@@ -143,6 +144,68 @@ TEST_F(HolderInputTest, TheRecordsHintActionsReplaceTheGamesHint) {
     other.Activate();
     other.OnHint(0);
     EXPECT_EQ(actions, std::vector<std::string>{"hint_list@-"});
+}
+
+// A game with an editor, for the developer keys.
+class EditorGame : public TestGame {
+public:
+    using TestGame::TestGame;
+    bool HasEditor() override { return true; }
+    void OpenEditor(bool) override { calls.push_back("OpenEditor"); }
+    bool OnKey(int key) override {
+        calls.push_back("Key " + std::to_string(key));
+        return key != 66;
+    }
+};
+
+TEST_F(HolderInputTest, DeveloperKeysOpenTheEditorOrSolveOnlyWhenTheHooksAllowThem) {
+    TestGame::onCreate = nullptr;
+    holder->game = std::make_unique<EditorGame>(home.get());
+    auto* editorGame = static_cast<TestGame*>(holder->game.get());
+    const int editorKey = hooks->GetMinigameEditorKey();
+    const int cheatKey = hooks->GetMinigameCheatKey();
+    holder->OnKey(editorKey);
+    holder->OnKey(cheatKey);
+    EXPECT_EQ(editorGame->calls, (std::vector<std::string>{"Key " + std::to_string(editorKey),
+                                                           "Key " + std::to_string(cheatKey)}));
+    EXPECT_EQ(editorGame->solves, 0);
+    editorGame->calls.clear();
+    hooks->editors = true;
+    holder->OnKey(editorKey);
+    holder->OnKey(cheatKey);
+    holder->OnKey(66);
+    EXPECT_EQ(editorGame->calls, (std::vector<std::string>{"OpenEditor", "Key 66"}));
+    EXPECT_EQ(editorGame->solves, 1);
+    // No cheat solve while the game is ending.
+    editorGame->Win(false);
+    holder->OnKey(cheatKey);
+    EXPECT_EQ(editorGame->solves, 1);
+}
+
+TEST_F(HolderInputTest, SwitchingChangesTheRecordAndKeepsThePanelWhileATypeIsNamed) {
+    TestPanel* panel = static_cast<TestPanel*>(holder->panel.get());
+    hom::HOMMinigameBase* old = holder->game.get();
+    LogCapture log;
+    EXPECT_FALSE(holder->Switch("missing", true));
+    EXPECT_EQ(log.Count("Warning!!! Could not change to data missing because it doesn't exist!!!"), 1);
+    EXPECT_EQ(holder->game.get(), old);
+
+    holder->closeRequested = true;
+    ASSERT_TRUE(holder->Switch("u", true));
+    EXPECT_NE(holder->game.get(), old);
+    EXPECT_EQ(holder->record->Name, "u");
+    EXPECT_FALSE(holder->closeRequested);
+    EXPECT_EQ(holder->panel.get(), panel) << "a panel type is named: the old panel stays, whatever its type";
+    EXPECT_EQ(holder->game->panel, panel);
+    EXPECT_EQ(panel->game, holder->game.get());
+    EXPECT_EQ(Game(*holder)->calls.front(), "ReadParams");
+    EXPECT_EQ(Game(*holder)->calls.back(), "Start") << "activated";
+
+    // No panel type: the panel goes.
+    ASSERT_TRUE(holder->Switch("h", false));
+    EXPECT_EQ(holder->panel, nullptr);
+    EXPECT_EQ(holder->game->panel, nullptr);
+    EXPECT_EQ(Game(*holder)->calls, std::vector<std::string>{"ReadParams"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // round end or by keywords, each handed out once.
 #include <gtest/gtest.h>
 
+#include "hom/rooms/hom_cursor_manager.h"
 #include "minigame_test_support.h"
 
 namespace minigame_test {
@@ -174,6 +175,32 @@ TEST_F(HolderTickTest, AGameWonAtRoundEndIsRewardedOnceEvenWhenItsKeywordsMarkIt
     holder.reset();
     hom::HOMMinigameHolder again(home.get());
     EXPECT_FALSE(again.Open("g"));
+}
+
+TEST_F(HolderTickTest, ThePointerOutsideThePlayAreaShowsTheExitCursor) {
+    WriteGames({"Name = 'g', Type = 'test_kind', ExitCursor = 'down'"});
+    TestGame* game = Run("g");
+    ASSERT_NE(game, nullptr);
+    hom::HOMCursorManager& cursors = hom::HOMCursorManager::Instance();
+    struct Case {
+        math::Vec2 mouse;
+        bool covers;
+        int cursor;
+    };
+    const Case cases[] = {
+        {At("apple"), false, hom::HOMCursorManager::kNormal},
+        {math::Vec2(0.5f, 0.8f), false, hom::HOMCursorManager::kDown},
+        {math::Vec2(0.5f, 0.8f), true, hom::HOMCursorManager::kNormal},
+    };
+    for (const Case& c : cases) {
+        game->coversScreen = c.covers;
+        MoveMouse(c.mouse.x, c.mouse.y);
+        cursors.RequestCursor(hom::HOMCursorManager::kNormal, false, false);
+        holder->Tick(0.1f);
+        cursors.Apply(true);
+        EXPECT_EQ(cursors.GetCurrentId(), c.cursor)
+            << c.mouse.x << "," << c.mouse.y << " covers " << c.covers;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "minigame_test_support.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace minigame_test {
 namespace {
@@ -199,6 +201,36 @@ TEST_F(BaseTest, ParametersComeFromTheRecordWithTheCallersDefault) {
     EXPECT_FLOAT_EQ(game->GetParam("ShowFound", -1.0f), -1.0f);
     TestGame bare(home.get());
     EXPECT_FLOAT_EQ(bare.GetParam("ColumnC", 5.0f), 5.0f);
+}
+
+TEST_F(BaseTest, PanelTypesAreMadeByNameAndSubPanelsGoBackToTheUIManagerHidden) {
+    hom::HOMMinigameUIFactory& factory = hom::HOMMinigameUIFactory::Instance();
+    EXPECT_EQ(factory.Create("no_such_panel", home.get(), nullptr), nullptr);
+    std::unique_ptr<hom::HOMMinigameUIBase> made(factory.Create("Test_Panel", home.get(), nullptr));
+    ASSERT_NE(made, nullptr);
+    auto* panel = static_cast<TestPanel*>(made.get());
+    EXPECT_EQ(panel->typeName, "Test_Panel");
+    EXPECT_EQ(panel->calls, std::vector<std::string>{"Init"});
+    EXPECT_EQ(panel->room, home.get());
+    math::Vec2 min;
+    math::Vec2 max;
+    panel->GetPlayArea(min, max);
+    EXPECT_FLOAT_EQ(max.x, 1.0f);
+
+    ui::UIManager& manager = ui::UIManager::Instance();
+    auto* taken = new ui::UIWidget(nullptr, "sub_a");
+    auto* other = new ui::UIWidget(nullptr, "sub_b");
+    panel->subPanels = {taken, other};
+    panel->CloseSubPanel(nullptr);
+    EXPECT_EQ(panel->subPanels.size(), 2u) << "a panel not in the list is ignored";
+    panel->CloseSubPanel(taken);
+    EXPECT_EQ(panel->subPanels, std::vector<ui::UIWidget*>{other});
+    EXPECT_TRUE(manager.HasPanel(taken));
+    EXPECT_FALSE(taken->visible || taken->enabled);
+    panel->Hide();
+    EXPECT_TRUE(panel->subPanels.empty());
+    EXPECT_TRUE(manager.HasPanel(other));
+    EXPECT_FALSE(other->visible || other->enabled);
 }
 
 } // namespace

@@ -111,6 +111,8 @@ public:
     bool OnHintRequest(int mode) override;
     bool OnGlintRequest() override;
     void DebugDump() override;
+    // The scene below shows unless the game covers the screen.
+    bool ShowsSceneBelow() override { return !CoversScreen(); }
     bool CoversScreen();
     bool IsCloseup();
 
