@@ -2,6 +2,8 @@
 // for things without a row, the loops objects hold, and the room's ambient loop with its fades.
 #include <cstdio>
 
+#include "hom/data/hom_data.h"
+#include "hom/minigame/hom_minigame_base.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "sound_test_support.h"
@@ -144,6 +146,37 @@ TEST_F(SoundEventTest, RoomEventsFallBackToTheGenericRoomSoundUnlessTheRoomSaysN
     EXPECT_EQ(Sounds().PlayRoomEvent(&cellar, hom::kSoundOnHint), 1);
     EXPECT_EQ(Sounds().PlayRoomEvent(&unloaded, hom::kSoundOnEnter), 0) << "no room record";
     EXPECT_EQ(MusicCalls(), (Calls{"PlaySound door", "PlaySound steps"}));
+}
+
+TEST_F(SoundEventTest, MiniGamesSoundByTheirRecordAndFallBackToTheGenericCompletion) {
+    WriteSounds(R"(
+  { Name = "ho001a", Type = "minigame", OnEndRound = "win", OnEndRound_Type = "sting", OnCorrect = "" },
+  { Name = "GENERIC_MINIGAME_COMPLETE", Type = "event", OnActivate = "fanfare" },
+)");
+    MinigameInfo scene, other;
+    scene.Name = "ho001a";
+    other.Name = "mg002a";
+    hom::HOMMinigameBase game, plain, bare;
+    game.record = &scene;
+    plain.record = &other;
+    const struct {
+        hom::HOMMinigameBase* game;
+        int event;
+        int result;
+        Calls calls;
+    } cases[] = {
+        {&game, hom::kSoundOnEndRound, 3, {"PlaySting win"}},
+        {&game, hom::kSoundOnCorrect, 2, {}},
+        {&plain, hom::kSoundOnCorrect, 3, {"PlaySound fanfare"}},
+        {&plain, hom::kSoundOnWrong, 1, {}},
+        {&bare, hom::kSoundOnCorrect, 0, {}}, // no record
+        {nullptr, hom::kSoundOnCorrect, 0, {}},
+    };
+    for (const auto& c : cases) {
+        MusicCalls();
+        EXPECT_EQ(Sounds().PlayMinigameEvent(c.game, c.event), c.result) << c.event;
+        EXPECT_EQ(MusicCalls(), c.calls) << c.event;
+    }
 }
 
 TEST_F(SoundEventTest, AnAmbientLoopIsNoActiveLoop) {

@@ -11,6 +11,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_scene_data.h"
 #include "hom/data/hom_sound_data.h"
+#include "hom/minigame/hom_minigame_base.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
@@ -269,8 +270,10 @@ int HOMAudioManager::PlayRoomEvent(HOMRoom* room, int event) {
 
 int HOMAudioManager::PlayMinigameEvent(HOMMinigameBase* game, int event) {
     Record("minigame", game, event);
-    // The mini-game base does not reach its record yet: without one nothing plays.
-    return kNothing;
+    if (!game || !game->record)
+        return kNothing;
+    const int result = PlayEvent(game->record->Name, kContextMinigame, event, game);
+    return result != kNoRecord ? result : PlayGenericEvent(kContextMinigame, event);
 }
 
 int HOMAudioManager::PlayEffectEvent(const EffectInfo* record, int event) {
