@@ -339,10 +339,11 @@ void SFXSoftbody::Step(float dt) {
             else if (q > springTension.y)
                 f = q * (f / springTension.y) * 3.0f;
         }
+        // Dividing by a mass of 1 leaves f as it is: skip the division, the slowest step of the loop.
         if (!a.pinned)
-            a.velocity -= n * (f / a.mass);
+            a.velocity -= n * (a.mass == 1.0f ? f : f / a.mass);
         if (!b.pinned)
-            b.velocity += n * (f / b.mass);
+            b.velocity += n * (b.mass == 1.0f ? f : f / b.mass);
     }
     for (const auto& force : forces)
         force->Apply(dt, nodes);
