@@ -41,6 +41,36 @@ void RecordHidden(HOMItem* item) {
     records->SetFlags(request);
 }
 
+// The common start of a fade and a scale: its running time, or 0 when the action has already ended
+// (no item, or a time of 0 or less, whose end state applies now so that the item is not held busy).
+float StartAppearance(HOMAction& action, const char* keywordName, float to, bool& instant) {
+    HOMItem* item = action.item;
+    if (!item) {
+        ELOG(MSG_ERROR) << "No valid item passed to " << keywordName << " " << action.Var(1);
+        action.finished = true;
+        return 0.0f;
+    }
+    const float seconds = ActionFloat(action.Var(1), 1.0f);
+    if (seconds <= 0.0f) {
+        if (to < kInvisible)
+            Sound(item, kSoundOnDrop);
+        instant = true;
+        action.Finish();
+        action.finished = true;
+        return 0.0f;
+    }
+    if (to > kInvisible) {
+        Sound(item, kSoundOnShow);
+        Sound(item, kSoundActiveLoop);
+        if (!item->visible)
+            item->SetVisible(true);
+    } else {
+        Sound(item, kSoundOnDrop);
+        RecordHidden(item);
+    }
+    return seconds;
+}
+
 void SetTimed(HOMAction& action, float seconds) {
     action.duration.duration = seconds;
     action.duration.remaining = seconds;
@@ -125,31 +155,11 @@ HOMActionFade::HOMActionFade(HOMRoom* actionRoom, const ActionInfo* actionRow, H
 }
 
 void HOMActionFade::Execute() {
-    if (!item) {
-        ELOG(MSG_ERROR) << "No valid item passed to Action_Hide " << Var(1);
-        finished = true;
+    const float seconds = StartAppearance(*this, "Action_Hide", to, instant);
+    if (seconds <= 0.0f)
         return;
-    }
-    const float seconds = ActionFloat(Var(1), 1.0f);
-    if (seconds <= 0.0f) {
-        // Instant: the end state now, and done, so that the item is not held busy for nothing.
-        if (to < kInvisible)
-            Sound(item, kSoundOnDrop);
-        instant = true;
-        Finish();
-        finished = true;
-        return;
-    }
-    if (to > kInvisible) {
-        Sound(item, kSoundOnShow);
-        Sound(item, kSoundActiveLoop);
-        if (!item->visible)
-            item->SetVisible(true);
+    if (to > kInvisible)
         item->alpha = from;
-    } else {
-        Sound(item, kSoundOnDrop);
-        RecordHidden(item);
-    }
     alphaFactor = from;
     SetTimed(*this, seconds);
 }
@@ -182,29 +192,9 @@ HOMActionScale::HOMActionScale(HOMRoom* actionRoom, const ActionInfo* actionRow,
     : HOMAction(actionRoom, actionRow, actionItem), from(fromScale), to(toScale) {}
 
 void HOMActionScale::Execute() {
-    if (!item) {
-        ELOG(MSG_ERROR) << "No valid item passed to Action_Scale " << Var(1);
-        finished = true;
+    const float seconds = StartAppearance(*this, "Action_Scale", to, instant);
+    if (seconds <= 0.0f)
         return;
-    }
-    const float seconds = ActionFloat(Var(1), 1.0f);
-    if (seconds <= 0.0f) {
-        if (to < kInvisible)
-            Sound(item, kSoundOnDrop);
-        instant = true;
-        Finish();
-        finished = true;
-        return;
-    }
-    if (to > kInvisible) {
-        Sound(item, kSoundOnShow);
-        Sound(item, kSoundActiveLoop);
-        if (!item->visible)
-            item->SetVisible(true);
-    } else {
-        Sound(item, kSoundOnDrop);
-        RecordHidden(item);
-    }
     scaleFactor = from;
     SetTimed(*this, seconds);
 }
