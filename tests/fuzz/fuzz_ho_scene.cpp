@@ -34,13 +34,6 @@ constexpr int kMaxRecords = 4;
 
 void Quiet(const char*) {}
 
-bool HasLoops(std::string_view text) {
-    for (std::string_view word : {"while", "repeat", "for", "function", "goto"})
-        if (text.find(word) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
     util::Log::Instance().firstHook = Quiet;
@@ -112,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view games = input.substr(0, split);
     const std::string_view list =
         split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
-    if (HasLoops(games) || HasLoops(list))
+    if (fuzz::HasLoops(games) || fuzz::HasLoops(list))
         return 0;
     std::ofstream("infos/minigames.lua", std::ios::binary).write(games.data(), std::streamsize(games.size()));
     std::ofstream("infos/itemlist.lua", std::ios::binary).write(list.data(), std::streamsize(list.size()));

@@ -28,13 +28,6 @@ constexpr size_t kMaxStates = 32;
 
 void Quiet(const char*) {}
 
-bool HasLoops(std::string_view text) {
-    for (std::string_view word : {"while", "repeat", "for", "function", "goto"})
-        if (text.find(word) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
     util::Log::Instance().firstHook = Quiet;
@@ -66,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\0');
     const std::string_view file = input.substr(0, split);
-    if (HasLoops(file))
+    if (fuzz::HasLoops(file))
         return 0;
     {
         std::ofstream out("layouts/fuzz.lua", std::ios::binary);

@@ -24,13 +24,6 @@ bool Setup() {
 }
 
 // Data files hold no code; a loop would only stall the fuzzer.
-bool HasLoops(std::string_view text) {
-    for (std::string_view word : {"while", "repeat", "for", "function", "goto"})
-        if (text.find(word) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 void WriteFile(const std::string& path, std::string_view text) {
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
@@ -44,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     (void)ready;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (size > 8192 || HasLoops(text))
+    if (size > 8192 || fuzz::HasLoops(text))
         return 0;
     const size_t cut = text.find("--8<--");
     const std::string_view bank = cut == std::string_view::npos ? std::string_view() : text.substr(0, cut);

@@ -28,20 +28,13 @@ bool Setup() {
 }
 
 // Bank files are data; a loop in one would only stall the fuzzer, not show a fault of the loader.
-bool HasLoops(std::string_view text) {
-    for (std::string_view word : {"while", "repeat", "for", "function", "goto"})
-        if (text.find(word) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     (void)ready;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (size > 4096 || HasLoops(text))
+    if (size > 4096 || fuzz::HasLoops(text))
         return 0;
     const std::string path = "/tmp/fuzz_soundbank_" + std::to_string(::getpid()) + ".lua";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -33,13 +33,6 @@ bool Setup() {
     return true;
 }
 
-bool HasLoops(std::string_view text) {
-    for (std::string_view word : {"while", "repeat", "for", "function", "goto"})
-        if (text.find(word) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 std::string WriteInput(const uint8_t* data, size_t size, const char* extension) {
     const std::string path = "/tmp/fuzz_ui_panel_" + std::to_string(::getpid()) + extension;
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -55,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     (void)ready;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (size > kMaxInput || HasLoops(text))
+    if (size > kMaxInput || fuzz::HasLoops(text))
         return 0;
     const std::string path = WriteInput(data, size, ".ui");
     ui::UIManager& ui = ui::UIManager::Instance();
