@@ -103,6 +103,10 @@ protected:
                 AddItem(name);
             }
         }
+        // The items table was read afresh: the items take their new records.
+        for (int i = 0; i < room->items.Count(); ++i) {
+            room->items.At(i)->data = ItemData::Instance().Find(room->items.At(i)->name);
+        }
         return MakeGame<T>("g");
     }
     static std::vector<std::string> Rows(int count) {

@@ -154,17 +154,29 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
     hom::HOMMinigameSimonSays* switches = Open("lp18");
     ASSERT_NE(switches, nullptr);
     EXPECT_TRUE(switches->TogglesSelection());
-    AnswerPrompt();
     auto* panel = dynamic_cast<hom::HOMGenUI*>(switches->panel);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->skipButton, nullptr);
-    Click(Middle(panel->skipButton));
+    // The start message's box may still be opening over the panel: the skip is clicked once it is
+    // answered.
+    int skips = 0;
     for (int i = 0; i < 600 && Overlay("lp18"); ++i) {
-        AnswerPrompt();
+        if (AnswerPrompt()) {
+            continue;
+        }
+        if (!switches->solveRequested && !switches->done && skips < 5 && i % 30 == 0) {
+            Click(Middle(panel->skipButton));
+            ++skips;
+        }
         harness->Frames(1);
     }
+    EXPECT_GE(skips, 1);
     AnswerPrompt();
-    EXPECT_EQ(Overlay("lp18"), nullptr);
+    if (Overlay("lp18")) {
+        ADD_FAILURE() << "lp18 still open: done " << switches->done << " won " << switches->won << " ending "
+                      << switches->IsEnding() << " demo " << switches->demoIndex << " message "
+                      << switches->message.size() << " solve " << switches->solveRequested;
+    }
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp18_done"));
 }
 
