@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "hom/minigame/hom_minigame_autosolve.h"
 #include "test_swap_fixture.h"
@@ -425,6 +426,34 @@ TEST_F(SwapTest, VariationsAndTheCorrectImage) {
     EXPECT_EQ(game->pieces[0]->item->image, "tile_001_ok");
     game->Start();
     EXPECT_EQ(game->pieces[0]->item->image, "tile_001");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SwapTest, LayoutAnglesTravelWithThePositionAndDoNotDecideCorrectness) {
+    std::filesystem::create_directories("layouts");
+    Write("layouts/sw.lua",
+          "Waypoints = { { Pos = { 0.15, 0.15 }, Rot = 30 }, { Pos = { 0.27, 0.15 }, Rot = 0 } }\n"
+          "Links = {}\nPaths = {}\nVolumes = {}\n");
+    ProbeSwap* game = Game("Layout = 'sw', Parameters = 'UseLayoutRotate[1]'", 3);
+    ASSERT_NE(game->layout, nullptr);
+    hom::HOMSwapPiece* a = game->Piece("p1");
+    hom::HOMSwapPiece* b = game->Piece("p2");
+    ASSERT_NE(a->waypoint, nullptr);
+    EXPECT_FLOAT_EQ(a->baseRotation, 30.0f);
+    EXPECT_EQ(game->Piece("p3")->waypoint, nullptr);
+    ASSERT_EQ(Click(*game, a->item), 1);
+    ASSERT_EQ(Click(*game, b->item), 1);
+    // Each keeps its own waypoint's angle less the base angle of the place it now holds.
+    EXPECT_FLOAT_EQ(a->item->rotation, 30.0f);
+    EXPECT_FLOAT_EQ(b->item->rotation, -30.0f);
+    a->rotation = 3;
+    ASSERT_EQ(Click(*game, a->item), 1);
+    ASSERT_EQ(Click(*game, b->item), 1);
+    EXPECT_TRUE(game->AllCorrect());
+    EXPECT_FLOAT_EQ(a->item->rotation, 0.0f);
 }
 
 } // namespace
