@@ -43,4 +43,8 @@ Sprites = {
     { Name = "lp18_switch004", ImageFile = "lp18/switch004.png", SpriteC = 1 },
     { Name = "lp18_switch004_on", ImageFile = "lp18/switch004_on.png", SpriteC = 1 },
     { Name = "lp18_switch004_wrong", ImageFile = "lp18/switch004_wrong.png", SpriteC = 1 },
+    -- The swap puzzles' rotate button: off, mouse over, pressed.
+    { Name = "icon_rotate_off", ImageFile = "icons/icon_rotate_off.png", SpriteC = 1 },
+    { Name = "icon_rotate_over", ImageFile = "icons/icon_rotate_over.png", SpriteC = 1 },
+    { Name = "icon_rotate_click", ImageFile = "icons/icon_rotate_click.png", SpriteC = 1 },
 }

@@ -33,4 +33,14 @@ ItemList = {
     -- The bells and switches light up with their "_lit" and "_on" pictures (CustomSprite).
     { Name = "lp17", Item = "lp17_bell", FromIdx = 1, ToIdx = 4, CustomData = "_lit" },
     { Name = "lp18", Item = "lp18_switch", FromIdx = 1, ToIdx = 4, CustomData = "_on" },
+    -- The postcard puzzle's nine tiles, in the order of their home places (rows from the top).
+    { Name = "lp19", Item = "lp19_tile001" },
+    { Name = "lp19", Item = "lp19_tile002" },
+    { Name = "lp19", Item = "lp19_tile003" },
+    { Name = "lp19", Item = "lp19_tile004" },
+    { Name = "lp19", Item = "lp19_tile005" },
+    { Name = "lp19", Item = "lp19_tile006" },
+    { Name = "lp19", Item = "lp19_tile007" },
+    { Name = "lp19", Item = "lp19_tile008" },
+    { Name = "lp19", Item = "lp19_tile009" },
 }

@@ -25,11 +25,16 @@ Minigames = {
     -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches
     -- flip up and stay up until the tune is over. A wrong one shows its "_wrong" picture.
     { Name = "lp17", Type = "simonsays", Room = "lp17", UIType = "ui_simonsays", UIPanel = "minigame_panel",
-      ItemList = "lp17", ItemC = 2, Rounds = 3, FastSkip = true, CompletedKeyword = "lp17_done",
+      ItemList = "lp17", ItemC = 2, Rounds = 3, FastSkip = true, CompletedKeyword = "lp_lp17_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 4, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
     { Name = "lp18", Type = "simonsays_toggle", Room = "lp18", UIType = "ui_simonsays", UIPanel = "minigame_panel",
-      ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp18_done",
+      ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp_lp18_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 3, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
+    -- The postcard puzzle: nine tiles to exchange and turn upright; the rotate button sits on the selected tile.
+    { Name = "lp19", Type = "pictureswap", Room = "lp19", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp19", Rounds = 1, ExitItem = "lp19_exit", FastSkip = true, CompletedKeyword = "lp_lp19_done",
+      CompletionKeyword = "lp_lp19_done", Param1 = "EnableRotate", Value1 = 4, Param2 = "DarkenIncorrect",
+      Value2 = 1, Param3 = "LockCorrect", Value3 = 1 },
 }

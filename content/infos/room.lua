@@ -13,4 +13,5 @@ Room = {
     { Name = "mg001a", File = "mg001a/mg001a.lua" },
     { Name = "lp17", File = "lp17/lp17.lua" },
     { Name = "lp18", File = "lp18/lp18.lua" },
+    { Name = "lp19", File = "lp19/lp19.lua" },
 }

@@ -19,6 +19,7 @@ struct PuzzleRow {
 const PuzzleRow kRows[] = {
     {"lp17", "Simon Says: the bicycle's bells"},
     {"lp18", "Simon Says, toggled: the signal switches"},
+    {"lp19", "Picture swap: the postcard, with the rotate button"},
 };
 
 constexpr float kLeft = 0.08f;

@@ -146,7 +146,7 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
     EXPECT_TRUE(demoSeen);
     EXPECT_TRUE(litSeen);
     EXPECT_EQ(lengths, (std::vector<size_t>{2, 3, 4}));
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp17_done"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp17_done"));
     EXPECT_TRUE(Seen("SIMONSAYS_START_MSG", "Listen to the tune, then play it back."));
     EXPECT_TRUE(Seen("SIMONSAYS_CORRECT_MSG", "Well played! Listen again."));
     EXPECT_TRUE(Seen("SIMONSAYS_WIN_MSG", "The tune is right!"));
@@ -177,7 +177,7 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
                       << switches->IsEnding() << " demo " << switches->demoIndex << " message "
                       << switches->message.size() << " solve " << switches->solveRequested;
     }
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp18_done"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp18_done"));
 }
 
 } // namespace

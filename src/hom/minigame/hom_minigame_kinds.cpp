@@ -2,6 +2,7 @@
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_swapbase.h"
 
 namespace hom {
 
@@ -19,6 +20,7 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("ho_pair", &MakeKind<HOMMinigameHOPair>, false);
     factory.Register("simonsays", &MakeKind<HOMMinigameSimonSays>, false);
     factory.Register("simonsays_toggle", &MakeKind<HOMMinigameSimonSaysToggle>, false);
+    factory.Register("pictureswap", &MakeKind<HOMMinigamePictureSwap>, false);
 }
 
 } // namespace hom
