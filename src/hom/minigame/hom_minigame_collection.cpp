@@ -153,8 +153,8 @@ void HOMCollectAnim::Render(const math::Vec2& offset, float zoom) {
             continue;
         }
         const math::Vec2 position = path.from + (path.to - path.from) * t;
-        item->rotation = path.rotationFrom + (path.rotationTo - path.rotationFrom) * t +
-                         t * float(spinTurns) * 360.0f;
+        item->rotation =
+            path.rotationFrom + (path.rotationTo - path.rotationFrom) * t + t * float(spinTurns) * 360.0f;
         item->StoreRecord();
         item->RenderImage(position, offset, zoom);
     }
@@ -203,7 +203,8 @@ void HOMMinigameCollection::ReadCustomSlotTypes(const std::string& customData) {
     if (first == std::string::npos || last == std::string::npos || last <= first) {
         return;
     }
-    const std::vector<std::string> pieces = SplitKeepingEmpty(customData.substr(first + 1, last - first - 1), ",;|");
+    const std::vector<std::string> pieces =
+        SplitKeepingEmpty(customData.substr(first + 1, last - first - 1), ",;|");
     int a = 0;
     int b = 0;
     if (pieces.size() != 2 || !ParseInt(pieces[0], a) || !ParseInt(pieces[1], b) || a < 2 || b < 3) {
@@ -592,8 +593,8 @@ void HOMMinigameCollection::GatherEntries(std::vector<const ItemListRow*>* regul
     }
 }
 
-bool HOMMinigameCollection::DealEntryAs(const std::string& name, const std::string& text, int32_t tag, int count,
-                                        std::vector<HOMLayoutWaypoint*>& waypoints, int type) {
+bool HOMMinigameCollection::DealEntryAs(const std::string& name, const std::string& text, int32_t tag,
+                                        int count, std::vector<HOMLayoutWaypoint*>& waypoints, int type) {
     if (!layout) {
         return false;
     }
@@ -606,8 +607,8 @@ bool HOMMinigameCollection::DealEntryAs(const std::string& name, const std::stri
             }
         }
         if (candidates.empty()) {
-            ELOG(MSG_WARNING) << "Minigame " << (record ? record->Name : std::string()) << " has no waypoint left for "
-                              << name << "; the round holds fewer items";
+            ELOG(MSG_WARNING) << "Minigame " << (record ? record->Name : std::string())
+                              << " has no waypoint left for " << name << "; the round holds fewer items";
             return false;
         }
         const size_t index = candidates[size_t(util::Rand()) % candidates.size()];
@@ -693,8 +694,8 @@ void HOMMinigameCollection::CollectItems(HOMCollectionSlot* first, HOMCollection
                                                  found != nullptr ? found->UID : -1)) {
                 flies = true;
             } else {
-                auto flight = std::make_unique<HOMCollectAnim>(this, item, found, first->waypoint,
-                                                               second != nullptr ? second->waypoint : nullptr);
+                auto flight = std::make_unique<HOMCollectAnim>(
+                    this, item, found, first->waypoint, second != nullptr ? second->waypoint : nullptr);
                 // Only an item the room no longer holds may go with the flight.
                 flight->ownsItem = found == nullptr && itemOffBoard;
                 flight->enableFX = enableFX;

@@ -116,7 +116,8 @@ public:
     virtual bool CompletesWhenMatched() { return true; }
     virtual void OnEntryGathered(const ItemListRow* /*entry*/) {}
     // The item list's entries of this round, statics apart; either list may be none.
-    virtual void GatherEntries(std::vector<const ItemListRow*>* regular, std::vector<const ItemListRow*>* statics);
+    virtual void GatherEntries(std::vector<const ItemListRow*>* regular,
+                               std::vector<const ItemListRow*>* statics);
     // Deals count copies of the entry onto waypoints taken out of the list (type -1: any); true when every
     // copy was made.
     virtual bool DealEntryAs(const std::string& name, const std::string& text, int32_t tag, int count,
