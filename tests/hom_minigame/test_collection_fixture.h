@@ -1,7 +1,6 @@
 #pragma once
-// Shared by the collection tests: a test-only collection kind that deals each listed entry as a pair
-// (static entries once, matching on their own), records what it is asked and the effects it plays, and
-// a fixture with a layout of slots (type 0), a found area (type 1) and two extra types (2, 3).
+// Shared by the collection tests: a fixture for the test kind with a layout of slots (type 0), a found
+// area (type 1) and two extra types (2, 3).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,96 +12,11 @@
 #include "hom/minigame/hom_minigame_collection.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_layout.h"
+#include "test_collection_kind.h"
 #include "test_ho_fixture.h"
 #include "ui/sprite_set.h"
 
 namespace collection_test {
-
-constexpr int32_t kSingleTag = 1000;
-
-class TestCollection : public hom::HOMMinigameCollection {
-public:
-    using HOMMinigameCollection::HOMMinigameCollection;
-
-    int GetSlotCount() override { return slotCount; }
-    void Deal(bool redeal) override {
-        calls.push_back(redeal ? "Deal redeal" : "Deal");
-        if (layout) {
-            for (const auto& slot : slots) {
-                if (slot->item != nullptr) {
-                    layout->RemovePlacement(slot->waypoint, true);
-                }
-            }
-        }
-        slots.clear();
-        std::vector<const ItemListRow*> regular;
-        std::vector<const ItemListRow*> statics;
-        GatherEntries(&regular, &statics);
-        std::vector<hom::HOMLayoutWaypoint*> free;
-        GetSlotWaypoints(free);
-        neededCount = 0;
-        const int pairs = record ? std::min(int(regular.size()), record->ItemC) : 0;
-        for (int i = 0; i < pairs; ++i) {
-            neededCount += DealEntry(regular[size_t(i)]->Item, i, 2, free, -1) ? 1 : 0;
-        }
-        for (size_t i = 0; i < statics.size(); ++i) {
-            neededCount += DealEntry(statics[i]->Item, kSingleTag + int32_t(i), 1, free, -1) ? 1 : 0;
-        }
-    }
-    bool IsMatch(hom::HOMCollectionSlot* first, hom::HOMCollectionSlot* second) override {
-        if (second == nullptr) {
-            return first->tag >= kSingleTag;
-        }
-        return first != second && first->tag == second->tag;
-    }
-    // Items of a fixed size on their waypoints, so that the pointer can find them.
-    void OnSlotDealt(hom::HOMCollectionSlot* slot) override {
-        hom::HOMItem* item = slot->item;
-        const float width = screen::values.Width();
-        const float height = screen::values.Height();
-        const math::Vec2 topLeft = slot->waypoint->GetTopLeft(math::Vec2(64.0f / width, 64.0f / height));
-        item->Init(item->name, item->image, int(topLeft.x * width + 0.5f), int(topLeft.y * height + 0.5f), 64,
-                   64, slot->waypoint->Layer, item->GetExtra());
-        item->persistent = false;
-    }
-    int PlayEffect(const std::string& suffix, hom::HOMItem* item, const math::Vec2& pos) override {
-        char at[64];
-        std::snprintf(at, sizeof(at), "%.3f,%.3f", pos.x, pos.y);
-        effects.push_back(suffix + "@" + at);
-        return HOMMinigameCollection::PlayEffect(suffix, item, pos);
-    }
-    void OnWrongItem(hom::HOMItem* item) override {
-        calls.push_back("Wrong " + (item ? item->name : std::string("-")));
-        HOMMinigameCollection::OnWrongItem(item);
-    }
-    void OnCorrectItem(hom::HOMItem* item, bool playSound) override {
-        calls.push_back("Correct " + (item ? item->name : std::string("-")));
-        HOMMinigameCollection::OnCorrectItem(item, playSound);
-    }
-    void EndRound(bool skip, bool won) override {
-        calls.push_back(std::string("EndRound ") + (skip ? "1" : "0") + (won ? "1" : "0"));
-        HOMMinigameCollection::EndRound(skip, won);
-    }
-    bool HoldsCursorLock() override { return holdsLock; }
-    bool EndsRoundOnMatch() override { return endsRound; }
-
-    // The slots dealt with the tag, in slot order.
-    std::vector<hom::HOMCollectionSlot*> Tagged(int32_t tag) const {
-        std::vector<hom::HOMCollectionSlot*> found;
-        for (const auto& slot : slots) {
-            if (slot->tag == tag) {
-                found.push_back(slot.get());
-            }
-        }
-        return found;
-    }
-
-    int slotCount = 0;
-    bool holdsLock = true;
-    bool endsRound = false;
-    std::vector<std::string> calls;
-    std::vector<std::string> effects;
-};
 
 // Slots at y 0.3 (type 0), a found area at y 0.8 (type 1), two of type 2 and one of type 3.
 constexpr const char* kLayout = R"(Waypoints = {
