@@ -31,6 +31,10 @@ public:
             }
         }
         slots.clear();
+        // A new round counts its matches from nothing.
+        if (!redeal) {
+            matchedCount = 0;
+        }
         std::vector<const ItemListRow*> regular;
         std::vector<const ItemListRow*> statics;
         GatherEntries(&regular, &statics);
