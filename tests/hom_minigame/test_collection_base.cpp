@@ -5,7 +5,9 @@
 #include <set>
 
 #include "foundation/random.h"
+#include "foundation/string_util.h"
 #include "hom/minigame/hom_minigame_end_delay.h"
+#include "hom/minigame/hom_minigame_ui.h"
 #include "test_collection_fixture.h"
 
 using namespace collection_test;
@@ -438,4 +440,49 @@ TEST_F(CollectionFixture, AMatchThatEndsTheRoundDealsAgainUntilTheLastOne) {
     Click(*game, game->Tagged(1)[1]);
     EXPECT_EQ(game->calls.back(), "EndRound 11");
     EXPECT_FALSE(game->redealPending);
+}
+
+namespace {
+
+class ListPanel : public hom::HOMMinigameUIBase {
+public:
+    using HOMMinigameUIBase::HOMMinigameUIBase;
+    void Init() override {}
+    void Show() override {}
+    bool HasItemList() override { return hasList; }
+    void OnRefresh() override { ++refreshes; }
+    void SetItemList(std::vector<hom::HOMItemListEntry>& entries, int count, bool sort) override {
+        rows.clear();
+        for (int i = 0; i < count; ++i) {
+            rows.push_back(util::ToNarrow(entries[size_t(i)].text) + "/" + entries[size_t(i)].name);
+        }
+        sorted = sort;
+    }
+    bool hasList = true;
+    int refreshes = 0;
+    bool sorted = true;
+    std::vector<std::string> rows;
+};
+
+} // namespace
+
+TEST_F(CollectionFixture, ThePanelListsTheSlotItemsThatHaveData) {
+    WriteTables(
+        "{ Name = 'shell' },",
+        "{ Name = 'col_list', Item = 'shell' }, { Name = 'col_list', Item = 'stamp' },",
+        "{ Name = 'col', Type = 'test_collection', ItemList = 'col_list', Layout = 'board', ItemC = 2 },");
+    TestCollection* game = Make();
+    ListPanel panel(room.get(), nullptr);
+    game->panel = &panel;
+    game->Start();
+    EXPECT_EQ(panel.rows, (std::vector<std::string>{"shell/shell", "shell/shell"}));
+    EXPECT_FALSE(panel.sorted);
+    Click(*game, game->Tagged(0)[0]);
+    Click(*game, game->Tagged(0)[1]);
+    EXPECT_TRUE(panel.rows.empty()) << "collected items have left their slots";
+    panel.hasList = false;
+    game->RefreshUI();
+    EXPECT_EQ(panel.refreshes, 1);
+    game->Stop();
+    game->panel = nullptr;
 }
