@@ -21,10 +21,19 @@ class CollectionPixels : public CollectionFixture {
 protected:
     void SetUp() override {
         CollectionFixture::SetUp();
-        g = ui_test::PrepareGraphics();
-        if (g == nullptr) {
+        // A renderer of the test's own, gone with it: the games run later in this process make theirs.
+        graphics_test::PrepareGl();
+        auto owned = graphics_test::MakeGraphics(true);
+        if (!owned->Init() || !owned->CreateDevice(1024, 768, false, false)) {
             return;
         }
+        g = owned.get();
+        Graphics::SetInstance(std::move(owned));
+        screen::ResetScreenValues();
+        screen::SetScreenSize(1024, 768);
+        res::ResMan::ResetForTests();
+        Dx8Surface::ResetForTests();
+        Dx8Surface::RegisterSurfaceTypes();
         // Real 64 x 64 pictures in place of the empty entries.
         ui::SpriteSet::ResetForTests();
         const std::vector<uint8_t> tga = ui_test::SolidTga(64, 64, kRed);
@@ -38,7 +47,11 @@ protected:
         games.clear();
         ui::SpriteSet::ResetForTests();
         if (g != nullptr) {
+            // The next renderer registers the picture formats again.
             res::ResMan::ResetForTests();
+            Dx8Surface::ResetForTests();
+            Graphics::DestroyInstance();
+            g = nullptr;
         }
         CollectionFixture::TearDown();
     }
