@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/frame_timer.h"
+#include "foundation/screen_values.h"
 #include "hom/actions/hom_item_glow.h"
 #include "hom/actions/hom_item_glow_kinds.h"
 #include "test_actions_support.h"
@@ -18,16 +19,17 @@ struct Draw {
     math::Color color;
     float alpha;
     float scale;
+    bool pixelSnap = false;
 };
 
 class DrawProbe : public hom::HOMItem {
 public:
     using HOMItem::HOMItem;
     void RenderImage(const math::Vec2& at, const math::Vec2&, float) override {
-        draws.push_back({"image", at, color, alpha, scale});
+        draws.push_back({"image", at, color, alpha, scale, screen::values.pixelSnap});
     }
     void RenderFront(const math::Vec2& at, const math::Vec2&, float) override {
-        draws.push_back({"front", at, color, alpha, scale});
+        draws.push_back({"front", at, color, alpha, scale, screen::values.pixelSnap});
     }
     std::vector<Draw> draws;
 };

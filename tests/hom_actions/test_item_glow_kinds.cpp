@@ -225,6 +225,29 @@ TEST_F(GlowKindsTest, TheDrawingKindsDrawTheItemWithTheirOwnLook) {
     }
 }
 
+TEST_F(GlowKindsTest, TheThrobSnapsToPixelsOnlyAtRest) {
+    DrawProbe* item = Probe();
+    auto glow = hom::HOMItemGlowFactory::Create("throb", item);
+    auto* throb = static_cast<hom::HOMItemGlowThrob*>(glow.get());
+    const bool before = screen::values.pixelSnap;
+    for (const bool atRest : {true, false}) {
+        throb->level = atRest ? 0.0f : 0.5f;
+        item->draws.clear();
+        glow->RenderItem(math::Vec2(), math::Vec2(), 1.0f);
+        ASSERT_EQ(item->draws.size(), 1u);
+        EXPECT_EQ(item->draws[0].pixelSnap, atRest);
+        EXPECT_EQ(screen::values.pixelSnap, before) << "put back";
+    }
+    // It swells to its maximum and back, reversing at each end.
+    throb->Start();
+    glow->Tick(0.25f);
+    EXPECT_FLOAT_EQ(throb->level, 0.75f);
+    glow->Tick(0.25f);
+    EXPECT_FLOAT_EQ(throb->level, 1.0f);
+    glow->Tick(0.1f);
+    EXPECT_NEAR(throb->level, 0.7f, 1e-5f);
+}
+
 TEST_F(GlowKindsTest, TheFloatDrawsWhiteWhenSelectedAndReportsItsOffsetOnlyWhileOn) {
     DrawProbe* item = Probe();
     auto glow = hom::HOMItemGlowFactory::Create("float", item);

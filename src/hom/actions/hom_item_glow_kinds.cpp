@@ -326,7 +326,11 @@ bool HOMItemGlowThrob::RenderItem(const math::Vec2& position, const math::Vec2& 
     item->scale += (maxScale - 1.0f) * level;
     if (item->IsSelected())
         item->color = kWhite;
+    // A growing image would wobble by whole pixels: snapping only at rest.
+    const bool snapped = screen::values.pixelSnap;
+    screen::values.pixelSnap = level < 0.0001f;
     item->RenderImage(position, offset, zoom);
+    screen::values.pixelSnap = snapped;
     return true;
 }
 
