@@ -152,7 +152,9 @@ TEST_F(GlowingHall, TheSteamAndTheSparksAreDrawnByTheirItemsAndTheBellChangesThe
     const bool gusting = (smoke.next && smoke.next->state->Name == "gusty") ||
                          (smoke.current && smoke.current->state->Name == "gusty");
     EXPECT_TRUE(gusting);
-    Run(4.0f);
+    // The drift's puffs live out at most two more cycles of up to 2.5 s each.
+    for (int i = 0; i < 12 && smoke.current && smoke.current->state->Name != "gusty"; ++i)
+        Run(0.5f);
     ASSERT_NE(smoke.current, nullptr);
     EXPECT_EQ(smoke.current->state->Name, "gusty");
     EXPECT_TRUE(steam->IsVisible());
