@@ -22,4 +22,17 @@ Minigames = {
       ClickContinue = true, OnTriggerFailed = "mg001a_locked", LockMouseItem = "none" },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       NextGame = "mg002a", Param1 = "LockCorrect", Value1 = 1 },
+    -- The lock close-ups: a dial lock, a switch lock and the two switch-group kinds.
+    { Name = "lp05", Type = "combi", Room = "lp05", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp05", CustomData = "puzzle/lp05_dial.lua", Parameters = "IsCombinationLock[1]",
+      ExitItem = "lp05_exit", FastSkip = true, CompletedKeyword = "lp_lp05_done", CompletionKeyword = "lp_lp05_done" },
+    { Name = "lp05b", Type = "combi", Room = "lp05b", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp05b", Parameters = "AltClick[1], LockCorrect[1]", ExitItem = "lp05b_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp05b_done", CompletionKeyword = "lp_lp05b_done" },
+    { Name = "lp08", Type = "combi_switch", Room = "lp08", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp08", Parameters = "RotateTriggers[1]", ExitItem = "lp08_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp08_done", CompletionKeyword = "lp_lp08_done" },
+    { Name = "lp09", Type = "combi_switchrot", Room = "lp09", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp09", Parameters = "StaticTriggers[1], RotateSpeed[240]", ExitItem = "lp09_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp09_done", CompletionKeyword = "lp_lp09_done" },
 }
