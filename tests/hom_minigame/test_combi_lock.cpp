@@ -447,6 +447,17 @@ TEST_F(CombiLockTest, SolveShowsEveryCorrectVariationAndMarksTheDials) {
     EXPECT_TRUE(game->done);
 }
 
+TEST_F(CombiLockTest, ASkipWinsTheGame) {
+    LockGame* game = Lock("FastSkip = true");
+    game->Start();
+    game->SolveAndFinish();
+    game->Tick(0.1f);
+    EXPECT_TRUE(game->IsEnding());
+    EXPECT_TRUE(game->CheckDone());
+    EXPECT_TRUE(game->done);
+    EXPECT_TRUE(game->won);
+}
+
 TEST_F(CombiLockTest, TriggerFailureRestartsTheDialsAndRandomizesWithAStartVariation) {
     Write("dial.lua",
           "Combinations = { { Name = 'gear_001', Positions = 4, StartIdx = 0, Combination = { 2, 0 } } }");

@@ -106,7 +106,7 @@ protected:
         for (int i = 0; i < 900 && IsOpen(name); ++i)
             harness->Frames(1);
         EXPECT_FALSE(IsOpen(name));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + name + "_done"));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + name + "_done")) << name;
     }
 
     std::unique_ptr<PlainSysOpt> hooks;
@@ -146,7 +146,8 @@ TEST_F(CombiPlay, TheArrowTilesAndTheLuggageLockAreTurnedOpen) {
             ClickItem(wheel.item);
         for (int n = 0; n < 6 && wheel.current != numbers[i][1]; ++n)
             ClickItem(wheel.item, 1);
-        EXPECT_EQ(wheel.item->image, "lp05_wheel" + std::to_string(i + 1) + "_00" + std::to_string(numbers[i][1] + 1));
+        EXPECT_EQ(wheel.item->image,
+                  "lp05_wheel" + std::to_string(i + 1) + "_00" + std::to_string(numbers[i][1] + 1));
         EXPECT_TRUE(lock->FindDial(wheel.item)->IsDone()) << wheel.name;
     }
     WaitClosed("lp05");

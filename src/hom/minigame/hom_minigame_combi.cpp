@@ -381,14 +381,19 @@ bool HOMMinigameCombi::CheckDone() {
     if (switches.empty()) {
         return true;
     }
+    const bool solved = std::all_of(switches.begin(), switches.end(),
+                                    [this](const auto& sw) { return !sw->item || IsSwitchCorrect(*sw); });
     if (IsEnding()) {
+        // A skip starts the end delay before this test has seen the solved switches; without this the
+        // skipped game would close unwon, with no reward or keyword.
+        if (!done && solved) {
+            Complete();
+        }
         return IsEndDelayDone();
     }
     if (!done) {
-        for (const auto& sw : switches) {
-            if (sw->item && !IsSwitchCorrect(*sw)) {
-                return false;
-            }
+        if (!solved) {
+            return false;
         }
         Complete();
         if (!done) {
