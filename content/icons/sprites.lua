@@ -65,4 +65,8 @@ Sprites = {
     { Name = "lp09_ring1_001", ImageFile = "lp09/ring.png", SpriteC = 1 },
     { Name = "lp09_ring2_001", ImageFile = "lp09/ring.png", SpriteC = 1 },
     { Name = "lp09_ring3_001", ImageFile = "lp09/ring.png", SpriteC = 1 },
+    -- The swap puzzles' rotate button: off, mouse over, pressed.
+    { Name = "icon_rotate_off", ImageFile = "icons/icon_rotate_off.png", SpriteC = 1 },
+    { Name = "icon_rotate_over", ImageFile = "icons/icon_rotate_over.png", SpriteC = 1 },
+    { Name = "icon_rotate_click", ImageFile = "icons/icon_rotate_click.png", SpriteC = 1 },
 }

@@ -52,4 +52,14 @@ ItemList = {
     { Name = "lp09", Item = "lp09_ring1", VariationC = 4, CustomData = "ring1" },
     { Name = "lp09", Item = "lp09_ring2", VariationC = 4, CustomData = "ring2" },
     { Name = "lp09", Item = "lp09_ring3", VariationC = 4, CustomData = "ring3" },
+    -- The postcard puzzle's nine tiles, in the order of their home places (rows from the top).
+    { Name = "lp19", Item = "lp19_tile001" },
+    { Name = "lp19", Item = "lp19_tile002" },
+    { Name = "lp19", Item = "lp19_tile003" },
+    { Name = "lp19", Item = "lp19_tile004" },
+    { Name = "lp19", Item = "lp19_tile005" },
+    { Name = "lp19", Item = "lp19_tile006" },
+    { Name = "lp19", Item = "lp19_tile007" },
+    { Name = "lp19", Item = "lp19_tile008" },
+    { Name = "lp19", Item = "lp19_tile009" },
 }

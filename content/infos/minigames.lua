@@ -35,4 +35,9 @@ Minigames = {
     { Name = "lp09", Type = "combi_switchrot", Room = "lp09", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp09", Parameters = "StaticTriggers[1], RotateSpeed[240]", ExitItem = "lp09_exit",
       FastSkip = true, CompletedKeyword = "lp_lp09_done", CompletionKeyword = "lp_lp09_done" },
+    -- The postcard puzzle: nine tiles to exchange and turn upright; the rotate button sits on the selected tile.
+    { Name = "lp19", Type = "pictureswap", Room = "lp19", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp19", Rounds = 1, ExitItem = "lp19_exit", FastSkip = true, CompletedKeyword = "lp_lp19_done",
+      CompletionKeyword = "lp_lp19_done", Param1 = "EnableRotate", Value1 = 4, Param2 = "DarkenIncorrect",
+      Value2 = 1, Param3 = "LockCorrect", Value3 = 1 },
 }

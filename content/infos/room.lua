@@ -15,4 +15,5 @@ Room = {
     { Name = "lp05b", File = "lp05b/lp05b.lua" },
     { Name = "lp08", File = "lp08/lp08.lua" },
     { Name = "lp09", File = "lp09/lp09.lua" },
+    { Name = "lp19", File = "lp19/lp19.lua" },
 }

@@ -3,6 +3,7 @@
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
+#include "hom/minigame/hom_minigame_swapbase.h"
 
 namespace hom {
 
@@ -21,6 +22,7 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("combi", &MakeKind<HOMMinigameCombi>, false);
     factory.Register("combi_switch", &MakeKind<HOMMinigameCombiSwitch>, false);
     factory.Register("combi_switchrot", &MakeKind<HOMMinigameCombiSwitchRot>, false);
+    factory.Register("pictureswap", &MakeKind<HOMMinigamePictureSwap>, false);
 }
 
 } // namespace hom
