@@ -1,13 +1,14 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
-// Bytes as a puzzle kind's data on a small fixture room. The first byte picks a row of the table
-// (kind, fixture), the next two give ItemC and Rounds; the rest, split at line feeds, is the record's
-// Parameters text and then one CustomData text per fixture item. The game is loaded, started, ticked
-// for a few seconds with clicks on every item and a hint, solved, ticked to its end and stopped.
+// Bytes as a puzzle's content: byte 0 picks a row of the table below (a kind and its small fixture room),
+// byte 1 switches the kinds' parameters on, then the text up to the first zero byte gives the item-list
+// entries one per line ("VariationC|CustomData"), and the text after it is the record's data: the file
+// its CustomData names for kinds that read a file (the dial lock), else the CustomData itself. The game
+// is made through the kind registry, started, ticked, clicked and alt-clicked, hinted, solved and stopped.
+// Loops and functions are refused up front: a script that never ends would only stall the fuzzer.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,39 +16,61 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_tables.h"
-#include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_base.h"
-#include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_factory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
 
 namespace {
 
-constexpr size_t kMaxInput = 4096;
-constexpr float kFrame = 1.0f / 30.0f;
+constexpr size_t kMaxInput = 8192;
+constexpr int kFrames = 40;
 
+// One kind and its fixture: the entries' Item names in list order and the room items there are.
 struct Row {
     const char* kind;
-    // The fixture room's items; the item list names them in this order.
-    std::vector<const char*> items;
-    std::function<hom::HOMMinigameBase*(hom::HOMRoom*)> make;
+    std::vector<const char*> entries;
+    std::vector<const char*> roomItems;
+    // The record's CustomData names a file holding the data text.
+    bool dataIsFile;
+    // More fields of the record.
+    const char* fields;
 };
 
-const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows = {
-        {"simonsays",
-         {"b1", "b2", "b3", "b4"},
-         [](hom::HOMRoom* r) { return new hom::HOMMinigameSimonSays(r); }},
-        {"simonsays_toggle",
-         {"b1", "b2", "b3", "b4"},
-         [](hom::HOMRoom* r) { return new hom::HOMMinigameSimonSaysToggle(r); }},
-    };
-    return rows;
-}
+const Row kRows[] = {
+    {"combi", {"gear", "cog", "pin"}, {"gear_001", "cog_001", "pin_001", "gear", "stray"}, true, ""},
+    {"combi_switch",
+     {"lid", "key", "ra", "rb", "rc"},
+     {"lid_001", "key_001", "ra_001", "rb_001", "rc_001"},
+     false,
+     ""},
+    {"combi_switchrot",
+     {"lid", "key", "ra", "rb", "rc"},
+     {"lid_001", "key_001", "ra_001", "rb_001", "rc_001"},
+     false,
+     ""},
+    {"simonsays",
+     {"b1", "b2", "b3", "b4"},
+     {"b1", "b2", "b3", "b4"},
+     false,
+     "ItemC = 2, Rounds = 3, Param1 = 'RoundScaling', Value1 = 1, Param2 = 'CustomSprite', Value2 = 1, "
+     "Param3 = 'EnableWrong', Value3 = 1"},
+    {"simonsays_toggle",
+     {"b1", "b2", "b3", "b4"},
+     {"b1", "b2", "b3", "b4"},
+     false,
+     "ItemC = 3, Rounds = 2, Param1 = 'AllowDuplicates', Value1 = 1, Param2 = 'DisableDemo', Value2 = 1, "
+     "Param3 = 'ResetAllRounds', Value3 = 1"},
+};
+
+const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
+                               "AltClick[1]",         "IsCombinationLock[1]",  "RotateTriggers[1]",
+                               "StaticTriggers[1]",   "InitialVariation[2]"};
 
 void Quiet(const char*) {}
 
@@ -58,69 +81,62 @@ hom::HOMSysOpt* Setup() {
         std::filesystem::temp_directory_path() / ("fuzz_puzzle_kinds_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "infos");
     std::filesystem::current_path(folder);
-    std::string items = "Items = {\n";
-    for (const char* name : {"b1", "b2", "b3", "b4"}) {
-        items += std::string("  { Name = '") + name + "', IsVisible = true, IsActive = true },\n";
-    }
-    std::ofstream("infos/items.lua") << items << "}\n";
+    std::ofstream("infos/items.lua") << "Items = { }\n";
     return new hom::HOMSysOpt();
 }
 
-// A Lua long string of the text; false when the text could close it.
-bool Quote(std::string_view text, std::string& out) {
-    if (text.find("]==") != std::string_view::npos || text.find('\0') != std::string_view::npos) {
-        return false;
+// Every byte as a Lua decimal escape: the text reaches the game unchanged and cannot end the string.
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        out += "\\" + std::to_string(int(c));
     }
-    out = "[==[" + std::string(text) + "]==]";
-    return true;
+    return out + "\"";
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
+void Play(const Row& row) {
+    const MinigameInfo* record = MinigameData::Instance().Find("f");
+    if (!record) {
+        return;
     }
-    return lines;
-}
-
-void Play(const Row& row, const MinigameInfo* record) {
     hom::HOMRoom room;
     room.name = "fuzz";
-    for (const char* name : row.items) {
+    for (const char* name : row.roomItems) {
         auto* item = new hom::HOMItem(&room);
         item->name = name;
         item->room = &room;
-        item->data = ItemData::Instance().Find(name);
         item->Reset();
         room.items.Add(item);
     }
-    std::unique_ptr<hom::HOMMinigameBase> game(row.make(&room));
-    game->Load(record);
+    std::unique_ptr<hom::HOMMinigameBase> game(
+        hom::HOMMinigameFactory::Instance().Create(row.kind, record, &room, nullptr));
+    if (!game) {
+        return;
+    }
     game->Start();
-    for (int frame = 0; frame < 150; ++frame) {
-        game->Tick(kFrame);
-        if (frame % 5 == 0) {
-            hom::HOMGameItem handle(room.items.At(frame / 5 % room.items.Count()));
+    for (int frame = 0; frame < kFrames; ++frame) {
+        hom::HOMItem* item = room.items.At(frame % room.items.Count());
+        hom::HOMGameItem handle(item);
+        if (frame % 3 == 2) {
+            game->AltClickItem(handle);
+        } else {
             game->ClickItem(handle);
         }
-        if (frame == 60) {
+        if (frame % 7 == 0) {
             game->Hint(0);
         }
+        game->Tick(0.13f);
         game->CheckDone();
     }
-    game->SolveAndFinish();
-    for (int frame = 0; frame < 120 && !game->CheckDone(); ++frame) {
-        game->Tick(kFrame);
+    game->OnClickEmpty();
+    game->OnTriggerFailed(nullptr);
+    game->Solve();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game->Tick(0.25f);
+        game->CheckDone();
     }
-    game->RefreshUI();
     game->Stop();
+    game->CheckDone();
 }
 
 } // namespace
@@ -128,36 +144,52 @@ void Play(const Row& row, const MinigameInfo* record) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static hom::HOMSysOpt* hooks = Setup();
     (void)hooks;
-    if (size < 3 || size > kMaxInput) {
+    if (size < 2 || size > kMaxInput) {
         return 0;
     }
-    const Row& row = Rows()[data[0] % Rows().size()];
-    const int itemC = int(data[1] % 8) - 1;
-    const int rounds = int(data[2] % 6) - 1;
-    const std::vector<std::string_view> lines =
-        Lines(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3));
+    const Row& row = kRows[data[0] % std::size(kRows)];
     std::string params;
-    if (!Quote(lines[0], params)) {
+    for (int bit = 0; bit < 8; ++bit) {
+        if (data[1] & (1u << bit)) {
+            params += (params.empty() ? "" : "|") + std::string(kParams[bit]);
+        }
+    }
+    const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
+    const size_t split = input.find('\0');
+    const std::string_view lines = input.substr(0, split);
+    const std::string_view text =
+        split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    if (row.dataIsFile && fuzz::HasLoops(text)) {
         return 0;
     }
+
     std::string list = "ItemList = {\n";
-    for (size_t i = 0; i < row.items.size(); ++i) {
-        std::string custom = "''";
-        if (i + 1 < lines.size() && !Quote(lines[i + 1], custom)) {
-            return 0;
+    size_t start = 0;
+    for (const char* entry : row.entries) {
+        if (start > lines.size()) {
+            break;
         }
-        list +=
-            std::string("  { Name = 'l', Item = '") + row.items[i] + "', CustomData = " + custom + " },\n";
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        const std::string_view line = lines.substr(start, end - start);
+        start = end + 1;
+        const size_t bar = line.find('|');
+        const int variations = std::atoi(std::string(line.substr(0, bar)).c_str()) % 1000;
+        const std::string_view custom =
+            bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+        list += "{ Name = 'f', Item = '" + std::string(entry) +
+                "', VariationC = " + std::to_string(variations) + ", CustomData = " + Quote(custom) + " },\n";
     }
     std::ofstream("infos/itemlist.lua") << list << "}\n";
-    std::ofstream("infos/minigames.lua")
-        << "Minigames = {\n  { Name = 'g', Type = '" << row.kind << "', ItemList = 'l', ItemC = " << itemC
-        << ", Rounds = " << rounds << ", Parameters = " << params << " },\n}\n";
-    hom::ResetDataTablesForTests();
-    util::SeedRand(uint32_t(size));
-    const MinigameInfo* record = MinigameData::Instance().Find("g");
-    if (record) {
-        Play(row, record);
+    if (row.dataIsFile) {
+        std::ofstream("data.lua", std::ios::binary).write(text.data(), std::streamsize(text.size()));
     }
+    std::ofstream("infos/minigames.lua")
+        << "Minigames = { { Name = 'f', Type = '" << row.kind << "', ItemList = 'f', Parameters = '" << params
+        << "', CustomData = " << (row.dataIsFile ? Quote("data.lua") : Quote(text))
+        << (*row.fields ? std::string(", ") + row.fields : std::string()) << " } }\n";
+    hom::ResetDataTablesForTests();
+    script::StateCache::ResetForTests();
+    util::SeedRand(uint32_t(size));
+    Play(row);
     return 0;
 }
