@@ -18,8 +18,10 @@ namespace {
 
 const std::array<const char*, 5> kTypeNames = {"line", "edge", "radial", "radial_rev", "outline"};
 
-// Samples along one side beyond this would take seconds to test; such sizes only come from bad data.
+// More samples than these would take seconds to test and a grid of hundreds of megabytes; such sizes
+// only come from bad data.
 constexpr float kMaxSamples = 16384.0f;
+constexpr float kMaxGrid = float(1 << 22);
 
 struct Steps {
     float sx, sy; // sample steps
@@ -39,7 +41,9 @@ Steps MakeSteps(float granularity, float offset) {
 bool SizeUsable(const math::Vec2& size, const Steps& steps) {
     if (!std::isfinite(size.x) || !std::isfinite(size.y))
         return false;
-    return std::fabs(size.x) / steps.sx <= kMaxSamples && std::fabs(size.y) / steps.sy <= kMaxSamples;
+    const float cols = std::fabs(size.x) / steps.sx;
+    const float rows = std::fabs(size.y) / steps.sy;
+    return cols <= kMaxSamples && rows <= kMaxSamples && cols * rows <= kMaxGrid;
 }
 
 } // namespace
@@ -93,7 +97,9 @@ void HOMEdgeShape::Build(HOMShapeSource& source, float granularity, float offset
     offset = Sanitised(offset, 0.0f);
     const Steps steps = MakeSteps(granularity, offset);
     const math::Vec2 size = source.GetSize();
-    if (!SizeUsable(size, steps) || !SizeUsable(math::Vec2(offset, offset) * 2.0f, steps)) {
+    const math::Vec2 reach{std::fabs(size.x) + 2.0f * std::fabs(steps.ox),
+                           std::fabs(size.y) + 2.0f * std::fabs(steps.oy)};
+    if (!SizeUsable(reach, steps)) {
         ELOG(MSG_WARNING) << "Edge shape of size " << std::to_string(size.x) << " x "
                           << std::to_string(size.y) << " not built";
         return;

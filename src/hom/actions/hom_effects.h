@@ -78,6 +78,7 @@ public:
     virtual bool PlaysActiveLoop() const { return true; }
     virtual void Tick(float dt);
     virtual void Render(const math::Vec2& offset, float zoom) = 0;
+    bool IsFinished() const { return finished; }
 
     const EffectInfo* record = nullptr;
     // A room item for the edge kinds; opaque to the others.
