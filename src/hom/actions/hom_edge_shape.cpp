@@ -343,9 +343,9 @@ void HOMEdgeShape::BuildRadial(HOMShapeSource& source, float granularity, float 
     const math::Vec2 c = p + source.GetSize() * 0.5f;
     const float rayStep = granularity * screen::values.inverseWidth;
     const float push = offset * screen::values.inverseWidth;
-    const int angleStep = int(std::ceil(granularity));
-    for (int angle = 0; angle < 360; angle += angleStep) {
-        const math::Vec2 d = math::DirectionFromAngle(float(angle));
+    const float angleStep = std::ceil(granularity);
+    for (float angle = 0.0f; angle < 360.0f; angle += angleStep) {
+        const math::Vec2 d = math::DirectionFromAngle(angle);
         bool inside = false;
         math::Vec2 previous = c;
         math::Vec2 q = c;
