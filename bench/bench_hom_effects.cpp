@@ -2,8 +2,8 @@
 // - a room frame with 20 running particle effects through the effect manager (update, both draw passes)
 //   and its 10 items, against the same 20 particle systems from the particle cache driven directly
 //   through the scene layer with the same room drawn (target: within 1.2x);
-// - the edge shapes of a 512 x 512 masked item (all five types at the edge effects' default
-//   granularity of 4 pixels, and "edge" at 1 pixel), against decoding that item's PNG (target: below 1x).
+// - the edge shapes of a 512 x 512 masked item (all five types, at the edge effects' default granularity
+//   of 4 pixels and at every pixel), against decoding that item's PNG (target at 4 pixels: below 1x).
 // "ratio" is engine / direct in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time
 // (the software renderer's own threads and a busy machine stay out of it).
 #include <benchmark/benchmark.h>
@@ -176,13 +176,24 @@ Scene& TheScene() {
 
 constexpr int kWarmFrames = 90;
 
-// 20 effects through the manager, warmed to their steady particle count.
-Spent ManagedFrames(Scene& scene, int64_t iterations) {
+// Both sides at once, frame by frame in turn, so that a busy machine weighs on both alike: 20 effects
+// through the manager, and the same systems from the cache emitted, updated and drawn by hand.
+void BM_EffectsRoomFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.graphics) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
     hom::HOMEffectManager::ResetForTests();
     hom::HOMEffectManager& manager = hom::HOMEffectManager::Instance();
     for (int i = 0; i < kEffects; ++i)
         manager.CreateEffect("bench_fx", Scene::EffectPos(i), {0.04f, 0.04f}, true, i % 2 ? 1 : -1, nullptr);
-    auto frame = [&] {
+    part2d::Part2DCache& cache = part2d::Part2DCache::Instance();
+    std::vector<part2d::ParticleSystem*> systems;
+    for (int i = 0; i < kEffects; ++i)
+        systems.push_back(cache.Acquire("fx.p2d", 0));
+
+    auto managedFrame = [&] {
         scene.fxRoom->Update(kStep);
         manager.Update(kStep);
         scene.Frame(*scene.fxRoom, [&] {
@@ -190,23 +201,7 @@ Spent ManagedFrames(Scene& scene, int64_t iterations) {
             manager.RenderOverUI({0.0f, 0.0f}, 1.0f);
         });
     };
-    for (int i = 0; i < kWarmFrames; ++i)
-        frame();
-    const Spent spent = Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n)
-            frame();
-    });
-    hom::HOMEffectManager::ResetForTests();
-    return spent;
-}
-
-// The same systems from the cache, emitted, updated and drawn by hand.
-Spent DirectFrames(Scene& scene, int64_t iterations) {
-    part2d::Part2DCache& cache = part2d::Part2DCache::Instance();
-    std::vector<part2d::ParticleSystem*> systems;
-    for (int i = 0; i < kEffects; ++i)
-        systems.push_back(cache.Acquire("fx.p2d", 0));
-    auto frame = [&] {
+    auto directFrame = [&] {
         scene.fxRoom->Update(kStep);
         for (int i = 0; i < kEffects; ++i) {
             systems[size_t(i)]->EmitInRect(kStep, Scene::EffectPos(i), {0.04f, 0.04f});
@@ -217,47 +212,39 @@ Spent DirectFrames(Scene& scene, int64_t iterations) {
                 system->Render({0.0f, 0.0f}, 1.0f, {0.0f, 0.0f}, {1.0f, 1.0f});
         });
     };
-    for (int i = 0; i < kWarmFrames; ++i)
-        frame();
-    const Spent spent = Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n)
-            frame();
-    });
+    for (int i = 0; i < kWarmFrames; ++i) {
+        managedFrame();
+        directFrame();
+    }
+    Spent managed, direct;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const Spent m = Measure(managedFrame);
+        const Spent d = Measure(directFrame);
+        managed.wall += m.wall;
+        managed.cpu += m.cpu;
+        direct.wall += d.wall;
+        direct.cpu += d.cpu;
+        ++frames;
+    }
     for (part2d::ParticleSystem* system : systems)
         cache.Release(system);
-    return spent;
-}
-
-void BM_EffectsRoomFrame(benchmark::State& state) {
-    Scene& scene = TheScene();
-    if (!scene.graphics) {
-        state.SkipWithError("no OpenGL device");
-        return;
-    }
-    int64_t iterations = 0;
-    for (auto _ : state)
-        ++iterations;
-    // Both sides run the same number of frames, after the loop, so that neither warms the other.
-    const Spent managed = ManagedFrames(scene, iterations);
-    const Spent direct = DirectFrames(scene, iterations);
-    state.counters["managed_ms"] = managed.wall * 1e3 / double(iterations);
-    state.counters["direct_ms"] = direct.wall * 1e3 / double(iterations);
+    hom::HOMEffectManager::ResetForTests();
+    state.counters["managed_ms"] = managed.wall * 1e3 / double(frames);
+    state.counters["direct_ms"] = direct.wall * 1e3 / double(frames);
     SetRatios(state, managed, direct);
 }
 BENCHMARK(BM_EffectsRoomFrame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// All five shape types at granularity 4 and the contour trace at 1, over the 512 x 512 item.
-Spent EdgeShapes(hom::HOMItem* item, int64_t iterations, size_t& points) {
+// All five shape types over the 512 x 512 item at the granularity given (the edge effects' default is 4).
+Spent EdgeShapes(hom::HOMItem* item, float granularity, int64_t iterations, size_t& points) {
     hom::HOMEdgeShape shape;
     return Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n) {
+        for (int64_t n = 0; n < iterations; ++n)
             for (int type = 0; type <= hom::HOMEdgeShape::kOutline; ++type) {
-                shape.BuildForItem(item, 4.0f, 0.0f, true, type);
+                shape.BuildForItem(item, granularity, 0.0f, true, type);
                 points += shape.GetPoints().size();
             }
-            shape.BuildForItem(item, 1.0f, 0.0f, true, hom::HOMEdgeShape::kEdge);
-            points += shape.GetPoints().size();
-        }
     });
 }
 
@@ -282,7 +269,7 @@ void BM_EdgeShapesOfA512Item(benchmark::State& state) {
         ++iterations;
     size_t points = 0;
     bool decoded = true;
-    const Spent shapes = EdgeShapes(item, iterations, points);
+    const Spent shapes = EdgeShapes(item, float(state.range(0)), iterations, points);
     const Spent decode = DecodeBig(scene.bigPng, iterations, decoded);
     if (!decoded || points == 0) {
         state.SkipWithError("the picture did not decode or the shapes are empty");
@@ -293,6 +280,11 @@ void BM_EdgeShapesOfA512Item(benchmark::State& state) {
     state.counters["points"] = double(points) / double(iterations);
     SetRatios(state, shapes, decode);
 }
-BENCHMARK(BM_EdgeShapesOfA512Item)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EdgeShapesOfA512Item)
+    ->Arg(4)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
