@@ -12,9 +12,9 @@ AviVideo::AviVideo(const std::string& path) : Video(path) {}
 
 AviVideo::~AviVideo() {
     // The renderer owns its videos; without it there is nothing left to give back.
-    if (clip)
-        if (Graphics* graphics = Graphics::Instance())
-            graphics->ReleaseAVI(clip);
+    Graphics* graphics = Graphics::Instance();
+    if (clip && graphics)
+        graphics->ReleaseAVI(clip);
 }
 
 bool AviVideo::IsAviPath(const std::string& path) {

@@ -106,9 +106,11 @@ TEST_F(SampleEffects, EveryKindRunsOverAnItemAndTheTimedOnesEnd) {
     }
     EXPECT_EQ(manager.GetEffects().size(), before + specs.size());
     // The rim traced the bell's visible pixels.
-    for (const Started& s : started)
-        if (auto* edge = dynamic_cast<hom::HOMEffectEdge*>(s.effect))
+    for (const Started& s : started) {
+        if (auto* edge = dynamic_cast<hom::HOMEffectEdge*>(s.effect)) {
             EXPECT_FALSE(edge->GetShape().GetPoints().empty()) << s.spec;
+        }
+    }
     auto* video = dynamic_cast<hom::HOMEffectVideo*>(started[5].effect);
     ASSERT_NE(video, nullptr);
     ASSERT_NE(video->GetVideo(), nullptr);
