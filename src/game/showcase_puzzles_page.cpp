@@ -17,6 +17,10 @@ struct PuzzleRow {
 
 // One row per close-up, in the gallery's parcel order.
 const PuzzleRow kRows[] = {
+    {"lp05", "Dial lock: the luggage wheels, numbers on the tag"},
+    {"lp05b", "Switch lock: the tiles"},
+    {"lp08", "Switch groups: the music box's levers turn its rings"},
+    {"lp09", "Switch groups, rotating: the three rings"},
     {"lp17", "Simon Says: the bicycle's bells"},
     {"lp18", "Simon Says, toggled: the signal switches"},
     {"lp19", "Picture swap: the postcard, with the rotate button"},

@@ -40,6 +40,8 @@ struct Row {
     bool dataIsFile;
     // More fields of the record.
     const char* fields;
+    // The parameters byte 1 switches on, when the kind reads its own (else the locks' ones below).
+    std::vector<const char*> params = {};
 };
 
 const Row kRows[] = {
@@ -66,6 +68,13 @@ const Row kRows[] = {
      false,
      "ItemC = 3, Rounds = 2, Param1 = 'AllowDuplicates', Value1 = 1, Param2 = 'DisableDemo', Value2 = 1, "
      "Param3 = 'ResetAllRounds', Value3 = 1"},
+    {"pictureswap",
+     {"p1", "p2", "p3", "p4"},
+     {"p1", "p2", "p3", "p4", "stray"},
+     false,
+     "",
+     {"EnableRotate[4]", "DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]", "Alignment[1]",
+      "UseLayoutRotate[1]", "CorrectAfterComplete[1]"}},
 };
 
 const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
@@ -151,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string params;
     for (int bit = 0; bit < 8; ++bit) {
         if (data[1] & (1u << bit)) {
-            params += (params.empty() ? "" : "|") + std::string(kParams[bit]);
+            const char* param = row.params.empty() ? kParams[bit] : row.params[size_t(bit) % row.params.size()];
+            params += (params.empty() ? "" : "|") + std::string(param);
         }
     }
     const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
