@@ -15,7 +15,7 @@ void HOMWaterItem::Init(const std::string& itemName, const std::string& imageNam
     if (room) {
         effect = room->AddRoomEffect("water[" + itemExtra + "]");
         if (effect) {
-            surface = effect->GetContent();
+            surface = effect->GetEffectObject();
             firstUpdate = true;
         }
     }
