@@ -5,6 +5,7 @@
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
+#include "hom/actions/hom_room_water.h"
 #include "hom/data/hom_scene_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
@@ -14,6 +15,46 @@
 #include "scene/vfx_snow.h"
 
 namespace hom {
+
+// ---------------------------------------------------------------------------------------------
+// water
+
+HOMItemEffectWater::HOMItemEffectWater(HOMRoom* effectRoom) : HOMItemEffect(effectRoom) {}
+
+HOMItemEffectWater::~HOMItemEffectWater() = default;
+
+void* HOMItemEffectWater::GetEffectObject() {
+    return water.get();
+}
+
+void HOMItemEffectWater::Start() {
+    water = std::make_unique<HOMWaterController>(room, arguments);
+    captured = false;
+}
+
+void HOMItemEffectWater::Tick(float dt) {
+    captured = false;
+    if (!water || !active)
+        return;
+    if (water->BeginCapture()) {
+        if (room)
+            for (HOMItem* item : room->items)
+                if (item->depth > water->depth)
+                    item->Render(math::Vec2(0.0f, 0.0f), 1.0f);
+        water->EndCapture();
+        captured = true;
+    }
+    if (captured)
+        water->Update(dt);
+}
+
+void HOMItemEffectWater::Render(const math::Vec2& offset, float zoom) {
+    if (!captured || !room)
+        return;
+    for (HOMItem* item : room->items)
+        if (item->depth <= water->depth)
+            item->Render(offset, zoom);
+}
 
 // ---------------------------------------------------------------------------------------------
 // blur
@@ -239,6 +280,7 @@ HOMItemEffectFactory& HOMItemEffectFactory::Instance() {
 }
 
 HOMItemEffectFactory::HOMItemEffectFactory() {
+    Register("water", &Make<HOMItemEffectWater>);
     Register("blur", &Make<HOMItemEffectBlur>);
     Register("lighting", &Make<HOMItemEffectLighting>);
     Register("pageflip", &Make<HOMItemEffectPageFlip>);

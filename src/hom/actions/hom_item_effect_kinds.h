@@ -1,5 +1,5 @@
 #pragma once
-// The room item effect kinds: blur, lighting, page flip and snow over a room's items.
+// The room item effect kinds: water, blur, lighting, page flip and snow over a room's items.
 #include <memory>
 #include <string>
 
@@ -18,6 +18,24 @@ class VFXSnow;
 namespace hom {
 
 class HOMItem;
+
+class HOMWaterController;
+
+// The items behind the water are drawn only into the water's picture of the scene, once a frame.
+class HOMItemEffectWater : public HOMItemEffect {
+public:
+    explicit HOMItemEffectWater(HOMRoom* room);
+    ~HOMItemEffectWater() override;
+
+    void Start() override;
+    void Tick(float dt) override;
+    void Render(const math::Vec2& offset, float zoom) override;
+    bool ShowsRoom() const override { return false; }
+    void* GetEffectObject() override;
+
+    std::unique_ptr<HOMWaterController> water;
+    bool captured = false;
+};
 
 class HOMItemEffectBlur : public HOMItemEffect {
 public:

@@ -243,20 +243,25 @@ bool GameTransitionPan::Update(float dt) {
     return true;
 }
 
-void GameTransitionPan::RenderUnderUI() {
-    if (!oldRoom)
-        return;
+GameTransitionPan::Places GameTransitionPan::GetPlaces() const {
     const float s = 1.0f - Progress();
     const math::Vec2 d = toOffset - fromOffset;
     const math::Vec2 g = d.x > 0.0f || d.y > 0.0f ? gap : gap * -1.0f;
     const math::Vec2 p = fromOffset + (toOffset + g - fromOffset) * s;
-    DrawTarget(oldRoom, p, {1.0f, 1.0f}, ScreenPart(oldRoom), 0xFFFFFFFFu);
+    return {p, p - d, p - d - g};
+}
+
+void GameTransitionPan::RenderUnderUI() {
+    if (!oldRoom)
+        return;
+    const Places places = GetPlaces();
+    DrawTarget(oldRoom, places.oldRoom, {1.0f, 1.0f}, ScreenPart(oldRoom), 0xFFFFFFFFu);
     if (picture.HasImage()) {
-        picture.pos = p - d;
+        picture.pos = places.picture;
         picture.Render();
     }
     if (newRoom)
-        DrawTarget(newRoom, p - d - g, {1.0f, 1.0f}, ScreenPart(newRoom), 0xFFFFFFFFu);
+        DrawTarget(newRoom, places.newRoom, {1.0f, 1.0f}, ScreenPart(newRoom), 0xFFFFFFFFu);
 }
 
 // ---------------------------------------------------------------------------------------------

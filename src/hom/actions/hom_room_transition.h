@@ -69,10 +69,18 @@ public:
                       const math::Vec2& toOffset);
     ~GameTransitionPan() override;
 
+    // Where the old room, the picture and the new room lie now (top-left corners, screen fractions).
+    struct Places {
+        math::Vec2 oldRoom;
+        math::Vec2 picture;
+        math::Vec2 newRoom;
+    };
+
     bool Update(float dt) override;
     void RenderUnderUI() override;
     bool ShowsScene() const override { return false; }
     void OnFromCompleted() override;
+    Places GetPlaces() const;
 
     math::Vec2 fromOffset{0.0f, 0.0f};
     math::Vec2 toOffset{0.0f, 0.0f};
