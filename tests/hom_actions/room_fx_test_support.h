@@ -22,8 +22,8 @@
 
 namespace room_fx_test {
 
-// An item drawn as its top half in one colour over its bottom half in another; SetImage("swap") swaps
-// them.
+// An item drawn as its top half in one colour over its bottom half in another; SetImage("new") makes it
+// green over yellow.
 class Band : public hom::HOMItem {
 public:
     Band(hom::HOMRoom* room, uint32_t top, uint32_t bottom) : HOMItem(room), top(top), bottom(bottom) {}
@@ -41,8 +41,10 @@ public:
     }
     void SetImage(const std::string& name) override {
         HOMItem::SetImage(name);
-        if (name == "swap")
-            std::swap(top, bottom);
+        if (name == "new") {
+            top = 0xFF00FF00u;
+            bottom = 0xFFFFFF00u;
+        }
     }
     uint32_t top;
     uint32_t bottom;

@@ -97,6 +97,8 @@ void HOMItemEffectBlur::Start() {
                textureScale, kernelSize);
     blur->position = capturePosition;
     blur->size = captureSize;
+    // Unseen until the first tick fades it in.
+    blur->color = 0x00FFFFFFu;
     Capture();
 }
 
