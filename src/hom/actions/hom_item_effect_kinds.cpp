@@ -156,7 +156,7 @@ void HOMItemEffectLighting::Tick(float) {
     if (!scene)
         return;
     if (light)
-        static_cast<vfx::LightingScene::Light*>(light)->position = input::Mouse::Instance().GetPosition();
+        light->position = input::Mouse::Instance().GetPosition();
     scene->RenderLights(math::Vec2(0.0f, 0.0f), 1.0f);
 }
 

@@ -6,12 +6,12 @@
 #include "foundation/vec2.h"
 #include "hom/actions/hom_effects.h"
 #include "scene/vfx_book.h"
+#include "scene/vfx_lighting.h"
 
 struct SnowInfo;
 
 namespace vfx {
 class VFXBlur;
-class LightingScene;
 class VFXSnow;
 } // namespace vfx
 
@@ -79,7 +79,7 @@ public:
 
     std::unique_ptr<vfx::LightingScene> scene;
     // Owned by the scene.
-    void* light = nullptr;
+    vfx::LightingScene::Light* light = nullptr;
 };
 
 // A page turning over a room item: the item and the items drawn over it, before and after the item takes
