@@ -18,4 +18,8 @@ Sprites = {
     { Name = "icon_ho001b_button_sm", ImageFile = "icons/icon_ho001b_button_sm.png", SpriteC = 1 },
     { Name = "icon_ho001b_pennib_sm", ImageFile = "icons/icon_ho001b_pennib_sm.png", SpriteC = 1 },
     { Name = "icon_ho001b_thimble_sm", ImageFile = "icons/icon_ho001b_thimble_sm.png", SpriteC = 1 },
+    -- The swap puzzles' rotate button: off, mouse over, pressed.
+    { Name = "icon_rotate_off", ImageFile = "icons/icon_rotate_off.png", SpriteC = 1 },
+    { Name = "icon_rotate_over", ImageFile = "icons/icon_rotate_over.png", SpriteC = 1 },
+    { Name = "icon_rotate_click", ImageFile = "icons/icon_rotate_click.png", SpriteC = 1 },
 }

@@ -30,4 +30,14 @@ ItemList = {
     { Name = "ho002a", Item = "ho002a_badge", FromIdx = 1, ToIdx = 2, IsExternal = false, CustomData = "badges" },
     -- The poster's nine pieces are the variations poster_001 .. poster_009.
     { Name = "mg004a", Item = "poster", VariationC = 9, InitialVariation = 0 },
+    -- The postcard puzzle's nine tiles, in the order of their home places (rows from the top).
+    { Name = "lp19", Item = "lp19_tile001" },
+    { Name = "lp19", Item = "lp19_tile002" },
+    { Name = "lp19", Item = "lp19_tile003" },
+    { Name = "lp19", Item = "lp19_tile004" },
+    { Name = "lp19", Item = "lp19_tile005" },
+    { Name = "lp19", Item = "lp19_tile006" },
+    { Name = "lp19", Item = "lp19_tile007" },
+    { Name = "lp19", Item = "lp19_tile008" },
+    { Name = "lp19", Item = "lp19_tile009" },
 }

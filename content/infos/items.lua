@@ -122,4 +122,14 @@ Items = {
     { Name = "ho002a_key002", IsVisible = true, IsActive = true },
     { Name = "ho002a_badge001", IsVisible = true, IsActive = true },
     { Name = "ho002a_badge002", IsVisible = true, IsActive = true },
+    -- lp19: the postcard's tiles.
+    { Name = "lp19_tile001", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile002", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile003", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile004", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile005", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile006", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile007", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile008", IsVisible = true, IsActive = true },
+    { Name = "lp19_tile009", IsVisible = true, IsActive = true },
 }

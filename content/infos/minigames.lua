@@ -22,4 +22,9 @@ Minigames = {
       ClickContinue = true, OnTriggerFailed = "mg001a_locked", LockMouseItem = "none" },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       NextGame = "mg002a", Param1 = "LockCorrect", Value1 = 1 },
+    -- The postcard puzzle: nine tiles to exchange and turn upright; the rotate button sits on the selected tile.
+    { Name = "lp19", Type = "pictureswap", Room = "lp19", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp19", Rounds = 1, ExitItem = "lp19_exit", FastSkip = true, CompletedKeyword = "lp_lp19_done",
+      CompletionKeyword = "lp_lp19_done", Param1 = "EnableRotate", Value1 = 4, Param2 = "DarkenIncorrect",
+      Value2 = 1, Param3 = "LockCorrect", Value3 = 1 },
 }

@@ -11,4 +11,5 @@ Room = {
     { Name = "ho001b", File = "ho001a/ho001b.lua" },
     { Name = "ho002a", File = "ho002a/ho002a.lua" },
     { Name = "mg001a", File = "mg001a/mg001a.lua" },
+    { Name = "lp19", File = "lp19/lp19.lua" },
 }

@@ -12,4 +12,6 @@ public:
     void RegisterTypes() override;
     // The plain play screen has no panel of its own for mini-games: theirs show while they run.
     bool ActivateMinigamePanel() const override { return true; }
+    // Swap puzzles with turning pieces show the rotate button on the selected piece.
+    bool UseRotatorItem() const override { return true; }
 };

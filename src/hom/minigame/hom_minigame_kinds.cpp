@@ -1,6 +1,7 @@
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
+#include "hom/minigame/hom_minigame_swapbase.h"
 
 namespace hom {
 
@@ -16,6 +17,7 @@ template <typename T> HOMMinigameBase* MakeKind(HOMRoom* room) {
 void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("ho_normal", &MakeKind<HOMMinigameHO>, false);
     factory.Register("ho_pair", &MakeKind<HOMMinigameHOPair>, false);
+    factory.Register("pictureswap", &MakeKind<HOMMinigamePictureSwap>, false);
 }
 
 } // namespace hom

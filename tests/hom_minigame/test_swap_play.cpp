@@ -1,0 +1,171 @@
+// The postcard puzzle as a player meets it in the running sample game: nine tiles dealt off their places
+// and turned, the rotate button on the selected tile, an exchange by two clicks, then the hints solve it
+// and the puzzle closes with its keyword; a second opening is skipped to its end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_harness.h"
+#include "game/plain_game_state.h"
+#include "game/plain_sys_opt.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "hom/rooms/kinds/hom_item_manipulator.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+}
+
+class SwapPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFramework();
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+        harness = std::make_unique<harness::AppHarness>();
+    }
+    void TearDown() override {
+        harness.reset();
+        hooks->Shutdown();
+        hooks.reset();
+        ResetFramework();
+    }
+    static PlainGameState* Play() {
+        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    }
+    void Click(const math::Vec2& p) {
+        harness->MoveMouse(p.x, p.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(1);
+        harness->Button(0, false);
+        harness->Frames(2);
+    }
+    void EnterPlay() {
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ASSERT_NE(menu, nullptr);
+        ui::UIWidget* start = menu->FindChild("start_bg");
+        ASSERT_NE(start, nullptr);
+        Click(start->GetPos() + start->GetSize() * 0.5f);
+        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
+             ++i)
+            harness->Frames(1);
+        harness->Frames(2);
+        ASSERT_NE(Play(), nullptr);
+        ASSERT_NE(Play()->GetRoom(), nullptr);
+    }
+    hom::HOMMinigameOverlay* Open(const std::string& name) {
+        auto* overlay = new hom::HOMMinigameOverlay(Play()->GetRoom(), false);
+        if (!overlay->Open(name, false)) {
+            delete overlay;
+            return nullptr;
+        }
+        hom::HOMPopupManager::Instance().QueueOverlay(overlay, true, "", "");
+        harness->Frames(90);
+        return overlay;
+    }
+    static hom::HOMMinigamePictureSwap* Game(hom::HOMMinigameOverlay* overlay) {
+        return overlay && overlay->GetHolder()
+                   ? dynamic_cast<hom::HOMMinigamePictureSwap*>(overlay->GetHolder()->game.get())
+                   : nullptr;
+    }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+
+    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<harness::AppHarness> harness;
+};
+
+TEST_F(SwapPlay, ThePostcardIsPlayedWithTheRotateButtonAndSolvedByHints) {
+    ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    EnterPlay();
+    hom::HOMMinigameOverlay* overlay = Open("lp19");
+    hom::HOMMinigamePictureSwap* game = Game(overlay);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->pieces.size(), 9u);
+    EXPECT_EQ(game->rotateSteps, 4);
+    for (const auto& piece : game->pieces) {
+        EXPECT_FALSE(game->IsInPlace(piece.get(), -1, false)) << piece->item->name;
+        EXPECT_EQ(piece->item->GetImage().empty(), false);
+    }
+    ASSERT_NE(game->rotator, nullptr);
+    EXPECT_TRUE(game->rotator->removed);
+
+    // The player picks a tile: the rotate button sits on it with its picture.
+    hom::HOMSwapPiece* first = game->pieces[0].get();
+    Click(Middle(first->item));
+    ASSERT_EQ(game->selection, first);
+    harness->Frames(2);
+    EXPECT_FALSE(game->rotator->removed);
+    EXPECT_EQ(game->rotator->GetTarget(), first->item);
+    EXPECT_TRUE(game->rotator->offIcon.HasImage());
+    // The button turns the tile a quarter.
+    const int turned = first->rotation;
+    Click(Middle(first->item));
+    EXPECT_EQ(first->rotation, (turned + 1) % 4);
+    // A second tile: the two exchange places.
+    if (game->selection != first) {
+        Click(Middle(first->item));
+    }
+    hom::HOMSwapPiece* second = game->pieces[1].get();
+    const int firstSlot = first->slot;
+    const int secondSlot = second->slot;
+    const math::Vec2 secondPlace = second->item->position;
+    Click(Middle(second->item));
+    EXPECT_EQ(first->slot, secondSlot);
+    EXPECT_EQ(second->slot, firstSlot);
+    harness->Frames(10);
+    EXPECT_NEAR(first->item->position.x, secondPlace.x, 1e-4f);
+
+    // Hints solve the rest, each one clicking or turning for the player.
+    for (int hint = 0; hint < 40 && !game->done; ++hint) {
+        overlay->OnHintRequest(0);
+        harness->Frames(20);
+    }
+    ASSERT_TRUE(game->done);
+    for (int i = 0; i < 600 && IsOpen("lp19"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("lp19"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp19_done"));
+}
+
+TEST_F(SwapPlay, TheSkipSolvesThePostcardAStepAFrame) {
+    ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    EnterPlay();
+    hom::HOMMinigameOverlay* overlay = Open("lp19");
+    hom::HOMMinigamePictureSwap* game = Game(overlay);
+    ASSERT_NE(game, nullptr);
+    game->SolveAndFinish();
+    EXPECT_TRUE(game->solving);
+    for (int i = 0; i < 600 && IsOpen("lp19"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("lp19"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp19_done"));
+}
+
+} // namespace
