@@ -102,7 +102,9 @@ protected:
         Dx8Surface::RegisterSurfaceTypes();
     }
     void TearDown() override {
+        // The next renderer registers the picture formats with the fresh resource manager again.
         res::ResMan::ResetForTests();
+        Dx8Surface::ResetForTests();
         Graphics::DestroyInstance();
         RoomsFixture::TearDown();
     }

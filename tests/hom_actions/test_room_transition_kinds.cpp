@@ -11,6 +11,7 @@
 
 #include "foundation/mouse.h"
 #include "foundation/resman.h"
+#include "graphics/dx8_surface.h"
 #include "hom/actions/hom_room_transition.h"
 #include "hom_rooms/rooms_test_support.h"
 
@@ -286,7 +287,9 @@ protected:
         std::filesystem::create_directories("img");
     }
     void TearDown() override {
+        // A renderer made later registers its picture formats with the fresh manager again.
         res::ResMan::ResetForTests();
+        Dx8Surface::ResetForTests();
         RoomsFixture::TearDown();
     }
     // The room loads with its images, as a room does: entry, images, then the release pass.
