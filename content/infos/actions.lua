@@ -26,6 +26,7 @@ Actions = {
     { Name = "rm002_bell_ring", Action = "SET_ACTIVE", ItemID = "rm002_sign", Var1 = "1", Delay = 0.5 },
     { Name = "rm002_bell_ring", Action = "GLOW_ITEM", ItemID = "rm002_sign", Var1 = "2", Delay = 1.6 },
     { Name = "rm002_bell_ring", Action = "ENABLE_HINTING", ItemID = "rm002_sign", Var1 = "1" },
+    { Name = "rm002_bell_ring", Action = "CHANGE_ANIMATION", ItemID = "rm002_steam", Var1 = "gusty" },
     { Name = "rm002_sign_turn", Action = "HIDE_ITEM", Var1 = "0.5" },
     { Name = "rm002_sign_turn", Action = "SET_ACTIVE", Var1 = "0" },
     { Name = "rm002_sign_turn", Action = "SET_CURSOR", ItemID = "rm002_bell", Var1 = "hand" },

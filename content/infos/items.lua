@@ -62,17 +62,22 @@ Items = {
 
     -- rm002: the booking hall
     { Name = "rm002_exit_right", Cursor = "right", Tooltip = "TT_TO_PLATFORM", IsVisible = true, IsActive = true,
-      MetaData = "room[rm001]", OnUse = "go_rm001" },
+      MetaData = "room[rm001]", OnUse = "go_rm001", IsGlowing = true, GlowFX = "highlight_f" },
     { Name = "rm002_counter", Cursor = "magnify", Tooltip = "TT_COUNTER", IsVisible = true, IsActive = true,
-      OnUse = "rm002_open_counter" },
-    { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true },
-    { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true },
+      OnUse = "rm002_open_counter", IsGlowing = true, GlowFX = "highlight", SelectedFX = "outline" },
+    { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true,
+      IsGlowing = true, GlowFX = "spec_glow_y" },
+    { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true, IsGlowing = true,
+      GlowFX = "colorize_r2", SelectedFX = "throb" },
     { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true,
-      OnUse = "rm002_scale_tip" },
+      OnUse = "rm002_scale_tip", IsGlowing = true, GlowFX = "float", SelectedFX = "outline" },
     -- The counter's bell opens the ticket window: its sign shows; a click on the sign turns it away.
-    { Name = "rm002_bell", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_bell_ring" },
-    { Name = "rm002_ticket", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_ticket_slide" },
-    { Name = "rm002_sign", Cursor = "hand", IsVisible = false, IsActive = false, OnUse = "rm002_sign_turn" },
+    { Name = "rm002_bell", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_bell_ring",
+      GlowFX = "bobbing[4,2]" },
+    { Name = "rm002_ticket", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_ticket_slide",
+      GlowFX = "spectral_b" },
+    { Name = "rm002_sign", Cursor = "hand", IsVisible = false, IsActive = false, OnUse = "rm002_sign_turn",
+      GlowFX = "glow[0.5]" },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",

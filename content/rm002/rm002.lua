@@ -20,4 +20,10 @@ Layers = {
       ImageWidth = 150, ImageHeight = 40, LayerID = 45 },
     { Name = "rm002_exit_right", Image = "exit_right.png", X = 934, Y = 300, Width = 90, Height = 200,
       ImageWidth = 90, ImageHeight = 200, LayerID = 20 },
+    -- Steam from the ticket window's kettle (a smoke file with named states) and a star of sparks on the wall (a
+    -- particle grid); both are drawn by the item, not from a picture.
+    { Name = "rm002_steam[smoke:steam]", Image = "", X = 700, Y = 300, Width = 40, Height = 40,
+      ImageWidth = 40, ImageHeight = 40, LayerID = 25 },
+    { Name = "rm002_sparks[graphfx:effects/rm002_sparks.lua]", Image = "", X = 60, Y = 38, Width = 130,
+      Height = 120, ImageWidth = 130, ImageHeight = 120, LayerID = 60 },
 }

@@ -168,7 +168,7 @@ public:
     void ClearAnimations(bool stop);
     void ComputePlayArea();
     void LoadLayout(const std::string& name);
-    int PlayEffect(const std::string& suffix, HOMItem* item, const math::Vec2& pos);
+    virtual int PlayEffect(const std::string& suffix, HOMItem* item, const math::Vec2& pos);
     // The first entry of the item list that takes the name; false without an item list.
     bool FindListEntry(const std::string& name, const ItemListRow** outEntry) const;
 

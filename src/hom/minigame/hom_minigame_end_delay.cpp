@@ -1,5 +1,6 @@
 #include "hom/minigame/hom_minigame_end_delay.h"
 
+#include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "hom/data/hom_data.h"
 #include "hom/minigame/hom_minigame_base.h"
@@ -11,61 +12,147 @@ namespace hom {
 namespace {
 
 constexpr float kClickMessageSeconds = 4.0f;
+constexpr float kClearMessageSeconds = 0.1f;
+// Above every other message of the room.
+constexpr int kMessagePriority = 9999;
 
 HOMMinigameEndDelay* CreateDefault(HOMMinigameBase* game, const std::string& args) {
     return new HOMMinigameEndDelay(game, args);
 }
 
+HOMMinigameEndDelay* CreateGraphFX(HOMMinigameBase* game, const std::string& args) {
+    return new HOMMinigameEndDelayGraphFX(game, args);
+}
+
+const MinigameInfo* RecordOf(const HOMMinigameBase* game) {
+    return game != nullptr ? game->record : nullptr;
+}
+
+float DefaultLength() {
+    const HOMSysOpt* hooks = HOMSysOpt::Instance();
+    return hooks != nullptr ? hooks->GetEndDelayTime() : 2.0f;
+}
+
 } // namespace
 
 HOMMinigameEndDelay::HOMMinigameEndDelay(HOMMinigameBase* game, const std::string& args)
-    : game(game), args(args) {}
+    : game(game), args(args), counter(DefaultLength()) {}
+
+bool HOMMinigameEndDelay::WaitsForClick() const {
+    const MinigameInfo* record = RecordOf(game);
+    return record != nullptr && record->ClickContinue;
+}
 
 void HOMMinigameEndDelay::Init() {
-    const MinigameInfo* record = game != nullptr ? game->record : nullptr;
-    float length = 0.0f;
-    if (record != nullptr && record->WinDelay > 0.0f) {
-        length = record->WinDelay;
-    } else {
-        const HOMSysOpt* hooks = HOMSysOpt::Instance();
-        length = hooks != nullptr ? hooks->GetEndDelayTime() : 2.0f;
+    if (const MinigameInfo* record = RecordOf(game)) {
+        if (record->WinDelay > 0.0f)
+            counter.duration = record->WinDelay;
+        ticks = !record->ClickContinue;
     }
-    timer = math::Counter(length, length);
-    waitsForClick = record != nullptr && record->ClickContinue;
+    counter.remaining = counter.duration;
     started = true;
-    finished = false;
-    if (waitsForClick && game->room != nullptr) {
-        game->room->ShowMessage(game->room->GetClickToContinueText(), kClickMessageSeconds, 0);
-    }
+    UpdateMessage();
 }
 
 void HOMMinigameEndDelay::Reset() {
     started = false;
     finished = false;
-    timer.remaining = timer.duration;
+    counter.remaining = counter.duration;
 }
 
 bool HOMMinigameEndDelay::Skip(bool force) {
-    if (force || waitsForClick) {
+    if (started || force) {
+        started = true;
+        if (force || WaitsForClick())
+            counter.remaining = -1.0f;
+    }
+    const bool over = counter.remaining < 0.0f;
+    // The game counts as closable at once, and the click message goes with it.
+    if (over && started && !finished) {
         finished = true;
-        timer.remaining = math::Counter::kDoneValue;
+        OnFinished();
+    }
+    return over;
+}
+
+bool HOMMinigameEndDelay::Tick(float dt) {
+    if (finished)
+        return true;
+    if (!started)
+        return false;
+    if (ticks)
+        counter.Advance(dt);
+    if (counter.remaining < 0.0f) {
+        finished = true;
+        OnFinished();
+    } else {
+        UpdateMessage();
     }
     return finished;
 }
 
-bool HOMMinigameEndDelay::Tick(float dt) {
-    if (!started || finished) {
-        return finished;
-    }
-    // A click-to-continue delay ends only through Skip.
-    if (waitsForClick) {
-        return false;
-    }
-    timer.remaining -= dt;
-    if (timer.remaining < 0.0f) {
+void HOMMinigameEndDelay::UpdateMessage() {
+    HOMRoom* room = game != nullptr ? game->room : nullptr;
+    if (room == nullptr || !WaitsForClick())
+        return;
+    if (!finished)
+        room->ShowMessage(room->GetClickToContinueText(), kClickMessageSeconds, kMessagePriority);
+    else
+        room->ShowMessage(std::string(), kClearMessageSeconds, kMessagePriority);
+}
+
+void HOMMinigameEndDelay::OnFinished() {
+    if (finished)
+        UpdateMessage();
+}
+
+HOMMinigameEndDelayGraphFX::HOMMinigameEndDelayGraphFX(HOMMinigameBase* game, const std::string& args)
+    : HOMMinigameEndDelay(game, args) {
+    ticks = false;
+}
+
+void HOMMinigameEndDelayGraphFX::Init() {
+    if (args.empty()) {
+        const MinigameInfo* record = RecordOf(game);
+        ELOG(MSG_WARNING) << "No graphfx file specified for minigame "
+                          << (record ? record->Name : std::string()) << " !!!";
         finished = true;
+        return;
     }
+    grids.Load("effects/" + args + ".lua");
+    started = true;
+    UpdateMessage();
+}
+
+void HOMMinigameEndDelayGraphFX::Reset() {
+    HOMMinigameEndDelay::Reset();
+    grids.Reset();
+    done = false;
+}
+
+bool HOMMinigameEndDelayGraphFX::Skip(bool force) {
+    if (!started && !force)
+        return false;
+    started = true;
+    done = force || grids.looping;
+    return done;
+}
+
+bool HOMMinigameEndDelayGraphFX::Tick(float dt) {
+    if (!started)
+        return false;
+    grids.Tick(dt);
+    finished = done || grids.IsFinished();
+    if (finished)
+        OnFinished();
+    else
+        UpdateMessage();
     return finished;
+}
+
+void HOMMinigameEndDelayGraphFX::RenderFront(const math::Vec2& offset, float zoom) {
+    if (started)
+        grids.Render(offset, zoom);
 }
 
 HOMMinigameEndDelayFactory& HOMMinigameEndDelayFactory::Instance() {
@@ -75,16 +162,15 @@ HOMMinigameEndDelayFactory& HOMMinigameEndDelayFactory::Instance() {
 
 HOMMinigameEndDelayFactory::HOMMinigameEndDelayFactory() {
     Register("default", CreateDefault, false);
+    Register("graphfx", CreateGraphFX, false);
 }
 
 void HOMMinigameEndDelayFactory::Register(const std::string& name, Creator creator, bool replace) {
-    if (name.empty()) {
+    if (name.empty())
         return;
-    }
     if (Entry* entry = entries.Find(name)) {
-        if (replace) {
+        if (replace)
             entry->creator = creator;
-        }
         return;
     }
     auto entry = std::make_unique<Entry>();
@@ -100,10 +186,10 @@ HOMMinigameEndDelay* HOMMinigameEndDelayFactory::Create(const std::string& spec,
     const Entry* entry = entries.Find(kind);
     if (entry == nullptr || entry->creator == nullptr) {
         entry = entries.Find("default");
+        args.clear();
     }
-    if (entry == nullptr || entry->creator == nullptr) {
+    if (entry == nullptr || entry->creator == nullptr)
         return nullptr;
-    }
     return entry->creator(game, args);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cutscene/actor.h"
 #include "hom/actions/hom_effect_item.h"
+#include "hom/actions/hom_fx_items.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_bgscene_item.h"
@@ -50,6 +51,8 @@ HOMItemFactory::HOMItemFactory() {
     Register("character", &Make<HOMCharacterItem>);
     Register("waterfx", &Make<HOMWaterItem>);
     Register("effect", &MakeEffectItem);
+    Register("graphfx", &Make<HOMGraphFXItem>);
+    Register("smoke", &Make<HOMSmokeItem>);
     cutscene::ActorFactory::Instance().Register("roomitem", &MakeRoomItemActor, false);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/state_cache.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_audio_manager.h"
+#include "hom/actions/hom_flee_mouse.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_item_data.h"
@@ -67,8 +68,9 @@ void HOMSysOpt::LoadAssets() {
 }
 
 void HOMSysOpt::RegisterTypes() {
-    // The tutorial's conditions and events, the overlay animations' keys and the animated sprites'
-    // behaviours register here once those kinds exist.
+    // The tutorial's conditions and events and the overlay animations' keys register here once those
+    // kinds exist.
+    HOMFleeMouseBehaviour::Register();
 }
 
 void HOMSysOpt::Shutdown() {

@@ -39,14 +39,7 @@ void HOMBipedItem::RenderFront(const math::Vec2& itemPosition, const math::Vec2&
     Place(itemPosition, offset, zoom);
     HOMItemGlow* glowNow = GetCurrentGlow();
     biped.additive = glowNow ? glowNow->IsAdditive() : true;
-    math::Color tinted = color;
-    if (glowNow && glowNow->GetTint() != -1) {
-        const uint32_t tint = uint32_t(glowNow->GetTint());
-        tinted.r *= float((tint >> 16) & 0xFF) / 255.0f;
-        tinted.g *= float((tint >> 8) & 0xFF) / 255.0f;
-        tinted.b *= float(tint & 0xFF) / 255.0f;
-        tinted.a *= float((tint >> 24) & 0xFF) / 255.0f;
-    }
+    const math::Color tinted = GlowTint(glowNow, color);
     biped.color = math::PackColor(tinted.r, tinted.g, tinted.b, tinted.a);
     biped.Render(math::Vec2(0.0f, 0.0f));
     biped.additive = false;

@@ -113,14 +113,7 @@ void HOMSpriteItem::RenderFront(const math::Vec2& itemPosition, const math::Vec2
     const bool savedAdditive = sprite.additive;
     HOMItemGlow* glowNow = GetCurrentGlow();
     sprite.additive = glowNow ? glowNow->IsAdditive() : true;
-    math::Color tinted = color;
-    if (glowNow && glowNow->GetTint() != -1) {
-        const uint32_t tint = uint32_t(glowNow->GetTint());
-        tinted.r *= float((tint >> 16) & 0xFF) / 255.0f;
-        tinted.g *= float((tint >> 8) & 0xFF) / 255.0f;
-        tinted.b *= float(tint & 0xFF) / 255.0f;
-        tinted.a *= float((tint >> 24) & 0xFF) / 255.0f;
-    }
+    const math::Color tinted = GlowTint(glowNow, color);
     sprite.color = math::PackColor(tinted.r, tinted.g, tinted.b, tinted.a);
     sprite.rotation = rotation;
     PlaceForDraw(itemPosition, offset, zoom);
