@@ -19,6 +19,7 @@
 #include "graphics/graphics.h"
 #include "graphics/graphics_test_support.h"
 #include "hom_rooms/rooms_test_support.h"
+#include "scene/part2d_cache.h"
 
 namespace room_fx_test {
 
@@ -97,12 +98,15 @@ protected:
             return;
         g->SetDefaultRenderStates();
         screen::SetScreenSize(1024, 768);
+        part2d::Part2DCache::ResetForTests();
         res::ResMan::ResetForTests();
         Dx8Surface::ResetForTests();
         Dx8Surface::RegisterSurfaceTypes();
     }
     void TearDown() override {
-        // The next renderer registers the picture formats with the fresh resource manager again.
+        // The next renderer registers the picture formats with the fresh resource manager again, and no
+        // cached particle system keeps a picture of this one.
+        part2d::Part2DCache::ResetForTests();
         res::ResMan::ResetForTests();
         Dx8Surface::ResetForTests();
         Graphics::DestroyInstance();

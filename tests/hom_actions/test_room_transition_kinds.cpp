@@ -14,6 +14,7 @@
 #include "graphics/dx8_surface.h"
 #include "hom/actions/hom_room_transition.h"
 #include "hom_rooms/rooms_test_support.h"
+#include "scene/part2d_cache.h"
 
 namespace {
 
@@ -281,6 +282,7 @@ protected:
             rooms.push_back({name, "", ""});
         rooms.push_back({"loose", "", "UnmanagedAssets = true"});
         WriteRooms(rooms);
+        part2d::Part2DCache::ResetForTests();
         res::ResMan::ResetForTests();
         res::ResMan::Instance().RegisterExtension(&NotedFile::Make, "tst");
         NotedFile::Unloaded().clear();
@@ -288,6 +290,7 @@ protected:
     }
     void TearDown() override {
         // A renderer made later registers its picture formats with the fresh manager again.
+        part2d::Part2DCache::ResetForTests();
         res::ResMan::ResetForTests();
         Dx8Surface::ResetForTests();
         RoomsFixture::TearDown();
