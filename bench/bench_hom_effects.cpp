@@ -1,6 +1,13 @@
-// The frame's effects on the OpenGL renderer, each beside its baseline. A room of 100 sprite items with a
-// running crossfade, water or blur against the same room's plain frame (update and drawing): "ratio" is
-// effect frame / plain frame in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time.
+// Effects by name beside the work they stand for, each pair in one run with its ratio:
+// - a room frame with 20 running particle effects through the effect manager (update, both draw passes)
+//   and its 10 items, against the same 20 particle systems from the particle cache driven directly
+//   through the scene layer with the same room drawn (target: within 1.2x);
+// - the edge shapes of a 512 x 512 masked item (all five types, at the edge effects' default granularity
+//   of 4 pixels and at every pixel), against decoding that item's PNG (target at 4 pixels: below 1x);
+// - a room of 100 sprite items with a running crossfade, water or blur against the same room's plain
+//   frame (target: within 2x).
+// "ratio" is engine / direct in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time
+// (the software renderer's own threads and a busy machine stay out of it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,10 +23,12 @@
 
 #include "foundation/log.h"
 #include "foundation/mouse.h"
+#include "foundation/random.h"
 #include "foundation/screen_values.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/dx8_surface.h"
 #include "graphics/graphics.h"
+#include "hom/actions/hom_edge_shape.h"
 #include "hom/actions/hom_effects.h"
 #include "hom/actions/hom_room_transition.h"
 #include "hom/actions/hom_room_water.h"
@@ -27,12 +36,19 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "platform/gpu/image_codec.h"
+#include "platform/image_test_files.h"
+#include "scene/part2d.h"
+#include "scene/part2d_cache.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSide = 64;
+constexpr int kEffects = 20;
+constexpr int kItems = 10;
+constexpr uint32_t kBigSide = 512;
+constexpr float kStep = 1.0f / 60.0f;
 
 double ThreadSeconds() {
     timespec now{};
@@ -51,6 +67,237 @@ template <typename Work> Spent Measure(Work&& work) {
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             ThreadSeconds() - cpuStart};
 }
+
+void SetRatios(benchmark::State& state, const Spent& engine, const Spent& direct) {
+    state.counters["ratio"] = engine.wall / direct.wall;
+    state.counters["cpu_ratio"] = engine.cpu / direct.cpu;
+}
+
+// A disc with a hole, the rest transparent: the item's outline has something to follow.
+std::vector<uint32_t> RingPixels(uint32_t side) {
+    std::vector<uint32_t> px(size_t(side) * side);
+    const float c = float(side) / 2.0f;
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            const float dx = float(x) - c, dy = float(y) - c;
+            const float r2 = dx * dx + dy * dy;
+            const bool on = r2 < c * c && r2 > c * c / 9.0f;
+            px[size_t(y) * side + x] =
+                (on ? 0xFF000000u : 0u) | ((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | 0x60;
+        }
+    return px;
+}
+
+void WriteBytes(const std::string& path, const imagetest::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class Scene {
+public:
+    Scene() {
+        for (uint32_t& route : util::Log::Instance().routing)
+            route = 0;
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        root = fs::temp_directory_path() / ("bench_hom_effects_" + std::to_string(::getpid()));
+        fs::create_directories(root / "infos");
+        fs::create_directories(root / "rooms");
+        fs::current_path(root);
+        bigPng = imagetest::PngArgb(kBigSide, kBigSide, RingPixels(kBigSide));
+        WriteBytes("rooms/big.png", bigPng);
+        WriteBytes("rooms/small.png", imagetest::PngArgb(64, 64, RingPixels(64)));
+        WriteBytes("dot.png", imagetest::PngArgb(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFFu)));
+        std::ofstream("fx.p2d")
+            << "Part2D = { { Image = 'dot.png', MaxC = 120, Additive = true, GenRate = 0.01,"
+               " Lifespan = { 0.6, 1.0 }, SizeFromMin = { 0.01, 0.01 }, SizeFromMax = { 0.02, 0.02 } } }";
+        std::ofstream("infos/effects.lua")
+            << "Effects = { { Name = 'bench_fx', Type = 'part', File = 'fx.p2d' } }";
+        std::ofstream items("infos/items.lua");
+        items << "Items = {\n";
+        for (int i = 0; i < kItems; ++i)
+            items << "{ Name = 'item" << i << "', IsVisible = true, IsActive = true },\n";
+        items << "{ Name = 'big', IsVisible = true, IsActive = true },\n}\n";
+        items.close();
+        std::ofstream("infos/room.lua")
+            << "Room = { { Name = 'fx', File = 'rooms/fx.lua' }, { Name = 'big', File = 'rooms/big.lua' } }";
+        std::ofstream room("rooms/fx.lua");
+        room << "Layers = {\n";
+        for (int i = 0; i < kItems; ++i)
+            room << "{ Name = 'item" << i << "', Image = 'small.png', X = " << 60 + i * 90
+                 << ", Y = " << 100 + (i % 3) * 200
+                 << ", Width = 64, Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = " << i
+                 << " },\n";
+        room << "}\n";
+        room.close();
+        std::ofstream("rooms/big.lua")
+            << "Layers = { { Name = 'big', Image = 'big.png', X = 100, Y = 100, Width = 512,"
+               " Height = 512, ImageWidth = 512, ImageHeight = 512, LayerID = 1 } }";
+        auto g = std::make_unique<Dx8Graphics>();
+        g->sleep = [](int) {};
+        if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
+            graphics = g.get();
+            Graphics::SetInstance(std::move(g));
+            Dx8Surface::RegisterSurfaceTypes();
+        }
+        screen::SetScreenSize(1024, 768);
+        hooks = std::make_unique<hom::HOMSysOpt>();
+        if (!graphics)
+            return;
+        fxRoom = std::make_unique<hom::HOMRoom>();
+        fxRoom->Load("fx");
+        bigRoom = std::make_unique<hom::HOMRoom>();
+        bigRoom->Load("big");
+        Frame(*fxRoom, [] {});
+        Frame(*bigRoom, [] {});
+    }
+    ~Scene() {
+        hom::HOMEffectManager::ResetForTests();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    template <typename Extra> void Frame(hom::HOMRoom& room, Extra&& extra) {
+        graphics->BeginScene();
+        graphics->SetDefaultRenderStates();
+        room.Render(math::Vec2(0.0f, 0.0f), 1.0f);
+        extra();
+        graphics->EndScene();
+        graphics->Present();
+    }
+
+    static math::Vec2 EffectPos(int i) { return {0.05f + 0.045f * float(i), 0.2f + 0.03f * float(i % 5)}; }
+
+    fs::path root;
+    imagetest::Bytes bigPng;
+    Dx8Graphics* graphics = nullptr;
+    std::unique_ptr<hom::HOMSysOpt> hooks;
+    std::unique_ptr<hom::HOMRoom> fxRoom;
+    std::unique_ptr<hom::HOMRoom> bigRoom;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+constexpr int kWarmFrames = 90;
+
+// Both sides at once, frame by frame in turn, so that a busy machine weighs on both alike: 20 effects
+// through the manager, and the same systems from the cache emitted, updated and drawn by hand.
+void BM_EffectsRoomFrame(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.graphics) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    hom::HOMEffectManager::ResetForTests();
+    hom::HOMEffectManager& manager = hom::HOMEffectManager::Instance();
+    for (int i = 0; i < kEffects; ++i)
+        manager.CreateEffect("bench_fx", Scene::EffectPos(i), {0.04f, 0.04f}, true, i % 2 ? 1 : -1, nullptr);
+    part2d::Part2DCache& cache = part2d::Part2DCache::Instance();
+    std::vector<part2d::ParticleSystem*> systems;
+    for (int i = 0; i < kEffects; ++i)
+        systems.push_back(cache.Acquire("fx.p2d", 0));
+
+    auto managedFrame = [&] {
+        scene.fxRoom->Update(kStep);
+        manager.Update(kStep);
+        scene.Frame(*scene.fxRoom, [&] {
+            manager.RenderUnderUI({0.0f, 0.0f}, 1.0f);
+            manager.RenderOverUI({0.0f, 0.0f}, 1.0f);
+        });
+    };
+    auto directFrame = [&] {
+        scene.fxRoom->Update(kStep);
+        for (int i = 0; i < kEffects; ++i) {
+            systems[size_t(i)]->EmitInRect(kStep, Scene::EffectPos(i), {0.04f, 0.04f});
+            systems[size_t(i)]->Update(kStep);
+        }
+        scene.Frame(*scene.fxRoom, [&] {
+            for (part2d::ParticleSystem* system : systems)
+                system->Render({0.0f, 0.0f}, 1.0f, {0.0f, 0.0f}, {1.0f, 1.0f});
+        });
+    };
+    for (int i = 0; i < kWarmFrames; ++i) {
+        managedFrame();
+        directFrame();
+    }
+    Spent managed, direct;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const Spent m = Measure(managedFrame);
+        const Spent d = Measure(directFrame);
+        managed.wall += m.wall;
+        managed.cpu += m.cpu;
+        direct.wall += d.wall;
+        direct.cpu += d.cpu;
+        ++frames;
+    }
+    for (part2d::ParticleSystem* system : systems)
+        cache.Release(system);
+    hom::HOMEffectManager::ResetForTests();
+    state.counters["managed_ms"] = managed.wall * 1e3 / double(frames);
+    state.counters["direct_ms"] = direct.wall * 1e3 / double(frames);
+    SetRatios(state, managed, direct);
+}
+BENCHMARK(BM_EffectsRoomFrame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// All five shape types over the 512 x 512 item at the granularity given (the edge effects' default is 4).
+Spent EdgeShapes(hom::HOMItem* item, float granularity, int64_t iterations, size_t& points) {
+    hom::HOMEdgeShape shape;
+    return Measure([&] {
+        for (int64_t n = 0; n < iterations; ++n)
+            for (int type = 0; type <= hom::HOMEdgeShape::kOutline; ++type) {
+                shape.BuildForItem(item, granularity, 0.0f, true, type);
+                points += shape.GetPoints().size();
+            }
+    });
+}
+
+Spent DecodeBig(const imagetest::Bytes& png, int64_t iterations, bool& ok) {
+    gfxdev::DecodedImage image;
+    std::string error;
+    return Measure([&] {
+        for (int64_t n = 0; n < iterations; ++n)
+            ok = gfxdev::DecodeImage(png.data(), png.size(), image, error) && ok;
+    });
+}
+
+void BM_EdgeShapesOfA512Item(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.graphics || scene.bigRoom->items.Count() == 0) {
+        state.SkipWithError("no OpenGL device or no item");
+        return;
+    }
+    hom::HOMItem* item = scene.bigRoom->items[0];
+    int64_t iterations = 0;
+    for (auto _ : state)
+        ++iterations;
+    size_t points = 0;
+    bool decoded = true;
+    const Spent shapes = EdgeShapes(item, float(state.range(0)), iterations, points);
+    const Spent decode = DecodeBig(scene.bigPng, iterations, decoded);
+    if (!decoded || points == 0) {
+        state.SkipWithError("the picture did not decode or the shapes are empty");
+        return;
+    }
+    state.counters["shapes_ms"] = shapes.wall * 1e3 / double(iterations);
+    state.counters["decode_ms"] = decode.wall * 1e3 / double(iterations);
+    state.counters["points"] = double(points) / double(iterations);
+    SetRatios(state, shapes, decode);
+}
+BENCHMARK(BM_EdgeShapesOfA512Item)
+    ->Arg(4)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------
+// A room frame with a running crossfade, water or blur beside the plain room frame.
+
+constexpr int kSide = 64; // the room frame case's sprites
 
 // A 32-bit TGA of a soft disc.
 std::vector<uint8_t> DiscTga() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cutscene/avi_video.h"
 #include "cutscene/video.h"
 
 namespace cutscene {
@@ -49,7 +50,9 @@ Video* VideoCache::Acquire(const std::string& path) {
             return video;
         }
     }
-    std::unique_ptr<Video> video = factory ? factory(path) : std::make_unique<Video>(path);
+    std::unique_ptr<Video> video = factory                     ? factory(path)
+                                   : AviVideo::IsAviPath(path) ? std::make_unique<AviVideo>(path)
+                                                               : std::make_unique<Video>(path);
     if (!video)
         return nullptr;
     // A file that does not load still gives a video, which shows nothing and has ended.

@@ -1,3 +1,5 @@
+#include "hom/minigame/hom_minigame_combi.h"
+#include "hom/minigame/hom_minigame_combi_switch.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
@@ -17,6 +19,9 @@ template <typename T> HOMMinigameBase* MakeKind(HOMRoom* room) {
 void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("ho_normal", &MakeKind<HOMMinigameHO>, false);
     factory.Register("ho_pair", &MakeKind<HOMMinigameHOPair>, false);
+    factory.Register("combi", &MakeKind<HOMMinigameCombi>, false);
+    factory.Register("combi_switch", &MakeKind<HOMMinigameCombiSwitch>, false);
+    factory.Register("combi_switchrot", &MakeKind<HOMMinigameCombiSwitchRot>, false);
     factory.Register("pictureswap", &MakeKind<HOMMinigamePictureSwap>, false);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// A video of an AVI file on disk, played once through the renderer's video image and drawn centred on
+// the screen at its own size: what the video cache hands out for ".avi" paths.
+#include <string>
+
+#include "cutscene/video.h"
+
+class Image;
+
+namespace cutscene {
+
+class AviVideo : public Video {
+public:
+    explicit AviVideo(const std::string& path);
+    ~AviVideo() override;
+
+    // Whether the path names an AVI file (by its extension, any case).
+    static bool IsAviPath(const std::string& path);
+
+    bool Load() override;
+    // Follows the renderer's frame clock; the last frame is the frame count, reached once the clip ran out.
+    void Tick(float dt) override;
+    void Render(const math::Vec2& offset, float scale) override;
+    void Rewind() override;
+
+private:
+    Image* clip = nullptr;
+};
+
+} // namespace cutscene

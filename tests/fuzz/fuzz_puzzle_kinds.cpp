@@ -1,0 +1,178 @@
+// fuzz-libs: hom_minigame hom_data hom_rooms game
+// Bytes as a puzzle's content: byte 0 picks a row of the table below (a kind and its small fixture room),
+// byte 1 switches the kinds' parameters on, then the text up to the first zero byte gives the item-list
+// entries one per line ("VariationC|CustomData"), and the text after it is the record's data: the file
+// its CustomData names for kinds that read a file (the dial lock), else the CustomData itself. The game
+// is made through the kind registry, started, ticked, clicked and alt-clicked, hinted, solved and stopped.
+// Loops and functions are refused up front: a script that never ends would only stall the fuzzer.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/random.h"
+#include "foundation/state_cache.h"
+#include "fuzz/fuzz_support.h"
+#include "hom/data/hom_data.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_factory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_sys_opt.h"
+
+namespace {
+
+constexpr size_t kMaxInput = 8192;
+constexpr int kFrames = 40;
+
+// One kind and its fixture: the entries' Item names in list order and the room items there are.
+struct Row {
+    const char* kind;
+    std::vector<const char*> entries;
+    std::vector<const char*> roomItems;
+    // The record's CustomData names a file holding the data text.
+    bool dataIsFile;
+};
+
+const Row kRows[] = {
+    {"combi", {"gear", "cog", "pin"}, {"gear_001", "cog_001", "pin_001", "gear", "stray"}, true},
+    {"combi_switch",
+     {"lid", "key", "ra", "rb", "rc"},
+     {"lid_001", "key_001", "ra_001", "rb_001", "rc_001"},
+     false},
+    {"combi_switchrot",
+     {"lid", "key", "ra", "rb", "rc"},
+     {"lid_001", "key_001", "ra_001", "rb_001", "rc_001"},
+     false},
+};
+
+const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
+                               "AltClick[1]",         "IsCombinationLock[1]",  "RotateTriggers[1]",
+                               "StaticTriggers[1]",   "InitialVariation[2]"};
+
+void Quiet(const char*) {}
+
+hom::HOMSysOpt* Setup() {
+    fuzz::SilenceLog();
+    util::Log::Instance().firstHook = Quiet;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("fuzz_puzzle_kinds_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "infos");
+    std::filesystem::current_path(folder);
+    std::ofstream("infos/items.lua") << "Items = { }\n";
+    return new hom::HOMSysOpt();
+}
+
+// Every byte as a Lua decimal escape: the text reaches the game unchanged and cannot end the string.
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        out += "\\" + std::to_string(int(c));
+    }
+    return out + "\"";
+}
+
+void Play(const Row& row) {
+    const MinigameInfo* record = MinigameData::Instance().Find("f");
+    if (!record) {
+        return;
+    }
+    hom::HOMRoom room;
+    room.name = "fuzz";
+    for (const char* name : row.roomItems) {
+        auto* item = new hom::HOMItem(&room);
+        item->name = name;
+        item->room = &room;
+        item->Reset();
+        room.items.Add(item);
+    }
+    std::unique_ptr<hom::HOMMinigameBase> game(
+        hom::HOMMinigameFactory::Instance().Create(row.kind, record, &room, nullptr));
+    if (!game) {
+        return;
+    }
+    game->Start();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        hom::HOMItem* item = room.items.At(frame % room.items.Count());
+        hom::HOMGameItem handle(item);
+        if (frame % 3 == 2) {
+            game->AltClickItem(handle);
+        } else {
+            game->ClickItem(handle);
+        }
+        if (frame % 7 == 0) {
+            game->Hint(0);
+        }
+        game->Tick(0.13f);
+        game->CheckDone();
+    }
+    game->OnClickEmpty();
+    game->OnTriggerFailed(nullptr);
+    game->Solve();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game->Tick(0.25f);
+        game->CheckDone();
+    }
+    game->Stop();
+    game->CheckDone();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static hom::HOMSysOpt* hooks = Setup();
+    (void)hooks;
+    if (size < 2 || size > kMaxInput) {
+        return 0;
+    }
+    const Row& row = kRows[data[0] % std::size(kRows)];
+    std::string params;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (data[1] & (1u << bit)) {
+            params += (params.empty() ? "" : "|") + std::string(kParams[bit]);
+        }
+    }
+    const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
+    const size_t split = input.find('\0');
+    const std::string_view lines = input.substr(0, split);
+    const std::string_view text =
+        split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    if (row.dataIsFile && fuzz::HasLoops(text)) {
+        return 0;
+    }
+
+    std::string list = "ItemList = {\n";
+    size_t start = 0;
+    for (const char* entry : row.entries) {
+        if (start > lines.size()) {
+            break;
+        }
+        const size_t end = std::min(lines.find('\n', start), lines.size());
+        const std::string_view line = lines.substr(start, end - start);
+        start = end + 1;
+        const size_t bar = line.find('|');
+        const int variations = std::atoi(std::string(line.substr(0, bar)).c_str()) % 1000;
+        const std::string_view custom =
+            bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+        list += "{ Name = 'f', Item = '" + std::string(entry) +
+                "', VariationC = " + std::to_string(variations) + ", CustomData = " + Quote(custom) + " },\n";
+    }
+    std::ofstream("infos/itemlist.lua") << list << "}\n";
+    if (row.dataIsFile) {
+        std::ofstream("data.lua", std::ios::binary).write(text.data(), std::streamsize(text.size()));
+    }
+    std::ofstream("infos/minigames.lua")
+        << "Minigames = { { Name = 'f', Type = '" << row.kind << "', ItemList = 'f', Parameters = '" << params
+        << "', CustomData = " << (row.dataIsFile ? Quote("data.lua") : Quote(text)) << " } }\n";
+    hom::ResetDataTablesForTests();
+    script::StateCache::ResetForTests();
+    util::SeedRand(uint32_t(size));
+    Play(row);
+    return 0;
+}

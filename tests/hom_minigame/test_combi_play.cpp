@@ -1,0 +1,188 @@
+// The lock close-ups as a player meets them in the running sample game: the arrow tiles clicked and
+// right-clicked round, the luggage lock's wheels turned to each number and back as its tag says, the music
+// box solved by hints, and the turning rings skipped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_harness.h"
+#include "foundation/combination.h"
+#include "game/plain_game_state.h"
+#include "game/plain_sys_opt.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/minigame/hom_minigame_combi.h"
+#include "hom/minigame/hom_minigame_combi_switch.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+}
+
+class CombiPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFramework();
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+        harness = std::make_unique<harness::AppHarness>();
+        ASSERT_TRUE(harness->Start());
+        ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+        EnterPlay();
+    }
+    void TearDown() override {
+        harness.reset();
+        hooks->Shutdown();
+        hooks.reset();
+        ResetFramework();
+    }
+    static PlainGameState* Play() {
+        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    }
+    void Click(const math::Vec2& p, int button = 0) {
+        harness->MoveMouse(p.x, p.y);
+        harness->Frames(2);
+        harness->Button(button, true);
+        harness->Frames(1);
+        harness->Button(button, false);
+        harness->Frames(2);
+    }
+    void EnterPlay() {
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ASSERT_NE(menu, nullptr);
+        ui::UIWidget* start = menu->FindChild("start_bg");
+        ASSERT_NE(start, nullptr);
+        Click(start->GetPos() + start->GetSize() * 0.5f);
+        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
+             ++i)
+            harness->Frames(1);
+        harness->Frames(2);
+        ASSERT_NE(Play(), nullptr);
+        ASSERT_NE(Play()->GetRoom(), nullptr);
+    }
+    template <typename T = hom::HOMMinigameCombi> T* Open(const std::string& name) {
+        overlay = new hom::HOMMinigameOverlay(Play()->GetRoom(), false);
+        if (!overlay->Open(name, false)) {
+            delete overlay;
+            overlay = nullptr;
+            return nullptr;
+        }
+        hom::HOMPopupManager::Instance().QueueOverlay(overlay, true, "", "");
+        harness->Frames(90);
+        return overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
+    }
+    // The item's middle, which no item in front of it and no panel covers in these close-ups.
+    void ClickItem(hom::HOMItem* item, int button = 0) {
+        ASSERT_NE(item, nullptr);
+        const math::Vec2 p = item->position + item->size * 0.5f;
+        ASSERT_EQ(item->room->items.FindAt(p, 0, -1), item) << item->name;
+        ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(p)) << item->name;
+        Click(p, button);
+    }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    void WaitClosed(const std::string& name) {
+        for (int i = 0; i < 900 && IsOpen(name); ++i)
+            harness->Frames(1);
+        EXPECT_FALSE(IsOpen(name));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + name + "_done")) << name;
+    }
+
+    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<harness::AppHarness> harness;
+    hom::HOMMinigameOverlay* overlay = nullptr;
+};
+
+TEST_F(CombiPlay, TheArrowTilesAndTheLuggageLockAreTurnedOpen) {
+    // The signal board: every tile clicked on (the odd ones right-clicked back) until its arrow is up.
+    hom::HOMMinigameCombi* board = Open("lp05b");
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->switches.size(), 4u);
+    EXPECT_EQ(board->switches[3]->images.size(), 4u);
+    for (size_t i = 0; i < board->switches.size(); ++i) {
+        hom::HOMCombiSwitch& tile = *board->switches[i];
+        EXPECT_NE(tile.current, 0);
+        for (int n = 0; n < 4 && tile.current != 0; ++n)
+            ClickItem(tile.item, int(i % 2));
+        EXPECT_EQ(tile.current, 0) << tile.name;
+        // Correct tiles are locked.
+        ClickItem(tile.item);
+        EXPECT_EQ(tile.current, 0) << tile.name;
+    }
+    EXPECT_EQ(board->switches[3]->item->image, "lp05b_tile4");
+    WaitClosed("lp05b");
+
+    // The luggage lock: each wheel on to its first number, then back to its second.
+    hom::HOMMinigameCombi* lock = Open("lp05");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(lock->combinations, nullptr);
+    ASSERT_EQ(lock->switches.size(), 3u);
+    const int numbers[3][2] = {{3, 1}, {4, 2}, {2, 5}};
+    for (size_t i = 0; i < 3; ++i) {
+        hom::HOMCombiSwitch& wheel = *lock->switches[i];
+        ClickItem(wheel.item);
+        for (int n = 0; n < 6 && wheel.current != numbers[i][0]; ++n)
+            ClickItem(wheel.item);
+        for (int n = 0; n < 6 && wheel.current != numbers[i][1]; ++n)
+            ClickItem(wheel.item, 1);
+        EXPECT_EQ(wheel.item->image,
+                  "lp05_wheel" + std::to_string(i + 1) + "_00" + std::to_string(numbers[i][1] + 1));
+        EXPECT_TRUE(lock->FindDial(wheel.item)->IsDone()) << wheel.name;
+    }
+    WaitClosed("lp05");
+}
+
+TEST_F(CombiPlay, TheMusicBoxIsSolvedByHintsAndTheRingsAreSkipped) {
+    auto* box = Open<hom::HOMMinigameCombiSwitch>("lp08");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->triggers.size(), 2u);
+    ASSERT_EQ(box->switches.size(), 3u);
+    for (int i = 0; i < 4 && IsOpen("lp08") && !box->done; ++i) {
+        overlay->GetHolder()->OnHint(0);
+        for (int f = 0; f < 300 && !box->steps.empty(); ++f)
+            harness->Frames(1);
+        harness->Frames(5);
+    }
+    WaitClosed("lp08");
+
+    auto* rings = Open<hom::HOMMinigameCombiSwitchRot>("lp09");
+    ASSERT_NE(rings, nullptr);
+    ASSERT_EQ(rings->switches.size(), 3u);
+    // A button turns two rings at their speed.
+    hom::HOMItem* ring = rings->switches[0]->item;
+    const int before = rings->switches[0]->current;
+    ClickItem(rings->room->items.FindByName("lp09_button1_001"));
+    harness->Frames(2);
+    EXPECT_EQ(rings->switches[0]->current, (before + 1) % 4);
+    harness->Frames(120);
+    EXPECT_FLOAT_EQ(ring->rotation, float(rings->switches[0]->current) * 90.0f);
+    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("minigame_panel");
+    ASSERT_NE(panel, nullptr);
+    ui::UIWidget* skip = panel->FindChild("minigame_skip");
+    ASSERT_NE(skip, nullptr);
+    Click(skip->GetPos() + skip->GetSize() * 0.5f);
+    WaitClosed("lp09");
+}
+
+} // namespace
