@@ -343,13 +343,19 @@ public:
                  << 10 + (i * 7) % 50 << " },\n";
         file << "}\n";
         file.close();
-        auto g = std::make_unique<Dx8Graphics>();
-        g->sleep = [](int) {};
-        if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
-            graphics = g.get();
-            Graphics::SetInstance(std::move(g));
-            Dx8Surface::RegisterSurfaceTypes();
+        // One renderer per process: the other cases' one when they made it.
+        if (auto* existing = dynamic_cast<Dx8Graphics*>(Graphics::Instance())) {
+            graphics = existing;
+        } else {
+            auto g = std::make_unique<Dx8Graphics>();
+            g->sleep = [](int) {};
+            if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
+                graphics = g.get();
+                Graphics::SetInstance(std::move(g));
+            }
         }
+        if (graphics)
+            Dx8Surface::RegisterSurfaceTypes();
         screen::SetScreenSize(1024, 768);
         hooks = std::make_unique<hom::HOMSysOpt>();
         input::Mouse::Instance().position = math::Vec2(2.0f, 2.0f);
