@@ -10,7 +10,7 @@ HOMEffectItem::~HOMEffectItem() = default;
 void HOMEffectItem::Init(const std::string& itemName, const std::string& imageName, int x, int y, int width,
                          int height, int itemDepth, const std::string& itemExtra) {
     HOMItem::Init(itemName, imageName, x, y, width, height, itemDepth, itemExtra);
-    effect = HOMItemEffectFactory::Create(itemName, room);
+    effect = HOMItemEffectFactory::Instance().Create(itemName, room);
     if (effect)
         effect->Start();
 }
