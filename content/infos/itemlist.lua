@@ -30,6 +30,9 @@ ItemList = {
     { Name = "ho002a", Item = "ho002a_badge", FromIdx = 1, ToIdx = 2, IsExternal = false, CustomData = "badges" },
     -- The poster's nine pieces are the variations poster_001 .. poster_009.
     { Name = "mg004a", Item = "poster", VariationC = 9, InitialVariation = 0 },
+    -- The bells and switches light up with their "_lit" and "_on" pictures (CustomSprite).
+    { Name = "lp17", Item = "lp17_bell", FromIdx = 1, ToIdx = 4, CustomData = "_lit" },
+    { Name = "lp18", Item = "lp18_switch", FromIdx = 1, ToIdx = 4, CustomData = "_on" },
     -- lp05: the luggage lock's wheels, six numbers each (the dials are in puzzle/lp05_dial.lua).
     { Name = "lp05", Item = "lp05_wheel1", VariationC = 6 },
     { Name = "lp05", Item = "lp05_wheel2", VariationC = 6 },

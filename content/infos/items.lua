@@ -127,6 +127,16 @@ Items = {
     { Name = "ho002a_key002", IsVisible = true, IsActive = true },
     { Name = "ho002a_badge001", IsVisible = true, IsActive = true },
     { Name = "ho002a_badge002", IsVisible = true, IsActive = true },
+
+    -- lp17: the bicycle's four bells; lp18: the signal board's four switches.
+    { Name = "lp17_bell001", IsVisible = true, IsActive = true },
+    { Name = "lp17_bell002", IsVisible = true, IsActive = true },
+    { Name = "lp17_bell003", IsVisible = true, IsActive = true },
+    { Name = "lp17_bell004", IsVisible = true, IsActive = true },
+    { Name = "lp18_switch001", IsVisible = true, IsActive = true },
+    { Name = "lp18_switch002", IsVisible = true, IsActive = true },
+    { Name = "lp18_switch003", IsVisible = true, IsActive = true },
+    { Name = "lp18_switch004", IsVisible = true, IsActive = true },
     -- The lock close-ups (lp05 dial lock, lp05b switch lock, lp08 and lp09 switch groups).
     { Name = "lp05_wheel1_001", IsVisible = true, IsActive = true },
     { Name = "lp05_wheel2_001", IsVisible = true, IsActive = true },

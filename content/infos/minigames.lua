@@ -22,6 +22,16 @@ Minigames = {
       ClickContinue = true, OnTriggerFailed = "mg001a_locked", LockMouseItem = "none" },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       NextGame = "mg002a", Param1 = "LockCorrect", Value1 = 1 },
+    -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches
+    -- flip up and stay up until the tune is over. A wrong one shows its "_wrong" picture.
+    { Name = "lp17", Type = "simonsays", Room = "lp17", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      ItemList = "lp17", ItemC = 2, Rounds = 3, FastSkip = true, CompletedKeyword = "lp_lp17_done",
+      Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 4, Param3 = "CustomSprite", Value3 = 1,
+      Param4 = "EnableWrong", Value4 = 1 },
+    { Name = "lp18", Type = "simonsays_toggle", Room = "lp18", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp_lp18_done",
+      Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 3, Param3 = "CustomSprite", Value3 = 1,
+      Param4 = "EnableWrong", Value4 = 1 },
     -- The lock close-ups: a dial lock, a switch lock and the two switch-group kinds.
     { Name = "lp05", Type = "combi", Room = "lp05", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp05", CustomData = "puzzle/lp05_dial.lua", Parameters = "IsCombinationLock[1]",

@@ -85,13 +85,7 @@ int NativeOpenMinigame(lua_State* lua) {
         lua_pushboolean(lua, 0);
         return 1;
     }
-    auto overlay = std::make_unique<hom::HOMMinigameOverlay>(room, false);
-    if (!overlay->Open(gameName, false)) {
-        lua_pushboolean(lua, 0);
-        return 1;
-    }
-    hom::HOMPopupManager::Instance().QueueOverlay(overlay.release(), true, std::string(), std::string());
-    lua_pushboolean(lua, 1);
+    lua_pushboolean(lua, PlainGameState::OpenMinigameOver(room, gameName) ? 1 : 0);
     return 1;
 }
 } // namespace
@@ -158,6 +152,41 @@ void PlainGameState::UpdateHUD(float, bool) {
         const std::wstring shown = text.empty() ? std::wstring() : lang::StrMan::Instance().GetText(text);
         line->SetTextW(shown.empty() ? util::ToWide(text) : shown);
     }
+}
+
+bool PlainGameState::OpenMinigameOver(hom::HOMRoom* room, const std::string& gameName) {
+    if (!room || gameName.empty())
+        return false;
+    auto overlay = std::make_unique<hom::HOMMinigameOverlay>(room, false);
+    if (!overlay->Open(gameName, false))
+        return false;
+    hom::HOMPopupManager::Instance().QueueOverlay(overlay.release(), true, std::string(), std::string());
+    return true;
+}
+
+bool PlainGameState::OpenMinigameOnPlayScreen(const std::string& gameName) {
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    auto* state = dynamic_cast<PlainGameState*>(flow.Find(kStateName));
+    if (!state || gameName.empty())
+        return false;
+    state->pendingMinigame = gameName;
+    if (flow.current == state)
+        return true;
+    if (!state->GetRoom())
+        state->RequestRoomChange(kFirstRoom, -1.0f, false);
+    flow.ChangeStateWithTransition("fade", kStateName, "", nullptr, nullptr);
+    return true;
+}
+
+bool PlainGameState::Update(float step) {
+    const bool updated = HOMGameState::Update(step);
+    // Waits for the room the state change loads.
+    if (!pendingMinigame.empty() && room && HOMGameState::GetCurrent() == this) {
+        const std::string gameName = std::move(pendingMinigame);
+        pendingMinigame.clear();
+        OpenMinigameOver(room, gameName);
+    }
+    return updated;
 }
 
 void PlainGameState::BindStartButton(gameflow::UIState* menu) {

@@ -8,6 +8,9 @@
 namespace ui {
 class UIWidget;
 }
+namespace hom {
+class HOMRoom;
+}
 namespace gameflow {
 class UIState;
 }
@@ -24,6 +27,8 @@ public:
     bool Enter() override;
     bool Exit() override;
     void UpdateHUD(float step, bool flag) override;
+    // Opens a mini-game waiting for the play screen once its room is there.
+    bool Update(float step) override;
     std::string GetTransitionName() override { return "fade"; }
 
     // The text line of the play screen, for the tests.
@@ -36,7 +41,13 @@ public:
     // state must be registered.
     static void BindStartButton(gameflow::UIState* menu);
     static void RegisterConsoleCommands(struct lua_State* state);
+    // Opens the mini-game over the play screen as the console command does, entering the play screen
+    // first (in the first room when none is loaded); false when there is no play screen.
+    static bool OpenMinigameOnPlayScreen(const std::string& gameName);
+    // Opens the mini-game by name over the room; true when it opened.
+    static bool OpenMinigameOver(hom::HOMRoom* room, const std::string& gameName);
 
 private:
     std::string shownText;
+    std::string pendingMinigame;
 };

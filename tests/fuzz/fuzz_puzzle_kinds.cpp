@@ -38,18 +38,34 @@ struct Row {
     std::vector<const char*> roomItems;
     // The record's CustomData names a file holding the data text.
     bool dataIsFile;
+    // More fields of the record.
+    const char* fields;
 };
 
 const Row kRows[] = {
-    {"combi", {"gear", "cog", "pin"}, {"gear_001", "cog_001", "pin_001", "gear", "stray"}, true},
+    {"combi", {"gear", "cog", "pin"}, {"gear_001", "cog_001", "pin_001", "gear", "stray"}, true, ""},
     {"combi_switch",
      {"lid", "key", "ra", "rb", "rc"},
      {"lid_001", "key_001", "ra_001", "rb_001", "rc_001"},
-     false},
+     false,
+     ""},
     {"combi_switchrot",
      {"lid", "key", "ra", "rb", "rc"},
      {"lid_001", "key_001", "ra_001", "rb_001", "rc_001"},
-     false},
+     false,
+     ""},
+    {"simonsays",
+     {"b1", "b2", "b3", "b4"},
+     {"b1", "b2", "b3", "b4"},
+     false,
+     "ItemC = 2, Rounds = 3, Param1 = 'RoundScaling', Value1 = 1, Param2 = 'CustomSprite', Value2 = 1, "
+     "Param3 = 'EnableWrong', Value3 = 1"},
+    {"simonsays_toggle",
+     {"b1", "b2", "b3", "b4"},
+     {"b1", "b2", "b3", "b4"},
+     false,
+     "ItemC = 3, Rounds = 2, Param1 = 'AllowDuplicates', Value1 = 1, Param2 = 'DisableDemo', Value2 = 1, "
+     "Param3 = 'ResetAllRounds', Value3 = 1"},
 };
 
 const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
@@ -169,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::ofstream("infos/minigames.lua")
         << "Minigames = { { Name = 'f', Type = '" << row.kind << "', ItemList = 'f', Parameters = '" << params
-        << "', CustomData = " << (row.dataIsFile ? Quote("data.lua") : Quote(text)) << " } }\n";
+        << "', CustomData = " << (row.dataIsFile ? Quote("data.lua") : Quote(text))
+        << (*row.fields ? std::string(", ") + row.fields : std::string()) << " } }\n";
     hom::ResetDataTablesForTests();
     script::StateCache::ResetForTests();
     util::SeedRand(uint32_t(size));

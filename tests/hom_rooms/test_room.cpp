@@ -157,8 +157,8 @@ TEST_F(RoomTest, OnLoadRunsInsideLoadOnEnterAtTheFirstActiveUpdateAndQuickAction
 // An effect that pauses the scene, and a layer that counts its updates.
 class Pausing : public hom::HOMItemEffect {
 public:
-    using HOMItemEffect::HOMItemEffect;
-    bool PausesScene() const override { return true; }
+    explicit Pausing(hom::HOMRoom* room) : HOMItemEffect(room) { kindName = "pause"; }
+    bool PausesRoom() const override { return true; }
 };
 
 TEST_F(RoomTest, AnEffectThatPausesTheSceneStopsItemsActionsAndHover) {
@@ -181,11 +181,11 @@ TEST_F(RoomTest, AnEffectThatPausesTheSceneStopsItemsActionsAndHover) {
     EXPECT_EQ(counting->updates, 1);
     EXPECT_EQ(room.hoverItem, counting);
 
-    room.AdoptRoomEffect(std::make_unique<Pausing>(&room, "pause", 3));
+    room.AdoptRoomEffect(std::make_unique<Pausing>(&room));
     room.Update(0.1f);
     EXPECT_EQ(counting->updates, 1);
     EXPECT_EQ(room.hoverItem, nullptr);
-    room.StopRoomEffectOfKind(3, false);
+    room.StopRoomEffects("PAUSE", false);
     room.Update(0.1f);
     EXPECT_TRUE(room.GetRoomEffects().empty()) << "flagged to finish, removed at the next update";
 }

@@ -17,10 +17,6 @@ std::unique_ptr<HOMEffectManager>& Slot() {
 }
 } // namespace
 
-std::unique_ptr<HOMItemEffect> HOMItemEffectFactory::Create(const std::string&, HOMRoom*) {
-    return nullptr;
-}
-
 HOMEffectManager& HOMEffectManager::Instance() {
     if (!Slot())
         Slot() = std::make_unique<HOMEffectManager>();

@@ -14,47 +14,49 @@ namespace hom {
 
 class HOMRoom;
 
+// A full-scene effect a room runs over its own items (water, blur, lighting, page flip, snow). The room
+// ticks its effects from the last to the first and lets them decide whether its items are drawn.
 class HOMItemEffect {
 public:
-    HOMItemEffect(HOMRoom* room, const std::string& name, int kind) : room(room), name(name), kind(kind) {}
+    explicit HOMItemEffect(HOMRoom* room) : room(room) {}
     virtual ~HOMItemEffect() = default;
     HOMItemEffect(const HOMItemEffect&) = delete;
     HOMItemEffect& operator=(const HOMItemEffect&) = delete;
 
-    virtual void Start() { active = true; }
-    virtual void Stop() { stopping = true; }
-    virtual void StopNow() {
-        active = false;
-        stopping = true;
-    }
+    virtual void Start() {}
+    virtual void OnRemoved() {}
+    // A graceful end; kinds that fade or run out finish later.
+    virtual void End() { finished = true; }
     virtual void Tick(float /*dt*/) {}
     virtual void Render(const math::Vec2& /*offset*/, float /*zoom*/) {}
-    // Effects below keep running and showing.
-    virtual bool LetsEffectsBelowRun() const { return true; }
-    virtual bool ShowsItems() const { return true; }
-    virtual bool PausesScene() const { return false; }
-    // The object the effect hosts (a water controller, a lighting scene), or none.
-    virtual void* GetContent() { return nullptr; }
+    // False: the effects before this one in the room's list are neither ticked nor drawn.
+    virtual bool PassesBelow() const { return true; }
+    // False: the room does not draw its items itself.
+    virtual bool ShowsRoom() const { return true; }
+    // True: the room skips the rest of its own update.
+    virtual bool PausesRoom() const { return false; }
+    // The engine object the kind drives, by which rooms find and stop it.
+    virtual void* GetEffectObject() { return nullptr; }
 
-    int GetKind() const { return kind; }
-    const std::string& GetName() const { return name; }
-    bool IsStopping() const { return stopping; }
+    const std::string& GetKindName() const { return kindName; }
 
     HOMRoom* room = nullptr;
-    std::string name;
-    int kind = 0;
-    bool active = false;
-    // Set to have the room remove the effect at its next update.
-    bool finish = false;
-
-protected:
-    bool stopping = false;
+    std::string kindName;
+    std::string arguments;
+    bool active = true;
+    // The room deletes a finished effect at its next update.
+    bool finished = false;
 };
 
-class HOMItemEffectFactory {
+class HOMItemEffectFactory : public num::MetaFactory1<HOMItemEffect, HOMRoom*> {
 public:
-    // The effect of that name for the room, not started; none for an unknown kind.
-    static std::unique_ptr<HOMItemEffect> Create(const std::string& name, HOMRoom* room);
+    static HOMItemEffectFactory& Instance();
+
+    // "kind" or "kind[arguments]"; the effect is not started. None for an empty spec or an unknown kind.
+    std::unique_ptr<HOMItemEffect> Create(const std::string& spec, HOMRoom* room) const;
+
+private:
+    HOMItemEffectFactory();
 };
 
 // A short-lived visual on a rectangle of the screen, described by a record of the effects table.

@@ -1,5 +1,12 @@
 #include "hom/actions/hom_room_services.h"
 
+#include <vector>
+
+#include "foundation/resman.h"
+#include "graphics/graphics.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
 
 namespace hom {
@@ -24,16 +31,63 @@ void HOMRoomAssets::ResetForTests() {
     SlotOf<HOMRoomAssets>().reset();
 }
 
-HOMRoomTransitions& HOMRoomTransitions::Instance() {
-    return Made<HOMRoomTransitions>();
+namespace {
+bool TakesPart(const HOMRoom* room) {
+    return room && room->info && room->managesAssets;
 }
-void HOMRoomTransitions::ResetForTests() {
-    SlotOf<HOMRoomTransitions>().reset();
+} // namespace
+
+void HOMRoomAssets::AddRoom(HOMRoom* room) {
+    if (!TakesPart(room))
+        return;
+    if (RoomEntry* entry = rooms.Find(room->info->Name)) {
+        entry->age = 0;
+        return;
+    }
+    auto entry = std::make_unique<RoomEntry>();
+    entry->roomName = room->info->Name;
+    rooms.Add(entry->roomName, entry);
 }
 
-bool HOMRoomTransitions::Start(const TransitionInfo*, const std::string&, const std::string&, HOMGameState*,
-                               gameflow::GameTransition*&, gameflow::GameTransition*&) {
-    return false;
+void HOMRoomAssets::AddAsset(const std::string& assetName, HOMRoom* room, int keep) {
+    if (assetName.empty() || !TakesPart(room))
+        return;
+    RoomEntry* entry = rooms.Find(room->info->Name);
+    if (!entry || entry->assets.Has(assetName))
+        return;
+    auto asset = std::make_unique<Asset>(Asset{assetName, keep});
+    entry->assets.Add(assetName, asset);
+}
+
+void HOMRoomAssets::ReleaseOld(HOMRoom* room) {
+    if (!room || !room->info)
+        return;
+    const RoomEntry* current = TakesPart(room) ? rooms.Find(room->info->Name) : nullptr;
+    if (Graphics* graphics = Graphics::Instance())
+        graphics->SetTexture(0, nullptr);
+    const HOMRoomPool* pool = HOMRoomPool::Existing();
+    std::vector<std::string> released;
+    rooms.ForEach([&](RoomEntry* entry) {
+        if (entry == current || (pool && pool->IsHeld(entry->roomName)))
+            return;
+        if (++entry->age < keepCount)
+            return;
+        entry->assets.ForEach([&](Asset* asset) {
+            if (asset->keep == 0 && !(current && current->assets.Has(asset->name)))
+                res::ResMan::Instance().UnloadResource(asset->name);
+        });
+        entry->released = true;
+        released.push_back(entry->roomName);
+    });
+    for (const std::string& name : released)
+        rooms.Remove(name);
+}
+
+void HOMRoomAssets::ReleaseOthers(HOMRoom* room) {
+    const int kept = keepCount;
+    keepCount = 0;
+    ReleaseOld(room);
+    keepCount = kept;
 }
 
 HOMRewardPopup& HOMRewardPopup::Instance() {

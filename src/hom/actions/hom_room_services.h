@@ -1,46 +1,49 @@
 #pragma once
 // Services rooms and game states call at load and room change: the per-room image bookkeeping, the
-// custom room transitions, rewards handed out on leaving, the story player, the goal tracker and the
+// rewards handed out on leaving, the story player, the goal tracker and the
 // journal UI. Each comes with its own tables; until then they keep nothing and start nothing.
 #include <memory>
 #include <string>
 
+#include "foundation/named_set.h"
 #include "foundation/vec2.h"
-
-struct TransitionInfo;
-
-namespace gameflow {
-class GameTransition;
-}
-
-class HOMGameState;
 
 namespace hom {
 
 class HOMRoom;
 
+// Which images each room loaded; the images of rooms left behind are released once four other room
+// loads have passed, unless the room is still in the pool or the room loading now uses them too.
 class HOMRoomAssets {
 public:
+    static constexpr int kKeepCount = 4;
+
+    struct Asset {
+        std::string name;
+        int keep = 0;
+    };
+    struct RoomEntry {
+        std::string roomName;
+        int age = 0;
+        bool released = false;
+        num::NamedSet<Asset> assets{true, true};
+    };
+
     static HOMRoomAssets& Instance();
     static void ResetForTests();
 
-    void AddRoom(HOMRoom* /*room*/) {}
-    void AddAsset(const std::string& /*name*/, HOMRoom* /*room*/, int /*flags*/) {}
-    void ReleaseOld(HOMRoom* /*room*/) {}
-    void ReleaseOthers(HOMRoom* /*room*/) { ++releaseOthersCalls; }
+    // A room with a record that manages its assets gets an entry, or its entry's age back to 0.
+    void AddRoom(HOMRoom* room);
+    void AddAsset(const std::string& assetName, HOMRoom* room, int keep);
+    void ReleaseOld(HOMRoom* room);
+    // Releases every other room not in the pool at once.
+    void ReleaseOthers(HOMRoom* room);
 
-    int releaseOthersCalls = 0;
-};
+    const RoomEntry* Find(const std::string& roomName) const { return rooms.Find(roomName); }
+    int Count() const { return rooms.Count(); }
 
-class HOMRoomTransitions {
-public:
-    static HOMRoomTransitions& Instance();
-    static void ResetForTests();
-
-    // True when the record's own transition pair was made into the two slots.
-    bool Start(const TransitionInfo* record, const std::string& fromRoom, const std::string& toRoom,
-               HOMGameState* state, gameflow::GameTransition*& roomTransition,
-               gameflow::GameTransition*& screenTransition);
+    num::NamedSet<RoomEntry> rooms{true, true};
+    int keepCount = kKeepCount;
 };
 
 class HOMRewardPopup {

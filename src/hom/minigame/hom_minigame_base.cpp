@@ -16,6 +16,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_sys_opt.h"
 #include "scene/editor_main.h"
 
 namespace hom {
@@ -515,6 +516,50 @@ bool HOMMinigameBase::FindListEntry(const std::string& name, const ItemListRow**
         }
     }
     return false;
+}
+
+void HOMMinigameBase::ForEachListItem(HOMMinigameBase* game, const ItemListInfo* list,
+                                      const ListItemCallback& callback, int flags) {
+    if (list == nullptr || !callback) {
+        return;
+    }
+    for (const auto& owned : list->Entries) {
+        if (!owned) {
+            continue;
+        }
+        const ItemListRow& entry = *owned;
+        if ((entry.IsGroup && !(flags & kListGroups)) || (entry.IsExternal && !(flags & kListExternal))) {
+            continue;
+        }
+        if ((flags & kListRoundFilter) && game != nullptr &&
+            !game->IsRoundInRange(entry.RoundMin, entry.RoundMax)) {
+            continue;
+        }
+        if (entry.IsGroup && (flags & kListExpandGroups)) {
+            HOMRoom* room = game != nullptr ? game->room : nullptr;
+            if (room == nullptr) {
+                continue;
+            }
+            const bool firstGroupOnly = !(flags & kListAnyGroup);
+            std::vector<HOMItem*> members;
+            if (entry.GroupC < 1) {
+                room->FindItems(entry.Item, &members, true, firstGroupOnly);
+            } else {
+                room->PickRandomItems(entry.Item, members, entry.GroupC, true, firstGroupOnly);
+            }
+            for (HOMItem* item : members) {
+                if (item != nullptr) {
+                    callback(item->name, entry);
+                }
+            }
+        } else if (entry.VariationC > 1) {
+            for (int i = 1; i <= entry.VariationC; ++i) {
+                callback(FormatIndexedName(entry.Item, i, -1), entry);
+            }
+        } else {
+            callback(entry.Item, entry);
+        }
+    }
 }
 
 } // namespace hom

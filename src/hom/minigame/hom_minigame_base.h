@@ -3,6 +3,7 @@
 // animation, the end delay and the win-round effect, the queue of solving steps, the completion flags and
 // the reactions to correct, wrong and picked-up items. A holder runs it; the running-game registry knows
 // it from construction to destruction.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,19 @@ public:
     virtual int PlayEffect(const std::string& suffix, HOMItem* item, const math::Vec2& pos);
     // The first entry of the item list that takes the name; false without an item list.
     bool FindListEntry(const std::string& name, const ItemListRow** outEntry) const;
+
+    // Flags of ForEachListItem.
+    static constexpr int kListGroups = 0x1;
+    static constexpr int kListExternal = 0x2;
+    static constexpr int kListExpandGroups = 0x8;
+    static constexpr int kListRoundFilter = 0x10;
+    static constexpr int kListAnyGroup = 0x20;
+    using ListItemCallback = std::function<void(const std::string& name, const ItemListRow& entry)>;
+    // Walks the list's entries in order: group and external entries only with their flags, the round
+    // filter asks the game's IsRoundInRange; a group expanded into its visible room items, an entry with
+    // variations into its numbered names, any other entry once under its Item name.
+    static void ForEachListItem(HOMMinigameBase* game, const ItemListInfo* list,
+                                const ListItemCallback& callback, int flags);
 
     HOMRoom* room = nullptr;
     std::unique_ptr<HOMLayout> layout;

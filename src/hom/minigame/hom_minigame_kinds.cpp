@@ -3,6 +3,7 @@
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
+#include "hom/minigame/hom_minigame_simonsays.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
 
 namespace hom {
@@ -19,6 +20,8 @@ template <typename T> HOMMinigameBase* MakeKind(HOMRoom* room) {
 void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("ho_normal", &MakeKind<HOMMinigameHO>, false);
     factory.Register("ho_pair", &MakeKind<HOMMinigameHOPair>, false);
+    factory.Register("simonsays", &MakeKind<HOMMinigameSimonSays>, false);
+    factory.Register("simonsays_toggle", &MakeKind<HOMMinigameSimonSaysToggle>, false);
     factory.Register("combi", &MakeKind<HOMMinigameCombi>, false);
     factory.Register("combi_switch", &MakeKind<HOMMinigameCombiSwitch>, false);
     factory.Register("combi_switchrot", &MakeKind<HOMMinigameCombiSwitchRot>, false);

@@ -17,6 +17,7 @@
 #include "hom/actions/hom_effects.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/actions/hom_room_services.h"
+#include "hom/actions/hom_room_transition.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
@@ -40,14 +41,19 @@ bool TransitionEnded(const gameflow::GameTransition& transition) {
 }
 
 // What the state asks of a running transition. The engine's screen transitions keep the scene running
-// and showing, draw nothing under the UI and cover the frame over it.
-bool KeepsSceneRunning(const gameflow::GameTransition&) {
-    return true;
+// and showing, draw nothing under the UI and cover the frame over it; room transitions say for themselves.
+bool KeepsSceneRunning(const gameflow::GameTransition& transition) {
+    const auto* room = dynamic_cast<const hom::GameTransitionRoom*>(&transition);
+    return !room || room->KeepsRoomRunning();
 }
-bool ShowsScene(const gameflow::GameTransition&) {
-    return true;
+bool ShowsScene(const gameflow::GameTransition& transition) {
+    const auto* room = dynamic_cast<const hom::GameTransitionRoom*>(&transition);
+    return !room || room->ShowsScene();
 }
-void RenderTransitionUnderUI(gameflow::GameTransition&) {}
+void RenderTransitionUnderUI(gameflow::GameTransition& transition) {
+    if (auto* room = dynamic_cast<hom::GameTransitionRoom*>(&transition))
+        room->RenderUnderUI();
+}
 void RenderTransitionOverUI(gameflow::GameTransition& transition) {
     transition.Render();
 }
@@ -103,8 +109,9 @@ void HOMGameState::GetBounds(math::Vec2& min, math::Vec2& max) {
 void HOMGameState::DropEditorsAndTransitions() {
     editedLayout.reset();
     gridEditor.reset();
-    roomTransition.reset();
+    // The in-half first, so that dropping the out-half captures nothing for it.
     screenTransition.reset();
+    roomTransition.reset();
 }
 
 void HOMGameState::ReleaseOtherRoomAssets() {
@@ -314,8 +321,8 @@ void HOMGameState::ChangeRoom(const RoomInfo* current, const std::string& target
     bool made = false;
     if (current) {
         const TransitionInfo* record = TransitionData::Instance().Find(current->Name + target);
-        made =
-            record && hom::HOMRoomTransitions::Instance().Start(record, current->Name, target, this, out, in);
+        made = record &&
+               hom::HOMRoomTransitionFactory::Instance().Create(record, current->Name, target, this, out, in);
     }
     if (!made)
         made = gameflow::GameFlowManager::Instance().transitions.CreatePair("fade", out, in);
@@ -567,8 +574,7 @@ void HOMGameState::DumpDebugInfo() {
 
 // Input routing.
 
-template <class ToGrid, class ToScene>
-bool HOMGameState::RouteToEditors(ToGrid toGrid, ToScene toScene) {
+template <class ToGrid, class ToScene> bool HOMGameState::RouteToEditors(ToGrid toGrid, ToScene toScene) {
     if (editedLayout)
         return true;
     if (gridEditor) {

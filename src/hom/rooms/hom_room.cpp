@@ -430,14 +430,14 @@ void HOMRoom::Update(float dt) {
         HOMItemEffect* effect = effects[i].get();
         if (tickBelow)
             effect->Tick(dt);
-        if (effect->finish) {
-            effect->StopNow();
+        if (effect->finished) {
+            effect->OnRemoved();
             effects.erase(effects.begin() + long(i));
             continue;
         }
-        if (!effect->LetsEffectsBelowRun())
+        if (!effect->PassesBelow())
             tickBelow = false;
-        if (effect->PausesScene())
+        if (effect->PausesRoom())
             sceneRuns = false;
     }
 
@@ -574,9 +574,9 @@ void HOMRoom::Render(const math::Vec2& viewOffset, float viewZoom) {
         if (!effect->active)
             continue;
         firstEffect = i;
-        if (!effect->ShowsItems())
+        if (!effect->ShowsRoom())
             drawItems = false;
-        if (!effect->LetsEffectsBelowRun())
+        if (!effect->PassesBelow())
             break;
     }
 
@@ -828,8 +828,8 @@ void HOMRoom::DetachEffectItem(HOMItem* item) {
     }
 }
 
-HOMItemEffect* HOMRoom::AddRoomEffect(const std::string& effectName) {
-    return AdoptRoomEffect(HOMItemEffectFactory::Create(effectName, this));
+HOMItemEffect* HOMRoom::AddRoomEffect(const std::string& spec) {
+    return AdoptRoomEffect(HOMItemEffectFactory::Instance().Create(spec, this));
 }
 
 HOMItemEffect* HOMRoom::AdoptRoomEffect(std::unique_ptr<HOMItemEffect> effect) {
@@ -840,40 +840,35 @@ HOMItemEffect* HOMRoom::AdoptRoomEffect(std::unique_ptr<HOMItemEffect> effect) {
     return effects.back().get();
 }
 
-HOMItemEffect* HOMRoom::FindRoomEffect(const std::string& effectName, int kind) const {
+HOMItemEffect* HOMRoom::FindRoomEffect(const std::string& kindName, const void* object) const {
     for (size_t i = effects.size(); i-- > 0;) {
         HOMItemEffect* effect = effects[i].get();
-        if ((effectName.empty() || SameNoCase(effect->GetName(), effectName)) &&
-            (kind == 0 || effect->GetKind() == kind))
+        if ((kindName.empty() || SameNoCase(effect->GetKindName(), kindName)) &&
+            (!object || effect->GetEffectObject() == object))
             return effect;
     }
     return nullptr;
 }
 
-void HOMRoom::StopRoomEffects(const std::string& effectName, bool now) {
-    for (size_t i = effects.size(); i-- > 0;) {
-        if (!SameNoCase(effects[i]->GetName(), effectName))
+void HOMRoom::StopRoomEffects(const std::string& kindName, bool now) {
+    for (const auto& effect : effects) {
+        if (!SameNoCase(effect->GetKindName(), kindName))
             continue;
-        if (now) {
-            effects[i]->StopNow();
-            effects.erase(effects.begin() + long(i));
-        } else {
-            effects[i]->finish = true;
-        }
+        if (now)
+            effect->finished = true;
+        else
+            effect->End();
     }
 }
 
-void HOMRoom::StopRoomEffectOfKind(int kind, bool now) {
-    for (size_t i = 0; i < effects.size(); ++i) {
-        if (effects[i]->GetKind() != kind)
+void HOMRoom::StopRoomEffectOf(const void* object, bool now) {
+    for (const auto& effect : effects) {
+        if (!object || effect->GetEffectObject() != object)
             continue;
-        if (now) {
-            effects[i]->StopNow();
-            effects.erase(effects.begin() + long(i));
-        } else {
-            effects[i]->finish = true;
-        }
-        return;
+        if (now)
+            effect->finished = true;
+        else
+            effect->End();
     }
 }
 

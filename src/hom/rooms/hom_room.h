@@ -122,12 +122,15 @@ public:
     HOMEffectItem* CreateEffectItem(const std::string& effectKind, HOMItem* source, int depthOffset);
     void StopItemEffect(const std::string& effectName, bool always);
     void DetachEffectItem(HOMItem* item);
-    HOMItemEffect* AddRoomEffect(const std::string& effectName);
+    // Item effects of the whole room, by spec "kind[arguments]"; none for an unknown kind.
+    HOMItemEffect* AddRoomEffect(const std::string& spec);
     // Starts an effect made elsewhere and keeps it as a room effect.
     HOMItemEffect* AdoptRoomEffect(std::unique_ptr<HOMItemEffect> effect);
-    HOMItemEffect* FindRoomEffect(const std::string& effectName, int kind) const;
-    void StopRoomEffects(const std::string& effectName, bool now);
-    void StopRoomEffectOfKind(int kind, bool now);
+    // The last effect of the kind (any kind when empty) driving the object (any when null).
+    HOMItemEffect* FindRoomEffect(const std::string& kindName, const void* object) const;
+    // Ends the effects gracefully, or at once (removed at the next update).
+    void StopRoomEffects(const std::string& kindName, bool now);
+    void StopRoomEffectOf(const void* object, bool now);
     HOMItemTransition* CreateItemTransition(HOMItem* item, const std::string& kind);
     HOMItemTransition* CreateInventoryTransition(const ItemInfo* itemInfo, const std::string& kind,
                                                  bool flag);

@@ -1,6 +1,8 @@
 #include "hom/rooms/kinds/hom_water_item.h"
 
+#include "foundation/mouse.h"
 #include "hom/actions/hom_effects.h"
+#include "hom/actions/hom_room_water.h"
 #include "hom/rooms/hom_room.h"
 
 namespace hom {
@@ -15,7 +17,9 @@ void HOMWaterItem::Init(const std::string& itemName, const std::string& imageNam
     if (room) {
         effect = room->AddRoomEffect("water[" + itemExtra + "]");
         if (effect) {
-            surface = effect->GetContent();
+            surface = effect->GetEffectObject();
+            if (surface)
+                static_cast<HOMWaterController*>(surface)->depth = itemDepth;
             firstUpdate = true;
         }
     }
@@ -24,21 +28,32 @@ void HOMWaterItem::Init(const std::string& itemName, const std::string& imageNam
 }
 
 void HOMWaterItem::Update(float dt) {
-    // The water surface itself comes with the water effect; without one there is nothing to move.
     if (!surface)
         return;
     firstUpdate = false;
-    if (!IsVisible())
+    const bool shown = IsVisible();
+    // The water runs only while its item shows.
+    if (effect)
+        effect->active = shown;
+    if (!shown)
         return;
-    if (pacing.IsDone())
-        pacing.remaining = pacing.duration;
-    else
+    auto* water = static_cast<HOMWaterController*>(surface);
+    const input::Mouse& mouse = input::Mouse::Instance();
+    const input::MouseButton& left = mouse.buttons[input::Mouse::kLeft];
+    if (left.changed && left.down)
+        pacing.remaining = -1.0f;
+    if (pacing.IsDone()) {
+        water->Splash(left.down, mouse.GetPosition(), true);
+        pacing.duration = pacing.remaining = water->GetWaveTime();
+    } else {
         pacing.Advance(dt);
+    }
 }
 
-void HOMWaterItem::RenderImage(const math::Vec2&, const math::Vec2& offset, float) {
+void HOMWaterItem::RenderImage(const math::Vec2&, const math::Vec2& offset, float zoom) {
     if (!surface || (room && room->IsEditorActive()))
         return;
+    static_cast<HOMWaterController*>(surface)->Render(offset, zoom);
     lastOffset = offset;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The water item ("waterfx", reported as "water"): starts the room effect "water[<extra>]" and covers the
-// screen; the pointer and clicks disturb the water surface the effect hosts.
+// The water item ("waterfx", reported as "water"): starts the room effect "water[<extra>]", covers the
+// screen and draws the water at its depth; the pointer and clicks disturb the water the effect hosts.
 #include "foundation/counter.h"
 #include "hom/rooms/hom_item.h"
 

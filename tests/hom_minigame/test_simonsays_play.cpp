@@ -1,0 +1,183 @@
+// The gallery's two repeat-the-tune close-ups in the running sample game, opened the way the showcase's
+// puzzle page opens them: the bells (lp17) played to the end by hints through their messages and
+// rounds, the switches (lp18) solved by the panel's skip button.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/app_harness.h"
+#include "game/plain_game_state.h"
+#include "game/plain_sys_opt.h"
+#include "gameflow/ui_popup.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_panels.h"
+#include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+}
+
+class SimonSaysPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFramework();
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+        harness = std::make_unique<harness::AppHarness>();
+        ASSERT_TRUE(harness->Start());
+        ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    }
+    void TearDown() override {
+        harness.reset();
+        hooks->Shutdown();
+        hooks.reset();
+        ResetFramework();
+    }
+    void Click(const math::Vec2& at) {
+        harness->MoveMouse(at.x, at.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(1);
+        harness->Button(0, false);
+        harness->Frames(2);
+    }
+    static math::Vec2 Middle(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
+    // Opens the close-up from the main menu as the showcase's row does; its game once it runs.
+    hom::HOMMinigameSimonSays* Open(const std::string& name) {
+        EXPECT_TRUE(PlainGameState::OpenMinigameOnPlayScreen(name));
+        for (int i = 0; i < 400 && !Overlay(name); ++i) {
+            harness->Frames(1);
+        }
+        harness->Frames(30);
+        hom::HOMMinigameOverlay* overlay = Overlay(name);
+        return overlay && overlay->GetHolder()
+                   ? dynamic_cast<hom::HOMMinigameSimonSays*>(overlay->GetHolder()->game.get())
+                   : nullptr;
+    }
+    static hom::HOMMinigameOverlay* Overlay(const std::string& name) {
+        return dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
+    }
+    // The game's message box, when it shows: its text is noted and its OK button clicked.
+    bool AnswerPrompt() {
+        gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
+        gameflow::UIPopup* prompt = popups.FindPopup("Prompt");
+        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
+            return false;
+        }
+        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
+            prompts.insert(text->GetText());
+        }
+        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
+        EXPECT_NE(ok, nullptr);
+        if (!ok) {
+            return false;
+        }
+        Click(Middle(ok));
+        harness->Frames(10);
+        return true;
+    }
+
+    // The message box showed the text (as its id or as the string table's text).
+    bool Seen(const std::string& id, const std::string& text) const {
+        return prompts.count(id) > 0 || prompts.count(text) > 0;
+    }
+
+    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<harness::AppHarness> harness;
+    std::set<std::string> prompts;
+};
+
+TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
+    hom::HOMMinigameSimonSays* bells = Open("lp17");
+    ASSERT_NE(bells, nullptr);
+    EXPECT_NE(dynamic_cast<hom::HOMSimonSaysUI*>(bells->panel), nullptr);
+    ASSERT_EQ(bells->entries.size(), 4u);
+    // Hints click the next bell for the player once the tune has been shown; rounds of 2, 3, 4 bells.
+    std::vector<size_t> lengths;
+    bool demoSeen = false;
+    bool litSeen = false;
+    for (int i = 0; i < 4000 && Overlay("lp17"); ++i) {
+        if (AnswerPrompt()) {
+            continue;
+        }
+        demoSeen = demoSeen || bells->IsDemoRunning();
+        for (const auto& entry : bells->entries) {
+            litSeen = litSeen || entry->item->GetImage() == entry->item->name + "_lit";
+        }
+        if (!bells->done && !bells->IsDemoRunning() && !bells->demoPending && !bells->roundOver &&
+            bells->message.empty() && bells->steps.empty() &&
+            bells->selection.size() < bells->correctSet.size()) {
+            if (bells->selection.empty()) {
+                lengths.push_back(bells->correctSet.size());
+            }
+            EXPECT_EQ(bells->Hint(0), 2);
+        }
+        harness->Frames(1);
+    }
+    // The win message outlasts the close-up.
+    AnswerPrompt();
+    EXPECT_EQ(Overlay("lp17"), nullptr);
+    EXPECT_TRUE(demoSeen);
+    EXPECT_TRUE(litSeen);
+    EXPECT_EQ(lengths, (std::vector<size_t>{2, 3, 4}));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp17_done"));
+    EXPECT_TRUE(Seen("SIMONSAYS_START_MSG", "Listen to the tune, then play it back."));
+    EXPECT_TRUE(Seen("SIMONSAYS_CORRECT_MSG", "Well played! Listen again."));
+    EXPECT_TRUE(Seen("SIMONSAYS_WIN_MSG", "The tune is right!"));
+
+    hom::HOMMinigameSimonSays* switches = Open("lp18");
+    ASSERT_NE(switches, nullptr);
+    EXPECT_TRUE(switches->TogglesSelection());
+    auto* panel = dynamic_cast<hom::HOMGenUI*>(switches->panel);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->skipButton, nullptr);
+    // The start message's box may still be opening over the panel: the skip is clicked once it is
+    // answered.
+    int skips = 0;
+    for (int i = 0; i < 600 && Overlay("lp18"); ++i) {
+        if (AnswerPrompt()) {
+            continue;
+        }
+        if (!switches->solveRequested && !switches->done && skips < 5 && i % 30 == 0) {
+            Click(Middle(panel->skipButton));
+            ++skips;
+        }
+        harness->Frames(1);
+    }
+    EXPECT_GE(skips, 1);
+    AnswerPrompt();
+    if (Overlay("lp18")) {
+        ADD_FAILURE() << "lp18 still open: done " << switches->done << " won " << switches->won << " ending "
+                      << switches->IsEnding() << " demo " << switches->demoIndex << " message "
+                      << switches->message.size() << " solve " << switches->solveRequested;
+    }
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp18_done"));
+}
+
+} // namespace
