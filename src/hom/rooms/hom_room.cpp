@@ -773,6 +773,7 @@ void HOMRoom::StopAmbient(bool stopSounds) {
 HOMEffectItem* HOMRoom::CreateEffectItem(const std::string& effectKind, HOMItem* source, int depthOffset) {
     if (!source)
         return nullptr;
+    // The decorated item is the effect's owner.
     auto effectItem = std::make_unique<HOMEffectItem>(this, source);
     effectItem->persistent = false;
     const screen::ScreenValues& screenValues = screen::values;
@@ -791,10 +792,9 @@ HOMEffectItem* HOMRoom::AddItemEffect(const std::string& effectKind, HOMItem* so
     HOMEffectItem* effectItem = CreateEffectItem(effectKind, source, depthOffset);
     if (!effectItem)
         return nullptr;
-    effectItem->target = target;
+    effectItem->Watch(target, target != nullptr && target == source);
     items.Add(effectItem);
     SortItems(false);
-    effectItem->selfTarget = target != nullptr && target == source;
     return effectItem;
 }
 
@@ -805,16 +805,16 @@ void HOMRoom::StopItemEffect(const std::string& effectName, bool always) {
         if (!SameNoCase(item->GetKindName(), "effect"))
             continue;
         auto* effectItem = static_cast<HOMEffectItem*>(item);
-        HOMItemEffect* effect = effectItem->GetEffect();
+        HOMEffect* effect = effectItem->GetEffect();
         if (!effect)
             continue;
-        const bool matches = effectItem->target == effectItem ||
-                             (!effectName.empty() && SameNoCase(effect->GetKindName(), effectName));
+        // The item's name is the effect's name as it was asked for.
+        const bool matches = effectItem->watched == effectItem ||
+                             (!effectName.empty() && SameNoCase(effectItem->GetName(), effectName));
         if (!matches)
             continue;
-        if (!effect->finished)
-            effect->End();
-        effectItem->target = nullptr;
+        effectItem->EndEffect();
+        effectItem->watched = nullptr;
     }
 }
 
@@ -823,8 +823,8 @@ void HOMRoom::DetachEffectItem(HOMItem* item) {
         if (!SameNoCase(other->GetKindName(), "effect"))
             continue;
         auto* effectItem = static_cast<HOMEffectItem*>(other);
-        if (effectItem->target == item)
-            effectItem->target = nullptr;
+        if (effectItem->watched == item)
+            effectItem->watched = nullptr;
     }
 }
 
