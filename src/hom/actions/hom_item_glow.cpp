@@ -91,10 +91,10 @@ HOMItemGlowFactory::HOMItemGlowFactory() {
     Register("video", &Make<HOMItemGlowVideo>);
 }
 
-std::unique_ptr<HOMItemGlow> HOMItemGlowFactory::Create(const std::string& specification, HOMItem* item) {
+std::unique_ptr<HOMItemGlow> HOMItemGlowFactory::Create(const std::string& spec, HOMItem* item) {
     std::string kind;
     std::string args;
-    util::SplitEnclosed(specification, kind, args, '[', ']');
+    util::SplitEnclosed(spec, kind, args, '[', ']');
     HOMItemGlowFactory& factory = Instance();
     std::unique_ptr<HOMItemGlow> glow = factory.num::MetaFactory1<HOMItemGlow, HOMItem*>::Create(kind, item);
     if (glow) {

@@ -51,7 +51,7 @@ public:
     HOMItem* item = nullptr;
     // The key the glow was made by ("default" when the asked kind was unknown).
     std::string kindName;
-    // The text between "[" and "]" of the specification.
+    // The text between "[" and "]" of the glow's name.
     std::string args;
 
 protected:
@@ -65,8 +65,8 @@ math::Color GlowTint(const HOMItemGlow* glow, const math::Color& itemColor);
 class HOMItemGlowFactory : public num::MetaFactory1<HOMItemGlow, HOMItem*> {
 public:
     static HOMItemGlowFactory& Instance();
-    // Specification "kind[args]"; an unregistered kind gives the default glow without a log line.
-    static std::unique_ptr<HOMItemGlow> Create(const std::string& specification, HOMItem* item);
+    // A name "kind[args]"; an unregistered kind gives the default glow without a log line.
+    static std::unique_ptr<HOMItemGlow> Create(const std::string& spec, HOMItem* item);
 
 private:
     HOMItemGlowFactory();
