@@ -158,6 +158,7 @@ void HOMPopupManager::CloseAll(bool animated) {
 }
 
 void HOMPopupManager::Update(float step) {
+    currentStep = step;
     {
         WalkGuard guard(walking);
         gameflow::UIPopupManager& ui = gameflow::UIPopupManager::Instance();
