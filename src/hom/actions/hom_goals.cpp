@@ -121,6 +121,8 @@ void HOMGoalTracker::Rebuild() {
 void HOMGoalTracker::Update() {
     activeGoals.clear();
     activeGroups.clear();
+    // Taken from the table again: a reloaded table leaves no group behind that no longer exists.
+    FillGroupsByIndex();
     std::vector<GoalInfo*> goalsStarted;
     std::vector<GoalInfo*> goalsDone;
     std::vector<GoalGroup*> groupsStarted;
