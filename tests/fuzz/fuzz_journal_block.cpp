@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vfs::FileData reader;
     reader.Assign(data, static_cast<uint32_t>(size));
     hom::HOMJournal journal;
-    journal.Load(reader);
+    const bool loaded = journal.Load(reader);
     if (reader.GetPosition() > size)
         std::abort();
 
@@ -75,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     journal.AddEntry("jn002", "1-3", true);
 
     const std::vector<uint8_t> first = Saved(journal);
+    // A block that failed to read leaves what it read so far, current index unchecked; the profile
+    // around it is dropped, so only a good block has to come back the same.
+    if (!loaded)
+        return 0;
     hom::HOMJournal again;
     vfs::FileData second;
     second.Assign(first.data(), static_cast<uint32_t>(first.size()));
