@@ -151,6 +151,21 @@ TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
     EXPECT_EQ(OpenMinigame("ho001a"), nullptr);
 }
 
+// The skip button's way: everything found at once counts as a win, with its reward and keyword.
+TEST_F(HOPlay, ASkippedSceneIsWon) {
+    ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    EnterPlay();
+    hom::HOMMinigameHO* game = Scene(OpenMinigame("ho001a"));
+    ASSERT_NE(game, nullptr);
+    game->SolveAndFinish();
+    for (int i = 0; i < 600 && IsOpen("ho001a"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("ho001a"));
+    EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("rm003_key"), nullptr);
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho001a_done"));
+}
+
 TEST_F(HOPlay, TheDrawerShowsAPictureRowAndTheLockerIsPlayedInPairs) {
     ASSERT_TRUE(harness->Start());
     ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
