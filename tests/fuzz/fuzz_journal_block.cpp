@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/file_io.h"
@@ -20,8 +17,6 @@
 
 namespace {
 
-void Quiet(const char*) {}
-
 std::vector<uint8_t> Saved(hom::HOMJournal& journal) {
     util::MemoryFile file;
     file.Open("memory", 0);
@@ -32,17 +27,13 @@ std::vector<uint8_t> Saved(hom::HOMJournal& journal) {
 
 bool Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_journal_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    if (FILE* f = std::fopen((folder / "infos/journal.lua").c_str(), "wb")) {
+    fuzz::EnterScratchFolder("fuzz_journal", {"infos"});
+    if (FILE* f = std::fopen("infos/journal.lua", "wb")) {
         const char text[] = "Journal = { { ID = 'jn001', Title = 'a' }, { ID = 'jn001', Title = 'b' },\n"
                             "  { ID = 'jn001', Title = 'c' }, { ID = 'jn002', Title = 'd', Group = 'g' } }\n";
         std::fwrite(text, 1, sizeof(text) - 1, f);
         std::fclose(f);
     }
-    std::filesystem::current_path(folder);
     return JournalData::Instance().GetRecordCount() == 2;
 }
 
