@@ -36,6 +36,9 @@ Actions = {
     -- The scale tips aside and is set back on its own first place.
     { Name = "rm002_scale_tip", Action = "MOVE_ITEM", Var1 = "64", Var2 = "462", Var3 = "0.3" },
     { Name = "rm002_scale_tip", Action = "PLACE_ITEM", Var1 = "rm002_scale", Delay = 0.6 },
+    -- A look at the poster traces its edge with sparks and points the player at the safe.
+    { Name = "rm002_poster_look", Action = "CREATE_EFFECT", ItemID = "rm002_poster", Var1 = "vfx_rim" },
+    { Name = "rm002_poster_look", Action = "HINT_ITEM", ItemID = "rm002_safe", Delay = 0.5 },
     -- The switch box solved: the platform lamps light up and the lens is pointed out. Run by the
     -- switch box's mini-game once it can be played.
     { Name = "mg001a_done", Action = "COMPLEX_LIGHT", Var1 = "rm001_lamps" },

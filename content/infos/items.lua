@@ -66,9 +66,9 @@ Items = {
     { Name = "rm002_counter", Cursor = "magnify", Tooltip = "TT_COUNTER", IsVisible = true, IsActive = true,
       OnUse = "rm002_open_counter", IsGlowing = true, GlowFX = "highlight", SelectedFX = "outline" },
     { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true,
-      IsGlowing = true, GlowFX = "spec_glow_y" },
+      IsGlowing = true, GlowFX = "spec_glow_y", OnUse = "rm002_poster_look" },
     { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true, IsGlowing = true,
-      GlowFX = "colorize_r2", SelectedFX = "throb" },
+      GlowFX = "colorize_r2", SelectedFX = "throb", HintFX = "vfx_hint" },
     { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true,
       OnUse = "rm002_scale_tip", IsGlowing = true, GlowFX = "float", SelectedFX = "outline" },
     -- The counter's bell opens the ticket window: its sign shows; a click on the sign turns it away.
