@@ -95,7 +95,7 @@ TEST_F(MinigameEffectsFixture, TheFlightsEffectsStartOnTheItemAtTheirPoint) {
 }
 
 TEST_F(MinigameEffectsFixture, TheItemGoesBackAndBadCallsMakeNothing) {
-    WriteGame("Layout = 'board'");
+    WriteGame("Layout = 'board', ItemC = 0", "{ Name = 'col_list', Item = 'coin', IsStatic = true },");
     TestCollection* game = Make();
     game->Start();
     ASSERT_FALSE(game->slots.empty());
