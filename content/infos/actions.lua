@@ -10,6 +10,9 @@ Actions = {
     { Name = "ANI_rm001_ruvel_appear", Action = "PLAY_CUTSCENE", ItemID = "rm001_cs_cat", Var1 = "cs_cat" },
     { Name = "go_rm002", Action = "GO_ROOM", Var1 = "rm002" },
     { Name = "go_rm001", Action = "GO_ROOM", Var1 = "rm001" },
+    { Name = "go_rm004", Action = "GO_ROOM", Var1 = "rm004" },
+    -- The tea room's stove and kettle light the room.
+    { Name = "rm004_enter", Action = "COMPLEX_LIGHT", Var1 = "rm004_stove" },
     { Name = "go_rm003", Action = "GO_ROOM", Var1 = "rm003", Var2 = "rm003_key", Var3 = "LOCKED_SIGNALBOX" },
     { Name = "rm002_open_counter", Action = "START_MINIGAME", Var1 = "ho001a" },
     { Name = "ho001a_done", Action = "SHOW_POPUP", Var1 = "ui/prompt_icon.ui", Var2 = "rm003_key" },

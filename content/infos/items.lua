@@ -79,6 +79,20 @@ Items = {
     { Name = "rm002_sign", Cursor = "hand", IsVisible = false, IsActive = false, OnUse = "rm002_sign_turn",
       GlowFX = "glow[0.5]" },
 
+    { Name = "rm002_exit_down", Cursor = "down", Tooltip = "TT_TO_TEA_ROOM", IsVisible = true, IsActive = true,
+      MetaData = "room[rm004]", OnUse = "go_rm004", IsGlowing = true, GlowFX = "highlight_f" },
+    { Name = "rm002_tickets", IsVisible = true, IsActive = false },
+    -- rm001's lamp heads: things to look at, not to click.
+    { Name = "rm001_lamp_1", IsVisible = true, IsActive = false },
+    { Name = "rm001_lamp_2", IsVisible = true, IsActive = false },
+    { Name = "rm001_lamp_3", IsVisible = true, IsActive = false },
+
+    -- rm004: the tea room
+    { Name = "rm004_exit_up", Cursor = "up", Tooltip = "TT_TO_BOOKING_HALL", IsVisible = true, IsActive = true,
+      MetaData = "room[rm002]", OnUse = "go_rm002", IsGlowing = true, GlowFX = "highlight_f" },
+    { Name = "rm004_stove", IsVisible = true, IsActive = false },
+    { Name = "rm004_kettle", IsVisible = true, IsActive = false },
+
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",
       OnDiscard = "umbrella_discard", IconOffsetX = 0.005, IconOffsetY = -0.004 },

@@ -72,7 +72,8 @@ protected:
         std::vector<hom::HOMEffectItem*> found;
         for (hom::HOMItem* item : room->items) {
             auto* host = dynamic_cast<hom::HOMEffectItem*>(item);
-            if (host && host->GetEffect() && host->GetEffect()->record && host->GetEffect()->record->Name == record)
+            if (host && host->GetEffect() && host->GetEffect()->record &&
+                host->GetEffect()->record->Name == record)
                 found.push_back(host);
         }
         return found;

@@ -50,7 +50,9 @@ protected:
             text += (text.empty() ? "" : ",") + recipe->Result;
         return text;
     }
-    static const RecipeInfo* Row(int index) { return RecipeData::Instance().Find("tea")->Rows[size_t(index)].get(); }
+    static const RecipeInfo* Row(int index) {
+        return RecipeData::Instance().Find("tea")->Rows[size_t(index)].get();
+    }
 
     std::vector<std::unique_ptr<hom::HOMItem>> items;
 };

@@ -74,7 +74,8 @@ int HOMRecipeMatcher::FindMatches(const std::string& setName, const std::vector<
     return found;
 }
 
-bool HOMRecipeMatcher::StillMatches(const RecipeInfo* recipe, const std::vector<HOMItem*>& items, bool exact) {
+bool HOMRecipeMatcher::StillMatches(const RecipeInfo* recipe, const std::vector<HOMItem*>& items,
+                                    bool exact) {
     if (!recipe || items.empty())
         return false;
     const int needed = recipe->IngredientCount;

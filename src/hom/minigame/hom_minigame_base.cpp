@@ -506,7 +506,8 @@ int HOMMinigameBase::PlayEffect(const std::string& suffix, HOMItem* item, const 
     // The item stands at pos while the effect is made, so that an edge effect traces it there.
     const math::Vec2 remembered = item->position;
     item->SetPos(pos, true);
-    HOMEffectManager::Instance().CreateEffect(record->Name + suffix, item->position, item->size, true, 1, item);
+    HOMEffectManager::Instance().CreateEffect(record->Name + suffix, item->position, item->size, true, 1,
+                                              item);
     item->SetPos(remembered, true);
     return 0;
 }
