@@ -5,14 +5,13 @@
 // "ratio" is snap time / loop time in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
+#include "graphics/image.h"
 #include "hom/minigame/hom_tangram.h"
 #include "ui/sprite_set.h"
-#include "ui/ui_test_support.h"
 
 namespace {
 
@@ -20,17 +19,25 @@ namespace {
 constexpr int kShapeW = 6;
 constexpr int kShapeH = 5;
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+// A picture of a size without a renderer.
+class SizedImage : public Image {
+public:
+    SizedImage(int w, int h) {
+        width = w;
+        height = h;
+        name = "sized";
+    }
+};
 
 struct Scene {
     Scene() {
         ui::SpriteSet& sprites = ui::SpriteSet::Instance();
         sprites.deferredLoading = true;
-        ui_test::AddEntry("cell", kShapeW, kShapeH);
+        ui::SpriteInstance* entry =
+            sprites.AddSprite("cell", "cell.png", 1, 10, false, false, 0, 0, false, -1, false);
+        entry->image = std::make_unique<SizedImage>(kShapeW, kShapeH);
+        entry->right = 1.0f;
+        entry->bottom = 1.0f;
         sprites.deferredLoading = false;
         const float w = float(kShapeW) / 1024.0f;
         const float h = float(kShapeH) / 768.0f;
@@ -127,24 +134,20 @@ void SnapBesideNearest(benchmark::State& state, double where) {
         state.SkipWithError("the piece does not snap");
         return;
     }
-    double snapWall = 0.0, snapCpu = 0.0, loopWall = 0.0, loopCpu = 0.0;
+    bench::Spent snap;
+    bench::Spent loop;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        double cpu = ThreadSeconds();
-        benchmark::DoNotOptimize(scene.Snap());
-        snapCpu += ThreadSeconds() - cpu;
-        snapWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
-        cpu = ThreadSeconds();
-        benchmark::DoNotOptimize(scene.Nearest());
-        loopCpu += ThreadSeconds() - cpu;
-        loopWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bench::Spent s = bench::Measure([&] { benchmark::DoNotOptimize(scene.Snap()); });
+        const bench::Spent l = bench::Measure([&] { benchmark::DoNotOptimize(scene.Nearest()); });
+        snap.wall += s.wall;
+        snap.cpu += s.cpu;
+        loop.wall += l.wall;
+        loop.cpu += l.cpu;
     }
     const double n = double(state.iterations());
-    state.counters["snap_us"] = snapWall / n * 1e6;
-    state.counters["loop_us"] = loopWall / n * 1e6;
-    state.counters["ratio"] = loopWall > 0.0 ? snapWall / loopWall : 0.0;
-    state.counters["cpu_ratio"] = loopCpu > 0.0 ? snapCpu / loopCpu : 0.0;
+    state.counters["snap_us"] = snap.wall / n * 1e6;
+    state.counters["loop_us"] = loop.wall / n * 1e6;
+    bench::SetRatios(state, snap, loop);
 }
 
 void BM_SnapMiddle(benchmark::State& state) {

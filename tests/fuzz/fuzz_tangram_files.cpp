@@ -6,12 +6,10 @@
 // stall the fuzzer.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "foundation/scripthelper.h"
 #include "fuzz/fuzz_support.h"
@@ -47,15 +45,9 @@ void AddShape(const std::string& name, int w, int h) {
     }
 }
 
-void Quiet(const char*) {}
-
 bool Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_tangram_files_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_tangram_files", {"infos"});
     AddShape("sq", 64, 64);
     AddShape("bar", 128, 64);
     AddShape("dot", 1, 1);
