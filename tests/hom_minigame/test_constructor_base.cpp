@@ -260,9 +260,14 @@ TEST_F(ConstructorFixture, ADroppedPieceAttachesAndMovesOntoTheOtherPiecesLink) 
     EXPECT_EQ(lb->connections[0], la);
     EXPECT_EQ(la->connections[0], lb);
     EXPECT_TRUE(game->IsAssembled());
-    game->CheckDone();
+    EXPECT_FALSE(game->CheckDone());
     EXPECT_TRUE(game->done);
     EXPECT_TRUE(game->IsEnding());
+    // The end delay runs out with the frames, and the game is over.
+    for (int i = 0; i < 200 && !game->CheckDone(); ++i) {
+        Frame(*game, target, false);
+    }
+    EXPECT_TRUE(game->IsEndDelayDone());
 
     // Taking a piece again loosens its links.
     games.clear();

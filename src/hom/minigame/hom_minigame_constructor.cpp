@@ -150,7 +150,7 @@ void HOMMinigameConstructorBase::Load(const MinigameInfo* data) {
 void HOMMinigameConstructorBase::Start() {
     HOMMinigameBase::Start();
     moved = false;
-    PrepareEndDelay(true);
+    PrepareEndDelay(false);
     if (firstStart) {
         ScatterPieces();
     }
@@ -505,6 +505,8 @@ void HOMMinigameConstructorBase::Tick(float dt) {
         if (down) {
             SkipEndDelay(false);
         }
+        // No dragging now, but the base still runs the end delay: without it the game would never end.
+        HOMMinigameBase::Tick(dt);
         return;
     }
     if (held != nullptr && held->item != nullptr) {
