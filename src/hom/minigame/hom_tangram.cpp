@@ -421,14 +421,23 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
     found.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const HOMTangramElement* a = piece.GetElement(i);
+        // Outline elements of a's own base share its size: the reach is worked out once per element.
+        const HOMTangramElementBase* base = a->base;
+        const math::Vec2 reach =
+            base != nullptr ? base->GetImageSize() * kSnapTolerance : math::Vec2(0.0f, 0.0f);
         HOMTangramOutlineElement* match = nullptr;
         for (const auto& own : elements) {
             auto* p = static_cast<HOMTangramOutlineElement*>(own.get());
-            // One outline element holds one piece element, also within this attempt.
-            if (p->coveredBy != nullptr || std::find(found.begin(), found.end(), p) != found.end()) {
+            if (p->coveredBy != nullptr) {
                 continue;
             }
-            if (HOMTangramElement::Fits(*p, *a, kSnapTolerance)) {
+            const bool fits = base != nullptr && p->base == base
+                                  ? std::fabs(p->position.x - a->position.x) < reach.x &&
+                                        std::fabs(p->position.y - a->position.y) < reach.y &&
+                                        base->SameRotation(p->rotation, a->rotation)
+                                  : HOMTangramElement::Fits(*p, *a, kSnapTolerance);
+            // One outline element holds one piece element, also within this attempt.
+            if (fits && std::find(found.begin(), found.end(), p) == found.end()) {
                 match = p;
                 break;
             }
