@@ -369,6 +369,15 @@ void HOMMinigameSliderBase::Tick(float dt) {
     } else if (dragged != nullptr) {
         if (SnapsToGrid()) {
             SnapTile(dragged, true);
+            // A snap that collided leaves the tile between cells, over its neighbour: it goes back.
+            int column = 0;
+            int row = 0;
+            const math::Vec2 pos = dragged->item->GetPos(true);
+            CellFromPosition(pos, true, column, row);
+            if (columns >= 1 && rows >= 1 && Length(CellPosition(column, row) - pos) > HalfPixelX()) {
+                dragged->item->SetPos(pickPosition, true);
+                UpdateCell(dragged);
+            }
         }
         dragged->correct = IsTileCorrect(dragged);
         Select(dragged, false);
@@ -395,6 +404,7 @@ void HOMMinigameSliderBase::Tick(float dt) {
             dragged = hovered;
             hovered = nullptr;
             anchor = dragStart = pointer;
+            pickPosition = dragged->item->GetPos(true);
             changed = true;
         }
     }

@@ -72,6 +72,9 @@ public:
     math::Vec2 cellSize{0.0f, 0.0f};
 
 protected:
+    // Where the dragged tile stood when it was picked: a drop whose snap is blocked goes back there.
+    math::Vec2 pickPosition{0.0f, 0.0f};
+
     math::Vec2 TileSize(const HOMSliderTile* tile);
     void UpdateCell(HOMSliderTile* tile);
     void ClearSelections();
