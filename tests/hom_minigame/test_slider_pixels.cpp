@@ -152,14 +152,15 @@ TEST_F(SliderPixels, AClickBringsTheItemBehindToTheFront) {
     hom::HOMItem* back = Tile("back", "green", 0.5f, 0, 2);
     auto* game = MakeGame<slider_test::TestLayer>("g");
     game->Start();
-    const math::Vec2 overlap = Cell(0.75f, 0);
+    // front covers cells [0, 1], back [0.5, 1.5]; Cell() gives a cell's middle.
+    const math::Vec2 overlap = Cell(0.25f, 0);
     auto px = Frame(*game);
     EXPECT_EQ(At(px, overlap), kRed);
-    EXPECT_EQ(At(px, Cell(1.25f, 0)), kGreen);
+    EXPECT_EQ(At(px, Cell(0.75f, 0)), kGreen);
     EXPECT_EQ(Click(*game, back), hom::HOMMinigameBase::kUsed);
     px = Frame(*game);
     EXPECT_EQ(At(px, overlap), kGreen);
-    EXPECT_EQ(At(px, Cell(0.1f, 0)), kRed);
+    EXPECT_EQ(At(px, Cell(-0.3f, 0)), kRed);
 }
 
 } // namespace
