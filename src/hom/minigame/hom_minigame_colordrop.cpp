@@ -104,12 +104,14 @@ void HOMMinigameColorDropper::DrawCursor(DropEntry* source, const math::Vec2& /*
         HOMCursorManager::Instance().SetCursorState("cursor_" + source->value, false, false);
         return;
     }
-    if (source != cursorSource) {
+    const HOMSysOpt* hooks = HOMSysOpt::Instance();
+    const std::string icon = hooks != nullptr && source->item != nullptr
+                                 ? hooks->GetSmallIconName(source->item->name)
+                                 : std::string();
+    // The icon's name is compared too: rebuilt entries may reuse a freed entry's address.
+    if (source != cursorSource || icon != cursorIcon) {
         cursorSource = source;
-        const HOMSysOpt* hooks = HOMSysOpt::Instance();
-        const std::string icon = hooks != nullptr && source->item != nullptr
-                                     ? hooks->GetSmallIconName(source->item->name)
-                                     : std::string();
+        cursorIcon = icon;
         cursorSprite.Release();
         if (!icon.empty()) {
             cursorSprite.Setup(icon, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);

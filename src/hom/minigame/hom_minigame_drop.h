@@ -85,6 +85,7 @@ public:
     static bool TintOf(const std::string& name, float& r, float& g, float& b);
 
     DropEntry* cursorSource = nullptr;
+    std::string cursorIcon;
     ui::UISprite cursorSprite;
     bool colorOnly = false;
     bool useCursor = false;
