@@ -280,6 +280,26 @@ TEST_F(SliderTest, ADragStartsAfterFourPixelsOnOneAxisAndSnapsOnRelease) {
     EXPECT_TRUE(game->done);
 }
 
+TEST_F(SliderTest, ADropOntoAnotherTileGoesBackWhereItWasPicked) {
+    TestSlider* game = Slider(kBoard);
+    game->Start();
+    hom::HOMSliderTile* t8 = game->Tile("t8");
+    const math::Vec2 grab = CellAt(1, 2) + math::Vec2(0.05f, 0.05f);
+    PointAt(grab);
+    game->Tick(0.02f);
+    Press(true);
+    game->Tick(0.02f);
+    // Up, most of the way onto t5: the snap collides.
+    PointAt(grab - math::Vec2(0.0f, 0.07f));
+    game->Tick(0.02f);
+    EXPECT_TRUE(game->axisY);
+    Press(false);
+    game->Tick(0.02f);
+    EXPECT_TRUE(Near(t8->item->position, CellAt(1, 2)));
+    EXPECT_EQ(t8->row, 2);
+    EXPECT_TRUE(Near(game->Tile("t5")->item->position, CellAt(1, 1)));
+}
+
 TEST_F(SliderTest, FivePixelsStartADragAndLockCorrectKeepsCorrectTilesPut) {
     TestSlider* game = Slider(kBoard, "Parameters = 'LockCorrect[1]'");
     game->Start();
