@@ -124,8 +124,17 @@ TEST_F(SliderTest, TheGridIsFittedAroundTheTilesOrLocksTheGame) {
         EXPECT_EQ(game->locked, c.error != nullptr);
         if (c.error != nullptr) {
             EXPECT_EQ(log.Count(c.error), 1);
-            // The player can still leave a locked game.
+            // The player can still leave a locked game, but picks no tile.
             EXPECT_TRUE(game->CanExit(false));
+            if (!game->tiles.empty()) {
+                PointAt(game->tiles[0]->item->position + math::Vec2(0.01f, 0.01f));
+                Press(true);
+                game->Tick(0.02f);
+                game->Tick(0.02f);
+                Press(false);
+                EXPECT_EQ(game->dragged, nullptr);
+                EXPECT_EQ(game->hovered, nullptr);
+            }
         } else {
             EXPECT_TRUE(Near(game->gridOrigin, kOrigin));
             EXPECT_TRUE(Near(game->cellSize, math::Vec2(kCell, kCell)));

@@ -344,6 +344,12 @@ void HOMMinigameSliderBase::Tick(float dt) {
         HOMMinigameBase::Tick(dt);
         return;
     }
+    // A grid that could not be fitted locks the game: no tile is picked (it would be clamped onto
+    // nothing).
+    if (locked) {
+        HOMMinigameBase::Tick(dt);
+        return;
+    }
     bool changed = false;
     if (dragged != nullptr && held) {
         if (!dragStarted) {
