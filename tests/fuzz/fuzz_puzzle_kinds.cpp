@@ -26,6 +26,7 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
 #include "hom_minigame/test_slider_kind.h"
+#include "hom_minigame/test_constructor_kind.h"
 
 namespace {
 
@@ -104,6 +105,14 @@ const Row kRows[] = {
      "",
      {"Unused[1]"},
      true},
+    // The constructor base's test kind: each entry's CustomData lists its links ("dx:dy;dx:dy").
+    {"test_constructor",
+     {"p1", "p2", "p3"},
+     {"p1", "p2", "p3", "stray"},
+     false,
+     "Rounds = 2",
+     {"RotateAngles[4]", "EnableDragReturn[1]", "ConstrainDragReturn[1]", "EnableFX[1]", "AlwaysReshuffle[1]",
+      "RotateAngles[1]", "RotateAngles[7]", "RotateAngles[2]"}},
 };
 
 const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
@@ -121,6 +130,12 @@ hom::HOMSysOpt* Setup() {
     hom::HOMMinigameFactory::Instance().Register(
         "test_layers",
         [](hom::HOMRoom* room) -> hom::HOMMinigameBase* { return new slider_test::TestLayer(room); }, true);
+    hom::HOMMinigameFactory::Instance().Register(
+        "test_constructor",
+        [](hom::HOMRoom* room) -> hom::HOMMinigameBase* {
+            return new constructor_test::TestConstructor(room);
+        },
+        false);
     return new hom::HOMSysOpt();
 }
 
