@@ -94,4 +94,7 @@ Sprites = {
     { Name = "icon_rotate_off", ImageFile = "icons/icon_rotate_off.png", SpriteC = 1 },
     { Name = "icon_rotate_over", ImageFile = "icons/icon_rotate_over.png", SpriteC = 1 },
     { Name = "icon_rotate_click", ImageFile = "icons/icon_rotate_click.png", SpriteC = 1 },
+    { Name = "icon_lp39_pot_red_sm", ImageFile = "icons/icon_lp39_pot_red_sm.png", SpriteC = 1 },
+    { Name = "icon_lp39_pot_blue_sm", ImageFile = "icons/icon_lp39_pot_blue_sm.png", SpriteC = 1 },
+    { Name = "icon_lp39_pot_yellow_sm", ImageFile = "icons/icon_lp39_pot_yellow_sm.png", SpriteC = 1 },
 }

@@ -65,4 +65,19 @@ ItemList = {
     { Name = "lp19", Item = "lp19_tile007" },
     { Name = "lp19", Item = "lp19_tile008" },
     { Name = "lp19", Item = "lp19_tile009" },
+    -- lp25: each parcel's pan and weight; left 1+5+6 and right 2+3+7 balance.
+    { Name = "lp25", Item = "lp25_parcel1", CustomData = "left|1" },
+    { Name = "lp25", Item = "lp25_parcel5", CustomData = "left|5" },
+    { Name = "lp25", Item = "lp25_parcel6", CustomData = "left|6" },
+    { Name = "lp25", Item = "lp25_parcel2", CustomData = "right|2" },
+    { Name = "lp25", Item = "lp25_parcel3", CustomData = "right|3" },
+    { Name = "lp25", Item = "lp25_parcel7", CustomData = "right|7" },
+    -- lp39: the pots give colours; each tin's room item is its Item and its goal (tin 2 starts yellow).
+    { Name = "lp39", Item = "lp39_pot_", CustomData = "src[red]" },
+    { Name = "lp39", Item = "lp39_pot_", CustomData = "src[blue]" },
+    { Name = "lp39", Item = "lp39_pot_", CustomData = "src[yellow]" },
+    { Name = "lp39", Item = "lp39_tin1_", CustomData = "red" },
+    { Name = "lp39", Item = "lp39_tin2_", CustomData = "blue,yellow" },
+    { Name = "lp39", Item = "lp39_tin3_", CustomData = "yellow" },
+    { Name = "lp39", Item = "lp39_tin4_", CustomData = "red" },
 }

@@ -19,4 +19,6 @@ Room = {
     { Name = "lp08", File = "lp08/lp08.lua" },
     { Name = "lp09", File = "lp09/lp09.lua" },
     { Name = "lp19", File = "lp19/lp19.lua" },
+    { Name = "lp25", File = "lp25/lp25.lua" },
+    { Name = "lp39", File = "lp39/lp39.lua" },
 }

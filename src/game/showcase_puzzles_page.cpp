@@ -24,6 +24,8 @@ const PuzzleRow kRows[] = {
     {"lp17", "Simon Says: the bicycle's bells"},
     {"lp18", "Simon Says, toggled: the signal switches"},
     {"lp19", "Picture swap: the postcard, with the rotate button"},
+    {"lp25", "Scale swap: parcels between the pans until they balance"},
+    {"lp39", "Colour dropper: paint the tins from the pots"},
 };
 
 constexpr float kLeft = 0.08f;

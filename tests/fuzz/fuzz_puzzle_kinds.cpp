@@ -25,6 +25,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom_minigame/test_slider_kind.h"
 #include "hom_minigame/test_constructor_kind.h"
 
 namespace {
@@ -43,6 +44,8 @@ struct Row {
     const char* fields;
     // The parameters byte 1 switches on, when the kind reads its own (else the locks' ones below).
     std::vector<const char*> params = {};
+    // The room items are laid on a grid of 0.1 squares (tiles to slide, items to layer).
+    bool tiled = false;
 };
 
 const Row kRows[] = {
@@ -76,6 +79,32 @@ const Row kRows[] = {
      "",
      {"EnableRotate[4]", "DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]",
       "Alignment[1]", "UseLayoutRotate[1]", "CorrectAfterComplete[1]"}},
+    {"scaleswap",
+     {"w1", "w2", "w3", "w4", "w5"},
+     {"w1", "w2", "w3", "w4", "w5", "stray"},
+     false,
+     "",
+     {"DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]"}},
+    {"colordrop",
+     {"pot_", "pot_", "box_", "box_", "box_"},
+     {"pot_red", "pot_blue", "box_red", "box_blue", "box_", "stray"},
+     false,
+     "",
+     {"LockCorrect[1]", "KeepCursor[1]", "ColorOnly[1]", "UseCursor[1]", "ColorCorrectOnly[1]"}},
+    {"test_tiles",
+     {"t1", "t2", "t3", "t4", "t5"},
+     {"t1", "t2", "t3", "t4", "t5", "stray"},
+     false,
+     "",
+     {"Push[1]", "NoGrid[1]", "LockCorrect[1]"},
+     true},
+    {"test_layers",
+     {"l1", "l2", "l3", "l4"},
+     {"l1", "l2", "l3", "l4", "stray"},
+     false,
+     "",
+     {"Unused[1]"},
+     true},
     // The constructor base's test kind: each entry's CustomData lists its links ("dx:dy;dx:dy").
     {"test_constructor",
      {"p1", "p2", "p3"},
@@ -94,6 +123,13 @@ hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
     fuzz::EnterScratchFolder("fuzz_puzzle_kinds", {"infos"});
     std::ofstream("infos/items.lua") << "Items = { }\n";
+    // The slider and layer bases through the tests' own kinds, known to this process only.
+    hom::HOMMinigameFactory::Instance().Register(
+        "test_tiles",
+        [](hom::HOMRoom* room) -> hom::HOMMinigameBase* { return new slider_test::TestSlider(room); }, true);
+    hom::HOMMinigameFactory::Instance().Register(
+        "test_layers",
+        [](hom::HOMRoom* room) -> hom::HOMMinigameBase* { return new slider_test::TestLayer(room); }, true);
     hom::HOMMinigameFactory::Instance().Register(
         "test_constructor",
         [](hom::HOMRoom* room) -> hom::HOMMinigameBase* {
@@ -124,6 +160,14 @@ void Play(const Row& row) {
         item->name = name;
         item->room = &room;
         item->Reset();
+        if (row.tiled) {
+            const int n = room.items.Count();
+            item->position = item->initialPosition =
+                math::Vec2(0.2f + 0.1f * float(n % 3), 0.2f + 0.1f * float(n / 3));
+            item->size = math::Vec2(0.1f, 0.1f);
+            item->depth = n;
+            item->visible = item->active = true;
+        }
         room.items.Add(item);
     }
     std::unique_ptr<hom::HOMMinigameBase> game(

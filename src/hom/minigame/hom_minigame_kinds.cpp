@@ -1,8 +1,10 @@
 #include "hom/minigame/hom_minigame_combi.h"
 #include "hom/minigame/hom_minigame_combi_switch.h"
+#include "hom/minigame/hom_minigame_drop.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
+#include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
 
@@ -26,6 +28,8 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("combi_switch", &MakeKind<HOMMinigameCombiSwitch>, false);
     factory.Register("combi_switchrot", &MakeKind<HOMMinigameCombiSwitchRot>, false);
     factory.Register("pictureswap", &MakeKind<HOMMinigamePictureSwap>, false);
+    factory.Register("scaleswap", &MakeKind<HOMMinigameScaleSwap>, false);
+    factory.Register("colordrop", &MakeKind<HOMMinigameColorDropper>, false);
 }
 
 } // namespace hom

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Makes the parcel balance's pictures (lp25): the van's corner with a pair of scales, six labelled parcels
+# and the exit: make_lp25.sh <content folder>.
+set -eu
+out=${1:?usage: make_lp25.sh <content folder>}
+lp="$out/lp25"
+mkdir -p "$lp"
+sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+im() { convert "$@"; }
+
+# The van's corner: planks, and a balance whose beam rests level on its post, a pan under each side.
+im -size 1024x768 gradient:'#3B3226'-'#1E1912' \
+    -fill '#4A3F30' -draw "line 0,240 1024,240" -draw "line 0,600 1024,600" \
+    -fill '#8C7A55' -stroke '#3A2A14' -strokewidth 4 -draw "rectangle 500,210 524,600" \
+    -draw "polygon 430,600 594,600 560,570 464,570" \
+    -fill '#B8A06A' -draw "rectangle 180,200 844,218" -fill '#D8C8A0' -draw "circle 512,209 512,196" \
+    -stroke '#3A2A14' -strokewidth 3 -draw "line 190,218 130,455" -draw "line 470,218 484,455" \
+    -draw "line 554,218 540,455" -draw "line 834,218 894,455" \
+    -fill '#9C8A60' -draw "roundrectangle 120,450 494,470 8,8" -draw "roundrectangle 530,450 904,470 8,8" \
+    -fill '#F1E9D2' -stroke none -font "$sans" -pointsize 26 -annotate +250+520 'LEFT' \
+    -annotate +665+520 'RIGHT' "PNG32:$lp/van.png"
+# A parcel: brown paper, string across, the weight on its tag.
+for kg in 1 2 3 5 6 7; do
+    im -size 110x110 xc:none -fill '#C8A165' -stroke '#5A3E1B' -strokewidth 3 \
+        -draw "roundrectangle 4,4 105,105 8,8" -stroke '#F1E9D2' -strokewidth 4 \
+        -draw "line 55,6 55,104" -draw "line 6,55 104,55" \
+        -fill '#F1E9D2' -stroke '#5A3E1B' -strokewidth 2 -draw "roundrectangle 20,30 90,80 6,6" \
+        -fill '#2A1C0C' -stroke none -font "$sans" -pointsize 28 -gravity center -annotate +0+0 "${kg} kg" \
+        "PNG32:$lp/parcel_${kg}kg.png"
+done
+im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
+    -draw "polygon 10,10 90,10 50,52" "PNG32:$lp/exit_down.png"
