@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/mouse.h"
 #include "foundation/random.h"
 #include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
@@ -25,6 +26,9 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom_minigame/test_draw_kind.h"
+#include "hom_minigame/test_links_kind.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -42,6 +46,8 @@ struct Row {
     const char* fields;
     // The parameters byte 1 switches on, when the kind reads its own (else the locks' ones below).
     std::vector<const char*> params = {};
+    // The pointer walks over the board with the button pressed and released (drags and strokes).
+    bool pointer = false;
 };
 
 const Row kRows[] = {
@@ -73,9 +79,40 @@ const Row kRows[] = {
      {"p1", "p2", "p3", "p4", "stray"},
      false,
      "",
-     {"EnableRotate[4]", "DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]", "Alignment[1]",
-      "UseLayoutRotate[1]", "CorrectAfterComplete[1]"}},
+     {"EnableRotate[4]", "DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]",
+      "Alignment[1]", "UseLayoutRotate[1]", "CorrectAfterComplete[1]"}},
+    // Test-only kinds of the links, slider and draw bases, registered in this process only; the entries'
+    // CustomData are UID ranges, the record's the line picture.
+    {"test_links",
+     {"knot", "bead", "knot"},
+     {"bg"},
+     false,
+     "Layout = 'f_web'",
+     {"LineWidth[3]", "OverlapLine[1]", "DarkenIntersect[1]", "AltIntersectImage[1]"},
+     true},
+    {"test_slider",
+     {"knot", "bead", "knot"},
+     {"bg"},
+     false,
+     "Layout = 'f_web'",
+     {"EmptyID[2]", "DarkenIntersect[1]", "EmptyID[0]", "LineWidth[-4]"},
+     true},
+    {"test_draw", {}, {"bg"}, false, "", {"DrawFX[1]", "EmptyID[1]"}, true},
 };
+
+template <typename T> hom::HOMMinigameBase* MakeTestKind(hom::HOMRoom* room) {
+    return new T(room);
+}
+
+// Five waypoints, a centre one of type 2, links crossing, one to a missing waypoint.
+constexpr const char* kWebLayout = R"(Waypoints = {
+    { UID = 1, Pos = { 0.2, 0.2 }, Type = 0, Layer = 10 }, { UID = 2, Pos = { 0.8, 0.2 }, Type = 0 },
+    { UID = 3, Pos = { 0.2, 0.8 }, Type = 1 }, { UID = 4, Pos = { 0.8, 0.8 }, Type = 0, Alignment = 1 },
+    { UID = 5, Pos = { 0.5, 0.5 }, Type = 2 },
+}
+Links = { { LinkFrom = 1, LinkTo = 4 }, { LinkFrom = 2, LinkTo = 3 }, { LinkFrom = 1, LinkTo = 5 },
+    { LinkFrom = 5, LinkTo = 2 }, { LinkFrom = 3, LinkTo = 5 }, { LinkFrom = 4, LinkTo = 9 } }
+)";
 
 const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
                                "AltClick[1]",         "IsCombinationLock[1]",  "RotateTriggers[1]",
@@ -91,6 +128,19 @@ hom::HOMSysOpt* Setup() {
     std::filesystem::create_directories(folder / "infos");
     std::filesystem::current_path(folder);
     std::ofstream("infos/items.lua") << "Items = { }\n";
+    std::filesystem::create_directories(folder / "layouts");
+    std::ofstream("layouts/f_web.lua") << kWebLayout;
+    hom::HOMMinigameFactory& kinds = hom::HOMMinigameFactory::Instance();
+    kinds.Register("test_links", &MakeTestKind<links_test::TestLinks>, false);
+    kinds.Register("test_slider", &MakeTestKind<links_test::TestSlider>, false);
+    kinds.Register("test_draw", &MakeTestKind<draw_test::TestDraw>, false);
+    // Pictures without files for the nodes.
+    ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+    sprites.deferredLoading = true;
+    for (const char* name : {"knot", "bead"}) {
+        sprites.AddSprite(name, "none.png", 1, 1, false, false, 0, 0, false, 0, false);
+    }
+    sprites.deferredLoading = false;
     return new hom::HOMSysOpt();
 }
 
@@ -123,7 +173,18 @@ void Play(const Row& row) {
         return;
     }
     game->Start();
+    input::Mouse& mouse = input::Mouse::Instance();
     for (int frame = 0; frame < kFrames; ++frame) {
+        if (row.pointer) {
+            // Presses on a waypoint, drags across the board, releases; the walk depends on the input.
+            const int step = frame % 8;
+            const float x =
+                step == 0 ? 0.2f + 0.6f * float(util::Rand() % 2) : float(util::Rand() % 1000) / 900.0f;
+            const float y =
+                step == 0 ? 0.2f + 0.6f * float(util::Rand() % 2) : float(util::Rand() % 1000) / 900.0f;
+            mouse.position = math::Vec2(x, y);
+            mouse.buttons[input::Mouse::kLeft].down = step < 6;
+        }
         hom::HOMItem* item = room.items.At(frame % room.items.Count());
         hom::HOMGameItem handle(item);
         if (frame % 3 == 2) {
@@ -144,6 +205,7 @@ void Play(const Row& row) {
         game->Tick(0.25f);
         game->CheckDone();
     }
+    mouse.buttons[input::Mouse::kLeft].down = false;
     game->Stop();
     game->CheckDone();
 }
@@ -160,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string params;
     for (int bit = 0; bit < 8; ++bit) {
         if (data[1] & (1u << bit)) {
-            const char* param = row.params.empty() ? kParams[bit] : row.params[size_t(bit) % row.params.size()];
+            const char* param =
+                row.params.empty() ? kParams[bit] : row.params[size_t(bit) % row.params.size()];
             params += (params.empty() ? "" : "|") + std::string(param);
         }
     }
