@@ -118,17 +118,10 @@ const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "
                                "AltClick[1]",         "IsCombinationLock[1]",  "RotateTriggers[1]",
                                "StaticTriggers[1]",   "InitialVariation[2]"};
 
-void Quiet(const char*) {}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_puzzle_kinds_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_puzzle_kinds", {"infos", "layouts"});
     std::ofstream("infos/items.lua") << "Items = { }\n";
-    std::filesystem::create_directories(folder / "layouts");
     std::ofstream("layouts/f_web.lua") << kWebLayout;
     hom::HOMMinigameFactory& kinds = hom::HOMMinigameFactory::Instance();
     kinds.Register("test_links", &MakeTestKind<links_test::TestLinks>, false);
