@@ -419,3 +419,26 @@ TEST_F(LinksFixture, TheLinksItemKeepsItsLinksByIdsNoOtherItemUses) {
     EXPECT_EQ(second.GetKindName(), "links");
     EXPECT_FALSE(second.HitTest(math::Vec2(0.1f, 0.1f)));
 }
+
+TEST_F(LinksFixture, AGameOutlivingItsReleasedRoomLeavesTheRoomsNewItemsAlone) {
+    WriteGame("Layout = 'web'");
+    hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+    hom::HOMRoom* pooled = pool.Alloc(this);
+    ASSERT_NE(pooled, nullptr);
+    auto game = std::make_unique<TestLinks>(pooled);
+    game->playMax = math::Vec2(1.0f, 1.0f);
+    game->Load(MinigameData::Instance().Find("web"));
+    game->Start();
+    ASSERT_NE(game->lineItem, nullptr);
+    // A chained game frees its room before the old game goes: the room deleted the line item.
+    pool.Free(pooled);
+    EXPECT_EQ(game->lineItem, nullptr);
+    hom::HOMRoom* again = pool.Alloc(this);
+    ASSERT_EQ(again, pooled);
+    auto* stranger = new hom::HOMItem(again);
+    stranger->name = "stranger";
+    again->items.Add(stranger);
+    game.reset();
+    EXPECT_EQ(again->items.FindByName("stranger"), stranger);
+    pool.Free(again);
+}

@@ -19,6 +19,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/kinds/hom_links_item.h"
 #include "scene/vfx_texturedline.h"
 
@@ -46,20 +47,35 @@ float LengthSquared(const math::Vec2& v) {
 
 HOMMinigameLinksBase::HOMMinigameLinksBase(HOMRoom* room) : HOMMinigameBase(room) {
     kindCode = 14;
+    HOMRoomPool::Instance().AddListener(num::CallbackList<HOMRoom*>::KeyOf(this), &OnRoomReleased,
+                                        reinterpret_cast<intptr_t>(this));
 }
 
 HOMMinigameLinksBase::~HOMMinigameLinksBase() {
+    if (HOMRoomPool* pool = HOMRoomPool::Existing()) {
+        pool->Erase(num::CallbackList<HOMRoom*>::KeyOf(this));
+    }
     RemoveLineItem();
     links.clear();
     nodes.clear();
+}
+
+void HOMMinigameLinksBase::OnRoomReleased(HOMRoom* released, int64_t, intptr_t value) {
+    auto* game = reinterpret_cast<HOMMinigameLinksBase*>(value);
+    // A released room has deleted its items, the line item among them.
+    if (game != nullptr && game->room == released) {
+        game->lineItem = nullptr;
+    }
 }
 
 void HOMMinigameLinksBase::RemoveLineItem() {
     if (lineItem == nullptr) {
         return;
     }
-    // The room's list owns it; one it never held is ours.
-    if (room == nullptr || !room->items.Remove(lineItem, true)) {
+    // The room's list owns it (one missing from the list is gone already); without a room it is ours.
+    if (room != nullptr) {
+        room->items.Remove(lineItem, true);
+    } else {
         delete lineItem;
     }
     lineItem = nullptr;

@@ -98,6 +98,7 @@ public:
     HOMLinksItem* lineItem = nullptr;
 
 protected:
+    static void OnRoomReleased(HOMRoom* released, int64_t key, intptr_t value);
     void RemoveLineItem();
 
     std::vector<const HOMLinkLine*> crossing;
