@@ -26,6 +26,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom_minigame/test_constructor_kind.h"
 #include "hom_minigame/test_draw_kind.h"
 #include "hom_minigame/test_links_kind.h"
 #include "ui/sprite_set.h"
@@ -98,6 +99,14 @@ const Row kRows[] = {
      {"EmptyID[2]", "DarkenIntersect[1]", "EmptyID[0]", "LineWidth[-4]"},
      true},
     {"test_draw", {}, {"bg"}, false, "", {"DrawFX[1]", "EmptyID[1]"}, true},
+    // The constructor base's test kind: each entry's CustomData lists its links ("dx:dy;dx:dy").
+    {"test_constructor",
+     {"p1", "p2", "p3"},
+     {"p1", "p2", "p3", "stray"},
+     false,
+     "Rounds = 2",
+     {"RotateAngles[4]", "EnableDragReturn[1]", "ConstrainDragReturn[1]", "EnableFX[1]", "AlwaysReshuffle[1]",
+      "RotateAngles[1]", "RotateAngles[7]", "RotateAngles[2]"}},
 };
 
 template <typename T> hom::HOMMinigameBase* MakeTestKind(hom::HOMRoom* room) {
@@ -134,6 +143,12 @@ hom::HOMSysOpt* Setup() {
         sprites.AddSprite(name, "none.png", 1, 1, false, false, 0, 0, false, 0, false);
     }
     sprites.deferredLoading = false;
+    hom::HOMMinigameFactory::Instance().Register(
+        "test_constructor",
+        [](hom::HOMRoom* room) -> hom::HOMMinigameBase* {
+            return new constructor_test::TestConstructor(room);
+        },
+        false);
     return new hom::HOMSysOpt();
 }
 
