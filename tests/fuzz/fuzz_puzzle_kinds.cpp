@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/mouse.h"
 #include "foundation/random.h"
 #include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
@@ -27,6 +28,9 @@
 #include "hom/rooms/hom_sys_opt.h"
 #include "hom_minigame/test_slider_kind.h"
 #include "hom_minigame/test_constructor_kind.h"
+#include "hom_minigame/test_draw_kind.h"
+#include "hom_minigame/test_links_kind.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -46,6 +50,8 @@ struct Row {
     std::vector<const char*> params = {};
     // The room items are laid on a grid of 0.1 squares (tiles to slide, items to layer).
     bool tiled = false;
+    // The pointer walks over the board with the button pressed and released (drags and strokes).
+    bool pointer = false;
 };
 
 const Row kRows[] = {
@@ -105,6 +111,25 @@ const Row kRows[] = {
      "",
      {"Unused[1]"},
      true},
+    // Test-only kinds of the links, slider and draw bases, registered in this process only; the entries'
+    // CustomData are UID ranges, the record's the line picture.
+    {"test_links",
+     {"knot", "bead", "knot"},
+     {"bg"},
+     false,
+     "Layout = 'f_web'",
+     {"LineWidth[3]", "OverlapLine[1]", "DarkenIntersect[1]", "AltIntersectImage[1]"},
+     false,
+     true},
+    {"test_slider",
+     {"knot", "bead", "knot"},
+     {"bg"},
+     false,
+     "Layout = 'f_web'",
+     {"EmptyID[2]", "DarkenIntersect[1]", "EmptyID[0]", "LineWidth[-4]"},
+     false,
+     true},
+    {"test_draw", {}, {"bg"}, false, "", {"DrawFX[1]", "EmptyID[1]"}, false, true},
     // The constructor base's test kind: each entry's CustomData lists its links ("dx:dy;dx:dy").
     {"test_constructor",
      {"p1", "p2", "p3"},
@@ -115,13 +140,27 @@ const Row kRows[] = {
       "RotateAngles[1]", "RotateAngles[7]", "RotateAngles[2]"}},
 };
 
+template <typename T> hom::HOMMinigameBase* MakeTestKind(hom::HOMRoom* room) {
+    return new T(room);
+}
+
+// Five waypoints, a centre one of type 2, links crossing, one to a missing waypoint.
+constexpr const char* kWebLayout = R"(Waypoints = {
+    { UID = 1, Pos = { 0.2, 0.2 }, Type = 0, Layer = 10 }, { UID = 2, Pos = { 0.8, 0.2 }, Type = 0 },
+    { UID = 3, Pos = { 0.2, 0.8 }, Type = 1 }, { UID = 4, Pos = { 0.8, 0.8 }, Type = 0, Alignment = 1 },
+    { UID = 5, Pos = { 0.5, 0.5 }, Type = 2 },
+}
+Links = { { LinkFrom = 1, LinkTo = 4 }, { LinkFrom = 2, LinkTo = 3 }, { LinkFrom = 1, LinkTo = 5 },
+    { LinkFrom = 5, LinkTo = 2 }, { LinkFrom = 3, LinkTo = 5 }, { LinkFrom = 4, LinkTo = 9 } }
+)";
+
 const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
                                "AltClick[1]",         "IsCombinationLock[1]",  "RotateTriggers[1]",
                                "StaticTriggers[1]",   "InitialVariation[2]"};
 
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    fuzz::EnterScratchFolder("fuzz_puzzle_kinds", {"infos"});
+    fuzz::EnterScratchFolder("fuzz_puzzle_kinds", {"infos", "layouts"});
     std::ofstream("infos/items.lua") << "Items = { }\n";
     // The slider and layer bases through the tests' own kinds, known to this process only.
     hom::HOMMinigameFactory::Instance().Register(
@@ -130,6 +169,18 @@ hom::HOMSysOpt* Setup() {
     hom::HOMMinigameFactory::Instance().Register(
         "test_layers",
         [](hom::HOMRoom* room) -> hom::HOMMinigameBase* { return new slider_test::TestLayer(room); }, true);
+    std::ofstream("layouts/f_web.lua") << kWebLayout;
+    hom::HOMMinigameFactory& kinds = hom::HOMMinigameFactory::Instance();
+    kinds.Register("test_links", &MakeTestKind<links_test::TestLinks>, false);
+    kinds.Register("test_slider", &MakeTestKind<links_test::TestSlider>, false);
+    kinds.Register("test_draw", &MakeTestKind<draw_test::TestDraw>, false);
+    // Pictures without files for the nodes.
+    ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+    sprites.deferredLoading = true;
+    for (const char* name : {"knot", "bead"}) {
+        sprites.AddSprite(name, "none.png", 1, 1, false, false, 0, 0, false, 0, false);
+    }
+    sprites.deferredLoading = false;
     hom::HOMMinigameFactory::Instance().Register(
         "test_constructor",
         [](hom::HOMRoom* room) -> hom::HOMMinigameBase* {
@@ -176,7 +227,18 @@ void Play(const Row& row) {
         return;
     }
     game->Start();
+    input::Mouse& mouse = input::Mouse::Instance();
     for (int frame = 0; frame < kFrames; ++frame) {
+        if (row.pointer) {
+            // Presses on a waypoint, drags across the board, releases; the walk depends on the input.
+            const int step = frame % 8;
+            const float x =
+                step == 0 ? 0.2f + 0.6f * float(util::Rand() % 2) : float(util::Rand() % 1000) / 900.0f;
+            const float y =
+                step == 0 ? 0.2f + 0.6f * float(util::Rand() % 2) : float(util::Rand() % 1000) / 900.0f;
+            mouse.position = math::Vec2(x, y);
+            mouse.buttons[input::Mouse::kLeft].down = step < 6;
+        }
         hom::HOMItem* item = room.items.At(frame % room.items.Count());
         hom::HOMGameItem handle(item);
         if (frame % 3 == 2) {
@@ -197,6 +259,7 @@ void Play(const Row& row) {
         game->Tick(0.25f);
         game->CheckDone();
     }
+    mouse.buttons[input::Mouse::kLeft].down = false;
     game->Stop();
     game->CheckDone();
 }
