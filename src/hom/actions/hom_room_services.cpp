@@ -90,20 +90,6 @@ void HOMRoomAssets::ReleaseOthers(HOMRoom* room) {
     keepCount = kept;
 }
 
-HOMRewardPopup& HOMRewardPopup::Instance() {
-    return Made<HOMRewardPopup>();
-}
-void HOMRewardPopup::ResetForTests() {
-    SlotOf<HOMRewardPopup>().reset();
-}
-
-HOMStoryPlayer& HOMStoryPlayer::Instance() {
-    return Made<HOMStoryPlayer>();
-}
-void HOMStoryPlayer::ResetForTests() {
-    SlotOf<HOMStoryPlayer>().reset();
-}
-
 HOMGoalTracker* HOMGoalTracker::Instance() {
     std::unique_ptr<HOMGoalTracker>& slot = SlotOf<HOMGoalTracker>();
     if (!slot)

@@ -1,12 +1,15 @@
 #pragma once
 // Services rooms and game states call at load and room change: the per-room image bookkeeping, the
 // rewards handed out on leaving, the story player, the goal tracker and the
-// journal UI. Each comes with its own tables; until then they keep nothing and start nothing.
+// journal UI. The goal tracker and the journal UI come with their own tables; until then they keep
+// nothing and start nothing.
 #include <memory>
 #include <string>
 
 #include "foundation/named_set.h"
 #include "foundation/vec2.h"
+#include "hom/actions/hom_reward_popup.h"
+#include "hom/actions/hom_story.h"
 
 namespace hom {
 
@@ -44,23 +47,6 @@ public:
 
     num::NamedSet<RoomEntry> rooms{true, true};
     int keepCount = kKeepCount;
-};
-
-class HOMRewardPopup {
-public:
-    static HOMRewardPopup& Instance();
-    static void ResetForTests();
-
-    // Hands the pending reward items to the inventory at once.
-    void GiveAllPending() {}
-};
-
-class HOMStoryPlayer {
-public:
-    static HOMStoryPlayer& Instance();
-    static void ResetForTests();
-
-    void DropStory() {}
 };
 
 class HOMGoalTracker {
