@@ -21,27 +21,12 @@ constexpr const char* kDefaultFlight = "go_inv";
 constexpr const char* kPopupName = "gain_item";
 constexpr int kOnInventory = 2;
 
-std::unique_ptr<HOMRewardPopup>& Slot() {
-    static std::unique_ptr<HOMRewardPopup> popup;
-    return popup;
-}
-
 bool RoomAlive(const HOMRoom* room) {
     HOMRoomPool* pool = HOMRoomPool::Existing();
     return room && pool && pool->Contains(room);
 }
 
 } // namespace
-
-HOMRewardPopup& HOMRewardPopup::Instance() {
-    if (!Slot())
-        Slot() = std::make_unique<HOMRewardPopup>();
-    return *Slot();
-}
-
-void HOMRewardPopup::ResetForTests() {
-    Slot().reset();
-}
 
 HOMRewardPopup::HOMRewardPopup() {
     Bind();

@@ -90,6 +90,22 @@ void HOMRoomAssets::ReleaseOthers(HOMRoom* room) {
     keepCount = kept;
 }
 
+// The reward popup and the story player are made here, beside the other services the game state
+// reaches at exit: the rooms' library is linked last, so what it calls must be drawn in with this unit.
+HOMRewardPopup& HOMRewardPopup::Instance() {
+    return Made<HOMRewardPopup>();
+}
+void HOMRewardPopup::ResetForTests() {
+    SlotOf<HOMRewardPopup>().reset();
+}
+
+HOMStoryPlayer& HOMStoryPlayer::Instance() {
+    return Made<HOMStoryPlayer>();
+}
+void HOMStoryPlayer::ResetForTests() {
+    SlotOf<HOMStoryPlayer>().reset();
+}
+
 HOMGoalTracker* HOMGoalTracker::Instance() {
     std::unique_ptr<HOMGoalTracker>& slot = SlotOf<HOMGoalTracker>();
     if (!slot)

@@ -23,11 +23,6 @@ constexpr const char* kAssert = "--- PROGRAMMER ASSERT!!! ---";
 constexpr const char* kStoryFile = "infos/cutscene.lua";
 constexpr const char* kPanelName = "story";
 
-std::unique_ptr<HOMStoryPlayer>& PlayerSlot() {
-    static std::unique_ptr<HOMStoryPlayer> player;
-    return player;
-}
-
 void SetVisible(ui::UIWidget* widget, bool on) {
     if (widget)
         widget->SetVisible(on);
@@ -232,16 +227,6 @@ std::unique_ptr<HOMStoryStepPlayer> HOMStoryStepFactory::Create(const std::strin
 
 // ---------------------------------------------------------------------------------------------
 // Story player
-
-HOMStoryPlayer& HOMStoryPlayer::Instance() {
-    if (!PlayerSlot())
-        PlayerSlot() = std::make_unique<HOMStoryPlayer>();
-    return *PlayerSlot();
-}
-
-void HOMStoryPlayer::ResetForTests() {
-    PlayerSlot().reset();
-}
 
 HOMStoryPlayer::~HOMStoryPlayer() = default;
 
