@@ -8,7 +8,11 @@
 #include "hom/rooms/kinds/hom_bgscene_item.h"
 #include "hom/rooms/kinds/hom_biped_item.h"
 #include "hom/rooms/kinds/hom_character_item.h"
+#include "hom/rooms/kinds/hom_cutscene_item.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "hom/rooms/kinds/hom_sprite_item.h"
+#include "hom/rooms/kinds/hom_text_item.h"
+#include "hom/rooms/kinds/hom_video_item.h"
 #include "hom/rooms/kinds/hom_water_item.h"
 
 namespace hom {
@@ -49,10 +53,14 @@ HOMItemFactory::HOMItemFactory() {
     Register("bgscene", &Make<HOMBGSceneItem>);
     Register("biped", &Make<HOMBipedItem>);
     Register("character", &Make<HOMCharacterItem>);
+    Register("cutscene", &Make<HOMCutsceneItem>);
+    Register("video", &Make<HOMVideoItem>);
     Register("waterfx", &Make<HOMWaterItem>);
     Register("effect", &MakeEffectItem);
     Register("graphfx", &Make<HOMGraphFXItem>);
     Register("smoke", &Make<HOMSmokeItem>);
+    Register("font", &Make<HOMTextItem>);
+    Register("puzzle", &Make<HOMPuzzleItem>);
     cutscene::ActorFactory::Instance().Register("roomitem", &MakeRoomItemActor, false);
 }
 

@@ -19,6 +19,7 @@
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
@@ -97,7 +98,7 @@ HOMJournalUI* HOMSysOpt::CreateJournalUI() {
 }
 
 HOMHelpUI* HOMSysOpt::CreateHelpUI() {
-    return nullptr;
+    return new HOMHelpUI();
 }
 
 HOMGoalTracker* HOMSysOpt::CreateGoalTracker() {
