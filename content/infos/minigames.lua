@@ -1,8 +1,9 @@
 -- Mini-games: kind, close-up room, UI panel, item list and what happens at start, hint and completion.
 Minigames = {
     { Name = "ho001a", Type = "ho_normal", Room = "ho001a", Layout = "ho001a", UIType = "morv_ho",
-      UIPanel = "ho_panel", ItemList = "ho001a", ItemC = 10, Rounds = 1, StartAnim = "morv_zoomfadein",
-      CloseAnim = "morv_zoomfadeout", ItemAnim = "ho_fly", ShadowFX = "shadow_default", RewardItem = "rm003_key",
+      UIPanel = "ho_panel", ItemList = "ho001a", ItemC = 10, Rounds = 1,
+      StartAnim = "gamestart[item[rm002_counter]]", CloseAnim = "gameend[item[rm002_counter]]",
+      ItemAnim = "ho_fly", ShadowFX = "shadow_default", RewardItem = "rm003_key",
       OnStart = "ho001a_start", OnHint = "ho001a_hint", OnComplete = "ho001a_done", OnClose = "ho001a_close",
       ClearTooltip = 1, CompletionKeyword = "ho001a_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT",
       CompletedKeyword = "ho001a_done", HintID = "ho001a", EndDelayFX = "MORVWinFX[winfx_gold]",

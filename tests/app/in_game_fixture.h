@@ -48,6 +48,8 @@ inline void ResetFramework() {
     hom::HOMAudioManager::ResetForTests();
     hom::HOMRoomAssets::ResetForTests();
     hom::HOMEffectManager::ResetForTests();
+    hom::HOMRewardPopup::ResetForTests();
+    hom::HOMStoryPlayer::ResetForTests();
 }
 
 class InGameTest : public ::testing::Test {

@@ -150,6 +150,8 @@ protected:
         hom::HOMEffectManager::ResetForTests();
         hom::HOMRoomAssets::ResetForTests();
         hom::HOMGoalTracker::ResetForTests();
+        hom::HOMRewardPopup::ResetForTests();
+        hom::HOMStoryPlayer::ResetForTests();
         hom::HOMDragItem::ResetForTests();
         hom::HOMActionFactory::SetInstance(nullptr);
         gameflow::UIPopupManager::ResetForTests();

@@ -31,7 +31,7 @@ public:
         type = overlayType;
     }
     ~Probe() override { Note("delete:" + name); }
-    bool LetsOverlaysBelowRun() override { return letsBelowRun; }
+    bool LetsOthersRun() override { return letsBelowRun; }
     bool CanDelete() override { return canDelete; }
     bool ShowsSceneBelow() override { return showsScene; }
     void Open(const std::string& animation, const std::string& effect) override {
@@ -213,6 +213,80 @@ TEST_F(PopupManagerTest, ClosingAllAnimatedLetsEntriesLeaveThroughTheUpdateAndRe
     keep->canDelete = true;
     popups().Update(kStep);
     EXPECT_EQ(Take(), (Lines{"delete:keep"}));
+}
+
+TEST_F(PopupManagerTest, AnOverlayThatLetsOthersRunKeepsTheOnesBehindRunningAndLetsAQueuedOneOpenBesideIt) {
+    Probe* behind = Queue("behind");
+    popups().Update(kStep);
+    Probe* hud = new Probe("hud");
+    hud->letsBelowRun = true;
+    popups().QueueOverlay(hud, true, "", "");
+    popups().Update(kStep);
+    Take();
+    popups().Update(kStep);
+    EXPECT_EQ(Take(), (Lines{"tick:hud", "tick:behind"})) << "the front one lets the next run";
+
+    Probe* beside = new Probe("beside");
+    beside->letsBelowRun = true;
+    popups().QueueOverlay(beside, false, "", "");
+    popups().Update(kStep);
+    EXPECT_TRUE(beside->open) << "appended and opened at once, since it lets others run";
+    Probe* waits = Queue("waits");
+    popups().Update(kStep);
+    EXPECT_FALSE(waits->open);
+    Take();
+    popups().Update(kStep);
+    EXPECT_EQ(Take(), (Lines{"tick:hud", "tick:behind", "tick:beside:0", "tick:waits:0"}))
+        << "behind does not let others run: the ones after it get a tick of 0";
+    EXPECT_TRUE(behind->open);
+}
+
+TEST_F(PopupManagerTest, AClosingAnimationKeepsTheOverlayListedUntilItEnds) {
+    Probe* fading = new Probe("fading");
+    popups().QueueOverlay(fading, true, "fadein", "fadeout");
+    popups().Update(kStep);
+    EXPECT_TRUE(fading->animating) << "opened with the entry's open animation";
+    EXPECT_TRUE(popups().IsAnimating());
+    for (int i = 0; i < 60 && fading->animating; ++i)
+        popups().Update(kStep);
+    ASSERT_FALSE(fading->animating);
+    fading->closeRequested = true;
+    popups().Update(kStep);
+    ASSERT_TRUE(fading->animating) << "closing with the entry's close animation";
+    Take();
+    int updates = 0;
+    while (!popups().GetEntries().empty() && updates < 100) {
+        popups().Update(kStep);
+        ++updates;
+    }
+    EXPECT_GE(updates, 24) << "about half a second of fading";
+    EXPECT_LE(updates, 27);
+    const Lines lines = Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "delete:fading");
+}
+
+TEST_F(PopupManagerTest, AnOverlayThatReplacesItsTypeClosesTheOthersOfThatTypeWhenItIsTaken) {
+    class Replacing : public Probe {
+    public:
+        Replacing() : Probe("newer", 3) {}
+        bool ReplacesSameType() override { return true; }
+    };
+    auto* other = new Probe("other", 1);
+    popups().QueueOverlay(other, true, "", "");
+    popups().Update(kStep);
+    auto* older = new Probe("older", 3);
+    popups().QueueOverlay(older, false, "", "");
+    popups().Update(kStep);
+    EXPECT_FALSE(older->open);
+    Take();
+    popups().QueueOverlay(new Replacing(), true, "", "");
+    popups().Update(kStep);
+    EXPECT_TRUE(older->closed) << "not yet open: simply marked closed";
+    EXPECT_FALSE(other->closed);
+    EXPECT_EQ(Take(), (Lines{"tick:other", "tick:older:0", "open:newer"}));
+    popups().Update(kStep);
+    EXPECT_EQ(Take(), (Lines{"tick:newer", "tick:other:0", "delete:older"}));
 }
 
 } // namespace

@@ -1,17 +1,38 @@
 #include "hom/actions/hom_overlay.h"
 
+#include <algorithm>
+
 #include "foundation/log.h"
+#include "foundation/string_util.h"
+#include "hom/actions/hom_overlay_anims.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
 
 namespace hom {
+
+HOMOverlayAnim::HOMOverlayAnim(HOMOverlay* owner, float duration)
+    : overlay(owner), counter(duration, duration) {}
+
+void HOMOverlayAnim::Tick(float dt) {
+    counter.Advance(dt);
+    if (counter.remaining < 0.0f && !finished) {
+        finished = true;
+        Finish();
+    }
+}
+
+float HOMOverlayAnim::Progress() const {
+    if (counter.duration <= 0.0f)
+        return counter.remaining < 0.0f ? 1.0f : 0.0f;
+    return std::clamp(1.0f - counter.remaining / counter.duration, 0.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
 
 HOMOverlay::HOMOverlay(const std::string& overlayName, HOMRoom* overlayOwner)
     : name(overlayName), owner(overlayOwner) {}
 
 HOMOverlay::~HOMOverlay() = default;
-
-std::unique_ptr<HOMOverlayAnim> HOMOverlay::CreateAnimation(const std::string&) {
-    return nullptr;
-}
 
 std::unique_ptr<HOMOverlayEffect> HOMOverlay::CreateEffect(const std::string&) {
     return nullptr;
@@ -27,35 +48,45 @@ void HOMOverlay::Open(const std::string& animationName, const std::string& effec
             effect->Start();
     }
     if (!animationName.empty())
-        animation = CreateAnimation(animationName);
-    animating = animation != nullptr;
+        SetAnim(animationName);
 }
 
 void HOMOverlay::Close(const std::string& animationName) {
+    closing = true;
+    if (!animationName.empty())
+        SetAnim(animationName);
     if (effect && !effectStopped) {
         effect->Stop();
         effectStopped = true;
     }
-    animation = animationName.empty() ? nullptr : CreateAnimation(animationName);
-    if (animation) {
-        animating = true;
-        closing = true;
-    } else {
-        animating = false;
+    if (effect && effect->IsFinished())
+        effect.reset();
+    if (!animation)
         closed = true;
-    }
+}
+
+void HOMOverlay::SetAnim(const std::string& spec) {
+    animating = false;
+    animation.reset();
+    std::unique_ptr<HOMOverlayAnim> made = HOMOverlayAnimFactory::Instance().Create(spec, this);
+    if (!made)
+        return;
+    Tick(0.0f);
+    animation = std::move(made);
+    animation->Start();
+    animation->Tick(0.0f);
+    animating = true;
 }
 
 void HOMOverlay::Tick(float step) {
     if (animation) {
         animation->Tick(step);
         if (animation->IsFinished()) {
-            animation.reset();
             animating = false;
-            if (closing) {
-                closing = false;
+            animation.reset();
+            // Whatever kind ran the closing, the overlay must not stay half-closed behind it.
+            if (closing)
                 closed = true;
-            }
         }
     }
     if (effect) {
@@ -68,13 +99,30 @@ void HOMOverlay::Tick(float step) {
 void HOMOverlay::RenderEffect(const math::Vec2& offset, float renderScale) {
     if (!effect)
         return;
-    if (animating && !closing && !effect->DrawsWhileAnimating())
+    if (animating && !effect->DrawsWhileAnimating())
         return;
     effect->Render(offset, renderScale);
 }
 
 void HOMOverlay::DebugDump() {
-    ELOG(MSG_COMMENT) << "OVERLAY TYPE : " << type;
+    const char* kind = "Unknown";
+    switch (type) {
+    case kTypeMinigame:
+        kind = "Minigame";
+        break;
+    case kTypeDialog:
+        kind = "Dialog";
+        break;
+    case kTypeStory:
+        kind = "Story";
+        break;
+    case kTypeTutorial:
+        kind = "Tutorial";
+        break;
+    default:
+        break;
+    }
+    ELOG(MSG_COMMENT) << "OVERLAY TYPE : " << kind;
 }
 
 bool HOMOverlay::IsEffectBusy() const {
@@ -87,7 +135,91 @@ bool HOMOverlay::ShowsSceneBelow() {
     return animating || !IsEffectBusy();
 }
 
-HOMDialogOverlay::HOMDialogOverlay(HOMRoom* dialogOwner, const std::string& dialog)
-    : HOMOverlay(dialog, dialogOwner), dialogName(dialog) {}
+// ---------------------------------------------------------------------------------------------
+
+HOMOverlayAnimFactory& HOMOverlayAnimFactory::Instance() {
+    static HOMOverlayAnimFactory factory;
+    return factory;
+}
+
+HOMOverlayAnimFactory::HOMOverlayAnimFactory() {
+    RegisterOverlayAnimKinds(*this);
+}
+
+void HOMOverlayAnimFactory::Register(const std::string& kindName, HOMOverlayAnimCreator creator) {
+    if (kindName.empty() || !creator || kinds.Find(kindName))
+        return;
+    auto entry = std::make_unique<Entry>(Entry{creator});
+    kinds.Add(kindName, entry);
+}
+
+bool HOMOverlayAnimFactory::IsRegistered(const std::string& kindName) const {
+    return !kindName.empty() && kinds.Find(kindName) != nullptr;
+}
+
+std::unique_ptr<HOMOverlayAnim> HOMOverlayAnimFactory::Create(const std::string& spec,
+                                                              HOMOverlay* overlay) const {
+    std::string kind;
+    std::string args;
+    util::SplitEnclosed(spec, kind, args, '[', ']');
+    if (kind.empty())
+        return nullptr;
+    const Entry* entry = kinds.Find(kind);
+    if (!entry)
+        return nullptr;
+    std::unique_ptr<HOMOverlayAnim> made(entry->creator(overlay));
+    if (made)
+        made->args = args;
+    return made;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+void FollowReleasedRoom(HOMRoom* released, int64_t, intptr_t value) {
+    auto* overlay = reinterpret_cast<HOMDialogOverlay*>(value);
+    if (overlay && overlay->owner == released)
+        overlay->owner = released->linkedFrom;
+}
+} // namespace
+
+HOMDialogOverlay::HOMDialogOverlay(HOMRoom* room, const std::string& actions)
+    : HOMOverlay("dialog", room), afterActions(actions) {
+    type = kTypeDialog;
+    flag = true;
+    HOMRoomPool::Instance().AddListener(int64_t(reinterpret_cast<intptr_t>(this)), &FollowReleasedRoom,
+                                        reinterpret_cast<intptr_t>(this));
+}
+
+HOMDialogOverlay::~HOMDialogOverlay() {
+    if (HOMRoomPool* pool = HOMRoomPool::Existing())
+        pool->Erase(int64_t(reinterpret_cast<intptr_t>(this)));
+}
+
+void HOMDialogOverlay::SetScene(const std::string& sceneName) {
+    scene = sceneName;
+    name = sceneName;
+}
+
+void HOMDialogOverlay::Tick(float step) {
+    HOMOverlay::Tick(step);
+    if (animating || !open || closeRequested || closed)
+        return;
+    // No dialog scenes can be played yet: the scene counts as missing and the dialog ends at once.
+    if (!scene.empty() && !reported) {
+        reported = true;
+        ELOG(MSG_WARNING) << "Unable to start dialog scene " << scene;
+    }
+    RunAfterActions();
+    closeRequested = true;
+}
+
+void HOMDialogOverlay::RunAfterActions() {
+    if (afterActions.empty() || !owner)
+        return;
+    std::string list;
+    list.swap(afterActions);
+    owner->RunActions(list, false, std::string());
+}
 
 } // namespace hom

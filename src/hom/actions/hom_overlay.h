@@ -1,10 +1,12 @@
 #pragma once
 // The base of full-screen overlays that the popup and overlay manager opens over the room: mini-games,
-// dialogs, stories, the tutorial and the game's own screens. Overlay animations and overlay effects come
-// with their own kinds; without them an overlay opens and closes at once.
+// dialogs, stories, the tutorial and the game's own screens. Overlays open and close with an animation
+// made by name (HOMOverlayAnimFactory); without one they open and close at once.
 #include <memory>
 #include <string>
 
+#include "foundation/counter.h"
+#include "foundation/named_set.h"
 #include "foundation/vec2.h"
 
 namespace background {
@@ -14,15 +16,34 @@ class BGScene;
 namespace hom {
 
 class HOMRoom;
+class HOMOverlay;
 
-// The animation that opens or closes an overlay; the overlay drops it once it has finished.
+// The animation that opens or closes an overlay; the overlay drops it once its time is below 0.
 class HOMOverlayAnim {
 public:
+    HOMOverlayAnim(HOMOverlay* owner, float duration);
     virtual ~HOMOverlayAnim() = default;
-    virtual void Tick(float step) = 0;
-    virtual bool IsFinished() const = 0;
-    // Passed on by the mini-game overlay as its room's render flag.
-    bool flag = false;
+    HOMOverlayAnim(const HOMOverlayAnim&) = delete;
+    HOMOverlayAnim& operator=(const HOMOverlayAnim&) = delete;
+
+    virtual void Start() {}
+    virtual void Finish() {}
+    // Advances the counter; Finish runs once, in the tick the time runs out.
+    virtual void Tick(float dt);
+    virtual void Render(const math::Vec2& /*offset*/, float /*scale*/) {}
+
+    bool IsFinished() const { return counter.remaining < 0.0f; }
+    // 1 - remaining / duration, clamped to 0..1.
+    float Progress() const;
+
+    HOMOverlay* overlay = nullptr;
+    std::string args;
+    math::Counter counter;
+    // The overlay draws its own content (into the animation's render target) while this is set.
+    bool capturing = false;
+
+private:
+    bool finished = false;
 };
 
 // The backdrop effect of an overlay (shadow, blur); deleted once stopped and finished.
@@ -41,18 +62,27 @@ public:
 
 class HOMOverlay {
 public:
-    // Type of the mini-game overlay.
+    static constexpr int kTypeNone = 0;
     static constexpr int kTypeMinigame = 1;
+    static constexpr int kTypeDialog = 2;
+    static constexpr int kTypeStory = 3;
+    static constexpr int kTypeTutorial = 4;
 
     HOMOverlay(const std::string& name, HOMRoom* owner);
     virtual ~HOMOverlay();
     HOMOverlay(const HOMOverlay&) = delete;
     HOMOverlay& operator=(const HOMOverlay&) = delete;
 
-    virtual bool ClosesAllOnOpen() { return false; }
-    virtual bool ClosesSameTypeOnOpen() { return false; }
-    virtual bool PausesGame() { return true; }
-    virtual bool LetsOverlaysBelowRun() { return false; }
+    virtual bool IsEffectBusy() const;
+    virtual bool ShowsSceneBelow();
+    // Opening this overlay closes every other one.
+    virtual bool ReplacesAll() { return false; }
+    // Opening this overlay closes the others of its type.
+    virtual bool ReplacesSameType() { return false; }
+    // While any overlay answers true the game counts as blocked.
+    virtual bool IsModal() { return true; }
+    // Overlays behind this one keep running and a queued one may open beside it.
+    virtual bool LetsOthersRun() { return false; }
     virtual bool CanDelete() { return true; }
     virtual background::BGScene* GetInputTarget() { return nullptr; }
     virtual void Open(const std::string& animation, const std::string& effect);
@@ -68,14 +98,17 @@ public:
     virtual bool OnHintRequest(int /*mode*/) { return true; }
     virtual bool OnGlintRequest() { return true; }
     virtual void DebugDump();
-    virtual bool ShowsSceneBelow();
 
-    bool IsEffectBusy() const;
+    // Replaces the running animation by a new one of that spec (none for an empty or unknown one).
+    void SetAnim(const std::string& spec);
+    // An animation exists and draws the overlay in its place (it is not capturing the content).
+    bool AnimationDraws() const { return animation && !animation->capturing && !animation->IsFinished(); }
+
     const std::string& GetName() const { return name; }
     int GetType() const { return type; }
 
     std::string name;
-    int type = 0;
+    int type = kTypeNone;
     HOMRoom* owner = nullptr;
     math::Vec2 position;
     float scale = 1.0f;
@@ -86,26 +119,59 @@ public:
     bool closeRequested = false;
     bool closed = false;
     bool active = true;
+    // Not read by the framework; true for the dialog overlay once asked for a glint.
+    bool flag = false;
 
 protected:
-    // The opening or closing animation of that name; none until overlay animations exist.
-    virtual std::unique_ptr<HOMOverlayAnim> CreateAnimation(const std::string& animationName);
     // The overlay effect of that name; none until overlay effects exist.
     virtual std::unique_ptr<HOMOverlayEffect> CreateEffect(const std::string& effectName);
 
 private:
+    // Close ran: the overlay is closed when its animation ends, whatever kind it was.
     bool closing = false;
     bool effectStopped = false;
 };
 
-// The overlay of a dialog scene, opened by actions and the tutorial.
-class HOMDialogOverlay : public HOMOverlay {
+using HOMOverlayAnimCreator = HOMOverlayAnim* (*)(HOMOverlay* overlay);
+
+// The overlay animations by name: the framework's 14 kinds, and those the game adds.
+class HOMOverlayAnimFactory {
 public:
-    HOMDialogOverlay(HOMRoom* owner, const std::string& dialogName);
-    const std::string& GetDialogName() const { return dialogName; }
+    static HOMOverlayAnimFactory& Instance();
+
+    HOMOverlayAnimFactory();
+    // Ignored for an empty or already registered name.
+    void Register(const std::string& name, HOMOverlayAnimCreator creator);
+    // The kind of spec "name[args]" made for the overlay with its args; none for an unknown kind.
+    std::unique_ptr<HOMOverlayAnim> Create(const std::string& spec, HOMOverlay* overlay) const;
+    bool IsRegistered(const std::string& name) const;
 
 private:
-    std::string dialogName;
+    struct Entry {
+        HOMOverlayAnimCreator creator = nullptr;
+    };
+    num::NamedSet<Entry> kinds{true, true};
+};
+
+// The overlay of a dialog scene, opened by actions and the tutorial. Without a dialog player it runs
+// its after-actions and closes on its first tick.
+class HOMDialogOverlay : public HOMOverlay {
+public:
+    HOMDialogOverlay(HOMRoom* room, const std::string& afterActions);
+    ~HOMDialogOverlay() override;
+    // The scene to play; it also becomes the overlay's name, so the overlay search finds it.
+    void SetScene(const std::string& scene);
+    const std::string& GetScene() const { return scene; }
+
+    void Tick(float step) override;
+
+    std::string afterActions;
+
+private:
+    void RunAfterActions();
+
+    std::string scene;
+    bool reported = false;
 };
 
 } // namespace hom

@@ -1,7 +1,6 @@
 #pragma once
 // Services rooms and game states call at load and room change: the per-room image bookkeeping, the
-// rewards handed out on leaving, the story player, the goal tracker and the
-// journal UI.
+// rewards handed out on leaving, the story player, the goal tracker and the journal UI.
 #include <memory>
 #include <string>
 
@@ -9,6 +8,8 @@
 #include "foundation/vec2.h"
 #include "hom/actions/hom_goals.h"
 #include "hom/actions/hom_journal_screen.h"
+#include "hom/actions/hom_reward_popup.h"
+#include "hom/actions/hom_story.h"
 
 namespace hom {
 
@@ -46,23 +47,6 @@ public:
 
     num::NamedSet<RoomEntry> rooms{true, true};
     int keepCount = kKeepCount;
-};
-
-class HOMRewardPopup {
-public:
-    static HOMRewardPopup& Instance();
-    static void ResetForTests();
-
-    // Hands the pending reward items to the inventory at once.
-    void GiveAllPending() {}
-};
-
-class HOMStoryPlayer {
-public:
-    static HOMStoryPlayer& Instance();
-    static void ResetForTests();
-
-    void DropStory() {}
 };
 
 } // namespace hom

@@ -797,9 +797,13 @@ void HOMMinigameOverlay::Tick(float step) {
 }
 
 void HOMMinigameOverlay::RenderContent(const math::Vec2& offset, float zoom) {
+    if (AnimationDraws()) {
+        animation->Render(offset, zoom);
+        return;
+    }
     const bool ownRoom = holder->room != nullptr && holder->room != holder->homeRoom;
     const bool withRoom = ownRoom || (holder->game && holder->game->CoversScreen());
-    const bool roomFlag = animation != nullptr && animation->flag;
+    const bool roomFlag = animation != nullptr && animation->capturing;
     holder->Render(offset, zoom, withRoom, roomFlag);
 }
 

@@ -144,14 +144,14 @@ bool HOMGameState::Enter() {
 bool HOMGameState::Exit() {
     if (current == this)
         current = nullptr;
-    hom::HOMRewardPopup::Instance().GiveAllPending();
+    hom::HOMRewardPopup::Instance().Flush();
     if (room)
         room->Exit();
     hom::HOMItemTransitionManager::Instance().Cancel(nullptr, nullptr);
     Popups().CloseAll(false);
     if (hom::HOMDragItem* drag = hom::HOMDragItem::Instance())
         drag->ReturnToInventory();
-    hom::HOMStoryPlayer::Instance().DropStory();
+    hom::HOMStoryPlayer::Instance().ReleaseStep();
     if (HOMGameRMS::GetSaveLevel() >= 1)
         if (GameRMS* store = GameRMS::Instance())
             store->Save();

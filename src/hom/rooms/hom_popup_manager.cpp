@@ -188,9 +188,8 @@ void HOMPopupManager::Update(float step) {
             HOMOverlay* overlay = entries[i].overlay.get();
             if (!overlay || overlay->closed || !overlay->active)
                 continue;
-            const bool runs = step > 0.0f && !frozen &&
-                              (!stoppedBelow || overlay->closeRequested || overlay->LetsOverlaysBelowRun() ||
-                               overlay->animating);
+            const bool runs =
+                step > 0.0f && !frozen && (!stoppedBelow || overlay->closeRequested || overlay->animating);
             if (!runs) {
                 overlay->Tick(0.0f);
                 continue;
@@ -203,7 +202,7 @@ void HOMPopupManager::Update(float step) {
                 break;
             if (overlay->closeRequested && !overlay->closed && !overlay->animating)
                 overlay->Close(entries[i].closeAnimation);
-            if (!overlay->LetsOverlaysBelowRun())
+            if (!overlay->LetsOthersRun())
                 stoppedBelow = true;
         }
     }
@@ -235,8 +234,8 @@ void HOMPopupManager::Update(float step) {
 
 void HOMPopupManager::OpenRequest(QueuedRequest& request) {
     HOMOverlay* overlay = request.overlay.get();
-    const bool closeAll = overlay->ClosesAllOnOpen();
-    const bool closeSameType = !closeAll && overlay->ClosesSameTypeOnOpen();
+    const bool closeAll = overlay->ReplacesAll();
+    const bool closeSameType = !closeAll && overlay->ReplacesSameType();
     if (closeAll || closeSameType) {
         for (OverlayEntry& entry : entries) {
             HOMOverlay* other = entry.overlay.get();
@@ -253,7 +252,7 @@ void HOMPopupManager::OpenRequest(QueuedRequest& request) {
         return;
     }
     entries.push_back(std::move(entry));
-    if (overlay->LetsOverlaysBelowRun() || entries.size() == 1)
+    if (overlay->LetsOthersRun() || entries.size() == 1)
         overlay->Open(request.openAnimation, std::string());
 }
 
@@ -337,7 +336,7 @@ bool HOMPopupManager::IsPausing() const {
     if (gameflow::UIPopupManager::Instance().CountOpenPopups(true) > 0)
         return true;
     for (const OverlayEntry& entry : entries)
-        if (entry.overlay && entry.overlay->PausesGame())
+        if (entry.overlay && entry.overlay->IsModal())
             return true;
     return false;
 }

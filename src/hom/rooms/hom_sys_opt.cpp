@@ -14,6 +14,7 @@
 #include "hom/actions/hom_flee_mouse.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_overlay_anims.h"
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -69,9 +70,9 @@ void HOMSysOpt::LoadAssets() {
 }
 
 void HOMSysOpt::RegisterTypes() {
-    // The tutorial's conditions and events and the overlay animations' keys register here once those
-    // kinds exist.
+    // The tutorial's conditions and events register here once those kinds exist.
     HOMFleeMouseBehaviour::Register();
+    HOMMinigameOverlayAnim::RegisterProperties();
 }
 
 void HOMSysOpt::Shutdown() {
@@ -115,8 +116,8 @@ HOMDragItem* HOMSysOpt::CreateDragItem() {
     return new HOMDragItem();
 }
 
-HOMDialogOverlay* HOMSysOpt::CreateDialogOverlay(HOMRoom* owner, const std::string& dialogName) {
-    return new HOMDialogOverlay(owner, dialogName);
+HOMDialogOverlay* HOMSysOpt::CreateDialogOverlay(HOMRoom* owner, const std::string& afterActions) {
+    return new HOMDialogOverlay(owner, afterActions);
 }
 
 HOMTutorial* HOMSysOpt::CreateTutorial(HOMGameState* state) {

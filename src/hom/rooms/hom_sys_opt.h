@@ -63,7 +63,7 @@ public:
     // The inventory bar's slots; a game may make slots of its own kind.
     virtual std::vector<std::unique_ptr<HOMInventorySlot>> CreateInventorySlots(int count);
     virtual HOMDragItem* CreateDragItem();
-    virtual HOMDialogOverlay* CreateDialogOverlay(HOMRoom* owner, const std::string& dialogName);
+    virtual HOMDialogOverlay* CreateDialogOverlay(HOMRoom* owner, const std::string& afterActions);
     virtual HOMTutorial* CreateTutorial(HOMGameState* state);
 
     virtual std::string GetSmallIconName(const std::string& itemName) const;
