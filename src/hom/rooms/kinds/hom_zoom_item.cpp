@@ -47,12 +47,13 @@ void HOMZoomItem::Update(float) {
     ImageCache* target = zoomEffect->sourceTarget;
     if (!target->Begin())
         return;
-    target->Clear(0x00000000u);
+    // Opaque black: the room draws colour only (its items' own alpha would thin the view), and the
+    // zoom blends the captured view into its mask by the view's alpha.
+    target->Clear(0xFF000000u);
     const math::Vec2 scaleBy(UsableScale(record->Scale.x), UsableScale(record->Scale.y));
     const math::Vec2 view(size.x / scaleBy.x, size.y / scaleBy.y);
     const math::Vec2 place = GetPos(true);
     capturing = true;
-    // The room draws colour only: the target keeps the alpha of its clear, which the mask replaces.
     const bool roomFlag = room->preserveAlpha;
     room->preserveAlpha = true;
     room->Render(place + (size - view) * 0.5f, 1.0f);
