@@ -94,4 +94,8 @@ Sprites = {
     { Name = "icon_rotate_off", ImageFile = "icons/icon_rotate_off.png", SpriteC = 1 },
     { Name = "icon_rotate_over", ImageFile = "icons/icon_rotate_over.png", SpriteC = 1 },
     { Name = "icon_rotate_click", ImageFile = "icons/icon_rotate_click.png", SpriteC = 1 },
+    -- The platform's bats (a flapping strip and a folded rest) and the mouse on its rails.
+    { Name = "rm001_bat_fly", ImageFile = "rm001/bat_fly.png", SpriteC = 4, FrameTime = 14 },
+    { Name = "rm001_bat_rest", ImageFile = "rm001/bat_rest.png", SpriteC = 1 },
+    { Name = "mouse", ImageFile = "rm001/mouse.png", SpriteC = 2, FrameTime = 3 },
 }

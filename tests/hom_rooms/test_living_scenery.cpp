@@ -10,12 +10,14 @@
 
 #include "foundation/random.h"
 #include "hom/actions/hom_flee_mouse.h"
+#include "hom/actions/hom_room_water.h"
 #include "hom/rooms/kinds/hom_animsprite_item.h"
 #include "hom/rooms/kinds/hom_critter_item.h"
 #include "hom/rooms/kinds/hom_lightning_item.h"
 #include "hom/rooms/kinds/hom_scroll_item.h"
 #include "rooms_test_support.h"
 #include "scene/vfx_lightning.h"
+#include "scene/vfx_water.h"
 
 namespace {
 
@@ -283,6 +285,31 @@ TEST_F(LivingSceneryTest, BadFlockFilesMakeNoObjectsAndDoNotCrash) {
     odd->Render(math::Vec2(0.0f, 0.0f), 1.0f);
     for (const auto& object : odd->GetObjects())
         EXPECT_LE(object->GetTrails().size(), size_t(hom::HOMAnimSpriteItem::kMaxTrailCount));
+}
+
+// --- water ---
+
+TEST_F(LivingSceneryTest, WaterOfAHugeGridOrOfPowersThatAreNoNumbersStaysBoundedAndStill) {
+    Write("infos/water.lua", "Water = { { Name = 'old_style', Width = 100000, Height = 3000000000, "
+                             "WavePowerIdle = 0/0, WavePowerPressed = 1/0, RandomWave = true } }");
+    WaterData::ResetForTests();
+    {
+        LogCapture log;
+        hom::HOMWaterController water(room.get(), "rain");
+        ASSERT_NE(water.water, nullptr);
+        EXPECT_EQ(water.water->columns, hom::HOMWaterController::kMaxGridSide);
+        EXPECT_EQ(water.water->rows, hom::HOMWaterController::kMaxGridSide);
+        EXPECT_EQ(log.Count("is cut to 256 x 256"), 1);
+        water.Splash(false, math::Vec2(0.5f, 0.5f), false);
+        water.Splash(true, math::Vec2(0.5f, 0.5f), false);
+        for (int i = 0; i < 5; ++i)
+            water.Update(0.05f);
+        int moving = 0;
+        for (int32_t height : water.water->current)
+            moving += height != 0;
+        EXPECT_EQ(moving, 0);
+    }
+    WaterData::ResetForTests();
 }
 
 // --- critters ---

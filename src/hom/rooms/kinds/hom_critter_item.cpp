@@ -1,9 +1,12 @@
 #include "hom/rooms/kinds/hom_critter_item.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/color.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/rooms/hom_game_state.h"
+#include "hom/rooms/hom_room.h"
 #include "scene/biped.h"
 
 CritterData& CritterData::Instance() {
@@ -71,8 +74,12 @@ void HOMCritterItem::Init(const std::string& itemName, const std::string& imageN
             biped->SetPixelHitTest(true, false);
     } else {
         sprite.Setup(itemExtra, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
-        if (sprite.HasImage())
+        if (sprite.HasImage()) {
             sprite.GetSize(size, 1.0f);
+            // Without a mask a sprite critter could never be clicked.
+            if (data)
+                sprite.BuildHitMask();
+        }
     }
     // A travel of no time would divide by zero: it is over at once.
     const float seconds = info->MoveTime > 0.0f ? info->MoveTime : 0.0f;
@@ -125,7 +132,18 @@ bool HOMCritterItem::HitTest(const math::Vec2& point) {
         return false;
     if (biped)
         return biped->HitTest(point, 0.0f) != nullptr;
-    return sprite.HitTest(point, false, GetClickTolerance());
+    if (!room)
+        return false;
+    // The sprite is placed only while it draws: test it where the item is.
+    const math::Vec2 p = HOMGameState::ToViewPosition(point, room->offset, room->zoom);
+    const math::Vec2 oldPos = sprite.pos;
+    const math::Vec2 oldSize = sprite.size;
+    sprite.pos = position;
+    sprite.size = size;
+    const bool hit = sprite.HitTest(p, false, GetClickTolerance());
+    sprite.pos = oldPos;
+    sprite.size = oldSize;
+    return hit;
 }
 
 bool HOMCritterItem::StartMoving() {
