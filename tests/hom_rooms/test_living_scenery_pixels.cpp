@@ -12,6 +12,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_scene_data.h"
 #include "hom/rooms/kinds/hom_scroll_item.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
 #include "hom/rooms/kinds/hom_zoom_item.h"
 #include "hom_actions/room_fx_test_support.h"
 #include "scene/vfx_zoom.h"
@@ -165,6 +166,19 @@ TEST_F(ZoomPictureTest, ACaptureInTheMiddleOfAFrameLeavesTheFrameAsItWas) {
     for (size_t i = 0; i < plain.size(); ++i)
         differing += plain[i] != between[i];
     EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(ZoomPictureTest, TheCaptureLeavesTheRoomsSpritesWhereTheLastFrameDrewThem) {
+    auto* sprite = new hom::HOMSpriteItem(room.get());
+    sprite->Init("ring", "ring.tga", 700, 100, 200, 200, 20, "");
+    room->items.Add(sprite);
+    hom::HOMZoomItem* zoom = AddZoom("glass");
+    const math::Vec2 middle(800.0f / 1024.0f, 200.0f / 768.0f);
+    Frame([&] { room->Render(math::Vec2(0.0f, 0.0f), 1.0f); });
+    ASSERT_TRUE(sprite->HitTest(middle));
+    Frame([&] { zoom->Update(0.02f); });
+    EXPECT_TRUE(sprite->HitTest(middle));
+    EXPECT_FALSE(sprite->HitTest(middle - math::Vec2(0.2f, 0.0f)));
 }
 
 TEST_F(ZoomPictureTest, ALensWithoutAUsableRecordDrawsNothing) {

@@ -60,6 +60,12 @@ void HOMZoomItem::Update(float) {
     room->preserveAlpha = roomFlag;
     capturing = false;
     target->End();
+    // The capture placed the room's sprites for its own view, and their hit tests use the places of the
+    // last drawing: put them back where the last frame drew them.
+    if (viewKnown)
+        for (HOMItem* item : room->items)
+            if (item->IsVisible())
+                item->PrepareRender(lastOffset, lastZoom);
     zoomEffect->SetDestPosition(place);
     zoomEffect->Capture(0.0f);
     // The frame goes on with the states it had before the capture.
@@ -70,7 +76,12 @@ void HOMZoomItem::Update(float) {
 }
 
 void HOMZoomItem::RenderImage(const math::Vec2&, const math::Vec2& offset, float zoom) {
-    if (capturing || !zoomEffect)
+    if (capturing)
+        return;
+    lastOffset = offset;
+    lastZoom = zoom;
+    viewKnown = true;
+    if (!zoomEffect)
         return;
     zoomEffect->Draw(offset, zoom);
     frame.pos = GetPos(true);

@@ -37,6 +37,10 @@ private:
     bool capturing = false;
     ui::UISprite frame;
     const ZoomInfo* record = nullptr;
+    // The view of the last frame the item was drawn in.
+    math::Vec2 lastOffset;
+    float lastZoom = 1.0f;
+    bool viewKnown = false;
 };
 
 } // namespace hom
