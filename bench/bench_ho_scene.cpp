@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
@@ -40,62 +41,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::Measure;
+using bench::SetRatios;
+using bench::Spent;
+
 constexpr int kSide = 64;
 constexpr int kRoomItems = 300;
 constexpr int kListed = 100;
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-struct Spent {
-    double wall = 0.0;
-    double cpu = 0.0;
-};
-template <typename Work> Spent Measure(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadSeconds();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            ThreadSeconds() - cpuStart};
-}
-
-// A 32-bit TGA of a disc with a hole: the mask has something to say.
-std::vector<uint8_t> RingTga() {
-    std::vector<uint8_t> out(18, 0);
-    out[2] = 2;
-    out[12] = kSide;
-    out[14] = kSide;
-    out[16] = 32;
-    out[17] = 0x28;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const float dx = float(x) - kSide / 2.0f, dy = float(y) - kSide / 2.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const bool on = r < kSide / 2.0f && r > kSide / 6.0f;
-            for (uint8_t c : {uint8_t(0x40), uint8_t(0x90), uint8_t(0xD0), uint8_t(on ? 0xFF : 0x00)})
-                out.push_back(c);
-        }
-    return out;
-}
-
 class Scene {
 public:
-    Scene() {
-        for (uint32_t& route : util::Log::Instance().routing)
-            route = 0;
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        root = fs::temp_directory_path() / ("bench_ho_scene_" + std::to_string(::getpid()));
-        fs::create_directories(root / "infos");
-        fs::create_directories(root / "rooms");
-        fs::create_directories(root / "ui");
-        fs::current_path(root);
-        const std::vector<uint8_t> ring = RingTga();
-        std::ofstream("rooms/ring.tga", std::ios::binary)
-            .write(reinterpret_cast<const char*>(ring.data()), std::streamsize(ring.size()));
+    Scene() : workspace("bench_ho_scene", {"infos", "rooms", "ui"}) {
+        bench::WriteBytes("rooms/ring.tga", bench::DiscTga(kSide, true, 0x40, 0x90, 0xD0));
         std::ofstream items("infos/items.lua");
         std::ofstream list("infos/itemlist.lua");
         std::ofstream file("rooms/hall.lua");
@@ -129,14 +86,7 @@ public:
             << "Panel = { Name = 'ho', Pos = { 0, 0 }, Size = { 1, 0.14 }, Children = { "
                "{ Name = 'ho_list', Type = 'list', Pos = { 0.13, 0.01 }, Size = { 0.74, 0.12 }, "
                "ListType = 'table', ColumnC = 4, AutoRowHeight = false, RowHeight = 0.03 } } }";
-        auto g = std::make_unique<Dx8Graphics>();
-        g->sleep = [](int) {};
-        if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
-            graphics = g.get();
-            Graphics::SetInstance(std::move(g));
-            Dx8Surface::RegisterSurfaceTypes();
-        }
-        screen::SetScreenSize(1024, 768);
+        graphics = bench::OpenDevice();
         hooks = std::make_unique<hom::HOMSysOpt>();
         room = std::make_unique<hom::HOMRoom>();
         room->Load("hall");
@@ -150,8 +100,6 @@ public:
     ~Scene() {
         game.reset();
         panel.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // A fresh scene on the room with its list panel, started.
@@ -199,7 +147,7 @@ public:
         }
     }
 
-    fs::path root;
+    bench::Workspace workspace;
     Dx8Graphics* graphics = nullptr;
     std::unique_ptr<hom::HOMSysOpt> hooks;
     std::unique_ptr<hom::HOMRoom> room;
@@ -211,11 +159,6 @@ public:
 Scene& TheScene() {
     static Scene scene;
     return scene;
-}
-
-void SetRatios(benchmark::State& state, const Spent& scene, const Spent& raw) {
-    state.counters["ratio"] = scene.wall / raw.wall;
-    state.counters["cpu_ratio"] = scene.cpu / raw.cpu;
 }
 
 // The raw drawing: every item's quad in one buffer, one texture, one call.

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"
@@ -45,33 +46,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::Measure;
+using bench::SetRatios;
+using bench::Spent;
+
 constexpr int kEffects = 20;
 constexpr int kItems = 10;
 constexpr uint32_t kBigSide = 512;
 constexpr float kStep = 1.0f / 60.0f;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-struct Spent {
-    double wall = 0.0;
-    double cpu = 0.0;
-};
-template <typename Work> Spent Measure(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadSeconds();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            ThreadSeconds() - cpuStart};
-}
-
-void SetRatios(benchmark::State& state, const Spent& engine, const Spent& direct) {
-    state.counters["ratio"] = engine.wall / direct.wall;
-    state.counters["cpu_ratio"] = engine.cpu / direct.cpu;
-}
 
 // A disc with a hole, the rest transparent: the item's outline has something to follow.
 std::vector<uint32_t> RingPixels(uint32_t side) {
@@ -95,15 +77,7 @@ void WriteBytes(const std::string& path, const imagetest::Bytes& bytes) {
 
 class Scene {
 public:
-    Scene() {
-        for (uint32_t& route : util::Log::Instance().routing)
-            route = 0;
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        root = fs::temp_directory_path() / ("bench_hom_effects_" + std::to_string(::getpid()));
-        fs::create_directories(root / "infos");
-        fs::create_directories(root / "rooms");
-        fs::current_path(root);
+    Scene() : workspace("bench_hom_effects") {
         bigPng = imagetest::PngArgb(kBigSide, kBigSide, RingPixels(kBigSide));
         WriteBytes("rooms/big.png", bigPng);
         WriteBytes("rooms/small.png", imagetest::PngArgb(64, 64, RingPixels(64)));
@@ -133,14 +107,7 @@ public:
         std::ofstream("rooms/big.lua")
             << "Layers = { { Name = 'big', Image = 'big.png', X = 100, Y = 100, Width = 512,"
                " Height = 512, ImageWidth = 512, ImageHeight = 512, LayerID = 1 } }";
-        auto g = std::make_unique<Dx8Graphics>();
-        g->sleep = [](int) {};
-        if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
-            graphics = g.get();
-            Graphics::SetInstance(std::move(g));
-            Dx8Surface::RegisterSurfaceTypes();
-        }
-        screen::SetScreenSize(1024, 768);
+        graphics = bench::OpenDevice();
         hooks = std::make_unique<hom::HOMSysOpt>();
         if (!graphics)
             return;
@@ -151,11 +118,7 @@ public:
         Frame(*fxRoom, [] {});
         Frame(*bigRoom, [] {});
     }
-    ~Scene() {
-        hom::HOMEffectManager::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    ~Scene() { hom::HOMEffectManager::ResetForTests(); }
 
     template <typename Extra> void Frame(hom::HOMRoom& room, Extra&& extra) {
         graphics->BeginScene();
@@ -168,7 +131,7 @@ public:
 
     static math::Vec2 EffectPos(int i) { return {0.05f + 0.045f * float(i), 0.2f + 0.03f * float(i % 5)}; }
 
-    fs::path root;
+    bench::Workspace workspace;
     imagetest::Bytes bigPng;
     Dx8Graphics* graphics = nullptr;
     std::unique_ptr<hom::HOMSysOpt> hooks;
@@ -299,38 +262,10 @@ BENCHMARK(BM_EdgeShapesOfA512Item)
 
 constexpr int kSide = 64; // the room frame case's sprites
 
-// A 32-bit TGA of a soft disc.
-std::vector<uint8_t> DiscTga() {
-    std::vector<uint8_t> out(18, 0);
-    out[2] = 2;
-    out[12] = kSide;
-    out[14] = kSide;
-    out[16] = 32;
-    out[17] = 0x28;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const float dx = float(x) - kSide / 2.0f, dy = float(y) - kSide / 2.0f;
-            const bool on = std::sqrt(dx * dx + dy * dy) < kSide / 2.0f;
-            for (uint8_t c : {uint8_t(0x60), uint8_t(0xA0), uint8_t(0xE0), uint8_t(on ? 0xFF : 0x00)})
-                out.push_back(c);
-        }
-    return out;
-}
-
 class RoomScene {
 public:
-    RoomScene() {
-        for (uint32_t& route : util::Log::Instance().routing)
-            route = 0;
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        root = fs::temp_directory_path() / ("bench_hom_effects_" + std::to_string(::getpid()));
-        fs::create_directories(root / "infos");
-        fs::create_directories(root / "rooms");
-        fs::current_path(root);
-        const std::vector<uint8_t> disc = DiscTga();
-        std::ofstream("rooms/disc.tga", std::ios::binary)
-            .write(reinterpret_cast<const char*>(disc.data()), std::streamsize(disc.size()));
+    RoomScene() : workspace("bench_hom_effects") {
+        bench::WriteBytes("rooms/disc.tga", bench::DiscTga(kSide, false, 0x60, 0xA0, 0xE0));
         std::ofstream("infos/items.lua") << "Items = {}\n";
         std::ofstream("infos/room.lua") << "Room = { { Name = 'r', File = 'rooms/r.lua' } }\n";
         std::ofstream("infos/water.lua") << "Water = { { Name = 'old_style', Width = 60, Height = 60 } }\n";
@@ -343,26 +278,9 @@ public:
                  << 10 + (i * 7) % 50 << " },\n";
         file << "}\n";
         file.close();
-        // One renderer per process: the other cases' one when they made it.
-        if (auto* existing = dynamic_cast<Dx8Graphics*>(Graphics::Instance())) {
-            graphics = existing;
-        } else {
-            auto g = std::make_unique<Dx8Graphics>();
-            g->sleep = [](int) {};
-            if (g->Init() && g->CreateDevice(1024, 768, false, false)) {
-                graphics = g.get();
-                Graphics::SetInstance(std::move(g));
-            }
-        }
-        if (graphics)
-            Dx8Surface::RegisterSurfaceTypes();
-        screen::SetScreenSize(1024, 768);
+        graphics = bench::OpenDevice();
         hooks = std::make_unique<hom::HOMSysOpt>();
         input::Mouse::Instance().position = math::Vec2(2.0f, 2.0f);
-    }
-    ~RoomScene() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // A fresh room of the 100 items.
@@ -383,7 +301,7 @@ public:
         graphics->Present();
     }
 
-    fs::path root;
+    bench::Workspace workspace;
     Dx8Graphics* graphics = nullptr;
     std::unique_ptr<hom::HOMSysOpt> hooks;
 };

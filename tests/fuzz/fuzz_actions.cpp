@@ -24,16 +24,9 @@ constexpr size_t kMaxInput = 4096;
 constexpr size_t kMaxLines = 32;
 constexpr int kFrames = 40;
 
-void Quiet(const char*) {}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_actions_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    std::filesystem::create_directories(folder / "rooms");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_actions", {"infos", "rooms"});
     std::ofstream("infos/room.lua") << "Room = { { Name = 'fuzz', File = 'rooms/fuzz.lua' } }";
     std::ofstream("rooms/fuzz.lua")
         << "Info = { Width = 1024, Height = 768 }\n"

@@ -14,11 +14,8 @@
 
 namespace {
 
-void Quiet(const char*) {}
-
 bool Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
     return true;
 }
 

@@ -32,15 +32,9 @@ namespace {
 constexpr size_t kMaxInput = 8192;
 constexpr int kMaxRecords = 4;
 
-void Quiet(const char*) {}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_ho_scene_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_ho_scene", {"infos"});
     std::ofstream("infos/items.lua") << R"(Items = {
         { Name = "cup", IsVisible = true, Difficulty = 0 }, { Name = "key", IsVisible = true, Difficulty = 1 },
         { Name = "pen", IsVisible = true, Difficulty = 2 }, { Name = "map", Keyword_Visible = "lit" },

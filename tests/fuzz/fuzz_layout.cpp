@@ -26,17 +26,9 @@ namespace {
 constexpr size_t kMaxInput = 8192;
 constexpr size_t kMaxStates = 32;
 
-void Quiet(const char*) {}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_layout_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    std::filesystem::create_directories(folder / "rooms");
-    std::filesystem::create_directories(folder / "layouts");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_layout", {"infos", "rooms", "layouts"});
     std::ofstream("infos/room.lua")
         << "Room = { { Name = 'fuzz', File = 'rooms/fuzz.lua', Layout = 'fuzz' } }";
     std::ofstream("rooms/fuzz.lua") << "Layers = {}";

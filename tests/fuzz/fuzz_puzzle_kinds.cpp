@@ -73,23 +73,17 @@ const Row kRows[] = {
      {"p1", "p2", "p3", "p4", "stray"},
      false,
      "",
-     {"EnableRotate[4]", "DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]", "Alignment[1]",
-      "UseLayoutRotate[1]", "CorrectAfterComplete[1]"}},
+     {"EnableRotate[4]", "DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]",
+      "Alignment[1]", "UseLayoutRotate[1]", "CorrectAfterComplete[1]"}},
 };
 
 const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
                                "AltClick[1]",         "IsCombinationLock[1]",  "RotateTriggers[1]",
                                "StaticTriggers[1]",   "InitialVariation[2]"};
 
-void Quiet(const char*) {}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_puzzle_kinds_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_puzzle_kinds", {"infos"});
     std::ofstream("infos/items.lua") << "Items = { }\n";
     return new hom::HOMSysOpt();
 }
@@ -160,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string params;
     for (int bit = 0; bit < 8; ++bit) {
         if (data[1] & (1u << bit)) {
-            const char* param = row.params.empty() ? kParams[bit] : row.params[size_t(bit) % row.params.size()];
+            const char* param =
+                row.params.empty() ? kParams[bit] : row.params[size_t(bit) % row.params.size()];
             params += (params.empty() ? "" : "|") + std::string(param);
         }
     }

@@ -25,16 +25,9 @@ namespace {
 constexpr size_t kMaxInput = 8192;
 constexpr size_t kMaxSpecs = 64;
 
-void Quiet(const char*) {}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_room_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "infos");
-    std::filesystem::create_directories(folder / "rooms");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_room", {"infos", "rooms"});
     std::ofstream("infos/room.lua") << "Room = { { Name = 'fuzz', File = 'rooms/fuzz.lua', Layout = 'fuzz', "
                                        "Ambient = 'none', CanScroll = true, CanMouseScroll = true } }";
     std::ofstream("infos/items.lua") << "Items = { { Name = 'door', IsVisible = true, IsActive = true, "
@@ -71,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 hom::HOMItemFactory::Instance().CreateItem(spec, &room, name, kind, extra);
             if (!item)
                 continue;
-            item->Init(name, spec, int(made) * 37 - 200, int(made) * 11, int(made) * 13, 40, int(made) - 30, extra);
+            item->Init(name, spec, int(made) * 37 - 200, int(made) * 11, int(made) * 13, 40, int(made) - 30,
+                       extra);
             item->rotation = float(made) * 17.0f;
             room.items.Add(item.release());
         }

@@ -21,15 +21,9 @@ constexpr size_t kMaxInput = 8192;
 constexpr size_t kMaxStates = 16;
 constexpr int kFramesPerState = 6;
 
-void Quiet(const char*) {}
-
 bool Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_smoke_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "effects");
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_smoke", {"effects"});
     return true;
 }
 

@@ -15,11 +15,8 @@
 
 namespace {
 
-void Quiet(const char*) {}
-
 bool Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
     return true;
 }
 

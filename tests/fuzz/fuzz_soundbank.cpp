@@ -18,11 +18,8 @@
 
 namespace {
 
-void Quiet(const char*) {}
-
 bool Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
     util::SeedRand(1);
     return true;
 }

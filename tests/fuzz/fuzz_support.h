@@ -1,7 +1,11 @@
 #pragma once
 // Shared by the fuzz targets.
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "foundation/log.h"
 
@@ -12,6 +16,21 @@ inline void SilenceLog() {
     for (uint32_t& route : util::Log::Instance().routing) {
         route = 0;
     }
+    util::Log::Instance().firstHook = [](const char*) {};
+}
+
+// A scratch game folder for the process, with its sub-folders, made and entered: the target writes its
+// fixture files there, relative to the working folder as the game reads them.
+inline std::filesystem::path EnterScratchFolder(const std::string& name,
+                                                std::initializer_list<const char*> folders) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    for (const char* folder : folders) {
+        std::filesystem::create_directories(root / folder);
+    }
+    std::filesystem::current_path(root);
+    return root;
 }
 
 // Lua text that could loop for ever is not worth running: a fuzzer would only find the time-out.

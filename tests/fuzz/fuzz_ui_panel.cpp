@@ -2,8 +2,8 @@
 // Bytes as a ".ui" panel file through the panel loader, so that every widget kind's Load runs on what
 // the file holds; the panel then gets a few frames of ticks, drawing without a renderer, clicks and a
 // save, and goes away. The same bytes then go through the storyboard loader as a page script, and the
-// slideshow is played through its pages. Loops and functions are refused up front: a panel file is data, and a script
-// that never ends would only stall the fuzzer (the same limit as the other Lua data targets). The
+// slideshow is played through its pages. Loops and functions are refused up front: a panel file is data, and
+// a script that never ends would only stall the fuzzer (the same limit as the other Lua data targets). The
 // console is never set up here, so the widgets' event commands and drag scripts run nothing.
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +25,8 @@ namespace {
 
 constexpr size_t kMaxInput = 8192;
 
-void Quiet(const char*) {}
-
 bool Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
     return true;
 }
 

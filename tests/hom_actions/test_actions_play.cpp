@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
@@ -18,50 +18,10 @@
 
 namespace {
 
-class BookingHall : public ::testing::Test {
+class BookingHall : public harness::InGameTest {
 protected:
-    void SetUp() override {
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        hom::HOMRoomPool::ResetForTests();
-        hom::HOMPopupManager::ResetForTests();
-        hom::HOMCursorManager::ResetForTests();
-    }
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    // From the main menu into the booking hall, through the platform.
-    hom::HOMRoom* EnterHall() {
-        if (!harness->Start())
-            return nullptr;
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (!start)
-            return nullptr;
-        Click(start->GetPos().x + start->GetSize().x * 0.5f, start->GetPos().y + start->GetSize().y * 0.5f);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        if (!Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('rm002')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
-    }
-    void Click(float x, float y) {
-        harness->MoveMouse(x, y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-    }
+    // The tests run the frames after a click themselves.
+    void Click(float x, float y) { InGameTest::Click(x, y, 0, 0); }
     void ClickItem(hom::HOMRoom* room, hom::HOMItem* item) {
         ASSERT_NE(item, nullptr);
         Click(item->position.x + item->size.x * 0.5f - room->offset.x,
@@ -69,13 +29,10 @@ protected:
     }
     // Frames of 1/60 s for the seconds.
     void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
 };
 
 TEST_F(BookingHall, ClicksOnTheCounterMakeItsThingsReact) {
-    hom::HOMRoom* room = EnterHall();
+    hom::HOMRoom* room = EnterRoom("rm002");
     ASSERT_NE(room, nullptr);
     ASSERT_EQ(room->name, "rm002");
     hom::HOMItem* bell = room->items.FindByName("rm002_bell");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "cutscene/video.h"
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
@@ -23,61 +23,18 @@
 
 namespace {
 
-class SampleEffects : public ::testing::Test {
+class SampleEffects : public harness::InGameTest {
 protected:
-    void SetUp() override {
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        hom::HOMRoomPool::ResetForTests();
-        hom::HOMPopupManager::ResetForTests();
-        hom::HOMCursorManager::ResetForTests();
-        hom::HOMEffectManager::ResetForTests();
-    }
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    hom::HOMRoom* EnterHall() {
-        if (!harness->Start())
-            return nullptr;
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (!start)
-            return nullptr;
-        harness->MoveMouse(start->GetPos().x + start->GetSize().x * 0.5f,
-                           start->GetPos().y + start->GetSize().y * 0.5f);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        if (!Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('rm002')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
-    }
     bool Running(const hom::HOMEffect* effect) const {
         for (const auto& held : hom::HOMEffectManager::Instance().GetEffects())
             if (held.get() == effect)
                 return true;
         return false;
     }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
 };
 
 TEST_F(SampleEffects, EveryKindRunsOverAnItemAndTheTimedOnesEnd) {
-    hom::HOMRoom* room = EnterHall();
+    hom::HOMRoom* room = EnterRoom("rm002");
     ASSERT_NE(room, nullptr);
     hom::HOMItem* bell = room->items.FindByName("rm002_bell");
     ASSERT_NE(bell, nullptr);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
@@ -21,61 +21,19 @@
 
 namespace {
 
-class GlowingHall : public ::testing::Test {
+class GlowingHall : public harness::InGameTest {
 protected:
-    void SetUp() override {
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        hom::HOMRoomPool::ResetForTests();
-        hom::HOMPopupManager::ResetForTests();
-        hom::HOMCursorManager::ResetForTests();
-    }
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    hom::HOMRoom* EnterHall() {
-        if (!harness->Start())
-            return nullptr;
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (!start)
-            return nullptr;
-        Click(start->GetPos().x + start->GetSize().x * 0.5f, start->GetPos().y + start->GetSize().y * 0.5f);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        if (!Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('rm002')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
-    }
-    void Click(float x, float y) {
-        harness->MoveMouse(x, y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-    }
+    // The tests run the frames after a click themselves.
+    void Click(float x, float y) { InGameTest::Click(x, y, 0, 0); }
     void Hover(hom::HOMRoom* room, const hom::HOMItem* item) {
         harness->MoveMouse(item->position.x + item->size.x * 0.5f - room->offset.x,
                            item->position.y + item->size.y * 0.5f - room->offset.y);
     }
     void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
 };
 
 TEST_F(GlowingHall, HoveredAndSelectedThingsGlowByTheirKinds) {
-    hom::HOMRoom* room = EnterHall();
+    hom::HOMRoom* room = EnterRoom("rm002");
     ASSERT_NE(room, nullptr);
     ASSERT_EQ(room->name, "rm002");
     hom::HOMItem* counter = room->items.FindByName("rm002_counter");
@@ -126,7 +84,7 @@ TEST_F(GlowingHall, HoveredAndSelectedThingsGlowByTheirKinds) {
 }
 
 TEST_F(GlowingHall, TheSteamAndTheSparksAreDrawnByTheirItemsAndTheBellChangesTheSteam) {
-    hom::HOMRoom* room = EnterHall();
+    hom::HOMRoom* room = EnterRoom("rm002");
     ASSERT_NE(room, nullptr);
     auto* steam = dynamic_cast<hom::HOMSmokeItem*>(room->items.FindByName("rm002_steam"));
     auto* sparks = dynamic_cast<hom::HOMGraphFXItem*>(room->items.FindByName("rm002_sparks"));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "game/plain_game_state.h"
@@ -28,53 +28,14 @@
 
 namespace {
 
-void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMAudioManager::ResetForTests();
-    hom::HOMRoomAssets::ResetForTests();
-}
-
-class RoomTransitionsInGame : public ::testing::Test {
+class RoomTransitionsInGame : public harness::InGameTest {
 protected:
     void SetUp() override {
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        harness = std::make_unique<harness::AppHarness>();
+        InGameTest::SetUp();
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
-        ui::UIWidget* start = ui::UIManager::Instance().FindPanel("main_menu")->FindChild("start_bg");
-        ASSERT_NE(start, nullptr);
-        const math::Vec2 at = start->GetPos() + start->GetSize() * 0.5f;
-        harness->MoveMouse(at.x, at.y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        harness->Frames(2);
-        ASSERT_NE(Play(), nullptr);
-        ASSERT_NE(Play()->GetRoom(), nullptr);
+        EnterPlay();
         ASSERT_EQ(Play()->GetRoom()->GetName(), "rm001");
-    }
-    void TearDown() override {
-        harness.reset();
-        if (hooks) {
-            hooks->Shutdown();
-            hooks.reset();
-        }
-        ResetFramework();
-    }
-    PlainGameState* Play() const {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
     }
     bool Changing() const { return Play()->GetRoomTransition() || Play()->GetScreenTransition(); }
 
@@ -101,9 +62,6 @@ protected:
         }
         return change;
     }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness;
 };
 
 TEST_F(RoomTransitionsInGame, RoomsChangeByPanSweepAndCrossfadeAndAClickSpeedsThemUp) {

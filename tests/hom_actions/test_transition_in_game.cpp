@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "game/plain_game_state.h"
@@ -30,48 +30,13 @@
 
 namespace {
 
-void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMAudioManager::ResetForTests();
-}
-
-class SoundsInGame : public ::testing::Test {
+class SoundsInGame : public harness::InGameTest {
 protected:
     void SetUp() override {
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        harness = std::make_unique<harness::AppHarness>();
+        InGameTest::SetUp();
         ASSERT_TRUE(harness->Start());
     }
-    void TearDown() override {
-        harness.reset();
-        if (hooks) {
-            hooks->Shutdown();
-            hooks.reset();
-        }
-        ResetFramework();
-    }
-    PlainGameState* Play() const {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    void EnterPlay() {
-        ui::UIWidget* start = ui::UIManager::Instance().FindPanel("main_menu")->FindChild("start_bg");
-        ASSERT_NE(start, nullptr);
-        Click(start->GetPos() + start->GetSize() * 0.5f);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        harness->Frames(2);
-        ASSERT_NE(Play(), nullptr);
-        ASSERT_NE(Play()->GetRoom(), nullptr);
-    }
+    void Click(math::Vec2 at) { InGameTest::Click(at, 0, 1); }
     // The item's centre on screen, the wide platform scrolled to show it at x (the gears lie as low as
     // the inventory bar: x is a gap between its slots).
     math::Vec2 OnScreen(const std::string& name, float x) {
@@ -84,14 +49,6 @@ protected:
         room->offset.x = centre.x - x;
         return centre - room->offset;
     }
-    void Click(math::Vec2 at) {
-        harness->MoveMouse(at.x, at.y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-        harness->Frames(1);
-    }
     static int Played(const std::string& what, const std::string& name) {
         int n = 0;
         for (const auto& call : hom::HOMAudioManager::Instance().GetCalls())
@@ -102,9 +59,6 @@ protected:
         const hom::HOMInventoryEntry* entry = hom::HOMInventory::Instance()->FindEntry(name);
         return entry ? hom::HOMInventorySlot::ShownCount(*entry) : -1;
     }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness;
 };
 
 TEST_F(SoundsInGame, TheSoundMapIsTheMusicSourceAndThePlatformsRainFadesIn) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "foundation/combination.h"
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
@@ -28,57 +28,13 @@
 
 namespace {
 
-void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMMinigameSaveData::ResetForTests();
-}
-
-class CombiPlay : public ::testing::Test {
+class CombiPlay : public harness::InGameTest {
 protected:
     void SetUp() override {
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        harness = std::make_unique<harness::AppHarness>();
+        InGameTest::SetUp();
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
         EnterPlay();
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        ResetFramework();
-    }
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    void Click(const math::Vec2& p, int button = 0) {
-        harness->MoveMouse(p.x, p.y);
-        harness->Frames(2);
-        harness->Button(button, true);
-        harness->Frames(1);
-        harness->Button(button, false);
-        harness->Frames(2);
-    }
-    void EnterPlay() {
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ASSERT_NE(menu, nullptr);
-        ui::UIWidget* start = menu->FindChild("start_bg");
-        ASSERT_NE(start, nullptr);
-        Click(start->GetPos() + start->GetSize() * 0.5f);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        harness->Frames(2);
-        ASSERT_NE(Play(), nullptr);
-        ASSERT_NE(Play()->GetRoom(), nullptr);
     }
     template <typename T = hom::HOMMinigameCombi> T* Open(const std::string& name) {
         overlay = new hom::HOMMinigameOverlay(Play()->GetRoom(), false);
@@ -109,8 +65,6 @@ protected:
         EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + name + "_done")) << name;
     }
 
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness;
     hom::HOMMinigameOverlay* overlay = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "game/plain_game_state.h"
@@ -34,80 +34,8 @@
 
 namespace {
 
-void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMMinigameSaveData::ResetForTests();
-}
-
-class HOPlay : public ::testing::Test {
+class HOPlay : public harness::InGameTest {
 protected:
-    void SetUp() override {
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        harness = std::make_unique<harness::AppHarness>();
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        ResetFramework();
-    }
-    // Stops and starts again as a new process would, on the same save folder.
-    void Restart() {
-        harness->Stop();
-        gameflow::GameFlowManager::Instance().Reset();
-        audio::AudioManager::ResetForTests();
-        audio::BassAudio::ResetForTests();
-        hooks->Shutdown();
-        hooks.reset();
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        ASSERT_TRUE(harness->Start());
-    }
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    void Click(float x, float y) {
-        harness->MoveMouse(x, y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-        harness->Frames(2);
-    }
-    // From the main menu into the platform.
-    void EnterPlay() {
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ASSERT_NE(menu, nullptr);
-        ui::UIWidget* start = menu->FindChild("start_bg");
-        ASSERT_NE(start, nullptr);
-        Click(start->GetPos().x + start->GetSize().x * 0.5f, start->GetPos().y + start->GetSize().y * 0.5f);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        harness->Frames(2);
-        ASSERT_NE(Play(), nullptr);
-        ASSERT_NE(Play()->GetRoom(), nullptr);
-    }
-    // Opens the scene over the current room as START_MINIGAME will; none when it is refused.
-    hom::HOMMinigameOverlay* Open(const std::string& name) {
-        auto* overlay = new hom::HOMMinigameOverlay(Play()->GetRoom(), false);
-        if (!overlay->Open(name, false)) {
-            delete overlay;
-            return nullptr;
-        }
-        hom::HOMPopupManager::Instance().QueueOverlay(overlay, true, "", "");
-        harness->Frames(90);
-        return overlay;
-    }
     static hom::HOMMinigameHO* Scene(hom::HOMMinigameOverlay* overlay) {
         return overlay && overlay->GetHolder()
                    ? dynamic_cast<hom::HOMMinigameHO*>(overlay->GetHolder()->game.get())
@@ -147,16 +75,13 @@ protected:
     static bool IsOpen(const std::string& name) {
         return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
     }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness;
 };
 
 TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
     ASSERT_TRUE(harness->Start());
     ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
     EnterPlay();
-    hom::HOMMinigameOverlay* overlay = Open("ho001a");
+    hom::HOMMinigameOverlay* overlay = OpenMinigame("ho001a");
     hom::HOMMinigameHO* game = Scene(overlay);
     ASSERT_NE(game, nullptr);
     // Ten things to find: seven objects, the bell among them, and the three tickets as one group line.
@@ -192,7 +117,7 @@ TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
     // A new run of the game: the scene goes on where it was left.
     Restart();
     EnterPlay();
-    overlay = Open("ho001a");
+    overlay = OpenMinigame("ho001a");
     game = Scene(overlay);
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(game->firstStart);
@@ -223,7 +148,22 @@ TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
     ASSERT_NE(HOMGameRMS::Instance(), nullptr);
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho001a_done"));
     // A finished scene does not open again.
-    EXPECT_EQ(Open("ho001a"), nullptr);
+    EXPECT_EQ(OpenMinigame("ho001a"), nullptr);
+}
+
+// The skip button's way: everything found at once counts as a win, with its reward and keyword.
+TEST_F(HOPlay, ASkippedSceneIsWon) {
+    ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    EnterPlay();
+    hom::HOMMinigameHO* game = Scene(OpenMinigame("ho001a"));
+    ASSERT_NE(game, nullptr);
+    game->SolveAndFinish();
+    for (int i = 0; i < 600 && IsOpen("ho001a"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("ho001a"));
+    EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("rm003_key"), nullptr);
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho001a_done"));
 }
 
 TEST_F(HOPlay, TheDrawerShowsAPictureRowAndTheLockerIsPlayedInPairs) {
@@ -232,7 +172,7 @@ TEST_F(HOPlay, TheDrawerShowsAPictureRowAndTheLockerIsPlayedInPairs) {
     EnterPlay();
 
     // The drawer: four of its five objects, the first four unfound ones shown as icons.
-    hom::HOMMinigameOverlay* overlay = Open("ho001b");
+    hom::HOMMinigameOverlay* overlay = OpenMinigame("ho001b");
     hom::HOMMinigameHO* drawer = Scene(overlay);
     ASSERT_NE(drawer, nullptr);
     ASSERT_EQ(drawer->items.size(), 4u);
@@ -252,7 +192,7 @@ TEST_F(HOPlay, TheDrawerShowsAPictureRowAndTheLockerIsPlayedInPairs) {
     EXPECT_FALSE(IsOpen("ho001b"));
 
     // The locker: four pairs; a wrong second item drops the selection (ResetOnWrong).
-    overlay = Open("ho002a");
+    overlay = OpenMinigame("ho002a");
     auto* locker = dynamic_cast<hom::HOMMinigameHOPair*>(Scene(overlay));
     ASSERT_NE(locker, nullptr);
     ASSERT_EQ(locker->pairs.size(), 4u);

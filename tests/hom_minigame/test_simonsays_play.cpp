@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
 #include "gameflow/ui_popup.h"
@@ -29,40 +29,12 @@
 
 namespace {
 
-void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMMinigameSaveData::ResetForTests();
-}
-
-class SimonSaysPlay : public ::testing::Test {
+class SimonSaysPlay : public harness::InGameTest {
 protected:
     void SetUp() override {
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        harness = std::make_unique<harness::AppHarness>();
+        InGameTest::SetUp();
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        ResetFramework();
-    }
-    void Click(const math::Vec2& at) {
-        harness->MoveMouse(at.x, at.y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-        harness->Frames(2);
     }
     static math::Vec2 Middle(const ui::UIWidget* widget) {
         return widget->GetPos() + widget->GetSize() * 0.5f;
@@ -108,8 +80,6 @@ protected:
         return prompts.count(id) > 0 || prompts.count(text) > 0;
     }
 
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness;
     std::set<std::string> prompts;
 };
 

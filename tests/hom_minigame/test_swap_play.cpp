@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
@@ -26,65 +26,8 @@
 
 namespace {
 
-void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMMinigameSaveData::ResetForTests();
-}
-
-class SwapPlay : public ::testing::Test {
+class SwapPlay : public harness::InGameTest {
 protected:
-    void SetUp() override {
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        harness = std::make_unique<harness::AppHarness>();
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        ResetFramework();
-    }
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    void Click(const math::Vec2& p) {
-        harness->MoveMouse(p.x, p.y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-        harness->Frames(2);
-    }
-    void EnterPlay() {
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ASSERT_NE(menu, nullptr);
-        ui::UIWidget* start = menu->FindChild("start_bg");
-        ASSERT_NE(start, nullptr);
-        Click(start->GetPos() + start->GetSize() * 0.5f);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        harness->Frames(2);
-        ASSERT_NE(Play(), nullptr);
-        ASSERT_NE(Play()->GetRoom(), nullptr);
-    }
-    hom::HOMMinigameOverlay* Open(const std::string& name) {
-        auto* overlay = new hom::HOMMinigameOverlay(Play()->GetRoom(), false);
-        if (!overlay->Open(name, false)) {
-            delete overlay;
-            return nullptr;
-        }
-        hom::HOMPopupManager::Instance().QueueOverlay(overlay, true, "", "");
-        harness->Frames(90);
-        return overlay;
-    }
     static hom::HOMMinigamePictureSwap* Game(hom::HOMMinigameOverlay* overlay) {
         return overlay && overlay->GetHolder()
                    ? dynamic_cast<hom::HOMMinigamePictureSwap*>(overlay->GetHolder()->game.get())
@@ -94,16 +37,13 @@ protected:
         return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
     }
     static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness;
 };
 
 TEST_F(SwapPlay, ThePostcardIsPlayedWithTheRotateButtonAndSolvedByHints) {
     ASSERT_TRUE(harness->Start());
     ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
     EnterPlay();
-    hom::HOMMinigameOverlay* overlay = Open("lp19");
+    hom::HOMMinigameOverlay* overlay = OpenMinigame("lp19");
     hom::HOMMinigamePictureSwap* game = Game(overlay);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->pieces.size(), 9u);
@@ -157,7 +97,7 @@ TEST_F(SwapPlay, TheSkipSolvesThePostcardAStepAFrame) {
     ASSERT_TRUE(harness->Start());
     ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
     EnterPlay();
-    hom::HOMMinigameOverlay* overlay = Open("lp19");
+    hom::HOMMinigameOverlay* overlay = OpenMinigame("lp19");
     hom::HOMMinigamePictureSwap* game = Game(overlay);
     ASSERT_NE(game, nullptr);
     game->SolveAndFinish();

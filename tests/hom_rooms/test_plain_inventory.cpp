@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app_harness.h"
+#include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
@@ -29,60 +29,13 @@
 
 namespace {
 
-void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-}
-
-class PlainInventory : public ::testing::Test {
+class PlainInventory : public harness::InGameTest {
 protected:
     void SetUp() override {
-        ResetFramework();
-        StartGame();
-    }
-    void TearDown() override {
-        harness.reset();
-        if (hooks) {
-            hooks->Shutdown();
-            hooks.reset();
-        }
-        ResetFramework();
-    }
-    void StartGame() {
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        harness = std::make_unique<harness::AppHarness>();
+        InGameTest::SetUp();
         ASSERT_TRUE(harness->Start());
     }
-    // Stops and starts again as a new process would, on the same save folder.
-    void Restart() {
-        harness->Stop();
-        gameflow::GameFlowManager::Instance().Reset();
-        audio::AudioManager::ResetForTests();
-        audio::BassAudio::ResetForTests();
-        hooks->Shutdown();
-        hooks.reset();
-        ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-        ASSERT_TRUE(harness->Start());
-    }
-    PlainGameState* Play() const {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    void Click(float x, float y, int button = 0) {
-        harness->MoveMouse(x, y);
-        harness->Frames(2);
-        harness->Button(button, true);
-        harness->Frames(1);
-        harness->Button(button, false);
-        harness->Frames(1);
-    }
+    void Click(float x, float y, int button = 0) { InGameTest::Click(x, y, button, 1); }
     void ClickWidget(const std::string& name) {
         ui::UIWidget* widget = nullptr;
         for (ui::UIWidget* panel : Play() ? Play()->panels : std::vector<ui::UIWidget*>())
@@ -103,20 +56,8 @@ protected:
         Click(item->position.x + item->size.x * 0.5f - room->offset.x,
               item->position.y + item->size.y * 0.5f - room->offset.y);
     }
-    void EnterPlay() {
-        ClickWidget("start_bg");
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        harness->Frames(2);
-        ASSERT_NE(Play(), nullptr);
-        ASSERT_NE(Play()->GetRoom(), nullptr);
-    }
     static hom::HOMInventory& Inventory() { return *hom::HOMInventory::Instance(); }
     const ItemInfo* Carried() const { return hom::HOMDragItem::Instance()->GetCarried(); }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness;
 };
 
 TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {

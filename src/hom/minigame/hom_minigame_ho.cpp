@@ -635,6 +635,11 @@ bool HOMMinigameHO::CheckDone() {
         return true;
     }
     if (IsEnding()) {
+        // A skip starts the end delay before this test has seen the scene solved; without this the
+        // skipped scene would close unwon, with no reward or keyword.
+        if (!done && IsSolved()) {
+            Complete();
+        }
         return IsEndDelayDone();
     }
     if (!IsSolved()) {

@@ -1,0 +1,146 @@
+#pragma once
+// The plain game running on the headless harness, for tests that play it as a player would: the
+// framework's process-wide state reset around each test, the game's hooks, start-up, the way from the
+// main menu into the platform, clicks, room changes, mini-games opened over the room and a restart on
+// the same save folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app_harness.h"
+#include "audio/audio_manager.h"
+#include "audio/bass_audio.h"
+#include "foundation/console.h"
+#include "foundation/vec2.h"
+#include "game/plain_game_state.h"
+#include "game/plain_sys_opt.h"
+#include "gameflow/game_flow_manager.h"
+#include "hom/actions/hom_audio_manager.h"
+#include "hom/actions/hom_effects.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_room_services.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace harness {
+
+// Everything the framework keeps for the whole process; a test that leaves any of it behind would
+// change the next test's game.
+inline void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+    hom::HOMAudioManager::ResetForTests();
+    hom::HOMRoomAssets::ResetForTests();
+    hom::HOMEffectManager::ResetForTests();
+}
+
+class InGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFramework();
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+        harness = std::make_unique<AppHarness>();
+    }
+    void TearDown() override {
+        harness.reset();
+        if (hooks) {
+            hooks->Shutdown();
+            hooks.reset();
+        }
+        ResetFramework();
+    }
+
+    // Stops and starts again as a new process would, on the same save folder.
+    void Restart() {
+        harness->Stop();
+        gameflow::GameFlowManager::Instance().Reset();
+        audio::AudioManager::ResetForTests();
+        audio::BassAudio::ResetForTests();
+        hooks->Shutdown();
+        hooks.reset();
+        ResetFramework();
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+        ASSERT_TRUE(harness->Start());
+    }
+
+    static PlainGameState* Play() {
+        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    }
+
+    // Press and release with the frames a real click spans; `after` frames let the game answer it.
+    void Click(float x, float y, int button = 0, int after = 2) {
+        harness->MoveMouse(x, y);
+        harness->Frames(2);
+        harness->Button(button, true);
+        harness->Frames(1);
+        harness->Button(button, false);
+        harness->Frames(after);
+    }
+    void Click(const math::Vec2& at, int button = 0, int after = 2) { Click(at.x, at.y, button, after); }
+
+    // From the main menu into the platform, once the screen change has ended.
+    void EnterPlay() {
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ASSERT_NE(menu, nullptr);
+        ui::UIWidget* start = menu->FindChild("start_bg");
+        ASSERT_NE(start, nullptr);
+        Click(start->GetPos() + start->GetSize() * 0.5f);
+        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
+             ++i)
+            harness->Frames(1);
+        harness->Frames(2);
+        ASSERT_NE(Play(), nullptr);
+        ASSERT_NE(Play()->GetRoom(), nullptr);
+    }
+
+    // Starts the game, enters play and changes to the room as the console would; the room reached, or
+    // none when any step failed.
+    hom::HOMRoom* EnterRoom(const std::string& name) {
+        if (!harness->Start())
+            return nullptr;
+        EnterPlay();
+        if (::testing::Test::HasFatalFailure() || !Play())
+            return nullptr;
+        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
+        harness->Frames(2);
+        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
+            harness->Frames(1);
+        return Play()->GetRoom();
+    }
+
+    // Opens the mini-game over the current room as START_MINIGAME does and lets its opening run; none
+    // when it is refused.
+    hom::HOMMinigameOverlay* OpenMinigame(const std::string& name, int frames = 90) {
+        auto* overlay = new hom::HOMMinigameOverlay(Play()->GetRoom(), false);
+        if (!overlay->Open(name, false)) {
+            delete overlay;
+            return nullptr;
+        }
+        hom::HOMPopupManager::Instance().QueueOverlay(overlay, true, "", "");
+        harness->Frames(frames);
+        return overlay;
+    }
+
+    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<AppHarness> harness;
+};
+
+} // namespace harness
