@@ -33,16 +33,9 @@ namespace {
 constexpr size_t kMaxInput = 8192;
 constexpr int kFrames = 8;
 
-void Quiet(const char*) {}
-
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
-    util::Log::Instance().firstHook = Quiet;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz_living_" + std::to_string(::getpid()));
-    for (const char* sub : {"infos", "rooms", "anim", "layouts", "effects"})
-        std::filesystem::create_directories(folder / sub);
-    std::filesystem::current_path(folder);
+    fuzz::EnterScratchFolder("fuzz_living", {"infos", "rooms", "anim", "layouts", "effects"});
     std::ofstream("infos/room.lua") << "Room = { { Name = 'fuzz', File = 'rooms/fuzz.lua' } }";
     std::ofstream("rooms/fuzz.lua") << "Info = { Width = 1024, Height = 768 }";
     std::ofstream("infos/items.lua") << "Items = { { Name = 'flash', IsVisible = true, IsActive = true } }";
