@@ -18,6 +18,7 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
 #include "hom/rooms/kinds/hom_animsprite_item.h"
+#include "hom/rooms/kinds/hom_scroll_item.h"
 
 namespace {
 
