@@ -1,7 +1,7 @@
-// The living scenery's cost. A frame of a platform-like room (30 pictures) holding a flock of three with
-// trails, a critter, a storm striking often, two scrolling cloud layers and a rain puddle, beside the
-// same room with plain pictures in place of the living items (target: within 2x). And a flock of 200
-// objects updating beside a plain loop that moves 200 points the same way (target: within 3x).
+// The living scenery's cost. A frame of a platform-like room (three screen-sized layers and 30 pictures)
+// holding a flock of three with trails, a critter, a storm striking often, two scrolling cloud layers and a
+// rain puddle, beside the same room with plain pictures in place of the living items (target: within 2x). And
+// a flock of 200 objects updating beside a plain loop that moves 200 points the same way (target: within 3x).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,7 +54,13 @@ public:
                                               "{ 0.8, 0 }, To = { 0.7, 0.5 } } } }\n";
         // The same pictures in both rooms; the living room's five extra layers become plain pictures in
         // the other.
+        // Like the platform: a sky, the platform and the lamps' glow over the whole screen, then things.
+        bench::WriteBytes("rooms/wide.tga", bench::DiscTga(512, false, 0x30, 0x40, 0x60));
         std::string scene;
+        for (const char* wide : {"sky", "floor", "glow"})
+            scene += std::string("{ Name = '") + wide +
+                     "', Image = 'wide.tga', X = 0, Y = 0, Width = 1024, Height = 768, ImageWidth = 512, "
+                     "ImageHeight = 512, LayerID = 100 },\n";
         for (int i = 0; i < 30; ++i)
             scene += "{ Name = 'thing" + std::to_string(i) +
                      "', Image = 'disc.tga', X = " + std::to_string((i * 37) % 960) +
