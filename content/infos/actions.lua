@@ -10,6 +10,9 @@ Actions = {
     { Name = "ANI_rm001_ruvel_appear", Action = "PLAY_CUTSCENE", ItemID = "rm001_cs_cat", Var1 = "cs_cat" },
     { Name = "go_rm002", Action = "GO_ROOM", Var1 = "rm002" },
     { Name = "go_rm001", Action = "GO_ROOM", Var1 = "rm001" },
+    { Name = "go_rm004", Action = "GO_ROOM", Var1 = "rm004" },
+    -- The tea room's stove and kettle light the room.
+    { Name = "rm004_enter", Action = "COMPLEX_LIGHT", Var1 = "rm004_stove" },
     { Name = "go_rm003", Action = "GO_ROOM", Var1 = "rm003", Var2 = "rm003_key", Var3 = "LOCKED_SIGNALBOX" },
     { Name = "rm002_open_counter", Action = "START_MINIGAME", Var1 = "ho001a" },
     { Name = "ho001a_done", Action = "SHOW_POPUP", Var1 = "ui/prompt_icon.ui", Var2 = "rm003_key" },
@@ -36,6 +39,9 @@ Actions = {
     -- The scale tips aside and is set back on its own first place.
     { Name = "rm002_scale_tip", Action = "MOVE_ITEM", Var1 = "64", Var2 = "462", Var3 = "0.3" },
     { Name = "rm002_scale_tip", Action = "PLACE_ITEM", Var1 = "rm002_scale", Delay = 0.6 },
+    -- A look at the poster traces its edge with sparks and points the player at the safe.
+    { Name = "rm002_poster_look", Action = "CREATE_EFFECT", ItemID = "rm002_poster", Var1 = "vfx_rim" },
+    { Name = "rm002_poster_look", Action = "HINT_ITEM", ItemID = "rm002_safe", Delay = 0.5 },
     -- The switch box solved: the platform lamps light up and the lens is pointed out. Run by the
     -- switch box's mini-game once it can be played.
     { Name = "mg001a_done", Action = "COMPLEX_LIGHT", Var1 = "rm001_lamps" },

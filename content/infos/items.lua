@@ -72,9 +72,9 @@ Items = {
     { Name = "rm002_counter", Cursor = "magnify", Tooltip = "TT_COUNTER", IsVisible = true, IsActive = true,
       OnUse = "rm002_open_counter", IsGlowing = true, GlowFX = "highlight", SelectedFX = "outline" },
     { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true,
-      IsGlowing = true, GlowFX = "spec_glow_y" },
+      IsGlowing = true, GlowFX = "spec_glow_y", OnUse = "rm002_poster_look" },
     { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true, IsGlowing = true,
-      GlowFX = "colorize_r2", SelectedFX = "throb" },
+      GlowFX = "colorize_r2", SelectedFX = "throb", HintFX = "vfx_hint" },
     { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true,
       OnUse = "rm002_scale_tip", IsGlowing = true, GlowFX = "float", SelectedFX = "outline" },
     -- The counter's bell opens the ticket window: its sign shows; a click on the sign turns it away.
@@ -84,6 +84,20 @@ Items = {
       GlowFX = "spectral_b" },
     { Name = "rm002_sign", Cursor = "hand", IsVisible = false, IsActive = false, OnUse = "rm002_sign_turn",
       GlowFX = "glow[0.5]" },
+
+    { Name = "rm002_exit_down", Cursor = "down", Tooltip = "TT_TO_TEA_ROOM", IsVisible = true, IsActive = true,
+      MetaData = "room[rm004]", OnUse = "go_rm004", IsGlowing = true, GlowFX = "highlight_f" },
+    { Name = "rm002_tickets", IsVisible = true, IsActive = false },
+    -- rm001's lamp heads: things to look at, not to click.
+    { Name = "rm001_lamp_1", IsVisible = true, IsActive = false },
+    { Name = "rm001_lamp_2", IsVisible = true, IsActive = false },
+    { Name = "rm001_lamp_3", IsVisible = true, IsActive = false },
+
+    -- rm004: the tea room
+    { Name = "rm004_exit_up", Cursor = "up", Tooltip = "TT_TO_BOOKING_HALL", IsVisible = true, IsActive = true,
+      MetaData = "room[rm002]", OnUse = "go_rm002", IsGlowing = true, GlowFX = "highlight_f" },
+    { Name = "rm004_stove", IsVisible = true, IsActive = false },
+    { Name = "rm004_kettle", IsVisible = true, IsActive = false },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",

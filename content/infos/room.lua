@@ -5,6 +5,7 @@ Room = {
       CanMouseScroll = true, ScrollSpeed = 1.2, ScrollThreshold = 0.08 },
     { Name = "rm002", File = "rm002/rm002.lua", Layout = "rm002", Music = "theme_night", Ambient = "rm002_hall",
       OnEnter = "rm002_enter" },
+    { Name = "rm004", File = "rm004/rm004.lua", Music = "theme_night", OnEnter = "rm004_enter" },
     -- Close-ups of mini-games are rooms of the game's own name.
     { Name = "ho001a", File = "ho001a/ho001a.lua", Layout = "ho001a", UnmanagedAssets = true,
       DisableGenericSound = true },

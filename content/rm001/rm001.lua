@@ -22,6 +22,13 @@ Layers = {
       ImageWidth = 1600, ImageHeight = 768, LayerID = 90 },
     { Name = "#rm001_sign", Image = "sign.png", X = 620, Y = 150, Width = 360, Height = 80,
       ImageWidth = 360, ImageHeight = 80, LayerID = 60 },
+    -- The lamps' glass heads under their arms; complex lights sit on them (infos/complex_lights.lua).
+    { Name = "rm001_lamp_1", Image = "lamp_head.png", X = 232, Y = 246, Width = 48, Height = 40,
+      ImageWidth = 48, ImageHeight = 40, LayerID = 55 },
+    { Name = "rm001_lamp_2", Image = "lamp_head.png", X = 742, Y = 236, Width = 48, Height = 40,
+      ImageWidth = 48, ImageHeight = 40, LayerID = 55 },
+    { Name = "rm001_lamp_3", Image = "lamp_head.png", X = 1252, Y = 226, Width = 48, Height = 40,
+      ImageWidth = 48, ImageHeight = 40, LayerID = 55 },
     -- Bats around the lamp posts, under the lamps' glow.
     { Name = "rm001_bats[animsprite:rm001_bats]", Image = "", X = 0, Y = 0, Width = 0, Height = 0, LayerID = 52 },
     { Name = "rm001_lampglow", Image = "lampglow.png", BlendMode = "BlendMode.MULTIPLY", X = 0, Y = 0,

@@ -72,3 +72,8 @@ end
 function AddInventoryItem(name, count)
     return Engine.AddInventoryItem(name, count or 1)
 end
+
+-- Opens the help screen on its first page, or on the page of that title: OpenHelp("HELP_ITEMS").
+function OpenHelp(title)
+    Engine.OpenHelp(title)
+end

@@ -34,6 +34,11 @@ void Video::Rewind() {
     playing = true;
 }
 
+void Video::SetFrame(int value) {
+    frame = std::clamp(value, 0, std::max(lastFrame, 0));
+    time = float(frame) / kFramesPerSecond;
+}
+
 void Video::Stop() {
     playing = false;
 }

@@ -24,6 +24,9 @@ public:
     virtual void Render(const math::Vec2& offset, float scale);
     // Back to the first frame.
     virtual void Rewind();
+    // Whether a clickable object of the video lies under the point.
+    virtual bool HitTest(const math::Vec2& /*point*/) const { return false; }
+    void SetFrame(int value);
     virtual void Stop();
 
     const std::string& GetName() const { return name; }

@@ -13,6 +13,7 @@ extern "C" {
 #include "graphics/strman.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_holder.h"
+#include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
@@ -45,6 +46,16 @@ int NativeRequestRoomChange(lua_State* lua) {
         return 0;
     }
     state->RequestRoomChange(roomName, delay, false);
+    return 0;
+}
+
+// Opens the help screen on its first page, or on the page of that title; the pause menu will open it too.
+int NativeOpenHelp(lua_State* lua) {
+    hom::HOMHelpUI* help = hom::HOMHelpUI::Instance();
+    if (const char* title = lua_tostring(lua, 1))
+        help->OpenByName(title);
+    else
+        help->OpenFirst();
     return 0;
 }
 
@@ -200,6 +211,7 @@ void PlainGameState::RegisterConsoleCommands(lua_State* lua) {
     static const luaL_Reg natives[] = {{"RequestRoomChange", NativeRequestRoomChange},
                                        {"AddInventoryItem", NativeAddInventoryItem},
                                        {"OpenMinigame", NativeOpenMinigame},
+                                       {"OpenHelp", NativeOpenHelp},
                                        {nullptr, nullptr}};
     luaL_register(lua, "Engine", natives);
     lua_pop(lua, 1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/callback.h"
+#include "foundation/creator_set.h"
 #include "foundation/meta_factory.h"
 
 namespace {
@@ -93,6 +94,22 @@ TEST(MetaFactory2, PassesBothArguments) {
     EXPECT_EQ(factory.Create("square", 1, 2), nullptr);
     EXPECT_TRUE(factory.Register("circle", &MakeSquare2, true));
     EXPECT_EQ(factory.Create("circle", 1, 2)->Kind(), "square");
+}
+
+// The kind registries' set: case-insensitive names, empty names dropped, a second creator only by
+// replacing.
+TEST(CreatorSet, KeepsOneCreatorANameAndReplacesOnlyWhenAsked) {
+    using Creator = Shape* (*)(int, int);
+    num::CreatorSet<Creator> set;
+    set.Register("circle", &MakeCircle2, false);
+    set.Register("", &MakeSquare2, false);
+    EXPECT_FALSE(set.IsRegistered(""));
+    set.Register("CIRCLE", &MakeSquare2, false);
+    EXPECT_EQ(set.Find("Circle"), &MakeCircle2);
+    EXPECT_EQ(set.Find("square"), nullptr);
+    EXPECT_FALSE(set.IsRegistered("square"));
+    set.Register("Circle", &MakeSquare2, true);
+    EXPECT_EQ(set.Find("circle"), &MakeSquare2);
 }
 
 struct Listener {

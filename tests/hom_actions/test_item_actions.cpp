@@ -177,15 +177,22 @@ TEST_F(ItemActions, KeywordsWithoutTheirItemOrParametersSayWhatIsMissingAndEnd) 
     EXPECT_NEAR(lamp->GetPos(false).y, 100.0f / 768.0f, 1e-6f);
 }
 
-TEST_F(ItemActions, KeywordsThatReachMissingKindsEndQuietly) {
+TEST_F(ItemActions, KeywordsThatReachMissingContentEndAtOnce) {
     HOMItem* lamp = AddItem("lamp");
     rooms_test::LogCapture log;
     const int before = room->items.Count();
     lamp->RunActions("START_CUTSCENE[cs_cat];COMPLEX_LIGHT[lamps];SET_ANIMATION[walk];CHANGE_ANIMATION[x]");
     EXPECT_TRUE(lamp->GetActions().empty());
-    EXPECT_EQ(room->items.Count(), before) << "no cut-scene kind: no stand-in item either";
+    ASSERT_EQ(room->items.Count(), before + 1) << "the cut-scene's host item";
+    HOMItem* host = room->items.FindByName("cs_cat");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetKindName(), "cutscene");
     EXPECT_EQ(lamp->GetImage(), "") << "a plain item has no animation to set";
-    EXPECT_EQ(actions_test::Complaints(log), 0);
+    // The cut-scene file and the light file do not exist: each says so once, and nothing else complains.
+    EXPECT_EQ(log.Count("Cut-scene cutscenes/cs_cat.lua not loaded"), 1);
+    EXPECT_EQ(log.Count("Unable to load script infos/complex_lights.lua!"), 1);
+    EXPECT_EQ(actions_test::Complaints(log), 2);
+    EXPECT_EQ(room->FindRoomEffect("lighting", nullptr), nullptr);
 }
 
 TEST_F(ItemActions, MoveItemGlidesToPixelsOfTheScreenAndEndsExactlyThere) {

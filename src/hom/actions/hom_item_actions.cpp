@@ -11,6 +11,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_complex_light.h"
 #include "hom/rooms/kinds/hom_scroll_item.h"
 #include "scene/biped.h"
 
@@ -137,7 +138,7 @@ void RegisterItemActions(HOMActionFactory& factory) {
         {"MOVE_ITEM", &MakePlain<HOMActionMove>},
         {"SET_CURSOR", &MakePlain<HOMActionSetCursor>},
         {"PLACE_ITEM", &MakePlain<HOMActionPlaceItem>},
-        {"COMPLEX_LIGHT", &MakePlain<HOMActionComplexLight>},
+        {"COMPLEX_LIGHT", &MakePlain<HOMComplexLightAction>},
         {"START_SCROLL", &Make<HOMActionScroll, 0>},
         {"STOP_SCROLL", &Make<HOMActionScroll, 1>},
         {"RESET_SCROLL", &Make<HOMActionScroll, 2>},
@@ -484,21 +485,6 @@ void HOMActionScroll::Execute() {
         layer->Finish();
     else
         layer->Restart();
-}
-
-// --- complex light ---
-
-void HOMActionComplexLight::Execute() {
-    finished = true;
-    if (!room) {
-        ELOG(MSG_WARNING) << "Warning!!! Complex light requires a valid room!!!";
-        return;
-    }
-    if (Var(1).empty()) {
-        ELOG(MSG_WARNING) << "Warning!!! Complex light needs VAR1 to be set!!!";
-        return;
-    }
-    // A light that cannot be set up in the room ends the action; no room holds complex lights yet.
 }
 
 // --- place, hint, state, cursor ---

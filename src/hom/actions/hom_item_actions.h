@@ -112,14 +112,6 @@ public:
     int mode;
 };
 
-// COMPLEX_LIGHT[name].
-class HOMActionComplexLight : public HOMAction {
-public:
-    using HOMAction::HOMAction;
-    void Execute() override;
-    bool IsBusy() const override { return false; }
-};
-
 class HOMActionPlaceItem : public HOMAction {
 public:
     using HOMAction::HOMAction;

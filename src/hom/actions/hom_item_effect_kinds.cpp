@@ -155,9 +155,12 @@ void HOMItemEffectLighting::Start() {
 void HOMItemEffectLighting::Tick(float) {
     if (!scene)
         return;
+    // Lights live in room space (lights on items of a scrolled room too): the pointer's light follows it
+    // there, and the map is drawn with the room's view.
+    const math::Vec2 view = room ? room->offset : math::Vec2(0.0f, 0.0f);
     if (light)
-        light->position = input::Mouse::Instance().GetPosition();
-    scene->RenderLights(math::Vec2(0.0f, 0.0f), 1.0f);
+        light->position = input::Mouse::Instance().GetPosition() + view;
+    scene->RenderLights(view, 1.0f);
 }
 
 void HOMItemEffectLighting::Render(const math::Vec2&, float) {

@@ -5,6 +5,7 @@
 #include "cutscene/tutorial.h"
 #include "foundation/log.h"
 #include "hom/actions/hom_audio_manager.h"
+#include "hom/actions/hom_effects.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/minigame/hom_minigame_autosolve.h"
@@ -498,8 +499,16 @@ void HOMMinigameBase::LoadLayout(const std::string& name) {
     layout = std::move(loaded);
 }
 
-int HOMMinigameBase::PlayEffect(const std::string& /*suffix*/, HOMItem* /*item*/, const math::Vec2& /*pos*/) {
-    // Effects made by name come with the effect table; until then there is nothing to place.
+int HOMMinigameBase::PlayEffect(const std::string& suffix, HOMItem* item, const math::Vec2& pos) {
+    if (record == nullptr || room == nullptr || item == nullptr) {
+        return 0;
+    }
+    // The item stands at pos while the effect is made, so that an edge effect traces it there.
+    const math::Vec2 remembered = item->position;
+    item->SetPos(pos, true);
+    HOMEffectManager::Instance().CreateEffect(record->Name + suffix, item->position, item->size, true, 1,
+                                              item);
+    item->SetPos(remembered, true);
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/counter.h"
-#include "foundation/named_set.h"
+#include "foundation/creator_set.h"
 #include "foundation/vec2.h"
 #include "scene/vfx_partgrid.h"
 
@@ -69,14 +69,9 @@ public:
     HOMMinigameEndDelay* Create(const std::string& spec, HOMMinigameBase* game);
 
 private:
-    struct Entry {
-        std::string name;
-        Creator creator = nullptr;
-    };
-
     HOMMinigameEndDelayFactory();
 
-    num::NamedSet<Entry> entries{true, true};
+    num::CreatorSet<Creator> creators;
 };
 
 } // namespace hom

@@ -15,33 +15,20 @@ HOMMinigameFactory::HOMMinigameFactory() {
 }
 
 void HOMMinigameFactory::Register(const std::string& name, Creator creator, bool replace) {
-    if (name.empty()) {
-        return;
-    }
-    if (Entry* entry = entries.Find(name)) {
-        if (replace) {
-            entry->creator = creator;
-        }
-        return;
-    }
-    auto entry = std::make_unique<Entry>();
-    entry->name = name;
-    entry->creator = creator;
-    entries.Add(name, entry);
+    creators.Register(name, creator, replace);
 }
 
 bool HOMMinigameFactory::IsRegistered(const std::string& name) const {
-    const Entry* entry = entries.Find(name);
-    return entry != nullptr && entry->creator != nullptr;
+    return creators.IsRegistered(name);
 }
 
 HOMMinigameBase* HOMMinigameFactory::Create(const std::string& type, const MinigameInfo* record,
                                             HOMRoom* room, HOMMinigameHolder* holder) {
-    const Entry* entry = entries.Find(type);
-    if (entry == nullptr || entry->creator == nullptr) {
+    const Creator creator = creators.Find(type);
+    if (creator == nullptr) {
         return nullptr;
     }
-    HOMMinigameBase* game = entry->creator(room);
+    HOMMinigameBase* game = creator(room);
     if (game == nullptr) {
         return nullptr;
     }

@@ -3,7 +3,7 @@
 // kinds register as they are built; the game adds and replaces its own at start-up.
 #include <string>
 
-#include "foundation/named_set.h"
+#include "foundation/creator_set.h"
 
 struct MinigameInfo;
 
@@ -31,14 +31,9 @@ public:
     static void RegisterFrameworkKinds(HOMMinigameFactory& factory);
 
 private:
-    struct Entry {
-        std::string name;
-        Creator creator = nullptr;
-    };
-
     HOMMinigameFactory();
 
-    num::NamedSet<Entry> entries{true, true};
+    num::CreatorSet<Creator> creators;
 };
 
 } // namespace hom

@@ -27,30 +27,18 @@ HOMMinigameItemAnimFactory& HOMMinigameItemAnimFactory::Instance() {
 }
 
 void HOMMinigameItemAnimFactory::Register(const std::string& name, Creator creator, bool replace) {
-    if (name.empty()) {
-        return;
-    }
-    if (Entry* entry = entries.Find(name)) {
-        if (replace) {
-            entry->creator = creator;
-        }
-        return;
-    }
-    auto entry = std::make_unique<Entry>();
-    entry->name = name;
-    entry->creator = creator;
-    entries.Add(name, entry);
+    creators.Register(name, creator, replace);
 }
 
 HOMMinigameItemAnim* HOMMinigameItemAnimFactory::Create(const std::string& spec, HOMMinigameBase* game) {
     std::string kind;
     std::string args;
     util::SplitEnclosed(spec, kind, args, '[', ']');
-    const Entry* entry = entries.Find(kind);
-    if (entry == nullptr || entry->creator == nullptr) {
+    const Creator creator = creators.Find(kind);
+    if (creator == nullptr) {
         return nullptr;
     }
-    return entry->creator(game, args);
+    return creator(game, args);
 }
 
 } // namespace hom

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/callback_list.h"
-#include "foundation/named_set.h"
+#include "foundation/creator_set.h"
 #include "foundation/vec2.h"
 
 namespace hom {
@@ -76,14 +76,9 @@ public:
     HOMMinigameItemAnim* Create(const std::string& spec, HOMMinigameBase* game);
 
 private:
-    struct Entry {
-        std::string name;
-        Creator creator = nullptr;
-    };
-
     HOMMinigameItemAnimFactory() = default;
 
-    num::NamedSet<Entry> entries{true, true};
+    num::CreatorSet<Creator> creators;
 };
 
 } // namespace hom

@@ -63,32 +63,19 @@ HOMMinigameUIFactory::HOMMinigameUIFactory() {
 }
 
 void HOMMinigameUIFactory::Register(const std::string& name, Creator creator, bool replace) {
-    if (name.empty()) {
-        return;
-    }
-    if (Entry* entry = entries.Find(name)) {
-        if (replace) {
-            entry->creator = creator;
-        }
-        return;
-    }
-    auto entry = std::make_unique<Entry>();
-    entry->name = name;
-    entry->creator = creator;
-    entries.Add(name, entry);
+    creators.Register(name, creator, replace);
 }
 
 bool HOMMinigameUIFactory::IsRegistered(const std::string& name) const {
-    const Entry* entry = entries.Find(name);
-    return entry != nullptr && entry->creator != nullptr;
+    return creators.IsRegistered(name);
 }
 
 HOMMinigameUIBase* HOMMinigameUIFactory::Create(const std::string& type, HOMRoom* room, ui::UIWidget* panel) {
-    const Entry* entry = entries.Find(type);
-    if (entry == nullptr || entry->creator == nullptr) {
+    const Creator creator = creators.Find(type);
+    if (creator == nullptr) {
         return nullptr;
     }
-    HOMMinigameUIBase* created = entry->creator(room, panel);
+    HOMMinigameUIBase* created = creator(room, panel);
     if (created == nullptr) {
         return nullptr;
     }

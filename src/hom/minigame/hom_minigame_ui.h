@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/named_set.h"
+#include "foundation/creator_set.h"
 #include "foundation/vec2.h"
 
 namespace ui {
@@ -82,14 +82,9 @@ public:
     static void RegisterFrameworkPanels(HOMMinigameUIFactory& factory);
 
 private:
-    struct Entry {
-        std::string name;
-        Creator creator = nullptr;
-    };
-
     HOMMinigameUIFactory();
 
-    num::NamedSet<Entry> entries{true, true};
+    num::CreatorSet<Creator> creators;
 };
 
 } // namespace hom

@@ -10,9 +10,13 @@
 #include "hom/rooms/kinds/hom_biped_item.h"
 #include "hom/rooms/kinds/hom_character_item.h"
 #include "hom/rooms/kinds/hom_critter_item.h"
+#include "hom/rooms/kinds/hom_cutscene_item.h"
 #include "hom/rooms/kinds/hom_lightning_item.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "hom/rooms/kinds/hom_scroll_item.h"
 #include "hom/rooms/kinds/hom_sprite_item.h"
+#include "hom/rooms/kinds/hom_text_item.h"
+#include "hom/rooms/kinds/hom_video_item.h"
 #include "hom/rooms/kinds/hom_water_item.h"
 #include "hom/rooms/kinds/hom_zoom_item.h"
 
@@ -54,12 +58,16 @@ HOMItemFactory::HOMItemFactory() {
     Register("bgscene", &Make<HOMBGSceneItem>);
     Register("biped", &Make<HOMBipedItem>);
     Register("character", &Make<HOMCharacterItem>);
+    Register("cutscene", &Make<HOMCutsceneItem>);
+    Register("video", &Make<HOMVideoItem>);
     Register("waterfx", &Make<HOMWaterItem>);
     Register("critter", &Make<HOMCritterItem>);
     Register("effect", &MakeEffectItem);
     Register("animsprite", &Make<HOMAnimSpriteItem>);
     Register("graphfx", &Make<HOMGraphFXItem>);
     Register("smoke", &Make<HOMSmokeItem>);
+    Register("font", &Make<HOMTextItem>);
+    Register("puzzle", &Make<HOMPuzzleItem>);
     Register("lightning", &Make<HOMLightningItem>);
     Register("scroll", &Make<HOMScrollItem>);
     Register("zoom", &Make<HOMZoomItem>);

@@ -18,6 +18,7 @@
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
@@ -96,7 +97,7 @@ HOMJournalUI* HOMSysOpt::CreateJournalUI() {
 }
 
 HOMHelpUI* HOMSysOpt::CreateHelpUI() {
-    return nullptr;
+    return new HOMHelpUI();
 }
 
 HOMGoalTracker* HOMSysOpt::CreateGoalTracker() {

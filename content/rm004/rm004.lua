@@ -1,0 +1,20 @@
+-- rm004, the tea room: a warm room of the screen's size. The stove's fire and the kettle light the room
+-- (infos/complex_lights.lua "rm004_stove"); the kettle's steam is a background scene of its own.
+Info = { Width = 1024, Height = 768 }
+
+Layers = {
+    { Name = "rm004_wall", Image = "wall.png", X = 0, Y = 0, Width = 1024, Height = 768,
+      ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
+    { Name = "rm004_dresser", Image = "dresser.png", X = 80, Y = 150, Width = 260, Height = 420,
+      ImageWidth = 260, ImageHeight = 420, LayerID = 50 },
+    { Name = "rm004_counter", Image = "counter.png", X = 330, Y = 470, Width = 300, Height = 200,
+      ImageWidth = 300, ImageHeight = 200, LayerID = 40 },
+    { Name = "rm004_stove", Image = "stove.png", X = 680, Y = 330, Width = 220, Height = 300,
+      ImageWidth = 220, ImageHeight = 300, LayerID = 45 },
+    { Name = "rm004_kettle", Image = "kettle.png", X = 740, Y = 270, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 35 },
+    -- Steam rising from the kettle's spout.
+    { Name = "$rm004_steam", LayerID = 30 },
+    { Name = "rm004_exit_up", Image = "exit_up.png", X = 462, Y = 0, Width = 100, Height = 110,
+      ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
+}

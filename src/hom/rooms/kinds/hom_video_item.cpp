@@ -1,0 +1,71 @@
+#include "hom/rooms/kinds/hom_video_item.h"
+
+#include "cutscene/video.h"
+#include "cutscene/video_cache.h"
+#include "hom/rooms/kinds/hom_cutscene_item.h"
+
+namespace hom {
+
+HOMVideoItem::HOMVideoItem(HOMRoom* itemRoom) : HOMItem(itemRoom) {}
+
+HOMVideoItem::~HOMVideoItem() {
+    if (video)
+        cutscene::VideoCache::Instance().Release(video);
+}
+
+void HOMVideoItem::Init(const std::string& itemName, const std::string& imageName, int x, int y, int width,
+                        int height, int itemDepth, const std::string& itemExtra) {
+    SetImage(DefinitionName(itemName, imageName, itemExtra));
+    HOMItem::Init(itemName, imageName, x, y, width, height, itemDepth, itemExtra);
+}
+
+void HOMVideoItem::SetImage(const std::string& name) {
+    pendingName = name;
+}
+
+void HOMVideoItem::Update(float dt) {
+    HOMItem::Update(dt);
+    if (removed || !visible)
+        return;
+    if (!pendingName.empty()) {
+        const std::string name = pendingName;
+        pendingName.clear();
+        image = name;
+        cutscene::VideoCache& cache = cutscene::VideoCache::Instance();
+        if (video)
+            cache.Release(video);
+        video = cache.Acquire("cutscenes/" + name + ".lua");
+        if (!video)
+            return;
+    }
+    if (!video)
+        return;
+    if (frozen) {
+        // A frozen item keeps its picture while the video's objects still tick.
+        const int frame = video->GetFrame();
+        video->Tick(dt);
+        video->SetFrame(frame);
+    } else {
+        video->Tick(dt);
+    }
+}
+
+void HOMVideoItem::RenderImage(const math::Vec2&, const math::Vec2& offset, float zoom) {
+    if (video && !removed && visible)
+        video->Render(offset, zoom);
+}
+
+bool HOMVideoItem::HitTest(const math::Vec2& point) {
+    return video && !removed && visible && active && alpha >= 0.001f && video->HitTest(point);
+}
+
+void HOMVideoItem::ApplyState() {
+    if (video && (removed || !visible))
+        video->Rewind();
+}
+
+int HOMVideoItem::GetFrame() const {
+    return video ? video->GetFrame() : 0;
+}
+
+} // namespace hom

@@ -1,0 +1,127 @@
+// Effects made by actions as a player meets them in the booking hall: a look at the poster traces its
+// edge with sparks (CREATE_EFFECT) and then rings the safe (HINT_ITEM); both end on their own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_harness.h"
+#include "foundation/console.h"
+#include "game/plain_game_state.h"
+#include "game/plain_sys_opt.h"
+#include "hom/actions/hom_effect_item.h"
+#include "hom/actions/hom_effect_kinds.h"
+#include "hom/data/hom_scene_data.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class EffectsInHall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hooks = std::make_unique<PlainSysOpt>();
+        hooks->Init();
+    }
+    void TearDown() override {
+        harness.reset();
+        hooks->Shutdown();
+        hooks.reset();
+        hom::HOMRoomPool::ResetForTests();
+        hom::HOMPopupManager::ResetForTests();
+        hom::HOMCursorManager::ResetForTests();
+    }
+    static PlainGameState* Play() {
+        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    }
+    hom::HOMRoom* EnterHall() {
+        if (!harness->Start())
+            return nullptr;
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
+        if (!start)
+            return nullptr;
+        Click(start->GetPos().x + start->GetSize().x * 0.5f, start->GetPos().y + start->GetSize().y * 0.5f);
+        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
+             ++i)
+            harness->Frames(1);
+        if (!Play())
+            return nullptr;
+        console::Console::Instance().Execute("RequestRoomChange('rm002')");
+        harness->Frames(2);
+        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
+            harness->Frames(1);
+        return Play()->GetRoom();
+    }
+    void Click(float x, float y) {
+        harness->MoveMouse(x, y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(1);
+        harness->Button(0, false);
+    }
+    void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
+
+    // The room's effect items whose effect runs the record of that name.
+    static std::vector<hom::HOMEffectItem*> EffectItems(hom::HOMRoom* room, const std::string& record) {
+        std::vector<hom::HOMEffectItem*> found;
+        for (hom::HOMItem* item : room->items) {
+            auto* host = dynamic_cast<hom::HOMEffectItem*>(item);
+            if (host && host->GetEffect() && host->GetEffect()->record &&
+                host->GetEffect()->record->Name == record)
+                found.push_back(host);
+        }
+        return found;
+    }
+
+    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
+};
+
+TEST_F(EffectsInHall, APosterLookTracesItsEdgeAndRingsTheSafe) {
+    hom::HOMRoom* room = EnterHall();
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->name, "rm002");
+    hom::HOMItem* poster = room->items.FindByName("rm002_poster");
+    hom::HOMItem* safe = room->items.FindByName("rm002_safe");
+    ASSERT_TRUE(poster && safe);
+    EXPECT_TRUE(EffectItems(room, "vfx_rim").empty());
+
+    Click(poster->position.x + poster->size.x * 0.5f - room->offset.x,
+          poster->position.y + poster->size.y * 0.5f - room->offset.y);
+    Run(0.3f);
+    const std::vector<hom::HOMEffectItem*> rims = EffectItems(room, "vfx_rim");
+    ASSERT_EQ(rims.size(), 1u);
+    auto* rim = dynamic_cast<hom::HOMEffectEdge*>(rims[0]->GetEffect());
+    ASSERT_NE(rim, nullptr);
+    EXPECT_FALSE(rim->finished);
+    EXPECT_NE(rim->GetSystem(), nullptr) << "its particle file loaded";
+    EXPECT_EQ(rims[0]->position.x, poster->position.x);
+    EXPECT_EQ(rims[0]->size.y, poster->size.y);
+    EXPECT_LT(rims[0]->depth, poster->depth) << "in front of the poster";
+    EXPECT_TRUE(EffectItems(room, "vfx_hint").empty()) << "the hint waits for its delay";
+
+    Run(0.5f);
+    const std::vector<hom::HOMEffectItem*> rings = EffectItems(room, "vfx_hint");
+    ASSERT_EQ(rings.size(), 1u);
+    auto* ring = dynamic_cast<hom::HOMEffectHint*>(rings[0]->GetEffect());
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NE(ring->GetSystem(), nullptr);
+    EXPECT_EQ(rings[0]->position.x, safe->position.x);
+    EXPECT_LT(ring->radius, 1.0f) << "the ring closes in";
+
+    // The rim lasts 2 s, the ring 3 s; their items go with them.
+    Run(3.5f);
+    EXPECT_TRUE(EffectItems(room, "vfx_rim").empty());
+    EXPECT_TRUE(EffectItems(room, "vfx_hint").empty());
+    const std::string log = harness->LogText();
+    EXPECT_EQ(harness->Count(log, "Unable to load part2d effect"), 0u);
+    EXPECT_EQ(harness->Count(log, "Create effect failed"), 0u);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The items that host a bigger object: cut-scenes (their actions reach the item, the room or another item;
+// hidden, they do nothing), videos (loaded lazily, frozen, rewound when hidden, given back to the cache)
+// and physics puzzles (the pointer handed over, the solved sound on release).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cutscene/video.h"
+#include "cutscene/video_cache.h"
+#include "foundation/mouse.h"
+#include "hom/actions/hom_action.h"
+#include "hom/actions/hom_audio_manager.h"
+#include "hom/rooms/hom_item_factory.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_cutscene_item.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
+#include "hom/rooms/kinds/hom_video_item.h"
+#include "rooms_test_support.h"
+
+namespace {
+
+// Notes who ran it: "room" or the item's name.
+class ProbeAction : public hom::HOMAction {
+public:
+    using HOMAction::HOMAction;
+    void Execute() override {
+        Ran().push_back(item ? item->name : "room");
+        finished = true;
+    }
+    static std::vector<std::string>& Ran() {
+        static std::vector<std::string> ran;
+        return ran;
+    }
+    static hom::HOMAction* Make(hom::HOMItem* item, const ActionInfo* row, hom::HOMRoom* room) {
+        return new ProbeAction(room, row, item);
+    }
+};
+
+class TestVideo : public cutscene::Video {
+public:
+    explicit TestVideo(const std::string& path) : Video(path) { Loaded().push_back(path); }
+    bool Load() override {
+        lastFrame = 300;
+        return true;
+    }
+    bool HitTest(const math::Vec2& point) const override { return point.x < 0.5f; }
+    static std::vector<std::string>& Loaded() {
+        static std::vector<std::string> loaded;
+        return loaded;
+    }
+};
+
+// Every object correct or not, as the test says; notes the pointer it is handed.
+class ProbePuzzle : public puzzle::PuzzleSystem {
+public:
+    void OnMouseDown(int, const math::Vec2&) override { calls.push_back("down"); }
+    void OnMouseUp(int, const math::Vec2&) override { calls.push_back("up"); }
+    void OnMouseMove(const math::Vec2&, const math::Vec2&) override { calls.push_back("move"); }
+    void Tick(float) override { ++ticks; }
+    std::vector<std::string> calls;
+    int ticks = 0;
+};
+
+class Correct : public puzzle::PuzzleObject {
+public:
+    explicit Correct(bool on) : on(on) {}
+    bool Contains(const math::Vec2& point) const override { return point.x > 0.5f; }
+    bool IsCorrect() const override { return on; }
+    bool on;
+};
+
+class HostItemsTest : public rooms_test::RoomsFixture {
+protected:
+    void SetUp() override {
+        RoomsFixture::SetUp();
+        ProbeAction::Ran().clear();
+        TestVideo::Loaded().clear();
+        hom::HOMActionFactory::Instance().Register("PROBE", &ProbeAction::Make, true);
+        cutscene::VideoCache::Instance().SetFactory(
+            [](const std::string& path) { return std::make_unique<TestVideo>(path); });
+        WriteRooms({{"hall", "Layers = { { Name = 'clerk' } }\n", ""}});
+        room = std::make_unique<hom::HOMRoom>();
+        ASSERT_TRUE(room->Load("hall"));
+    }
+    void TearDown() override {
+        room.reset();
+        hom::HOMActionFactory::SetInstance(nullptr);
+        cutscene::VideoCache::ResetForTests();
+        RoomsFixture::TearDown();
+    }
+    template <typename T>
+    T* Add(const std::string& spec, const std::string& image = "", const std::string& extra = "") {
+        std::string name, kind, parsedExtra;
+        std::unique_ptr<hom::HOMItem> made =
+            hom::HOMItemFactory::Instance().CreateItem(spec, room.get(), name, kind, parsedExtra);
+        auto* item = dynamic_cast<T*>(made.get());
+        if (!item)
+            return nullptr;
+        item->Init(name, image, 0, 0, 100, 100, 10, extra.empty() ? parsedExtra : extra);
+        room->items.Add(made.release());
+        return item;
+    }
+
+    std::unique_ptr<hom::HOMRoom> room;
+};
+
+} // namespace
+
+TEST_F(HostItemsTest, ACutscenesActionsReachTheItemTheRoomOrANamedItem) {
+    rooms_test::LogCapture log;
+    auto* host = Add<hom::HOMCutsceneItem>("cs_cat[cutscene]", "cat_scene");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetKindName(), "cutscene");
+    EXPECT_EQ(log.Count("Cut-scene cutscenes/cat_scene.lua not loaded"), 1)
+        << "loads nothing yet, says so once";
+    ASSERT_EQ(host->cutscene.actionCallback.user, host);
+
+    struct Case {
+        std::string target;
+        std::string ran;
+    };
+    for (const Case& c :
+         {Case{"", "cs_cat"}, Case{"HALL", "room"}, Case{"clerk", "clerk"}, Case{"nobody", ""}}) {
+        ProbeAction::Ran().clear();
+        host->cutscene.actionCallback.function("PROBE", c.target, nullptr,
+                                               host->cutscene.actionCallback.user);
+        room->Update(0.0f);
+        host->UpdateActions(0.0f);
+        room->items.FindByName("clerk")->UpdateActions(0.0f);
+        const std::string ran = ProbeAction::Ran().empty() ? "" : ProbeAction::Ran().front();
+        EXPECT_EQ(ran, c.ran) << c.target;
+    }
+}
+
+TEST_F(HostItemsTest, AVideoLoadsTheLastNameOnItsFirstVisibleUpdate) {
+    auto* video = Add<hom::HOMVideoItem>("tape[video]", "strip_a");
+    ASSERT_NE(video, nullptr);
+    video->SetImage("strip_b");
+    video->SetVisible(false);
+    video->Update(0.1f);
+    EXPECT_TRUE(TestVideo::Loaded().empty()) << "not while hidden";
+    EXPECT_FALSE(video->HitTest(math::Vec2(0.1f, 0.1f)));
+    EXPECT_EQ(video->GetFrame(), 0);
+    video->SetVisible(true);
+    video->Update(0.1f);
+    EXPECT_EQ(TestVideo::Loaded(), (std::vector<std::string>{"cutscenes/strip_b.lua"}));
+    EXPECT_EQ(video->image, "strip_b");
+    ASSERT_NE(video->video, nullptr);
+    EXPECT_TRUE(video->HitTest(math::Vec2(0.1f, 0.1f)));
+    EXPECT_FALSE(video->HitTest(math::Vec2(0.9f, 0.1f)));
+
+    video->Update(1.0f);
+    const int frame = video->GetFrame();
+    EXPECT_GT(frame, 0);
+    video->frozen = true;
+    video->Update(1.0f);
+    EXPECT_EQ(video->GetFrame(), frame) << "a frozen video keeps its picture";
+    video->frozen = false;
+
+    video->SetVisible(false);
+    EXPECT_EQ(video->GetFrame(), 0) << "hiding rewinds";
+    video->SetVisible(true);
+    room->items.Remove(video, true);
+    EXPECT_EQ(cutscene::VideoCache::Instance().GetFreeCount(), 1) << "given back to the cache";
+}
+
+TEST_F(HostItemsTest, AVideoThatDoesNotLoadShowsNothingAndIsTriedOnce) {
+    cutscene::VideoCache::Instance().SetFactory(nullptr);
+    rooms_test::LogCapture log;
+    auto* video = Add<hom::HOMVideoItem>("tape[video]", "strip");
+    ASSERT_NE(video, nullptr);
+    for (int i = 0; i < 3; ++i)
+        video->Update(0.1f);
+    EXPECT_EQ(log.Count("not loaded"), 1) << "one try per name";
+    EXPECT_EQ(video->GetFrame(), 0);
+    EXPECT_FALSE(video->HitTest(math::Vec2(0.1f, 0.1f)));
+    video->RenderImage(video->position, math::Vec2(0.0f, 0.0f), 1.0f);
+}
+
+TEST_F(HostItemsTest, APuzzleTakesThePointerAndSoundsItsStateOnRelease) {
+    rooms_test::LogCapture log;
+    auto* host = Add<hom::HOMPuzzleItem>("van[puzzle]", "floor");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(log.Count("Puzzle puzzle/floor.lua not loaded"), 1);
+    EXPECT_EQ(host->image, "floor") << "the image name stays";
+    EXPECT_FALSE(host->HitTest(math::Vec2(0.9f, 0.1f))) << "an empty puzzle has nothing to hit";
+
+    auto probe = std::make_unique<ProbePuzzle>();
+    ProbePuzzle* puzzle = probe.get();
+    puzzle->objects.push_back(std::make_unique<Correct>(false));
+    host->puzzle = std::move(probe);
+    host->SetVisible(false);
+    EXPECT_TRUE(host->HitTest(math::Vec2(0.9f, 0.1f))) << "the item's own flags play no part";
+    EXPECT_FALSE(host->HitTest(math::Vec2(0.1f, 0.1f)));
+    host->SetVisible(true);
+
+    input::Mouse& mouse = input::Mouse::Instance();
+    hom::HOMAudioManager& audio = hom::HOMAudioManager::Instance();
+    auto sounds = [&] {
+        std::vector<int> events;
+        for (const auto& call : audio.GetCalls())
+            if (call.what == "item" && call.object == host)
+                events.push_back(call.event);
+        audio.ClearCalls();
+        return events;
+    };
+    audio.ClearCalls();
+    mouse.position = math::Vec2(0.6f, 0.2f);
+    host->Update(0.1f);
+    mouse.buttons[0].down = true;
+    host->Update(0.1f);
+    mouse.position = math::Vec2(0.7f, 0.2f);
+    host->Update(0.1f);
+    EXPECT_TRUE(sounds().empty());
+    mouse.buttons[0].down = false;
+    host->Update(0.1f);
+    EXPECT_EQ(puzzle->calls, (std::vector<std::string>{"move", "down", "move", "up"}));
+    EXPECT_EQ(sounds(), (std::vector<int>{hom::kSoundOnWrong}));
+    host->Update(0.1f);
+    EXPECT_TRUE(sounds().empty()) << "no change, no sound";
+
+    static_cast<Correct*>(puzzle->objects[0].get())->on = true;
+    mouse.buttons[0].down = true;
+    host->Update(0.1f);
+    mouse.buttons[0].down = false;
+    host->Update(0.1f);
+    EXPECT_EQ(sounds(), (std::vector<int>{hom::kSoundOnCorrect}));
+
+    // An inactive item hands a held button back as a release and a new press in one frame.
+    puzzle->calls.clear();
+    mouse.buttons[0].down = true;
+    host->Update(0.1f);
+    host->SetActive(false);
+    host->Update(0.1f);
+    EXPECT_EQ(puzzle->calls, (std::vector<std::string>{"down", "up", "down"}));
+    const int ticks = puzzle->ticks;
+    host->frozen = true;
+    host->Update(0.1f);
+    EXPECT_EQ(puzzle->ticks, ticks);
+    mouse.buttons[0].down = false;
+}
