@@ -25,6 +25,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom_minigame/test_constructor_kind.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ const Row kRows[] = {
      "",
      {"EnableRotate[4]", "DragItems[1]", "LockCorrect[1]", "DarkenIncorrect[1]", "DisableToggle[1]",
       "Alignment[1]", "UseLayoutRotate[1]", "CorrectAfterComplete[1]"}},
+    // The constructor base's test kind: each entry's CustomData lists its links ("dx:dy;dx:dy").
+    {"test_constructor",
+     {"p1", "p2", "p3"},
+     {"p1", "p2", "p3", "stray"},
+     false,
+     "Rounds = 2",
+     {"RotateAngles[4]", "EnableDragReturn[1]", "ConstrainDragReturn[1]", "EnableFX[1]", "AlwaysReshuffle[1]",
+      "RotateAngles[1]", "RotateAngles[7]", "RotateAngles[2]"}},
 };
 
 const char* const kParams[] = {"ReverseDirection[1]", "AlternateDirection[1]", "LockCorrect[1]",
@@ -85,6 +94,12 @@ hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
     fuzz::EnterScratchFolder("fuzz_puzzle_kinds", {"infos"});
     std::ofstream("infos/items.lua") << "Items = { }\n";
+    hom::HOMMinigameFactory::Instance().Register(
+        "test_constructor",
+        [](hom::HOMRoom* room) -> hom::HOMMinigameBase* {
+            return new constructor_test::TestConstructor(room);
+        },
+        false);
     return new hom::HOMSysOpt();
 }
 

@@ -8,6 +8,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_scene_data.h"
 #include "hom/data/hom_sound_data.h"
+#include "hom/data/hom_tangram_data.h"
 
 namespace hom {
 
@@ -53,6 +54,7 @@ const ClassName kClassNames[] = {
     {"minigames", "MinigameData"},
     {"itemstates", "ItemStateData"},
     {"itemlist", "ItemListData"},
+    {"tangram", "TangramData"},
 };
 
 int DumpRecordNative(lua_State* state) {
@@ -94,6 +96,7 @@ const std::vector<DataTableEntry>& DataTables() {
         Entry<MinigameData>("minigames"),
         Entry<ItemStateData>("itemstates"),
         Entry<ItemListData>("itemlist"),
+        Entry<TangramData>("tangram"),
     };
     return tables;
 }
