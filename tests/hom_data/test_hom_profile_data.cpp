@@ -377,11 +377,13 @@ TEST_F(FrameworkTest, ProfileBlockHoldsAtMostSevenProfiles) {
     EXPECT_FALSE(data.Read(reader));
 }
 
-TEST_F(FrameworkTest, UnknownInventoryItemIsSkippedAndUnknownJournalEntryFails) {
+TEST_F(FrameworkTest, UnknownInventoryItemAndUnknownJournalEntryAreSkipped) {
     store->AddProfile("ann", "english", "");
     AddInventory(*Current(), "umbrella", 1, 0);
     AddInventory(*Current(), "cup", 1, 0);
     AddJournal(*Current(), "jn002", {1});
+    AddJournal(*Current(), "jn001", {2, 1});
+    AddItemRecord(*Current(), Record("rm001_door", "open"));
     const std::vector<uint8_t> good = Written(HOMProfileData::Instance());
     auto findText = [&](const std::string& text) {
         const auto at = std::search(good.begin(), good.end(), text.begin(), text.end());
@@ -394,11 +396,16 @@ TEST_F(FrameworkTest, UnknownInventoryItemIsSkippedAndUnknownJournalEntryFails) 
     EXPECT_EQ(Current()->currentSubGame->inventory->GetEntryCount(), 1);
     EXPECT_NE(Current()->currentSubGame->inventory->FindEntry("umbrella"), nullptr);
 
+    // The entry's block is passed over, so the entries and item records behind it still read.
     bytes = good;
     std::memcpy(bytes.data() + findText("jn002"), "jn009", 5);
     vfs::FileData bad = Reader(bytes);
-    EXPECT_FALSE(HOMProfileData::Instance().Read(bad));
+    ASSERT_TRUE(HOMProfileData::Instance().Read(bad));
     EXPECT_TRUE(log.Contains("Loaded journal entry jn009 does not exist in data!!!"));
+    const hom::HOMJournal& journal = *Current()->currentSubGame->journal;
+    ASSERT_EQ(journal.entries.size(), 1u);
+    EXPECT_EQ(journal.entries[0]->pageStates, (std::vector<int32_t>{2, 1}));
+    EXPECT_NE(Current()->itemRecords->Find("rm001_door"), nullptr);
 }
 
 // Every length of a small tail short of the whole, read after the fixed block, fails and leaves the

@@ -47,6 +47,9 @@ TEST_F(SysOptTest, StartingUpBuildsTheCursorsAndShowsNormalWithoutASaveStore) {
 }
 
 TEST_F(SysOptTest, TheJournalUIWaitsForTheJournalReadyFlag) {
+    // The flag is the journal's own, which a game started by an earlier test may have raised.
+    hom::HOMSysOpt::SetJournalReady(false);
+    hom::HOMJournalUI::ResetForTests();
     EXPECT_EQ(hom::HOMJournalUI::Instance(), nullptr);
     hom::HOMSysOpt::SetJournalReady(true);
     EXPECT_NE(hom::HOMJournalUI::Instance(), nullptr);

@@ -8,6 +8,7 @@
 #include "foundation/hash.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
+#include "hom/actions/hom_game_actions.h"
 #include "hom/actions/hom_item_actions.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
@@ -142,6 +143,7 @@ void HOMActionFactory::SetInstance(std::unique_ptr<HOMActionFactory> factory) {
 
 HOMActionFactory::HOMActionFactory() {
     RegisterItemActions(*this);
+    RegisterGameActions(*this);
 }
 
 void HOMActionFactory::Register(const std::string& keyword, Creator creator, bool replace) {

@@ -104,26 +104,4 @@ void HOMStoryPlayer::ResetForTests() {
     SlotOf<HOMStoryPlayer>().reset();
 }
 
-HOMGoalTracker* HOMGoalTracker::Instance() {
-    std::unique_ptr<HOMGoalTracker>& slot = SlotOf<HOMGoalTracker>();
-    if (!slot)
-        if (HOMSysOpt* hooks = HOMSysOpt::Instance())
-            slot.reset(hooks->CreateGoalTracker());
-    return slot.get();
-}
-void HOMGoalTracker::ResetForTests() {
-    SlotOf<HOMGoalTracker>().reset();
-}
-
-HOMJournalUI* HOMJournalUI::Instance() {
-    std::unique_ptr<HOMJournalUI>& slot = SlotOf<HOMJournalUI>();
-    if (!slot && HOMSysOpt::IsJournalReady())
-        if (HOMSysOpt* hooks = HOMSysOpt::Instance())
-            slot.reset(hooks->CreateJournalUI());
-    return slot.get();
-}
-void HOMJournalUI::ResetForTests() {
-    SlotOf<HOMJournalUI>().reset();
-}
-
 } // namespace hom

@@ -1,12 +1,14 @@
 #pragma once
 // Services rooms and game states call at load and room change: the per-room image bookkeeping, the
 // rewards handed out on leaving, the story player, the goal tracker and the
-// journal UI. Each comes with its own tables; until then they keep nothing and start nothing.
+// journal UI.
 #include <memory>
 #include <string>
 
 #include "foundation/named_set.h"
 #include "foundation/vec2.h"
+#include "hom/actions/hom_goals.h"
+#include "hom/actions/hom_journal_screen.h"
 
 namespace hom {
 
@@ -61,31 +63,6 @@ public:
     static void ResetForTests();
 
     void DropStory() {}
-};
-
-class HOMGoalTracker {
-public:
-    // Made through the hooks object on first use.
-    static HOMGoalTracker* Instance();
-    static void ResetForTests();
-
-    virtual ~HOMGoalTracker() = default;
-    virtual void Refresh() { ++refreshes; }
-    virtual void Reset() { ++resets; }
-
-    int refreshes = 0;
-    int resets = 0;
-};
-
-class HOMJournalUI {
-public:
-    // None until the journal-ready flag is raised; then made through the hooks object on first use.
-    static HOMJournalUI* Instance();
-    static void ResetForTests();
-
-    virtual ~HOMJournalUI() = default;
-    virtual void RenderBack(const math::Vec2& /*offset*/, float /*zoom*/) {}
-    virtual void RenderFront(const math::Vec2& /*offset*/, float /*zoom*/) {}
 };
 
 } // namespace hom

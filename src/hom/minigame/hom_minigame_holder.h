@@ -78,6 +78,9 @@ public:
     bool triggerClicked = false;
     std::string finishRecordName;
     std::string pendingOnStart;
+    // Kept for the game: given by the action that chained this game, and by one that opened another.
+    std::string chainArgument;
+    std::string returnArgument;
     std::string openAnim;
     std::string closeAnim;
 

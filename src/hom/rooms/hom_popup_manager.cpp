@@ -2,6 +2,8 @@
 
 #include "foundation/log.h"
 #include "gameflow/ui_popup.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "ui/ui_widget.h"
@@ -53,6 +55,9 @@ HOMPopupManager& HOMPopupManager::Instance() {
 
 void HOMPopupManager::ResetForTests() {
     Slot().reset();
+    // The journal screen and its page layouts hold widgets of a popup registered here.
+    HOMJournalUI::ResetForTests();
+    HOMPanelPreloader::ResetForTests();
 }
 
 HOMPopupManager::HOMPopupManager() = default;
@@ -158,6 +163,7 @@ void HOMPopupManager::CloseAll(bool animated) {
 }
 
 void HOMPopupManager::Update(float step) {
+    currentStep = step;
     {
         WalkGuard guard(walking);
         gameflow::UIPopupManager& ui = gameflow::UIPopupManager::Instance();

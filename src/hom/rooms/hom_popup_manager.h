@@ -92,12 +92,15 @@ public:
     const std::vector<OverlayEntry>& GetEntries() const { return entries; }
     size_t GetQueuedCount() const { return queued.size(); }
     size_t GetRetiredCount() const { return retired.size(); }
+    // The step of the update running the popups' update functions, which are not given it.
+    float GetStep() const { return currentStep; }
 
     int openPopupCount = 0;
     int visiblePanelCount = 0;
     int overlayCount = 0;
 
 private:
+    float currentStep = 0.0f;
     void OpenRequest(QueuedRequest& request);
     static void CloseEntry(HOMOverlay* overlay);
     template <typename Handler> bool Offer(Handler&& handler);

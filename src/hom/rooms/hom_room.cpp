@@ -396,7 +396,7 @@ void HOMRoom::RefreshItems() {
         items[i]->ApplyKeywords();
     items.EndDeferred();
     if (HOMGoalTracker* goals = HOMGoalTracker::Instance())
-        goals->Refresh();
+        goals->Update();
     refreshingItems = false;
 }
 

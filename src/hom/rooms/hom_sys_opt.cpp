@@ -12,6 +12,7 @@
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_flee_mouse.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_item_data.h"
@@ -27,7 +28,6 @@ namespace hom {
 
 namespace {
 HOMSysOpt* gInstance = nullptr;
-bool gJournalReady = false;
 } // namespace
 
 HOMSysOpt* HOMSysOpt::Instance() {
@@ -45,11 +45,11 @@ HOMSysOpt::~HOMSysOpt() {
 }
 
 bool HOMSysOpt::IsJournalReady() {
-    return gJournalReady;
+    return JournalEnabled;
 }
 
 void HOMSysOpt::SetJournalReady(bool ready) {
-    gJournalReady = ready;
+    JournalEnabled = ready;
 }
 
 void HOMSysOpt::Init() {
