@@ -97,4 +97,8 @@ Sprites = {
     { Name = "icon_lp39_pot_red_sm", ImageFile = "icons/icon_lp39_pot_red_sm.png", SpriteC = 1 },
     { Name = "icon_lp39_pot_blue_sm", ImageFile = "icons/icon_lp39_pot_blue_sm.png", SpriteC = 1 },
     { Name = "icon_lp39_pot_yellow_sm", ImageFile = "icons/icon_lp39_pot_yellow_sm.png", SpriteC = 1 },
+    -- The platform's bats (a flapping strip and a folded rest) and the mouse on its rails.
+    { Name = "rm001_bat_fly", ImageFile = "rm001/bat_fly.png", SpriteC = 4, FrameTime = 14 },
+    { Name = "rm001_bat_rest", ImageFile = "rm001/bat_rest.png", SpriteC = 1 },
+    { Name = "mouse", ImageFile = "rm001/mouse.png", SpriteC = 2, FrameTime = 3 },
 }

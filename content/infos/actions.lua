@@ -60,6 +60,16 @@ Actions = {
     { Name = "rm001_clouds_restart", Action = "STOP_SCROLL", ItemID = "rm001_clouds" },
     { Name = "rm001_clouds_restart", Action = "RESET_SCROLL", ItemID = "rm001_clouds" },
     { Name = "rm001_clouds_restart", Action = "START_SCROLL", ItemID = "rm001_clouds", Delay = 0.5 },
+    -- The two cloud layers drift from the moment the platform is entered; the near one rewinds by itself
+    -- every 40 seconds (one tile on, so the rewind does not show) and halfway lights the station sign.
+    { Name = "rm001_enter", Action = "START_SCROLL", ItemID = "rm001_clouds_far" },
+    { Name = "rm001_enter", Action = "START_SCROLL", ItemID = "rm001_clouds_near" },
+    { Name = "rm001_clouds_again", Action = "RESET_SCROLL", ItemID = "rm001_clouds_near" },
+    { Name = "rm001_clouds_again", Action = "START_SCROLL", ItemID = "rm001_clouds_near" },
+    { Name = "rm001_moonlight", Action = "GLOW_ITEM", ItemID = "rm001_sign", Var1 = "2" },
+    -- The mouse on the rails ducks out of sight when clicked and peeps out again.
+    { Name = "rm001_mouse_startle", Action = "HIDE_ITEM", Var1 = "0.3" },
+    { Name = "rm001_mouse_startle", Action = "SHOW_ITEM", ItemID = "rm001_mouse", Var1 = "0.8", Delay = 3.0 },
     -- rm001's working things tell the story what they did.
     { Name = "rm001_door_opened", Action = "SET_KEYWORD", Var1 = "rm001_door_open" },
     { Name = "rm001_lever_moved", Action = "SET_KEYWORD", Var1 = "rm001_lever_pulled" },

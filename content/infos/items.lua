@@ -28,6 +28,12 @@ Items = {
       Keyword_Visible = "rm001_ruvel_appear", AddInventory = "lens", Keyword_Sparkle = "rm001_ruvel_appear",
       Keyword_Unsparkle = "lens_red_taken" },
     { Name = "rm001_cs_cat", IsVisible = true },
+    -- rm001's living scenery. The sky and the platform take hits by their pictures, so that the puddle
+    -- seen through them ripples under the pointer and nowhere else; the flash shows while bolts live.
+    { Name = "rm001_sky", IsVisible = true, IsActive = true },
+    { Name = "rm001_platform", IsVisible = true, IsActive = true },
+    { Name = "rm001_sky_flash", IsVisible = true, IsActive = false },
+    { Name = "rm001_mouse", IsVisible = true, IsActive = true, OnUse = "rm001_mouse_startle" },
 
     -- rm001's working things: the door, the points lever, the parcel drawer and the jar move through
     -- their item states; a lockbox opens with the brass key once the lever holds it no more.

@@ -6,8 +6,18 @@ Info = { Width = 1600, Height = 768 }
 Layers = {
     { Name = "rm001_sky", Image = "sky.png", X = 0, Y = 0, Width = 1600, Height = 768,
       ImageWidth = 1600, ImageHeight = 768, LayerID = 100 },
+    -- The storm: the sky's flash and the bolts over the moor; behind everything, the rain puddle's water,
+    -- seen through a hole in the sky and the platform.
+    { Name = "rm001_puddle[waterfx:puddle]", Image = "", X = 0, Y = 0, Width = 0, Height = 0, LayerID = 101 },
+    { Name = "rm001_sky_flash", Image = "sky_flash.png", X = 0, Y = 0, Width = 1600, Height = 768,
+      ImageWidth = 1600, ImageHeight = 768, LayerID = 99 },
+    { Name = "rm001_storm[lightning:rm001_storm]", Image = "", X = 0, Y = 0, Width = 0, Height = 0, LayerID = 98 },
+    { Name = "rm001_clouds_far[scroll:rm001_clouds_far]", Image = "", X = 0, Y = 0, Width = 1600, Height = 256,
+      LayerID = 97 },
     -- Drifting clouds, a background scene of their own.
     { Name = "$rm001_clouds", LayerID = 95 },
+    { Name = "rm001_clouds_near[scroll:rm001_clouds_near]", Image = "", X = 0, Y = 40, Width = 1600, Height = 200,
+      LayerID = 93 },
     { Name = "rm001_platform", Image = "platform.png", X = 0, Y = 0, Width = 1600, Height = 768,
       ImageWidth = 1600, ImageHeight = 768, LayerID = 90 },
     { Name = "#rm001_sign", Image = "sign.png", X = 620, Y = 150, Width = 360, Height = 80,
@@ -19,6 +29,8 @@ Layers = {
       ImageWidth = 48, ImageHeight = 40, LayerID = 55 },
     { Name = "rm001_lamp_3", Image = "lamp_head.png", X = 1252, Y = 226, Width = 48, Height = 40,
       ImageWidth = 48, ImageHeight = 40, LayerID = 55 },
+    -- Bats around the lamp posts, under the lamps' glow.
+    { Name = "rm001_bats[animsprite:rm001_bats]", Image = "", X = 0, Y = 0, Width = 0, Height = 0, LayerID = 52 },
     { Name = "rm001_lampglow", Image = "lampglow.png", BlendMode = "BlendMode.MULTIPLY", X = 0, Y = 0,
       Width = 1600, Height = 768, ImageWidth = 1600, ImageHeight = 768, LayerID = 50 },
     { Name = "rm001_exit_left", Image = "exit_left.png", X = 0, Y = 300, Width = 90, Height = 200,
@@ -55,6 +67,8 @@ Layers = {
       ImageWidth = 32, ImageHeight = 32, LayerID = 8 },
     { Name = "rm001_wrench", Image = "wrench.png", X = 480, Y = 690, Width = 60, Height = 60,
       ImageWidth = 60, ImageHeight = 60, LayerID = 8 },
+    -- A mouse on the rails.
+    { Name = "rm001_mouse[critter:mouse]", Image = "", X = 70, Y = 681, Width = 40, Height = 20, LayerID = 9 },
     { Name = "rm001_brasskey", Image = "brasskey.png", X = 820, Y = 640, Width = 44, Height = 44,
       ImageWidth = 44, ImageHeight = 44, LayerID = 8 },
 }

@@ -10,6 +10,11 @@ Layers = {
       ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
     { Name = "rm002_counter", Image = "counter.png", X = 180, Y = 420, Width = 560, Height = 220,
       ImageWidth = 560, ImageHeight = 220, LayerID = 40 },
+    -- The timetable ledger open on the counter, and a magnifying glass over it.
+    { Name = "rm002_ledger", Image = "ledger.png", X = 240, Y = 446, Width = 180, Height = 110,
+      ImageWidth = 180, ImageHeight = 110, LayerID = 38 },
+    { Name = "rm002_glass[zoom:ledger_glass]", Image = "glass_frame.png", X = 300, Y = 450, Width = 80,
+      Height = 80, LayerID = 34 },
     { Name = "rm002_scale", Image = "scale.png", X = 40, Y = 470, Width = 120, Height = 160,
       ImageWidth = 120, ImageHeight = 160, LayerID = 30 },
     { Name = "rm002_bell", Image = "bell.png", X = 420, Y = 376, Width = 60, Height = 48,

@@ -17,6 +17,12 @@ im -size 1600x768 gradient:'#0B1430'-'#2A3F66' \
     -fill '#FFFFFF90' -draw "point 120,60" -draw "point 300,140" -draw "point 520,80" -draw "point 760,40" \
     -draw "point 980,120" -draw "point 1150,70" -draw "point 1480,160" -draw "point 640,190" \
     "PNG32:$r1/sky.png"
+# The rain puddle on the platform: a hole through the sky and the platform where the water behind them shows.
+puddle() {
+    im "$1" \( -size 1600x768 xc:none -fill black -draw "ellipse 790,600 75,15 0,360" \) -compose DstOut \
+        -composite "PNG32:$1"
+}
+puddle "$r1/sky.png"
 im -size 1600x768 xc:none \
     -fill '#3B3F46' -draw "polygon 0,560 1600,540 1600,768 0,768" \
     -fill '#5A5F69' -draw "polygon 0,560 1600,540 1600,556 0,576" \
@@ -31,6 +37,7 @@ im -size 1600x768 xc:none \
     -fill '#3C4452' -draw "rectangle 1380,320 1540,340" -draw "rectangle 1380,360 1540,380" \
     -draw "rectangle 1380,400 1540,420" -draw "rectangle 1380,440 1540,460" \
     "PNG32:$r1/platform.png"
+puddle "$r1/platform.png"
 im -size 360x80 xc:none -fill '#1F3A5F' -stroke '#E8D9A8' -strokewidth 4 \
     -draw "roundrectangle 2,2 357,77 10,10" -stroke none -fill '#F3E6C4' \
     -font "$serif" -pointsize 34 -gravity center -annotate +0+2 'BRINDLE CROSS' "PNG32:$r1/sign.png"

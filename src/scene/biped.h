@@ -62,6 +62,8 @@ public:
     const std::vector<std::unique_ptr<BipedPart>>& GetParts() const { return parts; }
     float GetTime() const { return time; }
     void RestartTime() { time = 0.0f; }
+    // Frames.
+    void SetTime(float frames) { time = frames; }
     int GetFrameIndex() const;
 
     // Owners set these directly.

@@ -243,13 +243,13 @@ TEST_F(SmokeTest, AFleeMouseSpriteLeavesWhenThePointerComesNear) {
         SCOPED_TRACE(std::to_string(mouse.x) + ", " + std::to_string(mouse.y));
         input::Mouse::Instance().position = mouse;
         float wait = 3.0f;
-        EXPECT_FALSE(flee->Update(0.1f, wait));
+        EXPECT_FALSE(flee->Tick(0.1f, wait));
         EXPECT_FLOAT_EQ(wait, leaves ? 0.01f : 3.0f);
     }
     // A sprite on its way is left alone.
     input::Mouse::Instance().position = math::Vec2(0.55f, 0.55f);
     float moving = 0.0f;
-    EXPECT_FALSE(flee->Update(0.1f, moving));
+    EXPECT_FALSE(flee->Tick(0.1f, moving));
     EXPECT_FLOAT_EQ(moving, 0.0f);
 }
 

@@ -18,7 +18,7 @@ void HOMFleeMouseBehaviour::Register() {
     HOMAnimBehaviourFactory::Instance().Register("flee_mouse", &Create, false);
 }
 
-bool HOMFleeMouseBehaviour::Update(float, float& waitTime) {
+bool HOMFleeMouseBehaviour::Tick(float, float& waitTime) {
     if (waitTime <= 0.0f || !sprite)
         return false;
     const math::Vec2 low = sprite->position * 0.9f;

@@ -12,6 +12,7 @@
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_complex_light.h"
+#include "hom/rooms/kinds/hom_scroll_item.h"
 #include "scene/biped.h"
 
 namespace hom {
@@ -470,9 +471,20 @@ HOMActionScroll::HOMActionScroll(HOMRoom* actionRoom, const ActionInfo* actionRo
 
 void HOMActionScroll::Execute() {
     finished = true;
-    // The scroll kind drives itself through its own operations; no other kind can be scrolled.
-    if (!item || item->GetKindName() != "scroll")
+    if (!item || item->GetKindName() != "scroll") {
         ELOG(MSG_WARNING) << "Need valid scroll item!";
+        return;
+    }
+    // A scroll item whose record could not be set up has no layer and ignores the action.
+    auto* layer = static_cast<HOMScrollLayer*>(item->GetKindData());
+    if (!layer)
+        return;
+    if (mode == 0)
+        layer->Start();
+    else if (mode == 1)
+        layer->Finish();
+    else
+        layer->Restart();
 }
 
 // --- place, hint, state, cursor ---

@@ -1,7 +1,9 @@
 #include "hom/actions/hom_room_water.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/log.h"
 #include "foundation/random.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
@@ -68,7 +70,13 @@ HOMWaterController::HOMWaterController(HOMRoom* waterRoom, const std::string& wa
     if (!info)
         return;
     water = std::make_unique<vfx::VFXWater>(math::Vec2(0.0f, 0.0f), math::Vec2(1.1f, 1.1f));
-    water->Create(info->Width, info->Height, info->Surface);
+    // The mesh indexes its vertices in 16 bits, and a huge grid would only exhaust memory.
+    const int columns = std::min(info->Width, kMaxGridSide);
+    const int rows = std::min(info->Height, kMaxGridSide);
+    if (columns != info->Width || rows != info->Height)
+        ELOG(MSG_WARNING) << "Water " << info->Name << ": a grid of " << info->Width << " x " << info->Height
+                          << " cells is cut to " << columns << " x " << rows;
+    water->Create(columns, rows, info->Surface);
     water->baseRed = info->Red;
     water->baseGreen = info->Green;
     water->baseBlue = info->Blue;
@@ -117,7 +125,10 @@ void HOMWaterController::Splash(bool pressed, const math::Vec2& point, bool chec
         if (const HOMItem* front = room->items.FindFirstHit(point, -1))
             if (front->depth < depth)
                 return;
-    water->Disturb(point, pressed ? info->WavePowerPressed : info->WavePowerIdle);
+    const float power = pressed ? info->WavePowerPressed : info->WavePowerIdle;
+    if (!std::isfinite(power) || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return;
+    water->Disturb(point, power);
 }
 
 float HOMWaterController::GetWaveTime() const {

@@ -49,6 +49,9 @@ class HOMRoom;
 
 class HOMWaterController {
 public:
+    // Cells along each side of the wave grid at most.
+    static constexpr int kMaxGridSide = 256;
+
     // The style of that name, else "old_style"; with neither there is no water and nothing happens.
     HOMWaterController(HOMRoom* room, const std::string& name);
     virtual ~HOMWaterController();

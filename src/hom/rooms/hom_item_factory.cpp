@@ -5,15 +5,20 @@
 #include "hom/actions/hom_fx_items.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_animsprite_item.h"
 #include "hom/rooms/kinds/hom_bgscene_item.h"
 #include "hom/rooms/kinds/hom_biped_item.h"
 #include "hom/rooms/kinds/hom_character_item.h"
+#include "hom/rooms/kinds/hom_critter_item.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
+#include "hom/rooms/kinds/hom_lightning_item.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
+#include "hom/rooms/kinds/hom_scroll_item.h"
 #include "hom/rooms/kinds/hom_sprite_item.h"
 #include "hom/rooms/kinds/hom_text_item.h"
 #include "hom/rooms/kinds/hom_video_item.h"
 #include "hom/rooms/kinds/hom_water_item.h"
+#include "hom/rooms/kinds/hom_zoom_item.h"
 
 namespace hom {
 
@@ -56,11 +61,16 @@ HOMItemFactory::HOMItemFactory() {
     Register("cutscene", &Make<HOMCutsceneItem>);
     Register("video", &Make<HOMVideoItem>);
     Register("waterfx", &Make<HOMWaterItem>);
+    Register("critter", &Make<HOMCritterItem>);
     Register("effect", &MakeEffectItem);
+    Register("animsprite", &Make<HOMAnimSpriteItem>);
     Register("graphfx", &Make<HOMGraphFXItem>);
     Register("smoke", &Make<HOMSmokeItem>);
     Register("font", &Make<HOMTextItem>);
     Register("puzzle", &Make<HOMPuzzleItem>);
+    Register("lightning", &Make<HOMLightningItem>);
+    Register("scroll", &Make<HOMScrollItem>);
+    Register("zoom", &Make<HOMZoomItem>);
     cutscene::ActorFactory::Instance().Register("roomitem", &MakeRoomItemActor, false);
 }
 
