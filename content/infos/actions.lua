@@ -78,9 +78,10 @@ Actions = {
     -- light following the pointer, until the lamp comes up again.
     { Name = "rm002_gaslamp_down", Action = "ADD_ROOMFX", Var1 = "lighting" },
     { Name = "rm002_gaslamp_down", Action = "REMOVE_ROOMFX", Var1 = "lighting", Delay = 8.0 },
-    -- The calendar's leaf turns to the next day, once.
+    -- The calendar's leaf turns to the next day, once; the keyword keeps the new day on the wall.
     { Name = "rm004_calendar_turn", Action = "ADD_ROOMFX", Var1 = "pageflip[rm004_calendar,rm004/calendar_next.png]" },
     { Name = "rm004_calendar_turn", Action = "SET_ACTIVE", Var1 = "0" },
+    { Name = "rm004_calendar_turn", Action = "SET_KEYWORD", Var1 = "rm004_calendar_turned", Delay = 1.2 },
     -- Staying by the warm kettle blurs the tea room and holds it still. A blur stops the room's own actions,
     -- so the kettle's question ends it too: a click on the kettle asks again, and "no" gets up. The room asks,
     -- not the kettle: an answered question left on the kettle would keep it from taking clicks while still.

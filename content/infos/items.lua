@@ -107,7 +107,8 @@ Items = {
     { Name = "rm002_gaslamp", Cursor = "hand", Tooltip = "TT_GASLAMP", IsVisible = true, IsActive = true,
       OnUse = "rm002_gaslamp_down" },
     { Name = "rm004_calendar", Cursor = "hand", Tooltip = "TT_CALENDAR", IsVisible = true, IsActive = true,
-      OnUse = "rm004_calendar_turn" },
+      OnUse = "rm004_calendar_turn", Keyword_Hide = "rm004_calendar_turned" },
+    { Name = "rm004_calendar_next", IsVisible = false, IsActive = false, Keyword_Visible = "rm004_calendar_turned" },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",

@@ -8,6 +8,7 @@
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_item_effect_kinds.h"
 #include "hom/actions/hom_room_water.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_item.h"
 #include "scene/vfx_blur.h"
 #include "scene/vfx_lighting.h"
@@ -35,6 +36,20 @@ protected:
         return effect && !effect->finished ? dynamic_cast<Kind*>(effect) : nullptr;
     }
     void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
+    // As EnterRoom, with a profile, so that the story's keywords are kept.
+    hom::HOMRoom* EnterRoomAsPlayer(const std::string& name) {
+        if (!harness->Start() || !HOMGameRMS::Instance() ||
+            !HOMGameRMS::Instance()->AddProfile("wren", "english", ""))
+            return nullptr;
+        EnterPlay();
+        if (::testing::Test::HasFatalFailure() || !Play())
+            return nullptr;
+        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
+        harness->Frames(2);
+        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
+            harness->Frames(1);
+        return Play()->GetRoom();
+    }
     // Frames until the test holds or the limit passes.
     template <typename Test> bool Until(Test&& test, int limit = 120) {
         for (int i = 0; i < limit && !test(); ++i)
@@ -107,12 +122,15 @@ TEST_F(RoomFxInGame, TheHallsGasLampTurnedDownLeavesALightOnThePointerUntilItCom
     EXPECT_EQ(room->FindRoomEffect("lighting", nullptr), nullptr) << "the lamp is up again";
 }
 
-TEST_F(RoomFxInGame, TheTeaRoomsCalendarTurnsToTheNextDayOnce) {
-    hom::HOMRoom* room = EnterRoom("rm004");
+TEST_F(RoomFxInGame, TheTeaRoomsCalendarTurnsToTheNextDayWhichStays) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
     ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->name, "rm004");
     hom::HOMItem* calendar = room->items.FindByName("rm004_calendar");
-    ASSERT_NE(calendar, nullptr);
+    hom::HOMItem* next = room->items.FindByName("rm004_calendar_next");
+    ASSERT_TRUE(calendar && next);
     ASSERT_TRUE(calendar->IsActive());
+    EXPECT_FALSE(next->IsVisible());
 
     Click(Middle(room, calendar));
     auto* flip = Running<hom::HOMItemEffectPageFlip>(room, "pageflip");
@@ -121,12 +139,13 @@ TEST_F(RoomFxInGame, TheTeaRoomsCalendarTurnsToTheNextDayOnce) {
     EXPECT_EQ(flip->pageFlip->item, calendar);
     EXPECT_TRUE(flip->pageFlip->book.IsTurning());
     EXPECT_EQ(calendar->image, "rm004/calendar_next.png") << "the new day under the turning leaf";
-    EXPECT_FALSE(calendar->IsActive());
+    EXPECT_FALSE(calendar->IsActive()) << "the leaf turns once";
 
-    Run(1.2f);
+    Run(1.5f);
     EXPECT_EQ(room->FindRoomEffect("pageflip", nullptr), nullptr) << "turned within its second";
-    Click(Middle(room, calendar));
-    EXPECT_EQ(room->FindRoomEffect("pageflip", nullptr), nullptr) << "the leaf turns once";
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm004_calendar_turned"));
+    EXPECT_TRUE(next->IsVisible()) << "the new day stays on the wall";
+    EXPECT_FALSE(calendar->IsVisible());
     ExpectCleanLog();
 }
 
