@@ -6,14 +6,14 @@ img="$out/ui_img"
 mkdir -p "$img"
 
 # The station guard who gives the tutorial's advice: a cap, a face and a coat collar on a round badge.
-convert -size 128x144 xc:none \
-    -fill '#2E4A62' -stroke '#7A5B2E' -strokewidth 4 -draw "roundrectangle 4,4 123,139 18,18" \
-    -stroke none -fill '#1B2B3A' -draw "polygon 20,139 64,104 108,139" \
-    -fill '#E8C9A0' -draw "ellipse 64,76 26,32 0,360" \
-    -fill '#1B2B3A' -draw "roundrectangle 34,32 94,52 8,8" -draw "rectangle 30,48 98,54" \
-    -fill '#D49A2A' -draw "circle 64,42 64,37" \
-    -fill '#3A2A18' -draw "circle 54,74 54,71" -draw "circle 74,74 74,71" \
-    -stroke '#8A4A2A' -strokewidth 2 -fill none -draw "arc 54,84 74,96 20,160" \
+convert -size 128x128 xc:none \
+    -fill '#2E4A62' -stroke '#7A5B2E' -strokewidth 4 -draw "roundrectangle 4,4 123,123 18,18" \
+    -stroke none -fill '#1B2B3A' -draw "polygon 24,123 64,100 104,123" \
+    -fill '#E8C9A0' -draw "ellipse 64,70 24,28 0,360" \
+    -fill '#1B2B3A' -draw "roundrectangle 36,28 92,46 8,8" -draw "rectangle 32,43 96,49" \
+    -fill '#D49A2A' -draw "circle 64,37 64,32" \
+    -fill '#3A2A18' -draw "circle 55,68 55,65" -draw "circle 73,68 73,65" \
+    -stroke '#8A4A2A' -strokewidth 2 -fill none -draw "arc 55,78 73,88 20,160" \
     "PNG32:$img/tutorial_portrait.png"
 
 # A soft dark frame: clear in the middle, shading outward; stretched round an overlay.

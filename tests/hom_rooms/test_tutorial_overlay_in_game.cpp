@@ -11,6 +11,7 @@
 #include "hom/actions/hom_overlay_effects.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_base.h"
+#include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_tutorial_overlay.h"
 #include "scene/vfx_blur.h"
 
