@@ -79,4 +79,30 @@ TEST_F(OverlayBlurPictureTest, ADarkBlurShowsTheRoomBlurredTintedAndUpright) {
     ExpectGolden("overlay_darkblur", px);
 }
 
+// The shadow stretches its picture from a little above and left of the overlay to a little past its size.
+TEST_F(OverlayBlurPictureTest, TheShadowFramesTheOverlayWithItsPicture) {
+    AddBand(room.get(), 0, 0, 1024, 768, kRed, kRed);
+    WriteSolidTga("ui_img/shade.tga", 8, 8, 0x80000000u);
+    hom::HOMOverlay overlay("framed", nullptr);
+    overlay.position = math::Vec2(0.25f, 0.25f);
+    overlay.size = math::Vec2(0.5f, 0.5f);
+    overlay.Open(std::string(), "shadow[ui_img/shade.tga]");
+    ASSERT_NE(dynamic_cast<hom::HOMShadowEffect*>(overlay.effect.get()), nullptr);
+    const std::vector<uint32_t> px = Frame([&] {
+        room->Render(math::Vec2(0.0f, 0.0f), 1.0f);
+        overlay.RenderEffect(math::Vec2(0.0f, 0.0f), 1.0f);
+    });
+    // Covered from (0.225, 0.225) to (0.825, 0.825) of the screen: half of the red is left there.
+    EXPECT_NEAR(Red(At(px, 240, 180)), 127, 4);
+    EXPECT_NEAR(Red(At(px, 840, 630)), 127, 4);
+    EXPECT_EQ(Red(At(px, 220, 180)), 255);
+    EXPECT_EQ(Red(At(px, 860, 650)), 255);
+
+    // Without its picture it draws nothing.
+    hom::HOMOverlay bare("bare", nullptr);
+    bare.Open(std::string(), "shadow[ui_img/missing.tga]");
+    ASSERT_NE(bare.effect, nullptr);
+    EXPECT_FALSE(bare.effect->Render(math::Vec2(0.0f, 0.0f), 1.0f));
+}
+
 } // namespace
