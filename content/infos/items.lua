@@ -109,6 +109,9 @@ Items = {
     { Name = "rm004_calendar", Cursor = "hand", Tooltip = "TT_CALENDAR", IsVisible = true, IsActive = true,
       OnUse = "rm004_calendar_turn", Keyword_Hide = "rm004_calendar_turned" },
     { Name = "rm004_calendar_next", IsVisible = false, IsActive = false, Keyword_Visible = "rm004_calendar_turned" },
+    -- The platform's bench: sitting on it brings the sleet down until the player gets up.
+    { Name = "rm001_bench", Cursor = "hand", Tooltip = "TT_BENCH", IsVisible = true, IsActive = true,
+      OnUse = "rm001_bench_ask" },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",
