@@ -9,10 +9,10 @@
 #include "hom/actions/hom_item_effect_kinds.h"
 #include "hom/actions/hom_room_water.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_scene_data.h"
 #include "hom/rooms/hom_item.h"
 #include "scene/vfx_blur.h"
 #include "scene/vfx_lighting.h"
-#include "scene/vfx_snow.h"
 
 namespace {
 
