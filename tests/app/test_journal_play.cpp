@@ -23,6 +23,15 @@ protected:
         ASSERT_NE(widget, nullptr);
         Click(widget->GetPos() + widget->GetSize() * 0.5f, 0, after);
     }
+    // Frames until the room of that name is shown and settled; the room then.
+    hom::HOMRoom* WaitForRoom(const std::string& name) {
+        for (int i = 0; i < 400 && (Play()->GetRoom() == nullptr || Play()->GetRoom()->GetName() != name ||
+                                    Play()->GetWaitMode() != HOMGameState::kWaitNone);
+             ++i)
+            harness->Frames(1);
+        return Play()->GetRoom() != nullptr && Play()->GetRoom()->GetName() == name ? Play()->GetRoom()
+                                                                                      : nullptr;
+    }
     // Lets a popup slide in or out.
     void Settle() { harness->Frames(60); }
     static bool Keyword(const std::string& name) { return HOMGameRMS::Instance()->TestKeywords(name); }
@@ -38,11 +47,44 @@ TEST_F(JournalPlay, AQuestionAnsweredEitherWayRunsTheListOfTheButtonChosen) {
     hom::HOMRoom* room = EnterRoom("rm001");
     ASSERT_NE(room, nullptr);
 
+    // An open question holds the game, a room change with it: the change waits for the answer.
     room->RunActions("rm001_bench_ask", false, std::string());
     Settle();
     ASSERT_EQ(room->GetRunningActions().size(), 1u) << "the question waits for its answer";
     harness->Frames(300);
     ASSERT_EQ(room->GetRunningActions().size(), 1u) << "however long the player takes";
+    console::Console::Instance().Execute("RequestRoomChange('rm002')");
+    harness->Frames(120);
+    EXPECT_EQ(Play()->GetRoom()->GetName(), "rm001");
+    ClickWidget(Widget("YesNo", "NoWidget"));
+    ASSERT_NE(WaitForRoom("rm002"), nullptr) << "answered, the change goes ahead";
+    EXPECT_FALSE(Keyword("rm001_bench_rested"));
+
+    // Left unanswered when the room goes (a change that closes the popups): the box closes and neither
+    // list runs.
+    console::Console::Instance().Execute("RequestRoomChange('rm001')");
+    room = WaitForRoom("rm001");
+    ASSERT_NE(room, nullptr);
+    room->RunActions("rm001_bench_ask", false, std::string());
+    Settle();
+    ASSERT_EQ(room->GetRunningActions().size(), 1u);
+    Play()->RequestRoomChange("rm002", -1.0f, true);
+    ASSERT_NE(WaitForRoom("rm002"), nullptr);
+    Settle();
+    EXPECT_FALSE(Keyword("rm001_bench_rested")) << "the yes list did not run";
+    EXPECT_TRUE(Play()->GetRoom()->GetRunningActions().empty());
+    ui::UIWidget* box = ui::UIManager::Instance().FindPanel("YesNo");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsShown());
+
+    // Back on the platform, each answer runs its own list.
+    console::Console::Instance().Execute("RequestRoomChange('rm001')");
+    room = WaitForRoom("rm001");
+    ASSERT_NE(room, nullptr);
+    room->RunActions("rm001_bench_ask", false, std::string());
+    Settle();
+    ASSERT_EQ(room->GetRunningActions().size(), 1u);
+    EXPECT_FALSE(Keyword("rm001_bench_rested"));
     ClickWidget(Widget("YesNo", "YesWidget"));
     Settle();
     EXPECT_TRUE(Keyword("rm001_bench_rested"));
@@ -57,24 +99,10 @@ TEST_F(JournalPlay, AQuestionAnsweredEitherWayRunsTheListOfTheButtonChosen) {
     const hom::HOMItemEffect* sleet = room->FindRoomEffect("snow", nullptr);
     EXPECT_TRUE(sleet == nullptr || sleet->finished) << "the no list stopped it";
     EXPECT_TRUE(room->GetRunningActions().empty());
-
-    // Left unanswered when the room goes: the box closes and neither list runs.
-    room->RunActions("rm001_bench_ask", false, std::string());
-    Settle();
-    ASSERT_EQ(room->GetRunningActions().size(), 1u);
-    console::Console::Instance().Execute("RequestRoomChange('rm002')");
-    for (int i = 0;
-         i < 400 && (Play()->GetRoom() == room || Play()->GetWaitMode() != HOMGameState::kWaitNone); ++i)
-        harness->Frames(1);
-    Settle();
-    EXPECT_FALSE(Keyword("rm001_bench_rested") && room->FindRoomEffect("snow", nullptr) != nullptr);
-    ui::UIWidget* box = ui::UIManager::Instance().FindPanel("YesNo");
-    ASSERT_NE(box, nullptr);
-    EXPECT_FALSE(box->IsShown());
 }
 
 TEST_F(JournalPlay, TheJournalPagesAcrossEntriesAndIsFoundAsLeftAfterARestart) {
-    hom::HOMRoom* room = EnterRoom("rm001");
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm001");
     ASSERT_NE(room, nullptr);
     hom::HOMJournal* journal = hom::HOMJournal::Current();
     ASSERT_NE(journal, nullptr);
@@ -98,9 +126,14 @@ TEST_F(JournalPlay, TheJournalPagesAcrossEntriesAndIsFoundAsLeftAfterARestart) {
     EXPECT_EQ(PageNumber(), "2");
     EXPECT_EQ(journal->entries[0]->currentPage, 1);
 
-    // A second entry while the journal is open; the walk crosses into it.
+    // A second entry while the journal is open shows at once; the walk crosses between the entries.
     room->RunActions("rm001_codecard_found", false, std::string());
     harness->Frames(5);
+    EXPECT_EQ(PageNumber(), "3");
+    EXPECT_EQ(journal->currentIndex, 1);
+    ClickWidget(Widget("journal", "left_arrow"));
+    EXPECT_EQ(PageNumber(), "2");
+    EXPECT_EQ(journal->currentIndex, 0);
     ClickWidget(Widget("journal", "left_arrow"));
     EXPECT_EQ(PageNumber(), "1");
     ClickWidget(Widget("journal", "right_arrow"));
