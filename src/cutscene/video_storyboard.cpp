@@ -94,8 +94,8 @@ void VideoStoryboard::ShowPage() {
     if (!page || page->video.empty())
         return;
     // A page names a cut-scene file by its bare name, or a clip by its file name.
-    const std::string path = AviVideo::IsAviPath(page->video) ? "cutscenes/" + page->video
-                                                              : "cutscenes/" + page->video + ".lua";
+    const std::string path =
+        AviVideo::IsAviPath(page->video) ? "cutscenes/" + page->video : "cutscenes/" + page->video + ".lua";
     video = VideoCache::Instance().Acquire(path);
     if (video)
         video->SetLooping(!page->autoAdvance);

@@ -30,7 +30,7 @@ protected:
              ++i)
             harness->Frames(1);
         return Play()->GetRoom() != nullptr && Play()->GetRoom()->GetName() == name ? Play()->GetRoom()
-                                                                                      : nullptr;
+                                                                                    : nullptr;
     }
     // Lets a popup slide in or out.
     void Settle() { harness->Frames(60); }

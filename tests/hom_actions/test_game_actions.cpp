@@ -328,7 +328,8 @@ public:
 
 class DialogHooks : public rooms_test::TestSysOpt {
 public:
-    hom::HOMDialogOverlay* CreateDialogOverlay(hom::HOMRoom* owner, const std::string& afterActions) override {
+    hom::HOMDialogOverlay* CreateDialogOverlay(hom::HOMRoom* owner,
+                                               const std::string& afterActions) override {
         return new HeldDialog(owner, afterActions);
     }
 };

@@ -117,12 +117,24 @@ TEST_F(OverlaysInGame, AStoryPlaysPageByPageAndASkipEndsItThenItsListRunsOnce) {
     hom::HOMStoryPlayer::Instance().Start("slide_scene_001_halt");
     EXPECT_EQ(player.GetStoryName(), "slide_scene_001") << "a second start while a story plays is ignored";
 
+    // Clicks in the first half second do nothing; the guard runs from the end of the opening.
+    Click(Middle(player.rightButton));
+    EXPECT_EQ(step->storyboard->GetCurrentPage()->name, "slide_scene_001");
+    ASSERT_TRUE(Until([&] { return !player.ClickGuardRunning(); }, 60));
     Click(Middle(player.rightButton));
     EXPECT_TRUE(Until([&] {
         const gameflow::Storyboard::Page* page = step->storyboard->GetCurrentPage();
         return page && page->name == "slide_scene_001_moor";
     }));
     EXPECT_TRUE(StoryProbe::Runs().empty());
+    // The buttons answer once the page has come in.
+    ASSERT_TRUE(Until([&] { return !step->storyboard->IsBusy(); }, 120));
+    Click(Middle(player.leftButton));
+    EXPECT_TRUE(Until([&] {
+        const gameflow::Storyboard::Page* page = step->storyboard->GetCurrentPage();
+        return page && page->name == "slide_scene_001";
+    }));
+    ASSERT_TRUE(Until([&] { return !step->storyboard->IsBusy(); }, 120));
 
     Click(Middle(player.skipButton));
     ASSERT_TRUE(Until([&] { return Popups().GetEntries().empty(); }, 120));

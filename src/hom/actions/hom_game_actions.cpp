@@ -460,7 +460,8 @@ void HOMActionStartDialog::Execute() {
 
 void HOMActionEndDialog::Execute() {
     finished = true;
-    if (HOMOverlay* dialog = HOMPopupManager::Instance().FindOverlay(Var(1), HOMOverlay::kTypeDialog, nullptr))
+    if (HOMOverlay* dialog =
+            HOMPopupManager::Instance().FindOverlay(Var(1), HOMOverlay::kTypeDialog, nullptr))
         dialog->Close(std::string());
 }
 
