@@ -121,4 +121,18 @@ Actions = {
     { Name = "rm004_ivy_talk", Action = "START_DIALOG", Var1 = "dlg_ivy_01", Var2 = "rm004_ivy_after" },
     { Name = "rm004_ivy_after", Action = "END_DIALOG", Var1 = "dlg_ivy_01" },
     { Name = "rm004_ivy_after", Action = "START_STORY", Var1 = "slide_scene_001", Var2 = "go_rm001" },
+    -- The tea room's stories: the counter asks whether to hear how the halt came to be and tells it as a
+    -- slideshow; the dresser's lantern viewer shows the mail going through, and the first time Pip's tin
+    -- gives a spare fuse.
+    { Name = "rm004_counter_ask", Action = "START_YESNO", Var1 = "ASK_TEA_STORY", Var2 = "rm004_story_tell",
+      Var3 = "rm004_story_later" },
+    { Name = "rm004_story_tell", Action = "START_STORY", Var1 = "slide_scene_001", Var2 = "rm004_story_told" },
+    { Name = "rm004_story_told", Action = "SET_KEYWORD", Var1 = "rm004_story_heard" },
+    -- An id of its own: the play screen treats id -1 as the hovered item's tooltip.
+    { Name = "rm004_story_later", Action = "SET_TOOLTIP", Var1 = "TEA_STORY_LATER", Var3 = "1" },
+    { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
+      Var3 = "fadein,fadeout" },
+    { Name = "rm004_mail_seen", Action = "TEST_KEYWORD", Var1 = "rm004_fuse_given", Var3 = "rm004_fuse_give" },
+    { Name = "rm004_fuse_give", Action = "ADD_REWARD", Var1 = "fuse", Var3 = "REWARD_FUSE" },
+    { Name = "rm004_fuse_give", Action = "SET_KEYWORD", Var1 = "rm004_fuse_given" },
 }
