@@ -21,8 +21,9 @@ class GameFlowPlay : public harness::InGameTest {
 protected:
     // One action of the keyword, made as the factory makes it, started in the room.
     template <typename Action>
-    std::unique_ptr<hom::HOMAction> Start(hom::HOMRoom* room, const std::string& keyword, const std::string& var1,
-                                          const std::string& var2 = "", const std::string& var3 = "") {
+    std::unique_ptr<hom::HOMAction> Start(hom::HOMRoom* room, const std::string& keyword,
+                                          const std::string& var1, const std::string& var2 = "",
+                                          const std::string& var3 = "") {
         row = std::make_unique<ActionInfo>();
         row->Name = "t";
         row->Action = keyword;
@@ -99,7 +100,8 @@ TEST_F(GameFlowPlay, AMiniGameStartedFromARunningOneAsksThatOneToLeave) {
     ASSERT_NE(running->holder->game, nullptr);
     ASSERT_FALSE(running->holder->game->exitRequested);
 
-    auto action = Start<hom::HOMActionStartMinigame>(room, "START_MINIGAME", "ho002a", "from_counter", "back");
+    auto action =
+        Start<hom::HOMActionStartMinigame>(room, "START_MINIGAME", "ho002a", "from_counter", "back");
     EXPECT_EQ(running->holder->returnArgument, "back");
     EXPECT_TRUE(running->holder->game->exitRequested);
     harness->Frames(2);
