@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_game_actions.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_overlay.h"
@@ -14,6 +15,7 @@
 #include "hom/actions/hom_story.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_sound_data.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom_actions/test_actions_support.h"
@@ -390,6 +392,31 @@ TEST_F(GameActionsTest, RewardsGoToTheRewardPopupWithTheirCounts) {
     made[0]->Start();
     delete made[0];
     EXPECT_TRUE(Logged("Reward popup needs a valid room!"));
+}
+
+TEST_F(GameActionsTest, TriggerSoundPlaysANamedEventWhateverTheLetterCaseOfItsType) {
+    Write("infos/sounds.lua", "Sounds = {\n{ Name = 'BELL', Type = 'event', OnActivate = 'ding' },\n}\n");
+    SoundData::ResetForTests();
+    hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
+    sounds.SetSoundMap(nullptr, true);
+    auto rang = [&] {
+        for (const auto& call : sounds.GetCalls())
+            if (call.what == "PlaySound" && call.name == "ding")
+                return true;
+        return false;
+    };
+    for (const char* type : {"event", "EVENT", "Event"}) {
+        sounds.ClearCalls();
+        Run("TRIGGER_SOUND", "BELL", type);
+        EXPECT_TRUE(rang()) << type;
+    }
+    // Any other type goes to the music manager by the sound's own name, not to the event.
+    for (const char* type : {"sting", "instant", ""}) {
+        sounds.ClearCalls();
+        Run("TRIGGER_SOUND", "BELL", type);
+        EXPECT_FALSE(rang()) << type;
+    }
+    SoundData::ResetForTests();
 }
 
 } // namespace
