@@ -18,6 +18,7 @@
 #include "hom/data/hom_sound_data.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "hom_actions/test_actions_support.h"
 
 namespace {
@@ -417,6 +418,38 @@ TEST_F(GameActionsTest, TriggerSoundPlaysANamedEventWhateverTheLetterCaseOfItsTy
         EXPECT_FALSE(rang()) << type;
     }
     SoundData::ResetForTests();
+}
+
+class SetPiece : public puzzle::PuzzleObject {
+public:
+    explicit SetPiece(bool correct) : correct(correct) {}
+    bool IsCorrect() const override { return correct; }
+    bool correct;
+};
+
+TEST_F(GameActionsTest, APuzzleTestAsksWhetherThePuzzleIsSolved) {
+    // {pieces of the puzzle (none: no puzzle loaded), branch run}
+    struct Case {
+        std::vector<bool> pieces;
+        bool loaded;
+        const char* started;
+    };
+    const Case cases[] = {{{}, false, "no"}, {{true, false}, true, "no"}, {{true, true}, true, "yes"}};
+    auto* dial = new hom::HOMPuzzleItem(room.get());
+    dial->Init("dial", "", 0, 0, 10, 10, 0, "");
+    room->items.Add(dial);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces.size());
+        dial->puzzle.reset();
+        if (c.loaded) {
+            dial->puzzle = std::make_unique<puzzle::PuzzleSystem>();
+            for (bool correct : c.pieces)
+                dial->puzzle->objects.push_back(std::make_unique<SetPiece>(correct));
+        }
+        Probe::Lines().clear();
+        Run("TEST_PUZZLE", "dial", "PROBE[yes]", "PROBE[no]");
+        EXPECT_EQ(Started(), (std::vector<std::string>{c.started}));
+    }
 }
 
 } // namespace
