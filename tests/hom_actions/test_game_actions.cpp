@@ -428,7 +428,7 @@ public:
 };
 
 TEST_F(GameActionsTest, APuzzleTestAsksWhetherThePuzzleIsSolved) {
-    // {pieces of the puzzle (none: no puzzle loaded), branch run}
+    // {the pieces and whether each is in place, whether a puzzle is loaded, the list run}
     struct Case {
         std::vector<bool> pieces;
         bool loaded;
