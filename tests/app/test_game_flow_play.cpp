@@ -1,6 +1,7 @@
 // Game-flow keywords in the running sample game where they meet the play screen, the inventory and the
 // mini-games: a hint on a UI widget lasts while the widget shows, three items added at once fly one by
-// one, and a mini-game started from a running one asks that one to leave.
+// one, a mini-game started from a running one asks that one to leave, and one that refuses to be left
+// stays open unless forced.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,6 +112,35 @@ TEST_F(GameFlowPlay, AMiniGameStartedFromARunningOneAsksThatOneToLeave) {
     ASSERT_NE(opened->holder, nullptr);
     EXPECT_EQ(opened->holder->chainArgument, "from_counter");
     EXPECT_TRUE(opened->holder->returnArgument.empty());
+}
+
+TEST_F(GameFlowPlay, CloseMinigameLeavesAGameThatRefusesUnlessForced) {
+    hom::HOMRoom* room = EnterRoom("rm002");
+    ASSERT_NE(room, nullptr);
+    // {the game is done (it refuses to be left), Var2, the overlay is asked to close}
+    struct Case {
+        bool done;
+        const char* force;
+        bool closes;
+    };
+    const Case cases[] = {{false, "", true}, {true, "", false}, {true, "0", false}, {true, "1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.done ? "done" : "playing") + " force=" + c.force);
+        hom::HOMMinigameOverlay* overlay = OpenMinigame("ho001a");
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NE(overlay->holder, nullptr);
+        hom::HOMMinigameBase* game = overlay->holder->game.get();
+        ASSERT_NE(game, nullptr);
+        game->done = c.done;
+        auto action = Start<hom::HOMActionCloseMinigame>(room, "CLOSE_MINIGAME", "minigame_generic", c.force);
+        EXPECT_EQ(overlay->closeRequested, c.closes);
+        EXPECT_EQ(game->exitRequested, c.closes);
+        // Out of the way for the next case.
+        overlay->closeRequested = true;
+        for (int i = 0; i < 300 && !hom::HOMPopupManager::Instance().GetEntries().empty(); ++i)
+            harness->Frames(1);
+        ASSERT_TRUE(hom::HOMPopupManager::Instance().GetEntries().empty());
+    }
 }
 
 } // namespace
