@@ -92,7 +92,7 @@ Actions = {
     { Name = "rm001_switchbox_try", Action = "TEST_KEYWORD", Var1 = "rm001_note_taken", Var2 = "rm001_open_switchbox",
       Var3 = "rm001_switchbox_locked" },
     { Name = "rm001_switchbox_locked", Action = "START_PROMPT", Var1 = "SWITCHBOX_LOCKED_TXT[FETTLE_NAME]" },
-    { Name = "rm001_switchbox_leave", Action = "CLOSE_MINIGAME", Var1 = "minigame_generic" },
+    { Name = "rm001_switchbox_leave", Action = "CLOSE_MINIGAME", Var1 = "mg001a" },
     -- The lever and the mirror report their state; the code card is only there once the mirror broke.
     { Name = "rm001_lever_check", Action = "TEST_STATE", Var1 = "rm001_lever", Var2 = "rm001_lever_right",
       Var3 = "rm001_lever_wrong" },

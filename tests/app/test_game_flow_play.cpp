@@ -117,22 +117,26 @@ TEST_F(GameFlowPlay, AMiniGameStartedFromARunningOneAsksThatOneToLeave) {
 TEST_F(GameFlowPlay, CloseMinigameLeavesAGameThatRefusesUnlessForced) {
     hom::HOMRoom* room = EnterRoom("rm002");
     ASSERT_NE(room, nullptr);
-    // {the game is done (it refuses to be left), Var2, the overlay is asked to close}
+    // {the game is done (it refuses to be left), Var1, Var2, the overlay is asked to close}; an open
+    // overlay bears its mini-game's name.
     struct Case {
         bool done;
+        const char* name;
         const char* force;
         bool closes;
     };
-    const Case cases[] = {{false, "", true}, {true, "", false}, {true, "0", false}, {true, "1", true}};
+    const Case cases[] = {{false, "", "", true},         {false, "HO001A", "", true},
+                          {false, "ho002a", "1", false}, {true, "ho001a", "", false},
+                          {true, "", "0", false},        {true, "ho001a", "1", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.done ? "done" : "playing") + " force=" + c.force);
+        SCOPED_TRACE(std::string(c.done ? "done" : "playing") + " name=" + c.name + " force=" + c.force);
         hom::HOMMinigameOverlay* overlay = OpenMinigame("ho001a");
         ASSERT_NE(overlay, nullptr);
         ASSERT_NE(overlay->holder, nullptr);
         hom::HOMMinigameBase* game = overlay->holder->game.get();
         ASSERT_NE(game, nullptr);
         game->done = c.done;
-        auto action = Start<hom::HOMActionCloseMinigame>(room, "CLOSE_MINIGAME", "minigame_generic", c.force);
+        auto action = Start<hom::HOMActionCloseMinigame>(room, "CLOSE_MINIGAME", c.name, c.force);
         EXPECT_EQ(overlay->closeRequested, c.closes);
         EXPECT_EQ(game->exitRequested, c.closes);
         // Out of the way for the next case.
