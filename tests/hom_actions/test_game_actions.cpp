@@ -371,6 +371,8 @@ TEST_F(GameActionsTest, AStoryIsQueuedAsAModalOverlayOverTheRoom) {
     EXPECT_EQ(story->openAnimation, "fadein");
     EXPECT_EQ(story->closeAnimation, "fadeout");
     EXPECT_TRUE(manager.IsPausing()) << "modal";
+    // The fixture's room is not the pool's: the overlay, which follows only pool rooms, goes first.
+    hom::HOMPopupManager::ResetForTests();
 }
 
 TEST_F(GameActionsTest, RewardsGoToTheRewardPopupWithTheirCounts) {
