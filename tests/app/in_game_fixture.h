@@ -21,6 +21,7 @@
 #include "hom/actions/hom_item_transition.h"
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_profile_data.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -117,6 +118,21 @@ protected:
     // none when any step failed.
     hom::HOMRoom* EnterRoom(const std::string& name) {
         if (!harness->Start())
+            return nullptr;
+        EnterPlay();
+        if (::testing::Test::HasFatalFailure() || !Play())
+            return nullptr;
+        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
+        harness->Frames(2);
+        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
+            harness->Frames(1);
+        return Play()->GetRoom();
+    }
+
+    // As EnterRoom, for a player: a profile is made first, and with it the inventory and the journal.
+    hom::HOMRoom* EnterRoomAsPlayer(const std::string& name, const std::string& player = "wren") {
+        if (!harness->Start() || !HOMGameRMS::Instance() ||
+            !HOMGameRMS::Instance()->AddProfile(player, "english", ""))
             return nullptr;
         EnterPlay();
         if (::testing::Test::HasFatalFailure() || !Play())
