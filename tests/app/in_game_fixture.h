@@ -119,14 +119,7 @@ protected:
     hom::HOMRoom* EnterRoom(const std::string& name) {
         if (!harness->Start())
             return nullptr;
-        EnterPlay();
-        if (::testing::Test::HasFatalFailure() || !Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
+        return EnterPlayAndRoom(name);
     }
 
     // As EnterRoom, for a player: a profile is made first, and with it the inventory and the journal.
@@ -134,6 +127,11 @@ protected:
         if (!harness->Start() || !HOMGameRMS::Instance() ||
             !HOMGameRMS::Instance()->AddProfile(player, "english", ""))
             return nullptr;
+        return EnterPlayAndRoom(name);
+    }
+
+    // From the started game into play, then to the room once its change has ended.
+    hom::HOMRoom* EnterPlayAndRoom(const std::string& name) {
         EnterPlay();
         if (::testing::Test::HasFatalFailure() || !Play())
             return nullptr;

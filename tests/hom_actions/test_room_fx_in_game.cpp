@@ -37,20 +37,6 @@ protected:
         return effect && !effect->finished ? dynamic_cast<Kind*>(effect) : nullptr;
     }
     void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
-    // As EnterRoom, with a profile, so that the story's keywords are kept.
-    hom::HOMRoom* EnterRoomAsPlayer(const std::string& name) {
-        if (!harness->Start() || !HOMGameRMS::Instance() ||
-            !HOMGameRMS::Instance()->AddProfile("wren", "english", ""))
-            return nullptr;
-        EnterPlay();
-        if (::testing::Test::HasFatalFailure() || !Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
-    }
     // Frames until the test holds or the limit passes.
     template <typename Test> bool Until(Test&& test, int limit = 120) {
         for (int i = 0; i < limit && !test(); ++i)
