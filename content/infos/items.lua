@@ -10,7 +10,8 @@ Items = {
       IsActive = true, ShowHint = true, IsGlowing = true, OnPickup = "rm001_note_pickup", GlowFX = "InnerGlow",
       SelectedFX = "SelectedSprite", HintID = "rm001_note", Keyword_Done = "rm001_note_taken",
       Priority = 1, OnUse = "rm001_note_read" },
-    { Name = "rm001_umbrella", Tooltip = "TT_UMBRELLA", IsVisible = true, IsActive = true, ShowHint = true,
+    { Name = "rm001_umbrella", Tooltip = "TT_UMBRELLA", IsInventory = true, IsVisible = true, IsActive = true,
+      ShowHint = true,
       IsSparkling = true, SparkleFX = "vfx_glint", AddInventory = "umbrella", GlowFX = "InnerGlow",
       SelectedFX = "SelectedSprite", Keyword_Delete = "umbrella_taken", Priority = 2 },
     { Name = "rm001_it006_mirror", Tooltip = "TT_MIRROR", IsVisible = true, IsActive = true,
@@ -93,6 +94,12 @@ Items = {
     { Name = "rm001_lamp_1", IsVisible = true, IsActive = false },
     { Name = "rm001_lamp_2", IsVisible = true, IsActive = false },
     { Name = "rm001_lamp_3", IsVisible = true, IsActive = false },
+
+    -- rm003: the signal box
+    { Name = "rm003_exit_down", Cursor = "down", IsVisible = true, IsActive = true, MetaData = "room[rm001]",
+      OnUse = "go_rm001" },
+    { Name = "rm003_levers", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "rm003_lamp", Cursor = "hand", IsVisible = true, IsActive = true },
 
     -- rm004: the tea room
     { Name = "rm004_exit_up", Cursor = "up", Tooltip = "TT_TO_BOOKING_HALL", IsVisible = true, IsActive = true,

@@ -13,6 +13,8 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/vec2.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_pause_panel.h"
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
@@ -51,13 +53,16 @@ inline void ResetFramework() {
     hom::HOMEffectManager::ResetForTests();
     hom::HOMRewardPopup::ResetForTests();
     hom::HOMStoryPlayer::ResetForTests();
+    MORVGameUI::ResetForTests();
+    MORVPausePanel::ResetForTests();
+    MORVPromptIcon::ResetForTests();
 }
 
 class InGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
+        hooks = MakeHooks();
         hooks->Init();
         harness = std::make_unique<AppHarness>();
     }
@@ -70,6 +75,9 @@ protected:
         ResetFramework();
     }
 
+    // The game's hooks object; a test of the game's own classes gives one that makes them.
+    virtual std::unique_ptr<PlainSysOpt> MakeHooks() { return std::make_unique<PlainSysOpt>(); }
+
     // Stops and starts again as a new process would, on the same save folder.
     void Restart() {
         harness->Stop();
@@ -79,7 +87,7 @@ protected:
         hooks->Shutdown();
         hooks.reset();
         ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
+        hooks = MakeHooks();
         hooks->Init();
         ASSERT_TRUE(harness->Start());
     }
