@@ -55,7 +55,8 @@ void MORVDragItem::StartReturn(bool refused) {
     flight->size = GetPictureSize();
     math::Vec2 slot(0.0f, 0.0f);
     const bool shown = inventory->GetItemPosition(slot, carried, true, nullptr);
-    GetDrawPos(flight->from, input::Mouse::Instance().GetPosition(), flight->size * flight->startScale, anchor);
+    GetDrawPos(flight->from, input::Mouse::Instance().GetPosition(), flight->size * flight->startScale,
+               anchor);
     GetDrawPos(flight->to, slot, flight->size * flight->endScale, anchor);
     flight->timer = math::Counter(GetReturnTime(), GetReturnTime());
     const math::Vec2 d = flight->to - flight->from;

@@ -181,8 +181,8 @@ void MORVGameState::BindWidgets() {
     else
         WarnMissing("room_name", "game_screen");
     BindRelease(PopupPanel("settings"), "settings", "resume", &OnSettingsResume, this);
-    ui::UIWidget* pause = MORVPausePanel::Instance().GetPause() ? MORVPausePanel::Instance().GetPause()->GetPanel()
-                                                                : nullptr;
+    ui::UIWidget* pause =
+        MORVPausePanel::Instance().GetPause() ? MORVPausePanel::Instance().GetPause()->GetPanel() : nullptr;
     if (!pause)
         return;
     BindRelease(pause, "pause", "resume", &OnPauseResume, this);
@@ -213,7 +213,8 @@ void MORVGameState::UpdateExitTooltip() {
         return;
     const math::Vec2 pointer = input::Mouse::Instance().GetPosition();
     roomName->SetText(std::string());
-    if (!room || hom::HOMMinigameRegistry::Instance().Top() || ui::UIManager::Instance().IsPointOverUI(pointer))
+    if (!room || hom::HOMMinigameRegistry::Instance().Top() ||
+        ui::UIManager::Instance().IsPointOverUI(pointer))
         return;
     const hom::HOMItem* hovered = room->hoverItem;
     const ItemInfo* data = hovered ? hovered->data : nullptr;
@@ -423,7 +424,8 @@ bool MORVGameState::HandleDeveloperKey(int key) {
             return false;
         room->RunActions("TEST", false, std::string());
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

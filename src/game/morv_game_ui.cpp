@@ -23,7 +23,8 @@ std::unique_ptr<MORVGameUI>& Holder() {
 
 void WarnMissing(const std::string& widget, ui::UIWidget* panel) {
     // The joined pieces lack a blank before "in"; the log has always read so.
-    ELOG(MSG_WARNING) << "Can't find widget " << widget << "in panel " << (panel ? panel->name : std::string());
+    ELOG(MSG_WARNING) << "Can't find widget " << widget << "in panel "
+                      << (panel ? panel->name : std::string());
 }
 
 math::Vec2 RelativePos(ui::UIWidget* widget) {
@@ -73,8 +74,8 @@ void MORVGameUI::Setup() {
             slide.size = slide.widget->GetSize();
         }
         slide.direction = (i == kLeftBar || i == kGoals) ? MORVPanelSlide::kLeft
-                          : i == kRightBar                ? MORVPanelSlide::kRight
-                                                          : MORVPanelSlide::kDown;
+                          : i == kRightBar               ? MORVPanelSlide::kRight
+                                                         : MORVPanelSlide::kDown;
     }
     tooltipPanel = panel->FindChild("panel_tooltip");
     tooltipText = panel->FindChild("tooltip_text");
@@ -144,10 +145,17 @@ void MORVGameUI::PlaceHidden(int index) {
     const math::Vec2 shown = slide.shownPos;
     math::Vec2 hidden(shown.x, 1.0f);
     switch (slide.direction) {
-    case MORVPanelSlide::kDown: hidden = math::Vec2(shown.x, shown.y + (1.0f - shown.y)); break;
-    case MORVPanelSlide::kLeft: hidden = math::Vec2(shown.x - slide.size.x, shown.y); break;
-    case MORVPanelSlide::kRight: hidden = math::Vec2(shown.x + (1.0f - shown.x), shown.y); break;
-    default: break;
+    case MORVPanelSlide::kDown:
+        hidden = math::Vec2(shown.x, shown.y + (1.0f - shown.y));
+        break;
+    case MORVPanelSlide::kLeft:
+        hidden = math::Vec2(shown.x - slide.size.x, shown.y);
+        break;
+    case MORVPanelSlide::kRight:
+        hidden = math::Vec2(shown.x + (1.0f - shown.x), shown.y);
+        break;
+    default:
+        break;
     }
     slide.widget->SetPos(hidden);
     slide.state = MORVPanelSlide::kHidden;
@@ -182,10 +190,17 @@ void MORVGameUI::Tick(float dt) {
             const float h = std::clamp(1.0f - slide.slide.remaining / slide.slide.duration, 0.0f, 1.0f);
             math::Vec2 at = shown;
             switch (slide.direction) {
-            case MORVPanelSlide::kDown: at = math::Vec2(shown.x, shown.y + h * (1.0f - shown.y)); break;
-            case MORVPanelSlide::kLeft: at = math::Vec2(shown.x - h * slide.size.x, shown.y); break;
-            case MORVPanelSlide::kRight: at = math::Vec2(shown.x + h * (1.0f - shown.x), shown.y); break;
-            default: break;
+            case MORVPanelSlide::kDown:
+                at = math::Vec2(shown.x, shown.y + h * (1.0f - shown.y));
+                break;
+            case MORVPanelSlide::kLeft:
+                at = math::Vec2(shown.x - h * slide.size.x, shown.y);
+                break;
+            case MORVPanelSlide::kRight:
+                at = math::Vec2(shown.x + h * (1.0f - shown.x), shown.y);
+                break;
+            default:
+                break;
             }
             slide.widget->SetPos(at);
         } else if (slide.state == MORVPanelSlide::kSlidingIn) {
@@ -200,10 +215,17 @@ void MORVGameUI::Tick(float dt) {
             const float h = std::clamp(1.0f - slide.slide.remaining / slide.slide.duration, 0.0f, 1.0f);
             math::Vec2 at = shown;
             switch (slide.direction) {
-            case MORVPanelSlide::kDown: at = math::Vec2(shown.x, 1.0f + h * (shown.y - 1.0f)); break;
-            case MORVPanelSlide::kLeft: at = math::Vec2(shown.x - (1.0f - h) * slide.size.x, shown.y); break;
-            case MORVPanelSlide::kRight: at = math::Vec2(1.0f + h * (shown.x - 1.0f), shown.y); break;
-            default: break;
+            case MORVPanelSlide::kDown:
+                at = math::Vec2(shown.x, 1.0f + h * (shown.y - 1.0f));
+                break;
+            case MORVPanelSlide::kLeft:
+                at = math::Vec2(shown.x - (1.0f - h) * slide.size.x, shown.y);
+                break;
+            case MORVPanelSlide::kRight:
+                at = math::Vec2(1.0f + h * (shown.x - 1.0f), shown.y);
+                break;
+            default:
+                break;
             }
             slide.widget->SetPos(at);
         }

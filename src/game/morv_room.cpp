@@ -87,7 +87,8 @@ void MORVRoom::SparkleItem(hom::HOMItem* item) {
 void MORVRoom::ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) {
     if (!itemInfo)
         return;
-    const std::string text = item ? (item->data ? item->data->Description : std::string()) : itemInfo->Description;
+    const std::string text =
+        item ? (item->data ? item->data->Description : std::string()) : itemInfo->Description;
     if (text.empty())
         return;
     if (item || !itemName) {
@@ -99,8 +100,8 @@ void MORVRoom::ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) {
     if (!inventory)
         return;
     math::Vec2 slot;
-    if (inventory->GetEntryPosition(slot, inventory->GetEntryAt(input::Mouse::Instance().GetPosition()), false,
-                                    nullptr))
+    if (inventory->GetEntryPosition(slot, inventory->GetEntryAt(input::Mouse::Instance().GetPosition()),
+                                    false, nullptr))
         itemName->SetPos(slot + math::Vec2(kItemNameOffsetX, kItemNameOffsetY));
 }
 

@@ -85,7 +85,9 @@ protected:
         ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("game_screen");
         return panel ? panel->FindChild(name) : nullptr;
     }
-    static math::Vec2 Centre(const ui::UIWidget* widget) { return widget->GetPos() + widget->GetSize() * 0.5f; }
+    static math::Vec2 Centre(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
 
     // The item's centre on the screen, after scrolling it into view.
     math::Vec2 OnScreen(const std::string& itemName) {
@@ -109,8 +111,8 @@ protected:
         return room ? room->GetName() : std::string();
     }
     void Give(const std::string& item, int count = 1) {
-        console::Console::Instance().Execute("Engine.AddInventoryItem('" + item + "', " + std::to_string(count) +
-                                             ")");
+        console::Console::Instance().Execute("Engine.AddInventoryItem('" + item + "', " +
+                                             std::to_string(count) + ")");
         harness->Frames(2);
     }
     ui::UIWidget* SlotOf(const std::string& item) {
@@ -129,9 +131,12 @@ math::Vec2 BarAt(const MORVPanelSlide& slide, float shown) {
     const math::Vec2 p = slide.shownPos;
     const float out = 1.0f - shown;
     switch (slide.direction) {
-    case MORVPanelSlide::kDown: return math::Vec2(p.x, p.y + out * (1.0f - p.y));
-    case MORVPanelSlide::kLeft: return math::Vec2(p.x - out * slide.size.x, p.y);
-    default: return math::Vec2(p.x + out * (1.0f - p.x), p.y);
+    case MORVPanelSlide::kDown:
+        return math::Vec2(p.x, p.y + out * (1.0f - p.y));
+    case MORVPanelSlide::kLeft:
+        return math::Vec2(p.x - out * slide.size.x, p.y);
+    default:
+        return math::Vec2(p.x + out * (1.0f - p.x), p.y);
     }
 }
 
@@ -343,12 +348,18 @@ TEST_F(GameScreenTest, TakenThingsNameThemselvesAndTheSevenSlotBarScrolls) {
     Click(math::Vec2(0.5f, 0.3f), 1, 30);
     for (const char* item : {"codecard", "oilcan", "wick", "lens", "wrench", "oiled_wick", "gear"})
         Give(item);
-    EXPECT_EQ(inventory->GetVisibleCount(), MORVGameUI::kInventorySlots);
+    EXPECT_EQ(inventory->GetSlotCount(), MORVGameUI::kInventorySlots);
+    ASSERT_EQ(inventory->GetVisibleCount(), 8);
+    ASSERT_NE(inventory->GetLeftArrow(), nullptr);
     ASSERT_NE(inventory->GetRightArrow(), nullptr);
+    // The bar shows the last thing given, so the way back is open and the way on is not.
+    ASSERT_EQ(inventory->GetFirstVisible(), 1);
+    EXPECT_TRUE(inventory->GetLeftArrow()->visible);
+    EXPECT_FALSE(inventory->GetRightArrow()->visible);
+    Click(Centre(inventory->GetLeftArrow()), 0, 5);
+    EXPECT_EQ(inventory->GetFirstVisible(), 0);
+    EXPECT_FALSE(inventory->GetLeftArrow()->visible);
     EXPECT_TRUE(inventory->GetRightArrow()->visible);
-    const int first = inventory->GetFirstVisible();
-    Click(Centre(inventory->GetRightArrow()), 0, 5);
-    EXPECT_EQ(inventory->GetFirstVisible(), first + 1);
 }
 
 TEST_F(GameScreenTest, RefusedThingsAndIncompleteSetsAnswerWithOneOfTenTexts) {
@@ -378,18 +389,24 @@ TEST_F(GameScreenTest, RefusedThingsAndIncompleteSetsAnswerWithOneOfTenTexts) {
     EXPECT_TRUE(std::regex_match(Tooltip(), set)) << Tooltip();
     EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
 
-    // The wick dropped on the bare floor is refused and flies home.
+    // The wick used on the dresser is refused and flies home.
     Give("wick");
     harness->Frames(40, kStep);
     Click(Centre(SlotOf("wick")), 0, 1);
     ASSERT_NE(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
-    Click(math::Vec2(0.6f, 0.5f), 0, 1);
+    Click(OnScreen("rm004_dresser"), 0, 1);
     EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
     EXPECT_TRUE(std::regex_match(Tooltip(), combine)) << Tooltip();
 }
 
+// The console's own Escape binding is the application's; here only the game screen answers the key.
+void UnbindConsoleEscape() {
+    console::Console::Instance().BindKey(27, std::string());
+}
+
 TEST_F(GameScreenTest, EscapeOpensThePauseMenuAndClosesItAgain) {
     ASSERT_NE(EnterScreen("rm004"), nullptr);
+    UnbindConsoleEscape();
     gameflow::UIPopup* pause = MORVPausePanel::Instance().GetPause();
     ASSERT_NE(pause, nullptr);
     harness->KeyDown(27);
@@ -443,6 +460,7 @@ TEST_F(GameScreenTest, ALayoutWithoutItsWidgetsIsLoggedAndStillPlays) {
 TEST_F(GameScreenTest, ARoomThatDoesNotLoadLeavesAScreenThePlayerCanLeave) {
     ASSERT_NE(EnterScreen("rm004"), nullptr);
     EXPECT_FALSE(Screen()->LoadRoomNamed("no_such_room"));
+    UnbindConsoleEscape();
     harness->Frames(10, kStep);
     harness->KeyDown(27);
     harness->KeyUp(27);
