@@ -15,8 +15,12 @@
 #include "foundation/mouse.h"
 #include "foundation/random.h"
 #include "foundation/string_util.h"
+#include "game/morv_chapter_overlay.h"
+#include "game/morv_cheat_panels.h"
 #include "game/morv_game_ui.h"
+#include "game/morv_journal_ui.h"
 #include "game/morv_pause_panel.h"
+#include "game/morv_strategy_ui.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/font.h"
@@ -117,6 +121,11 @@ void OnPauseHelp(void*, int, ui::UIWidget*) {
         help->OpenFirst();
 }
 
+void OnPauseStrategyGuide(void*, int, ui::UIWidget*) {
+    Popups().ClosePopup("pause");
+    MORVStrategyUI::Instance().Open();
+}
+
 void ShowPanels(void*) {
     for (int i : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar})
         MORVGameUI::Instance().ShowPanel(i);
@@ -148,6 +157,7 @@ MORVGameState::MORVGameState(camera::AbstractCamera* stateCamera, const std::str
 }
 
 bool MORVGameState::Enter() {
+    MORVJournalUI::RebuildGoals();
     const bool done = HOMGameState::Enter();
     MORVGameUI& gameUI = MORVGameUI::Instance();
     gameUI.Reset();
@@ -159,6 +169,7 @@ bool MORVGameState::Enter() {
     story.onEnd = {&ShowPanels, this};
     story.onStart = {&HidePanels, this};
     BindWidgets();
+    MORVItemCheat::Instance();
     entered = true;
     lastCountedSecond = WholeSeconds();
     return done;
@@ -189,6 +200,7 @@ void MORVGameState::BindWidgets() {
     BindRelease(pause, "pause", "main_menu", &OnPauseMainMenu, this);
     BindRelease(pause, "pause", "settings", &OnPauseSettings, this);
     BindRelease(pause, "pause", "help", &OnPauseHelp, this);
+    BindRelease(pause, "pause", "strategy_guide", &OnPauseStrategyGuide, this);
 }
 
 bool MORVGameState::Update(float step) {
@@ -389,6 +401,11 @@ bool MORVGameState::HandleDeveloperKey(int key) {
             return false;
         StartTutorial(std::string());
         return true;
+    case 'C':
+        if (!cheat)
+            return false;
+        MORVChapterCheat::Instance().Open(room);
+        return true;
     case 'F':
         if (!room || !cheat || !ctrl)
             return false;
@@ -403,13 +420,34 @@ bool MORVGameState::HandleDeveloperKey(int key) {
             Popups().QueueOverlay(overlay.release(), true, std::string(), std::string());
         return true;
     }
+    case 'I':
+        if (!cheat)
+            return false;
+        MORVItemCheat::Instance().Open(room);
+        return true;
     case 'K':
         if (!ctrl)
             return false;
         LogKeywords();
         return true;
+    case 'M':
+        if (!room || !cheat)
+            return false;
+        MORVMinigameCheat::Instance().Open(room);
+        return true;
     case 'O':
         DumpDebugInfo();
+        return true;
+    case 'P':
+        if (!room || !cheat)
+            return false;
+        Popups().QueueOverlay(new MORVChapterOverlay(room, "Chapter One", "Subtitle Test"), true,
+                              std::string(), std::string());
+        return true;
+    case 'R':
+        if (!room || !cheat || !ctrl)
+            return false;
+        MORVLevelCheat::Instance().Open(room);
         return true;
     case 'S': {
         if (!room || !cheat)

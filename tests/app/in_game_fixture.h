@@ -13,8 +13,10 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/vec2.h"
+#include "game/morv_cheat_panels.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_pause_panel.h"
+#include "game/morv_strategy_ui.h"
 #include "game/plain_game_state.h"
 #include "game/plain_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
@@ -29,6 +31,7 @@
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
@@ -56,6 +59,9 @@ inline void ResetFramework() {
     MORVGameUI::ResetForTests();
     MORVPausePanel::ResetForTests();
     MORVPromptIcon::ResetForTests();
+    MORVStrategyUI::ResetForTests();
+    ResetCheatPanelsForTests();
+    hom::HOMHelpUI::ResetForTests();
 }
 
 class InGameTest : public ::testing::Test {

@@ -14,10 +14,14 @@
 #include "foundation/console.h"
 #include "foundation/frame_timer.h"
 #include "foundation/string_util.h"
+#include "game/morv_cheat_panels.h"
+#include "game/morv_drag_item.h"
 #include "game/morv_game_state.h"
 #include "game/morv_game_ui.h"
+#include "game/morv_help_ui.h"
 #include "game/morv_pause_panel.h"
 #include "game/morv_room.h"
+#include "game/morv_strategy_ui.h"
 #include "game/plain_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
@@ -26,6 +30,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_profile_data.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
@@ -41,6 +46,8 @@ constexpr float kStep = 0.05f;
 class GameHooks : public PlainSysOpt {
 public:
     hom::HOMRoom* CreateRoom() override { return new MORVRoom(); }
+    hom::HOMDragItem* CreateDragItem() override { return new MORVDragItem(); }
+    hom::HOMHelpUI* CreateHelpUI() override { return new MORVHelpUI(); }
 };
 
 class GameScreenTest : public harness::InGameTest {
@@ -472,6 +479,182 @@ TEST_F(GameScreenTest, ARoomThatDoesNotLoadLeavesAScreenThePlayerCanLeave) {
     harness->Settle();
     harness->Frames(10);
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
+}
+
+// One swing step of 10 degrees at a time: up to +30, down to -30, up to +30, back to 0; 18 steps in all,
+// 0.36 s at 500 degrees a second.
+TEST(MORVDragItemSwing, ARefusedItemSwingsThroughItsFourEndsAndStops) {
+    const float expected[] = {10, 20, 30, 20, 10, 0, -10, -20, -30, -20, -10, 0, 10, 20, 30, 20, 10, 0};
+    const int swingsAfter[] = {4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 1, 1, 1, 0};
+    float angle = 0.0f;
+    int swings = MORVDragItem::kRefusedSwings;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        MORVDragItem::Swing(angle, swings, 10.0f);
+        EXPECT_FLOAT_EQ(angle, expected[i]) << "step " << i;
+        EXPECT_EQ(swings, swingsAfter[i]) << "step " << i;
+    }
+    MORVDragItem::Swing(angle, swings, 10.0f);
+    EXPECT_EQ(angle, 0.0f);
+    // A step that overshoots an end stops on it.
+    angle = 25.0f;
+    swings = 4;
+    MORVDragItem::Swing(angle, swings, 40.0f);
+    EXPECT_EQ(angle, 30.0f);
+    EXPECT_EQ(swings, 3);
+    // The last swing comes back from below as well as from above.
+    angle = -5.0f;
+    swings = 1;
+    MORVDragItem::Swing(angle, swings, 10.0f);
+    EXPECT_EQ(angle, 0.0f);
+    EXPECT_EQ(swings, 0);
+}
+
+TEST_F(GameScreenTest, ARefusedItemShakesInPlaceThenFliesBackInHalfASecond) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    Give("wrench");
+    harness->Frames(40, kStep);
+    ui::UIWidget* slot = SlotOf("wrench");
+    ASSERT_NE(slot, nullptr);
+    Click(Centre(slot), 0, 1);
+    auto* drag = dynamic_cast<MORVDragItem*>(hom::HOMDragItem::Instance());
+    ASSERT_NE(drag, nullptr);
+    ASSERT_NE(drag->GetCarried(), nullptr);
+    const math::Vec2 dresser = OnScreen("rm004_dresser");
+    harness->MoveMouse(dresser.x, dresser.y);
+    harness->Frames(2, kStep);
+    harness->Button(0, true);
+    harness->Frames(1, kStep);
+    harness->Button(0, false);
+    // 0.02 s frames: 10 degrees each.
+    harness->Frames(1, 0.02f);
+    ASSERT_EQ(drag->GetReturns().size(), 1u);
+    const hom::HOMDragItem::RETURN_ITEM& flight = *drag->GetReturns().front();
+    const math::Vec2 start = flight.from;
+    EXPECT_EQ(drag->GetCarried(), nullptr);
+    EXPECT_TRUE(hom::HOMInventory::Instance()->FindEntry("wrench")->carried)
+        << "the slot waits for the flight";
+    // Swinging: it stays where it was dropped and the flight's clock does not run.
+    harness->Frames(12, 0.02f);
+    ASSERT_EQ(drag->GetReturns().size(), 1u);
+    EXPECT_GT(flight.turns, 0);
+    EXPECT_FLOAT_EQ(flight.timer.remaining, flight.timer.duration);
+    EXPECT_EQ(flight.from.x, start.x);
+    // The swing is over after 18 frames; half a second later the wrench is home.
+    harness->Frames(6, 0.02f);
+    EXPECT_EQ(flight.turns, 0);
+    harness->Frames(20, 0.02f);
+    ASSERT_EQ(drag->GetReturns().size(), 1u) << "still flying after 0.4 s of its 0.5 s";
+    harness->Frames(8, 0.02f);
+    EXPECT_TRUE(drag->GetReturns().empty());
+    EXPECT_FALSE(hom::HOMInventory::Instance()->FindEntry("wrench")->carried);
+}
+
+TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpAndTheMainMenuAndBack) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    gameflow::UIPopup* pause = MORVPausePanel::Instance().GetPause();
+    ASSERT_NE(pause, nullptr);
+    auto open = [](const char* name) {
+        gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(name);
+        return popup && popup->IsVisible();
+    };
+    auto press = [&](gameflow::UIPopup* popup, const char* widget) {
+        ASSERT_TRUE(popup && popup->IsVisible()) << widget;
+        ui::UIWidget* button = popup->GetPanel()->FindChild(widget);
+        ASSERT_NE(button, nullptr) << widget;
+        Click(Centre(button), 0, 30);
+    };
+    // The menu button opens it; resume closes it.
+    Click(Centre(Widget("MenuBtn")), 0, 30);
+    press(pause, "button1");
+    EXPECT_FALSE(pause->IsVisible());
+
+    // Settings, and back.
+    MORVPausePanel::Instance().Open();
+    harness->Frames(30, kStep);
+    press(pause, "button2");
+    EXPECT_FALSE(pause->IsVisible());
+    ASSERT_TRUE(open("settings"));
+    press(gameflow::UIPopupManager::Instance().FindPopup("settings"), "resume");
+    EXPECT_FALSE(open("settings"));
+    EXPECT_TRUE(pause->IsVisible());
+
+    // Help: its pages go round; closing it comes back to the menu.
+    press(pause, "help");
+    hom::HOMHelpUI* help = hom::HOMHelpUI::Instance();
+    ASSERT_NE(dynamic_cast<MORVHelpUI*>(help), nullptr);
+    ASSERT_EQ(help->pages.size(), 3u);
+    EXPECT_EQ(help->currentPage, 0);
+    for (int expected : {1, 2, 0}) {
+        ASSERT_TRUE(help->nextButton->visible);
+        Click(Centre(help->nextButton), 0, 5);
+        EXPECT_EQ(help->currentPage, expected);
+    }
+    Click(Centre(help->closeButton), 0, 30);
+    EXPECT_FALSE(open("help"));
+    EXPECT_TRUE(pause->IsVisible());
+
+    // The main menu, a second after the button.
+    press(pause, "button4");
+    harness->Settle();
+    harness->Frames(10);
+    EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
+    EXPECT_TRUE(hom::HOMPopupManager::Instance().HasNoModalPopup());
+}
+
+TEST_F(GameScreenTest, LosingFocusCoversTheGameUntilTheNextClick) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    gameflow::UIPopup* cover = MORVPausePanel::Instance().GetLoseFocus();
+    ASSERT_NE(cover, nullptr);
+    Screen()->OnFocusLost();
+    harness->Frames(30, kStep);
+    ASSERT_TRUE(cover->IsVisible());
+    Click(0.1f, 0.1f, 0, 30);
+    EXPECT_FALSE(cover->IsVisible());
+    // With a menu open the cover does not come.
+    MORVPausePanel::Instance().Open();
+    harness->Frames(30, kStep);
+    Screen()->OnFocusLost();
+    harness->Frames(30, kStep);
+    EXPECT_FALSE(cover->IsVisible());
+}
+
+TEST_F(GameScreenTest, AnIdlePlayerSeesAnItemGlintAndEveryClickPutsItOff) {
+    ASSERT_NE(EnterScreen("rm001"), nullptr);
+    auto* room = dynamic_cast<MORVRoom*>(Screen()->GetRoom());
+    ASSERT_NE(room, nullptr);
+    const float wait = room->GetGlintTimer().duration;
+    ASSERT_GT(wait, 1.0f);
+    auto glinting = [&] {
+        int count = 0;
+        for (hom::HOMItem* item : room->items)
+            count += item->GetName() == "vfx_glint" ? 1 : 0;
+        return count;
+    };
+    // Clicking every few seconds keeps the glint away.
+    for (int i = 0; i < 4; ++i) {
+        harness->Frames(int(wait * 0.5f / kStep), kStep);
+        Click(0.5f, 0.975f, 0, 1);
+    }
+    EXPECT_EQ(glinting(), 0);
+    EXPECT_GT(room->GetGlintTimer().remaining, wait * 0.5f - 0.5f);
+    // Left alone for the whole wait, something glints.
+    harness->Frames(int(wait / kStep) + 2, kStep);
+    EXPECT_GT(glinting(), 0);
+}
+
+TEST_F(GameScreenTest, DeveloperKeysDoNothingForAnOrdinaryPlayer) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    for (int key : {'C', 'I', 'M', 'P', 'R', 'S', 'H'}) {
+        harness->KeyDown(key);
+        harness->KeyUp(key);
+    }
+    harness->Frames(10, kStep);
+    EXPECT_EQ(MORVChapterCheat::Instance().GetOpenCount(), 0);
+    EXPECT_EQ(MORVItemCheat::Instance().GetOpenCount(), 0);
+    EXPECT_EQ(MORVMinigameCheat::Instance().GetOpenCount(), 0);
+    EXPECT_EQ(MORVLevelCheat::Instance().GetOpenCount(), 0);
+    EXPECT_TRUE(hom::HOMPopupManager::Instance().GetEntries().empty());
+    EXPECT_EQ(hom::HOMPopupManager::Instance().GetQueuedCount(), 0u);
 }
 
 } // namespace
