@@ -691,7 +691,7 @@ void HOMMinigameCollection::CollectItems(HOMCollectionSlot* first, HOMCollection
         bool flies = false;
         if (enableAnimation) {
             if (itemAnim && itemAnim->SendItem(item, partnerPos.x, partnerPos.y, partner,
-                                                 found != nullptr ? found->UID : -1)) {
+                                               found != nullptr ? found->UID : -1)) {
                 flies = true;
             } else {
                 auto flight = std::make_unique<HOMCollectAnim>(
