@@ -74,4 +74,21 @@ Actions = {
     { Name = "rm001_door_opened", Action = "SET_KEYWORD", Var1 = "rm001_door_open" },
     { Name = "rm001_lever_moved", Action = "SET_KEYWORD", Var1 = "rm001_lever_pulled" },
     { Name = "rm001_jar_shaken", Action = "SET_KEYWORD", Var1 = "rm001_jar_emptied" },
+    -- Room effects the player starts. The gas lamp turned down leaves the hall dark but for a hand lamp's
+    -- light following the pointer, until the lamp comes up again.
+    { Name = "rm002_gaslamp_down", Action = "ADD_ROOMFX", Var1 = "lighting" },
+    { Name = "rm002_gaslamp_down", Action = "REMOVE_ROOMFX", Var1 = "lighting", Delay = 8.0 },
+    -- The calendar's leaf turns to the next day, once; the keyword keeps the new day on the wall.
+    { Name = "rm004_calendar_turn", Action = "ADD_ROOMFX", Var1 = "pageflip[rm004_calendar,rm004/calendar_next.png]" },
+    { Name = "rm004_calendar_turn", Action = "SET_ACTIVE", Var1 = "0" },
+    { Name = "rm004_calendar_turn", Action = "SET_KEYWORD", Var1 = "rm004_calendar_turned", Delay = 1.2 },
+    -- Staying by the warm kettle blurs the tea room and holds it still. A blur stops the room's own actions,
+    -- so the kettle's question ends it too: a click on the kettle asks again, and "no" gets up. The room asks,
+    -- not the kettle: an answered question left on the kettle would keep it from taking clicks while still.
+    { Name = "rm004_kettle_warm", Action = "ROOM_ACTION", Var1 = "rm004", Var2 = "rm004_kettle_ask" },
+    { Name = "rm004_kettle_ask", Action = "START_YESNO", Var1 = "ASK_STAY_KETTLE", Var2 = "rm004_kettle_rest",
+      Var3 = "rm004_kettle_leave" },
+    { Name = "rm004_kettle_rest", Action = "ADD_ROOMFX", Var1 = "blur[2]" },
+    { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4" },
+    { Name = "rm004_kettle_leave", Action = "REMOVE_ROOMFX", Var1 = "blur" },
 }

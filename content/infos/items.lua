@@ -33,6 +33,7 @@ Items = {
     { Name = "rm001_sky", IsVisible = true, IsActive = true },
     { Name = "rm001_platform", IsVisible = true, IsActive = true },
     { Name = "rm001_sky_flash", IsVisible = true, IsActive = false },
+    { Name = "rm001_puddle_moon", IsVisible = true, IsActive = false },
     { Name = "rm001_mouse", IsVisible = true, IsActive = true, OnUse = "rm001_mouse_startle" },
 
     -- rm001's working things: the door, the points lever, the parcel drawer and the jar move through
@@ -97,7 +98,17 @@ Items = {
     { Name = "rm004_exit_up", Cursor = "up", Tooltip = "TT_TO_BOOKING_HALL", IsVisible = true, IsActive = true,
       MetaData = "room[rm002]", OnUse = "go_rm002", IsGlowing = true, GlowFX = "highlight_f" },
     { Name = "rm004_stove", IsVisible = true, IsActive = false },
-    { Name = "rm004_kettle", IsVisible = true, IsActive = false },
+    -- Staying by the warm kettle blurs the tea room (its question starts and ends the blur).
+    { Name = "rm004_kettle", Cursor = "hand", Tooltip = "TT_KETTLE", IsVisible = true, IsActive = true,
+      OnUse = "rm004_kettle_warm" },
+
+    -- Things in the rooms that start room effects: the hall's gas lamp (a light following the pointer) and
+    -- the tea room's calendar (a page turn).
+    { Name = "rm002_gaslamp", Cursor = "hand", Tooltip = "TT_GASLAMP", IsVisible = true, IsActive = true,
+      OnUse = "rm002_gaslamp_down" },
+    { Name = "rm004_calendar", Cursor = "hand", Tooltip = "TT_CALENDAR", IsVisible = true, IsActive = true,
+      OnUse = "rm004_calendar_turn", Keyword_Hide = "rm004_calendar_turned" },
+    { Name = "rm004_calendar_next", IsVisible = false, IsActive = false, Keyword_Visible = "rm004_calendar_turned" },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",

@@ -51,12 +51,14 @@ Minigames = {
       ItemList = "lp19", Rounds = 1, ExitItem = "lp19_exit", FastSkip = true, CompletedKeyword = "lp_lp19_done",
       CompletionKeyword = "lp_lp19_done", Param1 = "EnableRotate", Value1 = 4, Param2 = "DarkenIncorrect",
       Value2 = 1, Param3 = "LockCorrect", Value3 = 1 },
-    -- The parcel balance: parcels change places between the pans until both weigh the same.
+    -- The parcel balance: parcels change places between the pans until both weigh the same; a shadow
+    -- frames it over the room.
     { Name = "lp25", Type = "scaleswap", Room = "lp25", UIType = "ui_generic", UIPanel = "minigame_panel",
-      ItemList = "lp25", ExitItem = "lp25_exit", FastSkip = true, CompletedKeyword = "lp_lp25_done",
+      ItemList = "lp25", ShadowFX = "shadow", ExitItem = "lp25_exit", FastSkip = true, CompletedKeyword = "lp_lp25_done",
       CompletionKeyword = "lp_lp25_done" },
     -- The paint tins: colours picked up from the pots tint the tins; the pot's brush follows the pointer.
+    -- The room behind it darkens and blurs.
     { Name = "lp39", Type = "colordrop", Room = "lp39", UIType = "ui_generic", UIPanel = "minigame_panel",
-      ItemList = "lp39", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
+      ItemList = "lp39", ShadowFX = "darkblur", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
       CompletedKeyword = "lp_lp39_done", CompletionKeyword = "lp_lp39_done" },
 }

@@ -3,8 +3,8 @@
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
-    { Name = "lp39_shelf", Image = "shelf.png", X = 0, Y = 0, Width = 1024, Height = 768,
-      ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
+    { Name = "lp39_shelf", Image = "shelf.png", X = 0, Y = 96, Width = 1024, Height = 576,
+      ImageWidth = 1024, ImageHeight = 576, LayerID = 100 },
     { Name = "lp39_tin1_red", Image = "tin1.png", X = 160, Y = 180, Width = 130, Height = 150,
       ImageWidth = 130, ImageHeight = 150, LayerID = 40 },
     { Name = "lp39_tin2_blue", Image = "tin2.png", X = 340, Y = 180, Width = 130, Height = 150,

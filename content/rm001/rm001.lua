@@ -9,6 +9,9 @@ Layers = {
     -- The storm: the sky's flash and the bolts over the moor; behind everything, the rain puddle's water,
     -- seen through a hole in the sky and the platform.
     { Name = "rm001_puddle[waterfx:puddle]", Image = "", X = 0, Y = 0, Width = 0, Height = 0, LayerID = 101 },
+    -- The moon's reflection lies behind the water: it shows only in the puddle, rippling with it.
+    { Name = "rm001_puddle_moon", Image = "puddle_moon.png", X = 758, Y = 588, Width = 64, Height = 24,
+      ImageWidth = 64, ImageHeight = 24, LayerID = 102 },
     { Name = "rm001_sky_flash", Image = "sky_flash.png", X = 0, Y = 0, Width = 1600, Height = 768,
       ImageWidth = 1600, ImageHeight = 768, LayerID = 99 },
     { Name = "rm001_storm[lightning:rm001_storm]", Image = "", X = 0, Y = 0, Width = 0, Height = 0, LayerID = 98 },

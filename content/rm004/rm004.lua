@@ -5,6 +5,11 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
     { Name = "rm004_wall", Image = "wall.png", X = 0, Y = 0, Width = 1024, Height = 768,
       ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
+    -- A tear-off calendar on the wall; its page turns to the next day, which then stays.
+    { Name = "rm004_calendar", Image = "calendar.png", X = 450, Y = 190, Width = 110, Height = 150,
+      ImageWidth = 110, ImageHeight = 150, LayerID = 60 },
+    { Name = "rm004_calendar_next", Image = "calendar_next.png", X = 450, Y = 190, Width = 110, Height = 150,
+      ImageWidth = 110, ImageHeight = 150, LayerID = 61 },
     { Name = "rm004_dresser", Image = "dresser.png", X = 80, Y = 150, Width = 260, Height = 420,
       ImageWidth = 260, ImageHeight = 420, LayerID = 50 },
     { Name = "rm004_counter", Image = "counter.png", X = 330, Y = 470, Width = 300, Height = 200,

@@ -77,3 +77,9 @@ end
 function OpenHelp(title)
     Engine.OpenHelp(title)
 end
+
+-- Shows a tutorial message until its step's items are clicked (any click without a list):
+-- OpenTutorial("TUTORIAL_SWITCHBOX_TXT", "rm001_switchbox"); over = true puts it at the top of the screen.
+function OpenTutorial(message, whiteList, over, portrait)
+    return Engine.OpenTutorial(message, whiteList or "", over or false, portrait)
+end

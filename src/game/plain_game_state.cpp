@@ -1,10 +1,14 @@
 #include "game/plain_game_state.h"
 
+#include <deque>
+#include <memory>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
 }
 
+#include "cutscene/tutorial.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "game/plain_room.h"
@@ -20,6 +24,8 @@ extern "C" {
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom/rooms/hom_tutorial_overlay.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -57,6 +63,33 @@ int NativeOpenHelp(lua_State* lua) {
     else
         help->OpenFirst();
     return 0;
+}
+
+// Steps opened from the console; an overlay keeps a pointer to its step, so they stay for the process.
+std::deque<tutorial::TutorialInfo>& ConsoleSteps() {
+    static std::deque<tutorial::TutorialInfo> steps;
+    return steps;
+}
+
+// Shows a tutorial message until the tutorial's own steps send them: OpenTutorial(text id, white list,
+// over, portrait). The white list names the room or inventory items that close it (separated by commas);
+// without one any click does. "over" uses the panel for close-ups.
+int NativeOpenTutorial(lua_State* lua) {
+    const char* message = lua_tostring(lua, 1);
+    if (!message) {
+        ELOG(MSG_WARNING) << "OpenTutorial needs a message";
+        lua_pushboolean(lua, 0);
+        return 1;
+    }
+    tutorial::TutorialInfo step;
+    step.Name = "console_tutorial";
+    step.Message = message;
+    if (const char* names = lua_tostring(lua, 2))
+        step.WhiteList = util::Split(names, ",", true);
+    if (const char* image = lua_tostring(lua, 4))
+        step.Image = image;
+    lua_pushboolean(lua, PlainGameState::OpenTutorial(step, lua_toboolean(lua, 3) != 0) ? 1 : 0);
+    return 1;
 }
 
 // The hint button: the room hints an item (or the global hints take over) and the hinted item's text shows.
@@ -175,6 +208,25 @@ bool PlainGameState::OpenMinigameOver(hom::HOMRoom* room, const std::string& gam
     return true;
 }
 
+bool PlainGameState::OpenTutorial(const tutorial::TutorialInfo& step, bool over) {
+    if (!HOMGameState::GetCurrent()) {
+        ELOG(MSG_WARNING) << "A tutorial message needs a play screen";
+        return false;
+    }
+    const std::string panelName = over ? "tutorial_over" : "tutorial";
+    ui::UIManager& manager = ui::UIManager::Instance();
+    if (!manager.FindPanel(panelName)) {
+        ui::UIWidget* panel = manager.LoadPanel("ui/" + panelName + ".ui");
+        if (!panel)
+            return false;
+        panel->SetVisible(false);
+    }
+    ConsoleSteps().push_back(step);
+    hom::HOMPopupManager::Instance().QueueOverlay(
+        new hom::HOMTutorialOverlay(&ConsoleSteps().back(), panelName), true, std::string(), std::string());
+    return true;
+}
+
 bool PlainGameState::OpenMinigameOnPlayScreen(const std::string& gameName) {
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     auto* state = dynamic_cast<PlainGameState*>(flow.Find(kStateName));
@@ -208,11 +260,10 @@ void PlainGameState::BindStartButton(gameflow::UIState* menu) {
 void PlainGameState::RegisterConsoleCommands(lua_State* lua) {
     if (!lua)
         return;
-    static const luaL_Reg natives[] = {{"RequestRoomChange", NativeRequestRoomChange},
-                                       {"AddInventoryItem", NativeAddInventoryItem},
-                                       {"OpenMinigame", NativeOpenMinigame},
-                                       {"OpenHelp", NativeOpenHelp},
-                                       {nullptr, nullptr}};
+    static const luaL_Reg natives[] = {
+        {"RequestRoomChange", NativeRequestRoomChange}, {"AddInventoryItem", NativeAddInventoryItem},
+        {"OpenMinigame", NativeOpenMinigame},           {"OpenHelp", NativeOpenHelp},
+        {"OpenTutorial", NativeOpenTutorial},           {nullptr, nullptr}};
     luaL_register(lua, "Engine", natives);
     lua_pop(lua, 1);
 }

@@ -14,6 +14,9 @@ class HOMRoom;
 namespace gameflow {
 class UIState;
 }
+namespace tutorial {
+struct TutorialInfo;
+}
 
 class PlainGameState : public HOMGameState {
 public:
@@ -44,6 +47,9 @@ public:
     // Opens the mini-game over the play screen as the console command does, entering the play screen
     // first (in the first room when none is loaded); false when there is no play screen.
     static bool OpenMinigameOnPlayScreen(const std::string& gameName);
+    // Shows the step's message in the panel "tutorial" (or "tutorial_over") over the current play screen
+    // until its white list lets it close; the step is copied. False without a play screen or panel.
+    static bool OpenTutorial(const tutorial::TutorialInfo& step, bool over);
     // Opens the mini-game by name over the room; true when it opened.
     static bool OpenMinigameOver(hom::HOMRoom* room, const std::string& gameName);
 

@@ -826,6 +826,36 @@ void Dx8Graphics::SetRenderState(uint32_t id, uint32_t value) {
     }
 }
 
+void Dx8Graphics::SaveStates(SavedStates& out) const {
+    if (device) {
+        for (uint32_t state = 0; state < gfxdev::kRenderStateCount; ++state)
+            out.render[state] = device->GetRenderState(state);
+        for (uint32_t stage = 0; stage < uint32_t(gfxdev::kMaxStages); ++stage)
+            for (uint32_t state = 0; state < gfxdev::kStageStateCount; ++state)
+                out.stages[stage][state] = device->GetTextureStageState(stage, state);
+    }
+    std::copy(std::begin(renderStateCache), std::end(renderStateCache), std::begin(out.renderCache));
+    for (int stage = 0; stage < 2; ++stage)
+        std::copy(std::begin(stageCache[stage]), std::end(stageCache[stage]),
+                  std::begin(out.stageCache[stage]));
+}
+
+void Dx8Graphics::RestoreStates(const SavedStates& saved) {
+    if (device) {
+        for (uint32_t state = 0; state < gfxdev::kRenderStateCount; ++state)
+            if (device->GetRenderState(state) != saved.render[state])
+                device->SetRenderState(state, saved.render[state]);
+        for (uint32_t stage = 0; stage < uint32_t(gfxdev::kMaxStages); ++stage)
+            for (uint32_t state = 0; state < gfxdev::kStageStateCount; ++state)
+                if (device->GetTextureStageState(stage, state) != saved.stages[stage][state])
+                    device->SetTextureStageState(stage, state, saved.stages[stage][state]);
+    }
+    std::copy(std::begin(saved.renderCache), std::end(saved.renderCache), std::begin(renderStateCache));
+    for (int stage = 0; stage < 2; ++stage)
+        std::copy(std::begin(saved.stageCache[stage]), std::end(saved.stageCache[stage]),
+                  std::begin(stageCache[stage]));
+}
+
 void Dx8Graphics::SetDefaultRenderStates() {
     if (device) {
         static const std::pair<uint32_t, uint32_t> kStates[] = {

@@ -99,6 +99,18 @@ public:
     void OnDeviceReset() override;
     virtual void Reserved() {}
 
+    // The device's render and stage states with the caches that mirror them, kept over a drawing into a
+    // target in the middle of a frame (the target's Begin sets the defaults).
+    struct SavedStates {
+        uint32_t render[gfxdev::kRenderStateCount] = {};
+        uint32_t stages[gfxdev::kMaxStages][gfxdev::kStageStateCount] = {};
+        uint32_t renderCache[gfx::kRenderStateIds] = {};
+        uint32_t stageCache[2][gfx::kStageSettings] = {};
+    };
+    void SaveStates(SavedStates& out) const;
+    // Sends only the states that differ from the saved ones.
+    void RestoreStates(const SavedStates& saved);
+
     void ProbeAdapter();
     uint32_t EnumerateModes(uint32_t format, uint32_t minWidth, uint32_t minHeight, uint32_t minRefresh);
     void BuildPresentParameters(int width, int height, bool fullscreen);

@@ -134,11 +134,15 @@ bool DX8ImageCache::Begin() {
     screen::values.offsetX = 0;
     screen::values.offsetY = 0;
     savedFiltering = g->linearFiltering;
+    if (!savedStates)
+        savedStates = std::make_unique<Dx8Graphics::SavedStates>();
+    g->SaveStates(*savedStates);
     g->SetDefaultRenderStates();
     g->SetLinearFiltering(false);
     if (gfxdev::Failed(renderToSurface->BeginScene(surface))) {
         screen::values.offsetX = savedOffsetX;
         screen::values.offsetY = savedOffsetY;
+        g->RestoreStates(*savedStates);
         g->SetLinearFiltering(savedFiltering);
         return false;
     }
@@ -152,8 +156,12 @@ void DX8ImageCache::End() {
     valid = true;
     screen::values.offsetX = savedOffsetX;
     screen::values.offsetY = savedOffsetY;
-    if (Graphics* g = Graphics::Instance())
+    // What the frame had set before the target (blending, stencil, stages) holds again after it.
+    if (Dx8Graphics* g = Renderer()) {
+        if (savedStates)
+            g->RestoreStates(*savedStates);
         g->SetLinearFiltering(savedFiltering);
+    }
 }
 
 void DX8ImageCache::Release() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/dx8_graphics.h"
 #include "graphics/image_cache.h"
 #include "platform/gpu/gfxdev.h"
 #include "platform/gpu/render_to_surface.h"
@@ -47,6 +48,8 @@ private:
     int32_t savedOffsetX = 0;
     int32_t savedOffsetY = 0;
     bool savedFiltering = false;
+    // The frame's render states, put back at End.
+    std::unique_ptr<Dx8Graphics::SavedStates> savedStates;
     int pixelWidth = 0;
     int pixelHeight = 0;
     std::vector<uint8_t> pixels;

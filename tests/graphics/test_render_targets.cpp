@@ -288,3 +288,30 @@ TEST_F(RenderTargetTest, CreationFollowsTheDeviceAndReportsFailures) {
     EXPECT_NE(t->GetTexture(), nullptr);
     EXPECT_EQ(t->PassPair({3, -4}), std::make_pair(3, -4));
 }
+
+// Drawing into a target in the middle of a frame (a capture during the update) sets the default states
+// for itself; the frame's own blending must hold again after it, on the device and in the pixels.
+TEST_F(RenderTargetTest, TheFrameKeepsItsRenderStatesOverATarget) {
+    Start(true);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    DX8ImageCache* t = Acquire(32, 32);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(g->BeginScene());
+    g->Clear(0xFF400000, 1.0f, 0, true, false, false);
+    g->SetAdditiveBlend(true);
+    const uint32_t destBlend = g->device->GetRenderState(gfxdev::kRsDestBlend);
+    const uint32_t alphaTest = g->device->GetRenderState(gfxdev::kRsAlphaTestEnable);
+    ASSERT_TRUE(t->Begin());
+    EXPECT_NE(g->device->GetRenderState(gfxdev::kRsDestBlend), destBlend) << "the target draws with defaults";
+    Fill(0, 0, 32, 32, 0xFF00FF00);
+    t->End();
+    EXPECT_EQ(g->device->GetRenderState(gfxdev::kRsDestBlend), destBlend);
+    EXPECT_EQ(g->device->GetRenderState(gfxdev::kRsAlphaTestEnable), alphaTest);
+    // Still additive: the red of the quad adds to the red of the frame.
+    Fill(100, 100, 64, 64, 0xFF400000);
+    g->EndScene();
+    const std::vector<uint32_t> px = BackBuffer();
+    EXPECT_NEAR(int((px[size_t(132) * 1024 + 132] >> 16) & 0xFF), 0x80, 2);
+    EXPECT_NEAR(int((px[size_t(10) * 1024 + 10] >> 16) & 0xFF), 0x40, 2);
+}

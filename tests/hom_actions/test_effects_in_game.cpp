@@ -1,70 +1,18 @@
 // Effects made by actions as a player meets them in the booking hall: a look at the poster traces its
 // edge with sparks (CREATE_EFFECT) and then rings the safe (HINT_ITEM); both end on their own.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "app/app_harness.h"
-#include "foundation/console.h"
-#include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
+#include "app/in_game_fixture.h"
 #include "hom/actions/hom_effect_item.h"
 #include "hom/actions/hom_effect_kinds.h"
 #include "hom/data/hom_scene_data.h"
-#include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_item.h"
-#include "hom/rooms/hom_popup_manager.h"
-#include "hom/rooms/hom_room.h"
-#include "hom/rooms/hom_room_pool.h"
-#include "ui/ui_manager.h"
-#include "ui/ui_widget.h"
 
 namespace {
 
-class EffectsInHall : public ::testing::Test {
+class EffectsInHall : public harness::InGameTest {
 protected:
-    void SetUp() override {
-        hooks = std::make_unique<PlainSysOpt>();
-        hooks->Init();
-    }
-    void TearDown() override {
-        harness.reset();
-        hooks->Shutdown();
-        hooks.reset();
-        hom::HOMRoomPool::ResetForTests();
-        hom::HOMPopupManager::ResetForTests();
-        hom::HOMCursorManager::ResetForTests();
-    }
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
-    }
-    hom::HOMRoom* EnterHall() {
-        if (!harness->Start())
-            return nullptr;
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (!start)
-            return nullptr;
-        Click(start->GetPos().x + start->GetSize().x * 0.5f, start->GetPos().y + start->GetSize().y * 0.5f);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
-        if (!Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('rm002')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
-    }
-    void Click(float x, float y) {
-        harness->MoveMouse(x, y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        harness->Button(0, false);
-    }
     void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
 
     // The room's effect items whose effect runs the record of that name.
@@ -78,13 +26,10 @@ protected:
         }
         return found;
     }
-
-    std::unique_ptr<PlainSysOpt> hooks;
-    std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
 };
 
 TEST_F(EffectsInHall, APosterLookTracesItsEdgeAndRingsTheSafe) {
-    hom::HOMRoom* room = EnterHall();
+    hom::HOMRoom* room = EnterRoom("rm002");
     ASSERT_NE(room, nullptr);
     ASSERT_EQ(room->name, "rm002");
     hom::HOMItem* poster = room->items.FindByName("rm002_poster");

@@ -3,6 +3,7 @@
 // checksum.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,37 @@ TEST_F(RoomFxPictureTest, APageTurnsFromTheUprightOldLookToTheNewOne) {
     px = Draw();
     EXPECT_EQ(At(px, 700, 250), kGreen) << "the new look once the page has turned";
     EXPECT_EQ(At(px, 700, 500), kYellow);
+}
+
+// The tea room's calendar from the built sample pictures, turned by the spec its click runs: halfway, the
+// old leaf's red month band is still at its top on the right half.
+TEST_F(RoomFxPictureTest, TheSampleCalendarTurnsWithItsOldLeafUpright) {
+    const std::filesystem::path built = std::filesystem::path(ENGINE_BINARY_DIR) / "content/rm004";
+    std::filesystem::create_directories("rm004");
+    for (const char* name : {"wall.png", "calendar.png", "calendar_next.png"}) {
+        ASSERT_TRUE(std::filesystem::exists(built / name)) << name;
+        std::filesystem::copy_file(built / name, std::filesystem::path("rooms") / name);
+        std::filesystem::copy_file(built / name, std::filesystem::path("rm004") / name);
+    }
+    WriteRooms({{"tea",
+                 "Layers = {\n"
+                 "  { Name = 'rm004_wall', Image = 'wall.png', X = 0, Y = 0, Width = 1024, Height = 768,"
+                 "    ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },\n"
+                 "  { Name = 'rm004_calendar', Image = 'calendar.png', X = 450, Y = 190, Width = 110,"
+                 "    Height = 150, ImageWidth = 110, ImageHeight = 150, LayerID = 60 },\n"
+                 "}\n",
+                 ""}});
+    hom::HOMRoom tea;
+    ASSERT_TRUE(tea.Load("tea"));
+    ASSERT_NE(tea.AddRoomEffect("pageflip[rm004_calendar,rm004/calendar_next.png]"), nullptr);
+    tea.Update(0.5f);
+    ASSERT_FALSE(tea.GetRoomEffects().empty());
+    const std::vector<uint32_t> px = Frame([&] { tea.Render(math::Vec2(0.0f, 0.0f), 1.0f); });
+    const uint32_t band = At(px, 550, 220);
+    const uint32_t margin = At(px, 550, 334);
+    EXPECT_GT(Red(band), Green(band) + 60) << "the month band at the top";
+    EXPECT_GT(Green(margin), 200) << "the leaf's pale foot at the bottom";
+    ExpectGolden("room_calendar_halfway", px);
 }
 
 TEST_F(RoomFxPictureTest, TheLightMapBrightensTheScreenUnderThePointerOnly) {

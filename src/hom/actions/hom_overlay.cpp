@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "hom/actions/hom_overlay_anims.h"
+#include "hom/actions/hom_overlay_effects.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 
@@ -34,8 +35,8 @@ HOMOverlay::HOMOverlay(const std::string& overlayName, HOMRoom* overlayOwner)
 
 HOMOverlay::~HOMOverlay() = default;
 
-std::unique_ptr<HOMOverlayEffect> HOMOverlay::CreateEffect(const std::string&) {
-    return nullptr;
+std::unique_ptr<HOMOverlayEffect> HOMOverlay::CreateEffect(const std::string& effectName) {
+    return HOMOverlayEffectFactory::Instance().Create(effectName, this);
 }
 
 void HOMOverlay::Open(const std::string& animationName, const std::string& effectName) {

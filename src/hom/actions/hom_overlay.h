@@ -46,18 +46,29 @@ private:
     bool finished = false;
 };
 
-// The backdrop effect of an overlay (shadow, blur); deleted once stopped and finished.
+// The backdrop effect of an overlay (shadow, blur), made by HOMOverlayEffectFactory; the overlay
+// deletes it once it is stopped and finished.
 class HOMOverlayEffect {
 public:
+    explicit HOMOverlayEffect(HOMOverlay* owner) : overlay(owner) {}
     virtual ~HOMOverlayEffect() = default;
-    virtual void Start() {}
-    virtual void Stop() {}
+    HOMOverlayEffect(const HOMOverlayEffect&) = delete;
+    HOMOverlayEffect& operator=(const HOMOverlayEffect&) = delete;
+
+    virtual void Start() = 0;
+    virtual void Stop() { finished = true; }
     virtual void Tick(float /*step*/) {}
-    virtual void Render(const math::Vec2& /*offset*/, float /*scale*/) {}
+    // False when nothing could be drawn.
+    virtual bool Render(const math::Vec2& offset, float scale) = 0;
     virtual bool IsBusy() const { return false; }
-    virtual bool IsFinished() const { return true; }
+    bool IsFinished() const { return finished; }
     virtual bool NeedsSceneBelow() const { return true; }
     virtual bool DrawsWhileAnimating() const { return false; }
+
+    HOMOverlay* overlay = nullptr;
+    // The text in brackets of the effect's name.
+    std::string argument;
+    bool finished = false;
 };
 
 class HOMOverlay {
@@ -112,6 +123,8 @@ public:
     HOMRoom* owner = nullptr;
     math::Vec2 position;
     float scale = 1.0f;
+    // What the overlay covers, in screen units; the drop shadow frames it.
+    math::Vec2 size{1.0f, 1.0f};
     std::unique_ptr<HOMOverlayAnim> animation;
     std::unique_ptr<HOMOverlayEffect> effect;
     bool open = false;
@@ -123,7 +136,7 @@ public:
     bool flag = false;
 
 protected:
-    // The overlay effect of that name; none until overlay effects exist.
+    // The overlay effect of that spec from HOMOverlayEffectFactory; none for an unknown name.
     virtual std::unique_ptr<HOMOverlayEffect> CreateEffect(const std::string& effectName);
 
 private:

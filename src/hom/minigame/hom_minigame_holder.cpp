@@ -733,6 +733,9 @@ bool HOMMinigameOverlay::Open(const std::string& gameName, bool withEditor) {
     }
     if (holder->game) {
         position = holder->game->playMin;
+        const math::Vec2 extent = holder->game->playMax - holder->game->playMin;
+        if (extent.x > 0.0f && extent.y > 0.0f)
+            size = extent;
         holder->game->openEditorOnStart = withEditor;
     }
     return true;

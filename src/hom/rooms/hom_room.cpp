@@ -649,6 +649,11 @@ static bool EditorsEnabled() {
     return hooks && hooks->IsEditorEnabled();
 }
 
+// The background scene that the developer's keys and mouse work on: none unless the editors are on.
+static background::BGScene* EditedScene(const HOMRoom& room) {
+    return EditorsEnabled() ? room.GetSelectedBGScene() : nullptr;
+}
+
 void HOMRoom::OnKeyDown(int key) {
     if (!EditorsEnabled())
         return;
@@ -683,16 +688,13 @@ void HOMRoom::OnKeyDown(int key) {
 }
 
 void HOMRoom::OnKeyHeld(int key) {
-    if (!EditorsEnabled())
-        return;
-    if (background::BGScene* scene = GetSelectedBGScene())
+    if (background::BGScene* scene = EditedScene(*this))
         scene->ForwardKey(key);
 }
 
 void HOMRoom::OnClick(int button, const math::Vec2& pos) {
-    if (EditorsEnabled())
-        if (background::BGScene* scene = GetSelectedBGScene())
-            scene->OnMouseDown(button, pos);
+    if (background::BGScene* scene = EditedScene(*this))
+        scene->OnMouseDown(button, pos);
     if (particleEditor)
         particleEditor->OnClick(button, pos);
 }
@@ -703,25 +705,22 @@ void HOMRoom::OnPress(int button, const math::Vec2& pos) {
 }
 
 void HOMRoom::OnMouseMove(const math::Vec2& previous, const math::Vec2& pos) {
-    if (EditorsEnabled())
-        if (background::BGScene* scene = GetSelectedBGScene())
-            scene->OnMouseMove(previous, pos);
+    if (background::BGScene* scene = EditedScene(*this))
+        scene->OnMouseMove(previous, pos);
     if (particleEditor)
         particleEditor->OnMouseMove(previous, pos);
 }
 
 void HOMRoom::OnWheel(int direction, const math::Vec2& pos) {
-    if (EditorsEnabled())
-        if (background::BGScene* scene = GetSelectedBGScene())
-            scene->OnMouseWheel(direction, pos);
+    if (background::BGScene* scene = EditedScene(*this))
+        scene->OnMouseWheel(direction, pos);
     if (particleEditor)
         particleEditor->OnWheel(direction, pos);
 }
 
 void HOMRoom::OnRelease(int button, const math::Vec2& pos) {
-    if (EditorsEnabled())
-        if (background::BGScene* scene = GetSelectedBGScene())
-            scene->OnMouseUp(button, pos);
+    if (background::BGScene* scene = EditedScene(*this))
+        scene->OnMouseUp(button, pos);
     if (particleEditor)
         particleEditor->OnRelease(button, pos);
     if (IsEditorActive() || particleEditor || inputBlocked)
@@ -850,26 +849,24 @@ HOMItemEffect* HOMRoom::FindRoomEffect(const std::string& kindName, const void* 
     return nullptr;
 }
 
+// Gracefully, or at once: the next update removes a finished effect.
+static void StopRoomEffect(HOMItemEffect& effect, bool now) {
+    if (now)
+        effect.finished = true;
+    else
+        effect.End();
+}
+
 void HOMRoom::StopRoomEffects(const std::string& kindName, bool now) {
-    for (const auto& effect : effects) {
-        if (!SameNoCase(effect->GetKindName(), kindName))
-            continue;
-        if (now)
-            effect->finished = true;
-        else
-            effect->End();
-    }
+    for (const auto& effect : effects)
+        if (SameNoCase(effect->GetKindName(), kindName))
+            StopRoomEffect(*effect, now);
 }
 
 void HOMRoom::StopRoomEffectOf(const void* object, bool now) {
-    for (const auto& effect : effects) {
-        if (!object || effect->GetEffectObject() != object)
-            continue;
-        if (now)
-            effect->finished = true;
-        else
-            effect->End();
-    }
+    for (const auto& effect : effects)
+        if (object && effect->GetEffectObject() == object)
+            StopRoomEffect(*effect, now);
 }
 
 HOMItemTransition* HOMRoom::CreateItemTransition(HOMItem* item, const std::string& kind) {
