@@ -74,6 +74,67 @@ Actions = {
     { Name = "rm001_door_opened", Action = "SET_KEYWORD", Var1 = "rm001_door_open" },
     { Name = "rm001_lever_moved", Action = "SET_KEYWORD", Var1 = "rm001_lever_pulled" },
     { Name = "rm001_jar_shaken", Action = "SET_KEYWORD", Var1 = "rm001_jar_emptied" },
+    -- The story's flow. Taking the note opens the journal on its first pages; the code card adds its
+    -- page to it.
+    { Name = "rm001_note_read", Action = "SHOW_JOURNAL", Var1 = "jn001", Var2 = "1-2" },
+    { Name = "rm001_codecard_found", Action = "ADD_JOURNAL", Var1 = "jn002" },
+    { Name = "rm001_codecard_found", Action = "ADD_INVENTORY" },
+    { Name = "rm001_codecard_found", Action = "TRIGGER_SOUND", Var1 = "GENERIC_ITEM_PICKUP", Var2 = "event" },
+    -- The bench asks whether to rest; each answer runs its own list.
+    { Name = "rm001_bench_ask", Action = "START_YESNO", Var1 = "ASK_REST_BENCH", Var2 = "rm001_bench_rest",
+      Var3 = "rm001_bench_leave" },
+    { Name = "rm001_bench_rest", Action = "SET_KEYWORD", Var1 = "rm001_bench_rested" },
+    { Name = "rm001_bench_rest", Action = "ADD_ROOMFX", Var1 = "snow[rm001_sleet]" },
+    { Name = "rm001_bench_rest", Action = "SET_TOOLTIP", Var1 = "BENCH_RESTED_TXT", Var2 = "3" },
+    { Name = "rm001_bench_leave", Action = "REMOVE_ROOMFX", Var1 = "snow" },
+    { Name = "rm001_bench_leave", Action = "CLEAR_TOOLTIP" },
+    -- The switch box: open only once the note is read; a second try closes a running one.
+    { Name = "rm001_switchbox_try", Action = "TEST_KEYWORD", Var1 = "rm001_note_taken", Var2 = "rm001_open_switchbox",
+      Var3 = "rm001_switchbox_locked" },
+    { Name = "rm001_switchbox_locked", Action = "START_PROMPT", Var1 = "SWITCHBOX_LOCKED_TXT[FETTLE_NAME]" },
+    { Name = "rm001_switchbox_leave", Action = "CLOSE_MINIGAME", Var1 = "mg001a" },
+    -- The lever and the mirror report their state; the code card is only there once the mirror broke.
+    { Name = "rm001_lever_check", Action = "TEST_STATE", Var1 = "rm001_lever", Var2 = "rm001_lever_right",
+      Var3 = "rm001_lever_wrong" },
+    { Name = "rm001_lever_right", Action = "SET_KEYWORD", Var1 = "rm001_lever_set", Var2 = "1", Var3 = "1" },
+    { Name = "rm001_lever_right", Action = "COMMIT_KEYWORDS", Var1 = "1" },
+    { Name = "rm001_lever_wrong", Action = "CLEAR_KEYWORDS", Var1 = "1" },
+    { Name = "rm001_mirror_check", Action = "TEST_ITEM", Var1 = "rm001_codecard", Var2 = "rm001_codecard_hint" },
+    { Name = "rm001_codecard_hint", Action = "HINT_WIDGET", Var1 = "plain_game", Var2 = "hintbtn" },
+    -- The cat idles one of two ways, now and then with a stretch.
+    { Name = "rm001_cat_idle", Action = "RANDOM_ACTION", Var1 = "rm001_cat_wake", Var2 = "rm001_cat_settle",
+      Var3 = "rm001_cat_purr" },
+    { Name = "rm001_cat_purr", Action = "TRIGGER_SOUND", Var1 = "cat_purr" },
+    -- The booking hall's safe wants the code card; opening it hands over the amber lens.
+    { Name = "rm002_safe_try", Action = "TEST_INVENTORY", Var1 = "codecard", Var2 = "rm002_safe_open",
+      Var3 = "rm002_safe_need_code" },
+    { Name = "rm002_safe_need_code", Action = "SET_TOOLTIP", Var1 = "SAFE_NEED_CODE" },
+    { Name = "rm002_safe_open", Action = "TEMP_REMOVE_INVENTORY", Var1 = "codecard" },
+    { Name = "rm002_safe_open", Action = "START_MINIGAME", Var1 = "mg002a" },
+    { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
+    { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
+    { Name = "mg002a_done", Action = "CLEAR_MOUSE" },
+    { Name = "rm003_lens_spare", Action = "ADD_INVENTORY_INSTANT", Var1 = "lens" },
+    -- The signal box's diagram is a puzzle; the tea room's talk and the story's opening.
+    { Name = "rm003_diagram_check", Action = "TEST_PUZZLE", Var1 = "rm003_diagram", Var2 = "rm003_diagram_done" },
+    { Name = "rm003_diagram_done", Action = "ROOM_ACTION", Var1 = "rm001", Var2 = "rm001_lever_right", Var3 = "1" },
+    { Name = "rm004_ivy_talk", Action = "START_DIALOG", Var1 = "dlg_ivy_01", Var2 = "rm004_ivy_after" },
+    { Name = "rm004_ivy_after", Action = "END_DIALOG", Var1 = "dlg_ivy_01" },
+    { Name = "rm004_ivy_after", Action = "START_STORY", Var1 = "slide_scene_001", Var2 = "go_rm001" },
+    -- The tea room's stories: the counter asks whether to hear how the halt came to be and tells it as a
+    -- slideshow; the dresser's lantern viewer shows the mail going through, and the first time Pip's tin
+    -- gives a spare fuse.
+    { Name = "rm004_counter_ask", Action = "START_YESNO", Var1 = "ASK_TEA_STORY", Var2 = "rm004_story_tell",
+      Var3 = "rm004_story_later" },
+    { Name = "rm004_story_tell", Action = "START_STORY", Var1 = "slide_scene_001", Var2 = "rm004_story_told" },
+    { Name = "rm004_story_told", Action = "SET_KEYWORD", Var1 = "rm004_story_heard" },
+    -- An id of its own: the play screen treats id -1 as the hovered item's tooltip.
+    { Name = "rm004_story_later", Action = "SET_TOOLTIP", Var1 = "TEA_STORY_LATER", Var3 = "1" },
+    { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
+      Var3 = "fadein,fadeout" },
+    { Name = "rm004_mail_seen", Action = "TEST_KEYWORD", Var1 = "rm004_fuse_given", Var3 = "rm004_fuse_give" },
+    { Name = "rm004_fuse_give", Action = "ADD_REWARD", Var1 = "fuse", Var3 = "REWARD_FUSE" },
+    { Name = "rm004_fuse_give", Action = "SET_KEYWORD", Var1 = "rm004_fuse_given" },
     -- Room effects the player starts. The gas lamp turned down leaves the hall dark but for a hand lamp's
     -- light following the pointer, until the lamp comes up again.
     { Name = "rm002_gaslamp_down", Action = "ADD_ROOMFX", Var1 = "lighting" },

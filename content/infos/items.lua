@@ -9,7 +9,7 @@ Items = {
     { Name = "rm001_note", Description = "RM001_NOTE_DESC", Tooltip = "TT_NOTE", IsVisible = true,
       IsActive = true, ShowHint = true, IsGlowing = true, OnPickup = "rm001_note_pickup", GlowFX = "InnerGlow",
       SelectedFX = "SelectedSprite", HintID = "rm001_note", Keyword_Done = "rm001_note_taken",
-      Priority = 1 },
+      Priority = 1, OnUse = "rm001_note_read" },
     { Name = "rm001_umbrella", Tooltip = "TT_UMBRELLA", IsVisible = true, IsActive = true, ShowHint = true,
       IsSparkling = true, SparkleFX = "vfx_glint", AddInventory = "umbrella", GlowFX = "InnerGlow",
       SelectedFX = "SelectedSprite", Keyword_Delete = "umbrella_taken", Priority = 2 },
@@ -109,6 +109,14 @@ Items = {
     { Name = "rm004_calendar", Cursor = "hand", Tooltip = "TT_CALENDAR", IsVisible = true, IsActive = true,
       OnUse = "rm004_calendar_turn", Keyword_Hide = "rm004_calendar_turned" },
     { Name = "rm004_calendar_next", IsVisible = false, IsActive = false, Keyword_Visible = "rm004_calendar_turned" },
+    -- The platform's bench: sitting on it brings the sleet down until the player gets up.
+    { Name = "rm001_bench", Cursor = "hand", Tooltip = "TT_BENCH", IsVisible = true, IsActive = true,
+      OnUse = "rm001_bench_ask" },
+    -- Ivy's counter offers the halt's story; the dresser's lantern viewer shows the mail going through.
+    { Name = "rm004_counter", Cursor = "hand", Tooltip = "TT_TEA_COUNTER", IsVisible = true, IsActive = true,
+      OnUse = "rm004_counter_ask" },
+    { Name = "rm004_dresser", Cursor = "magnify", Tooltip = "TT_DRESSER", IsVisible = true, IsActive = true,
+      OnUse = "rm004_dresser_look" },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",

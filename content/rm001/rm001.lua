@@ -44,6 +44,8 @@ Layers = {
       ImageWidth = 80, ImageHeight = 110, LayerID = 15 },
     { Name = "rm001_it006_mirror", Image = "mirror.png", X = 1180, Y = 260, Width = 110, Height = 110,
       ImageWidth = 110, ImageHeight = 110, LayerID = 15 },
+    { Name = "rm001_bench", Image = "bench.png", X = 540, Y = 460, Width = 170, Height = 80,
+      ImageWidth = 170, ImageHeight = 80, LayerID = 14 },
     { Name = "rm001_umbrella", Image = "umbrella.png", X = 900, Y = 430, Width = 60, Height = 200,
       ImageWidth = 60, ImageHeight = 200, LayerID = 12 },
     { Name = "rm001_note", Image = "note.png", X = 420, Y = 560, Width = 70, Height = 50,

@@ -34,3 +34,8 @@ calendar "DEC" "14" '#8E2F25' "$out/rm004/calendar_next.png"
 mkdir -p "$out/rm001"
 im -size 64x24 xc:none -fill 'rgba(235,240,255,0.9)' -draw "ellipse 32,12 18,7 0,360" -blur 0x2 \
     "PNG32:$out/rm001/puddle_moon.png"
+# The platform's bench, where the player can sit and watch the sleet come down.
+im -size 170x80 xc:none -stroke '#1E1A14' -strokewidth 2 -fill '#6B4A2B' -draw "rectangle 4,22 165,34" \
+    -draw "rectangle 4,6 165,16" -draw "rectangle 2,40 167,50" -fill '#2B2B30' -draw "rectangle 14,50 24,78" \
+    -draw "rectangle 146,50 156,78" -draw "rectangle 14,4 20,40" -draw "rectangle 150,4 156,40" \
+    "PNG32:$out/rm001/bench.png"

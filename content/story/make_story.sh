@@ -1,8 +1,9 @@
 #!/bin/sh
 # Makes the story slideshow's and the widget gallery's pictures (ImageMagick), sounds and music (SoX)
 # and the gallery's clip (ffmpeg): make_story.sh <content folder>.
-# Writes <folder>/story/*, <folder>/gallery/*, the story panel's pictures under <folder>/ui_img/,
-# <folder>/sounds/vo_story_01.wav, story_whistle.wav and <folder>/music/theme_night.ogg.
+# Writes <folder>/story/*, <folder>/gallery/*, <folder>/cutscenes/vid_mail.avi, the story panel's
+# pictures under <folder>/ui_img/, <folder>/sounds/vo_story_01.wav, story_whistle.wav and
+# <folder>/music/theme_night.ogg.
 set -eu
 out=${1:?usage: make_story.sh <content folder>}
 story="$out/story"
@@ -132,6 +133,11 @@ im -size 128x16 xc:'#7A5B2E' -fill '#F3E6C4' -draw 'rectangle 44,5 84,6' -draw '
 # The movie widget's clip: three seconds of a test pattern with a running counter, Motion JPEG in AVI.
 ffmpeg -v error -y -f lavfi -i 'testsrc=size=160x120:rate=15' -t 3 \
     -c:v mjpeg -q:v 5 -pix_fmt yuvj420p -an -f avi "$gallery/clip.avi"
+# The video story's clip: two seconds of the night sky drifting to the mail's lamp light.
+mkdir -p "$out/cutscenes"
+ffmpeg -v error -y -f lavfi \
+    -i 'gradients=size=320x240:rate=15:c0=0x0b1020:c1=0x2c3444:c2=0xc9a45c:nb_colors=3:speed=0.05' -t 2 \
+    -c:v mjpeg -q:v 5 -pix_fmt yuvj420p -an -f avi "$out/cutscenes/vid_mail.avi"
 
 # --- Sounds and music ------------------------------------------------------------------------------
 # The voice-over: no speech, a soft hummed phrase of a few notes.

@@ -124,3 +124,20 @@ badge() { # language folder, text
 }
 badge english EN
 badge french FR
+
+# The journal: page pictures on parchment, and the goal pictures and history marks.
+parchment() { # file, caption
+    im -size 256x192 gradient:'#F6EBCF'-'#DCC79A' -fill none -stroke '#7A5B2E' -strokewidth 3 \
+        -draw "rectangle 4,4 251,187" -font "$serif" -pointsize 22 -fill '#3B2A14' -stroke none \
+        -gravity center -annotate +0+0 "$2" "PNG32:$img/$1.png"
+}
+parchment jn001_check_001 'Lamps: check'
+parchment jn001_check_002 'Signal: check'
+parchment jn002_codecard 'Code 7295'
+im -size 128x128 xc:none -fill '#F3D27A' -stroke '#7A5B2E' -strokewidth 4 -draw "circle 64,56 64,20" \
+    -fill '#7A5B2E' -draw "rectangle 52,92 76,118" "PNG32:$img/goal_lamp.png"
+im -size 32x32 xc:none -fill '#4C8A3C' -stroke '#F3E6C4' -strokewidth 2 -draw "circle 16,16 16,3" \
+    -stroke '#F3E6C4' -strokewidth 3 -draw "line 9,16 14,22" -draw "line 14,22 24,10" \
+    "PNG32:$img/btn_goal_complete.png"
+im -size 32x32 xc:none -fill '#8A6A3C' -stroke '#F3E6C4' -strokewidth 2 -draw "circle 16,16 16,3" \
+    "PNG32:$img/btn_goal_incomplete.png"

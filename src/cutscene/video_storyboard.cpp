@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "cutscene/avi_video.h"
 #include "cutscene/video.h"
 #include "cutscene/video_cache.h"
 #include "foundation/log.h"
@@ -92,7 +93,10 @@ void VideoStoryboard::ShowPage() {
     const Page* page = GetCurrentPage();
     if (!page || page->video.empty())
         return;
-    video = VideoCache::Instance().Acquire("cutscenes/" + page->video + ".lua");
+    // A page names a cut-scene file by its bare name, or a clip by its file name.
+    const std::string path =
+        AviVideo::IsAviPath(page->video) ? "cutscenes/" + page->video : "cutscenes/" + page->video + ".lua";
+    video = VideoCache::Instance().Acquire(path);
     if (video)
         video->SetLooping(!page->autoAdvance);
 }

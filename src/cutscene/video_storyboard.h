@@ -1,7 +1,8 @@
 #pragma once
 // A slideshow of cut-scene videos: a chain of pages from infos/video_storyboard.lua (global array
 // "VideoStoryboard": Name, Video, Text, ShowUI, AutoAdvance, Next), each playing its video in the story
-// panel. An auto-advancing page moves on when its video has played to its end.
+// panel (a cut-scene file "cutscenes/<Video>.lua", or a clip "cutscenes/<Video>" when Video names an AVI
+// file). An auto-advancing page moves on when its video has played to its end.
 #include <memory>
 #include <string>
 #include <vector>

@@ -21,6 +21,7 @@
 #include "hom/actions/hom_item_transition.h"
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_profile_data.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -118,6 +119,19 @@ protected:
     hom::HOMRoom* EnterRoom(const std::string& name) {
         if (!harness->Start())
             return nullptr;
+        return EnterPlayAndRoom(name);
+    }
+
+    // As EnterRoom, for a player: a profile is made first, and with it the inventory and the journal.
+    hom::HOMRoom* EnterRoomAsPlayer(const std::string& name, const std::string& player = "wren") {
+        if (!harness->Start() || !HOMGameRMS::Instance() ||
+            !HOMGameRMS::Instance()->AddProfile(player, "english", ""))
+            return nullptr;
+        return EnterPlayAndRoom(name);
+    }
+
+    // From the started game into play, then to the room once its change has ended.
+    hom::HOMRoom* EnterPlayAndRoom(const std::string& name) {
         EnterPlay();
         if (::testing::Test::HasFatalFailure() || !Play())
             return nullptr;

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_game_actions.h"
 #include "hom/actions/hom_journal.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_reward_popup.h"
+#include "hom/actions/hom_story.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_sound_data.h"
 #include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "hom_actions/test_actions_support.h"
 
 namespace {
@@ -312,6 +319,139 @@ TEST_F(GameActionsTest, MessagesOfTheUIKeywords) {
     }
     for (hom::HOMAction* running : room->GetRunningActions())
         ADD_FAILURE() << "still running: " << running->name;
+}
+
+// A dialog that stays open until it is closed: the framework's own ends on its first tick, as no
+// dialog scene can be played.
+class HeldDialog : public hom::HOMDialogOverlay {
+public:
+    using HOMDialogOverlay::HOMDialogOverlay;
+    void Tick(float step) override { HOMOverlay::Tick(step); }
+};
+
+class DialogHooks : public rooms_test::TestSysOpt {
+public:
+    hom::HOMDialogOverlay* CreateDialogOverlay(hom::HOMRoom* owner,
+                                               const std::string& afterActions) override {
+        return new HeldDialog(owner, afterActions);
+    }
+};
+
+TEST_F(GameActionsTest, DialogsAreQueuedByTheirSceneAndEndedByIt) {
+    hooks.reset();
+    hooks = std::make_unique<DialogHooks>();
+    hom::HOMPopupManager& manager = hom::HOMPopupManager::Instance();
+    Run("START_DIALOG", "dlg_ivy", "PROBE[after]");
+    EXPECT_EQ(manager.GetQueuedCount(), 1u);
+    manager.Update(0.01f);
+    auto* dialog = dynamic_cast<hom::HOMDialogOverlay*>(
+        manager.FindOverlay("DLG_IVY", hom::HOMOverlay::kTypeDialog, nullptr));
+    ASSERT_NE(dialog, nullptr) << "found by its scene, whatever the letter case";
+    EXPECT_EQ(dialog->GetScene(), "dlg_ivy");
+    EXPECT_EQ(dialog->afterActions, "PROBE[after]");
+    EXPECT_TRUE(dialog->IsModal());
+
+    Run("END_DIALOG", "dlg_other");
+    EXPECT_FALSE(dialog->closed) << "another scene's end leaves it";
+    Run("END_DIALOG", "");
+    EXPECT_TRUE(dialog->closed) << "an empty name ends any dialog";
+}
+
+TEST_F(GameActionsTest, AStoryIsQueuedAsAModalOverlayOverTheRoom) {
+    hom::HOMPopupManager& manager = hom::HOMPopupManager::Instance();
+    Run("START_STORY", "intro", "PROBE[after]", "fadein; fadeout");
+    EXPECT_EQ(manager.GetQueuedCount(), 1u);
+    manager.Update(0.01f);
+    auto* story = dynamic_cast<hom::HOMStoryOverlay*>(
+        manager.FindOverlay("story", hom::HOMOverlay::kTypeStory, nullptr));
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->room, room.get());
+    EXPECT_EQ(story->spec, "intro");
+    EXPECT_EQ(story->afterActions, "PROBE[after]");
+    EXPECT_EQ(story->openAnimation, "fadein");
+    EXPECT_EQ(story->closeAnimation, "fadeout");
+    EXPECT_TRUE(manager.IsPausing()) << "modal";
+    // The fixture's room is not the pool's: the overlay, which follows only pool rooms, goes first.
+    hom::HOMPopupManager::ResetForTests();
+}
+
+TEST_F(GameActionsTest, RewardsGoToTheRewardPopupWithTheirCounts) {
+    hom::HOMRewardPopup& rewards = hom::HOMRewardPopup::Instance();
+    Run("ADD_REWARD", "key", "", "A KEY");
+    EXPECT_TRUE(rewards.IsShowing());
+    EXPECT_EQ(rewards.GetRecord(), ItemData::Instance().Find("key"));
+    Run("ADD_REWARD", "cup", "2");
+    EXPECT_EQ(rewards.GetQueuedCount(), 1u) << "behind the one showing";
+    rewards.Flush();
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory->FindEntry("cup"), nullptr);
+    EXPECT_EQ(inventory->FindEntry("cup")->count, 2);
+    EXPECT_FALSE(rewards.IsShowing());
+
+    WriteActions("{ Name = 't', Action = 'ADD_REWARD', Var1 = 'cup' },");
+    std::vector<hom::HOMAction*> made;
+    hom::HOMActionFactory::Instance().CreateActions(made, "t", nullptr, nullptr);
+    ASSERT_EQ(made.size(), 1u);
+    made[0]->Start();
+    delete made[0];
+    EXPECT_TRUE(Logged("Reward popup needs a valid room!"));
+}
+
+TEST_F(GameActionsTest, TriggerSoundPlaysANamedEventWhateverTheLetterCaseOfItsType) {
+    Write("infos/sounds.lua", "Sounds = {\n{ Name = 'BELL', Type = 'event', OnActivate = 'ding' },\n}\n");
+    SoundData::ResetForTests();
+    hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
+    sounds.SetSoundMap(nullptr, true);
+    auto rang = [&] {
+        for (const auto& call : sounds.GetCalls())
+            if (call.what == "PlaySound" && call.name == "ding")
+                return true;
+        return false;
+    };
+    for (const char* type : {"event", "EVENT", "Event"}) {
+        sounds.ClearCalls();
+        Run("TRIGGER_SOUND", "BELL", type);
+        EXPECT_TRUE(rang()) << type;
+    }
+    // Any other type goes to the music manager by the sound's own name, not to the event.
+    for (const char* type : {"sting", "instant", ""}) {
+        sounds.ClearCalls();
+        Run("TRIGGER_SOUND", "BELL", type);
+        EXPECT_FALSE(rang()) << type;
+    }
+    SoundData::ResetForTests();
+}
+
+class SetPiece : public puzzle::PuzzleObject {
+public:
+    explicit SetPiece(bool correct) : correct(correct) {}
+    bool IsCorrect() const override { return correct; }
+    bool correct;
+};
+
+TEST_F(GameActionsTest, APuzzleTestAsksWhetherThePuzzleIsSolved) {
+    // {the pieces and whether each is in place, whether a puzzle is loaded, the list run}
+    struct Case {
+        std::vector<bool> pieces;
+        bool loaded;
+        const char* started;
+    };
+    const Case cases[] = {{{}, false, "no"}, {{true, false}, true, "no"}, {{true, true}, true, "yes"}};
+    auto* dial = new hom::HOMPuzzleItem(room.get());
+    dial->Init("dial", "", 0, 0, 10, 10, 0, "");
+    room->items.Add(dial);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces.size());
+        dial->puzzle.reset();
+        if (c.loaded) {
+            dial->puzzle = std::make_unique<puzzle::PuzzleSystem>();
+            for (bool correct : c.pieces)
+                dial->puzzle->objects.push_back(std::make_unique<SetPiece>(correct));
+        }
+        Probe::Lines().clear();
+        Run("TEST_PUZZLE", "dial", "PROBE[yes]", "PROBE[no]");
+        EXPECT_EQ(Started(), (std::vector<std::string>{c.started}));
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Overlays as a player meets them in the running sample game: the counter's scene zooming out of the
-// counter and back into it, a story that a key ends, and rewards announced one after another while
-// their items fly to the inventory.
+// counter and back into it, a story paged with its buttons, a story that a key ends, and rewards
+// announced one after another while their items fly to the inventory.
 #include <string>
 #include <vector>
 
@@ -54,20 +54,6 @@ protected:
         const hom::HOMInventoryEntry* entry = inventory ? inventory->FindEntry(item) : nullptr;
         return entry ? entry->count - entry->pendingCount : 0;
     }
-    // As EnterRoom, with a profile, so that the game has an inventory.
-    hom::HOMRoom* EnterRoomAsPlayer(const std::string& name) {
-        if (!harness->Start() || !HOMGameRMS::Instance() ||
-            !HOMGameRMS::Instance()->AddProfile("wren", "english", ""))
-            return nullptr;
-        EnterPlay();
-        if (::testing::Test::HasFatalFailure() || !Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
-    }
     // Frames until the test holds or the limit passes.
     template <typename Test> bool Until(Test&& test, int limit = 300) {
         for (int i = 0; i < limit && !test(); ++i)
@@ -103,6 +89,58 @@ TEST_F(OverlaysInGame, TheCounterSceneZoomsOutOfTheCounterAndBackIntoIt) {
     EXPECT_FALSE(zoom->opening);
     EXPECT_NEAR(zoom->endPos.x, centre.x, 1e-5f) << "back into the counter";
     EXPECT_TRUE(Until([&] { return Popups().GetEntries().empty(); }, 60));
+}
+
+TEST_F(OverlaysInGame, AStoryPlaysPageByPageAndASkipEndsItThenItsListRunsOnce) {
+    hom::HOMRoom* room = EnterRoom("rm002");
+    ASSERT_NE(room, nullptr);
+    auto* story = new hom::HOMStoryOverlay(room);
+    story->Setup("slide_scene_001", "STORY_PROBE[after]", "fadein, fadeout");
+    EXPECT_EQ(story->openAnimation, "fadein");
+    EXPECT_EQ(story->closeAnimation, "fadeout");
+    HOMPopupManager::Instance().QueueOverlay(story, true, "", "");
+    harness->Frames(2);
+
+    hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
+    ASSERT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.GetStoryName(), "slide_scene_001");
+    auto* step = dynamic_cast<hom::HOMStoryboardStep*>(player.GetStep());
+    ASSERT_NE(step, nullptr) << "no type: storyboard pages";
+    ASSERT_NE(player.panel, nullptr);
+    ASSERT_NE(player.rightButton, nullptr);
+    ASSERT_NE(player.skipButton, nullptr);
+    ASSERT_TRUE(Until([&] { return !story->animating && !step->IsBusy(); }, 120));
+    ASSERT_NE(step->storyboard->GetCurrentPage(), nullptr);
+    EXPECT_EQ(step->storyboard->GetCurrentPage()->name, "slide_scene_001");
+    EXPECT_TRUE(player.panel->visible);
+
+    hom::HOMStoryPlayer::Instance().Start("slide_scene_001_halt");
+    EXPECT_EQ(player.GetStoryName(), "slide_scene_001") << "a second start while a story plays is ignored";
+
+    // Clicks in the first half second do nothing; the guard runs from the end of the opening.
+    Click(Middle(player.rightButton));
+    EXPECT_EQ(step->storyboard->GetCurrentPage()->name, "slide_scene_001");
+    ASSERT_TRUE(Until([&] { return !player.ClickGuardRunning(); }, 60));
+    Click(Middle(player.rightButton));
+    EXPECT_TRUE(Until([&] {
+        const gameflow::Storyboard::Page* page = step->storyboard->GetCurrentPage();
+        return page && page->name == "slide_scene_001_moor";
+    }));
+    EXPECT_TRUE(StoryProbe::Runs().empty());
+    // The buttons answer once the page has come in.
+    ASSERT_TRUE(Until([&] { return !step->storyboard->IsBusy(); }, 120));
+    Click(Middle(player.leftButton));
+    EXPECT_TRUE(Until([&] {
+        const gameflow::Storyboard::Page* page = step->storyboard->GetCurrentPage();
+        return page && page->name == "slide_scene_001";
+    }));
+    ASSERT_TRUE(Until([&] { return !step->storyboard->IsBusy(); }, 120));
+
+    Click(Middle(player.skipButton));
+    ASSERT_TRUE(Until([&] { return Popups().GetEntries().empty(); }, 120));
+    EXPECT_EQ(StoryProbe::Runs(), (std::vector<std::string>{"after"}));
+    EXPECT_FALSE(player.IsActive());
+    EXPECT_FALSE(player.panel->visible);
 }
 
 TEST_F(OverlaysInGame, AKeyEndsTheStoryAndTheOverlayClosesOnItsNextTick) {

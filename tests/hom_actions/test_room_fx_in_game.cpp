@@ -1,7 +1,7 @@
 // Room item effects as a player meets them in the running sample game: the platform's puddle shows the
 // moon's reflection behind it, the booking hall's gas lamp leaves a light following the pointer, the tea
-// room's calendar turns its page and staying by the kettle blurs and stills the room until its question
-// sends the player on.
+// room's calendar turns its page, staying by the kettle blurs and stills the room until its question
+// sends the player on, and a rest on the platform's bench brings the sleet down.
 #include <string>
 
 #include "app/in_game_fixture.h"
@@ -9,6 +9,7 @@
 #include "hom/actions/hom_item_effect_kinds.h"
 #include "hom/actions/hom_room_water.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_scene_data.h"
 #include "hom/rooms/hom_item.h"
 #include "scene/vfx_blur.h"
 #include "scene/vfx_lighting.h"
@@ -36,20 +37,6 @@ protected:
         return effect && !effect->finished ? dynamic_cast<Kind*>(effect) : nullptr;
     }
     void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
-    // As EnterRoom, with a profile, so that the story's keywords are kept.
-    hom::HOMRoom* EnterRoomAsPlayer(const std::string& name) {
-        if (!harness->Start() || !HOMGameRMS::Instance() ||
-            !HOMGameRMS::Instance()->AddProfile("wren", "english", ""))
-            return nullptr;
-        EnterPlay();
-        if (::testing::Test::HasFatalFailure() || !Play())
-            return nullptr;
-        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
-        harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
-    }
     // Frames until the test holds or the limit passes.
     template <typename Test> bool Until(Test&& test, int limit = 120) {
         for (int i = 0; i < limit && !test(); ++i)
@@ -177,6 +164,33 @@ TEST_F(RoomFxInGame, StayingByTheKettleBlursAndStillsTheRoomUntilTheKettleAsksAg
     Answer("NoWidget");
     EXPECT_EQ(room->FindRoomEffect("blur", nullptr), nullptr);
     EXPECT_GT(counter->updates, still) << "the room runs again";
+    ExpectCleanLog();
+}
+
+TEST_F(RoomFxInGame, ARestOnThePlatformBenchBringsTheSleetDownUntilThePlayerGetsUp) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm001");
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->name, "rm001");
+    hom::HOMItem* bench = room->items.FindByName("rm001_bench");
+    ASSERT_NE(bench, nullptr);
+    EXPECT_EQ(room->FindRoomEffect("snow", nullptr), nullptr);
+
+    Click(Middle(room, bench));
+    Answer("YesWidget");
+    harness->Frames(2);
+    auto* snow = Running<hom::HOMItemEffectSnow>(room, "snow");
+    ASSERT_NE(snow, nullptr);
+    ASSERT_NE(snow->record, nullptr) << "the sleet's record";
+    EXPECT_EQ(snow->record->Name, "rm001_sleet");
+    ASSERT_NE(snow->snow, nullptr);
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm001_bench_rested"));
+    Run(2.0f);
+    EXPECT_EQ(Running<hom::HOMItemEffectSnow>(room, "snow"), snow) << "it keeps falling";
+
+    Click(Middle(room, bench));
+    Answer("NoWidget");
+    harness->Frames(2);
+    EXPECT_EQ(Running<hom::HOMItemEffectSnow>(room, "snow"), nullptr) << "getting up ends it";
     ExpectCleanLog();
 }
 

@@ -138,8 +138,8 @@ TEST_F(RoomFxPictureTest, APageTurnsFromTheUprightOldLookToTheNewOne) {
     EXPECT_EQ(At(px, 700, 500), kYellow);
 }
 
-// The tea room's calendar from the built sample pictures, turned by the spec its click runs: halfway, the
-// old leaf's red month band is still at its top on the right half.
+// The tea room's calendar from the built sample pictures, turned by the effect string its click runs:
+// halfway, the old leaf's red month band is still at its top on the right half.
 TEST_F(RoomFxPictureTest, TheSampleCalendarTurnsWithItsOldLeafUpright) {
     const std::filesystem::path built = std::filesystem::path(ENGINE_BINARY_DIR) / "content/rm004";
     std::filesystem::create_directories("rm004");

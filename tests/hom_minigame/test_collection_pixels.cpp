@@ -2,8 +2,6 @@
 // lands on the found area, where the room draws it again.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "../ui/ui_test_support.h"
 #include "foundation/random.h"
 #include "hom/rooms/hom_room.h"
@@ -21,24 +19,13 @@ class CollectionPixels : public CollectionFixture {
 protected:
     void SetUp() override {
         CollectionFixture::SetUp();
-        // A renderer of the test's own, gone with it: the games run later in this process make theirs.
-        graphics_test::PrepareGl();
-        auto owned = graphics_test::MakeGraphics(true);
-        if (!owned->Init() || !owned->CreateDevice(1024, 768, false, false)) {
+        g = renderer.Make();
+        if (g == nullptr) {
             return;
         }
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        screen::ResetScreenValues();
-        screen::SetScreenSize(1024, 768);
-        res::ResMan::ResetForTests();
-        Dx8Surface::ResetForTests();
-        Dx8Surface::RegisterSurfaceTypes();
         // Real 64 x 64 pictures in place of the empty entries.
         ui::SpriteSet::ResetForTests();
-        const std::vector<uint8_t> tga = ui_test::SolidTga(64, 64, kRed);
-        std::ofstream("shell.tga", std::ios::binary)
-            .write(reinterpret_cast<const char*>(tga.data()), long(tga.size()));
+        ui_test::WriteSolidTga("shell.tga", 64, 64, kRed);
         Write("sprites.lua", "Sprites = { { Name = 'shell', ImageFile = 'shell.tga', SpriteC = 1 } }");
         ui::LoadSpriteSetFile("sprites.lua");
         ASSERT_NE(ui::SpriteSet::Instance().Find("shell"), nullptr);
@@ -46,13 +33,8 @@ protected:
     void TearDown() override {
         games.clear();
         ui::SpriteSet::ResetForTests();
-        if (g != nullptr) {
-            // The next renderer registers the picture formats again.
-            res::ResMan::ResetForTests();
-            Dx8Surface::ResetForTests();
-            Graphics::DestroyInstance();
-            g = nullptr;
-        }
+        renderer.Drop();
+        g = nullptr;
         CollectionFixture::TearDown();
     }
     std::vector<uint32_t> Frame(TestCollection& game) {
@@ -64,6 +46,7 @@ protected:
     static uint32_t At(const std::vector<uint32_t>& px, const math::Vec2& p) {
         return px[size_t(p.y * 768.0f) * 1024 + size_t(p.x * 1024.0f)];
     }
+    ui_test::OwnRenderer renderer;
     Dx8Graphics* g = nullptr;
 };
 

@@ -2,8 +2,6 @@
 // dragged near the bar's free end attaches to it, its edge against the bar's.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "../ui/ui_test_support.h"
 #include "foundation/mouse.h"
 #include "hom/rooms/kinds/hom_sprite_item.h"
@@ -22,38 +20,21 @@ class ConstructorPixels : public ho_test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        graphics_test::PrepareGl();
-        auto owned = graphics_test::MakeGraphics(true);
-        if (!owned->Init() || !owned->CreateDevice(1024, 768, false, false)) {
+        g = renderer.Make();
+        if (g == nullptr) {
             return;
         }
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        screen::ResetScreenValues();
-        screen::SetScreenSize(1024, 768);
-        res::ResMan::ResetForTests();
-        Dx8Surface::ResetForTests();
-        Dx8Surface::RegisterSurfaceTypes();
-        WriteTga("square.tga", 64, 64, kRed);
-        WriteTga("bar.tga", 128, 64, kBlue);
+        ui_test::WriteSolidTga("square.tga", 64, 64, kRed);
+        ui_test::WriteSolidTga("bar.tga", 128, 64, kBlue);
         input::Mouse::Instance().OnButtonUp(input::Mouse::kLeft);
     }
     void TearDown() override {
         input::Mouse::Instance().OnButtonUp(input::Mouse::kLeft);
         games.clear();
         room.reset();
-        if (g != nullptr) {
-            res::ResMan::ResetForTests();
-            Dx8Surface::ResetForTests();
-            Graphics::DestroyInstance();
-            g = nullptr;
-        }
+        renderer.Drop();
+        g = nullptr;
         SceneFixture::TearDown();
-    }
-    static void WriteTga(const char* path, int w, int h, uint32_t colour) {
-        const std::vector<uint8_t> tga = ui_test::SolidTga(w, h, colour);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(tga.data()), long(tga.size()));
     }
     hom::HOMItem* Sprite(const std::string& name, const std::string& image, int x, int y, int w, int h) {
         auto* item = new hom::HOMSpriteItem(room.get());
@@ -78,6 +59,7 @@ protected:
         }
         game.Tick(0.02f);
     }
+    ui_test::OwnRenderer renderer;
     Dx8Graphics* g = nullptr;
 };
 

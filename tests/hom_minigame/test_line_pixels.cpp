@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "../ui/ui_test_support.h"
 #include "graphics/dx8_graphics.h"
@@ -22,11 +21,6 @@ constexpr uint32_t kGrey = 0xFF808080u;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-void WriteTga(const std::string& path, int w, int h, uint32_t argb) {
-    const std::vector<uint8_t> tga = ui_test::SolidTga(w, h, argb);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), long(tga.size()));
-}
-
 // Each channel within one step of the expected colour.
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -43,22 +37,14 @@ class LinePixels : public LinksFixture {
 protected:
     void SetUp() override {
         LinksFixture::SetUp();
-        graphics_test::PrepareGl();
-        auto owned = graphics_test::MakeGraphics(true);
-        if (!owned->Init() || !owned->CreateDevice(1024, 768, false, false)) {
+        g = renderer.Make();
+        if (g == nullptr) {
             return;
         }
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        screen::ResetScreenValues();
-        screen::SetScreenSize(1024, 768);
-        res::ResMan::ResetForTests();
-        Dx8Surface::ResetForTests();
-        Dx8Surface::RegisterSurfaceTypes();
         ui::SpriteSet::ResetForTests();
-        WriteTga("knot.tga", kNodePixels, kNodePixels, kRed);
-        WriteTga("rope.tga", 8, 8, kWhite);
-        WriteTga("pen.tga", 8, 8, kWhite);
+        ui_test::WriteSolidTga("knot.tga", kNodePixels, kNodePixels, kRed);
+        ui_test::WriteSolidTga("rope.tga", 8, 8, kWhite);
+        ui_test::WriteSolidTga("pen.tga", 8, 8, kWhite);
         Write("sprites.lua", "Sprites = { { Name = 'knot', ImageFile = 'knot.tga', SpriteC = 1 } }");
         ui::LoadSpriteSetFile("sprites.lua");
         ASSERT_NE(ui::SpriteSet::Instance().Find("knot"), nullptr);
@@ -66,12 +52,8 @@ protected:
     void TearDown() override {
         games.clear();
         ui::SpriteSet::ResetForTests();
-        if (g != nullptr) {
-            res::ResMan::ResetForTests();
-            Dx8Surface::ResetForTests();
-            Graphics::DestroyInstance();
-            g = nullptr;
-        }
+        renderer.Drop();
+        g = nullptr;
         LinksFixture::TearDown();
     }
     std::vector<uint32_t> Frame(hom::HOMMinigameBase& game) {
@@ -84,6 +66,7 @@ protected:
     static uint32_t At(const std::vector<uint32_t>& px, const math::Vec2& p) {
         return px[size_t(p.y * 768.0f) * 1024 + size_t(p.x * 1024.0f)];
     }
+    ui_test::OwnRenderer renderer;
     Dx8Graphics* g = nullptr;
 };
 

@@ -2,8 +2,6 @@
 // old cell is empty; a click on the item behind brings it to the lowest layer, drawn in front.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "../ui/ui_test_support.h"
 #include "foundation/mouse.h"
 #include "hom/rooms/hom_room.h"
@@ -22,24 +20,14 @@ class SliderPixels : public ho_test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        graphics_test::PrepareGl();
-        auto owned = graphics_test::MakeGraphics(true);
-        if (!owned->Init() || !owned->CreateDevice(1024, 768, false, false)) {
+        g = renderer.Make();
+        if (g == nullptr) {
             return;
         }
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        screen::ResetScreenValues();
-        screen::SetScreenSize(1024, 768);
-        res::ResMan::ResetForTests();
-        Dx8Surface::ResetForTests();
-        Dx8Surface::RegisterSurfaceTypes();
         ui::SpriteSet::ResetForTests();
         for (const auto& [name, colour] :
              {std::pair<const char*, uint32_t>{"red", kRed}, {"green", kGreen}}) {
-            const std::vector<uint8_t> tga = ui_test::SolidTga(64, 64, colour);
-            std::ofstream(std::string(name) + ".tga", std::ios::binary)
-                .write(reinterpret_cast<const char*>(tga.data()), long(tga.size()));
+            ui_test::WriteSolidTga(std::string(name) + ".tga", 64, 64, colour);
         }
         Write("sprites.lua", "Sprites = { { Name = 'red', ImageFile = 'red.tga', SpriteC = 1 },"
                              " { Name = 'green', ImageFile = 'green.tga', SpriteC = 1 } }");
@@ -51,12 +39,8 @@ protected:
         room.reset();
         ReleaseMouse();
         ui::SpriteSet::ResetForTests();
-        if (g != nullptr) {
-            res::ResMan::ResetForTests();
-            Dx8Surface::ResetForTests();
-            Graphics::DestroyInstance();
-            g = nullptr;
-        }
+        renderer.Drop();
+        g = nullptr;
         SceneFixture::TearDown();
     }
     static void ReleaseMouse() {
@@ -114,6 +98,7 @@ protected:
         game.Tick(0.02f);
     }
 
+    ui_test::OwnRenderer renderer;
     Dx8Graphics* g = nullptr;
 };
 

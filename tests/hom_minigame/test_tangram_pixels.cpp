@@ -2,8 +2,6 @@
 // piece snapped onto the outline, turned, and the outline elements it covers drawn in the covered colour.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "../ui/ui_test_support.h"
 #include "test_tangram_fixture.h"
 
@@ -20,34 +18,18 @@ class TangramPixels : public TangramFixture {
 protected:
     void SetUp() override {
         TangramFixture::SetUp();
-        graphics_test::PrepareGl();
-        auto owned = graphics_test::MakeGraphics(true);
-        if (!owned->Init() || !owned->CreateDevice(1024, 768, false, false)) {
+        g = renderer.Make();
+        if (g == nullptr) {
             return;
         }
-        g = owned.get();
-        Graphics::SetInstance(std::move(owned));
-        screen::ResetScreenValues();
-        screen::SetScreenSize(1024, 768);
-        res::ResMan::ResetForTests();
-        Dx8Surface::ResetForTests();
-        Dx8Surface::RegisterSurfaceTypes();
         // White shapes, so that each draws in the colour it is given: a square and a 2:1 bar.
-        const std::vector<uint8_t> square = ui_test::SolidTga(64, 64, 0xFFFFFFFFu);
-        std::ofstream("square.tga", std::ios::binary)
-            .write(reinterpret_cast<const char*>(square.data()), long(square.size()));
-        const std::vector<uint8_t> bar = ui_test::SolidTga(128, 64, 0xFFFFFFFFu);
-        std::ofstream("bar.tga", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bar.data()), long(bar.size()));
+        ui_test::WriteSolidTga("square.tga", 64, 64, 0xFFFFFFFFu);
+        ui_test::WriteSolidTga("bar.tga", 128, 64, 0xFFFFFFFFu);
     }
     void TearDown() override {
         room.reset();
-        if (g != nullptr) {
-            res::ResMan::ResetForTests();
-            Dx8Surface::ResetForTests();
-            Graphics::DestroyInstance();
-            g = nullptr;
-        }
+        renderer.Drop();
+        g = nullptr;
         TangramFixture::TearDown();
     }
     std::vector<uint32_t> Frame() {
@@ -56,6 +38,7 @@ protected:
     static uint32_t Pixel(const std::vector<uint32_t>& px, const math::Vec2& p) {
         return px[size_t(p.y * 768.0f) * 1024 + size_t(p.x * 1024.0f)];
     }
+    ui_test::OwnRenderer renderer;
     Dx8Graphics* g = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "hom/actions/hom_action.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/data/hom_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_item_state.h"
 #include "inventory_test_support.h"
@@ -97,6 +99,7 @@ protected:
   { ItemA = "lid", ItemB = "plain", Result = "oiled", KeepResultOnCursor = true, DeleteA = true },
   { ItemA = "tool", ItemB = "lamp", Action = "fix_lamp", DeleteA = true },
   { ItemA = "tool", ItemB = "chest" },
+  { ItemA = "lid", ItemB = "lamp", Journal = "jn_lamp" },
 })");
         CombinationData::ResetForTests();
         HintData::ResetForTests();
@@ -404,6 +407,29 @@ TEST_F(InteractionTest, FindMessagesCountWhatIsLeftInTheRoom) {
     room->messages.clear();
     room->ShowFindMessage("key");
     EXPECT_TRUE(room->messages.empty()) << "the key shows no find message";
+}
+
+TEST_F(InteractionTest, ARuleWithAJournalEntryAddsItToTheJournal) {
+    Write("infos/journal.lua", "Journal = {\n{ ID = 'jn_lamp', Title = 'one' },\n}\n");
+    JournalData::ResetForTests();
+    hom::HOMJournal::ResetForTests();
+    hom::JournalEnabled = true;
+    hom::HOMJournal* journal = hom::HOMJournal::Current();
+    ASSERT_NE(journal, nullptr);
+    Carry("lid");
+    room->OnSceneClick(At("lamp"), false);
+    ASSERT_EQ(journal->entries.size(), 1u);
+    EXPECT_EQ(journal->entries[0]->GetID(), "jn_lamp");
+    EXPECT_EQ(journal->currentIndex, 0) << "selected";
+
+    // A game without a journal passes over the field.
+    Reset();
+    hom::JournalEnabled = false;
+    Carry("lid");
+    room->OnSceneClick(At("lamp"), false);
+    EXPECT_EQ(journal->entries.size(), 1u);
+    JournalData::ResetForTests();
+    hom::HOMJournal::ResetForTests();
 }
 
 } // namespace

@@ -59,8 +59,15 @@ TEST_F(TutorialInGame, OnlyTheItemOnItsListClosesTheMessage) {
     EXPECT_NE(panel->FindChild("TextBubble")->GetText().find("switch box"), std::string::npos);
     EXPECT_FALSE(hom::HOMPopupManager::Instance().IsPausing()) << "the room stays playable under it";
 
+    // The frame leaves the inventory bar free.
+    ui::UIWidget* frame = panel->FindChild("main_panel");
+    ui::UIWidget* slot = Play()->panels[0]->FindChild("inv_slot1");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_LE(frame->GetPos().y + frame->GetSize().y, slot->GetPos().y);
+
     // Neither its own frame nor another item closes it.
-    Click(Middle(panel->FindChild("main_panel")));
+    Click(Middle(frame));
     EXPECT_EQ(Tutorial(), overlay);
     ClickItem("rm001_note");
     EXPECT_EQ(Tutorial(), overlay);

@@ -110,6 +110,12 @@ inline std::vector<uint8_t> SolidTga(int w, int h, uint32_t argb) {
     return MakeTga(w, h, std::vector<uint32_t>(size_t(w) * size_t(h), argb));
 }
 
+// A file of one colour, w x h.
+inline void WriteSolidTga(const std::string& path, int w, int h, uint32_t argb) {
+    const std::vector<uint8_t> tga = SolidTga(w, h, argb);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), long(tga.size()));
+}
+
 // A picture of a given size that needs no renderer.
 class SizedImage : public Image {
 public:
@@ -160,6 +166,40 @@ inline Dx8Graphics* PrepareGraphics() {
     Dx8Surface::RegisterSurfaceTypes();
     return g;
 }
+
+// A renderer of the test's own at 1024 x 768, made in SetUp and dropped in TearDown: the games run later
+// in this process make theirs. Resources start fresh with the picture formats registered; get() is null
+// (the test skips) where there is no context.
+class OwnRenderer {
+public:
+    Dx8Graphics* Make() {
+        graphics_test::PrepareGl();
+        auto owned = graphics_test::MakeGraphics(true);
+        if (!owned->Init() || !owned->CreateDevice(1024, 768, false, false))
+            return nullptr;
+        g = owned.get();
+        Graphics::SetInstance(std::move(owned));
+        screen::ResetScreenValues();
+        screen::SetScreenSize(1024, 768);
+        res::ResMan::ResetForTests();
+        Dx8Surface::ResetForTests();
+        Dx8Surface::RegisterSurfaceTypes();
+        return g;
+    }
+    // The next renderer registers the picture formats again.
+    void Drop() {
+        if (g == nullptr)
+            return;
+        res::ResMan::ResetForTests();
+        Dx8Surface::ResetForTests();
+        Graphics::DestroyInstance();
+        g = nullptr;
+    }
+    Dx8Graphics* get() const { return g; }
+
+private:
+    Dx8Graphics* g = nullptr;
+};
 
 // A frame cleared to black with point filtering, what draw puts there, and the pixels it leaves.
 inline std::vector<uint32_t> DrawFrame(Dx8Graphics* g, const std::function<void()>& draw) {

@@ -14,6 +14,8 @@
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_reward_popup.h"
+#include "hom/actions/hom_story.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
@@ -27,6 +29,7 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -239,8 +242,12 @@ void HOMActionTestPuzzle::Execute() {
         ELOG(MSG_WARNING) << "Item " << Var(1) << " is not a valid puzzle for puzzle test!!!";
         return;
     }
-    // The puzzle kind answers through its kind data: non-null while its puzzle is solved.
-    RunBranch(*this, puzzle->GetKindData() != nullptr ? Var(2) : Var(3));
+    auto* host = dynamic_cast<HOMPuzzleItem*>(puzzle);
+    if (host == nullptr) {
+        ELOG(MSG_WARNING) << "Item " << Var(1) << " is not a valid puzzle for puzzle test!!!";
+        return;
+    }
+    RunBranch(*this, host->IsSolved() ? Var(2) : Var(3));
 }
 
 void HOMActionTestState::Execute() {
@@ -447,22 +454,15 @@ void HOMActionStartDialog::Execute() {
     HOMDialogOverlay* dialog = hooks->CreateDialogOverlay(room, Var(2));
     if (dialog == nullptr)
         return;
-    // The scene names the overlay, so that END_DIALOG finds it by its scene.
-    dialog->name = Var(1);
+    dialog->SetScene(Var(1));
     HOMPopupManager::Instance().QueueOverlay(dialog, true, std::string(), std::string());
 }
 
 void HOMActionEndDialog::Execute() {
     finished = true;
-    for (const auto& entry : HOMPopupManager::Instance().GetEntries()) {
-        auto* dialog = dynamic_cast<HOMDialogOverlay*>(entry.overlay.get());
-        if (dialog == nullptr || dialog->closed)
-            continue;
-        if (!Var(1).empty() && !EqualNoCase(dialog->GetName(), Var(1)))
-            continue;
+    if (HOMOverlay* dialog =
+            HOMPopupManager::Instance().FindOverlay(Var(1), HOMOverlay::kTypeDialog, nullptr))
         dialog->Close(std::string());
-        return;
-    }
 }
 
 void HOMActionStartStory::Execute() {
@@ -471,8 +471,11 @@ void HOMActionStartStory::Execute() {
         ELOG(MSG_WARNING) << "Start story needs at least Var1 to be set!";
         return;
     }
+    auto* story = new HOMStoryOverlay(room);
     if (room != nullptr)
         room->ShowMessage(std::string(), 0.1f, 9999);
+    story->Setup(Var(1), Var(2), Var(3));
+    HOMPopupManager::Instance().QueueOverlay(story, true, std::string(), std::string());
 }
 
 // --- journal ---
@@ -592,6 +595,7 @@ void HOMActionAddReward::Execute() {
         ELOG(MSG_WARNING) << "Reward popup needs at least Var1 set!";
         return;
     }
+    HOMRewardPopup::Instance().Give(Var(1), Var(3), ActionInt(Var(2), 1), room, nullptr);
 }
 
 // --- UI hint ---

@@ -370,6 +370,11 @@ HOMJournal* HOMJournal::Current() {
     if (profile == nullptr || profile->currentSubGame == nullptr) {
         return nullptr;
     }
+    // A sub-game made before the journal was enabled gets its empty journal on first use, as the
+    // profile block's writer gives it one.
+    if (!profile->currentSubGame->journal) {
+        profile->currentSubGame->journal = CreateJournal();
+    }
     return profile->currentSubGame->journal.get();
 }
 

@@ -220,6 +220,8 @@ void HOMJournalStoryTabUI::Close() {
 void HOMJournalStoryTabUI::Tick(float dt) {
     if (HOMJournal* journal = HOMJournal::Current())
         journal->Tick(dt);
+    // An entry added while the screen is open shows at once; its page number follows.
+    UpdatePageNumber();
 }
 
 void HOMJournalStoryTabUI::InputA(int a, int b) {

@@ -8,6 +8,7 @@
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_item_registry.h"
 #include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
@@ -204,7 +205,9 @@ bool HOMRoom::CombineItems(HOMItem* item, const ItemInfo* carried, bool clickThr
         }
         if (!rule->PlayEffect.empty())
             AddItemEffect(rule->PlayEffect, item, nullptr, 1);
-        // Journal entries arrive with the journal's own pages.
+        if (!rule->Journal.empty())
+            if (HOMJournal* journal = HOMJournal::Current())
+                journal->AddEntry(rule->Journal, std::string(), true);
 
         const bool itemIsA = SameNoCase(rule->ItemA, item->name);
         const bool deleteItem = itemIsA ? rule->DeleteA : rule->DeleteB;

@@ -57,7 +57,6 @@ public:
     virtual HOMMinigameHolder* CreateMinigameHolder(HOMRoom* room);
     virtual audio::MusicSource* CreateSoundBank(const std::string& path);
     virtual HOMJournalUI* CreateJournalUI();
-    // None until the help screen exists.
     virtual HOMHelpUI* CreateHelpUI();
     virtual HOMGoalTracker* CreateGoalTracker();
     // The inventory bar's slots; a game may make slots of its own kind.
