@@ -178,7 +178,11 @@ bool MORVGameState::Enter() {
 bool MORVGameState::Exit() {
     if (roomName)
         roomName->SetText(std::string());
-    return HOMGameState::Exit();
+    const bool done = HOMGameState::Exit();
+    // The panel stays with the state; the inventory lets go of its widgets until the next Enter binds them.
+    if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
+        inventory->BindUI(nullptr, 0);
+    return done;
 }
 
 void MORVGameState::BindWidgets() {
