@@ -76,7 +76,7 @@ void HOMMinigameBase::Start() {
         openEditorOnStart = false;
     }
     if (itemAnim) {
-        itemAnim->SetGameRunning(true);
+        itemAnim->SetStarted(true);
     }
 }
 
@@ -102,7 +102,7 @@ void HOMMinigameBase::Tick(float dt) {
     }
     if (itemAnim) {
         itemAnim->Tick(dt);
-        if (itemAnim->finished) {
+        if (itemAnim->done) {
             itemAnim->Stop();
             itemAnim.reset();
         }

@@ -255,7 +255,7 @@ void HOMMinigameCollection::Load(const MinigameInfo* data) {
     if (!data->ItemAnim.empty()) {
         SetItemAnim(data->ItemAnim);
         if (itemAnim) {
-            itemAnim->SetFlag1(enableFX);
+            itemAnim->SetEffectsEnabled(enableFX);
         }
     }
     PrepareEndDelay(!AlwaysEndDelay());
@@ -562,7 +562,7 @@ void HOMMinigameCollection::EndRound(bool skip, bool roundWon) {
     if (itemAnim) {
         for (const auto& slot : slots) {
             if (slot->item != nullptr && !slot->collected) {
-                itemAnim->DeactivateItem(slot->item, true, false);
+                itemAnim->OnItemRemoved(slot->item, true, false);
             }
         }
     }
@@ -630,7 +630,7 @@ bool HOMMinigameCollection::DealEntryAs(const std::string& name, const std::stri
         waypoints.erase(waypoints.begin() + long(index));
         OnSlotDealt(dealt);
         if (itemAnim && dealt->item != nullptr) {
-            itemAnim->ActivateItem(dealt->item, false, false);
+            itemAnim->OnItemPlaced(dealt->item, false, false);
         }
     }
     return all;
@@ -646,7 +646,7 @@ void HOMMinigameCollection::CollectItems(HOMCollectionSlot* first, HOMCollection
         return;
     }
     const bool moveToFound = MovesToFoundArea();
-    const bool free = FreesSlotOnCollect() && (!itemAnim || itemAnim->FreesSlots());
+    const bool free = FreesSlotOnCollect() && (!itemAnim || itemAnim->CanReleaseItems());
     HOMLayoutWaypoint* found = moveToFound ? FindFreeFoundWaypoint() : nullptr;
     HOMItem* item = first->item;
     HOMItem* partner = nullptr;
@@ -684,14 +684,14 @@ void HOMMinigameCollection::CollectItems(HOMCollectionSlot* first, HOMCollection
     if (layout && moveToFound && item != nullptr) {
         if (useFoundIcon) {
             const std::string icon = SmallIconName(item->GetImage());
-            if (!itemAnim || !itemAnim->SetItemImage(item, icon, true, false)) {
+            if (!itemAnim || !itemAnim->ChangeImage(item, icon, true, false)) {
                 item->SetImage(icon);
             }
         }
         bool flies = false;
         if (enableAnimation) {
-            if (itemAnim && itemAnim->MoveItemTo(item, partnerPos.x, partnerPos.y, partner,
-                                                 found != nullptr ? found->UID : -1)) {
+            if (itemAnim && itemAnim->SendItem(item, partnerPos.x, partnerPos.y, partner,
+                                               found != nullptr ? found->UID : -1)) {
                 flies = true;
             } else {
                 auto flight = std::make_unique<HOMCollectAnim>(

@@ -91,7 +91,7 @@ void HOMMinigameColorDropper::ApplyValue(DropEntry& entry, const std::string& va
         image += value;
         flag = true;
     }
-    if (!itemAnim || !itemAnim->SetItemImage(entry.item, image, flag ? 1 : 0, 0)) {
+    if (!itemAnim || !itemAnim->ChangeImage(entry.item, image, flag ? 1 : 0, 0)) {
         entry.item->SetImage(image);
     }
 }

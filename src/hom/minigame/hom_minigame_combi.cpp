@@ -223,7 +223,7 @@ void HOMMinigameCombi::RandomizeSwitches() {
     }
     for (auto& owned : switches) {
         if (owned->item && itemAnim) {
-            itemAnim->ActivateItem(owned->item, 0, 0);
+            itemAnim->OnItemPlaced(owned->item, 0, 0);
         }
     }
     inSetup = false;
@@ -359,7 +359,7 @@ void HOMMinigameCombi::SetSwitchImage(HOMItem* item, const std::string& name, in
     } else {
         image = FormatIndexedName(name, -1, variation + 1);
     }
-    if (itemAnim && itemAnim->SetItemImage(item, image, 0, 0)) {
+    if (itemAnim && itemAnim->ChangeImage(item, image, 0, 0)) {
         return;
     }
     item->SetImage(image);
@@ -407,7 +407,7 @@ bool HOMMinigameCombi::CheckDone() {
     if (itemAnim) {
         for (const auto& sw : switches) {
             if (sw->item) {
-                itemAnim->DeactivateItem(sw->item, 1, 0);
+                itemAnim->OnItemRemoved(sw->item, 1, 0);
             }
         }
     }

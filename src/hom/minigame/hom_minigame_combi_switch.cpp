@@ -241,7 +241,7 @@ void HOMMinigameCombiSwitchRot::Load(const MinigameInfo* data) {
         rotateSpeed = 180.0f;
     }
     if (itemAnim) {
-        itemAnim->SetFlag3(false);
+        itemAnim->SetSpareFlag(false);
     }
 }
 
@@ -275,7 +275,7 @@ void HOMMinigameCombiSwitchRot::SetSwitchImage(HOMItem* item, const std::string&
         return;
     }
     const std::string image = FormatIndexedName(name, -1, 1);
-    if (!itemAnim || !itemAnim->SetItemImage(item, image, 0, 0)) {
+    if (!itemAnim || !itemAnim->ChangeImage(item, image, 0, 0)) {
         item->SetImage(image);
     }
     const float target = AngleOf(variation, sw->variations);

@@ -84,7 +84,7 @@ void HOMMinigameConstructorBase::ListenToMoves(bool on) {
     }
     const int64_t key = num::CallbackList<HOMItem*>::KeyOf(this);
     for (int index = 0; index < 2; ++index) {
-        num::CallbackList<HOMItem*>* list = itemAnim->GetMoveCallbacks(index);
+        num::CallbackList<HOMItem*>* list = itemAnim->GetEvent(index);
         if (list == nullptr) {
             continue;
         }
@@ -159,7 +159,7 @@ void HOMMinigameConstructorBase::Start() {
         if (item == nullptr) {
             continue;
         }
-        const bool taken = itemAnim && itemAnim->ActivateItem(item, false, false);
+        const bool taken = itemAnim && itemAnim->OnItemPlaced(item, false, false);
         if (!taken && !item->visible) {
             item->RunActions("show_item");
         }
@@ -279,7 +279,7 @@ void HOMMinigameConstructorBase::ArrangeLayers(bool refresh) {
         ApplyRotation(piece.get());
         if (itemAnim) {
             if (refresh) {
-                itemAnim->ActivateItem(item, piece->placed, false);
+                itemAnim->OnItemPlaced(item, piece->placed, false);
                 ClampItem(item);
             }
         } else {
@@ -529,7 +529,7 @@ void HOMMinigameConstructorBase::Tick(float dt) {
             math::Vec2 shift;
             if (TryAttach(piece, shift)) {
                 const math::Vec2 target = item->GetPos(true) + shift;
-                if (!(itemAnim && itemAnim->MoveItemTo(item, target.x, target.y, nullptr, -1))) {
+                if (!(itemAnim && itemAnim->SendItem(item, target.x, target.y, nullptr, -1))) {
                     item->SetPos(target, true);
                 }
             } else if (enableDragReturn) {
@@ -540,7 +540,7 @@ void HOMMinigameConstructorBase::Tick(float dt) {
                     layout->ClampToVolumes(item, -1, true, &delta);
                     back = item->GetPos(true) + delta;
                 }
-                if (!(itemAnim && itemAnim->MoveItemTo(item, back.x, back.y, nullptr, -1))) {
+                if (!(itemAnim && itemAnim->SendItem(item, back.x, back.y, nullptr, -1))) {
                     item->SetPos(back, true);
                 }
                 OnWrongItem(item);
@@ -596,7 +596,7 @@ bool HOMMinigameConstructorBase::CheckDone() {
         Win(false);
         for (const auto& piece : pieces) {
             if (piece->item != nullptr && itemAnim) {
-                itemAnim->DeactivateItem(piece->item, piece->placed, false);
+                itemAnim->OnItemRemoved(piece->item, piece->placed, false);
             }
         }
         if (record != nullptr && record->ClickContinue && room != nullptr) {
@@ -648,7 +648,7 @@ bool HOMMinigameConstructorBase::NextRound(int round) {
     EndRound(false, true);
     for (const auto& piece : pieces) {
         HOMItem* item = piece->item;
-        if (item != nullptr && !(itemAnim && itemAnim->DeactivateItem(item, true, false))) {
+        if (item != nullptr && !(itemAnim && itemAnim->OnItemRemoved(item, true, false))) {
             item->RunActions("HIDE_ITEM");
         }
     }

@@ -105,7 +105,7 @@ void HOMMinigameDrawBase::AddTarget(HOMItem* item, int32_t value1, int32_t value
     target->value2 = value2;
     targets.push_back(std::move(target));
     if (itemAnim && item != nullptr) {
-        itemAnim->ActivateItem(item, false, false);
+        itemAnim->OnItemPlaced(item, false, false);
     }
 }
 
@@ -290,7 +290,7 @@ bool HOMMinigameDrawBase::CheckDone() {
     if (itemAnim) {
         for (const auto& target : targets) {
             if (target->item != nullptr) {
-                itemAnim->DeactivateItem(target->item, true, false);
+                itemAnim->OnItemRemoved(target->item, true, false);
             }
         }
     }

@@ -171,7 +171,7 @@ void HOMMinigameDropBase::AssignStartValues() {
             target->done = Matches(*target, source->value);
         }
         if (itemAnim) {
-            itemAnim->ActivateItem(target->item, 0, 0);
+            itemAnim->OnItemPlaced(target->item, 0, 0);
         }
     }
 }
@@ -247,7 +247,7 @@ int HOMMinigameDropBase::ClickItem(HOMMinigameItem& handle) {
         if (entry->done) {
             OnCorrectItem(item, true);
             if (itemAnim) {
-                itemAnim->OnItemMatched(item, 0);
+                itemAnim->ShowItem(item, 0);
             }
         } else {
             OnWrongItem(item);
@@ -287,7 +287,7 @@ bool HOMMinigameDropBase::CheckDone() {
     if (itemAnim) {
         for (const auto& entry : entries) {
             if (entry->item != nullptr) {
-                itemAnim->DeactivateItem(entry->item, 1, 0);
+                itemAnim->OnItemRemoved(entry->item, 1, 0);
             }
         }
     }

@@ -370,7 +370,7 @@ void HOMMinigameHO::Start() {
         auto activate = [this](HOMItem* item) {
             ShowItem(item);
             if (itemAnim) {
-                itemAnim->ActivateItem(item, 0, 0);
+                itemAnim->OnItemPlaced(item, 0, 0);
             }
         };
         for (auto& entry : items) {
@@ -461,7 +461,7 @@ int HOMMinigameHO::ClickItem(HOMMinigameItem& gameItem) {
         entry->found = true;
         CollectItem(item, nullptr);
         if (itemAnim) {
-            itemAnim->OnItemDone(item, 0);
+            itemAnim->HideItem(item, 0);
         }
         RefreshUI();
         return kUsed;
@@ -478,7 +478,7 @@ int HOMMinigameHO::ClickItem(HOMMinigameItem& gameItem) {
         ++entry->found;
         CollectItem(item, entry.get());
         if (itemAnim) {
-            itemAnim->OnItemDone(item, 0);
+            itemAnim->HideItem(item, 0);
         }
         matched = true;
         if (!multigroup) {

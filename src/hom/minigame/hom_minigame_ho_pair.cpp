@@ -149,7 +149,7 @@ void HOMMinigameHOPair::CompletePair(HOMHOPair* pair) {
         (*it)->found = true;
         CollectItem(item, nullptr);
         if (itemAnim) {
-            itemAnim->OnItemDone(item, 0);
+            itemAnim->HideItem(item, 0);
         }
     }
     if (currentPair == pair) {

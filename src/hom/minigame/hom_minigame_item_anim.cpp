@@ -1,6 +1,7 @@
 #include "hom/minigame/hom_minigame_item_anim.h"
 
 #include "foundation/string_util.h"
+#include "hom/minigame/hom_item_anim_kinds.h"
 #include "hom/rooms/hom_item.h"
 
 namespace hom {
@@ -14,7 +15,7 @@ bool HOMMinigameItemAnim::SwapItems(HOMItem* a, HOMItem* b, int /*flagA*/, int /
     return true;
 }
 
-bool HOMMinigameItemAnim::SetItemImage(HOMItem* item, const std::string& image, int /*flag*/, int /*b*/) {
+bool HOMMinigameItemAnim::ChangeImage(HOMItem* item, const std::string& image, int /*flag*/, int /*b*/) {
     if (item != nullptr && !image.empty()) {
         item->SetImage(image);
     }
@@ -23,6 +24,8 @@ bool HOMMinigameItemAnim::SetItemImage(HOMItem* item, const std::string& image, 
 
 HOMMinigameItemAnimFactory& HOMMinigameItemAnimFactory::Instance() {
     static HOMMinigameItemAnimFactory factory;
+    static const bool builtIn = (RegisterItemAnimKinds(factory), true);
+    (void)builtIn;
     return factory;
 }
 

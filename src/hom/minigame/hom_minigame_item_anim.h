@@ -26,12 +26,14 @@ public:
     virtual void Tick(float /*dt*/) {}
     virtual void RenderBack(const math::Vec2& /*offset*/, float /*zoom*/) {}
     virtual void RenderFront(const math::Vec2& /*offset*/, float /*zoom*/) {}
-    virtual bool ActivateItem(HOMItem* /*item*/, int /*a*/, int /*b*/) { return false; }
-    virtual bool DeactivateItem(HOMItem* /*item*/, int /*a*/, int /*b*/) { return false; }
-    virtual bool OnItemMatched(HOMItem* /*item*/, int /*flag*/) { return false; }
-    virtual bool OnItemDone(HOMItem* /*item*/, int /*flag*/) { return false; }
-    virtual bool MoveItemTo(HOMItem* /*item*/, float /*x*/, float /*y*/, HOMItem* /*partner*/,
-                            int /*waypoint*/) {
+    // Each answers whether the animation took the event over; false leaves the plain reaction to the game.
+    virtual bool OnItemPlaced(HOMItem* /*item*/, int /*correct*/, int /*extra*/) { return false; }
+    virtual bool OnItemRemoved(HOMItem* /*item*/, int /*flag*/, int /*extra*/) { return false; }
+    virtual bool ShowItem(HOMItem* /*item*/, int /*flag*/) { return false; }
+    virtual bool HideItem(HOMItem* /*item*/, int /*flag*/) { return false; }
+    // The waypoint is a layout waypoint's UID, or -1.
+    virtual bool SendItem(HOMItem* /*item*/, float /*x*/, float /*y*/, HOMItem* /*partner*/,
+                          int /*waypoint*/) {
         return false;
     }
     virtual bool OnCorrectItem(HOMItem* /*item*/, int /*flag*/) { return false; }
@@ -40,29 +42,29 @@ public:
     virtual bool SwapItems(HOMItem* a, HOMItem* b, int flagA, int flagB, const math::Vec2& posA,
                            const math::Vec2& posB, int c, int d);
     // Sets the item's image when an item and a name are given; true in every case.
-    virtual bool SetItemImage(HOMItem* item, const std::string& image, int flag, int b);
+    virtual bool ChangeImage(HOMItem* item, const std::string& image, int flag, int b);
     virtual bool RotateItem(HOMItem* /*item*/, float /*from*/, float /*to*/, float /*cx*/, float /*cy*/,
                             int /*flag*/, int /*b*/) {
         return false;
     }
+    // Kept so later operations keep their places; nothing calls them.
+    virtual bool Reserved7(int, int, int, int, int, int, int) { return false; }
+    virtual bool Reserved3(int, int, int) { return false; }
     virtual void ResetItem(HOMItem* /*item*/, int /*flag*/) {}
-    virtual bool FreesSlots() { return true; }
-    virtual void SetFlag1(bool on) { flag1 = on; }
-    virtual void SetFlag2(bool on) { flag2 = on; }
-    virtual void SetFlag3(bool on) { flag3 = on; }
-    // Listeners called with an item the animation has finished moving.
-    virtual num::CallbackList<HOMItem*>* GetMoveCallbacks(int /*index*/) { return nullptr; }
-
-    // Switched on by the game's Start.
-    void SetGameRunning(bool on) { gameRunning = on; }
+    virtual bool CanReleaseItems() { return true; }
+    virtual void SetEffectsEnabled(bool on) { effectsEnabled = on; }
+    virtual void SetStarted(bool on) { started = on; }
+    virtual void SetSpareFlag(bool on) { spareFlag = on; }
+    // Event 0: an item the animation has finished moving.
+    virtual num::CallbackList<HOMItem*>* GetEvent(int /*which*/) { return nullptr; }
 
     HOMMinigameBase* game = nullptr;
     std::string args;
-    bool gameRunning = false;
-    bool finished = false;
-    bool flag1 = false;
-    bool flag2 = false;
-    bool flag3 = true;
+    // Set by a kind that cannot work: the game stops and drops it on its next tick.
+    bool done = false;
+    bool effectsEnabled = false;
+    bool started = false;
+    bool spareFlag = true;
 };
 
 class HOMMinigameItemAnimFactory {

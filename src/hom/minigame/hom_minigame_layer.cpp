@@ -219,7 +219,7 @@ bool HOMMinigameLayerBase::CheckDone() {
     if (itemAnim) {
         for (const auto& entry : entries) {
             if (entry->item != nullptr) {
-                itemAnim->DeactivateItem(entry->item, 1, 0);
+                itemAnim->OnItemRemoved(entry->item, 1, 0);
             }
         }
     }

@@ -289,7 +289,7 @@ void HOMMinigameLinksBase::PlaceNode(const ItemListRow* entry, HOMLayoutWaypoint
     item->SetActive(true);
     item->SetPos(waypoint->GetTopLeft(item->size), true);
     if (itemAnim) {
-        itemAnim->ActivateItem(item, false, false);
+        itemAnim->OnItemPlaced(item, false, false);
     }
 }
 
@@ -563,7 +563,7 @@ bool HOMMinigameLinksBase::CheckDone() {
     if (itemAnim) {
         for (const auto& node : nodes) {
             if (node->item != nullptr) {
-                itemAnim->DeactivateItem(node->item, true, false);
+                itemAnim->OnItemRemoved(node->item, true, false);
             }
         }
     }

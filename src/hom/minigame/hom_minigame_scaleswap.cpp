@@ -221,7 +221,7 @@ void HOMMinigameScaleSwap::Shuffle() {
         }
         ApplyRotation(piece);
         if (itemAnim) {
-            itemAnim->ActivateItem(piece->item, IsCorrect(piece, i) ? 1 : 0, 0);
+            itemAnim->OnItemPlaced(piece->item, IsCorrect(piece, i) ? 1 : 0, 0);
         }
     }
 }

@@ -310,7 +310,7 @@ void HOMMinigameSelectionBase::Start() {
         BuildCorrectSet();
         if (itemAnim) {
             for (const auto& entry : entries) {
-                itemAnim->ActivateItem(entry->item, 0, 0);
+                itemAnim->OnItemPlaced(entry->item, 0, 0);
             }
         }
     }
@@ -447,7 +447,7 @@ void HOMMinigameSelectionBase::OnComplete() {
         QueueMessage(GetWinText());
         if (itemAnim) {
             for (const auto& entry : entries) {
-                itemAnim->DeactivateItem(entry->item, 1, 0);
+                itemAnim->OnItemRemoved(entry->item, 1, 0);
             }
         }
     }
@@ -595,7 +595,7 @@ void HOMMinigameSelectionBase::MarkItem(HOMSelectionEntry* entry, bool on) {
         return;
     }
     const std::string image = on ? item->name + entry->spriteName : item->name;
-    if (!itemAnim || !itemAnim->SetItemImage(item, image, 0, 0)) {
+    if (!itemAnim || !itemAnim->ChangeImage(item, image, 0, 0)) {
         item->SetImage(image);
     }
 }

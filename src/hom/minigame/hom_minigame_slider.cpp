@@ -310,7 +310,7 @@ void HOMMinigameSliderBase::Start() {
         if (itemAnim) {
             for (const auto& tile : tiles) {
                 if (tile->item != nullptr) {
-                    itemAnim->ActivateItem(tile->item, 0, 0);
+                    itemAnim->OnItemPlaced(tile->item, 0, 0);
                 }
             }
         }
@@ -439,7 +439,7 @@ bool HOMMinigameSliderBase::CheckDone() {
     if (itemAnim) {
         for (const auto& tile : tiles) {
             if (tile->item != nullptr) {
-                itemAnim->DeactivateItem(tile->item, 1, 0);
+                itemAnim->OnItemRemoved(tile->item, 1, 0);
             }
         }
     }

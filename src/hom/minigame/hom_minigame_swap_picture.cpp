@@ -41,7 +41,7 @@ void HOMMinigamePictureSwap::ApplyRotation(HOMSwapPiece* piece) {
     if (correct && (!correctAfterComplete || IsEnding()) && entry != nullptr) {
         image += entry->CustomData;
     }
-    if (!itemAnim || !itemAnim->SetItemImage(piece->item, image, correct ? 1 : 0, 0)) {
+    if (!itemAnim || !itemAnim->ChangeImage(piece->item, image, correct ? 1 : 0, 0)) {
         piece->item->SetImage(image);
     }
 }

@@ -86,7 +86,7 @@ void HOMMinigameSwapBase::Load(const MinigameInfo* data) {
     if (!data->ItemAnim.empty()) {
         SetItemAnim(data->ItemAnim);
         if (itemAnim) {
-            itemAnim->SetFlag1(enableFX);
+            itemAnim->SetEffectsEnabled(enableFX);
         }
     }
     PrepareEndDelay(false);
@@ -251,7 +251,7 @@ void HOMMinigameSwapBase::Shuffle() {
         }
         ApplyRotation(piece);
         if (itemAnim) {
-            itemAnim->ActivateItem(piece->item, IsCorrect(piece, int(i)) ? 1 : 0, 0);
+            itemAnim->OnItemPlaced(piece->item, IsCorrect(piece, int(i)) ? 1 : 0, 0);
         }
     }
 }
@@ -303,8 +303,8 @@ void HOMMinigameSwapBase::SwapEntries(HOMSwapPiece* a, HOMSwapPiece* b) {
     bool placedB = false;
     if (!shuffling && itemAnim) {
         if (dragged) {
-            placedA = itemAnim->MoveItemTo(a->item, targetA.x, targetA.y, nullptr, kNoWaypoint);
-            placedB = itemAnim->MoveItemTo(b->item, targetB.x, targetB.y, nullptr, kNoWaypoint);
+            placedA = itemAnim->SendItem(a->item, targetA.x, targetA.y, nullptr, kNoWaypoint);
+            placedB = itemAnim->SendItem(b->item, targetB.x, targetB.y, nullptr, kNoWaypoint);
         } else {
             placedA = placedB = itemAnim->SwapItems(a->item, b->item, IsCorrect(a, -1) ? 1 : 0,
                                                     IsCorrect(b, -1) ? 1 : 0, targetA, targetB, 0, 0);
@@ -608,7 +608,7 @@ void HOMMinigameSwapBase::DropPiece(HOMSwapPiece* piece) {
         ExchangeNow(piece, target, true);
     } else {
         const bool moving =
-            itemAnim && itemAnim->MoveItemTo(piece->item, dragStart.x, dragStart.y, nullptr, kNoWaypoint);
+            itemAnim && itemAnim->SendItem(piece->item, dragStart.x, dragStart.y, nullptr, kNoWaypoint);
         if (!moving) {
             piece->item->SetPos(dragStart, true);
         }
@@ -646,7 +646,7 @@ bool HOMMinigameSwapBase::CheckDone() {
     if (itemAnim) {
         for (const auto& piece : pieces) {
             if (piece->item != nullptr) {
-                itemAnim->DeactivateItem(piece->item, 1, 0);
+                itemAnim->OnItemRemoved(piece->item, 1, 0);
             }
         }
     }
