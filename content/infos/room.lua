@@ -23,4 +23,13 @@ Room = {
     { Name = "lp19", File = "lp19/lp19.lua" },
     { Name = "lp25", File = "lp25/lp25.lua" },
     { Name = "lp39", File = "lp39/lp39.lua" },
+    -- The lost-property gallery.
+    { Name = "rm048", File = "rm048/rm048.lua" },
+    { Name = "rm049", File = "rm049/rm049.lua" },
+    -- The van's exchange puzzles.
+    { Name = "lp20", File = "lp20/lp20.lua" },
+    { Name = "lp21", File = "lp21/lp21.lua" },
+    { Name = "lp22", File = "lp22/lp22.lua" },
+    { Name = "lp23", File = "lp23/lp23.lua" },
+    { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
 }

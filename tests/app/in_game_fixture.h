@@ -1,5 +1,5 @@
 #pragma once
-// The plain game running on the headless harness, for tests that play it as a player would: the
+// The game running on the headless harness, for tests that play it as a player would: the
 // framework's process-wide state reset around each test, the game's hooks, start-up, the way from the
 // main menu into the platform, clicks, room changes, mini-games opened over the room and a restart on
 // the same save folder.
@@ -17,8 +17,8 @@
 #include "game/morv_game_ui.h"
 #include "game/morv_pause_panel.h"
 #include "game/morv_strategy_ui.h"
+#include "game/morv_sys_opt.h"
 #include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_effects.h"
@@ -82,7 +82,7 @@ protected:
     }
 
     // The game's hooks object; a test of the game's own classes gives one that makes them.
-    virtual std::unique_ptr<PlainSysOpt> MakeHooks() { return std::make_unique<PlainSysOpt>(); }
+    virtual std::unique_ptr<MORVSysOpt> MakeHooks() { return std::make_unique<MORVSysOpt>(); }
 
     // Stops and starts again as a new process would, on the same save folder.
     void Restart() {
@@ -169,7 +169,7 @@ protected:
         return overlay;
     }
 
-    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<MORVSysOpt> hooks;
     std::unique_ptr<AppHarness> harness;
 };
 

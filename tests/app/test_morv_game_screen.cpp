@@ -22,7 +22,7 @@
 #include "game/morv_pause_panel.h"
 #include "game/morv_room.h"
 #include "game/morv_strategy_ui.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/strman.h"
@@ -43,7 +43,7 @@ namespace {
 constexpr float kStep = 0.05f;
 
 // The plain hooks, but rooms are the game's own.
-class GameHooks : public PlainSysOpt {
+class GameHooks : public MORVSysOpt {
 public:
     hom::HOMRoom* CreateRoom() override { return new MORVRoom(); }
     hom::HOMDragItem* CreateDragItem() override { return new MORVDragItem(); }
@@ -52,7 +52,7 @@ public:
 
 class GameScreenTest : public harness::InGameTest {
 protected:
-    std::unique_ptr<PlainSysOpt> MakeHooks() override { return std::make_unique<GameHooks>(); }
+    std::unique_ptr<MORVSysOpt> MakeHooks() override { return std::make_unique<GameHooks>(); }
 
     // Starts the game (with a player unless told), adds the game screen and enters it in the room.
     MORVGameState* EnterScreen(const std::string& roomName, bool player = true,
