@@ -62,6 +62,9 @@ protected:
         if (player && (!HOMGameRMS::Instance() || !HOMGameRMS::Instance()->AddProfile("wren", "english", "")))
             return nullptr;
         gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+        // The application still makes the plain play screen under this name; the game's own takes its place.
+        if (flow.current != flow.Find(MORVGameState::kStateName))
+            flow.Remove(MORVGameState::kStateName);
         auto* state = new MORVGameState(harness->app->GetCamera(), panelFile);
         if (!flow.AddState(MORVGameState::kStateName, state))
             return nullptr;
