@@ -61,4 +61,23 @@ Minigames = {
     { Name = "lp39", Type = "colordrop", Room = "lp39", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp39", ShadowFX = "darkblur", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
       CompletedKeyword = "lp_lp39_done", CompletionKeyword = "lp_lp39_done" },
+    -- The collection puzzles. lp10: match the buttons; the odd one left over lights up and ends it. The
+    -- buttons fly in from the top and fly, matched, to the tray as small icons.
+    { Name = "lp10", Type = "col_allpair", Room = "lp10", Layout = "lp10", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp10", ItemC = 3, Rounds = 1, ItemAnim = "fly_top",
+      Parameters = "GlowOddItem[1], EnableAnimation[1], UseFoundIcon[1]", ExitItem = "lp10_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp10_done", CompletionKeyword = "lp_lp10_done" },
+    -- lp11: three times, the odd glove among copies of another; each set has one more glove, a wrong pick
+    -- lays a new set out, and the odd glove found bursts into sparks.
+    { Name = "lp11", Type = "col_oddone", Room = "lp11", Layout = "lp11", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp11", ItemC = 4, Rounds = 3, ItemAnim = "explodefx[vfx_glint]",
+      Parameters = "RoundScaling[1], MaxScaling[6], ShuffleIncorrect[1], EnableAnimation[1]",
+      ExitItem = "lp11_exit", FastSkip = true, CompletedKeyword = "lp_lp11_done",
+      CompletionKeyword = "lp_lp11_done" },
+    -- lp12: twice, the only pair among single cards; the pair's cards lie on places of the layout's types 2
+    -- and 3 (CustomData "[3,4]"), the singles anywhere.
+    { Name = "lp12", Type = "col_onlypair", Room = "lp12", Layout = "lp12", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp12", ItemC = 5, Rounds = 2, CustomData = "[3,4]",
+      ItemAnim = "fly_bottom", Parameters = "EnableAnimation[1]", ExitItem = "lp12_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp12_done", CompletionKeyword = "lp_lp12_done" },
 }

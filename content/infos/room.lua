@@ -21,4 +21,8 @@ Room = {
     { Name = "lp19", File = "lp19/lp19.lua" },
     { Name = "lp25", File = "lp25/lp25.lua" },
     { Name = "lp39", File = "lp39/lp39.lua" },
+    -- The collection puzzles.
+    { Name = "lp10", File = "lp10/lp10.lua" },
+    { Name = "lp11", File = "lp11/lp11.lua" },
+    { Name = "lp12", File = "lp12/lp12.lua" },
 }

@@ -1,3 +1,8 @@
+#include "hom/minigame/hom_minigame_col_allpair.h"
+#include "hom/minigame/hom_minigame_col_grouppair.h"
+#include "hom/minigame/hom_minigame_col_memory.h"
+#include "hom/minigame/hom_minigame_col_oddone.h"
+#include "hom/minigame/hom_minigame_col_onlypair.h"
 #include "hom/minigame/hom_minigame_combi.h"
 #include "hom/minigame/hom_minigame_combi_switch.h"
 #include "hom/minigame/hom_minigame_drop.h"
@@ -30,6 +35,12 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("pictureswap", &MakeKind<HOMMinigamePictureSwap>, false);
     factory.Register("scaleswap", &MakeKind<HOMMinigameScaleSwap>, false);
     factory.Register("colordrop", &MakeKind<HOMMinigameColorDropper>, false);
+    // The collection games.
+    factory.Register("col_allpair", &MakeKind<HOMMinigameColAllPair>, false);
+    factory.Register("col_oddone", &MakeKind<HOMMinigameColOddOne>, false);
+    factory.Register("col_onlypair", &MakeKind<HOMMinigameColOnlyPair>, false);
+    factory.Register("col_memory", &MakeKind<HOMMinigameColMemory>, false);
+    factory.Register("col_grouppair", &MakeKind<HOMMinigameColGroupPair>, false);
 }
 
 } // namespace hom

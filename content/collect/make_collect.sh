@@ -1,0 +1,71 @@
+#!/bin/sh
+# Makes the collection puzzles' pictures (lp10-lp12): a backdrop for each, the numbered pieces (buttons,
+# gloves, cards), their found icons and the exits: make_collect.sh <content folder>.
+set -eu
+out=${1:?usage: make_collect.sh <content folder>}
+ic="$out/icons"
+mkdir -p "$out/lp10" "$out/lp11" "$out/lp12" "$ic"
+sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+im() { convert "$@"; }
+
+# A backdrop: a cloth of the colour with a title at the top and a tray along the bottom for what is found.
+backdrop() {
+    im -size 1024x768 gradient:"$1"-"$2" \
+        -fill 'rgba(0,0,0,0.18)' -draw "roundrectangle 150,150 874,470 18,18" \
+        -fill '#5A4630' -stroke '#2A1C0C' -strokewidth 4 -draw "roundrectangle 180,500 844,590 14,14" \
+        -fill '#F1E9D2' -stroke none -font "$sans" -pointsize 30 -gravity north -annotate +0+100 "$3" \
+        "PNG32:$4"
+}
+exit_item() {
+    im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
+        -draw "polygon 10,10 90,10 50,52" "PNG32:$1"
+}
+# The found icon: the piece at a third of its size.
+icon() {
+    im "$1" -resize 40x40 "PNG32:$ic/icon_$2_sm.png"
+}
+
+# lp10: four buttons, each of its own colour with its number between the holes.
+backdrop '#6E2F3A' '#3A1820' 'MATCH THE BUTTONS' "$out/lp10/card.png"
+set -- '#D8C8A0' '#4F7FB8' '#B84F4F' '#5E8C3A'
+n=1
+for colour in "$@"; do
+    im -size 100x100 xc:none -fill "$colour" -stroke '#2A1C0C' -strokewidth 4 -draw "circle 50,50 50,6" \
+        -fill none -strokewidth 2 -draw "circle 50,50 50,18" -fill '#2A1C0C' -stroke none \
+        -draw "circle 36,36 36,30" -draw "circle 64,36 64,30" -draw "circle 36,64 36,58" \
+        -draw "circle 64,64 64,58" -fill '#FFFFFF' -stroke '#2A1C0C' -strokewidth 1 -font "$sans" \
+        -pointsize 26 -gravity center -annotate +0+0 "$n" "PNG32:$out/lp10/button$n.png"
+    icon "$out/lp10/button$n.png" "lp10_button$n"
+    n=$((n + 1))
+done
+exit_item "$out/lp10/exit_down.png"
+
+# lp11: four gloves, a colour and a number each.
+backdrop '#2F4A6E' '#18243A' 'FIND THE ODD GLOVE' "$out/lp11/table.png"
+set -- '#C8A165' '#8E2B22' '#3F6A26' '#6A4A8C'
+n=1
+for colour in "$@"; do
+    im -size 90x110 xc:none -fill "$colour" -stroke '#1E1912' -strokewidth 3 \
+        -draw "roundrectangle 20,48 76,104 10,10" -draw "roundrectangle 20,10 32,60 6,6" \
+        -draw "roundrectangle 34,4 46,56 6,6" -draw "roundrectangle 48,6 60,56 6,6" \
+        -draw "roundrectangle 62,14 74,60 6,6" -draw "roundrectangle 4,50 24,80 8,8" \
+        -fill '#F1E9D2' -stroke none -font "$sans" -pointsize 28 -gravity center -annotate +2+22 "$n" \
+        "PNG32:$out/lp11/glove$n.png"
+    icon "$out/lp11/glove$n.png" "lp11_glove$n"
+    n=$((n + 1))
+done
+exit_item "$out/lp11/exit_down.png"
+
+# lp12: six playing cards, numbered 1 to 6, each with a suit's colour.
+backdrop '#2F6E45' '#18391F' 'FIND THE ONLY PAIR' "$out/lp12/felt.png"
+set -- '#B02020' '#202020' '#B02020' '#202020' '#B02020' '#202020'
+n=1
+for colour in "$@"; do
+    im -size 80x112 xc:none -fill '#FAF6EA' -stroke '#1E1912' -strokewidth 3 \
+        -draw "roundrectangle 2,2 77,109 8,8" -fill "$colour" -stroke none -font "$sans" \
+        -pointsize 44 -gravity center -annotate +0+0 "$n" -pointsize 16 -gravity northwest \
+        -annotate +8+6 "$n" -gravity southeast -annotate +8+6 "$n" "PNG32:$out/lp12/card$n.png"
+    icon "$out/lp12/card$n.png" "lp12_card$n"
+    n=$((n + 1))
+done
+exit_item "$out/lp12/exit_down.png"
