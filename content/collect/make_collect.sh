@@ -1,6 +1,7 @@
 #!/bin/sh
-# Makes the collection puzzles' pictures (lp10-lp12): a backdrop for each, the numbered pieces (buttons,
-# gloves, cards), their found icons and the exits: make_collect.sh <content folder>.
+# Makes the collection puzzles' pictures (lp10-lp14): a backdrop for each, the numbered pieces (buttons,
+# gloves, cards), their found icons, the memory cards' backs and partner faces, and the exits:
+# make_collect.sh <content folder>.
 set -eu
 out=${1:?usage: make_collect.sh <content folder>}
 ic="$out/icons"
@@ -69,3 +70,41 @@ for colour in "$@"; do
     n=$((n + 1))
 done
 exit_item "$out/lp12/exit_down.png"
+
+# lp13: memory cards; each picture card (a sun, a hill, a house) has a word card for its partner, and
+# every card shares one back.
+mkdir -p "$out/lp13"
+backdrop '#4A3A6E' '#241A3A' 'TURN UP THE PAIRS' "$out/lp13/table.png"
+im -size 90x120 xc:none -fill '#8E2B22' -stroke '#F1E9D2' -strokewidth 4 -draw "roundrectangle 3,3 86,116 8,8" \
+    -fill none -stroke '#D8B45A' -strokewidth 2 -draw "roundrectangle 12,12 77,107 6,6" \
+    -draw "line 12,12 77,107" -draw "line 77,12 12,107" "PNG32:$out/lp13/back.png"
+face() {
+    im -size 90x120 xc:none -fill '#FAF6EA' -stroke '#1E1912' -strokewidth 3 \
+        -draw "roundrectangle 3,3 86,116 8,8" "$@"
+}
+face -fill '#F4C542' -stroke '#C9961A' -draw "circle 45,60 45,30" "PNG32:$out/lp13/card1.png"
+face -fill '#5E8C3A' -stroke '#2A4A14' -draw "polygon 12,95 45,30 78,95" "PNG32:$out/lp13/card2.png"
+face -fill '#B84F4F' -stroke '#3A110D' -draw "polygon 20,60 45,32 70,60" -fill '#D8C8A0' \
+    -draw "rectangle 26,60 64,96" "PNG32:$out/lp13/card3.png"
+n=1
+for word in SUN HILL HOUSE; do
+    face -fill '#1E2A38' -stroke none -font "$sans" -pointsize 20 -gravity center -annotate +0+0 "$word" \
+        "PNG32:$out/lp13/card${n}_pair.png"
+    cp "$out/lp13/back.png" "$out/lp13/card${n}_back.png"
+    n=$((n + 1))
+done
+exit_item "$out/lp13/exit_down.png"
+
+# lp14: gloves and buttons to collect by kind; the last pair of the game comes in a gold frame.
+mkdir -p "$out/lp14"
+backdrop '#6E5A2F' '#3A2E18' 'COLLECT THE PAIRS' "$out/lp14/counter.png"
+im "$out/lp11/glove1.png" "PNG32:$out/lp14/glove1.png"
+im "$out/lp11/glove3.png" "PNG32:$out/lp14/glove2.png"
+im "$out/lp10/button2.png" -resize 90x90 "PNG32:$out/lp14/button1.png"
+im "$out/lp10/button4.png" -resize 90x90 "PNG32:$out/lp14/button2.png"
+for piece in glove1 glove2 button1 button2; do
+    for half in a b; do
+        im "$out/lp14/$piece.png" -bordercolor '#F4C542' -border 5 "PNG32:$out/lp14/$piece$half.png"
+    done
+done
+exit_item "$out/lp14/exit_down.png"

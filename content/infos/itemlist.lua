@@ -80,7 +80,7 @@ ItemList = {
     { Name = "lp39", Item = "lp39_tin2_", CustomData = "blue,yellow" },
     { Name = "lp39", Item = "lp39_tin3_", CustomData = "yellow" },
     { Name = "lp39", Item = "lp39_tin4_", CustomData = "red" },
-    -- lp10-lp12, the collection puzzles' pieces.
+    -- lp10-lp14, the collection puzzles' pieces; lp14's are grouped by kind.
     { Name = "lp10", Item = "lp10_button1" },
     { Name = "lp10", Item = "lp10_button2" },
     { Name = "lp10", Item = "lp10_button3" },
@@ -95,4 +95,11 @@ ItemList = {
     { Name = "lp12", Item = "lp12_card4" },
     { Name = "lp12", Item = "lp12_card5" },
     { Name = "lp12", Item = "lp12_card6" },
+    { Name = "lp13", Item = "lp13_card1" },
+    { Name = "lp13", Item = "lp13_card2" },
+    { Name = "lp13", Item = "lp13_card3" },
+    { Name = "lp14", Item = "lp14_glove1", CustomData = "glove" },
+    { Name = "lp14", Item = "lp14_button1", CustomData = "button" },
+    { Name = "lp14", Item = "lp14_glove2", CustomData = "glove" },
+    { Name = "lp14", Item = "lp14_button2", CustomData = "button" },
 }

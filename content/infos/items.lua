@@ -225,7 +225,7 @@ Items = {
     { Name = "lp39_tin3_yellow", IsVisible = true, IsActive = true },
     { Name = "lp39_tin4_red", IsVisible = true, IsActive = true },
     { Name = "lp39_exit", Cursor = "down", IsVisible = true, IsActive = true },
-    -- lp10-lp12, the collection puzzles: the pieces as the games name them (a pair's halves end in "a"
+    -- lp10-lp14, the collection puzzles: the pieces as the games name them (a pair's halves end in "a"
     -- and "b"), outlined when picked, and the exits.
     { Name = "lp10_button1", IsVisible = true, IsActive = true, SelectedFX = "outline" },
     { Name = "lp10_button1a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
@@ -252,4 +252,20 @@ Items = {
     { Name = "lp10_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "lp11_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "lp12_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "lp13_card1a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp13_card1b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp13_card2a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp13_card2b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp13_card3a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp13_card3b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_glove1a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_glove1b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_glove2a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_glove2b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_button1a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_button1b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_button2a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp14_button2b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp13_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "lp14_exit", Cursor = "down", IsVisible = true, IsActive = true },
 }

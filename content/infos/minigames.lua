@@ -80,4 +80,15 @@ Minigames = {
       UIPanel = "minigame_panel", ItemList = "lp12", ItemC = 5, Rounds = 2, CustomData = "[3,4]",
       ItemAnim = "fly_bottom", Parameters = "EnableAnimation[1]", ExitItem = "lp12_exit", FastSkip = true,
       CompletedKeyword = "lp_lp12_done", CompletionKeyword = "lp_lp12_done" },
+    -- lp13: memory; each picture card pairs with the card of its word, the cards slide over as they turn.
+    { Name = "lp13", Type = "col_memory", Room = "lp13", Layout = "lp13", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp13", ItemC = 3, Rounds = 1, ItemAnim = "swapimage",
+      Parameters = "NonMatchingPair[1]", ExitItem = "lp13_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp13_done", CompletionKeyword = "lp_lp13_done" },
+    -- lp14: the gloves first, then the buttons, then the pair in the gold frame; the message box says what
+    -- to collect.
+    { Name = "lp14", Type = "col_grouppair", Room = "lp14", Layout = "lp14", UIType = "ui_simonsays",
+      UIPanel = "minigame_panel", ItemList = "lp14", ItemC = 4, Rounds = 1, Parameters = "EnableAnimation[1]",
+      ExitItem = "lp14_exit", FastSkip = true, CompletedKeyword = "lp_lp14_done",
+      CompletionKeyword = "lp_lp14_done" },
 }

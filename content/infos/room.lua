@@ -25,4 +25,6 @@ Room = {
     { Name = "lp10", File = "lp10/lp10.lua" },
     { Name = "lp11", File = "lp11/lp11.lua" },
     { Name = "lp12", File = "lp12/lp12.lua" },
+    { Name = "lp13", File = "lp13/lp13.lua" },
+    { Name = "lp14", File = "lp14/lp14.lua" },
 }

@@ -223,7 +223,8 @@ TEST_F(CardsGroupsFixture, GroupsArePlayedOneAtATimeWithTheirTexts) {
     }
     EXPECT_EQ(game->matchedCount, 2);
     EXPECT_EQ(game->currentGroup, 1);
-    EXPECT_EQ(panel.messages.back(), "COLLECT_T|");
+    // Each group's text once, whatever the clicks in between.
+    EXPECT_EQ(panel.messages, (std::vector<std::string>{"COLLECT_F|", "COLLECT_T|"}));
     // The hint shows a pair of the group being collected.
     hintRoom->hinted.clear();
     EXPECT_EQ(game->Hint(0), 2);

@@ -1,15 +1,19 @@
 // The collection puzzles as a player meets them in the running sample game, played by mouse alone from
 // where the pieces lie: the buttons matched to the odd one left over, the odd glove found three times
-// after a wrong pick laid a new set out, and the only pair of cards found twice. Each closes with its
-// keyword.
+// after a wrong pick laid a new set out, the only pair of cards found twice, the memory cards turned up
+// (a wrong pair turning back by itself) and the gloves and buttons collected group by group with the
+// message box answered. Each closes with its keyword.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_col_allpair.h"
+#include "hom/minigame/hom_minigame_col_grouppair.h"
+#include "hom/minigame/hom_minigame_col_memory.h"
 #include "hom/minigame/hom_minigame_col_oddone.h"
 #include "hom/minigame/hom_minigame_col_onlypair.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -18,6 +22,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -63,11 +68,39 @@ protected:
         }
         return found;
     }
+    // The message box, when it shows: its text is noted and its OK button clicked.
+    bool AnswerPrompt() {
+        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
+            return false;
+        }
+        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
+            prompts.push_back(text->GetText());
+        }
+        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
+        EXPECT_NE(ok, nullptr);
+        if (!ok) {
+            return false;
+        }
+        Click(ok->GetPos() + ok->GetSize() * 0.5f);
+        harness->Frames(10);
+        return true;
+    }
+    // Frames until no message box is waiting, answering those that open.
+    void AnswerPrompts() {
+        for (int i = 0; i < 120; ++i) {
+            if (!AnswerPrompt()) {
+                harness->Frames(1);
+            }
+        }
+    }
     void Pick(hom::HOMCollectionSlot* slot) {
         ASSERT_NE(slot, nullptr);
         ASSERT_NE(slot->item, nullptr);
         Click(Middle(slot->item));
     }
+
+    std::vector<std::string> prompts;
 };
 
 TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
@@ -168,6 +201,109 @@ TEST_F(CollectionPlay, TheOnlyPairOfCardsIsFoundTwice) {
     WaitClosed("lp12");
     EXPECT_FALSE(IsOpen("lp12"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp12_done"));
+}
+
+TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
+    Start();
+    auto* game = Game<hom::HOMMinigameColMemory>(OpenMinigame("lp13"));
+    ASSERT_NE(game, nullptr);
+    WaitIdle(game);
+    ASSERT_EQ(game->slots.size(), 6u);
+    ASSERT_EQ(game->neededCount, 3);
+    // Face down, every card shows the one back.
+    for (const auto& slot : game->slots) {
+        EXPECT_NE(slot->item->GetImage().find("_back"), std::string::npos) << slot->item->GetImage();
+    }
+
+    // Two cards of different pairs turn back by themselves.
+    Pick(Open(game, 1)[0]);
+    Pick(Open(game, 2)[0]);
+    EXPECT_EQ(game->faceUp.size(), 2u);
+    EXPECT_EQ(Open(game, 1)[0]->item->GetImage(), "lp13_card1") << "the picture card";
+    harness->Frames(90);
+    EXPECT_TRUE(game->faceUp.empty());
+    EXPECT_EQ(game->matchedCount, 0);
+    WaitIdle(game);
+
+    for (int32_t pair = 1; pair <= 3; ++pair) {
+        SCOPED_TRACE(pair);
+        const std::vector<hom::HOMCollectionSlot*> cards = Open(game, pair);
+        ASSERT_EQ(cards.size(), 2u);
+        Pick(cards[0]);
+        Pick(cards[1]);
+        EXPECT_EQ(game->matchedCount, pair);
+        // The pair stays up: the picture and its word.
+        ASSERT_NE(game->FindCard(cards[0]), nullptr);
+        const std::string picture = game->FindCard(cards[0])->front;
+        EXPECT_EQ(picture.rfind("lp13_card", 0), 0u);
+        EXPECT_EQ(cards[0]->item->GetImage(), picture);
+        EXPECT_EQ(cards[1]->item->GetImage(), picture + "_pair");
+        WaitIdle(game);
+    }
+    WaitClosed("lp13");
+    EXPECT_FALSE(IsOpen("lp13"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp13_done"));
+}
+
+TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
+    Start();
+    auto* game = Game<hom::HOMMinigameColGroupPair>(OpenMinigame("lp14"));
+    ASSERT_NE(game, nullptr);
+    AnswerPrompts();
+    WaitIdle(game);
+    ASSERT_EQ(game->slots.size(), 8u);
+    ASSERT_EQ(game->neededCount, 4);
+    ASSERT_EQ(game->groupNames, (std::vector<std::string>{"glove", "button"}));
+    ASSERT_EQ(Open(game, -1).size(), 2u) << "the framed pair";
+
+    // A pair outside the group being collected does not match.
+    hom::HOMCollectionSlot* outside = nullptr;
+    for (const auto& slot : game->slots) {
+        if (slot->tag > 0 && !game->IsInCurrentGroup(slot.get())) {
+            outside = slot.get();
+            break;
+        }
+    }
+    ASSERT_NE(outside, nullptr);
+    const std::vector<hom::HOMCollectionSlot*> both = Open(game, outside->tag);
+    Pick(both[0]);
+    Pick(both[1]);
+    EXPECT_EQ(game->matchedCount, 0);
+
+    std::vector<int32_t> stages;
+    for (int i = 0; i < 8 && game->matchedCount < game->neededCount; ++i) {
+        AnswerPrompts();
+        stages.push_back(game->currentGroup);
+        hom::HOMCollectionSlot* first = nullptr;
+        for (const auto& slot : game->slots) {
+            if (!slot->collected && slot->item != nullptr && game->IsInCurrentGroup(slot.get())) {
+                first = slot.get();
+                break;
+            }
+        }
+        ASSERT_NE(first, nullptr);
+        const std::vector<hom::HOMCollectionSlot*> pair = Open(game, first->tag);
+        ASSERT_EQ(pair.size(), 2u);
+        Pick(pair[0]);
+        Pick(pair[1]);
+        WaitIdle(game);
+    }
+    EXPECT_EQ(stages.back(), -1) << "the framed pair last";
+    for (size_t i = 1; i < stages.size(); ++i) {
+        EXPECT_LE(stages[i - 1] == -1 ? 99 : stages[i - 1], stages[i] == -1 ? 99 : stages[i]) << "in order";
+    }
+    for (int i = 0; i < 900 && IsOpen("lp14"); ++i) {
+        if (!AnswerPrompt()) {
+            harness->Frames(1);
+        }
+    }
+    EXPECT_FALSE(IsOpen("lp14"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp14_done"));
+    // The message box named the gloves, then the buttons (by text id, or by its text).
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_TRUE(prompts[0] == "COLLECT_glove" || prompts[0] == "Collect the pairs of gloves.") << prompts[0];
+    EXPECT_TRUE(prompts[1] == "COLLECT_button" || prompts[1] == "Collect the pairs of buttons.")
+        << prompts[1];
 }
 
 } // namespace

@@ -122,6 +122,7 @@ void HOMMinigameColGroupPair::Deal(bool /*redeal*/) {
     groupNames.clear();
     groups.clear();
     currentGroup = -1;
+    shownText.clear();
     std::vector<const ItemListRow*> plain;
     std::vector<const ItemListRow*> statics;
     GatherEntries(&plain, &statics);
@@ -247,9 +248,10 @@ void HOMMinigameColGroupPair::RefreshUI() {
         return;
     }
     const std::string text = CollectText();
-    if (!text.empty()) {
+    if (!text.empty() && text != shownText) {
         panel->ShowMessage(text, std::string());
     }
+    shownText = text;
 }
 
 int HOMMinigameColGroupPair::Hint(int /*mode*/) {

@@ -42,6 +42,8 @@ public:
     std::vector<HOMCollectGroup> groups;
     int32_t currentGroup = -1;
     bool randomGroupOrder = false;
+    // The text last shown: a message box that is a prompt would otherwise open again on every click.
+    std::string shownText;
 
 private:
     int FindGroupName(const std::string& name) const;
