@@ -132,6 +132,23 @@ TEST_F(KindsFixture, ClickResultsFollowTheGameState) {
     EXPECT_EQ(game->selected, first);
 }
 
+TEST_F(KindsFixture, AMatchedItemUnderThePointerLeavesTheRoomsHover) {
+    WriteKind("col_allpair", "ItemC = 2");
+    auto* game = MakeKind<hom::HOMMinigameColAllPair>();
+    game->Start();
+    hom::HOMCollectionSlot* first = WithTag(*game, 1)[0];
+    hom::HOMCollectionSlot* second = WithTag(*game, 1)[1];
+    Click(*game, first->item);
+    // The partner is clicked, so it is the room's item under the pointer; the match deletes it.
+    room->hoverItem = second->item;
+    Click(*game, second->item);
+    EXPECT_EQ(second->item, nullptr);
+    EXPECT_EQ(room->hoverItem, nullptr);
+    room->hoverItem = WithTag(*game, 2)[0]->item;
+    game->Stop();
+    EXPECT_EQ(room->hoverItem, nullptr);
+}
+
 TEST_F(KindsFixture, TheLastRoundEndsOnlyWithTheOddItemPicked) {
     WriteKind("col_allpair", "ItemC = 2, RewardItem = 'medal', Parameters = 'GlowOddItem[1]'");
     auto* game = MakeKind<hom::HOMMinigameColAllPair>();

@@ -162,8 +162,9 @@ TEST_F(CollectionPlay, TheOddGloveIsFoundThreeTimesAfterAWrongPickLaysANewSetOut
         EXPECT_EQ(Open(game, 0).size(), size_t(2 + pick));
         ASSERT_EQ(Open(game, -1).size(), 1u);
         Pick(Open(game, -1)[0]);
-        EXPECT_EQ(game->matchedCount, pick);
+        // The last pick may close the game at once: it is not read after it.
         if (pick < 3) {
+            EXPECT_EQ(game->matchedCount, pick);
             WaitIdle(game);
         }
     }
@@ -193,8 +194,8 @@ TEST_F(CollectionPlay, TheOnlyPairOfCardsIsFoundTwice) {
         EXPECT_EQ(game->matchedCount, found - 1);
         Pick(pair[0]);
         Pick(pair[1]);
-        EXPECT_EQ(game->matchedCount, found);
         if (found < 2) {
+            EXPECT_EQ(game->matchedCount, found);
             WaitIdle(game);
         }
     }
@@ -219,7 +220,8 @@ TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
     Pick(Open(game, 1)[0]);
     Pick(Open(game, 2)[0]);
     EXPECT_EQ(game->faceUp.size(), 2u);
-    EXPECT_EQ(Open(game, 1)[0]->item->GetImage(), "lp13_card1") << "the picture card";
+    // The first card of a pair shows the picture, not its word.
+    EXPECT_EQ(Open(game, 1)[0]->item->GetImage(), game->FindCard(Open(game, 1)[0])->front);
     harness->Frames(90);
     EXPECT_TRUE(game->faceUp.empty());
     EXPECT_EQ(game->matchedCount, 0);
@@ -229,12 +231,16 @@ TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
         SCOPED_TRACE(pair);
         const std::vector<hom::HOMCollectionSlot*> cards = Open(game, pair);
         ASSERT_EQ(cards.size(), 2u);
-        Pick(cards[0]);
-        Pick(cards[1]);
-        EXPECT_EQ(game->matchedCount, pair);
-        // The pair stays up: the picture and its word.
         ASSERT_NE(game->FindCard(cards[0]), nullptr);
         const std::string picture = game->FindCard(cards[0])->front;
+        Pick(cards[0]);
+        Pick(cards[1]);
+        if (pair == 3) {
+            // The last pair may close the game at once: it is not read after it.
+            break;
+        }
+        EXPECT_EQ(game->matchedCount, pair);
+        // The pair stays up: the picture and its word.
         EXPECT_EQ(picture.rfind("lp13_card", 0), 0u);
         EXPECT_EQ(cards[0]->item->GetImage(), picture);
         EXPECT_EQ(cards[1]->item->GetImage(), picture + "_pair");
@@ -271,7 +277,8 @@ TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
     EXPECT_EQ(game->matchedCount, 0);
 
     std::vector<int32_t> stages;
-    for (int i = 0; i < 8 && game->matchedCount < game->neededCount; ++i) {
+    bool last = false;
+    for (int i = 0; i < 8 && !last; ++i) {
         AnswerPrompts();
         stages.push_back(game->currentGroup);
         hom::HOMCollectionSlot* first = nullptr;
@@ -284,9 +291,13 @@ TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
         ASSERT_NE(first, nullptr);
         const std::vector<hom::HOMCollectionSlot*> pair = Open(game, first->tag);
         ASSERT_EQ(pair.size(), 2u);
+        // The last pair may close the game at once: it is not read after it.
+        last = game->matchedCount + 1 >= game->neededCount;
         Pick(pair[0]);
         Pick(pair[1]);
-        WaitIdle(game);
+        if (!last) {
+            WaitIdle(game);
+        }
     }
     EXPECT_EQ(stages.back(), -1) << "the framed pair last";
     for (size_t i = 1; i < stages.size(); ++i) {
