@@ -154,4 +154,9 @@ Sprites = {
     { Name = "lp14_button2", ImageFile = "lp14/button2.png", SpriteC = 1 },
     { Name = "lp14_button2a", ImageFile = "lp14/button2a.png", SpriteC = 1 },
     { Name = "lp14_button2b", ImageFile = "lp14/button2b.png", SpriteC = 1 },
+    -- The stamp album's pictures (lp22), which trade places between the stamps.
+    { Name = "lp22_stamp_a", ImageFile = "lp22/stamp_a.png", SpriteC = 1 },
+    { Name = "lp22_stamp_b", ImageFile = "lp22/stamp_b.png", SpriteC = 1 },
+    { Name = "lp22_stamp_c", ImageFile = "lp22/stamp_c.png", SpriteC = 1 },
+    { Name = "lp22_stamp_d", ImageFile = "lp22/stamp_d.png", SpriteC = 1 },
 }

@@ -27,4 +27,13 @@ Room = {
     { Name = "lp12", File = "lp12/lp12.lua" },
     { Name = "lp13", File = "lp13/lp13.lua" },
     { Name = "lp14", File = "lp14/lp14.lua" },
+    -- The lost-property gallery.
+    { Name = "rm048", File = "rm048/rm048.lua" },
+    { Name = "rm049", File = "rm049/rm049.lua" },
+    -- The van's exchange puzzles.
+    { Name = "lp20", File = "lp20/lp20.lua" },
+    { Name = "lp21", File = "lp21/lp21.lua" },
+    { Name = "lp22", File = "lp22/lp22.lua" },
+    { Name = "lp23", File = "lp23/lp23.lua" },
+    { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
 }

@@ -9,9 +9,13 @@
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
+#include "hom/minigame/hom_minigame_initswap.h"
+#include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/minigame/hom_minigame_triggerswap.h"
 
 namespace hom {
 
@@ -41,6 +45,12 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("col_onlypair", &MakeKind<HOMMinigameColOnlyPair>, false);
     factory.Register("col_memory", &MakeKind<HOMMinigameColMemory>, false);
     factory.Register("col_grouppair", &MakeKind<HOMMinigameColGroupPair>, false);
+    // The swap kinds.
+    factory.Register("partswap", &MakeKind<HOMMinigamePartSwap>, false);
+    factory.Register("groupswap", &MakeKind<HOMMinigameGroupSwap>, false);
+    factory.Register("spriteswap", &MakeKind<HOMMinigameSpriteSwap>, false);
+    factory.Register("triggerswap", &MakeKind<HOMMinigameTriggerSwap>, false);
+    factory.Register("initswap", &MakeKind<HOMMinigameInitSwap>, false);
 }
 
 } // namespace hom
