@@ -80,4 +80,10 @@ ItemList = {
     { Name = "lp39", Item = "lp39_tin2_", CustomData = "blue,yellow" },
     { Name = "lp39", Item = "lp39_tin3_", CustomData = "yellow" },
     { Name = "lp39", Item = "lp39_tin4_", CustomData = "red" },
+    -- lp06: the strongbox's dials, six places each; lp07: the hatbox's two dials, four places each.
+    { Name = "lp06", Item = "lp06_dial1", VariationC = 6 },
+    { Name = "lp06", Item = "lp06_dial2", VariationC = 6 },
+    { Name = "lp06", Item = "lp06_dial3", VariationC = 6 },
+    { Name = "lp07", Item = "lp07_dial1", VariationC = 4 },
+    { Name = "lp07", Item = "lp07_dial2", VariationC = 4 },
 }

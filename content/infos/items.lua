@@ -225,4 +225,15 @@ Items = {
     { Name = "lp39_tin3_yellow", IsVisible = true, IsActive = true },
     { Name = "lp39_tin4_red", IsVisible = true, IsActive = true },
     { Name = "lp39_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    -- The gallery's close-up (lp04, its claim ticket to take) and turning locks (lp06, lp07).
+    { Name = "lp04_ticket", Tooltip = "TT_CLAIMTICKET", IsVisible = true, IsActive = true, IsInventory = true,
+      AddInventory = "claimticket", OnPickup = "lp04_ticket_taken" },
+    { Name = "claimticket", Description = "CLAIMTICKET_DESC", IsInventory = true },
+    { Name = "lp06_dial1_001", IsVisible = true, IsActive = true },
+    { Name = "lp06_dial2_001", IsVisible = true, IsActive = true },
+    { Name = "lp06_dial3_001", IsVisible = true, IsActive = true },
+    { Name = "lp06_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "lp07_dial1_001", IsVisible = true, IsActive = true, State = "lp07_dial_free" },
+    { Name = "lp07_dial2_001", IsVisible = true, IsActive = true, State = "lp07_dial_free" },
+    { Name = "lp07_exit", Cursor = "down", IsVisible = true, IsActive = true },
 }

@@ -61,4 +61,13 @@ Minigames = {
     { Name = "lp39", Type = "colordrop", Room = "lp39", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp39", ShadowFX = "darkblur", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
       CompletedKeyword = "lp_lp39_done", CompletionKeyword = "lp_lp39_done" },
+    -- The gallery's close-up and turning locks: a label to look at (a click beside it leaves), a strongbox
+    -- whose dials turn a sixth per click (right click back) and a hatbox whose dials are dragged round.
+    { Name = "lp04", Type = "closeup", Room = "lp04", UIType = "ui_generic", UIPanel = "minigame_panel" },
+    { Name = "lp06", Type = "combi_rot", Room = "lp06", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp06", Parameters = "AltClick[1], DarkenIncorrect[1], RotateSpeed[240]", ExitItem = "lp06_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp06_done", CompletionKeyword = "lp_lp06_done" },
+    { Name = "lp07", Type = "combi_dragrot", Room = "lp07", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp07", Parameters = "DarkenIncorrect[1]", ExitItem = "lp07_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp07_done", CompletionKeyword = "lp_lp07_done" },
 }

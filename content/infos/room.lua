@@ -21,4 +21,8 @@ Room = {
     { Name = "lp19", File = "lp19/lp19.lua" },
     { Name = "lp25", File = "lp25/lp25.lua" },
     { Name = "lp39", File = "lp39/lp39.lua" },
+    -- The gallery's close-up and turning locks.
+    { Name = "lp04", File = "lp04/lp04.lua" },
+    { Name = "lp06", File = "lp06/lp06.lua" },
+    { Name = "lp07", File = "lp07/lp07.lua" },
 }
