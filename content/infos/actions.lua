@@ -153,5 +153,6 @@ Actions = {
     { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4" },
     { Name = "rm004_kettle_leave", Action = "REMOVE_ROOMFX", Var1 = "blur" },
     -- The gallery's close-up: taking the claim ticket stamps the ledger.
+    { Name = "lp04_ticket_taken", Action = "ADD_INVENTORY" },
     { Name = "lp04_ticket_taken", Action = "SET_KEYWORD", Var1 = "lp_lp04_done" },
 }

@@ -25,5 +25,5 @@ ItemStates = {
       Keywords = "rm001_jar_emptied:jar_empty" },
     { Name = "jar_empty", Image = "rm001/jar_empty.png", PassiveState = true },
     -- lp07's dials turn freely under the pointer; the lock snaps them to a place on release.
-    { Name = "lp07_dial_free", CanDragRotate = "min[0], max[360]" },
+    { Name = "lp07_dial_free", CanDragRotate = "steps[0]" },
 }

@@ -97,7 +97,8 @@ TEST_F(TurningLocksPlay, TheClaimTicketIsTakenAndTheLabelLeftByAClickBesideIt) {
     EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("claimticket"), nullptr);
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp04_done"));
     EXPECT_TRUE(IsOpen("lp04"));
-    Click(0.03f, 0.05f);
+    ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(math::Vec2(0.05f, 0.5f)));
+    Click(0.05f, 0.5f);
     WaitClosed("lp04");
 }
 
