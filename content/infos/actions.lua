@@ -155,4 +155,6 @@ Actions = {
     -- The gallery's close-up: taking the claim ticket stamps the ledger.
     { Name = "lp04_ticket_taken", Action = "ADD_INVENTORY" },
     { Name = "lp04_ticket_taken", Action = "SET_KEYWORD", Var1 = "lp_lp04_done" },
+    -- The hatbox's dresser drawer opens as a scene of its own.
+    { Name = "lp01_open_drawer", Action = "START_MINIGAME", Var1 = "lp02" },
 }

@@ -86,4 +86,15 @@ ItemList = {
     { Name = "lp06", Item = "lp06_dial3", VariationC = 6 },
     { Name = "lp07", Item = "lp07_dial1", VariationC = 4 },
     { Name = "lp07", Item = "lp07_dial2", VariationC = 4 },
+    -- lp01: the hatbox's six things and the two kept in its drawer (lp02); lp03: umbrellas and canes by count.
+    { Name = "lp01", Item = "lp01_glove" },
+    { Name = "lp01", Item = "lp01_comb" },
+    { Name = "lp01", Item = "lp01_brooch" },
+    { Name = "lp01", Item = "lp01_feather" },
+    { Name = "lp01", Item = "lp01_ribbon" },
+    { Name = "lp01", Item = "lp01_hatpin" },
+    { Name = "lp01", Item = "lp01_key", IsExternal = true },
+    { Name = "lp01", Item = "lp01_coin", IsExternal = true },
+    { Name = "lp03", Item = "lp03_umbrellas", IsGroup = true, GroupC = 3 },
+    { Name = "lp03", Item = "lp03_canes", IsGroup = true, GroupC = 2 },
 }

@@ -25,4 +25,8 @@ Room = {
     { Name = "lp04", File = "lp04/lp04.lua" },
     { Name = "lp06", File = "lp06/lp06.lua" },
     { Name = "lp07", File = "lp07/lp07.lua" },
+    -- The gallery's hidden-object parcels: the hatbox, its dresser drawer and the umbrella stand.
+    { Name = "lp01", File = "lp01/lp01.lua" },
+    { Name = "lp02", File = "lp02/lp02.lua" },
+    { Name = "lp03", File = "lp03/lp03.lua" },
 }
