@@ -6,6 +6,7 @@
 
 #include "foundation/color.h"
 #include "foundation/string_util.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_closeup.h"
 #include "hom/minigame/hom_minigame_ho_extgroups.h"
 #include "hom/minigame/hom_minigame_ho_slave.h"
@@ -210,6 +211,31 @@ TEST_F(SlaveTest, AnEmptyDrawerGivesUpUnlessItMustStayOpen) {
         // With nothing to find an ordinary scene is solved and completes.
         const bool stays = !slave->CheckDone() && !slave->done;
         EXPECT_EQ(!stays, c.finishes);
+    }
+}
+
+TEST_F(SlaveTest, SavingTheDrawerSavesTheParentFromSaveLevelTwo) {
+    struct Case {
+        int level;
+        bool parentSaved;
+    };
+    const int before = HOMGameRMS::GetSaveLevel();
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{5, true}}) {
+        SCOPED_TRACE(c.level);
+        games.clear();
+        drawer = std::make_unique<hom::HOMRoom>();
+        room = std::make_unique<hom::HOMRoom>();
+        hom::HOMMinigameSaveData::ResetForTests();
+        hom::HOMMinigameSaveData::Instance().RegisterKinds();
+        ProbeHO* parent = Parent("Item = 'k1', IsExternal = true; Item = 'k2', IsExternal = true", 2);
+        hom::HOMMinigameHOSlave* slave = Slave();
+        slave->Start();
+        ASSERT_EQ(Click(*slave, Drawn("k1")), 1);
+        HOMGameRMS::SetSaveLevel(c.level);
+        EXPECT_TRUE(slave->SaveState(*slave->record));
+        HOMGameRMS::SetSaveLevel(before);
+        EXPECT_FALSE(hom::HOMMinigameSaveData::Instance().GetRecord(*slave->record)->invalid);
+        EXPECT_EQ(!hom::HOMMinigameSaveData::Instance().GetRecord(*parent->record)->invalid, c.parentSaved);
     }
 }
 
