@@ -32,7 +32,9 @@
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/log.h"
-#include "game/plain_game_app.h"
+#include "game/morv_app.h"
+#include "game/morv_sys_opt.h"
+#include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
@@ -44,6 +46,17 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Measured in a window, as before the game asked for full screen on a fresh save.
+class WindowedApp : public MORVApp {
+public:
+    using MORVApp::MORVApp;
+    void LoadConfig(const std::string& file) override {
+        MORVApp::LoadConfig(file);
+        if (rms)
+            rms->SetFullscreen(false);
+    }
+};
 
 fs::path DataFolder() {
     const fs::path folder = fs::temp_directory_path() / ("bench_startup_" + std::to_string(::getpid()));
@@ -125,15 +138,18 @@ struct Game {
         std::string error;
         if (!window::SdlHost::StartVideo(error))
             return false;
-        handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
+        handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
         const std::string folder = handler->GetSaveFolder();
-        if (!handler->ClaimInstance("Corvane", folder)) {
+        if (!handler->ClaimInstance(MORVApp::kTitle, folder)) {
             delete handler;
             return false;
         }
-        app = new PlainGameApp(handler, folder + "morv.log");
+        // The hooks object comes before the application and goes after it, as in the entry point.
+        hooks = std::make_unique<MORVSysOpt>();
+        hooks->Init();
+        app = new WindowedApp(handler, folder + "morv.lua", folder + "morv.log");
         app->splashPages.clear();
-        return handler->Create("Corvane", "Corvane", 0, 0, 1024, 768) && app->Init();
+        return handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768) && app->Init();
     }
     // Ticks until the first state has been entered, drawn and presented once.
     bool FirstFrame() {
@@ -164,13 +180,18 @@ struct Game {
             GameApp::ClearInstance();
         }
         app = nullptr;
+        if (hooks) {
+            hooks->Shutdown();
+            hooks.reset();
+        }
         audio::AudioManager::ResetForTests();
         audio::BassAudio::ResetForTests();
         gameflow::GameFlowManager::Instance().Reset();
         util::Log::Instance().Close();
     }
-    PlainWindowHandler* handler = nullptr;
-    PlainGameApp* app = nullptr;
+    MORVWin32Handler* handler = nullptr;
+    std::unique_ptr<MORVSysOpt> hooks;
+    MORVApp* app = nullptr;
 };
 
 class InGame {

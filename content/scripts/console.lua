@@ -17,8 +17,11 @@ function ReloadGame()
     print("ReloadGame")
 end
 
+-- Escape's binding: the quit question, except on the game screen, where Escape opens the pause menu.
 function QuitGame()
-    Engine.Quit()
+    if Engine.CurrentState() ~= "game_screen" then
+        Engine.AskQuit()
+    end
 end
 
 function CaptureAutoScreenshot()

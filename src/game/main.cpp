@@ -7,16 +7,17 @@
 
 #include "app/CrashReporter.h"
 #include "app/game_rms.h"
-#include "game/plain_game_app.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_app.h"
+#include "game/morv_sys_opt.h"
+#include "game/morv_win32_handler.h"
 #include "platform/crash/crash_handler.h"
 #include "platform/os/stop_signals.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
 
 namespace {
-constexpr const char* kTitle = "Corvane";
-constexpr const char* kClassName = "Corvane";
+constexpr const char* kTitle = MORVApp::kTitle;
+constexpr const char* kClassName = MORVApp::kTitle;
 constexpr int kStartFailure = 255;
 
 // Data paths are relative: run from the content folder next to the build when started elsewhere.
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
         window::ShowMessageBox("Unable to start", "No display is available: " + error);
         return kStartFailure;
     }
-    auto* handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
+    auto* handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
     const std::string saveFolder = handler->GetSaveFolder();
     // A second copy stops here, before it opens (and would truncate) the first copy's log; the first
     // copy comes forward.
@@ -56,9 +57,9 @@ int main(int argc, char** argv) {
         return kStartFailure;
     }
     // The framework's hooks object comes before the application and goes after it.
-    PlainSysOpt hooks;
+    MORVSysOpt hooks;
     hooks.Init();
-    auto* app = new PlainGameApp(handler, saveFolder + "morv.log");
+    auto* app = new MORVApp(handler, saveFolder + "morv.lua", saveFolder + "morv.log");
     CrashReporter::SetLogFile(saveFolder + "morv.log");
     if (!handler->Create(kClassName, kTitle, 0, 0, 1024, 768)) {
         delete app;
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     }
     // Closing the window during the splash pages is the player's choice, not a failure.
     const bool playerQuit = app->IsQuitting();
+    // Written here and again by the shutdown: the game has always saved twice on the way out.
     if (GameRMS* store = app->GetRMS(); store && store->IsLoaded())
         store->Save();
     app->Shutdown();

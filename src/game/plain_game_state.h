@@ -20,7 +20,7 @@ struct TutorialInfo;
 
 class PlainGameState : public HOMGameState {
 public:
-    static constexpr const char* kStateName = "plain_game";
+    static constexpr const char* kStateName = "game_screen";
     static constexpr const char* kFirstRoom = "rm001";
 
     explicit PlainGameState(camera::AbstractCamera* camera);

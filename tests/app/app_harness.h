@@ -17,6 +17,7 @@
 #include "app/game_application.h"
 #include "app/game_rms.h"
 #include "app/window_handler_win32.h"
+#include "app/windowed_app.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
@@ -24,11 +25,14 @@
 #include "foundation/keyboard.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
-#include "game/plain_game_app.h"
+#include "game/morv_app.h"
+#include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_host.h"
 #include "ui/sprite_set.h"
+#include "ui/ui_widget.h"
 
 namespace harness {
 
@@ -43,11 +47,11 @@ public:
         int desktopHeight = 1080;
         // The game folder the process runs in; the built sample content unless a test made its own.
         std::string contentDir = std::string(ENGINE_BINARY_DIR) + "/content";
-        // The application under test; the plain game unless given.
+        // The application under test; the game's own unless given.
         AppFactory makeApp;
         // Changes to the null window host before the window is made.
         std::function<void(window::NullHost& host)> prepareHost;
-        // The plain game's splash pages file; empty: no splash (the pages play in real time).
+        // The game's splash pages file; empty: no splash (the pages play in real time).
         std::string splashPages;
         // Start runs frames until the start-up transition into the first state has ended.
         bool settle = true;
@@ -100,14 +104,15 @@ public:
         host = owned.get();
         if (options.prepareHost)
             options.prepareHost(*host);
-        handler = new PlainWindowHandler(std::move(owned));
+        handler = new MORVWin32Handler(std::move(owned));
         folder = handler->GetSaveFolder();
-        EXPECT_TRUE(handler->ClaimInstance("Corvane", folder));
+        EXPECT_TRUE(handler->ClaimInstance(MORVApp::kTitle, folder));
         const std::string logPath = folder + "morv.log";
-        app = options.makeApp ? options.makeApp(handler, logPath) : new PlainGameApp(handler, logPath);
-        if (auto* plain = dynamic_cast<PlainGameApp*>(app))
-            plain->splashPages = options.splashPages;
-        created = handler->Create("Corvane", "Corvane", 0, 0, 1024, 768);
+        app = options.makeApp ? options.makeApp(handler, logPath)
+                              : new WindowedApp(handler, folder + "morv.lua", logPath);
+        if (auto* game = dynamic_cast<MORVApp*>(app))
+            game->splashPages = options.splashPages;
+        created = handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768);
         started = created && app->Init();
         if (started && options.settle) {
             EXPECT_TRUE(Settle()) << "the start-up transition did not end";
@@ -197,6 +202,23 @@ public:
         event.type = window::Event::kWheel;
         event.wheel = delta;
         host->Push(event);
+    }
+
+    // Waits for the yes/no box and clicks its answer; false when the box did not open.
+    bool AnswerYesNo(bool yes) {
+        for (int i = 0; i < 120; ++i) {
+            const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("YesNo");
+            if (box && box->IsVisible() && !box->GetPanel()->HasMovers()) {
+                ui::UIWidget* button = box->FindWidget(yes ? "YesWidget" : "NoWidget");
+                if (!button)
+                    return false;
+                button->FireEvent(ui::kEventLmbRelease);
+                return true;
+            }
+            if (!Frames(1))
+                return false;
+        }
+        return false;
     }
 
     std::string LogText() const {

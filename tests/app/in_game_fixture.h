@@ -1,5 +1,5 @@
 #pragma once
-// The plain game running on the headless harness, for tests that play it as a player would: the
+// The game running on the headless harness, for tests that play it as a player would: the
 // framework's process-wide state reset around each test, the game's hooks, start-up, the way from the
 // main menu into the platform, clicks, room changes, mini-games opened over the room and a restart on
 // the same save folder.
@@ -13,8 +13,8 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/vec2.h"
+#include "game/morv_sys_opt.h"
 #include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_effects.h"
@@ -57,7 +57,7 @@ class InGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
+        hooks = std::make_unique<MORVSysOpt>();
         hooks->Init();
         harness = std::make_unique<AppHarness>();
     }
@@ -79,7 +79,7 @@ protected:
         hooks->Shutdown();
         hooks.reset();
         ResetFramework();
-        hooks = std::make_unique<PlainSysOpt>();
+        hooks = std::make_unique<MORVSysOpt>();
         hooks->Init();
         ASSERT_TRUE(harness->Start());
     }
@@ -155,7 +155,7 @@ protected:
         return overlay;
     }
 
-    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<MORVSysOpt> hooks;
     std::unique_ptr<AppHarness> harness;
 };
 

@@ -2,6 +2,8 @@
 // the window procedure, the console and the configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -66,14 +68,14 @@ std::string GameFolderWithConfig(AppHarness& h, const std::string& config) {
     return game.string();
 }
 
-// The plain game with full screen allowed and the saved screen mode chosen by the test.
-class ScreenApp : public PlainGameApp {
+// The game with the saved screen mode chosen by the test.
+class ScreenApp : public MORVApp {
 public:
     ScreenApp(WindowHandlerWin32* handler, const std::string& log, bool savedFullscreen)
-        : PlainGameApp(handler, log), savedFullscreen(savedFullscreen) {}
+        : MORVApp(handler, "", log), savedFullscreen(savedFullscreen) {}
     bool AllowFullscreen() override { return true; }
     void LoadConfig(const std::string& file) override {
-        PlainGameApp::LoadConfig(file);
+        MORVApp::LoadConfig(file);
         rms->SetFullscreen(savedFullscreen);
     }
     bool savedFullscreen;
@@ -89,7 +91,7 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
     options.splashPages = pages.string();
     options.settle = false;
     ASSERT_TRUE(h.Start(options));
-    EXPECT_EQ(h.host->title, "Corvane");
+    EXPECT_EQ(h.host->title, "Echoes of Brindle Cross");
     EXPECT_EQ(h.host->clientWidth, 1024);
     EXPECT_EQ(h.host->clientHeight, 768);
     EXPECT_EQ(h.host->windowX, (1920 - 1024) / 2);
@@ -112,7 +114,7 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
     const std::string log = h.LogText();
     // The start-up calls run once the console's script state exists, each step leaves its line.
     AppHarness::ExpectInOrder(log, {"Logfile created",
-                                    "Starting up application Corvane",
+                                    "Starting up application Echoes of Brindle Cross",
                                     "LUA Script loaded from config.ini",
                                     "Configuration read: save file corvane, language english",
                                     "DX8 initialized ok!",
@@ -127,9 +129,14 @@ TEST(AppShell, StartsInOrderDrawsTheFirstStateAndShutsDownInOrder) {
                                     "LUA Script loaded from scripts/swear.lua",
                                     "LUA Script loaded from ui/loading.ui",
                                     "Camera created",
+                                    // Once by the start-up and once by the game's own scripts.
                                     "ReloadGame  [MSG_SCRIPT]",
+                                    "ReloadGame  [MSG_SCRIPT]",
+                                    "LUA Script loaded from ui/skins.skin",
+                                    "LUA Script loaded from ui_img/bordersprites.lua",
+                                    "Loading units : ",
+                                    ", total units 1000",
                                     "LUA Script loaded from ui/main_menu.ui",
-                                    "Content loaded",
                                     "Entering game state loading",
                                     "Exiting game state loading",
                                     "Entering game state MainMenu",
@@ -159,7 +166,7 @@ TEST(AppShell, AWindowThatCannotBeMadeEndsStartUpWithTheSystemsReason) {
     EXPECT_FALSE(h.created);
     EXPECT_EQ(h.messages, (std::vector<std::string>{"Windows Error: 12: the display refused the window"}));
     AppHarness::ExpectInOrder(
-        h.LogText(), {"Starting up application Corvane", "Unable to create window!", "Windows Error: 12"});
+        h.LogText(), {"Starting up application Echoes of Brindle Cross", "Unable to create window!", "Windows Error: 12"});
 }
 
 TEST(AppShell, EscapeAndClosingTheWindowEndTheLoop) {
@@ -170,10 +177,15 @@ TEST(AppShell, EscapeAndClosingTheWindowEndTheLoop) {
         ASSERT_TRUE(h.Frames(2));
         const fs::path save = h.folder + "morv_corvane_completion_test.rms";
         fs::remove(save);
-        if (byEscape)
+        if (byEscape) {
+            // Escape asks first on the main menu.
             h.KeyDown(kEscape);
-        else
+            ASSERT_TRUE(h.Frames(1));
+            EXPECT_FALSE(h.app->IsQuitting());
+            ASSERT_TRUE(h.AnswerYesNo(true));
+        } else {
             h.Push(window::Event::kClose);
+        }
         EXPECT_FALSE(h.Frames(1));
         EXPECT_TRUE(h.app->IsQuitting());
         EXPECT_EQ(WindowHandlerWin32::Current(), nullptr);
@@ -254,7 +266,7 @@ TEST(AppShell, SecondCopyStopsWithoutTouchingTheFirstCopysFilesAndBringsItForwar
 
     // A second copy finds the lock taken and asks the holder to come forward; it opens nothing else.
     {
-        const std::string lockPath = h.folder + "Corvane.lock";
+        const std::string lockPath = h.folder + MORVApp::kTitle + ".lock";
         window::SingleInstance second;
         std::string error;
         EXPECT_FALSE(second.Acquire(lockPath, error));
@@ -574,9 +586,11 @@ TEST(AppShell, ConsoleRunsTypedLinesInItsStateAndShowsTheLog) {
     h.KeyUp(13);
     ASSERT_TRUE(h.Frames(1));
     std::vector<std::string> lines = console.GetLines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], "answer = 6 * 7; print(answer)");
-    EXPECT_NE(lines[lines.size() - 2].find("42"), std::string::npos);
+    // The typed line and its answer; the game switches the echo of run commands off.
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "answer = 6 * 7; print(answer)");
+    EXPECT_NE(lines.back().find("42"), std::string::npos);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "answer = 6 * 7; print(answer)"), 1);
     ASSERT_EQ(console.history.size(), 1u);
 
     // Shift+Insert pastes the clipboard onto the command line.
@@ -590,8 +604,10 @@ TEST(AppShell, ConsoleRunsTypedLinesInItsStateAndShowsTheLog) {
     // Every log entry reaches the console, the newest kept.
     ELOG(MSG_COMMENT) << "a line for the console";
     EXPECT_NE(console.GetLines().back().find("a line for the console"), std::string::npos);
-    // Escape's binding runs while the console is open.
+    // Escape's binding runs while the console is open: the quit question, and yes quits.
     h.KeyDown(kEscape);
+    ASSERT_TRUE(h.Frames(1));
+    ASSERT_TRUE(h.AnswerYesNo(true));
     EXPECT_FALSE(h.Frames(1));
 }
 
@@ -654,11 +670,11 @@ struct LanguageCase {
 };
 
 // Notes what the configuration step chose before the language set-up runs.
-class ConfigProbeApp : public PlainGameApp {
+class ConfigProbeApp : public harness::WindowedApp {
 public:
-    using PlainGameApp::PlainGameApp;
+    using WindowedApp::WindowedApp;
     void LoadConfig(const std::string& file) override {
-        PlainGameApp::LoadConfig(file);
+        WindowedApp::LoadConfig(file);
         stored = rms->GetLanguage();
     }
     std::string stored;
@@ -685,7 +701,7 @@ TEST_P(AppLanguage, ChoiceStoreAndStringTable) {
         h.Stop();
     }
     options.makeApp = [](WindowHandlerWin32* handler, const std::string& log) {
-        return new ConfigProbeApp(handler, log);
+        return new ConfigProbeApp(handler, "", log);
     };
     ASSERT_TRUE(h.Start(options));
     EXPECT_EQ(static_cast<ConfigProbeApp*>(h.app)->stored, c.language);
@@ -762,7 +778,7 @@ TEST(AppShell, UnusableDataFolderIsReportedAndTheGameGoesOnInItsOwnFolder) {
     std::ofstream(notAFolder) << "x";
     setenv("XDG_DATA_HOME", notAFolder.c_str(), 1);
     fs::current_path(h.root);
-    PlainWindowHandler handler(std::make_unique<window::NullHost>());
+    MORVWin32Handler handler(std::make_unique<window::NullHost>());
     const std::string folder = handler.GetSaveFolder();
     ASSERT_EQ(h.messages.size(), 1u);
     EXPECT_EQ(h.messages[0], "Unable to find Save Folder: Unable to get SpecialFolderPathA");

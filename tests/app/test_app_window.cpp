@@ -24,7 +24,9 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/log.h"
-#include "game/plain_game_app.h"
+#include "app/windowed_app.h"
+#include "game/morv_app.h"
+#include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
 #include "graphics/graphics.h"
 #include "platform/window/animated_cursor.h"
@@ -160,12 +162,12 @@ protected:
     void Start() {
         std::string error;
         ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
-        handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
+        handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
         folder = handler->GetSaveFolder();
-        ASSERT_TRUE(handler->ClaimInstance("Corvane", folder));
-        app = new PlainGameApp(handler, folder + "morv.log");
+        ASSERT_TRUE(handler->ClaimInstance(MORVApp::kTitle, folder));
+        app = new harness::WindowedApp(handler, folder + "morv.lua", folder + "morv.log");
         app->splashPages.clear(); // they play in real time
-        ASSERT_TRUE(handler->Create("Corvane", "Corvane", 0, 0, 1024, 768));
+        ASSERT_TRUE(handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768));
         ASSERT_TRUE(app->Init());
         // Straight to the menu: the fade from the first screen needs the window's focus, which a window
         // among other tests' windows may not get.
@@ -193,8 +195,8 @@ protected:
     fs::path root;
     fs::path previous;
     std::string folder;
-    PlainWindowHandler* handler = nullptr;
-    PlainGameApp* app = nullptr;
+    MORVWin32Handler* handler = nullptr;
+    MORVApp* app = nullptr;
 };
 
 TEST_F(AppWindowTest, StartsInACentredTitledWindowDrawsTheFirstStateAndQuits) {
@@ -205,7 +207,7 @@ TEST_F(AppWindowTest, StartsInACentredTitledWindowDrawsTheFirstStateAndQuits) {
     SDL_GetWindowSize(sdlWindow, &w, &h);
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 768);
-    EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Corvane");
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Echoes of Brindle Cross");
     EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN);
 
     for (int i = 0; i < 5; ++i)
@@ -218,7 +220,7 @@ TEST_F(AppWindowTest, StartsInACentredTitledWindowDrawsTheFirstStateAndQuits) {
     ASSERT_EQ(shot.width, 1024u);
     ASSERT_EQ(shot.height, 768u);
     EXPECT_GT(shot.Brightness(512, 384), 60) << "the frame is black";
-    console::Console::Instance().Execute("QuitGame()");
+    app->Quit();
     EXPECT_FALSE(app->Tick());
 }
 

@@ -35,10 +35,10 @@ gameflow::UIPopupManager& Popups() {
     return gameflow::UIPopupManager::Instance();
 }
 
-// The plain game with full screen allowed, as a shipped game has it.
-class FullscreenGameApp : public PlainGameApp {
+// The game as shipped: full screen allowed, and a fresh save asks for it.
+class FullscreenGameApp : public MORVApp {
 public:
-    using PlainGameApp::PlainGameApp;
+    using MORVApp::MORVApp;
     bool AllowFullscreen() override { return true; }
 };
 
@@ -442,7 +442,7 @@ protected:
         options.desktopWidth = 1024;
         options.desktopHeight = 768;
         options.makeApp = [](WindowHandlerWin32* handler, const std::string& log) {
-            return new FullscreenGameApp(handler, log);
+            return new FullscreenGameApp(handler, "", log);
         };
     }
 };

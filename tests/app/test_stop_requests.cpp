@@ -77,12 +77,12 @@ TEST_F(StopRequests, AtStartUpTheGameEndsBeforeItsWindowOpensAndSaves) {
 
 // Steps the loading bar as the game does, and asks the game to end at the first unit, on the loading
 // task's worker.
-class StopWhileLoadingApp : public PlainGameApp {
+class StopWhileLoadingApp : public harness::WindowedApp {
 public:
-    using PlainGameApp::PlainGameApp;
+    using WindowedApp::WindowedApp;
     void LoadContent() override {
         ui::UIManager::Instance().loadingCallback = {&Step, this};
-        PlainGameApp::LoadContent();
+        WindowedApp::LoadContent();
     }
     static void Step(void* application) {
         auto* app = static_cast<StopWhileLoadingApp*>(application);
@@ -97,7 +97,7 @@ TEST_F(StopRequests, WhileContentLoadsTheLoadingEndsEarly) {
     AppHarness::Options options;
     options.settle = false;
     options.makeApp = [](WindowHandlerWin32* handler, const std::string& log) {
-        return new StopWhileLoadingApp(handler, log);
+        return new StopWhileLoadingApp(handler, "", log);
     };
     h.Start(options);
     ASSERT_NE(h.app, nullptr);

@@ -16,7 +16,9 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/log.h"
-#include "game/plain_game_app.h"
+#include "app/windowed_app.h"
+#include "game/morv_app.h"
+#include "game/morv_win32_handler.h"
 #include "graphics/image.h"
 #include "ui/sprite_set.h"
 #include "graphics/font_manager.h"
@@ -71,12 +73,12 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
         fs::current_path(previous);
         GTEST_SKIP() << "no video: " << error;
     }
-    auto* handler = new PlainWindowHandler(std::make_unique<window::SdlHost>());
+    auto* handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
     const std::string folder = handler->GetSaveFolder();
-    ASSERT_TRUE(handler->ClaimInstance("Corvane", folder));
-    auto* app = new PlainGameApp(handler, folder + "morv.log");
+    ASSERT_TRUE(handler->ClaimInstance(MORVApp::kTitle, folder));
+    auto* app = new harness::WindowedApp(handler, folder + "morv.lua", folder + "morv.log");
     app->splashPages.clear(); // they play in real time
-    ASSERT_TRUE(handler->Create("Corvane", "Corvane", 0, 0, 1024, 768));
+    ASSERT_TRUE(handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768));
     ASSERT_TRUE(app->Init());
 
     // Start-up: the string table, the game's fonts and the fonts file of the language.
@@ -123,7 +125,7 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
                             "Default font line");
         ASSERT_TRUE(app->Tick());
     }
-    console::Console::Instance().Execute("QuitGame()");
+    app->Quit();
     EXPECT_FALSE(app->Tick());
     if (GameRMS* store = app->GetRMS(); store && store->IsLoaded())
         store->Save();

@@ -10,7 +10,7 @@
 #include "cutscene/video.h"
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_sys_opt.h"
 #include "hom/actions/hom_effect_kinds.h"
 #include "hom/actions/hom_effects.h"
 #include "hom/rooms/hom_cursor_manager.h"

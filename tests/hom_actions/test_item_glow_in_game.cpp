@@ -8,7 +8,7 @@
 #include "app/in_game_fixture.h"
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_sys_opt.h"
 #include "hom/actions/hom_fx_items.h"
 #include "hom/actions/hom_item_glow_kinds.h"
 #include "hom/rooms/hom_cursor_manager.h"

@@ -9,7 +9,7 @@
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_item_transition.h"

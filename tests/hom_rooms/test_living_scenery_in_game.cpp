@@ -9,7 +9,7 @@
 #include "app/app_harness.h"
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_sys_opt.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_room_water.h"
 #include "hom/rooms/hom_cursor_manager.h"
@@ -32,7 +32,7 @@ namespace {
 class LivingSceneryInGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        hooks = std::make_unique<PlainSysOpt>();
+        hooks = std::make_unique<MORVSysOpt>();
         hooks->Init();
     }
     void TearDown() override {
@@ -88,7 +88,7 @@ protected:
                 g->RequestScreenshot(std::string(folder) + "/" + name, false);
     }
 
-    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<MORVSysOpt> hooks;
     std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
 };
 

@@ -8,7 +8,7 @@
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
 #include "game/plain_room.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_sys_opt.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
@@ -22,7 +22,7 @@ namespace {
 class PlainGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        hooks = std::make_unique<PlainSysOpt>();
+        hooks = std::make_unique<MORVSysOpt>();
         hooks->Init();
     }
     void TearDown() override {
@@ -55,7 +55,7 @@ protected:
         y = item->position.y + item->size.y * 0.5f - room->offset.y;
     }
 
-    std::unique_ptr<PlainSysOpt> hooks;
+    std::unique_ptr<MORVSysOpt> hooks;
     std::unique_ptr<harness::AppHarness> harness = std::make_unique<harness::AppHarness>();
 };
 

@@ -10,7 +10,7 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "game/plain_game_state.h"
-#include "game/plain_sys_opt.h"
+#include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_game_rms.h"

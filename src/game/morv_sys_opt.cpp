@@ -1,0 +1,45 @@
+#include "game/morv_sys_opt.h"
+
+#include <set>
+
+#include "game/plain_room.h"
+#include "hom/actions/hom_audio.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_panels.h"
+
+namespace {
+template <typename T> hom::HOMMinigameUIBase* MakePanel(hom::HOMRoom* room, ui::UIWidget* panel) {
+    return new T(room, panel);
+}
+} // namespace
+
+void MORVSysOpt::Init() {
+    hom::HOMSysOpt::Init();
+    hom::JournalEnabled = true;
+}
+
+void MORVSysOpt::RegisterTypes() {
+    hom::HOMSysOpt::RegisterTypes();
+    // The content names the game's own list panels; until those exist the framework's stand in.
+    hom::HOMMinigameUIFactory& panels = hom::HOMMinigameUIFactory::Instance();
+    panels.Register("morv_ho", &MakePanel<hom::HOMHOUI>, false);
+    panels.Register("morv_ho_pair", &MakePanel<hom::HOMHOUI>, false);
+    panels.Register("morv_hosprite", &MakePanel<hom::HOMHOSpriteUI>, false);
+}
+
+hom::HOMRoom* MORVSysOpt::CreateRoom() {
+    return new PlainRoom();
+}
+
+audio::MusicSource* MORVSysOpt::CreateSoundBank(const std::string& path) {
+    auto* map = new hom::HOMSoundMap(path);
+    // Music a room asks for that the sound map does not list still plays.
+    std::set<std::string> added;
+    RoomData::Instance().records.ForEach([&](RoomInfo* room) {
+        if (room && !room->Music.empty() && added.insert(room->Music).second &&
+            map->TrackName(map->TrackIndex(room->Music)) != room->Music)
+            map->AddTrack(room->Music);
+    });
+    return map;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The game as a player runs it whose save chose a window (a fresh save asks for full screen).
+#include <string>
+
+#include "app/game_rms.h"
+#include "game/morv_app.h"
+
+namespace harness {
+
+class WindowedApp : public MORVApp {
+public:
+    using MORVApp::MORVApp;
+    void LoadConfig(const std::string& file) override {
+        MORVApp::LoadConfig(file);
+        if (rms)
+            rms->SetFullscreen(false);
+    }
+};
+
+} // namespace harness
