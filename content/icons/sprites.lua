@@ -101,4 +101,9 @@ Sprites = {
     { Name = "rm001_bat_fly", ImageFile = "rm001/bat_fly.png", SpriteC = 4, FrameTime = 14 },
     { Name = "rm001_bat_rest", ImageFile = "rm001/bat_rest.png", SpriteC = 1 },
     { Name = "mouse", ImageFile = "rm001/mouse.png", SpriteC = 2, FrameTime = 3 },
+    -- The stamp album's pictures (lp22), which trade places between the stamps.
+    { Name = "lp22_stamp_a", ImageFile = "lp22/stamp_a.png", SpriteC = 1 },
+    { Name = "lp22_stamp_b", ImageFile = "lp22/stamp_b.png", SpriteC = 1 },
+    { Name = "lp22_stamp_c", ImageFile = "lp22/stamp_c.png", SpriteC = 1 },
+    { Name = "lp22_stamp_d", ImageFile = "lp22/stamp_d.png", SpriteC = 1 },
 }

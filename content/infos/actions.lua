@@ -157,4 +157,26 @@ Actions = {
     { Name = "lp04_ticket_taken", Action = "SET_KEYWORD", Var1 = "lp_lp04_done" },
     -- The hatbox's dresser drawer opens as a scene of its own.
     { Name = "lp01_open_drawer", Action = "START_MINIGAME", Var1 = "lp02" },
+    -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
+    { Name = "go_rm048", Action = "GO_ROOM", Var1 = "rm048" },
+    { Name = "go_rm049", Action = "GO_ROOM", Var1 = "rm049" },
+    { Name = "open_lp05", Action = "START_MINIGAME", Var1 = "lp05" },
+    { Name = "open_lp08", Action = "START_MINIGAME", Var1 = "lp08" },
+    { Name = "open_lp09", Action = "START_MINIGAME", Var1 = "lp09" },
+    { Name = "open_lp17", Action = "START_MINIGAME", Var1 = "lp17" },
+    { Name = "open_lp18", Action = "START_MINIGAME", Var1 = "lp18" },
+    { Name = "open_lp19", Action = "START_MINIGAME", Var1 = "lp19" },
+    { Name = "open_lp25", Action = "START_MINIGAME", Var1 = "lp25" },
+    { Name = "open_lp39", Action = "START_MINIGAME", Var1 = "lp39" },
+    -- The van's exchange puzzles; the pantry shelf's jars are put back in the wrong order as it loads.
+    { Name = "open_lp20", Action = "START_MINIGAME", Var1 = "lp20" },
+    { Name = "open_lp21", Action = "START_MINIGAME", Var1 = "lp21" },
+    { Name = "open_lp22", Action = "START_MINIGAME", Var1 = "lp22" },
+    { Name = "open_lp23", Action = "START_MINIGAME", Var1 = "lp23" },
+    { Name = "open_lp24", Action = "START_MINIGAME", Var1 = "lp24" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar1", Var1 = "lp24_jar3" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar3", Var1 = "lp24_jar4" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar4", Var1 = "lp24_jar1" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar2", Var1 = "lp24_jar5" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar5", Var1 = "lp24_jar2" },
 }

@@ -81,4 +81,22 @@ Minigames = {
     { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho", UIPanel = "ho_panel",
       ItemList = "lp03", ItemC = 5, ExitItem = "lp03_exit", ExitCursor = "down", CompletedKeyword = "lp_lp03_done",
       CompletionKeyword = "lp_lp03_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
+    -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
+    -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
+    -- pantry shelf has them.
+    { Name = "lp20", Type = "partswap", Room = "lp20", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp20", ItemAnim = "picswaplock", ExitItem = "lp20_exit", FastSkip = true, CompletedKeyword = "lp_lp20_done",
+      CompletionKeyword = "lp_lp20_done" },
+    { Name = "lp21", Type = "groupswap", Room = "lp21", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp21", ExitItem = "lp21_exit", FastSkip = true, CompletedKeyword = "lp_lp21_done",
+      CompletionKeyword = "lp_lp21_done" },
+    { Name = "lp22", Type = "spriteswap", Room = "lp22", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp22", ItemAnim = "swapimage", ExitItem = "lp22_exit", FastSkip = true, CompletedKeyword = "lp_lp22_done",
+      CompletionKeyword = "lp_lp22_done" },
+    { Name = "lp23", Type = "triggerswap", Room = "lp23", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp23", ExitItem = "lp23_exit", FastSkip = true, CompletedKeyword = "lp_lp23_done",
+      CompletionKeyword = "lp_lp23_done" },
+    { Name = "lp24", Type = "initswap", Room = "lp24", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp24", ExitItem = "lp24_exit", FastSkip = true, CompletedKeyword = "lp_lp24_done",
+      CompletionKeyword = "lp_lp24_done" },
 }

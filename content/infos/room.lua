@@ -29,4 +29,13 @@ Room = {
     { Name = "lp01", File = "lp01/lp01.lua" },
     { Name = "lp02", File = "lp02/lp02.lua" },
     { Name = "lp03", File = "lp03/lp03.lua" },
+    -- The lost-property gallery.
+    { Name = "rm048", File = "rm048/rm048.lua" },
+    { Name = "rm049", File = "rm049/rm049.lua" },
+    -- The van's exchange puzzles.
+    { Name = "lp20", File = "lp20/lp20.lua" },
+    { Name = "lp21", File = "lp21/lp21.lua" },
+    { Name = "lp22", File = "lp22/lp22.lua" },
+    { Name = "lp23", File = "lp23/lp23.lua" },
+    { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
 }

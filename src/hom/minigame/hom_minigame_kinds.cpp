@@ -8,9 +8,13 @@
 #include "hom/minigame/hom_minigame_ho_extgroups.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
 #include "hom/minigame/hom_minigame_ho_slave.h"
+#include "hom/minigame/hom_minigame_initswap.h"
+#include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/minigame/hom_minigame_triggerswap.h"
 
 namespace hom {
 
@@ -40,6 +44,12 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("closeup", &MakeKind<HOMMinigameCloseup>, false);
     factory.Register("combi_rot", &MakeKind<HOMMinigameCombiRotate>, false);
     factory.Register("combi_dragrot", &MakeKind<HOMMinigameCombiDragRotate>, false);
+    // The swap kinds.
+    factory.Register("partswap", &MakeKind<HOMMinigamePartSwap>, false);
+    factory.Register("groupswap", &MakeKind<HOMMinigameGroupSwap>, false);
+    factory.Register("spriteswap", &MakeKind<HOMMinigameSpriteSwap>, false);
+    factory.Register("triggerswap", &MakeKind<HOMMinigameTriggerSwap>, false);
+    factory.Register("initswap", &MakeKind<HOMMinigameInitSwap>, false);
 }
 
 } // namespace hom
