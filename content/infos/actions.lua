@@ -152,6 +152,11 @@ Actions = {
     { Name = "rm004_kettle_rest", Action = "ADD_ROOMFX", Var1 = "blur[2]" },
     { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4" },
     { Name = "rm004_kettle_leave", Action = "REMOVE_ROOMFX", Var1 = "blur" },
+    -- The gallery's close-up: taking the claim ticket stamps the ledger.
+    { Name = "lp04_ticket_taken", Action = "ADD_INVENTORY" },
+    { Name = "lp04_ticket_taken", Action = "SET_KEYWORD", Var1 = "lp_lp04_done" },
+    -- The hatbox's dresser drawer opens as a scene of its own.
+    { Name = "lp01_open_drawer", Action = "START_MINIGAME", Var1 = "lp02" },
     -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
     { Name = "go_rm048", Action = "GO_ROOM", Var1 = "rm048" },
     { Name = "go_rm049", Action = "GO_ROOM", Var1 = "rm049" },

@@ -80,6 +80,23 @@ ItemList = {
     { Name = "lp39", Item = "lp39_tin2_", CustomData = "blue,yellow" },
     { Name = "lp39", Item = "lp39_tin3_", CustomData = "yellow" },
     { Name = "lp39", Item = "lp39_tin4_", CustomData = "red" },
+    -- lp06: the strongbox's dials, six places each; lp07: the hatbox's two dials, four places each.
+    { Name = "lp06", Item = "lp06_dial1", VariationC = 6 },
+    { Name = "lp06", Item = "lp06_dial2", VariationC = 6 },
+    { Name = "lp06", Item = "lp06_dial3", VariationC = 6 },
+    { Name = "lp07", Item = "lp07_dial1", VariationC = 4 },
+    { Name = "lp07", Item = "lp07_dial2", VariationC = 4 },
+    -- lp01: the hatbox's six things and the two kept in its drawer (lp02); lp03: umbrellas and canes by count.
+    { Name = "lp01", Item = "lp01_glove" },
+    { Name = "lp01", Item = "lp01_comb" },
+    { Name = "lp01", Item = "lp01_brooch" },
+    { Name = "lp01", Item = "lp01_feather" },
+    { Name = "lp01", Item = "lp01_ribbon" },
+    { Name = "lp01", Item = "lp01_hatpin" },
+    { Name = "lp01", Item = "lp01_key", IsExternal = true },
+    { Name = "lp01", Item = "lp01_coin", IsExternal = true },
+    { Name = "lp03", Item = "lp03_umbrellas", IsGroup = true, GroupC = 3 },
+    { Name = "lp03", Item = "lp03_canes", IsGroup = true, GroupC = 2 },
     -- lp20: the poster's rows; lp21: the buttons' trays; lp22: the stamps (one group, each its own suffix);
     -- lp23: the labels and the levers that trade them; lp24: the jars in their places' order.
     { Name = "lp20", Item = "lp20_tile001", CustomData = "top" },

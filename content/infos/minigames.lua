@@ -61,6 +61,26 @@ Minigames = {
     { Name = "lp39", Type = "colordrop", Room = "lp39", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp39", ShadowFX = "darkblur", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
       CompletedKeyword = "lp_lp39_done", CompletionKeyword = "lp_lp39_done" },
+    -- The gallery's close-up and turning locks: a label to look at (a click beside it leaves), a strongbox
+    -- whose dials turn a sixth per click (right click back) and a hatbox whose dials are dragged round.
+    { Name = "lp04", Type = "closeup", Room = "lp04", UIType = "ui_generic", UIPanel = "minigame_panel" },
+    { Name = "lp06", Type = "combi_rot", Room = "lp06", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp06", Parameters = "AltClick[1], DarkenIncorrect[1], RotateSpeed[240]", ExitItem = "lp06_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp06_done", CompletionKeyword = "lp_lp06_done" },
+    { Name = "lp07", Type = "combi_dragrot", Room = "lp07", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp07", Parameters = "DarkenIncorrect[1]", ExitItem = "lp07_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp07_done", CompletionKeyword = "lp_lp07_done" },
+    -- The gallery's hidden-object parcels. The hatbox (a plain scene for now) lists eight things, two of them
+    -- in its dresser drawer, which opens from inside it as a scene collecting for it and closes with it.
+    -- The umbrella stand lists only groups, each with its own count.
+    { Name = "lp01", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", UIPanel = "ho_panel", ItemList = "lp01",
+      ItemC = 8, ExitItem = "lp01_exit", ExitCursor = "down", CompletedKeyword = "lp_lp01_done",
+      CompletionKeyword = "lp_lp01_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
+    { Name = "lp02", Type = "ho_slave", Room = "lp02", CompletedKeyword = "lp_lp02_done",
+      CompletionKeyword = "lp_lp02_done" },
+    { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho", UIPanel = "ho_panel",
+      ItemList = "lp03", ItemC = 5, ExitItem = "lp03_exit", ExitCursor = "down", CompletedKeyword = "lp_lp03_done",
+      CompletionKeyword = "lp_lp03_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
     -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
     -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
     -- pantry shelf has them.
