@@ -179,4 +179,10 @@ Actions = {
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar4", Var1 = "lp24_jar1" },
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar2", Var1 = "lp24_jar5" },
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar5", Var1 = "lp24_jar2" },
+    -- The hidden-object, close-up and turning-lock parcels.
+    { Name = "open_lp01", Action = "START_MINIGAME", Var1 = "lp01" },
+    { Name = "open_lp03", Action = "START_MINIGAME", Var1 = "lp03" },
+    { Name = "open_lp04", Action = "START_MINIGAME", Var1 = "lp04" },
+    { Name = "open_lp06", Action = "START_MINIGAME", Var1 = "lp06" },
+    { Name = "open_lp07", Action = "START_MINIGAME", Var1 = "lp07" },
 }

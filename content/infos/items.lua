@@ -313,4 +313,10 @@ Items = {
     { Name = "rm049_lp22", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp22" },
     { Name = "rm049_lp23", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp23" },
     { Name = "rm049_lp24", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp24" },
+    -- The hidden-object, close-up and turning-lock parcels on the office shelves.
+    { Name = "rm048_lp01", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp01" },
+    { Name = "rm048_lp03", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp03" },
+    { Name = "rm048_lp04", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp04" },
+    { Name = "rm048_lp06", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp06" },
+    { Name = "rm048_lp07", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp07" },
 }

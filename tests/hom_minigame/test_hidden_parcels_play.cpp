@@ -1,6 +1,7 @@
-// The gallery's hidden-object parcels as a player meets them in the running sample game: the hatbox's
-// things found, two of them in its dresser drawer, which opens from inside the hatbox as a scene of its
-// own and is judged by it; and the umbrella stand, where umbrellas and canes are taken by count.
+// The gallery's hidden-object parcels as a player meets them in the running sample game, each opened from its
+// parcel on the office shelf: the hatbox's things found, two of them in its dresser drawer, which opens from
+// inside the hatbox as a scene of its own and is judged by it; and the umbrella stand, where umbrellas and
+// canes are taken by count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,12 +24,20 @@ class HiddenParcelsPlay : public harness::InGameTest {
 protected:
     void SetUp() override {
         InGameTest::SetUp();
-        ASSERT_TRUE(harness->Start());
-        ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
-        EnterPlay();
+        hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+        ASSERT_NE(office, nullptr);
+        ASSERT_EQ(office->name, "rm048");
     }
+    // Clicks the puzzle's parcel on the office shelf and lets the puzzle open.
     template <typename T> T* Open(const std::string& name) {
-        hom::HOMMinigameOverlay* overlay = OpenMinigame(name);
+        hom::HOMItem* parcel = Play()->GetRoom()->items.FindByName("rm048_" + name);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << name;
+            return nullptr;
+        }
+        Click(parcel->position + parcel->size * 0.5f, 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
         return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
     }
     // Clicks the item where it shows, which nothing in front of it and no panel covers.

@@ -1,6 +1,7 @@
-// The gallery's close-up and turning locks as a player meets them in the running sample game: the claim
-// label's ticket taken and the label left by a click beside it, the strongbox's dials clicked round (one
-// turned back first), and the hatbox's dials dragged round (one dropped in the wrong place first).
+// The gallery's close-up and turning locks as a player meets them in the running sample game, each opened
+// from its parcel on the office shelf: the claim label's ticket taken and the label left by a click beside
+// it, the strongbox's dials clicked round (one turned back first), and the hatbox's dials dragged round (one
+// dropped in the wrong place first).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,12 +25,20 @@ class TurningLocksPlay : public harness::InGameTest {
 protected:
     void SetUp() override {
         InGameTest::SetUp();
-        ASSERT_TRUE(harness->Start());
-        ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
-        EnterPlay();
+        hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+        ASSERT_NE(office, nullptr);
+        ASSERT_EQ(office->name, "rm048");
     }
+    // Clicks the puzzle's parcel on the office shelf and lets the puzzle open.
     template <typename T> T* Open(const std::string& name) {
-        hom::HOMMinigameOverlay* overlay = OpenMinigame(name);
+        hom::HOMItem* parcel = Play()->GetRoom()->items.FindByName("rm048_" + name);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << name;
+            return nullptr;
+        }
+        Click(parcel->position + parcel->size * 0.5f, 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
         return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
     }
     // The item's middle, which nothing in front of it and no panel covers in these close-ups.
