@@ -152,6 +152,11 @@ Actions = {
     { Name = "rm004_kettle_rest", Action = "ADD_ROOMFX", Var1 = "blur[2]" },
     { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4" },
     { Name = "rm004_kettle_leave", Action = "REMOVE_ROOMFX", Var1 = "blur" },
+    -- The gallery's close-up: taking the claim ticket stamps the ledger.
+    { Name = "lp04_ticket_taken", Action = "ADD_INVENTORY" },
+    { Name = "lp04_ticket_taken", Action = "SET_KEYWORD", Var1 = "lp_lp04_done" },
+    -- The hatbox's dresser drawer opens as a scene of its own.
+    { Name = "lp01_open_drawer", Action = "START_MINIGAME", Var1 = "lp02" },
     -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
     { Name = "go_rm048", Action = "GO_ROOM", Var1 = "rm048" },
     { Name = "go_rm049", Action = "GO_ROOM", Var1 = "rm049" },
@@ -174,4 +179,10 @@ Actions = {
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar4", Var1 = "lp24_jar1" },
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar2", Var1 = "lp24_jar5" },
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar5", Var1 = "lp24_jar2" },
+    -- The hidden-object, close-up and turning-lock parcels.
+    { Name = "open_lp01", Action = "START_MINIGAME", Var1 = "lp01" },
+    { Name = "open_lp03", Action = "START_MINIGAME", Var1 = "lp03" },
+    { Name = "open_lp04", Action = "START_MINIGAME", Var1 = "lp04" },
+    { Name = "open_lp06", Action = "START_MINIGAME", Var1 = "lp06" },
+    { Name = "open_lp07", Action = "START_MINIGAME", Var1 = "lp07" },
 }

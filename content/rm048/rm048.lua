@@ -27,4 +27,16 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm048_lp18", Image = "parcel_lp18.png", X = 600, Y = 450, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+
+    -- The hidden-object, close-up and turning-lock parcels (the drawer lp02 opens from inside lp01).
+    { Name = "rm048_lp01", Image = "parcel_lp01.png", X = 50, Y = 150, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp03", Image = "parcel_lp03.png", X = 270, Y = 150, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp04", Image = "parcel_lp04.png", X = 380, Y = 150, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp06", Image = "parcel_lp06.png", X = 600, Y = 150, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp07", Image = "parcel_lp07.png", X = 50, Y = 300, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 }
