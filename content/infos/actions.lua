@@ -185,4 +185,10 @@ Actions = {
     { Name = "open_lp04", Action = "START_MINIGAME", Var1 = "lp04" },
     { Name = "open_lp06", Action = "START_MINIGAME", Var1 = "lp06" },
     { Name = "open_lp07", Action = "START_MINIGAME", Var1 = "lp07" },
+    -- The collection puzzles' parcels.
+    { Name = "open_lp10", Action = "START_MINIGAME", Var1 = "lp10" },
+    { Name = "open_lp11", Action = "START_MINIGAME", Var1 = "lp11" },
+    { Name = "open_lp12", Action = "START_MINIGAME", Var1 = "lp12" },
+    { Name = "open_lp13", Action = "START_MINIGAME", Var1 = "lp13" },
+    { Name = "open_lp14", Action = "START_MINIGAME", Var1 = "lp14" },
 }

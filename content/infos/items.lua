@@ -369,4 +369,10 @@ Items = {
     { Name = "rm048_lp04", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp04" },
     { Name = "rm048_lp06", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp06" },
     { Name = "rm048_lp07", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp07" },
+    -- The collection puzzles' parcels on the office shelves.
+    { Name = "rm048_lp10", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp10" },
+    { Name = "rm048_lp11", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp11" },
+    { Name = "rm048_lp12", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp12" },
+    { Name = "rm048_lp13", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp13" },
+    { Name = "rm048_lp14", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp14" },
 }

@@ -39,4 +39,15 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm048_lp07", Image = "parcel_lp07.png", X = 50, Y = 300, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    -- The collection puzzles' parcels.
+    { Name = "rm048_lp10", Image = "parcel_lp10.png", X = 380, Y = 300, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp11", Image = "parcel_lp11.png", X = 490, Y = 300, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp12", Image = "parcel_lp12.png", X = 600, Y = 300, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp13", Image = "parcel_lp13.png", X = 50, Y = 450, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp14", Image = "parcel_lp14.png", X = 160, Y = 450, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 }

@@ -1,8 +1,8 @@
-// The collection puzzles as a player meets them in the running sample game, played by mouse alone from
-// where the pieces lie: the buttons matched to the odd one left over, the odd glove found three times
-// after a wrong pick laid a new set out, the only pair of cards found twice, the memory cards turned up
-// (a wrong pair turning back by itself) and the gloves and buttons collected group by group with the
-// message box answered. Each closes with its keyword.
+// The collection puzzles as a player meets them in the running sample game, opened from their parcels on
+// the office shelves and played by mouse alone from where the pieces lie: the buttons matched to the odd
+// one left over, the odd glove found three times after a wrong pick laid a new set out, the only pair of
+// cards found twice, the memory cards turned up (a wrong pair turning back by itself) and the gloves and
+// buttons collected group by group with the message box answered. Each closes with its keyword.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,22 @@ protected:
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
         EnterPlay();
+    }
+    // Enters the office as a player, clicks the puzzle's parcel on the shelf and lets the puzzle open.
+    hom::HOMMinigameOverlay* OpenParcel(const std::string& name) {
+        hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+        if (office == nullptr || office->name != "rm048") {
+            ADD_FAILURE() << "no office";
+            return nullptr;
+        }
+        hom::HOMItem* parcel = office->items.FindByName("rm048_" + name);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << name;
+            return nullptr;
+        }
+        Click(Middle(parcel), 0, 90);
+        return dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
     }
     void WaitClosed(const std::string& name) {
         for (int i = 0; i < 900 && IsOpen(name); ++i) {
@@ -104,8 +120,7 @@ protected:
 };
 
 TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
-    Start();
-    auto* game = Game<hom::HOMMinigameColAllPair>(OpenMinigame("lp10"));
+    auto* game = Game<hom::HOMMinigameColAllPair>(OpenParcel("lp10"));
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->itemAnim, nullptr) << "the buttons fly in";
     WaitIdle(game);
@@ -141,8 +156,7 @@ TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
 }
 
 TEST_F(CollectionPlay, TheOddGloveIsFoundThreeTimesAfterAWrongPickLaysANewSetOut) {
-    Start();
-    auto* game = Game<hom::HOMMinigameColOddOne>(OpenMinigame("lp11"));
+    auto* game = Game<hom::HOMMinigameColOddOne>(OpenParcel("lp11"));
     ASSERT_NE(game, nullptr);
     WaitIdle(game);
     ASSERT_EQ(Open(game, 0).size(), 3u);
@@ -174,8 +188,7 @@ TEST_F(CollectionPlay, TheOddGloveIsFoundThreeTimesAfterAWrongPickLaysANewSetOut
 }
 
 TEST_F(CollectionPlay, TheOnlyPairOfCardsIsFoundTwice) {
-    Start();
-    auto* game = Game<hom::HOMMinigameColOnlyPair>(OpenMinigame("lp12"));
+    auto* game = Game<hom::HOMMinigameColOnlyPair>(OpenParcel("lp12"));
     ASSERT_NE(game, nullptr);
     WaitIdle(game);
     for (int found = 1; found <= 2; ++found) {
@@ -205,8 +218,7 @@ TEST_F(CollectionPlay, TheOnlyPairOfCardsIsFoundTwice) {
 }
 
 TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
-    Start();
-    auto* game = Game<hom::HOMMinigameColMemory>(OpenMinigame("lp13"));
+    auto* game = Game<hom::HOMMinigameColMemory>(OpenParcel("lp13"));
     ASSERT_NE(game, nullptr);
     WaitIdle(game);
     ASSERT_EQ(game->slots.size(), 6u);
@@ -252,8 +264,7 @@ TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
 }
 
 TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
-    Start();
-    auto* game = Game<hom::HOMMinigameColGroupPair>(OpenMinigame("lp14"));
+    auto* game = Game<hom::HOMMinigameColGroupPair>(OpenParcel("lp14"));
     ASSERT_NE(game, nullptr);
     AnswerPrompts();
     WaitIdle(game);
