@@ -105,7 +105,10 @@ protected:
         ASSERT_NE(menu, nullptr);
         ui::UIWidget* start = menu->FindChild("start_bg");
         ASSERT_NE(start, nullptr);
-        Click(start->GetPos() + start->GetSize() * 0.5f);
+        // The button's own handler: it also closes the profile creation that the menu opens for a save
+        // without profiles, which a click could not get past.
+        start->FireEvent(ui::kEventLmbRelease);
+        harness->Frames(2);
         for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
              ++i)
             harness->Frames(1);

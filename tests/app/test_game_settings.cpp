@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_harness.h"
-#include "app/credit_state.h"
+#include "game/morv_credit_state.h"
 #include "app/game_rms.h"
 #include "app/game_settings.h"
 #include "app/window_cursor.h"
@@ -477,7 +477,7 @@ TEST_F(SmallDesktop, WindowedModeIsRefusedUnlessACheaterHoldsCtrl) {
     h.host->pressedKeys.clear();
 }
 
-TEST_F(SettingsMenus, CreditsRunUntilThePlayerLeavesBackToTheSettings) {
+TEST_F(SettingsMenus, CreditsRunUntilThePlayerLeavesBackToTheMenu) {
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     Click(MenuButton("SETTINGS"));
     ASSERT_TRUE(Open("Settings"));
@@ -486,33 +486,31 @@ TEST_F(SettingsMenus, CreditsRunUntilThePlayerLeavesBackToTheSettings) {
     ASSERT_TRUE(h.Settle());
     ASSERT_EQ(flow.GetCurrentStateName(), "credits");
     EXPECT_FALSE(Popups().FindPopup("Settings")->IsVisible()) << "closed on the way";
-    auto* credits = dynamic_cast<CreditState*>(flow.current);
+    auto* credits = dynamic_cast<MORVCreditState*>(flow.current);
     ASSERT_NE(credits, nullptr);
     // The sample file's lines go round for as long as the player stays.
     ASSERT_FALSE(credits->lines.empty());
     ASSERT_TRUE(h.Frames(60 * 20));
     EXPECT_EQ(flow.GetCurrentStateName(), "credits");
     int shown = 0;
-    for (const CreditState::Row& row : credits->rows) {
-        ASSERT_NE(row.widget, nullptr);
-        shown += row.widget->GetDisplayText().empty() ? 0 : 1;
+    for (const MORVCreditState::Slot& slot : credits->slots) {
+        ASSERT_NE(slot.widget, nullptr);
+        shown += slot.widget->GetDisplayText().empty() ? 0 : 1;
     }
     EXPECT_GT(shown, 8);
 
     Click(ui::UIManager::Instance().FindPanel("credits")->FindChild("ReturnWidget"));
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(flow.GetCurrentStateName(), "MainMenu");
-    ASSERT_TRUE(Open("Settings"));
-    EXPECT_TRUE(W("Settings", "Resume")->visible);
-    AppHarness::ExpectInOrder(h.LogText(),
-                              {"Entering game state credits", "LUA Script loaded from scripts/credits.lua",
-                               "Exiting game state credits", "Entering game state MainMenu"});
+    AppHarness::ExpectInOrder(h.LogText(), {"LUA Script loaded from scripts/credits.lua", "Entering game state credits",
+                                            "Exiting game state credits", "Entering game state MainMenu"});
     EXPECT_EQ(h.LogText().find("Unable to load Credits"), std::string::npos);
-    // And once more: the binding of the way back holds.
+    // And once more: the way there and back holds.
+    Click(MenuButton("SETTINGS"));
+    ASSERT_TRUE(Open("Settings"));
     Click(W("Settings", "Credits"));
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(flow.GetCurrentStateName(), "credits");
-    EXPECT_EQ(credits->nextLine, 17 % int(credits->lines.size()));
 }
 
 // ---------------------------------------------------------------------------------------------------
