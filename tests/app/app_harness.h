@@ -29,6 +29,17 @@
 #include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
+#include "hom/actions/hom_audio_manager.h"
+#include "hom/actions/hom_effects.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_room_services.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room_pool.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_host.h"
 #include "ui/sprite_set.h"
@@ -37,6 +48,24 @@
 namespace harness {
 
 namespace fs = std::filesystem;
+
+// Everything the framework keeps for the whole process; a test that leaves any of it behind would
+// change the next test's game.
+inline void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+    hom::HOMAudioManager::ResetForTests();
+    hom::HOMRoomAssets::ResetForTests();
+    hom::HOMEffectManager::ResetForTests();
+    hom::HOMRewardPopup::ResetForTests();
+    hom::HOMStoryPlayer::ResetForTests();
+}
 
 class AppHarness {
 public:
@@ -93,6 +122,8 @@ public:
     // window, start-up. The answer is the start-up's.
     bool Start() { return Start(Options()); }
     bool Start(const Options& options) {
+        // A new run starts without the framework's objects of the last one, as a new process does.
+        ResetFramework();
         fs::current_path(options.contentDir);
         console::Console& console = console::Console::Instance();
         console.visible = console.locked = false;

@@ -35,24 +35,6 @@
 
 namespace harness {
 
-// Everything the framework keeps for the whole process; a test that leaves any of it behind would
-// change the next test's game.
-inline void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMMinigameSaveData::ResetForTests();
-    hom::HOMAudioManager::ResetForTests();
-    hom::HOMRoomAssets::ResetForTests();
-    hom::HOMEffectManager::ResetForTests();
-    hom::HOMRewardPopup::ResetForTests();
-    hom::HOMStoryPlayer::ResetForTests();
-}
-
 class InGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
