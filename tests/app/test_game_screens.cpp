@@ -28,6 +28,7 @@
 #include "audio/bass_audio.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
+#include "app/app_harness.h"
 #include "app/windowed_app.h"
 #include "game/morv_app.h"
 #include "game/morv_win32_handler.h"
@@ -221,6 +222,8 @@ protected:
     }
 
     void Start(bool splash = true) {
+        // A new run starts without the framework's objects of the last one, as a new process does.
+        harness::ResetFramework();
         std::string error;
         ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
         handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
