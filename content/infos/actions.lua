@@ -152,4 +152,43 @@ Actions = {
     { Name = "rm004_kettle_rest", Action = "ADD_ROOMFX", Var1 = "blur[2]" },
     { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4" },
     { Name = "rm004_kettle_leave", Action = "REMOVE_ROOMFX", Var1 = "blur" },
+    -- The gallery's close-up: taking the claim ticket stamps the ledger.
+    { Name = "lp04_ticket_taken", Action = "ADD_INVENTORY" },
+    { Name = "lp04_ticket_taken", Action = "SET_KEYWORD", Var1 = "lp_lp04_done" },
+    -- The hatbox's dresser drawer opens as a scene of its own.
+    { Name = "lp01_open_drawer", Action = "START_MINIGAME", Var1 = "lp02" },
+    -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
+    { Name = "go_rm048", Action = "GO_ROOM", Var1 = "rm048" },
+    { Name = "go_rm049", Action = "GO_ROOM", Var1 = "rm049" },
+    { Name = "open_lp05", Action = "START_MINIGAME", Var1 = "lp05" },
+    { Name = "open_lp08", Action = "START_MINIGAME", Var1 = "lp08" },
+    { Name = "open_lp09", Action = "START_MINIGAME", Var1 = "lp09" },
+    { Name = "open_lp17", Action = "START_MINIGAME", Var1 = "lp17" },
+    { Name = "open_lp18", Action = "START_MINIGAME", Var1 = "lp18" },
+    { Name = "open_lp19", Action = "START_MINIGAME", Var1 = "lp19" },
+    { Name = "open_lp25", Action = "START_MINIGAME", Var1 = "lp25" },
+    { Name = "open_lp39", Action = "START_MINIGAME", Var1 = "lp39" },
+    -- The van's exchange puzzles; the pantry shelf's jars are put back in the wrong order as it loads.
+    { Name = "open_lp20", Action = "START_MINIGAME", Var1 = "lp20" },
+    { Name = "open_lp21", Action = "START_MINIGAME", Var1 = "lp21" },
+    { Name = "open_lp22", Action = "START_MINIGAME", Var1 = "lp22" },
+    { Name = "open_lp23", Action = "START_MINIGAME", Var1 = "lp23" },
+    { Name = "open_lp24", Action = "START_MINIGAME", Var1 = "lp24" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar1", Var1 = "lp24_jar3" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar3", Var1 = "lp24_jar4" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar4", Var1 = "lp24_jar1" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar2", Var1 = "lp24_jar5" },
+    { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar5", Var1 = "lp24_jar2" },
+    -- The hidden-object, close-up and turning-lock parcels.
+    { Name = "open_lp01", Action = "START_MINIGAME", Var1 = "lp01" },
+    { Name = "open_lp03", Action = "START_MINIGAME", Var1 = "lp03" },
+    { Name = "open_lp04", Action = "START_MINIGAME", Var1 = "lp04" },
+    { Name = "open_lp06", Action = "START_MINIGAME", Var1 = "lp06" },
+    { Name = "open_lp07", Action = "START_MINIGAME", Var1 = "lp07" },
+    -- The collection puzzles' parcels.
+    { Name = "open_lp10", Action = "START_MINIGAME", Var1 = "lp10" },
+    { Name = "open_lp11", Action = "START_MINIGAME", Var1 = "lp11" },
+    { Name = "open_lp12", Action = "START_MINIGAME", Var1 = "lp12" },
+    { Name = "open_lp13", Action = "START_MINIGAME", Var1 = "lp13" },
+    { Name = "open_lp14", Action = "START_MINIGAME", Var1 = "lp14" },
 }

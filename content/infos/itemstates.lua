@@ -24,4 +24,6 @@ ItemStates = {
       CanShake = "count[4], time[0.4], mag[0.03], action[rm001_jar_shaken]",
       Keywords = "rm001_jar_emptied:jar_empty" },
     { Name = "jar_empty", Image = "rm001/jar_empty.png", PassiveState = true },
+    -- lp07's dials turn freely under the pointer; the lock snaps them to a place on release.
+    { Name = "lp07_dial_free", CanDragRotate = "steps[0]" },
 }

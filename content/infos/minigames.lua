@@ -61,4 +61,72 @@ Minigames = {
     { Name = "lp39", Type = "colordrop", Room = "lp39", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp39", ShadowFX = "darkblur", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
       CompletedKeyword = "lp_lp39_done", CompletionKeyword = "lp_lp39_done" },
+    -- The collection puzzles. lp10: match the buttons; the odd one left over lights up and ends it. The
+    -- buttons fly in from the top and fly, matched, to the tray as small icons.
+    { Name = "lp10", Type = "col_allpair", Room = "lp10", Layout = "lp10", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp10", ItemC = 3, Rounds = 1, ItemAnim = "fly_top",
+      Parameters = "GlowOddItem[1], EnableAnimation[1], UseFoundIcon[1]", ExitItem = "lp10_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp10_done", CompletionKeyword = "lp_lp10_done" },
+    -- lp11: three times, the odd glove among copies of another; each set has one more glove, a wrong pick
+    -- lays a new set out, and the odd glove found bursts into sparks.
+    { Name = "lp11", Type = "col_oddone", Room = "lp11", Layout = "lp11", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp11", ItemC = 4, Rounds = 3, ItemAnim = "explodefx[vfx_glint]",
+      Parameters = "RoundScaling[1], MaxScaling[6], ShuffleIncorrect[1], EnableAnimation[1]",
+      ExitItem = "lp11_exit", FastSkip = true, CompletedKeyword = "lp_lp11_done",
+      CompletionKeyword = "lp_lp11_done" },
+    -- lp12: twice, the only pair among single cards; the pair's cards lie on places of the layout's types 2
+    -- and 3 (CustomData "[3,4]"), the singles anywhere.
+    { Name = "lp12", Type = "col_onlypair", Room = "lp12", Layout = "lp12", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp12", ItemC = 5, Rounds = 2, CustomData = "[3,4]",
+      ItemAnim = "fly_bottom", Parameters = "EnableAnimation[1]", ExitItem = "lp12_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp12_done", CompletionKeyword = "lp_lp12_done" },
+    -- lp13: memory; each picture card pairs with the card of its word, the cards slide over as they turn.
+    { Name = "lp13", Type = "col_memory", Room = "lp13", Layout = "lp13", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp13", ItemC = 3, Rounds = 1, ItemAnim = "swapimage",
+      Parameters = "NonMatchingPair[1]", ExitItem = "lp13_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp13_done", CompletionKeyword = "lp_lp13_done" },
+    -- lp14: the gloves first, then the buttons, then the pair in the gold frame; the message box says what
+    -- to collect.
+    { Name = "lp14", Type = "col_grouppair", Room = "lp14", Layout = "lp14", UIType = "ui_simonsays",
+      UIPanel = "minigame_panel", ItemList = "lp14", ItemC = 4, Rounds = 1, Parameters = "EnableAnimation[1]",
+      ExitItem = "lp14_exit", FastSkip = true, CompletedKeyword = "lp_lp14_done",
+      CompletionKeyword = "lp_lp14_done" },
+    -- The gallery's close-up and turning locks: a label to look at (a click beside it leaves), a strongbox
+    -- whose dials turn a sixth per click (right click back) and a hatbox whose dials are dragged round.
+    { Name = "lp04", Type = "closeup", Room = "lp04", UIType = "ui_generic", UIPanel = "minigame_panel" },
+    { Name = "lp06", Type = "combi_rot", Room = "lp06", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp06", Parameters = "AltClick[1], DarkenIncorrect[1], RotateSpeed[240]", ExitItem = "lp06_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp06_done", CompletionKeyword = "lp_lp06_done" },
+    { Name = "lp07", Type = "combi_dragrot", Room = "lp07", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp07", Parameters = "DarkenIncorrect[1]", ExitItem = "lp07_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp07_done", CompletionKeyword = "lp_lp07_done" },
+    -- The gallery's hidden-object parcels. The hatbox (a plain scene for now) lists eight things, two of them
+    -- in its dresser drawer, which opens from inside it as a scene collecting for it and closes with it.
+    -- The umbrella stand lists only groups, each with its own count.
+    { Name = "lp01", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", UIPanel = "ho_panel", ItemList = "lp01",
+      ItemC = 8, ExitItem = "lp01_exit", ExitCursor = "down", CompletedKeyword = "lp_lp01_done",
+      CompletionKeyword = "lp_lp01_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
+    { Name = "lp02", Type = "ho_slave", Room = "lp02", CompletedKeyword = "lp_lp02_done",
+      CompletionKeyword = "lp_lp02_done" },
+    { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho", UIPanel = "ho_panel",
+      ItemList = "lp03", ItemC = 5, ExitItem = "lp03_exit", ExitCursor = "down", CompletedKeyword = "lp_lp03_done",
+      CompletionKeyword = "lp_lp03_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
+    -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
+    -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
+    -- pantry shelf has them.
+    { Name = "lp20", Type = "partswap", Room = "lp20", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp20", ItemAnim = "picswaplock", ExitItem = "lp20_exit", FastSkip = true, CompletedKeyword = "lp_lp20_done",
+      CompletionKeyword = "lp_lp20_done" },
+    { Name = "lp21", Type = "groupswap", Room = "lp21", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp21", ExitItem = "lp21_exit", FastSkip = true, CompletedKeyword = "lp_lp21_done",
+      CompletionKeyword = "lp_lp21_done" },
+    { Name = "lp22", Type = "spriteswap", Room = "lp22", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp22", ItemAnim = "swapimage", ExitItem = "lp22_exit", FastSkip = true, CompletedKeyword = "lp_lp22_done",
+      CompletionKeyword = "lp_lp22_done" },
+    { Name = "lp23", Type = "triggerswap", Room = "lp23", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp23", ExitItem = "lp23_exit", FastSkip = true, CompletedKeyword = "lp_lp23_done",
+      CompletionKeyword = "lp_lp23_done" },
+    { Name = "lp24", Type = "initswap", Room = "lp24", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp24", ExitItem = "lp24_exit", FastSkip = true, CompletedKeyword = "lp_lp24_done",
+      CompletionKeyword = "lp_lp24_done" },
 }

@@ -6,6 +6,8 @@ Room = {
     { Name = "rm002", File = "rm002/rm002.lua", Layout = "rm002", Music = "theme_night", Ambient = "rm002_hall",
       OnEnter = "rm002_enter" },
     { Name = "rm004", File = "rm004/rm004.lua", Music = "theme_night", OnEnter = "rm004_enter" },
+    -- The signal box, up the stairs from the platform.
+    { Name = "rm003", File = "rm003/rm003.lua", Music = "theme_night" },
     -- Close-ups of mini-games are rooms of the game's own name.
     { Name = "ho001a", File = "ho001a/ho001a.lua", Layout = "ho001a", UnmanagedAssets = true,
       DisableGenericSound = true },
@@ -21,4 +23,27 @@ Room = {
     { Name = "lp19", File = "lp19/lp19.lua" },
     { Name = "lp25", File = "lp25/lp25.lua" },
     { Name = "lp39", File = "lp39/lp39.lua" },
+    -- The collection puzzles.
+    { Name = "lp10", File = "lp10/lp10.lua" },
+    { Name = "lp11", File = "lp11/lp11.lua" },
+    { Name = "lp12", File = "lp12/lp12.lua" },
+    { Name = "lp13", File = "lp13/lp13.lua" },
+    { Name = "lp14", File = "lp14/lp14.lua" },
+    -- The gallery's close-up and turning locks.
+    { Name = "lp04", File = "lp04/lp04.lua" },
+    { Name = "lp06", File = "lp06/lp06.lua" },
+    { Name = "lp07", File = "lp07/lp07.lua" },
+    -- The gallery's hidden-object parcels: the hatbox, its dresser drawer and the umbrella stand.
+    { Name = "lp01", File = "lp01/lp01.lua" },
+    { Name = "lp02", File = "lp02/lp02.lua" },
+    { Name = "lp03", File = "lp03/lp03.lua" },
+    -- The lost-property gallery.
+    { Name = "rm048", File = "rm048/rm048.lua" },
+    { Name = "rm049", File = "rm049/rm049.lua" },
+    -- The van's exchange puzzles.
+    { Name = "lp20", File = "lp20/lp20.lua" },
+    { Name = "lp21", File = "lp21/lp21.lua" },
+    { Name = "lp22", File = "lp22/lp22.lua" },
+    { Name = "lp23", File = "lp23/lp23.lua" },
+    { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
 }

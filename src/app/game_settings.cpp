@@ -178,7 +178,7 @@ void GameSettings::LoadMenus() {
     gameflow::UIPopupManager& popups = Popups();
     for (const char* file : {"ui/settings.ui", "ui/language.ui", "ui/profile.ui", "ui/createprofile.ui"})
         popups.AddPopup(file, "Resume");
-    for (const char* file : {"ui/prompt.ui", "ui/yesno.ui", "ui/pause.ui"})
+    for (const char* file : {"ui/prompt.ui", "ui/yesno.ui"})
         popups.AddPopup(file, "btn_ok");
     if (ui::UIWidget* gameUi = ui::UIManager::Instance().LoadPanel("ui/gameui.ui"))
         gameUi->visible = false;

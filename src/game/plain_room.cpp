@@ -27,6 +27,7 @@ void PlainRoom::ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) {
 
 void PlainRoom::Update(float dt) {
     HOMRoom::Update(dt);
+    gallery::UpdateLedger(*this, ledger);
     if (messageTime > 0.0f) {
         messageTime -= dt;
         if (messageTime <= 0.0f) {

@@ -2,6 +2,7 @@
 // The plain game's room: its messages and tooltips go to the play screen's text line.
 #include <string>
 
+#include "game/gallery_ledger.h"
 #include "hom/rooms/hom_room.h"
 
 class PlainRoom : public hom::HOMRoom {
@@ -22,4 +23,5 @@ private:
     std::string message;
     int messageTag = 0;
     float messageTime = 0.0f;
+    gallery::LedgerShown ledger;
 };

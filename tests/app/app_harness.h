@@ -26,6 +26,10 @@
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "game/morv_app.h"
+#include "game/morv_cheat_panels.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_pause_panel.h"
+#include "game/morv_strategy_ui.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
@@ -38,6 +42,7 @@
 #include "hom/data/hom_profile_data.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "platform/window/message_box.h"
@@ -65,6 +70,12 @@ inline void ResetFramework() {
     hom::HOMEffectManager::ResetForTests();
     hom::HOMRewardPopup::ResetForTests();
     hom::HOMStoryPlayer::ResetForTests();
+    MORVGameUI::ResetForTests();
+    MORVPausePanel::ResetForTests();
+    MORVPromptIcon::ResetForTests();
+    MORVStrategyUI::ResetForTests();
+    ResetCheatPanelsForTests();
+    hom::HOMHelpUI::ResetForTests();
 }
 
 class AppHarness {

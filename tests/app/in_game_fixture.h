@@ -13,6 +13,10 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/vec2.h"
+#include "game/morv_cheat_panels.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_pause_panel.h"
+#include "game/morv_strategy_ui.h"
 #include "game/morv_sys_opt.h"
 #include "game/plain_game_state.h"
 #include "gameflow/game_flow_manager.h"
@@ -27,6 +31,7 @@
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
@@ -39,7 +44,7 @@ class InGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFramework();
-        hooks = std::make_unique<MORVSysOpt>();
+        hooks = MakeHooks();
         hooks->Init();
         harness = std::make_unique<AppHarness>();
     }
@@ -52,6 +57,9 @@ protected:
         ResetFramework();
     }
 
+    // The game's hooks object; a test of the game's own classes gives one that makes them.
+    virtual std::unique_ptr<MORVSysOpt> MakeHooks() { return std::make_unique<MORVSysOpt>(); }
+
     // Stops and starts again as a new process would, on the same save folder.
     void Restart() {
         harness->Stop();
@@ -61,7 +69,7 @@ protected:
         hooks->Shutdown();
         hooks.reset();
         ResetFramework();
-        hooks = std::make_unique<MORVSysOpt>();
+        hooks = MakeHooks();
         hooks->Init();
         ASSERT_TRUE(harness->Start());
     }

@@ -22,14 +22,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_harness.h"
 #include "app/boot_loader.h"
 #include "app/game_rms.h"
+#include "app/windowed_app.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
-#include "app/app_harness.h"
-#include "app/windowed_app.h"
 #include "game/morv_app.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/flow_test_support.h"
@@ -228,7 +228,8 @@ protected:
         ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
         handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
         ASSERT_TRUE(handler->ClaimInstance(MORVApp::kTitle, handler->GetSaveFolder()));
-        app = new harness::WindowedApp(handler, handler->saveFolder + "morv.lua", handler->saveFolder + "morv.log");
+        app = new harness::WindowedApp(handler, handler->saveFolder + "morv.lua",
+                                       handler->saveFolder + "morv.log");
         if (!splash)
             app->splashPages.clear();
         ASSERT_TRUE(handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768));
@@ -308,6 +309,17 @@ protected:
             return false;
         const math::Vec2 centre = widget->GetPos() + widget->GetSize() * 0.5f;
         return Click(int(centre.x * 1024.0f), int(centre.y * 768.0f));
+    }
+    void PressKey(SDL_Keycode key, SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            Push(event);
+        }
     }
     void TypeText(const char* text) {
         SDL_Event event{};
@@ -397,6 +409,18 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
         EXPECT_LT(loadingHalf, loadingFull * 7 / 10) << x << "," << y;
     }
 
+    // A fresh save has no profile, so the menu asks for one at once; the offered name is taken.
+    ASSERT_TRUE(FramesUntil([] { return Open("CreateProfile"); }));
+    ASSERT_TRUE(ClickWidget(Widget("CreateProfile", "OKWidget")));
+    ASSERT_TRUE(FramesUntil([&] {
+        const ui::UIWidget* dim = gameflow::UIPopupManager::Instance().GetDimPanel();
+        return !gameflow::UIPopupManager::Instance().FindPopup("CreateProfile")->IsVisible() && dim &&
+               !dim->visible;
+    }));
+    EXPECT_EQ(app->GetRMS()->GetProfileName(), "Player");
+    MoveTo(40, 40);
+    const auto& ready = Shoot("menu_with_player");
+
     // A button lights up under the mouse.
     // The menu's button, not the settings popup of the same name.
     ui::UIWidget* settings = ui::UIManager::Instance().FindPanel("main_menu")->FindChild("SETTINGS");
@@ -406,14 +430,14 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
     ASSERT_TRUE(Frame());
     EXPECT_EQ(settings->state, 1);
     const auto& hover = Shoot("menu_hover");
-    EXPECT_NE(Pixel(hover, 440, 404), Pixel(menu, 440, 404));
-    EXPECT_EQ(Pixel(hover, 440, 542), Pixel(menu, 440, 542)) << "only the button under the mouse";
+    EXPECT_NE(Pixel(hover, 440, 404), Pixel(ready, 440, 404));
+    EXPECT_EQ(Pixel(hover, 440, 542), Pixel(ready, 440, 542)) << "only the button under the mouse";
 
     // Quit asks first: the question slides in over the dimmed menu.
     ASSERT_TRUE(Click(512, 542));
     ASSERT_TRUE(FramesUntil([] { return Open("YesNo"); }));
     const auto& question = Shoot("quit_question");
-    EXPECT_LT(Sum(Pixel(question, 40, 40)), Sum(Pixel(menu, 40, 40)) * 7 / 10) << "the menu is dimmed";
+    EXPECT_LT(Sum(Pixel(question, 40, 40)), Sum(Pixel(ready, 40, 40)) * 7 / 10) << "the menu is dimmed";
     EXPECT_GT(Red(Pixel(question, 512, 485)), 0xD0u) << "the dialog's frame";
     EXPECT_GT(Green(Pixel(question, 512, 485)), 0xD0u);
     // "No" closes it and the game goes on; the dim panel fades away after it.
@@ -424,7 +448,7 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
     }));
     MoveTo(40, 40);
     const auto& after = Shoot("after_no");
-    EXPECT_EQ(Pixel(after, 40, 40), Pixel(menu, 40, 40));
+    EXPECT_EQ(Pixel(after, 40, 40), Pixel(ready, 40, 40));
     EXPECT_EQ(flow.GetCurrentStateName(), "MainMenu");
     // Asked again, "Yes" ends the game.
     ASSERT_TRUE(Click(512, 542));
@@ -483,9 +507,12 @@ TEST_F(GameScreens, SettingsProfilesLanguagesAndCredits) {
     const auto closed = [&](const char* popup) { return !popups.FindPopup(popup)->IsVisible(); };
     using flow_test::Pixel;
 
-    // Without a profile, "Change Player" asks for a name first; the typed name shows in the dark field.
-    ASSERT_TRUE(ClickWidget(menu->FindChild("CHANGE_USER")));
+    // Without a profile, the menu asks for a name at once; the offered "Player" is rubbed out and the
+    // typed name shows in the dark field.
     ASSERT_TRUE(FramesUntil([] { return Open("CreateProfile"); }));
+    for (int i = 0; i < 6; ++i)
+        PressKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    ASSERT_TRUE(Frame());
     TypeText("Ada");
     ASSERT_TRUE(Frame());
     MoveTo(900, 700);

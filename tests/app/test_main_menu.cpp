@@ -49,7 +49,17 @@ protected:
         store->SetProfileInt(MORVMainMenuState::kBonusStarted, bonusStarted);
         if (!storedRoom.empty())
             HOMProfileData::Instance().GetCurrent()->currentSubGame->currentRoom = storedRoom;
-        gameflow::UIPopupManager::Instance().ClosePopup("CreateProfile");
+        // The menu asked for a first profile on the empty save; with one now, Cancel closes the box.
+        const gameflow::UIPopup* create = gameflow::UIPopupManager::Instance().FindPopup("CreateProfile");
+        ASSERT_NE(create, nullptr);
+        for (int i = 0; i < 120 && create->GetPanel()->HasMovers(); ++i)
+            ASSERT_TRUE(harness->Frames(1));
+        ui::UIWidget* cancel = create->FindWidget("CancelButton");
+        ASSERT_NE(cancel, nullptr);
+        cancel->FireEvent(ui::kEventLmbRelease);
+        for (int i = 0; i < 120 && create->IsVisible(); ++i)
+            ASSERT_TRUE(harness->Frames(1));
+        ASSERT_FALSE(create->IsVisible());
         Menu()->RefreshProfileWidgets();
         ASSERT_TRUE(harness->Frames(30));
     }
@@ -70,11 +80,11 @@ protected:
         }
         return std::string();
     }
-    // The prompt's message once it has opened; empty when it did not.
+    // The prompt's message once it has opened and settled; empty when it did not.
     std::string PromptShown() {
         for (int i = 0; i < 120; ++i) {
             const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
-            if (box && box->IsVisible()) {
+            if (box && box->IsVisible() && !box->GetPanel()->HasMovers()) {
                 const ui::UIWidget* message = box->FindWidget("messagebox");
                 return message ? message->GetDisplayText() : "?";
             }
@@ -82,6 +92,17 @@ protected:
                 break;
         }
         return std::string();
+    }
+    // The prompt's OK, then frames until the box has gone.
+    void ClosePrompt() {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        ASSERT_NE(box, nullptr);
+        ui::UIWidget* ok = box->FindWidget("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        ok->FireEvent(ui::kEventLmbRelease);
+        for (int i = 0; i < 120 && box->IsVisible(); ++i)
+            ASSERT_TRUE(harness->Frames(1));
+        ASSERT_FALSE(box->IsVisible());
     }
 };
 
@@ -125,8 +146,8 @@ TEST_P(MenuProgress, ButtonsAndWhereTheyLead) {
     }
     ClickButton("start_bg");
     EXPECT_EQ(PromptShown(), Text(c.startPrompt));
-    gameflow::UIPopupManager::Instance().ClosePopup("Prompt");
-    ASSERT_TRUE(harness->Frames(30));
+    // The player answers the prompt before the next click.
+    ClosePrompt();
     ClickButton("ce_button");
     if (*c.bonusGoesTo) {
         EXPECT_EQ(RoomReached(), c.bonusGoesTo);

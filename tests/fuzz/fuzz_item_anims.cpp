@@ -1,8 +1,8 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
-// Bytes as an item animation and what a game tells it: the text up to the first zero byte is the spec
-// (name[arguments]), every byte after it one event on a small room of four items with a layout (items
-// placed, removed, shown, hidden, sent, swapped, judged, given pictures, reset; ticks of varying length;
-// the game's start, stop and flags). The recipe and speed tables are fixed fixtures.
+// Bytes as an item animation and what a game tells it: the text up to the first zero byte names the
+// animation (name[arguments]), every byte after it one event on a small room of four items with a
+// layout (items placed, removed, shown, hidden, sent, swapped, judged, given pictures, reset; ticks of
+// varying length; the game's start, stop and flags). The recipe and speed tables are fixed fixtures.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>

@@ -139,6 +139,8 @@ void ItemData::ReadRow(const DataRow& row) {
     } else if (!group.empty() || !meta.empty()) {
         item->Groups = util::Split(group.empty() ? meta : group, " ,.|", true);
     }
+    if (!meta.empty())
+        item->MetaData = util::Split(meta, " ,.|", true);
     const std::string connections = row.Text("Connections");
     if (!connections.empty()) {
         item->Connections = util::Split(connections, " ,;.|", true);

@@ -59,6 +59,8 @@ struct ItemInfo {
     int IconIsBiped = 0;
     // The pieces of Group, then those of MetaData.
     std::vector<std::string> Groups;
+    // The pieces of MetaData alone (exits name their destination there).
+    std::vector<std::string> MetaData;
     std::vector<std::string> Connections;
 
     // Whether one of the item's groups equals the name, letter case ignored.

@@ -308,11 +308,7 @@ void HOMMinigameCollection::ClearBoard() {
     strayItems.clear();
 }
 
-void HOMMinigameCollection::Stop() {
-    if (lockHeld) {
-        HOMCursorManager::Instance().Unlock(kCursorLock);
-        lockHeld = false;
-    }
+void HOMMinigameCollection::ResetItems() {
     ClearBoard();
     if (layout) {
         if (itemAnim) {
@@ -324,6 +320,14 @@ void HOMMinigameCollection::Stop() {
         }
         layout->RemoveAllPlacements();
     }
+}
+
+void HOMMinigameCollection::Stop() {
+    if (lockHeld) {
+        HOMCursorManager::Instance().Unlock(kCursorLock);
+        lockHeld = false;
+    }
+    ResetItems();
     HOMMinigameBase::Stop();
 }
 

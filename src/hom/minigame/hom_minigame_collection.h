@@ -131,6 +131,9 @@ public:
     virtual void GetSlotWaypoints(std::vector<HOMLayoutWaypoint*>& out);
 
     bool HoldsLock() const { return lockHeld; }
+    // Takes every laid-out item off the board (the item animation lets go of each first) and forgets
+    // the slots, the selection and the flights: a new round starts from an empty board.
+    void ResetItems();
 
     std::vector<HOMLayoutWaypoint*> slotWaypoints;
     std::vector<HOMLayoutWaypoint*> foundWaypoints;

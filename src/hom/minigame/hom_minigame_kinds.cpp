@@ -1,12 +1,25 @@
+#include "hom/minigame/hom_minigame_col_allpair.h"
+#include "hom/minigame/hom_minigame_col_grouppair.h"
+#include "hom/minigame/hom_minigame_col_memory.h"
+#include "hom/minigame/hom_minigame_col_oddone.h"
+#include "hom/minigame/hom_minigame_col_onlypair.h"
+#include "hom/minigame/hom_minigame_closeup.h"
 #include "hom/minigame/hom_minigame_combi.h"
+#include "hom/minigame/hom_minigame_combi_rot.h"
 #include "hom/minigame/hom_minigame_combi_switch.h"
 #include "hom/minigame/hom_minigame_drop.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ho.h"
+#include "hom/minigame/hom_minigame_ho_extgroups.h"
 #include "hom/minigame/hom_minigame_ho_pair.h"
+#include "hom/minigame/hom_minigame_ho_slave.h"
+#include "hom/minigame/hom_minigame_initswap.h"
+#include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/minigame/hom_minigame_triggerswap.h"
 
 namespace hom {
 
@@ -30,6 +43,24 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("pictureswap", &MakeKind<HOMMinigamePictureSwap>, false);
     factory.Register("scaleswap", &MakeKind<HOMMinigameScaleSwap>, false);
     factory.Register("colordrop", &MakeKind<HOMMinigameColorDropper>, false);
+    // The collection games.
+    factory.Register("col_allpair", &MakeKind<HOMMinigameColAllPair>, false);
+    factory.Register("col_oddone", &MakeKind<HOMMinigameColOddOne>, false);
+    factory.Register("col_onlypair", &MakeKind<HOMMinigameColOnlyPair>, false);
+    factory.Register("col_memory", &MakeKind<HOMMinigameColMemory>, false);
+    factory.Register("col_grouppair", &MakeKind<HOMMinigameColGroupPair>, false);
+    // Hidden-object variants, the close-up and the rotating locks.
+    factory.Register("ho_slave", &MakeKind<HOMMinigameHOSlave>, false);
+    factory.Register("ho_extgroups", &MakeKind<HOMMinigameHOExtGroups>, false);
+    factory.Register("closeup", &MakeKind<HOMMinigameCloseup>, false);
+    factory.Register("combi_rot", &MakeKind<HOMMinigameCombiRotate>, false);
+    factory.Register("combi_dragrot", &MakeKind<HOMMinigameCombiDragRotate>, false);
+    // The swap kinds.
+    factory.Register("partswap", &MakeKind<HOMMinigamePartSwap>, false);
+    factory.Register("groupswap", &MakeKind<HOMMinigameGroupSwap>, false);
+    factory.Register("spriteswap", &MakeKind<HOMMinigameSpriteSwap>, false);
+    factory.Register("triggerswap", &MakeKind<HOMMinigameTriggerSwap>, false);
+    factory.Register("initswap", &MakeKind<HOMMinigameInitSwap>, false);
 }
 
 } // namespace hom

@@ -737,8 +737,12 @@ void HOMLayout::RemovePlacement(HOMLayoutWaypoint* waypoint, bool deleteItem) {
         return;
     HOMItem* item = it->item;
     placements.erase(it);
-    if (room && item)
+    if (room && item) {
+        // The item under the pointer may be the one going: the room must not keep it.
+        if (deleteItem && room->hoverItem == item)
+            room->hoverItem = nullptr;
         room->items.Remove(item, deleteItem);
+    }
 }
 
 void HOMLayout::RemoveAllPlacements() {
@@ -746,8 +750,11 @@ void HOMLayout::RemoveAllPlacements() {
     placed.swap(placements);
     if (!room)
         return;
-    for (const Placement& placement : placed)
+    for (const Placement& placement : placed) {
+        if (room->hoverItem == placement.item)
+            room->hoverItem = nullptr;
         room->items.Remove(placement.item, true);
+    }
 }
 
 void HOMLayout::RemoveItem(HOMItem* item) {

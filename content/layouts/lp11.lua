@@ -1,0 +1,15 @@
+-- lp11, the gloves on the table: eight places (type 0) and three in the tray (type 1) for the odd
+-- gloves found.
+Waypoints = {
+    { UID = 1, Pos = { 0.2803, 0.3060 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 2, Pos = { 0.4268, 0.3060 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 3, Pos = { 0.5732, 0.3060 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 4, Pos = { 0.7197, 0.3060 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 5, Pos = { 0.2803, 0.5013 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 6, Pos = { 0.4268, 0.5013 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 7, Pos = { 0.5732, 0.5013 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 8, Pos = { 0.7197, 0.5013 }, Type = 0, Rot = 0, Layer = 40 },
+    { UID = 9, Pos = { 0.3779, 0.7096 }, Type = 1, Rot = 0, Layer = 30 },
+    { UID = 10, Pos = { 0.5000, 0.7096 }, Type = 1, Rot = 0, Layer = 30 },
+    { UID = 11, Pos = { 0.6221, 0.7096 }, Type = 1, Rot = 0, Layer = 30 },
+}

@@ -1,0 +1,14 @@
+-- rm003, the signal box: a room of the screen's size above the platform, with the lever frame, the
+-- track diagram on the wall and the signal lamp on its bracket.
+Info = { Width = 1024, Height = 768 }
+
+Layers = {
+    { Name = "rm003_wall", Image = "wall.png", X = 0, Y = 0, Width = 1024, Height = 768,
+      ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
+    { Name = "rm003_levers", Image = "levers.png", X = 250, Y = 430, Width = 520, Height = 220,
+      ImageWidth = 520, ImageHeight = 220, LayerID = 50 },
+    { Name = "rm003_lamp", Image = "lamp.png", X = 860, Y = 360, Width = 90, Height = 120,
+      ImageWidth = 90, ImageHeight = 120, LayerID = 40 },
+    { Name = "rm003_exit_down", Image = "exit_down.png", X = 462, Y = 530, Width = 100, Height = 110,
+      ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
+}

@@ -1,0 +1,99 @@
+#!/bin/sh
+# Makes the pictures of the van's five exchange puzzles: the torn poster (lp20), the button box (lp21),
+# the stamp album (lp22), the label rack with its levers (lp23) and the pantry jars (lp24), each on a
+# grey-green wall with the way out: make_lp_swaps.sh <content folder>.
+set -eu
+out=${1:?usage: make_lp_swaps.sh <content folder>}
+serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
+sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+im() { convert "$@"; }
+wall() { # folder, then drawing arguments over the wall
+    dir=$1
+    shift
+    im -size 1024x768 gradient:'#56664F'-'#2E382B' "$@" "PNG32:$dir/wall.png"
+    im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
+        -draw "polygon 10,10 90,10 50,52" "PNG32:$dir/exit_down.png"
+}
+for n in 20 21 22 23 24; do mkdir -p "$out/lp$n"; done
+
+# --- lp20: a railway poster torn into six tiles; a tile goes back only within its own row.
+d="$out/lp20"
+wall "$d" -fill '#3A4636' -draw "rectangle 268,188 756,518"
+im -size 474x316 gradient:'#F2D7A0'-'#D98C4A' \
+    -fill '#6E3B1E' -draw "polygon 0,230 120,150 240,210 360,130 474,190 474,316 0,316" \
+    -fill '#2F2F2F' -draw "rectangle 0,262 474,270" \
+    -fill '#1F4E79' -stroke '#0E263C' -strokewidth 3 -draw "rectangle 60,200 200,256" -draw "rectangle 210,210 330,256" \
+    -fill '#111111' -draw "circle 90,262 90,274" -draw "circle 170,262 170,274" -draw "circle 250,262 250,274" \
+    -draw "circle 300,262 300,274" -fill '#EEEEEE' -stroke none -draw "circle 420,60 420,30" \
+    -fill '#1E2A38' -font "$serif" -pointsize 34 -gravity north -annotate +0+40 'THE MOORLAND LINE' \
+    "$d/poster.png"
+im "$d/poster.png" -crop 3x2@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
+    -scene 1 "PNG32:$d/tile%03d.png"
+rm -f "$d/poster.png"
+
+# --- lp21: a button box; brass buttons belong in the left tray, jet ones in the right.
+d="$out/lp21"
+wall "$d" -fill '#6B4A2E' -stroke '#3A2414' -strokewidth 4 -draw "roundrectangle 150,300 480,440 12,12" \
+    -draw "roundrectangle 544,300 874,440 12,12" -stroke none -fill '#C9A94A' -font "$sans" -pointsize 22 \
+    -annotate +270+470 'BRASS' -fill '#1A1A1A' -annotate +680+470 'JET'
+button() { # file, face colour, rim colour, holes
+    im -size 90x90 xc:none -fill "$2" -stroke "$3" -strokewidth 4 -draw "circle 45,45 45,6" \
+        -fill none -stroke "$3" -strokewidth 2 -draw "circle 45,45 45,20" -stroke none -fill '#00000000' \
+        "PNG32:$d/$1.png"
+    case $4 in
+        2) im "$d/$1.png" \( -size 90x90 xc:none -fill black -draw "circle 36,45 36,50" -draw "circle 54,45 54,50" \) \
+               -compose DstOut -composite "PNG32:$d/$1.png" ;;
+        *) im "$d/$1.png" \( -size 90x90 xc:none -fill black -draw "circle 36,38 36,43" -draw "circle 54,38 54,43" \
+               -draw "circle 36,54 36,59" -draw "circle 54,54 54,59" \) -compose DstOut -composite "PNG32:$d/$1.png" ;;
+    esac
+}
+button brass1 '#D4AF37' '#7A5C12' 2
+button brass2 '#C9A23A' '#6E5210' 4
+button brass3 '#E0BE5A' '#7A5C12' 2
+button jet1 '#2A2A2A' '#000000' 4
+button jet2 '#3A3A3A' '#101010' 2
+button jet3 '#202020' '#000000' 4
+
+# --- lp22: a stamp album page; the stamps' pictures trade places, the stamps stay.
+d="$out/lp22"
+wall "$d" -fill '#E9E2CC' -stroke '#8A7A5A' -strokewidth 3 -draw "rectangle 312,150 712,590"
+stamp() { # file, colour, figure, value
+    im -size 140x170 xc:none -fill '#FBF7EA' -stroke '#B0A488' -strokewidth 2 -draw "rectangle 2,2 137,167" \
+        -fill "$2" -stroke none -draw "rectangle 14,14 125,155" -fill '#FBF7EA' -draw "$3" \
+        -font "$sans" -pointsize 16 -fill '#FBF7EA' -annotate +20+148 "$4" "PNG32:$d/$1.png"
+}
+stamp stamp_a '#8E2B22' 'circle 70,70 70,40' '1d'
+stamp stamp_b '#1F4E79' 'polygon 30,110 70,40 110,110' '2d'
+stamp stamp_c '#3F6A26' 'rectangle 35,45 105,105' '3d'
+stamp stamp_d '#6A3F7A' 'polygon 70,35 105,70 70,105 35,70' '4d'
+
+# --- lp23: four luggage labels on a rack, and three levers that trade the labels beside them.
+d="$out/lp23"
+wall "$d" -fill '#4A321E' -draw "rectangle 190,180 864,190"
+label() { # file, letter
+    im -size 120x160 xc:none -fill '#E6D07A' -stroke '#5A4A1A' -strokewidth 3 \
+        -draw "polygon 20,4 100,4 116,30 116,156 4,156 4,30" -fill none -draw "circle 60,24 60,14" \
+        -fill '#3A2A0A' -stroke none -font "$serif" -pointsize 72 -gravity center -annotate +0+14 "$2" \
+        "PNG32:$d/$1.png"
+}
+label tag1 W
+label tag2 R
+label tag3 E
+label tag4 N
+im -size 60x100 xc:none -fill '#5A5F69' -stroke '#22272E' -strokewidth 3 -draw "rectangle 24,30 36,96" \
+    -fill '#B03A2E' -draw "circle 30,22 30,6" "PNG32:$d/lever.png"
+
+# --- lp24: five numbered jars on the pantry shelf, put back in the wrong order.
+d="$out/lp24"
+wall "$d" -fill '#6B4A2E' -draw "rectangle 170,450 880,466"
+jar() { # file, colour, number
+    im -size 110x150 xc:none -fill '#D8D2C0' -stroke '#6A6250' -strokewidth 3 -draw "rectangle 20,4 90,22" \
+        -fill "$2" -draw "roundrectangle 6,20 104,146 14,14" -fill '#F3ECD4' -draw "rectangle 24,60 86,110" \
+        -fill '#2A1A0A' -stroke none -font "$sans" -pointsize 40 -gravity center -annotate +0+10 "$3" \
+        "PNG32:$d/$1.png"
+}
+jar jar1 '#B5651D' 1
+jar jar2 '#8E2B22' 2
+jar jar3 '#C9A94A' 3
+jar jar4 '#3F6A26' 4
+jar jar5 '#1F4E79' 5

@@ -1,0 +1,495 @@
+#include "game/morv_game_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/game_application.h"
+#include "foundation/frame_timer.h"
+#include "foundation/hash.h"
+#include "foundation/input_host.h"
+#include "foundation/keyboard.h"
+#include "foundation/log.h"
+#include "foundation/mouse.h"
+#include "foundation/random.h"
+#include "foundation/string_util.h"
+#include "game/morv_chapter_overlay.h"
+#include "game/morv_cheat_panels.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_journal_ui.h"
+#include "game/morv_pause_panel.h"
+#include "game/morv_strategy_ui.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
+#include "graphics/font.h"
+#include "graphics/strman.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_story.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/data/keyword_def_data.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_registry.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr float kPickupSeconds = 1.0f;
+constexpr float kSetMessageSeconds = 1.0f;
+// The exit tooltip sits this far from the pointer.
+constexpr float kLabelOffsetX = 0.016f;
+constexpr float kLabelOffsetY = 0.04f;
+constexpr float kLabelOffsetLeft = 0.04f;
+
+hom::HOMPopupManager& Popups() {
+    return hom::HOMPopupManager::Instance();
+}
+
+bool StoryOverlayOpen() {
+    return Popups().FindOverlay(std::string(), hom::HOMOverlay::kTypeStory, nullptr) != nullptr;
+}
+
+int WholeSeconds() {
+    return int(std::floor(util::FrameTimer::Instance().GetTotalTime()));
+}
+
+void WarnMissing(const std::string& widget, const std::string& panel) {
+    // The joined pieces lack a blank before "in"; the log has always read so.
+    ELOG(MSG_WARNING) << "Can't find widget " << widget << "in panel " << panel;
+}
+
+ui::UIWidget* PopupPanel(const std::string& name) {
+    gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(name);
+    return popup ? popup->GetPanel() : nullptr;
+}
+
+// Binds the release of the panel's widget, or says which one is missing.
+void BindRelease(ui::UIWidget* panel, const std::string& panelName, const std::string& widgetName,
+                 ui::UIEventCallback::Function function, void* object) {
+    ui::UIWidget* widget = panel ? panel->FindChild(widgetName) : nullptr;
+    if (!widget) {
+        WarnMissing(widgetName, panelName);
+        return;
+    }
+    widget->callbacks[ui::kEventLmbRelease] = {object, function};
+}
+
+MORVGameState* CurrentGameScreen() {
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    auto* state = dynamic_cast<MORVGameState*>(flow.Find(MORVGameState::kStateName));
+    return state && flow.current == state ? state : nullptr;
+}
+
+void OnSettingsResume(void*, int, ui::UIWidget*) {
+    Popups().ClosePopup("settings");
+    // The settings menu is reached from the main menu too; only the game screen has a pause menu.
+    if (CurrentGameScreen())
+        MORVPausePanel::Instance().Open();
+}
+
+void OnPauseResume(void*, int, ui::UIWidget*) {
+    Popups().ClosePopup("pause");
+}
+
+void OnPauseMainMenu(void*, int, ui::UIWidget*) {
+    if (MORVGameState* state = CurrentGameScreen())
+        state->RequestStateChange("MainMenu", 1.0f, false);
+    Popups().CloseAll(true);
+}
+
+void OnPauseSettings(void*, int, ui::UIWidget*) {
+    Popups().ClosePopup("pause");
+    Popups().OpenPopup("settings", true, 0);
+}
+
+void OnPauseHelp(void*, int, ui::UIWidget*) {
+    Popups().ClosePopup("pause");
+    if (hom::HOMHelpUI* help = hom::HOMHelpUI::Instance())
+        help->OpenFirst();
+}
+
+void OnPauseStrategyGuide(void*, int, ui::UIWidget*) {
+    Popups().ClosePopup("pause");
+    MORVStrategyUI::Instance().Open();
+}
+
+void ShowPanels(void*) {
+    for (int i : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar})
+        MORVGameUI::Instance().ShowPanel(i);
+}
+
+void HidePanels(void*) {
+    for (int i : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar})
+        MORVGameUI::Instance().HidePanel(i);
+}
+
+GameRMS* Store() {
+    return GameRMS::Instance();
+}
+
+int ProfileInt(int index) {
+    GameRMS* store = Store();
+    return store ? store->GetProfileInt(index) : 0;
+}
+
+void SetProfileInt(int index, int value) {
+    if (GameRMS* store = Store())
+        store->SetProfileInt(index, value);
+}
+} // namespace
+
+MORVGameState::MORVGameState(camera::AbstractCamera* stateCamera, const std::string& panelFile)
+    : HOMGameState(stateCamera, panelFile, "", "") {
+    name = kStateName;
+}
+
+bool MORVGameState::Enter() {
+    MORVJournalUI::RebuildGoals();
+    const bool done = HOMGameState::Enter();
+    MORVGameUI& gameUI = MORVGameUI::Instance();
+    gameUI.Reset();
+    for (int i : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar}) {
+        gameUI.SnapPanel(i, MORVPanelSlide::kHidden);
+        gameUI.ShowPanel(i);
+    }
+    hom::HOMStoryPlayer& story = hom::HOMStoryPlayer::Instance();
+    story.onEnd = {&ShowPanels, this};
+    story.onStart = {&HidePanels, this};
+    BindWidgets();
+    MORVItemCheat::Instance();
+    entered = true;
+    lastCountedSecond = WholeSeconds();
+    return done;
+}
+
+bool MORVGameState::Exit() {
+    if (roomName)
+        roomName->SetText(std::string());
+    const bool done = HOMGameState::Exit();
+    // The panel stays with the state; the inventory lets go of its widgets until the next Enter binds them.
+    if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
+        inventory->BindUI(nullptr, 0);
+    return done;
+}
+
+void MORVGameState::BindWidgets() {
+    if (widgetsBound)
+        return;
+    widgetsBound = true;
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    roomName = screen ? screen->FindChild("room_name") : nullptr;
+    if (roomName)
+        roomName->SetText(std::string());
+    else
+        WarnMissing("room_name", "game_screen");
+    BindRelease(PopupPanel("settings"), "settings", "resume", &OnSettingsResume, this);
+    ui::UIWidget* pause =
+        MORVPausePanel::Instance().GetPause() ? MORVPausePanel::Instance().GetPause()->GetPanel() : nullptr;
+    if (!pause)
+        return;
+    BindRelease(pause, "pause", "resume", &OnPauseResume, this);
+    BindRelease(pause, "pause", "main_menu", &OnPauseMainMenu, this);
+    BindRelease(pause, "pause", "settings", &OnPauseSettings, this);
+    BindRelease(pause, "pause", "help", &OnPauseHelp, this);
+    BindRelease(pause, "pause", "strategy_guide", &OnPauseStrategyGuide, this);
+}
+
+bool MORVGameState::Update(float step) {
+    const bool done = HOMGameState::Update(step);
+    MORVGameUI& gameUI = MORVGameUI::Instance();
+    gameUI.Tick(step);
+    // The clock holds while a menu or other popup is open; a story playing counts as play.
+    const int now = WholeSeconds();
+    if (!Popups().HasNoModalPopup() && !StoryOverlayOpen())
+        lastCountedSecond = now;
+    if (lastCountedSecond < now) {
+        SetProfileInt(kPlaySeconds, ProfileInt(kPlaySeconds) + 1);
+        lastCountedSecond = now;
+    }
+    UpdateExitTooltip();
+    UpdatePickupMessage();
+    return done;
+}
+
+void MORVGameState::UpdateExitTooltip() {
+    if (!roomName)
+        return;
+    const math::Vec2 pointer = input::Mouse::Instance().GetPosition();
+    roomName->SetText(std::string());
+    if (!room || hom::HOMMinigameRegistry::Instance().Top() ||
+        ui::UIManager::Instance().IsPointOverUI(pointer))
+        return;
+    const hom::HOMItem* hovered = room->hoverItem;
+    const ItemInfo* data = hovered ? hovered->data : nullptr;
+    if (!data || data->MetaData.empty() || data->MetaData.front().find("room") == std::string::npos)
+        return;
+    std::string text = data->MetaData.front();
+    const size_t open = text.find('[', 1);
+    const size_t close = text.rfind(']');
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        text = text.substr(open + 1, close - open - 1);
+
+    const std::string& side = data->Cursor;
+    math::Vec2 at = pointer;
+    std::wstring shown = lang::StrMan::Instance().GetText(text);
+    if (shown.empty())
+        shown = util::ToWide(text);
+    roomName->SetTextW(shown);
+    math::Vec2 size = roomName->GetSize();
+    if (Font* font = roomName->textBox.GetFont()) {
+        math::Vec2 origin(0.0f, 0.0f);
+        math::Vec2 measured;
+        font->MeasureTextW(shown, math::Vec2(1.0f, 1.0f), origin, measured, 0);
+        size.x = measured.x * 1.5f;
+        roomName->SetSize(size);
+    }
+    if (side == "left") {
+        at = math::Vec2(pointer.x + kLabelOffsetLeft, pointer.y);
+        roomName->SetHJust("left");
+    } else if (side == "right") {
+        at = math::Vec2(pointer.x - size.x, pointer.y);
+        roomName->SetHJust("right");
+    } else if (side == "down") {
+        at = math::Vec2(pointer.x + kLabelOffsetX - size.x * 0.5f, pointer.y - kLabelOffsetY);
+        roomName->SetHJust("center");
+    } else {
+        at = math::Vec2(pointer.x + kLabelOffsetX - size.x * 0.5f, pointer.y + kLabelOffsetY);
+        roomName->SetHJust("center");
+    }
+    if (roomName->textBox.GetFont()) {
+        at.x = std::clamp(at.x, 0.0f, std::max(0.0f, 1.0f - size.x));
+        at.y = std::clamp(at.y, 0.0f, std::max(0.0f, 1.0f - size.y));
+    }
+    roomName->SetPos(at);
+}
+
+void MORVGameState::UpdatePickupMessage() {
+    hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+    const ItemInfo* carried = drag ? drag->GetCarried() : nullptr;
+    if (!lastCarried && carried && room) {
+        const HintInfo* hint = carried->HintID.empty() ? nullptr : HintData::Instance().Find(carried->HintID);
+        if (!hint) {
+            room->ShowMessage(carried->Description, kPickupSeconds, 0);
+            return;
+        }
+        HOMGameRMS* store = HOMGameRMS::Instance();
+        for (int i = hint->KeywordCount - 1; i >= 0; --i)
+            if (store && store->TestKeywords(hint->Keyword[size_t(i)])) {
+                room->ShowMessage(hint->Desc[size_t(i)], kPickupSeconds, 0);
+                return;
+            }
+    }
+    lastCarried = carried;
+    MORVGameUI::Instance().TickTooltip(util::FrameTimer::Instance().GetDt());
+}
+
+void MORVGameState::LoadRoom(const std::string& roomName_) {
+    LoadRoomNamed(roomName_);
+}
+
+bool MORVGameState::LoadRoomNamed(const std::string& name_) {
+    hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+    if (room)
+        pool.Free(room);
+    room = pool.Alloc(this);
+    view.offset = math::Vec2(0.0f, 0.0f);
+    if (!room || !room->Load(name_))
+        return false;
+    if (hom::HOMProfile* profile = HOMProfileData::Instance().GetCurrent())
+        profile->SetCurrentRoom(name_, false);
+    firstRoom = ProfileInt(kFirstRoomReached) == 0;
+    tutorialHandled = false;
+    if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
+        inventory->Refresh();
+    // At the game's own save level 2 this is skipped: the bonus chapter's flag is then the scripts' to set.
+    if (HOMGameRMS::GetSaveLevel() == 1) {
+        if (name_.size() == 5 && util::HashName(name_, true) == util::HashName("rm048", true))
+            SetProfileInt(kBonusStarted, 1);
+        if (GameRMS* store = Store())
+            store->Save();
+    }
+    return true;
+}
+
+void MORVGameState::UpdateHUD(float, bool) {
+    if (!entered || !room || room->HasPendingActions() || !Popups().GetEntries().empty() ||
+        !Popups().HasNoModalPopup())
+        return;
+    if (firstRoom && !tutorialStartPending) {
+        SetProfileInt(kFirstRoomReached, 1);
+        tutorialStartPending = ProfileInt(kTutorialStarted) == 0;
+        tutorialHandled = true;
+        return;
+    }
+    if (tutorialStartPending) {
+        firstRoom = false;
+        SetProfileInt(kTutorialStarted, 1);
+        StartTutorial(std::string());
+        tutorialStartPending = false;
+        tutorialHandled = true;
+        return;
+    }
+    if (!tutorialHandled) {
+        ResumeTutorial();
+        tutorialHandled = true;
+    }
+}
+
+bool MORVGameState::IsInputAllowed() {
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    return !flow.pending && !flow.transitions.IsRunning() && !tutorialStartPending && !screenTransition;
+}
+
+void MORVGameState::OnRelease(const input::MouseButton& button, const math::Vec2& pos) {
+    if (!IsInputAllowed())
+        return;
+    HOMGameState::OnRelease(button, pos);
+    MORVPausePanel::Instance().CloseLoseFocus();
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    const hom::HOMInventoryEntry* entry = inventory ? inventory->GetEntryAt(pos) : nullptr;
+    if (entry && entry->item && entry->count < entry->item->MaxQuantity && room) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "NEED_COMPLETE_SET_%.2d", util::Random::Instance().Int(1, 10));
+        room->ShowMessage(text, kSetMessageSeconds, 0);
+    }
+}
+
+void MORVGameState::OnFocusLost() {
+    if (Popups().HasNoModalPopup())
+        Popups().OpenPopup("losefocus", true, 0);
+}
+
+void MORVGameState::OnKeyDown(const input::KeyState& keyState) {
+    const int key = keyState.code;
+    if (key == kKeyEscape) {
+        if (!StoryOverlayOpen() && Popups().HasNoModalPopup() && waitMode != kWaitEntered) {
+            MORVPausePanel::Instance().Open();
+            if (hom::HOMDragItem* drag = hom::HOMDragItem::Instance())
+                drag->Release(true, true);
+        } else if (ui::UIWidget* pause = PopupPanel("pause"); pause && pause->IsShown()) {
+            Popups().ClosePopup("pause");
+        }
+        return;
+    }
+    GameApp* app = GameApp::Instance();
+    const bool cheat = app && app->IsCheatMode();
+    if (key == kKeySpace && room && cheat)
+        if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top())
+            game->Solve();
+    HOMGameState::OnKeyDown(keyState);
+    if ((room && room->IsEditorActive()) || !app)
+        return;
+    HandleDeveloperKey(key);
+}
+
+bool MORVGameState::HandleDeveloperKey(int key) {
+    GameApp* app = GameApp::Instance();
+    const bool cheat = app && app->IsCheatMode();
+    const bool ctrl = input::IsCtrlDown();
+    switch (key) {
+    case 'A':
+        if (!cheat || !ctrl)
+            return false;
+        StartTutorial(std::string());
+        return true;
+    case 'C':
+        if (!cheat)
+            return false;
+        MORVChapterCheat::Instance().Open(room);
+        return true;
+    case 'F':
+        if (!room || !cheat || !ctrl)
+            return false;
+        room->RunActions("set_keyword[rm001_ruvel_appear]", false, std::string());
+        room->RunActions("ANI_rm001_ruvel_appear", false, std::string());
+        return true;
+    case 'H': {
+        if (!room || !cheat)
+            return false;
+        auto overlay = std::make_unique<hom::HOMMinigameOverlay>(room, false);
+        if (overlay->Open("ho001a", false))
+            Popups().QueueOverlay(overlay.release(), true, std::string(), std::string());
+        return true;
+    }
+    case 'I':
+        if (!cheat)
+            return false;
+        MORVItemCheat::Instance().Open(room);
+        return true;
+    case 'K':
+        if (!ctrl)
+            return false;
+        LogKeywords();
+        return true;
+    case 'M':
+        if (!room || !cheat)
+            return false;
+        MORVMinigameCheat::Instance().Open(room);
+        return true;
+    case 'O':
+        DumpDebugInfo();
+        return true;
+    case 'P':
+        if (!room || !cheat)
+            return false;
+        Popups().QueueOverlay(new MORVChapterOverlay(room, "Chapter One", "Subtitle Test"), true,
+                              std::string(), std::string());
+        return true;
+    case 'R':
+        if (!room || !cheat || !ctrl)
+            return false;
+        MORVLevelCheat::Instance().Open(room);
+        return true;
+    case 'S': {
+        if (!room || !cheat)
+            return false;
+        auto* overlay = new hom::HOMStoryOverlay(room);
+        overlay->Setup("slide_scene_001", std::string(), std::string());
+        Popups().QueueOverlay(overlay, true, std::string(), std::string());
+        return true;
+    }
+    case 'T':
+        if (!room || !cheat || !ctrl)
+            return false;
+        room->RunActions("TEST", false, std::string());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MORVGameState::LogKeywords() {
+    HOMGameRMS* store = HOMGameRMS::Instance();
+    if (!store)
+        return;
+    const std::string dashes(46, '-');
+    ELOG(MSG_COMMENT) << dashes;
+    ELOG(MSG_COMMENT) << "Start logging keywords...";
+    ELOG(MSG_COMMENT) << dashes;
+    std::vector<const KeywordDefInfo*> all;
+    KeywordDefData::Instance().GetAll(all);
+    int count = 0;
+    for (const KeywordDefInfo* keyword : all)
+        if (keyword && store->TestKeywords(keyword->Name)) {
+            ELOG(MSG_COMMENT) << "   " << keyword->Name;
+            ++count;
+        }
+    if (count == 0)
+        ELOG(MSG_COMMENT) << "   ";
+    ELOG(MSG_COMMENT) << dashes;
+    ELOG(MSG_COMMENT) << "Total keywords set: " << count;
+    ELOG(MSG_COMMENT) << dashes;
+}

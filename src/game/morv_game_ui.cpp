@@ -1,0 +1,324 @@
+#include "game/morv_game_ui.h"
+
+#include <algorithm>
+
+#include "foundation/log.h"
+#include "foundation/mouse.h"
+#include "foundation/string_util.h"
+#include "game/morv_pause_panel.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+constexpr const char* kPanelName = "game_screen";
+constexpr const char* kPanelFile = "ui/game_screen.ui";
+
+std::unique_ptr<MORVGameUI>& Holder() {
+    static std::unique_ptr<MORVGameUI> instance;
+    return instance;
+}
+
+void WarnMissing(const std::string& widget, ui::UIWidget* panel) {
+    // The joined pieces lack a blank before "in"; the log has always read so.
+    ELOG(MSG_WARNING) << "Can't find widget " << widget << "in panel "
+                      << (panel ? panel->name : std::string());
+}
+
+math::Vec2 RelativePos(ui::UIWidget* widget) {
+    ui::UIWidget* parent = widget->GetParent();
+    return parent ? widget->GetPos() - parent->GetPos() : widget->GetPos();
+}
+} // namespace
+
+MORVGameUI& MORVGameUI::Instance() {
+    std::unique_ptr<MORVGameUI>& instance = Holder();
+    if (!instance)
+        instance = std::make_unique<MORVGameUI>();
+    return *instance;
+}
+
+void MORVGameUI::ResetForTests() {
+    Holder().reset();
+}
+
+MORVGameUI::MORVGameUI() {
+    Setup();
+}
+
+MORVGameUI::~MORVGameUI() = default;
+
+std::string MORVGameUI::GetPanelName(int index) {
+    static const char* const names[kPanelCount] = {"panel_bottom",   "panel_left",        "panel_right",
+                                                   "panel_minigame", "panel_minigame_ho", "panel_goals"};
+    return index >= 0 && index < kPanelCount ? names[index] : std::string();
+}
+
+void MORVGameUI::Setup() {
+    ui::UIManager& manager = ui::UIManager::Instance();
+    panel = manager.FindPanel(kPanelName);
+    if (!panel) {
+        panel = manager.LoadPanel(kPanelFile);
+        if (panel)
+            manager.BringToFront(panel);
+    }
+    if (!panel)
+        return;
+    for (int i = 0; i < kPanelCount; ++i) {
+        MORVPanelSlide& slide = slides[i];
+        slide.widget = panel->FindChild(GetPanelName(i));
+        if (slide.widget) {
+            slide.shownPos = RelativePos(slide.widget);
+            slide.size = slide.widget->GetSize();
+        }
+        slide.direction = (i == kLeftBar || i == kGoals) ? MORVPanelSlide::kLeft
+                          : i == kRightBar               ? MORVPanelSlide::kRight
+                                                         : MORVPanelSlide::kDown;
+    }
+    tooltipPanel = panel->FindChild("panel_tooltip");
+    tooltipText = panel->FindChild("tooltip_text");
+    if (ui::UIWidget* menu = panel->FindChild("MenuBtn"))
+        menu->callbacks[ui::kEventLmbRelease] = {this, &MORVGameUI::OnMenuClicked};
+    goalArrow = panel->FindChild("goal_arrow");
+    if (goalArrow)
+        goalArrow->callbacks[ui::kEventLmbClick] = {this, &MORVGameUI::OnGoalArrowClicked};
+    goalBg = panel->FindChild("goal_bg");
+    leftArrow = panel->FindChild("inv_left_arrow");
+    if (!leftArrow)
+        WarnMissing("inv_left_arrow", panel);
+    rightArrow = panel->FindChild("inv_right_arrow");
+    if (!rightArrow)
+        WarnMissing("inv_right_arrow", panel);
+}
+
+void MORVGameUI::StartShow(MORVPanelSlide& slide) {
+    if (slide.state == MORVPanelSlide::kHidden) {
+        slide.state = MORVPanelSlide::kSlidingIn;
+        slide.slide.remaining = slide.slide.duration;
+    } else if (slide.state == MORVPanelSlide::kSlidingOut) {
+        // The reversal goes on from the point reached.
+        slide.state = MORVPanelSlide::kSlidingIn;
+        slide.slide.remaining = slide.slide.duration - slide.slide.remaining;
+    }
+}
+
+void MORVGameUI::StartHide(MORVPanelSlide& slide) {
+    if (slide.state == MORVPanelSlide::kShown) {
+        slide.state = MORVPanelSlide::kSlidingOut;
+        slide.slide.remaining = slide.slide.duration;
+    } else if (slide.state == MORVPanelSlide::kSlidingIn) {
+        slide.state = MORVPanelSlide::kSlidingOut;
+        slide.slide.remaining = slide.slide.duration - slide.slide.remaining;
+    }
+}
+
+void MORVGameUI::ShowPanel(int index) {
+    if (index >= 0 && index < kPanelCount && slides[index].widget)
+        StartShow(slides[index]);
+}
+
+void MORVGameUI::HidePanel(int index) {
+    if (index >= 0 && index < kPanelCount && slides[index].widget)
+        StartHide(slides[index]);
+}
+
+void MORVGameUI::ShowOnlyPanel(int index) {
+    for (int i : {kBottom, kMinigame, kMinigameHO, kGoals}) {
+        if (i == index)
+            ShowPanel(i);
+        else
+            HidePanel(i);
+    }
+}
+
+void MORVGameUI::SetArrowImages(const char* off, const char* on) {
+    if (!goalArrow)
+        return;
+    goalArrow->SetSpriteImage(0, off);
+    goalArrow->SetSpriteImage(1, on);
+}
+
+void MORVGameUI::PlaceHidden(int index) {
+    MORVPanelSlide& slide = slides[index];
+    const math::Vec2 shown = slide.shownPos;
+    math::Vec2 hidden(shown.x, 1.0f);
+    switch (slide.direction) {
+    case MORVPanelSlide::kDown:
+        hidden = math::Vec2(shown.x, shown.y + (1.0f - shown.y));
+        break;
+    case MORVPanelSlide::kLeft:
+        hidden = math::Vec2(shown.x - slide.size.x, shown.y);
+        break;
+    case MORVPanelSlide::kRight:
+        hidden = math::Vec2(shown.x + (1.0f - shown.x), shown.y);
+        break;
+    default:
+        break;
+    }
+    slide.widget->SetPos(hidden);
+    slide.state = MORVPanelSlide::kHidden;
+    if (index == kGoals)
+        SetArrowImages("btn_morvarrow03_off", "btn_morvarrow03_on");
+}
+
+void MORVGameUI::SnapPanel(int index, int state) {
+    if (index < 0 || index >= kPanelCount || !slides[index].widget)
+        return;
+    MORVPanelSlide& slide = slides[index];
+    if (state == MORVPanelSlide::kHidden) {
+        PlaceHidden(index);
+    } else if (state == MORVPanelSlide::kShown) {
+        slide.widget->SetPos(slide.shownPos);
+        slide.state = MORVPanelSlide::kShown;
+    }
+}
+
+void MORVGameUI::Tick(float dt) {
+    for (int i = 0; i < kPanelCount; ++i) {
+        MORVPanelSlide& slide = slides[i];
+        if (!slide.widget)
+            continue;
+        const math::Vec2 shown = slide.shownPos;
+        if (slide.state == MORVPanelSlide::kSlidingOut) {
+            slide.slide.Tick(dt);
+            if (slide.slide.IsDone()) {
+                PlaceHidden(i);
+                continue;
+            }
+            const float h = std::clamp(1.0f - slide.slide.remaining / slide.slide.duration, 0.0f, 1.0f);
+            math::Vec2 at = shown;
+            switch (slide.direction) {
+            case MORVPanelSlide::kDown:
+                at = math::Vec2(shown.x, shown.y + h * (1.0f - shown.y));
+                break;
+            case MORVPanelSlide::kLeft:
+                at = math::Vec2(shown.x - h * slide.size.x, shown.y);
+                break;
+            case MORVPanelSlide::kRight:
+                at = math::Vec2(shown.x + h * (1.0f - shown.x), shown.y);
+                break;
+            default:
+                break;
+            }
+            slide.widget->SetPos(at);
+        } else if (slide.state == MORVPanelSlide::kSlidingIn) {
+            slide.slide.Tick(dt);
+            if (slide.slide.IsDone()) {
+                slide.widget->SetPos(shown);
+                slide.state = MORVPanelSlide::kShown;
+                if (i == kGoals)
+                    SetArrowImages("btn_morvarrow04_off", "btn_morvarrow04_on");
+                continue;
+            }
+            const float h = std::clamp(1.0f - slide.slide.remaining / slide.slide.duration, 0.0f, 1.0f);
+            math::Vec2 at = shown;
+            switch (slide.direction) {
+            case MORVPanelSlide::kDown:
+                at = math::Vec2(shown.x, 1.0f + h * (shown.y - 1.0f));
+                break;
+            case MORVPanelSlide::kLeft:
+                at = math::Vec2(shown.x - (1.0f - h) * slide.size.x, shown.y);
+                break;
+            case MORVPanelSlide::kRight:
+                at = math::Vec2(1.0f + h * (shown.x - 1.0f), shown.y);
+                break;
+            default:
+                break;
+            }
+            slide.widget->SetPos(at);
+        }
+    }
+    if (shownText.empty() && tooltipPanel)
+        tooltipPanel->SetVisible(false);
+    if (goalBg && goalArrow) {
+        const bool barShown = slides[kLeftBar].widget && slides[kLeftBar].state == MORVPanelSlide::kShown;
+        goalBg->SetVisible(barShown);
+        goalArrow->SetVisible(barShown);
+    }
+    if (goalsOpen) {
+        const math::Vec2 pointer = input::Mouse::Instance().GetPosition();
+        if ((goalBg && goalBg->HitTest(pointer)) || (goalArrow && goalArrow->HitTest(pointer))) {
+            goalsTimer.remaining = goalsTimer.duration;
+            if (slides[kGoals].widget) {
+                MORVPanelSlide& goals = slides[kGoals];
+                if (goals.state == MORVPanelSlide::kHidden) {
+                    goals.state = MORVPanelSlide::kSlidingIn;
+                    goals.slide.remaining = goals.slide.duration;
+                } else if (goals.state == MORVPanelSlide::kSlidingOut) {
+                    goals.state = MORVPanelSlide::kSlidingIn;
+                    goals.slide.remaining = goals.slide.duration - goals.slide.remaining;
+                }
+            }
+        }
+        goalsTimer.Tick(dt);
+        if (goalsTimer.IsDone()) {
+            HidePanel(kGoals);
+            goalsOpen = false;
+        }
+    }
+}
+
+void MORVGameUI::ToggleGoals() {
+    if (goalsOpen) {
+        HidePanel(kGoals);
+        goalsOpen = false;
+    } else {
+        ShowPanel(kGoals);
+        goalsOpen = true;
+    }
+    goalsTimer.remaining = goalsTimer.duration;
+}
+
+void MORVGameUI::Reset() {
+    if (hom::HOMInventory* inventory = hom::HOMInventory::Instance(); inventory && panel)
+        inventory->BindUI(panel, kInventorySlots);
+    for (int i = 0; i < kPanelCount; ++i)
+        SnapPanel(i, i <= kRightBar ? MORVPanelSlide::kShown : MORVPanelSlide::kHidden);
+    ShowTooltip(std::string(), 0.1f, -1);
+    for (ui::UIWidget* widget : {tooltipPanel, goalBg, goalArrow})
+        if (widget)
+            widget->SetVisible(false);
+}
+
+void MORVGameUI::ShowTooltipW(const std::wstring& text, float duration, int priority) {
+    if (!tooltip.text.empty() && tooltip.duration >= 0.0f && tooltip.elapsed <= tooltip.duration &&
+        priority < tooltip.priority)
+        return;
+    tooltip.text = text;
+    tooltip.priority = priority;
+    tooltip.elapsed = -1.0f;
+    tooltip.duration = -1.0f;
+    shownText = text;
+    if (text.empty())
+        return;
+    if (tooltipPanel)
+        tooltipPanel->SetVisible(true);
+    if (tooltipText)
+        tooltipText->SetTextW(text);
+    tooltip.duration = duration;
+    tooltip.elapsed = 0.0f;
+}
+
+void MORVGameUI::ShowTooltip(const std::string& text, float duration, int priority) {
+    ShowTooltipW(util::ToWide(text), duration, priority);
+}
+
+void MORVGameUI::TickTooltip(float dt) {
+    if (tooltip.text.empty() || tooltip.duration <= 0.0f)
+        return;
+    tooltip.elapsed += dt;
+    if (tooltip.elapsed > tooltip.duration)
+        ShowTooltip(std::string(), 0.1f, -1);
+}
+
+void MORVGameUI::OnMenuClicked(void*, int, ui::UIWidget*) {
+    MORVPausePanel::Instance().Open();
+    if (hom::HOMDragItem* drag = hom::HOMDragItem::Instance())
+        drag->Release(true, true);
+}
+
+void MORVGameUI::OnGoalArrowClicked(void* object, int, ui::UIWidget*) {
+    static_cast<MORVGameUI*>(object)->ToggleGoals();
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The game screen's furniture: the panel "game_screen" with its six sliding bars (the bottom bar with the
+// inventory, the two side bars, the two mini-game bars and the goals drawer), the tooltip with its
+// priorities, the menu button and the goal arrow. One object for the process, made on first use; the game
+// state resets it on entering the screen and ticks it every frame.
+#include <memory>
+#include <string>
+
+#include "foundation/counter.h"
+#include "foundation/vec2.h"
+
+namespace ui {
+class UIWidget;
+}
+
+// One sliding bar: where it rests when shown and how it leaves the screen.
+struct MORVPanelSlide {
+    static constexpr int kHidden = 0;
+    static constexpr int kSlidingIn = 1;
+    static constexpr int kShown = 2;
+    static constexpr int kSlidingOut = 3;
+    // Down off the bottom edge, left by the bar's width, right off the right edge.
+    static constexpr int kDown = 0;
+    static constexpr int kLeft = 1;
+    static constexpr int kRight = 2;
+
+    int state = kHidden;
+    int direction = kDown;
+    math::Counter slide{0.5f, 0.5f};
+    math::Vec2 shownPos;
+    math::Vec2 size;
+    ui::UIWidget* widget = nullptr;
+};
+
+struct MORVTooltip {
+    std::wstring text;
+    int priority = -1;
+    float duration = -1.0f;
+    float elapsed = -1.0f;
+};
+
+class MORVGameUI {
+public:
+    static constexpr int kPanelCount = 6;
+    static constexpr int kBottom = 0;
+    static constexpr int kLeftBar = 1;
+    static constexpr int kRightBar = 2;
+    static constexpr int kMinigame = 3;
+    static constexpr int kMinigameHO = 4;
+    static constexpr int kGoals = 5;
+    static constexpr int kInventorySlots = 7;
+
+    static MORVGameUI& Instance();
+    // Tests only: the next Instance() finds the panel again.
+    static void ResetForTests();
+
+    MORVGameUI();
+    ~MORVGameUI();
+    MORVGameUI(const MORVGameUI&) = delete;
+    MORVGameUI& operator=(const MORVGameUI&) = delete;
+
+    void ShowPanel(int index);
+    void HidePanel(int index);
+    // Among the bottom, mini-game and goals bars only `index` stays; the side bars are left alone.
+    void ShowOnlyPanel(int index);
+    // 0 hidden, 2 shown, at once.
+    void SnapPanel(int index, int state);
+    void Tick(float dt);
+    void Reset();
+    void ShowTooltipW(const std::wstring& text, float duration, int priority);
+    void ShowTooltip(const std::string& text, float duration, int priority);
+    void TickTooltip(float dt);
+    bool IsTooltipShowing() const { return !tooltip.text.empty(); }
+
+    static std::string GetPanelName(int index);
+
+    ui::UIWidget* GetPanel() const { return panel; }
+    const MORVPanelSlide& GetSlide(int index) const { return slides[index]; }
+    const MORVTooltip& GetTooltip() const { return tooltip; }
+    const std::wstring& GetShownText() const { return shownText; }
+    bool IsGoalsDrawerOpen() const { return goalsOpen; }
+    const math::Counter& GetGoalsTimer() const { return goalsTimer; }
+
+    // Goal arrow pressed: opens or closes the drawer.
+    void ToggleGoals();
+
+private:
+    void Setup();
+    void StartShow(MORVPanelSlide& slide);
+    void StartHide(MORVPanelSlide& slide);
+    void PlaceHidden(int index);
+    void SetArrowImages(const char* off, const char* on);
+
+    static void OnMenuClicked(void* object, int event, ui::UIWidget* widget);
+    static void OnGoalArrowClicked(void* object, int event, ui::UIWidget* widget);
+
+    ui::UIWidget* panel = nullptr;
+    MORVPanelSlide slides[kPanelCount];
+    ui::UIWidget* tooltipPanel = nullptr;
+    ui::UIWidget* tooltipText = nullptr;
+    MORVTooltip tooltip;
+    ui::UIWidget* leftArrow = nullptr;
+    ui::UIWidget* rightArrow = nullptr;
+    bool goalsOpen = false;
+    math::Counter goalsTimer{3.0f, 3.0f};
+    ui::UIWidget* goalArrow = nullptr;
+    ui::UIWidget* goalBg = nullptr;
+    std::wstring shownText;
+};

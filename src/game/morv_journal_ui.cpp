@@ -1,0 +1,3 @@
+#include "game/morv_journal_ui.h"
+
+void MORVJournalUI::RebuildGoals() {}

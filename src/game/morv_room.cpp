@@ -1,0 +1,114 @@
+#include "game/morv_room.h"
+
+#include <cstdio>
+
+#include "foundation/mouse.h"
+#include "foundation/random.h"
+#include "foundation/state_holder.h"
+#include "game/morv_game_ui.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/rooms/hom_game_state.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+constexpr const char* kGlowActions = "GLOW_ITEM";
+
+std::string NumberedText(const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof(text), format, util::Random::Instance().Int(1, 10));
+    return text;
+}
+} // namespace
+
+MORVRoom::MORVRoom() {
+    const float wait = script::GetConstant("GLINT_TIMER", 15.0f);
+    glintTimer = math::Counter(wait, wait);
+    if (ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("game_screen"))
+        itemName = panel->FindChild("item_name");
+    if (itemName)
+        itemName->SetText(std::string());
+}
+
+void MORVRoom::Update(float dt) {
+    HOMRoom::Update(dt);
+    glintTimer.Advance(dt);
+    if (glintTimer.remaining < 0.0f) {
+        glintTimer.remaining = glintTimer.duration;
+        if (HOMGameState* state = HOMGameState::GetCurrent())
+            state->SparkleRandomItem();
+    }
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    if (inventory && itemName && !inventory->GetEntryAt(input::Mouse::Instance().GetPosition()))
+        itemName->SetText(std::string());
+}
+
+void MORVRoom::OnRelease(int button, const math::Vec2& pos) {
+    glintTimer.remaining = glintTimer.duration;
+    HOMRoom::OnRelease(button, pos);
+}
+
+void MORVRoom::OnReleaseOverUI(int button, const math::Vec2& pos) {
+    glintTimer.remaining = glintTimer.duration;
+    HOMRoom::OnReleaseOverUI(button, pos);
+}
+
+void MORVRoom::ShowMessage(const std::string& textId, float seconds, int priority) {
+    // The tutorial's own box speaks meanwhile; other messages are dropped, not queued.
+    if (!textId.empty() &&
+        hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeTutorial, nullptr))
+        return;
+    MORVGameUI::Instance().ShowTooltip(textId, seconds, priority);
+}
+
+bool MORVRoom::IsShowingMessage() {
+    return MORVGameUI::Instance().IsTooltipShowing();
+}
+
+void MORVRoom::HintItems(const std::vector<hom::HOMItem*>& list) {
+    for (hom::HOMItem* item : list)
+        if (item)
+            item->RunActions(kGlowActions);
+    HOMRoom::HintItems(list);
+}
+
+void MORVRoom::SparkleItem(hom::HOMItem* item) {
+    if (item && (!item->data || item->data->SparkleFX.empty())) {
+        item->RunActions(kGlowActions);
+        AddItemEffect("vfx_glint", item, item, 1);
+    }
+    HOMRoom::SparkleItem(item);
+}
+
+void MORVRoom::ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) {
+    if (!itemInfo)
+        return;
+    const std::string text =
+        item ? (item->data ? item->data->Description : std::string()) : itemInfo->Description;
+    if (text.empty())
+        return;
+    if (item || !itemName) {
+        ShowMessage(text, messageSeconds, -1);
+        return;
+    }
+    itemName->SetText(text);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    if (!inventory)
+        return;
+    math::Vec2 slot;
+    if (inventory->GetEntryPosition(slot, inventory->GetEntryAt(input::Mouse::Instance().GetPosition()),
+                                    false, nullptr))
+        itemName->SetPos(slot + math::Vec2(kItemNameOffsetX, kItemNameOffsetY));
+}
+
+std::string MORVRoom::GetCombineFailedText() {
+    return NumberedText("DEFAULT_COMBINE_FAILED_%.2d");
+}
+
+std::string MORVRoom::GetNeedCompleteSetText() {
+    return NumberedText("NEED_COMPLETE_SET_%.2d");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The game's room: the framework's room whose messages go to the game screen's tooltip, whose idle
+// player sees an item glint now and then, whose inventory names show beside their slot, and whose
+// failed combinations and incomplete sets answer with one of ten texts picked at random.
+#include <string>
+#include <vector>
+
+#include "foundation/counter.h"
+#include "hom/rooms/hom_room.h"
+
+namespace ui {
+class UIWidget;
+}
+
+class MORVRoom : public hom::HOMRoom {
+public:
+    // Offset of the inventory name from its slot, up and to the left.
+    static constexpr float kItemNameOffsetX = -0.1245f;
+    static constexpr float kItemNameOffsetY = -0.09f;
+
+    MORVRoom();
+
+    void Update(float dt) override;
+    void OnRelease(int button, const math::Vec2& pos) override;
+    void OnReleaseOverUI(int button, const math::Vec2& pos) override;
+    void ShowMessage(const std::string& textId, float seconds, int priority) override;
+    bool IsShowingMessage() override;
+    void HintItems(const std::vector<hom::HOMItem*>& list) override;
+    void SparkleItem(hom::HOMItem* item) override;
+    // The name of the inventory entry or scene item under the pointer.
+    void ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) override;
+    std::string GetCombineFailedText() override;
+    std::string GetNeedCompleteSetText() override;
+
+    const math::Counter& GetGlintTimer() const { return glintTimer; }
+    ui::UIWidget* GetItemNameWidget() const { return itemName; }
+
+private:
+    math::Counter glintTimer;
+    ui::UIWidget* itemName = nullptr;
+};

@@ -1,0 +1,663 @@
+// The game screen as a player meets it: its bars slide in and out (and turn back mid-way), its tooltip
+// keeps the more important message, exits name the room behind them, the first rooms lead into each other,
+// items taken and carried say what they are, refused items answer with one of ten texts, and Escape opens
+// the pause menu.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "app/in_game_fixture.h"
+#include "foundation/abstract_camera.h"
+#include "foundation/console.h"
+#include "foundation/frame_timer.h"
+#include "foundation/string_util.h"
+#include "game/morv_cheat_panels.h"
+#include "game/morv_drag_item.h"
+#include "game/morv_game_state.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_help_ui.h"
+#include "game/morv_pause_panel.h"
+#include "game/morv_room.h"
+#include "game/morv_strategy_ui.h"
+#include "game/morv_sys_opt.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
+#include "graphics/strman.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+constexpr float kStep = 0.05f;
+
+// The plain hooks, but rooms are the game's own.
+class GameHooks : public MORVSysOpt {
+public:
+    hom::HOMRoom* CreateRoom() override { return new MORVRoom(); }
+    hom::HOMDragItem* CreateDragItem() override { return new MORVDragItem(); }
+    hom::HOMHelpUI* CreateHelpUI() override { return new MORVHelpUI(); }
+};
+
+class GameScreenTest : public harness::InGameTest {
+protected:
+    std::unique_ptr<MORVSysOpt> MakeHooks() override { return std::make_unique<GameHooks>(); }
+
+    // Starts the game (with a player unless told), adds the game screen and enters it in the room.
+    MORVGameState* EnterScreen(const std::string& roomName, bool player = true,
+                               const std::string& panelFile = MORVGameState::kPanelFile) {
+        if (!harness->Start())
+            return nullptr;
+        if (player && (!HOMGameRMS::Instance() || !HOMGameRMS::Instance()->AddProfile("wren", "english", "")))
+            return nullptr;
+        gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+        // The application still makes the plain play screen under this name; the game's own takes its place.
+        if (flow.current != flow.Find(MORVGameState::kStateName))
+            flow.Remove(MORVGameState::kStateName);
+        auto* state = new MORVGameState(harness->app->GetCamera(), panelFile);
+        if (!flow.AddState(MORVGameState::kStateName, state))
+            return nullptr;
+        state->RequestRoomChange(roomName, -1.0f, false);
+        flow.ChangeStateWithTransition("fade", MORVGameState::kStateName, "", nullptr, nullptr);
+        harness->Settle();
+        WaitForRoom(state);
+        // Rest the pointer on the bottom bar between the slots, where nothing is hovered.
+        harness->MoveMouse(0.5f, 0.975f);
+        harness->Frames(40);
+        return flow.current == state ? state : nullptr;
+    }
+
+    void WaitForRoom(MORVGameState* state) {
+        harness->Frames(2);
+        for (int i = 0; i < 400 && (state->GetWaitMode() != HOMGameState::kWaitNone ||
+                                    gameflow::GameFlowManager::Instance().transitions.IsRunning());
+             ++i)
+            harness->Frames(1);
+    }
+
+    static MORVGameState* Screen() {
+        return dynamic_cast<MORVGameState*>(gameflow::GameFlowManager::Instance().current);
+    }
+    static MORVGameUI& GameUI() { return MORVGameUI::Instance(); }
+    static std::string Tooltip() { return util::ToNarrow(GameUI().GetTooltip().text); }
+    static ui::UIWidget* Widget(const std::string& name) {
+        ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("game_screen");
+        return panel ? panel->FindChild(name) : nullptr;
+    }
+    static math::Vec2 Centre(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
+
+    // The item's centre on the screen, after scrolling it into view.
+    math::Vec2 OnScreen(const std::string& itemName) {
+        hom::HOMRoom* room = Screen()->GetRoom();
+        hom::HOMItem* item = room ? room->items.FindByName(itemName) : nullptr;
+        EXPECT_NE(item, nullptr) << itemName;
+        if (!item)
+            return math::Vec2(0.5f, 0.5f);
+        room->offset.x = std::max(0.0f, std::min(item->position.x - 0.3f, room->boundsMax.x - 1.0f));
+        return item->position + item->size * 0.5f - room->offset;
+    }
+    void Hover(const math::Vec2& at, int frames = 20) {
+        harness->MoveMouse(at.x, at.y);
+        harness->Frames(frames, kStep);
+    }
+    // Clicks the exit and waits until the next room is there.
+    std::string Leave(const std::string& exitName) {
+        Click(OnScreen(exitName), 0, 2);
+        WaitForRoom(Screen());
+        hom::HOMRoom* room = Screen() ? Screen()->GetRoom() : nullptr;
+        return room ? room->GetName() : std::string();
+    }
+    void Give(const std::string& item, int count = 1) {
+        console::Console::Instance().Execute("Engine.AddInventoryItem('" + item + "', " +
+                                             std::to_string(count) + ")");
+        harness->Frames(2);
+    }
+    ui::UIWidget* SlotOf(const std::string& item) {
+        hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+        for (int i = 0; inventory && i < inventory->GetSlotCount(); ++i) {
+            hom::HOMInventorySlot* slot = inventory->GetSlot(i);
+            if (slot->entry && slot->entry->item && slot->entry->item->Name == item)
+                return slot->slotWidget;
+        }
+        return nullptr;
+    }
+};
+
+// Where a bar stands part-way (h from 0 hidden to 1 shown) for its direction, as fractions of the screen.
+math::Vec2 BarAt(const MORVPanelSlide& slide, float shown) {
+    const math::Vec2 p = slide.shownPos;
+    const float out = 1.0f - shown;
+    switch (slide.direction) {
+    case MORVPanelSlide::kDown:
+        return math::Vec2(p.x, p.y + out * (1.0f - p.y));
+    case MORVPanelSlide::kLeft:
+        return math::Vec2(p.x - out * slide.size.x, p.y);
+    default:
+        return math::Vec2(p.x + out * (1.0f - p.x), p.y);
+    }
+}
+
+void ExpectAt(const MORVPanelSlide& slide, float shown, const std::string& moment) {
+    const math::Vec2 expected = BarAt(slide, shown);
+    EXPECT_NEAR(slide.widget->GetPos().x, expected.x, 1e-4f) << moment;
+    EXPECT_NEAR(slide.widget->GetPos().y, expected.y, 1e-4f) << moment;
+}
+
+TEST_F(GameScreenTest, BarsSlideFrameByFrameAndTurnBackFromThePointReached) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    MORVGameUI& gameUI = GameUI();
+    for (int index : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar}) {
+        SCOPED_TRACE(MORVGameUI::GetPanelName(index));
+        const MORVPanelSlide& slide = gameUI.GetSlide(index);
+        ASSERT_NE(slide.widget, nullptr);
+        // Entering the screen slid the bar in.
+        EXPECT_EQ(slide.state, MORVPanelSlide::kShown);
+        ExpectAt(slide, 1.0f, "at rest");
+
+        // A table of moments: what happens, the frames of 0.05 s that follow, where the bar is then.
+        struct Moment {
+            const char* what;
+            int frames;
+            int state;
+            float shown;
+        };
+        const Moment moments[] = {
+            {"hide", 1, MORVPanelSlide::kSlidingOut, 0.9f},
+            {"", 3, MORVPanelSlide::kSlidingOut, 0.6f},
+            // Turned back after 0.2 s out: 0.3 s are left of the way in, from where it stood.
+            {"show", 1, MORVPanelSlide::kSlidingIn, 0.7f},
+            {"show", 1, MORVPanelSlide::kSlidingIn, 0.8f},
+            {"", 5, MORVPanelSlide::kShown, 1.0f},
+            {"hide", 4, MORVPanelSlide::kSlidingOut, 0.6f},
+            {"", 7, MORVPanelSlide::kHidden, 0.0f},
+            {"hide", 2, MORVPanelSlide::kHidden, 0.0f},
+            // 0.1 s into the way in, turned out again: 0.1 s of the way out are left.
+            {"show", 2, MORVPanelSlide::kSlidingIn, 0.2f},
+            {"hide", 1, MORVPanelSlide::kSlidingOut, 0.1f},
+            {"", 20, MORVPanelSlide::kHidden, 0.0f},
+            {"show", 20, MORVPanelSlide::kShown, 1.0f},
+        };
+        int row = 0;
+        for (const Moment& moment : moments) {
+            const std::string trace = "row " + std::to_string(row++) + " " + moment.what;
+            if (std::string(moment.what) == "hide")
+                gameUI.HidePanel(index);
+            else if (std::string(moment.what) == "show")
+                gameUI.ShowPanel(index);
+            harness->Frames(moment.frames, kStep);
+            EXPECT_EQ(slide.state, moment.state) << trace;
+            ExpectAt(slide, moment.shown, trace);
+        }
+    }
+}
+
+TEST_F(GameScreenTest, ShowOnlyPanelLeavesOneOfTheBottomBarsAndTheSideBarsAlone) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    MORVGameUI& gameUI = GameUI();
+    gameUI.ShowOnlyPanel(MORVGameUI::kMinigame);
+    harness->Frames(20, kStep);
+    EXPECT_EQ(gameUI.GetSlide(MORVGameUI::kMinigame).state, MORVPanelSlide::kShown);
+    for (int index : {MORVGameUI::kBottom, MORVGameUI::kMinigameHO, MORVGameUI::kGoals})
+        EXPECT_EQ(gameUI.GetSlide(index).state, MORVPanelSlide::kHidden) << index;
+    for (int index : {MORVGameUI::kLeftBar, MORVGameUI::kRightBar})
+        EXPECT_EQ(gameUI.GetSlide(index).state, MORVPanelSlide::kShown) << index;
+    gameUI.ShowOnlyPanel(MORVGameUI::kBottom);
+    harness->Frames(20, kStep);
+    EXPECT_EQ(gameUI.GetSlide(MORVGameUI::kBottom).state, MORVPanelSlide::kShown);
+    EXPECT_EQ(gameUI.GetSlide(MORVGameUI::kMinigame).state, MORVPanelSlide::kHidden);
+}
+
+struct TooltipCase {
+    const char* name;
+    float firstDuration;
+    int firstPriority;
+    float wait;
+    int secondPriority;
+    bool secondTakes;
+    bool firstStillShown;
+};
+
+class TooltipTiming : public GameScreenTest, public ::testing::WithParamInterface<TooltipCase> {};
+
+TEST_P(TooltipTiming, AMessageBlocksLowerOnesUntilItExpires) {
+    const TooltipCase& c = GetParam();
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    GameUI().ShowTooltip("FIRST", c.firstDuration, c.firstPriority);
+    harness->Frames(int(std::lround(c.wait / kStep)), kStep);
+    EXPECT_EQ(Tooltip() == "FIRST", c.firstStillShown);
+    GameUI().ShowTooltip("SECOND", 2.0f, c.secondPriority);
+    EXPECT_EQ(Tooltip() == "SECOND", c.secondTakes);
+    EXPECT_EQ(util::ToNarrow(Widget("tooltip_text")->textBox.GetSourceText()) == "SECOND", c.secondTakes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScreen, TooltipTiming,
+    ::testing::Values(TooltipCase{"LowerWaits", 2.0f, 5, 1.0f, 4, false, true},
+                      TooltipCase{"EqualReplaces", 2.0f, 5, 1.0f, 5, true, true},
+                      TooltipCase{"HigherReplaces", 2.0f, 5, 1.0f, 6, true, true},
+                      TooltipCase{"ExpiredGivesWay", 2.0f, 5, 2.5f, 4, true, false},
+                      TooltipCase{"ForeverNeverBlocks", -1.0f, 5, 6.0f, 0, true, true},
+                      TooltipCase{"ZeroNeverExpiresAndBlocksLower", 0.0f, 5, 6.0f, 4, false, true},
+                      TooltipCase{"ZeroGivesWayToItsOwnPriority", 0.0f, 5, 6.0f, 5, true, true}),
+    [](const ::testing::TestParamInfo<TooltipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameScreenTest, AnExpiredTooltipHidesItsPanelOnTheNextFrame) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    GameUI().ShowTooltip("FIRST", 0.5f, 0);
+    harness->Frames(1, kStep);
+    ASSERT_TRUE(Widget("panel_tooltip")->visible);
+    harness->Frames(12, kStep);
+    EXPECT_FALSE(GameUI().IsTooltipShowing());
+    EXPECT_FALSE(Widget("panel_tooltip")->visible);
+}
+
+TEST_F(GameScreenTest, TheGoalsDrawerClosesThreeSecondsAfterThePointerLeftIt) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    ui::UIWidget* arrow = Widget("goal_arrow");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->visible) << "the arrow shows while the left bar is in";
+    Click(Centre(arrow), 0, 2);
+    ASSERT_TRUE(GameUI().IsGoalsDrawerOpen());
+    // While the pointer rests on the arrow the drawer stays.
+    harness->Frames(100, kStep);
+    EXPECT_EQ(GameUI().GetSlide(MORVGameUI::kGoals).state, MORVPanelSlide::kShown);
+    Hover(math::Vec2(0.6f, 0.5f), 50);
+    EXPECT_TRUE(GameUI().IsGoalsDrawerOpen()) << "2.5 s after leaving";
+    harness->Frames(12, kStep);
+    EXPECT_FALSE(GameUI().IsGoalsDrawerOpen());
+    EXPECT_EQ(GameUI().GetSlide(MORVGameUI::kGoals).state, MORVPanelSlide::kSlidingOut);
+    // The arrow goes with the left bar.
+    GameUI().HidePanel(MORVGameUI::kLeftBar);
+    harness->Frames(1, kStep);
+    EXPECT_FALSE(arrow->visible);
+    EXPECT_FALSE(Widget("goal_bg")->visible);
+}
+
+TEST_F(GameScreenTest, ExitsNameTheRoomBehindThemBesideThePointer) {
+    ASSERT_NE(EnterScreen("rm001"), nullptr);
+    ui::UIWidget* label = Widget("room_name");
+    ASSERT_NE(label, nullptr);
+    const std::wstring booking = lang::StrMan::Instance().GetText("rm002");
+    ASSERT_FALSE(booking.empty());
+
+    // The left exit: the name sits to the right of the pointer, left-aligned, inside the screen.
+    const math::Vec2 left = OnScreen("rm001_exit_left");
+    Hover(left);
+    EXPECT_EQ(label->textBox.GetDisplayText(), booking);
+    EXPECT_NEAR(label->GetPos().x, left.x + 0.04f, 1e-4f);
+    EXPECT_LE(label->GetPos().x + label->GetSize().x, 1.0f + 1e-4f);
+
+    // The way up names the signal box, centred under the pointer.
+    const math::Vec2 up = OnScreen("rm001_exit_up");
+    Hover(up);
+    EXPECT_EQ(label->textBox.GetDisplayText(), lang::StrMan::Instance().GetText("rm003"));
+    EXPECT_NEAR(label->GetPos().y, std::min(up.y + 0.04f, 1.0f - label->GetSize().y), 1e-4f);
+
+    // Nothing that leads anywhere: no name.
+    Hover(math::Vec2(0.5f, 0.3f));
+    EXPECT_TRUE(label->textBox.GetDisplayText().empty());
+}
+
+TEST_F(GameScreenTest, AWalkThroughTheFourRoomsAndBack) {
+    ASSERT_NE(EnterScreen("rm001"), nullptr);
+    EXPECT_EQ(Leave("rm001_exit_left"), "rm002");
+    EXPECT_EQ(Leave("rm002_exit_down"), "rm004");
+    EXPECT_EQ(Leave("rm004_exit_up"), "rm002");
+    EXPECT_EQ(Leave("rm002_exit_right"), "rm001");
+    // The signal box, as the story's key would open it.
+    console::Console::Instance().Execute("RequestRoomChange('rm003')");
+    WaitForRoom(Screen());
+    ASSERT_EQ(Screen()->GetRoom()->GetName(), "rm003");
+    EXPECT_EQ(Leave("rm003_exit_down"), "rm001");
+    // Each room entered became the profile's current room.
+    const hom::HOMProfile* profile = HOMProfileData::Instance().GetCurrent();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(profile->currentSubGame, nullptr);
+    EXPECT_EQ(profile->currentSubGame->currentRoom, "rm001");
+    EXPECT_EQ(profile->currentSubGame->previousRoom, "rm003");
+}
+
+TEST_F(GameScreenTest, TakenThingsNameThemselvesAndTheSevenSlotBarScrolls) {
+    ASSERT_NE(EnterScreen("rm001"), nullptr);
+    Click(OnScreen("rm001_umbrella"), 0, 60);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(inventory->FindEntry("umbrella"), nullptr);
+    ui::UIWidget* slot = SlotOf("umbrella");
+    ASSERT_NE(slot, nullptr);
+
+    // Resting on the slot names the thing beside it; leaving the bar clears the name.
+    ui::UIWidget* itemName = Widget("item_name");
+    ASSERT_NE(itemName, nullptr);
+    Hover(Centre(slot), 20);
+    EXPECT_EQ(itemName->textBox.GetSourceText(), L"UMBRELLA_DESC");
+    EXPECT_NEAR(itemName->GetPos().x, slot->GetPos().x + MORVRoom::kItemNameOffsetX, 1e-4f);
+    EXPECT_NEAR(itemName->GetPos().y, slot->GetPos().y + MORVRoom::kItemNameOffsetY, 1e-4f);
+    Hover(math::Vec2(0.5f, 0.3f), 2);
+    EXPECT_TRUE(itemName->textBox.GetSourceText().empty());
+
+    // Taken on the cursor, it says what it is for a second.
+    Click(Centre(slot), 0, 1);
+    ASSERT_NE(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+    EXPECT_EQ(Tooltip(), "UMBRELLA_DESC");
+
+    // Eight things: the bar shows seven, and its arrow scrolls.
+    Click(math::Vec2(0.5f, 0.3f), 1, 30);
+    for (const char* item : {"codecard", "oilcan", "wick", "lens", "wrench", "oiled_wick", "gear"})
+        Give(item);
+    EXPECT_EQ(inventory->GetSlotCount(), MORVGameUI::kInventorySlots);
+    ASSERT_EQ(inventory->GetVisibleCount(), 8);
+    ASSERT_NE(inventory->GetLeftArrow(), nullptr);
+    ASSERT_NE(inventory->GetRightArrow(), nullptr);
+    // The bar shows the last thing given, so the way back is open and the way on is not.
+    ASSERT_EQ(inventory->GetFirstVisible(), 1);
+    EXPECT_TRUE(inventory->GetLeftArrow()->visible);
+    EXPECT_FALSE(inventory->GetRightArrow()->visible);
+    Click(Centre(inventory->GetLeftArrow()), 0, 5);
+    EXPECT_EQ(inventory->GetFirstVisible(), 0);
+    EXPECT_FALSE(inventory->GetLeftArrow()->visible);
+    EXPECT_TRUE(inventory->GetRightArrow()->visible);
+}
+
+TEST_F(GameScreenTest, RefusedThingsAndIncompleteSetsAnswerWithOneOfTenTexts) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    const std::regex combine("DEFAULT_COMBINE_FAILED_(0[1-9]|10)");
+    const std::regex set("NEED_COMPLETE_SET_(0[1-9]|10)");
+    auto* room = dynamic_cast<MORVRoom*>(Screen()->GetRoom());
+    ASSERT_NE(room, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_TRUE(std::regex_match(room->GetCombineFailedText(), combine));
+        EXPECT_TRUE(std::regex_match(room->GetNeedCompleteSetText(), set));
+    }
+    // The ten texts exist in the string table.
+    for (int i = 1; i <= 10; ++i) {
+        char id[40];
+        std::snprintf(id, sizeof(id), "NEED_COMPLETE_SET_%.2d", i);
+        EXPECT_FALSE(lang::StrMan::Instance().GetText(id).empty()) << id;
+        std::snprintf(id, sizeof(id), "DEFAULT_COMBINE_FAILED_%.2d", i);
+        EXPECT_FALSE(lang::StrMan::Instance().GetText(id).empty()) << id;
+    }
+
+    // One gear of three: a click on its slot asks for the rest.
+    Give("gear");
+    ui::UIWidget* slot = SlotOf("gear");
+    ASSERT_NE(slot, nullptr);
+    Click(Centre(slot), 0, 1);
+    EXPECT_TRUE(std::regex_match(Tooltip(), set)) << Tooltip();
+    EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+
+    // The wick used on the dresser is refused and flies home.
+    Give("wick");
+    harness->Frames(40, kStep);
+    Click(Centre(SlotOf("wick")), 0, 1);
+    ASSERT_NE(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+    Click(OnScreen("rm004_dresser"), 0, 1);
+    EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+    EXPECT_TRUE(std::regex_match(Tooltip(), combine)) << Tooltip();
+}
+
+// The console's own Escape binding is the application's; here only the game screen answers the key.
+void UnbindConsoleEscape() {
+    console::Console::Instance().BindKey(27, std::string());
+}
+
+TEST_F(GameScreenTest, EscapeOpensThePauseMenuAndClosesItAgain) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    UnbindConsoleEscape();
+    gameflow::UIPopup* pause = MORVPausePanel::Instance().GetPause();
+    ASSERT_NE(pause, nullptr);
+    harness->KeyDown(27);
+    harness->KeyUp(27);
+    harness->Frames(30, kStep);
+    EXPECT_TRUE(pause->IsVisible());
+    EXPECT_FALSE(hom::HOMPopupManager::Instance().HasNoModalPopup());
+    harness->KeyDown(27);
+    harness->KeyUp(27);
+    harness->Frames(30, kStep);
+    EXPECT_FALSE(pause->IsVisible());
+    EXPECT_EQ(gameflow::GameFlowManager::Instance().current, Screen());
+}
+
+TEST_F(GameScreenTest, PlayTimeCountsWholeSecondsAndHoldsWhileAMenuIsOpen) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    GameRMS* store = GameRMS::Instance();
+    ASSERT_NE(store, nullptr);
+    const int before = store->GetProfileInt(MORVGameState::kPlaySeconds);
+    harness->Frames(60, kStep);
+    EXPECT_NEAR(store->GetProfileInt(MORVGameState::kPlaySeconds) - before, 3, 1);
+    MORVPausePanel::Instance().Open();
+    harness->Frames(2, kStep);
+    const int paused = store->GetProfileInt(MORVGameState::kPlaySeconds);
+    harness->Frames(60, kStep);
+    EXPECT_EQ(store->GetProfileInt(MORVGameState::kPlaySeconds), paused);
+}
+
+// A game screen whose layout lacks most of its widgets still plays, and says what it lacks.
+TEST_F(GameScreenTest, ALayoutWithoutItsWidgetsIsLoggedAndStillPlays) {
+    const std::string file = testing::TempDir() + "bare_game_screen.ui";
+    {
+        std::ofstream out(file);
+        out << "Panel = { Name = \"game_screen\", Pos = { 0, 0 }, Size = { 1, 1 }, Children = {\n"
+               "  { Name = \"panel_bottom\", Pos = { 0.1, 0.8 }, Size = { 0.8, 0.2 } } } }\n";
+    }
+    MORVGameState* state = EnterScreen("rm001", true, file);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetRoomNameLabel(), nullptr);
+    Hover(OnScreen("rm001_exit_left"));
+    GameUI().ShowTooltip("FIRST", 1.0f, 0);
+    harness->Frames(30, kStep);
+    EXPECT_EQ(Leave("rm001_exit_left"), "rm002");
+    std::ifstream log(harness->folder + "morv.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Can't find widget inv_left_arrowin panel game_screen"), std::string::npos);
+    EXPECT_NE(text.find("Can't find widget room_namein panel game_screen"), std::string::npos);
+    std::remove(file.c_str());
+}
+
+TEST_F(GameScreenTest, ARoomThatDoesNotLoadLeavesAScreenThePlayerCanLeave) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    EXPECT_FALSE(Screen()->LoadRoomNamed("no_such_room"));
+    UnbindConsoleEscape();
+    harness->Frames(10, kStep);
+    harness->KeyDown(27);
+    harness->KeyUp(27);
+    harness->Frames(30, kStep);
+    ASSERT_TRUE(MORVPausePanel::Instance().GetPause()->IsVisible());
+    ui::UIWidget* quit = MORVPausePanel::Instance().GetPause()->GetPanel()->FindChild("button4");
+    ASSERT_NE(quit, nullptr);
+    Click(Centre(quit), 0, 2);
+    harness->Settle();
+    harness->Frames(10);
+    EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
+}
+
+// One swing step of 10 degrees at a time: up to +30, down to -30, up to +30, back to 0; 18 steps in all,
+// 0.36 s at 500 degrees a second.
+TEST(MORVDragItemSwing, ARefusedItemSwingsThroughItsFourEndsAndStops) {
+    const float expected[] = {10, 20, 30, 20, 10, 0, -10, -20, -30, -20, -10, 0, 10, 20, 30, 20, 10, 0};
+    const int swingsAfter[] = {4, 4, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 1, 1, 1, 0};
+    float angle = 0.0f;
+    int swings = MORVDragItem::kRefusedSwings;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        MORVDragItem::Swing(angle, swings, 10.0f);
+        EXPECT_FLOAT_EQ(angle, expected[i]) << "step " << i;
+        EXPECT_EQ(swings, swingsAfter[i]) << "step " << i;
+    }
+    MORVDragItem::Swing(angle, swings, 10.0f);
+    EXPECT_EQ(angle, 0.0f);
+    // A step that overshoots an end stops on it.
+    angle = 25.0f;
+    swings = 4;
+    MORVDragItem::Swing(angle, swings, 40.0f);
+    EXPECT_EQ(angle, 30.0f);
+    EXPECT_EQ(swings, 3);
+    // The last swing comes back from below as well as from above.
+    angle = -5.0f;
+    swings = 1;
+    MORVDragItem::Swing(angle, swings, 10.0f);
+    EXPECT_EQ(angle, 0.0f);
+    EXPECT_EQ(swings, 0);
+}
+
+TEST_F(GameScreenTest, ARefusedItemShakesInPlaceThenFliesBackInHalfASecond) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    Give("wrench");
+    harness->Frames(40, kStep);
+    ui::UIWidget* slot = SlotOf("wrench");
+    ASSERT_NE(slot, nullptr);
+    Click(Centre(slot), 0, 1);
+    auto* drag = dynamic_cast<MORVDragItem*>(hom::HOMDragItem::Instance());
+    ASSERT_NE(drag, nullptr);
+    ASSERT_NE(drag->GetCarried(), nullptr);
+    const math::Vec2 dresser = OnScreen("rm004_dresser");
+    harness->MoveMouse(dresser.x, dresser.y);
+    harness->Frames(2, kStep);
+    harness->Button(0, true);
+    harness->Frames(1, kStep);
+    harness->Button(0, false);
+    // 0.02 s frames: 10 degrees each.
+    harness->Frames(1, 0.02f);
+    ASSERT_EQ(drag->GetReturns().size(), 1u);
+    const hom::HOMDragItem::RETURN_ITEM& flight = *drag->GetReturns().front();
+    const math::Vec2 start = flight.from;
+    EXPECT_EQ(drag->GetCarried(), nullptr);
+    EXPECT_TRUE(hom::HOMInventory::Instance()->FindEntry("wrench")->carried)
+        << "the slot waits for the flight";
+    // Swinging: it stays where it was dropped and the flight's clock does not run.
+    harness->Frames(12, 0.02f);
+    ASSERT_EQ(drag->GetReturns().size(), 1u);
+    EXPECT_GT(flight.turns, 0);
+    EXPECT_FLOAT_EQ(flight.timer.remaining, flight.timer.duration);
+    EXPECT_EQ(flight.from.x, start.x);
+    // The swing is over after 18 frames; half a second later the wrench is home.
+    harness->Frames(6, 0.02f);
+    EXPECT_EQ(flight.turns, 0);
+    harness->Frames(20, 0.02f);
+    ASSERT_EQ(drag->GetReturns().size(), 1u) << "still flying after 0.4 s of its 0.5 s";
+    harness->Frames(8, 0.02f);
+    EXPECT_TRUE(drag->GetReturns().empty());
+    EXPECT_FALSE(hom::HOMInventory::Instance()->FindEntry("wrench")->carried);
+}
+
+TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpAndTheMainMenuAndBack) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    gameflow::UIPopup* pause = MORVPausePanel::Instance().GetPause();
+    ASSERT_NE(pause, nullptr);
+    auto open = [](const char* name) {
+        gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(name);
+        return popup && popup->IsVisible();
+    };
+    auto press = [&](gameflow::UIPopup* popup, const char* widget) {
+        ASSERT_TRUE(popup && popup->IsVisible()) << widget;
+        ui::UIWidget* button = popup->GetPanel()->FindChild(widget);
+        ASSERT_NE(button, nullptr) << widget;
+        Click(Centre(button), 0, 30);
+    };
+    // The menu button opens it; resume closes it.
+    Click(Centre(Widget("MenuBtn")), 0, 30);
+    press(pause, "button1");
+    EXPECT_FALSE(pause->IsVisible());
+
+    // Settings, and back.
+    MORVPausePanel::Instance().Open();
+    harness->Frames(30, kStep);
+    press(pause, "button2");
+    EXPECT_FALSE(pause->IsVisible());
+    ASSERT_TRUE(open("settings"));
+    press(gameflow::UIPopupManager::Instance().FindPopup("settings"), "resume");
+    EXPECT_FALSE(open("settings"));
+    EXPECT_TRUE(pause->IsVisible());
+
+    // Help: its pages go round; closing it comes back to the menu.
+    press(pause, "help");
+    hom::HOMHelpUI* help = hom::HOMHelpUI::Instance();
+    ASSERT_NE(dynamic_cast<MORVHelpUI*>(help), nullptr);
+    ASSERT_EQ(help->pages.size(), 3u);
+    EXPECT_EQ(help->currentPage, 0);
+    for (int expected : {1, 2, 0}) {
+        ASSERT_TRUE(help->nextButton->visible);
+        Click(Centre(help->nextButton), 0, 5);
+        EXPECT_EQ(help->currentPage, expected);
+    }
+    Click(Centre(help->closeButton), 0, 30);
+    EXPECT_FALSE(open("help"));
+    EXPECT_TRUE(pause->IsVisible());
+
+    // The main menu, a second after the button.
+    press(pause, "button4");
+    harness->Settle();
+    harness->Frames(10);
+    EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
+    EXPECT_TRUE(hom::HOMPopupManager::Instance().HasNoModalPopup());
+}
+
+TEST_F(GameScreenTest, LosingFocusCoversTheGameUntilTheNextClick) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    gameflow::UIPopup* cover = MORVPausePanel::Instance().GetLoseFocus();
+    ASSERT_NE(cover, nullptr);
+    Screen()->OnFocusLost();
+    harness->Frames(30, kStep);
+    ASSERT_TRUE(cover->IsVisible());
+    Click(0.1f, 0.1f, 0, 30);
+    EXPECT_FALSE(cover->IsVisible());
+    // With a menu open the cover does not come.
+    MORVPausePanel::Instance().Open();
+    harness->Frames(30, kStep);
+    Screen()->OnFocusLost();
+    harness->Frames(30, kStep);
+    EXPECT_FALSE(cover->IsVisible());
+}
+
+TEST_F(GameScreenTest, AnIdlePlayerSeesAnItemGlintAndEveryClickPutsItOff) {
+    ASSERT_NE(EnterScreen("rm001"), nullptr);
+    auto* room = dynamic_cast<MORVRoom*>(Screen()->GetRoom());
+    ASSERT_NE(room, nullptr);
+    const float wait = room->GetGlintTimer().duration;
+    ASSERT_GT(wait, 1.0f);
+    auto glinting = [&] {
+        int count = 0;
+        for (hom::HOMItem* item : room->items)
+            count += item->GetName() == "vfx_glint" ? 1 : 0;
+        return count;
+    };
+    // Clicking every few seconds keeps the glint away.
+    for (int i = 0; i < 4; ++i) {
+        harness->Frames(int(wait * 0.5f / kStep), kStep);
+        Click(0.5f, 0.975f, 0, 1);
+    }
+    EXPECT_EQ(glinting(), 0);
+    EXPECT_GT(room->GetGlintTimer().remaining, wait * 0.5f - 0.5f);
+    // Left alone for the whole wait, something glints.
+    harness->Frames(int(wait / kStep) + 2, kStep);
+    EXPECT_GT(glinting(), 0);
+}
+
+TEST_F(GameScreenTest, DeveloperKeysDoNothingForAnOrdinaryPlayer) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    for (int key : {'C', 'I', 'M', 'P', 'R', 'S', 'H'}) {
+        harness->KeyDown(key);
+        harness->KeyUp(key);
+    }
+    harness->Frames(10, kStep);
+    EXPECT_EQ(MORVChapterCheat::Instance().GetOpenCount(), 0);
+    EXPECT_EQ(MORVItemCheat::Instance().GetOpenCount(), 0);
+    EXPECT_EQ(MORVMinigameCheat::Instance().GetOpenCount(), 0);
+    EXPECT_EQ(MORVLevelCheat::Instance().GetOpenCount(), 0);
+    EXPECT_TRUE(hom::HOMPopupManager::Instance().GetEntries().empty());
+    EXPECT_EQ(hom::HOMPopupManager::Instance().GetQueuedCount(), 0u);
+}
+
+} // namespace

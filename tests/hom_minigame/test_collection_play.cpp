@@ -1,0 +1,331 @@
+// The collection puzzles as a player meets them in the running sample game, opened from their parcels on
+// the office shelves and played by mouse alone from where the pieces lie: the buttons matched to the odd
+// one left over, the odd glove found three times after a wrong pick laid a new set out, the only pair of
+// cards found twice, the memory cards turned up (a wrong pair turning back by itself) and the gloves and
+// buttons collected group by group with the message box answered. Each closes with its keyword.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "gameflow/ui_popup.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_col_allpair.h"
+#include "hom/minigame/hom_minigame_col_grouppair.h"
+#include "hom/minigame/hom_minigame_col_memory.h"
+#include "hom/minigame/hom_minigame_col_oddone.h"
+#include "hom/minigame/hom_minigame_col_onlypair.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_item_anim.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class CollectionPlay : public harness::InGameTest {
+protected:
+    template <typename T> static T* Game(hom::HOMMinigameOverlay* overlay) {
+        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
+    }
+    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    void Start() {
+        ASSERT_TRUE(harness->Start());
+        ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+        EnterPlay();
+    }
+    // Enters the office as a player, clicks the puzzle's parcel on the shelf and lets the puzzle open.
+    hom::HOMMinigameOverlay* OpenParcel(const std::string& name) {
+        hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+        if (office == nullptr || office->name != "rm048") {
+            ADD_FAILURE() << "no office";
+            return nullptr;
+        }
+        hom::HOMItem* parcel = office->items.FindByName("rm048_" + name);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << name;
+            return nullptr;
+        }
+        Click(Middle(parcel), 0, 90);
+        return dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
+    }
+    void WaitClosed(const std::string& name) {
+        for (int i = 0; i < 900 && IsOpen(name); ++i) {
+            harness->Frames(1);
+        }
+    }
+    // Until the pieces have landed, flights have ended and no new set is pending.
+    void WaitIdle(hom::HOMMinigameCollection* game) {
+        for (int i = 0; i < 600; ++i) {
+            bool moving = game->IsBusy() || game->redealPending;
+            for (const auto& slot : game->slots) {
+                moving = moving || (slot->item != nullptr && game->IsItemAnimating(slot->item, false));
+            }
+            if (!moving) {
+                break;
+            }
+            harness->Frames(1);
+        }
+        harness->Frames(2);
+    }
+    static std::vector<hom::HOMCollectionSlot*> Open(hom::HOMMinigameCollection* game, int32_t tag) {
+        std::vector<hom::HOMCollectionSlot*> found;
+        for (const auto& slot : game->slots) {
+            if (slot->tag == tag && slot->item != nullptr && !slot->collected) {
+                found.push_back(slot.get());
+            }
+        }
+        return found;
+    }
+    // The message box, when it shows: its text is noted and its OK button clicked.
+    bool AnswerPrompt() {
+        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
+            return false;
+        }
+        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
+            prompts.push_back(text->GetText());
+        }
+        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
+        EXPECT_NE(ok, nullptr);
+        if (!ok) {
+            return false;
+        }
+        Click(ok->GetPos() + ok->GetSize() * 0.5f);
+        harness->Frames(10);
+        return true;
+    }
+    // Frames until no message box is waiting, answering those that open.
+    void AnswerPrompts() {
+        for (int i = 0; i < 120; ++i) {
+            if (!AnswerPrompt()) {
+                harness->Frames(1);
+            }
+        }
+    }
+    void Pick(hom::HOMCollectionSlot* slot) {
+        ASSERT_NE(slot, nullptr);
+        ASSERT_NE(slot->item, nullptr);
+        Click(Middle(slot->item));
+    }
+
+    std::vector<std::string> prompts;
+};
+
+TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
+    auto* game = Game<hom::HOMMinigameColAllPair>(OpenParcel("lp10"));
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->itemAnim, nullptr) << "the buttons fly in";
+    WaitIdle(game);
+    ASSERT_EQ(game->slots.size(), 7u);
+    ASSERT_EQ(game->neededCount, 3);
+    ASSERT_NE(game->oddSlot, nullptr);
+
+    // Two buttons of different pairs: the selection moves to the second.
+    Pick(Open(game, 1)[0]);
+    EXPECT_EQ(game->selected, Open(game, 1)[0]);
+    Pick(Open(game, 2)[0]);
+    EXPECT_EQ(game->selected, Open(game, 2)[0]);
+    EXPECT_EQ(game->matchedCount, 0);
+
+    for (int32_t pair = 1; pair <= 3; ++pair) {
+        SCOPED_TRACE(pair);
+        const std::vector<hom::HOMCollectionSlot*> halves = Open(game, pair);
+        ASSERT_EQ(halves.size(), 2u);
+        hom::HOMItem* flyer = halves[0]->item;
+        Pick(halves[0]);
+        Pick(halves[1]);
+        EXPECT_EQ(game->matchedCount, pair);
+        WaitIdle(game);
+        // The first button landed in the tray as its small icon.
+        EXPECT_EQ(flyer->GetImage().rfind("icon_", 0), 0u) << flyer->GetImage();
+    }
+    EXPECT_FALSE(game->done) << "the odd button is still to pick";
+    EXPECT_TRUE(game->oddSlot->item->selected) << "it lights up by itself";
+    Pick(game->oddSlot);
+    WaitClosed("lp10");
+    EXPECT_FALSE(IsOpen("lp10"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp10_done"));
+}
+
+TEST_F(CollectionPlay, TheOddGloveIsFoundThreeTimesAfterAWrongPickLaysANewSetOut) {
+    auto* game = Game<hom::HOMMinigameColOddOne>(OpenParcel("lp11"));
+    ASSERT_NE(game, nullptr);
+    WaitIdle(game);
+    ASSERT_EQ(Open(game, 0).size(), 3u);
+    ASSERT_EQ(Open(game, -1).size(), 1u);
+
+    // A copy is a wrong pick: a new set of four is laid out and no pick is counted.
+    const std::vector<hom::HOMCollectionSlot*> before = Open(game, 0);
+    Pick(before[0]);
+    EXPECT_EQ(game->matchedCount, 0);
+    WaitIdle(game);
+    EXPECT_EQ(Open(game, 0).size(), 3u);
+    EXPECT_EQ(Open(game, -1).size(), 1u);
+
+    for (int pick = 1; pick <= 3; ++pick) {
+        SCOPED_TRACE(pick);
+        // Each set has one more glove than the last.
+        EXPECT_EQ(Open(game, 0).size(), size_t(2 + pick));
+        ASSERT_EQ(Open(game, -1).size(), 1u);
+        Pick(Open(game, -1)[0]);
+        // The last pick may close the game at once: it is not read after it.
+        if (pick < 3) {
+            EXPECT_EQ(game->matchedCount, pick);
+            WaitIdle(game);
+        }
+    }
+    WaitClosed("lp11");
+    EXPECT_FALSE(IsOpen("lp11"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp11_done"));
+}
+
+TEST_F(CollectionPlay, TheOnlyPairOfCardsIsFoundTwice) {
+    auto* game = Game<hom::HOMMinigameColOnlyPair>(OpenParcel("lp12"));
+    ASSERT_NE(game, nullptr);
+    WaitIdle(game);
+    for (int found = 1; found <= 2; ++found) {
+        SCOPED_TRACE(found);
+        const std::vector<hom::HOMCollectionSlot*> pair = Open(game, -1);
+        ASSERT_EQ(pair.size(), 2u);
+        // The two cards of the pair lie on the layout's pair places (types 2 and 3).
+        EXPECT_EQ(pair[0]->waypoint->Type, 2);
+        EXPECT_EQ(pair[1]->waypoint->Type, 3);
+        EXPECT_EQ(pair[0]->item->GetImage(), pair[1]->item->GetImage());
+        ASSERT_EQ(Open(game, 0).size() + Open(game, 1).size() + Open(game, 2).size(), 3u);
+        // Two singles do not match: the selection moves to the second.
+        Pick(Open(game, 0)[0]);
+        Pick(Open(game, 1)[0]);
+        EXPECT_EQ(game->selected, Open(game, 1)[0]);
+        EXPECT_EQ(game->matchedCount, found - 1);
+        Pick(pair[0]);
+        Pick(pair[1]);
+        if (found < 2) {
+            EXPECT_EQ(game->matchedCount, found);
+            WaitIdle(game);
+        }
+    }
+    WaitClosed("lp12");
+    EXPECT_FALSE(IsOpen("lp12"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp12_done"));
+}
+
+TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
+    auto* game = Game<hom::HOMMinigameColMemory>(OpenParcel("lp13"));
+    ASSERT_NE(game, nullptr);
+    WaitIdle(game);
+    ASSERT_EQ(game->slots.size(), 6u);
+    ASSERT_EQ(game->neededCount, 3);
+    // Face down, every card shows the one back.
+    for (const auto& slot : game->slots) {
+        EXPECT_NE(slot->item->GetImage().find("_back"), std::string::npos) << slot->item->GetImage();
+    }
+
+    // Two cards of different pairs turn back by themselves.
+    Pick(Open(game, 1)[0]);
+    Pick(Open(game, 2)[0]);
+    EXPECT_EQ(game->faceUp.size(), 2u);
+    // The first card of a pair shows the picture, not its word.
+    EXPECT_EQ(Open(game, 1)[0]->item->GetImage(), game->FindCard(Open(game, 1)[0])->front);
+    harness->Frames(90);
+    EXPECT_TRUE(game->faceUp.empty());
+    EXPECT_EQ(game->matchedCount, 0);
+    WaitIdle(game);
+
+    for (int32_t pair = 1; pair <= 3; ++pair) {
+        SCOPED_TRACE(pair);
+        const std::vector<hom::HOMCollectionSlot*> cards = Open(game, pair);
+        ASSERT_EQ(cards.size(), 2u);
+        ASSERT_NE(game->FindCard(cards[0]), nullptr);
+        const std::string picture = game->FindCard(cards[0])->front;
+        Pick(cards[0]);
+        Pick(cards[1]);
+        if (pair == 3) {
+            // The last pair may close the game at once: it is not read after it.
+            break;
+        }
+        EXPECT_EQ(game->matchedCount, pair);
+        // The pair stays up: the picture and its word.
+        EXPECT_EQ(picture.rfind("lp13_card", 0), 0u);
+        EXPECT_EQ(cards[0]->item->GetImage(), picture);
+        EXPECT_EQ(cards[1]->item->GetImage(), picture + "_pair");
+        WaitIdle(game);
+    }
+    WaitClosed("lp13");
+    EXPECT_FALSE(IsOpen("lp13"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp13_done"));
+}
+
+TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
+    auto* game = Game<hom::HOMMinigameColGroupPair>(OpenParcel("lp14"));
+    ASSERT_NE(game, nullptr);
+    AnswerPrompts();
+    WaitIdle(game);
+    ASSERT_EQ(game->slots.size(), 8u);
+    ASSERT_EQ(game->neededCount, 4);
+    ASSERT_EQ(game->groupNames, (std::vector<std::string>{"glove", "button"}));
+    ASSERT_EQ(Open(game, -1).size(), 2u) << "the framed pair";
+
+    // A pair outside the group being collected does not match.
+    hom::HOMCollectionSlot* outside = nullptr;
+    for (const auto& slot : game->slots) {
+        if (slot->tag > 0 && !game->IsInCurrentGroup(slot.get())) {
+            outside = slot.get();
+            break;
+        }
+    }
+    ASSERT_NE(outside, nullptr);
+    const std::vector<hom::HOMCollectionSlot*> both = Open(game, outside->tag);
+    Pick(both[0]);
+    Pick(both[1]);
+    EXPECT_EQ(game->matchedCount, 0);
+
+    std::vector<int32_t> stages;
+    bool last = false;
+    for (int i = 0; i < 8 && !last; ++i) {
+        AnswerPrompts();
+        stages.push_back(game->currentGroup);
+        hom::HOMCollectionSlot* first = nullptr;
+        for (const auto& slot : game->slots) {
+            if (!slot->collected && slot->item != nullptr && game->IsInCurrentGroup(slot.get())) {
+                first = slot.get();
+                break;
+            }
+        }
+        ASSERT_NE(first, nullptr);
+        const std::vector<hom::HOMCollectionSlot*> pair = Open(game, first->tag);
+        ASSERT_EQ(pair.size(), 2u);
+        // The last pair may close the game at once: it is not read after it.
+        last = game->matchedCount + 1 >= game->neededCount;
+        Pick(pair[0]);
+        Pick(pair[1]);
+        if (!last) {
+            WaitIdle(game);
+        }
+    }
+    EXPECT_EQ(stages.back(), -1) << "the framed pair last";
+    for (size_t i = 1; i < stages.size(); ++i) {
+        EXPECT_LE(stages[i - 1] == -1 ? 99 : stages[i - 1], stages[i] == -1 ? 99 : stages[i]) << "in order";
+    }
+    for (int i = 0; i < 900 && IsOpen("lp14"); ++i) {
+        if (!AnswerPrompt()) {
+            harness->Frames(1);
+        }
+    }
+    EXPECT_FALSE(IsOpen("lp14"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp14_done"));
+    // The message box named the gloves, then the buttons (by text id, or by its text).
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_TRUE(prompts[0] == "COLLECT_glove" || prompts[0] == "Collect the pairs of gloves.") << prompts[0];
+    EXPECT_TRUE(prompts[1] == "COLLECT_button" || prompts[1] == "Collect the pairs of buttons.")
+        << prompts[1];
+}
+
+} // namespace

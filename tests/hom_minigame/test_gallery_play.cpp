@@ -1,0 +1,125 @@
+// The lost-property gallery as a player meets it: the office and the van joined by their exits, a parcel
+// opened by a click and its puzzle won, and the ledger's count going up with it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "app/keywords.h"
+#include "game/gallery_ledger.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_scaleswap.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_text_item.h"
+
+namespace {
+
+struct KeywordCase {
+    const char* name;
+    bool returned;
+};
+
+class ParcelKeywordTest : public ::testing::TestWithParam<KeywordCase> {};
+
+TEST_P(ParcelKeywordTest, OnlyAParcelsDoneMarkCounts) {
+    EXPECT_EQ(gallery::IsReturnedParcelKeyword(GetParam().name), GetParam().returned) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ParcelKeywordTest,
+    ::testing::Values(KeywordCase{"lp_lp05_done", true}, KeywordCase{"lp_lp39_done", true},
+                      KeywordCase{"lp_lp5_done", true}, KeywordCase{"lp_lp05b_done", false},
+                      KeywordCase{"lp_lp_done", false}, KeywordCase{"lp_lp05_don", false},
+                      KeywordCase{"lp_lp05_done_x", false}, KeywordCase{"ho001a_done", false},
+                      KeywordCase{"xlp_lp05_done", false}, KeywordCase{"", false}));
+
+class GalleryPlay : public harness::InGameTest {
+protected:
+    static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    // Clicks the exit and waits until the room it leads to is the play screen's.
+    hom::HOMRoom* Walk(const std::string& exit, const std::string& to) {
+        hom::HOMRoom* room = Play()->GetRoom();
+        hom::HOMItem* item = room ? room->items.FindByName(exit) : nullptr;
+        if (item == nullptr) {
+            ADD_FAILURE() << "no exit " << exit;
+            return nullptr;
+        }
+        Click(Middle(item));
+        for (int i = 0; i < 400 && (Play()->GetWaitMode() != HOMGameState::kWaitNone || !Play()->GetRoom() ||
+                                    Play()->GetRoom()->name != to);
+             ++i)
+            harness->Frames(1);
+        return Play()->GetRoom();
+    }
+    static std::wstring LedgerLine(hom::HOMRoom* room) {
+        auto* count = dynamic_cast<hom::HOMTextItem*>(room->items.FindByName(gallery::kLedgerCountItem));
+        return count ? count->textBox.GetSourceText() : L"(no count item)";
+    }
+};
+
+TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
+    hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+    ASSERT_NE(office, nullptr);
+    ASSERT_EQ(office->name, "rm048");
+    harness->Frames(2);
+    EXPECT_EQ(LedgerLine(office), L"Parcels returned: 0");
+    // The earlier puzzles' parcels are on the office's shelves.
+    for (const char* parcel : {"rm048_lp05", "rm048_lp08", "rm048_lp09", "rm048_lp17", "rm048_lp18"})
+        EXPECT_NE(office->items.FindByName(parcel), nullptr) << parcel;
+
+    hom::HOMRoom* van = Walk("rm048_exit_right", "rm049");
+    ASSERT_NE(van, nullptr);
+    ASSERT_EQ(van->name, "rm049");
+    hom::HOMItem* parcel = van->items.FindByName("rm049_lp25");
+    ASSERT_NE(parcel, nullptr);
+    Click(Middle(parcel), 0, 90);
+    auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay("lp25", -1, nullptr));
+    ASSERT_NE(overlay, nullptr);
+    auto* game = overlay->GetHolder()
+                     ? dynamic_cast<hom::HOMMinigameScaleSwap*>(overlay->GetHolder()->game.get())
+                     : nullptr;
+    ASSERT_NE(game, nullptr);
+    // The two parcels dealt across the pans change back.
+    std::vector<hom::HOMSwapPiece*> away;
+    for (size_t i = 0; i < game->pieces.size(); ++i)
+        if (game->pieces[i]->slot != int(i))
+            away.push_back(game->pieces[i].get());
+    ASSERT_EQ(away.size(), 2u);
+    Click(Middle(away[0]->item));
+    Click(Middle(away[1]->item));
+    for (int i = 0; i < 600 && IsOpen("lp25"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("lp25"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
+
+    office = Walk("rm049_exit_left", "rm048");
+    ASSERT_NE(office, nullptr);
+    ASSERT_EQ(office->name, "rm048");
+    harness->Frames(2);
+    EXPECT_EQ(LedgerLine(office), L"Parcels returned: 1");
+}
+
+TEST_F(GalleryPlay, TheLedgerCountsEachReturnedParcelOnceAndNothingElse) {
+    hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+    ASSERT_NE(office, nullptr);
+    HOMGameRMS* store = HOMGameRMS::Instance();
+    // A switch lock's second record and a story keyword are no returned parcels.
+    store->SetKeywords("lp_lp05_done, lp_lp19_done, lp_lp05b_done, ho001a_done", false, nullptr, true);
+    harness->Frames(2);
+    EXPECT_EQ(gallery::CountReturnedParcels(store->GetKeywords()), 2);
+    EXPECT_EQ(LedgerLine(office), L"Parcels returned: 2");
+    // Setting one again changes nothing.
+    store->SetKeywords("lp_lp19_done", false, nullptr, true);
+    harness->Frames(2);
+    EXPECT_EQ(LedgerLine(office), L"Parcels returned: 2");
+}
+
+} // namespace

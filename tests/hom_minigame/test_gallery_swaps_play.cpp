@@ -1,0 +1,271 @@
+// The van's five exchange puzzles as a player meets them: each parcel clicked in the van, its puzzle
+// played to the end by clicks on the pieces where they lie (the scrambles use rand, so every test reads
+// the arrangement it was dealt), wrong moves refused, and the parcel's keyword set when it closes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_initswap.h"
+#include "hom/minigame/hom_minigame_partswap.h"
+#include "hom/minigame/hom_minigame_spriteswap.h"
+#include "hom/minigame/hom_minigame_triggerswap.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+
+namespace {
+
+using hom::HOMSwapPiece;
+
+class GallerySwapsPlay : public harness::InGameTest {
+protected:
+    static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    // Into the van as a player, then a click on the parcel; its puzzle once it has opened.
+    template <typename T> T* OpenParcel(const std::string& puzzle) {
+        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+        if (van == nullptr || van->name != "rm049") {
+            ADD_FAILURE() << "not in the van";
+            return nullptr;
+        }
+        hom::HOMItem* parcel = van->items.FindByName("rm049_" + puzzle);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << puzzle;
+            return nullptr;
+        }
+        Click(Middle(parcel), 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
+        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
+            ADD_FAILURE() << puzzle << " did not open";
+            return nullptr;
+        }
+        game = dynamic_cast<hom::HOMMinigameSwapBase*>(overlay->GetHolder()->game.get());
+        return dynamic_cast<T*>(game);
+    }
+    // A click on the piece where it lies now, then frames until nothing moves.
+    void ClickPiece(const HOMSwapPiece* piece) {
+        Click(Middle(piece->item));
+        for (int i = 0; i < 120 && Moving(); ++i) {
+            harness->Frames(1);
+        }
+    }
+    bool Moving() const {
+        if (game->IsBusy()) {
+            return true;
+        }
+        for (const auto& piece : game->pieces) {
+            if (game->IsItemAnimating(piece->item, 0)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    HOMSwapPiece* PieceOn(int slot) const {
+        for (const auto& piece : game->pieces) {
+            if (piece->slot == slot) {
+                return piece.get();
+            }
+        }
+        return nullptr;
+    }
+    // Every piece away from home is sent there by two clicks: on it, then on the piece on its home.
+    void BringEachHome() {
+        for (size_t i = 0; i < game->pieces.size(); ++i) {
+            HOMSwapPiece* piece = game->pieces[i].get();
+            if (piece->slot == int(i)) {
+                continue;
+            }
+            HOMSwapPiece* onHome = PieceOn(int(i));
+            ASSERT_NE(onHome, nullptr);
+            ClickPiece(piece);
+            ClickPiece(onHome);
+            EXPECT_EQ(piece->slot, int(i)) << piece->item->name;
+        }
+    }
+    void ExpectClosedAndReturned(const std::string& puzzle) {
+        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
+            harness->Frames(1);
+        }
+        EXPECT_FALSE(IsOpen(puzzle));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
+    }
+    static bool AllCorrect(hom::HOMMinigameSwapBase& swap) {
+        for (const auto& piece : swap.pieces) {
+            if (!swap.IsCorrect(piece.get(), -1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    hom::HOMMinigameSwapBase* game = nullptr;
+};
+
+TEST_F(GallerySwapsPlay, ThePostersTilesGoHomeWithinTheirRows) {
+    auto* poster = OpenParcel<hom::HOMMinigamePartSwap>("lp20");
+    ASSERT_NE(poster, nullptr);
+    ASSERT_EQ(poster->pieces.size(), 6u);
+    ASSERT_NE(poster->itemAnim, nullptr);
+    // Each tile lies in a place of its own row.
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(hom::PlaceCustomData(poster->pieces[i].get()), i < 3 ? "top" : "bottom");
+    }
+    // A top tile and then a bottom one: no exchange, the bottom one is picked instead.
+    HOMSwapPiece* top = poster->pieces[0].get();
+    HOMSwapPiece* bottom = poster->pieces[3].get();
+    const int topSlot = top->slot;
+    ClickPiece(top);
+    ASSERT_EQ(poster->selection, top);
+    ClickPiece(bottom);
+    EXPECT_EQ(top->slot, topSlot);
+    EXPECT_EQ(poster->selection, bottom);
+    ClickPiece(bottom);
+    EXPECT_EQ(poster->selection, nullptr);
+    BringEachHome();
+    EXPECT_TRUE(AllCorrect(*poster));
+    ExpectClosedAndReturned("lp20");
+}
+
+TEST_F(GallerySwapsPlay, TheButtonsAreSortedIntoTheirTrays) {
+    auto* box = OpenParcel<hom::HOMMinigameGroupSwap>("lp21");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->pieces.size(), 6u);
+    ASSERT_FALSE(AllCorrect(*box));
+    // Two buttons lying in the same tray do not change places.
+    HOMSwapPiece* first = box->pieces[0].get();
+    HOMSwapPiece* sameTray = nullptr;
+    for (const auto& piece : box->pieces) {
+        if (piece.get() != first && hom::PlaceCustomData(piece.get()) == hom::PlaceCustomData(first)) {
+            sameTray = piece.get();
+        }
+    }
+    ASSERT_NE(sameTray, nullptr);
+    const int firstSlot = first->slot;
+    ClickPiece(first);
+    ClickPiece(sameTray);
+    EXPECT_EQ(first->slot, firstSlot);
+    ClickPiece(sameTray);
+    ASSERT_EQ(box->selection, nullptr);
+    // A button in the wrong tray changes places with one of the other colour lying in its own tray.
+    for (int round = 0; round < 6 && !AllCorrect(*box); ++round) {
+        for (const auto& owned : box->pieces) {
+            HOMSwapPiece* piece = owned.get();
+            if (box->IsCorrect(piece, -1)) {
+                continue;
+            }
+            const std::string own = hom::PlaceCustomData(PieceOn(box->IndexOfItem(piece)));
+            for (const auto& other : box->pieces) {
+                if (!box->IsCorrect(other.get(), -1) && hom::PlaceCustomData(other.get()) == own) {
+                    ClickPiece(piece);
+                    ClickPiece(other.get());
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    EXPECT_TRUE(AllCorrect(*box));
+    ExpectClosedAndReturned("lp21");
+}
+
+TEST_F(GallerySwapsPlay, TheStampsPicturesTradePlacesAndTheStampsStay) {
+    auto* album = OpenParcel<hom::HOMMinigameSpriteSwap>("lp22");
+    ASSERT_NE(album, nullptr);
+    ASSERT_EQ(album->pieces.size(), 4u);
+    std::vector<math::Vec2> places;
+    for (const auto& piece : album->pieces) {
+        places.push_back(piece->item->position);
+        // Each stamp shows the picture of the place it holds.
+        const auto* own = album->FindSprite(piece.get());
+        const auto* holder = album->FindSprite(album->pieces[size_t(piece->slot)].get());
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(piece->item->GetImage(), "lp22_stamp" + holder->suffix);
+    }
+    BringEachHome();
+    for (size_t i = 0; i < album->pieces.size(); ++i) {
+        HOMSwapPiece* piece = album->pieces[i].get();
+        EXPECT_EQ(piece->item->position.x, places[i].x);
+        EXPECT_EQ(piece->item->position.y, places[i].y);
+        EXPECT_EQ(piece->item->GetImage(), album->FindSprite(piece)->key);
+    }
+    ExpectClosedAndReturned("lp22");
+}
+
+TEST_F(GallerySwapsPlay, TheLabelsAreSetRightByTheirLevers) {
+    auto* rack = OpenParcel<hom::HOMMinigameTriggerSwap>("lp23");
+    ASSERT_NE(rack, nullptr);
+    ASSERT_EQ(rack->pieces.size(), 7u);
+    ASSERT_EQ(rack->triggers.size(), 3u);
+    // Twenty-five trades of two labels each can never give back the order they started in.
+    ASSERT_FALSE(AllCorrect(*rack));
+    // A click on a label moves nothing.
+    std::vector<int> before;
+    for (const auto& piece : rack->pieces) {
+        before.push_back(piece->slot);
+    }
+    ClickPiece(rack->pieces[0].get());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(rack->pieces[i]->slot, before[i]);
+    }
+    // The shortest run of levers from the dealt order to the right one.
+    std::map<std::vector<int>, std::pair<std::vector<int>, int>> from;
+    std::queue<std::vector<int>> open;
+    std::vector<int> solved;
+    for (size_t i = 0; i < rack->pieces.size(); ++i) {
+        solved.push_back(int(i));
+    }
+    from[before] = {before, -1};
+    open.push(before);
+    while (!open.empty() && !from.count(solved)) {
+        const std::vector<int> state = open.front();
+        open.pop();
+        for (size_t t = 0; t < rack->triggers.size(); ++t) {
+            std::vector<int> next = state;
+            for (int& slot : next) {
+                slot = slot == rack->triggers[t].slotA   ? rack->triggers[t].slotB
+                       : slot == rack->triggers[t].slotB ? rack->triggers[t].slotA
+                                                         : slot;
+            }
+            if (!from.count(next)) {
+                from[next] = {state, int(t)};
+                open.push(next);
+            }
+        }
+    }
+    ASSERT_TRUE(from.count(solved));
+    std::vector<int> levers;
+    for (std::vector<int> state = solved; from[state].second >= 0; state = from[state].first) {
+        levers.insert(levers.begin(), from[state].second);
+    }
+    for (int t : levers) {
+        ClickPiece(rack->triggers[size_t(t)].piece);
+    }
+    EXPECT_TRUE(AllCorrect(*rack));
+    ExpectClosedAndReturned("lp23");
+}
+
+TEST_F(GallerySwapsPlay, TheJarsStartWhereTheShelfHasThemAndArePutInOrder) {
+    auto* shelf = OpenParcel<hom::HOMMinigameInitSwap>("lp24");
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_EQ(shelf->pieces.size(), 5u);
+    // The shelf's own arrangement: jar 1 on 3's place, 3 on 4's, 4 on 1's, 2 and 5 on each other's.
+    const int expected[] = {2, 4, 3, 0, 1};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(shelf->pieces[i]->slot, expected[i]) << shelf->pieces[i]->item->name;
+    }
+    BringEachHome();
+    EXPECT_TRUE(AllCorrect(*shelf));
+    ExpectClosedAndReturned("lp24");
+}
+
+} // namespace

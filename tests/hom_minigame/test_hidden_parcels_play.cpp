@@ -1,0 +1,133 @@
+// The gallery's hidden-object parcels as a player meets them in the running sample game, each opened from its
+// parcel on the office shelf: the hatbox's things found, two of them in its dresser drawer, which opens from
+// inside the hatbox as a scene of its own and is judged by it; and the umbrella stand, where umbrellas and
+// canes are taken by count.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/in_game_fixture.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_ho_extgroups.h"
+#include "hom/minigame/hom_minigame_ho_slave.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_registry.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+class HiddenParcelsPlay : public harness::InGameTest {
+protected:
+    void SetUp() override {
+        InGameTest::SetUp();
+        hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+        ASSERT_NE(office, nullptr);
+        ASSERT_EQ(office->name, "rm048");
+    }
+    // Clicks the puzzle's parcel on the office shelf and lets the puzzle open.
+    template <typename T> T* Open(const std::string& name) {
+        hom::HOMItem* parcel = Play()->GetRoom()->items.FindByName("rm048_" + name);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << name;
+            return nullptr;
+        }
+        Click(parcel->position + parcel->size * 0.5f, 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
+        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
+    }
+    // Clicks the item where it shows, which nothing in front of it and no panel covers.
+    void ClickOn(hom::HOMItem* item, int after = 30) {
+        ASSERT_NE(item, nullptr);
+        const math::Vec2 p = item->position + item->size * 0.5f;
+        ASSERT_EQ(item->room->items.FindAt(p, 0, -1), item) << item->name;
+        ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(p)) << item->name;
+        Click(p, 0, after);
+    }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    void WaitClosed(const std::string& name) {
+        for (int i = 0; i < 900 && IsOpen(name); ++i) {
+            harness->Frames(1);
+        }
+        EXPECT_FALSE(IsOpen(name));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + name + "_done")) << name;
+    }
+    static bool Found(const hom::HOMMinigameHO& game, const std::string& name) {
+        for (const auto& entry : game.items) {
+            if (entry->info && entry->info->Name == name) {
+                return entry->found;
+            }
+        }
+        ADD_FAILURE() << "no entry " << name;
+        return false;
+    }
+};
+
+TEST_F(HiddenParcelsPlay, TheHatboxIsEmptiedWithTwoThingsFromItsDrawer) {
+    auto* hatbox = Open<hom::HOMMinigameHO>("lp01");
+    ASSERT_NE(hatbox, nullptr);
+    ASSERT_EQ(hatbox->items.size(), 8u);
+    hom::HOMRoom* box = hatbox->room;
+    for (const char* name : {"lp01_glove", "lp01_comb"}) {
+        ClickOn(box->items.FindByName(name));
+        EXPECT_TRUE(Found(*hatbox, name)) << name;
+    }
+
+    // The drawer opens over the hatbox, offering only what the hatbox lacks.
+    ClickOn(box->items.FindByName("lp01_drawer"), 90);
+    ASSERT_TRUE(IsOpen("lp02"));
+    auto* drawer = dynamic_cast<hom::HOMMinigameHOSlave*>(hom::HOMMinigameRegistry::Instance().Top());
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->parent, hatbox);
+    ASSERT_EQ(drawer->items.size(), 2u);
+    EXPECT_FALSE(drawer->CoversScreen());
+    // A click on the drawer's bottom finds nothing.
+    hom::HOMItem* bottom = drawer->room->items.FindByName("lp02_drawer");
+    ASSERT_NE(bottom, nullptr);
+    Click(bottom->position + math::Vec2(bottom->size.x * 0.1f, bottom->size.y * 0.5f), 0, 10);
+    EXPECT_FALSE(drawer->items[0]->found || drawer->items[1]->found);
+    // Each thing is found in both scenes; the drawer closes when it holds nothing more the hatbox needs.
+    for (const char* name : {"lp01_key", "lp01_coin"}) {
+        ClickOn(drawer->room->items.FindByName(name));
+        EXPECT_TRUE(Found(*hatbox, name)) << name;
+    }
+    WaitClosed("lp02");
+    ASSERT_TRUE(IsOpen("lp01"));
+
+    for (const char* name : {"lp01_brooch", "lp01_feather", "lp01_ribbon", "lp01_hatpin"}) {
+        ClickOn(box->items.FindByName(name));
+        EXPECT_TRUE(Found(*hatbox, name)) << name;
+    }
+    WaitClosed("lp01");
+}
+
+TEST_F(HiddenParcelsPlay, TheUmbrellasAndCanesAreTakenByCount) {
+    auto* stand = Open<hom::HOMMinigameHOExtGroups>("lp03");
+    ASSERT_NE(stand, nullptr);
+    ASSERT_EQ(stand->groups.size(), 2u);
+    EXPECT_EQ(stand->groups[0]->count, 3);
+    EXPECT_EQ(stand->groups[1]->count, 2);
+    hom::HOMRoom* room = stand->room;
+    for (int i = 1; i <= 3; ++i) {
+        ClickOn(room->items.FindByName("lp03_umbrella" + std::to_string(i)));
+        EXPECT_EQ(stand->groups[0]->found, i);
+    }
+    // The group is complete: a fourth umbrella is not taken.
+    hom::HOMItem* fourth = room->items.FindByName("lp03_umbrella4");
+    ClickOn(fourth);
+    EXPECT_EQ(stand->groups[0]->found, 3);
+    EXPECT_TRUE(fourth->IsVisible());
+    for (int i = 1; i <= 2; ++i) {
+        ClickOn(room->items.FindByName("lp03_cane" + std::to_string(i)));
+        EXPECT_EQ(stand->groups[1]->found, i);
+    }
+    WaitClosed("lp03");
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The gallery's close-up and turning locks as a player meets them in the running sample game, each opened
+// from its parcel on the office shelf: the claim label's ticket taken and the label left by a click beside
+// it, the strongbox's dials clicked round (one turned back first), and the hatbox's dials dragged round (one
+// dropped in the wrong place first).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/in_game_fixture.h"
+#include "foundation/screen_values.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_closeup.h"
+#include "hom/minigame/hom_minigame_combi_rot.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+class TurningLocksPlay : public harness::InGameTest {
+protected:
+    void SetUp() override {
+        InGameTest::SetUp();
+        hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+        ASSERT_NE(office, nullptr);
+        ASSERT_EQ(office->name, "rm048");
+    }
+    // Clicks the puzzle's parcel on the office shelf and lets the puzzle open.
+    template <typename T> T* Open(const std::string& name) {
+        hom::HOMItem* parcel = Play()->GetRoom()->items.FindByName("rm048_" + name);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << name;
+            return nullptr;
+        }
+        Click(parcel->position + parcel->size * 0.5f, 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
+        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
+    }
+    // The item's middle, which nothing in front of it and no panel covers in these close-ups.
+    static math::Vec2 Middle(hom::HOMItem* item) {
+        const math::Vec2 p = item->position + item->size * 0.5f;
+        EXPECT_EQ(item->room->items.FindAt(p, 0, -1), item) << item->name;
+        EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(p)) << item->name;
+        return p;
+    }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    void WaitClosed(const std::string& name) {
+        for (int i = 0; i < 900 && IsOpen(name); ++i) {
+            harness->Frames(1);
+        }
+        EXPECT_FALSE(IsOpen(name));
+    }
+    // Frames until no switch of the lock is turning.
+    void Settle(hom::HOMMinigameCombiRotate& lock) {
+        for (int i = 0; i < 600 && !lock.rotations.empty(); ++i) {
+            harness->Frames(1);
+        }
+        ASSERT_TRUE(lock.rotations.empty());
+    }
+    // Presses on the dial's rim at its marker, drags the pointer round its middle by `turn` degrees (the
+    // way its angles count) and lets go.
+    void DragRound(hom::HOMItem* dial, float turn) {
+        const math::Vec2 centre = Middle(dial);
+        const float radius = dial->size.x * screen::values.Width() * 0.35f;
+        auto at = [&](float degrees) {
+            const float r = degrees * 3.14159265f / 180.0f;
+            return math::Vec2(centre.x - std::sin(r) * radius / screen::values.Width(),
+                              centre.y - std::cos(r) * radius / screen::values.Height());
+        };
+        const float start = dial->rotation;
+        harness->MoveMouse(at(start).x, at(start).y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(1);
+        const int steps = std::max(4, int(std::fabs(turn) / 10.0f));
+        for (int i = 0; i <= steps; ++i) {
+            const math::Vec2 p = at(start + turn * float(i) / float(steps));
+            harness->MoveMouse(p.x, p.y);
+            harness->Frames(1);
+        }
+        harness->Button(0, false);
+        harness->Frames(2);
+    }
+};
+
+TEST_F(TurningLocksPlay, TheClaimTicketIsTakenAndTheLabelLeftByAClickBesideIt) {
+    auto* label = Open<hom::HOMMinigameCloseup>("lp04");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->CoversScreen());
+    hom::HOMItem* ticket = label->room->items.FindByName("lp04_ticket");
+    ASSERT_NE(ticket, nullptr);
+    // A click on the label itself does not leave.
+    hom::HOMItem* card = label->room->items.FindByName("lp04_label");
+    ASSERT_NE(card, nullptr);
+    Click(card->position + math::Vec2(card->size.x * 0.8f, card->size.y * 0.15f), 0, 10);
+    EXPECT_TRUE(IsOpen("lp04"));
+    Click(Middle(ticket), 0, 120);
+    ASSERT_NE(hom::HOMInventory::Instance(), nullptr);
+    EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("claimticket"), nullptr);
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp04_done"));
+    EXPECT_TRUE(IsOpen("lp04"));
+    ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(math::Vec2(0.05f, 0.5f)));
+    Click(0.05f, 0.5f);
+    WaitClosed("lp04");
+}
+
+TEST_F(TurningLocksPlay, TheStrongboxDialsAreClickedRound) {
+    auto* box = Open<hom::HOMMinigameCombiRotate>("lp06");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->switches.size(), 3u);
+    for (size_t i = 0; i < box->switches.size(); ++i) {
+        hom::HOMCombiSwitch& dial = *box->switches[i];
+        EXPECT_NE(dial.current, 0) << dial.name;
+        EXPECT_FLOAT_EQ(dial.item->rotation, float(dial.current) * 60.0f);
+        if (i == 0) {
+            // A turn back first: a wrong place is shown darkened once the dial has got there.
+            const int before = dial.current;
+            Click(Middle(dial.item), 1);
+            EXPECT_EQ(dial.current, before - 1);
+            Settle(*box);
+            EXPECT_FLOAT_EQ(dial.item->rotation, float(dial.current) * 60.0f);
+            if (dial.current != 0) {
+                EXPECT_FLOAT_EQ(dial.item->color.r, 0.5f);
+            }
+        }
+        // The rest of the way at the player's fastest: the turns queue up.
+        const int clicks = (6 - dial.current) % 6;
+        for (int n = 0; n < clicks; ++n) {
+            Click(Middle(dial.item), 0, 1);
+        }
+        EXPECT_EQ(dial.current, 0) << dial.name;
+        if (clicks > 1) {
+            EXPECT_FALSE(box->rotations.empty());
+        }
+        Settle(*box);
+        EXPECT_NEAR(std::fmod(dial.item->rotation, 360.0f), 0.0f, 0.001f) << dial.name;
+        EXPECT_FLOAT_EQ(dial.item->color.r, 1.0f);
+    }
+    WaitClosed("lp06");
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp06_done"));
+}
+
+TEST_F(TurningLocksPlay, TheHatboxDialsAreDraggedRound) {
+    auto* lock = Open<hom::HOMMinigameCombiDragRotate>("lp07");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_EQ(lock->switches.size(), 2u);
+    for (size_t i = 0; i < lock->switches.size(); ++i) {
+        hom::HOMCombiSwitch& dial = *lock->switches[i];
+        ASSERT_NE(dial.current, 0) << dial.name;
+        // A click does not turn a dial that can be dragged.
+        const int before = dial.current;
+        Click(Middle(dial.item));
+        EXPECT_EQ(dial.current, before);
+        if (i == 0) {
+            // Dropped a little past the next place: it snaps there, wrong and darkened.
+            DragRound(dial.item, 100.0f);
+            EXPECT_FALSE(lock->dragging);
+            EXPECT_EQ(dial.current, (before + 1) % 4) << dial.name;
+            EXPECT_FLOAT_EQ(dial.item->rotation, float(dial.current) * 90.0f);
+            if (dial.current != 0) {
+                EXPECT_FLOAT_EQ(dial.item->color.r, 0.5f);
+            }
+        }
+        if (dial.current != 0) {
+            // Back round to the top, stopping a little short: the snap finishes it.
+            DragRound(dial.item, -(float(dial.current) * 90.0f - 20.0f));
+        }
+        EXPECT_EQ(dial.current, 0) << dial.name;
+        EXPECT_FLOAT_EQ(std::fmod(dial.item->rotation, 360.0f), 0.0f);
+        EXPECT_FLOAT_EQ(dial.item->color.r, 1.0f);
+    }
+    WaitClosed("lp07");
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp07_done"));
+}
+
+} // namespace
