@@ -137,6 +137,9 @@ public:
         ResetFramework();
         fs::current_path(options.contentDir);
         console::Console& console = console::Console::Instance();
+        // The console hears the keys for the whole process; a test of the input layer may have reset the
+        // keyboard's listeners since.
+        input::Keyboard::Instance().AddListener(&console);
         console.visible = console.locked = false;
         console.echo = true;
         console.history.clear();
@@ -247,6 +250,22 @@ public:
     }
 
     // Waits for the yes/no box and clicks its answer; false when the box did not open.
+    // On a save without profiles the menu asks for one at once: takes the offered name with the box's
+    // OK, as a player would, and waits until the box has gone. False when no box came.
+    bool AcceptFirstProfile() {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("CreateProfile");
+        for (int i = 0; i < 120 && box && (!box->IsVisible() || box->GetPanel()->HasMovers()); ++i)
+            if (!Frames(1))
+                return false;
+        ui::UIWidget* ok = box && box->IsVisible() ? box->FindWidget("OKWidget") : nullptr;
+        if (!ok)
+            return false;
+        ok->FireEvent(ui::kEventLmbRelease);
+        for (int i = 0; i < 120 && box->IsVisible(); ++i)
+            if (!Frames(1))
+                return false;
+        return !box->IsVisible();
+    }
     bool AnswerYesNo(bool yes) {
         for (int i = 0; i < 120; ++i) {
             const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("YesNo");
