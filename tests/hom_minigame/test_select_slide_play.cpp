@@ -70,14 +70,21 @@ protected:
         harness->Frames(10);
         return true;
     }
-    // Frames until the message box has come and been answered (or a while has passed).
+    // Frames until the message box has come, been answered and gone (or a while has passed).
     void AnswerWhenShown(int frames = 120) {
         for (int i = 0; i < frames; ++i) {
             if (AnswerPrompt()) {
-                return;
+                break;
             }
             harness->Frames(1);
         }
+        for (int i = 0; i < frames && PromptShown(); ++i) {
+            harness->Frames(1);
+        }
+    }
+    static bool PromptShown() {
+        const gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        return prompt != nullptr && prompt->IsVisible();
     }
     bool Seen(const std::string& id, const std::string& text) const {
         return prompts.count(id) > 0 || prompts.count(text) > 0;
@@ -126,17 +133,18 @@ TEST_F(SelectSlidePlay, TheThreeBrassThingsArePickedOutOfTheTray) {
     ASSERT_EQ(brass.size(), 3u);
     ASSERT_NE(spoon, nullptr);
     EXPECT_EQ(brass[0]->name, "lp15_key");
+    auto picked = [&](hom::HOMItem* thing) { return tray->IsSelected(tray->FindEntry(thing)) && thing->selected; };
     // The spoon is picked by mistake: it stays picked and the three brass things are not enough.
     Click(Middle(spoon));
-    EXPECT_TRUE(spoon->IsSelected());
+    EXPECT_TRUE(picked(spoon));
     for (hom::HOMItem* thing : {brass[2], brass[0], brass[1]}) {
         Click(Middle(thing));
-        EXPECT_TRUE(thing->IsSelected()) << thing->name;
+        EXPECT_TRUE(picked(thing)) << thing->name;
     }
     EXPECT_FALSE(tray->done);
     // Put back, the tray is right.
     Click(Middle(spoon));
-    EXPECT_FALSE(spoon->IsSelected());
+    EXPECT_FALSE(picked(spoon));
     EXPECT_TRUE(tray->done);
     ExpectClosedAndReturned("lp15");
     EXPECT_TRUE(Seen("SELECTION_START_MSG", "Pick out the things that were asked for."));
