@@ -1,5 +1,5 @@
-// The gallery's picking, sliding and layer parcels as a player meets them: each parcel clicked in its room, its
-// puzzle played to the end by the mouse from where the pieces lie (the shuffles use rand, so each test
+// The gallery's picking, sliding and layer parcels as a player meets them: each parcel clicked in its room,
+// its puzzle played to the end by the mouse from where the pieces lie (the shuffles use rand, so each test
 // reads what it was dealt), the wrong move shown, and the parcel's keyword set when it closes.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ namespace {
 class SelectSlidePlay : public harness::InGameTest {
 protected:
     static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static math::Vec2 Middle(const ui::UIWidget* widget) { return widget->GetPos() + widget->GetSize() * 0.5f; }
+    static math::Vec2 Middle(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
     static bool IsOpen(const std::string& name) {
         return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
     }
@@ -133,7 +135,9 @@ TEST_F(SelectSlidePlay, TheThreeBrassThingsArePickedOutOfTheTray) {
     ASSERT_EQ(brass.size(), 3u);
     ASSERT_NE(spoon, nullptr);
     EXPECT_EQ(brass[0]->name, "lp15_key");
-    auto picked = [&](hom::HOMItem* thing) { return tray->IsSelected(tray->FindEntry(thing)) && thing->selected; };
+    auto picked = [&](hom::HOMItem* thing) {
+        return tray->IsSelected(tray->FindEntry(thing)) && thing->selected;
+    };
     // The spoon is picked by mistake: it stays picked and the three brass things are not enough.
     Click(Middle(spoon));
     EXPECT_TRUE(picked(spoon));
@@ -223,7 +227,7 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
             continue;
         }
         const int toward = cell % 3 != hole % 3 ? (hole % 3 > cell % 3 ? cell + 1 : cell - 1)
-                                                 : (hole / 3 > cell / 3 ? cell + 3 : cell - 3);
+                                                : (hole / 3 > cell / 3 ? cell + 3 : cell - 3);
         Drag(cellMiddle(cell), cellMiddle(toward) + (cellMiddle(toward) - cellMiddle(cell)) * 0.6f);
         EXPECT_EQ(cellOf(picture->tiles[i].get()), cell) << picture->tiles[i]->item->name;
         break;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "cutscene/video.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
-#include "hom/minigame/hom_minigame_vertmatchslide.h"
 #include "hom/minigame/hom_minigame_selection_kind.h"
 #include "hom/minigame/hom_minigame_timer.h"
-#include "cutscene/video.h"
+#include "hom/minigame/hom_minigame_vertmatchslide.h"
 #include "hom/rooms/kinds/hom_video_item.h"
 #include "test_selection_fixture.h"
 
@@ -30,7 +30,8 @@ protected:
     ProbeSelection* Tray(const std::string& fields = "ItemC = 3") {
         return Make<ProbeSelection>("selection",
                                     {"Item = 's1', IsStatic = true", "Item = 's2', IsStatic = true",
-                                     "Item = 's3', IsStatic = true", "Item = 's4'", "Item = 's5'", "Item = 's6'"},
+                                     "Item = 's3', IsStatic = true", "Item = 's4'", "Item = 's5'",
+                                     "Item = 's6'"},
                                     fields);
     }
     std::vector<std::string> Selected(const ProbeSelection& game) const {
@@ -91,7 +92,10 @@ TEST_F(SelectionKindTest, ClicksSelectDeselectAndFinishOnExactlyTheRightSet) {
           {"s4", "s1|s2|s3", true}},
          {"s4"}},
         {"deselecting a right one counts as wrong",
-         {{"s1", "s1", false}, {"s1", "", false}, {"s2", "s2", false}, {"s1", "s2|s1", false},
+         {{"s1", "s1", false},
+          {"s1", "", false},
+          {"s2", "s2", false},
+          {"s1", "s2|s1", false},
           {"s3", "s2|s1|s3", true}},
          {"s1"}},
     };
@@ -182,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
     Params, TimerRotateTest,
     testing::Values(RotateCase{"Angle1[350]|Angle2[10]|Time[4]", 350.0f, 10.0f, 4.0f},
                     // Equal angles: the window is 0 to 180.
-                    RotateCase{"", 0.0f, 180.0f, 5.0f}, RotateCase{"Angle1[90]|Angle2[90]", 0.0f, 180.0f, 5.0f},
+                    RotateCase{"", 0.0f, 180.0f, 5.0f},
+                    RotateCase{"Angle1[90]|Angle2[90]", 0.0f, 180.0f, 5.0f},
                     // Negative angles are counted from 360; beyond a full turn they are held at it.
                     RotateCase{"Angle1[-30]|Angle2[30]|Time[0.1]", 330.0f, 30.0f, 0.1f},
                     RotateCase{"Angle1[-720]|Angle2[720]|Time[0.09]", 0.0f, 360.0f, 5.0f},
@@ -193,13 +198,13 @@ protected:
     // s1 and s2 are the right set; s1 goes with the turning part on s4, s2 with the one on s5 (a quarter
     // turn a second, right from 0 to 90 degrees); s3 is there to be left.
     ProbeTimer* Clock(const std::string& fields = "ItemC = 2") {
-        return Make<ProbeTimer>(
-            "timer",
-            {"Item = 's1', IsStatic = true, Params = \"UseTimer['s4']\"",
-             "Item = 's2', IsStatic = true, Params = \"UseTimer[' s5 ,, S4x']\"", "Item = 's3'",
-             "Item = 's4', Params = \"Timer['rotate']|Angle1[0]|Angle2[90]|Time[4]\"",
-             "Item = 's5', Params = \"Timer['rotate']|Angle1[0]|Angle2[90]|Time[4]\""},
-            fields);
+        return Make<ProbeTimer>("timer",
+                                {"Item = 's1', IsStatic = true, Params = \"UseTimer['s4']\"",
+                                 "Item = 's2', IsStatic = true, Params = \"UseTimer[' s5 ,, S4x']\"",
+                                 "Item = 's3'",
+                                 "Item = 's4', Params = \"Timer['rotate']|Angle1[0]|Angle2[90]|Time[4]\"",
+                                 "Item = 's5', Params = \"Timer['rotate']|Angle1[0]|Angle2[90]|Time[4]\""},
+                                fields);
     }
     static hom::HOMTimerEntry* Entry(ProbeTimer& game, const std::string& name) {
         for (const auto& entry : game.entries) {
@@ -211,7 +216,8 @@ protected:
     }
     // Ticks until the part's item has turned to at least the angle (in one turn).
     static void TurnTo(ProbeTimer& game, hom::HOMTimerPart& part, float degrees) {
-        for (int i = 0; i < 400 && !(part.item->rotation >= degrees && part.item->rotation < degrees + 10.0f); ++i) {
+        for (int i = 0; i < 400 && !(part.item->rotation >= degrees && part.item->rotation < degrees + 10.0f);
+             ++i) {
             game.Tick(1.0f / 64.0f);
         }
     }
@@ -236,9 +242,10 @@ TEST_F(TimerKindTest, PartsAreMadeFromTheirEntriesAndJoinTheEntriesThatUseThem) 
 }
 
 TEST_F(TimerKindTest, AnUnknownPartKindOrAMissingItemMakesNoPart) {
-    ProbeTimer* game = Make<ProbeTimer>(
-        "timer", {"Item = 's1', Params = \"Timer['spin']\"", "Item = 'gone', Params = \"Timer['rotate']\"", "Item = 's2'"},
-        "ItemC = 1");
+    ProbeTimer* game = Make<ProbeTimer>("timer",
+                                        {"Item = 's1', Params = \"Timer['spin']\"",
+                                         "Item = 'gone', Params = \"Timer['rotate']\"", "Item = 's2'"},
+                                        "ItemC = 1");
     EXPECT_TRUE(game->parts.empty());
     ASSERT_EQ(game->entries.size(), 2u);
     EXPECT_EQ(game->entries[0]->item->name, "s1");
@@ -269,9 +276,9 @@ TEST_F(TimerKindTest, TheAngleWindowMayWrapPastAFullTurn) {
         bool correct;
     };
     const Case cases[] = {
-        {350.0f, 10.0f, 355.0f, true}, {350.0f, 10.0f, 5.0f, true},     {350.0f, 10.0f, 0.0f, true},
-        {350.0f, 10.0f, 10.0f, false}, {350.0f, 10.0f, 350.0f, false},  {350.0f, 10.0f, 180.0f, false},
-        {0.0f, 180.0f, 0.0f, true},    {0.0f, 180.0f, 180.0f, true},    {0.0f, 180.0f, 180.5f, false},
+        {350.0f, 10.0f, 355.0f, true}, {350.0f, 10.0f, 5.0f, true},    {350.0f, 10.0f, 0.0f, true},
+        {350.0f, 10.0f, 10.0f, false}, {350.0f, 10.0f, 350.0f, false}, {350.0f, 10.0f, 180.0f, false},
+        {0.0f, 180.0f, 0.0f, true},    {0.0f, 180.0f, 180.0f, true},   {0.0f, 180.0f, 180.5f, false},
         {30.0f, 60.0f, 29.9f, false},
     };
     ProbeTimer* game = Clock();
@@ -391,7 +398,8 @@ TEST_F(TimerKindTest, AVideoPartCountsItsFramesAndPausesTheVideo) {
     ASSERT_NE(framed, nullptr);
     EXPECT_EQ(framed->frame1, 4);
     EXPECT_EQ(framed->frame2, 12);
-    for (const auto& [frame, correct] : std::vector<std::pair<int, bool>>{{3, false}, {4, true}, {12, true}, {13, false}}) {
+    for (const auto& [frame, correct] :
+         std::vector<std::pair<int, bool>>{{3, false}, {4, true}, {12, true}, {13, false}}) {
         video.SetFrame(frame);
         EXPECT_EQ(part->IsCorrect(), correct) << frame;
     }
@@ -402,7 +410,8 @@ TEST_F(TimerKindTest, AVideoPartCountsItsFramesAndPausesTheVideo) {
     EXPECT_FALSE(item->frozen);
     EXPECT_TRUE(part->running);
     // On an item that is no video it is never right.
-    std::unique_ptr<hom::HOMTimerPart> plain(hom::HOMTimerPartFactory::Instance().Create("video", &row, Item("s1")));
+    std::unique_ptr<hom::HOMTimerPart> plain(
+        hom::HOMTimerPartFactory::Instance().Create("video", &row, Item("s1")));
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->IsCorrect());
     EXPECT_EQ(hom::HOMTimerPartFactory::Instance().Create("spin", &row, item), nullptr);

@@ -67,8 +67,8 @@ protected:
             list += "{ Name = 'ps', Item = '" + name + "' },\n";
         }
         WriteTables(items, list,
-                    "{ Name = 'ps', Type = 'pictureslide', ItemList = 'ps'" + (fields.empty() ? "" : ", " + fields) +
-                        " }");
+                    "{ Name = 'ps', Type = 'pictureslide', ItemList = 'ps'" +
+                        (fields.empty() ? "" : ", " + fields) + " }");
         for (int i = 0; i < count; ++i) {
             hom::HOMItem* item = AddItem("t" + std::to_string(i));
             item->visible = item->active = true;
@@ -216,17 +216,16 @@ TEST_F(SlideKindsTest, TheShuffleMakesTwentyFiveToSeventyFiveSlidesAndStaysSolva
         bool randomHole;
     };
     const Case cases[] = {
-        {"3 x 3, 8 tiles", 3, 8, false},
-        {"3 x 3, a random tile taken out", 3, 9, true},
-        {"4 x 4, 15 tiles", 4, 15, false},
-        {"4 x 4, a random tile taken out", 4, 16, true},
+        {"3 x 3, 8 tiles", 3, 8, false},   {"3 x 3, a random tile taken out", 3, 9, true},
+        {"4 x 4, 15 tiles", 4, 15, false}, {"4 x 4, a random tile taken out", 4, 16, true},
         {"2 x 2, 3 tiles", 2, 3, false},
     };
     for (const Case& c : cases) {
         for (uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u}) {
             SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
             util::SeedRand(seed);
-            HOMMinigamePictureSlide* game = Picture(c.columns, c.count, c.randomHole ? "Parameters = 'RandomHole[1]'" : "");
+            HOMMinigamePictureSlide* game =
+                Picture(c.columns, c.count, c.randomHole ? "Parameters = 'RandomHole[1]'" : "");
             game->Start();
             const int tileCount = c.randomHole ? c.count - 1 : c.count;
             ASSERT_EQ(int(game->tiles.size()), tileCount);
@@ -323,9 +322,12 @@ TEST_F(SlideKindsTest, SolvabilityFollowsTheParityRuleOfEvenWidths) {
     cycle[1] = 2;
     cycle[2] = 0;
     const Case cases[] = {
-        {"solved, hole in row 3", solved, true},   {"one slide left", oneSlide, true},
-        {"one slide up", upSlide, true},           {"two tiles exchanged", swapped, false},
-        {"exchanged and slid", swappedAndSlid, false}, {"three tiles turned", cycle, true},
+        {"solved, hole in row 3", solved, true},
+        {"one slide left", oneSlide, true},
+        {"one slide up", upSlide, true},
+        {"two tiles exchanged", swapped, false},
+        {"exchanged and slid", swappedAndSlid, false},
+        {"three tiles turned", cycle, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,7 +543,8 @@ TEST_F(SlideKindsTest, ARowIsHeldAtThePlayAreasEdge) {
 class LayerGroupTest : public SlideKindsTest {
 protected:
     // Items g1..gN under one spot, on the layers given, in the groups given (empty: no CustomData).
-    hom::HOMMinigameLayerGroup* Stack(const std::vector<int>& depths, const std::vector<std::string>& groups) {
+    hom::HOMMinigameLayerGroup* Stack(const std::vector<int>& depths,
+                                      const std::vector<std::string>& groups) {
         games.clear();
         room = std::make_unique<HintRoom>();
         room->name = "scene";
@@ -567,7 +570,8 @@ protected:
     std::string Depths() const {
         std::string text;
         for (int i = 1; room->items.FindByName("g" + std::to_string(i)) != nullptr; ++i) {
-            text += (i > 1 ? "," : "") + std::to_string(room->items.FindByName("g" + std::to_string(i))->depth);
+            text +=
+                (i > 1 ? "," : "") + std::to_string(room->items.FindByName("g" + std::to_string(i))->depth);
         }
         return text;
     }

@@ -142,7 +142,8 @@ void HOMMinigamePictureSlide::Shuffle() {
             ++shuffleMoves;
         }
         if (movesLeft == 0 && extensionsLeft > 0) {
-            const long correct = std::count_if(tiles.begin(), tiles.end(), [](const auto& t) { return t->correct; });
+            const long correct =
+                std::count_if(tiles.begin(), tiles.end(), [](const auto& t) { return t->correct; });
             if (4 * correct >= long(tiles.size())) {
                 --extensionsLeft;
                 movesLeft += kExtensionMoves;
@@ -218,7 +219,8 @@ int HOMMinigamePictureSlide::Hint(int /*mode*/) {
     }
     HOMSliderTile* chosen = nullptr;
     for (const auto& tile : tiles) {
-        if (tile->item != nullptr && !tile->correct && (chosen == nullptr || HomeIndex(tile.get()) < HomeIndex(chosen))) {
+        if (tile->item != nullptr && !tile->correct &&
+            (chosen == nullptr || HomeIndex(tile.get()) < HomeIndex(chosen))) {
             chosen = tile.get();
         }
     }
@@ -294,7 +296,8 @@ void HOMMinigamePictureSlide::FreeRun(int column, int row, bool horizontal, cons
 
 void HOMMinigamePictureSlide::MoveTile(HOMSliderTile* tile, math::Vec2 delta, bool snap, bool force) {
     HOMMinigameSliderBase::MoveTile(tile, delta, snap, force);
-    if (snap || force || tile == nullptr || tile->item == nullptr || tile != dragged || columns < 1 || rows < 1) {
+    if (snap || force || tile == nullptr || tile->item == nullptr || tile != dragged || columns < 1 ||
+        rows < 1) {
         return;
     }
     int column = 0;

@@ -45,7 +45,8 @@ public:
 private:
     void PlaceAt(HOMSliderTile* tile, int column, int row);
     // The run of free cells along one line through the cell, the cell itself included.
-    void FreeRun(int column, int row, bool horizontal, const HOMSliderTile* except, int& low, int& high) const;
+    void FreeRun(int column, int row, bool horizontal, const HOMSliderTile* except, int& low,
+                 int& high) const;
 };
 
 } // namespace hom

@@ -129,7 +129,8 @@ void HOMTimerPartFactory::Register(const std::string& name, Creator creator, boo
     creators.Register(name, creator, replace);
 }
 
-HOMTimerPart* HOMTimerPartFactory::Create(const std::string& key, const ItemListRow* entry, HOMItem* item) const {
+HOMTimerPart* HOMTimerPartFactory::Create(const std::string& key, const ItemListRow* entry,
+                                          HOMItem* item) const {
     const Creator creator = creators.Find(key);
     return creator != nullptr ? creator(entry, item) : nullptr;
 }

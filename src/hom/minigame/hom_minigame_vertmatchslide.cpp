@@ -81,8 +81,9 @@ void HOMMinigameVertMatchSlide::Shuffle() {
             list[j]->item->SetPos(at, true);
             std::swap(list[i]->column, list[j]->column);
         }
-        std::stable_sort(list.begin(), list.end(),
-                         [](const HOMSliderTile* a, const HOMSliderTile* b) { return a->column < b->column; });
+        std::stable_sort(list.begin(), list.end(), [](const HOMSliderTile* a, const HOMSliderTile* b) {
+            return a->column < b->column;
+        });
         if (list.empty()) {
             ELOG(MSG_WARNING) << "Warning! Minigame " << name << " has empty rows!!!";
         }
