@@ -119,6 +119,21 @@ ItemList = {
     { Name = "lp01", Item = "lp01_coin", IsExternal = true },
     { Name = "lp03", Item = "lp03_umbrellas", IsGroup = true, GroupC = 3 },
     { Name = "lp03", Item = "lp03_canes", IsGroup = true, GroupC = 2 },
+    -- lp29: the map's quarters; lp30: the chart before the island, the island before the compass;
+    -- lp31: the halves in round 1, the road and the railway in round 2, an outline for each round.
+    { Name = "lp29", Item = "lp29_piece001" },
+    { Name = "lp29", Item = "lp29_piece002" },
+    { Name = "lp29", Item = "lp29_piece003" },
+    { Name = "lp29", Item = "lp29_piece004" },
+    { Name = "lp30", Item = "lp30_chart" },
+    { Name = "lp30", Item = "lp30_isle", CustomData = "BlockedBy[lp30_chart]" },
+    { Name = "lp30", Item = "lp30_compass", CustomData = "BlockedBy[lp30_isle]" },
+    { Name = "lp31", Item = "lp31_outline1", CustomData = "Bg|Round[1]" },
+    { Name = "lp31", Item = "lp31_outline2", CustomData = "Bg|Round[2]" },
+    { Name = "lp31", Item = "lp31_half1", CustomData = "Round[1]" },
+    { Name = "lp31", Item = "lp31_half2", CustomData = "Round[1]" },
+    { Name = "lp31", Item = "lp31_road", CustomData = "Round[2]" },
+    { Name = "lp31", Item = "lp31_rail", CustomData = "Round[2]" },
     -- lp20: the poster's rows; lp21: the buttons' trays; lp22: the stamps (one group, each its own suffix);
     -- lp23: the labels and the levers that trade them; lp24: the jars in their places' order.
     { Name = "lp20", Item = "lp20_tile001", CustomData = "top" },

@@ -40,6 +40,10 @@ Room = {
     -- The lost-property gallery.
     { Name = "rm048", File = "rm048/rm048.lua" },
     { Name = "rm049", File = "rm049/rm049.lua" },
+    -- The van's map puzzles.
+    { Name = "lp29", File = "lp29/lp29.lua" },
+    { Name = "lp30", File = "lp30/lp30.lua" },
+    { Name = "lp31", File = "lp31/lp31.lua" },
     -- The van's exchange puzzles.
     { Name = "lp20", File = "lp20/lp20.lua" },
     { Name = "lp21", File = "lp21/lp21.lua" },

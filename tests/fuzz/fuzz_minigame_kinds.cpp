@@ -1,13 +1,13 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
-// Bytes as a record of one of the hidden-object variants, locks, collection, swap, selection, timer, slide
-// and layer kinds: byte 0 picks the kind (a name the kind registry does not know yet is skipped), bytes 1
-// and 2 switch parameters on, byte 3 the item animation, the layout, the rounds and the count; then the
-// text up to the first zero byte gives the item-list entries one per line ("item|VariationC|CustomData|
-// flags", flags g group, s static, x external, r round 2 only, t/v/k a turning, video or unknown timer
-// part, u an entry using timer parts), and the text after it the record's CustomData. The game is made
-// through the kind registry on a fixture room whose items partly stand on each other's places, started,
-// and played for a few hundred frames of pointer moves, presses, drags, clicks, hints and ticks; then
-// solved and stopped.
+// Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
+// timer, slide and layer kinds: byte 0 picks the kind (a name the kind registry does not know yet is
+// skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation, the layout, the rounds and the
+// count; then the text up to the first zero byte gives the item-list entries one per line
+// ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2 only, t/v/k a
+// turning, video or unknown timer part, u an entry using timer parts), and the text after it the record's
+// CustomData. The game is made through the kind registry on a fixture room whose items partly stand on
+// each other's places, started, and played for a few hundred frames of pointer moves, presses, drags,
+// clicks, hints and ticks; then solved and stopped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,8 +39,15 @@ constexpr size_t kMaxEntries = 12;
 const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot", "combi_dragrot",
                               "col_allpair", "col_oddone", "col_onlypair", "col_memory", "col_grouppair",
                               "partswap", "groupswap", "spriteswap", "triggerswap", "initswap",
+                              // The jigsaw games.
+                              "jigsaw", "ordered_jigsaw", "multiround_jigsaw",
                               // Selection and timer, slide and layer games.
                               "selection", "timer", "pictureslide", "vertmatchslide", "layergroup"};
+
+// The jigsaw games' own switches, on the same bits as the shared ones.
+const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",
+                                     "EnableDragReturn[1]", "ConstrainDragReturn[1]", "RotateAngles[3]",
+                                     "RotateAngles[8]",     "RotateAngles[-2]"};
 
 // Switched on by the bits of bytes 1 and 2; kinds read the ones they know.
 const char* const kParams[] = {"EnableRotate[4]",     "DragItems[1]",           "LockCorrect[1]",
@@ -249,6 +256,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t bit = 0; bit < std::size(kParams); ++bit) {
         if (bits & (1u << bit)) {
             params += (params.empty() ? "" : "|") + std::string(kParams[bit]);
+        }
+    }
+    if (std::string_view(kind).find("jigsaw") != std::string_view::npos) {
+        for (size_t bit = 0; bit < std::size(kJigsawParams); ++bit) {
+            if (bits & (1u << bit)) {
+                params += (params.empty() ? "" : "|") + std::string(kJigsawParams[bit]);
+            }
         }
     }
     if (std::string_view(kind) == "selection" || std::string_view(kind) == "timer" ||

@@ -105,6 +105,22 @@ TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
     ASSERT_EQ(office->name, "rm048");
     harness->Frames(2);
     EXPECT_EQ(LedgerLine(office), L"Parcels returned: 1");
+
+    // Another day: the save keeps the parcel returned, and its puzzle does not open again.
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    van = EnterPlayAndRoom("rm049");
+    ASSERT_NE(van, nullptr);
+    ASSERT_EQ(van->name, "rm049");
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
+    parcel = van->items.FindByName("rm049_lp25");
+    ASSERT_NE(parcel, nullptr);
+    Click(Middle(parcel), 0, 90);
+    EXPECT_FALSE(IsOpen("lp25"));
+    office = Walk("rm049_exit_left", "rm048");
+    ASSERT_NE(office, nullptr);
+    harness->Frames(2);
+    EXPECT_EQ(LedgerLine(office), L"Parcels returned: 1");
 }
 
 TEST_F(GalleryPlay, TheLedgerCountsEachReturnedParcelOnceAndNothingElse) {

@@ -8,21 +8,9 @@
 
 namespace hom {
 
-HOMMinigameColOddOne::HOMMinigameColOddOne(HOMRoom* room) : HOMMinigameCollection(room) {}
+HOMMinigameColOddOne::HOMMinigameColOddOne(HOMRoom* room) : HOMMinigameColPickSet(room) {}
 
 HOMMinigameColOddOne::~HOMMinigameColOddOne() = default;
-
-bool HOMMinigameColOddOne::NextRound(int /*round*/) {
-    return false;
-}
-
-bool HOMMinigameColOddOne::IsRoundInRange(int min, int max) {
-    return collection::IsPickInRange(*this, min, max);
-}
-
-int HOMMinigameColOddOne::GetSlotCount() {
-    return collection::PickSetCount(*this, hintRemoved);
-}
 
 void HOMMinigameColOddOne::Deal(bool redeal) {
     std::vector<HOMLayoutWaypoint*> waypoints;
@@ -34,12 +22,7 @@ void HOMMinigameColOddOne::Deal(bool redeal) {
     GatherEntries(&plain, &statics);
     const int count = GetSlotCount();
 
-    std::string odd;
-    if (record != nullptr && !record->RewardItem.empty() && neededCount == matchedCount + 1) {
-        odd = record->RewardItem;
-    } else if (const ItemListRow* entry = collection::TakeStaticThenPlain(statics, plain)) {
-        odd = entry->Item;
-    }
+    const std::string odd = TakeSpecialEntry(statics, plain);
     if (!odd.empty()) {
         DealEntry(odd, -1, 1, waypoints, -1);
     }
@@ -58,20 +41,13 @@ bool HOMMinigameColOddOne::IsMatch(HOMCollectionSlot* first, HOMCollectionSlot* 
     return first != nullptr && second == nullptr && first->tag == -1;
 }
 
-void HOMMinigameColOddOne::CollectItems(HOMCollectionSlot* first, HOMCollectionSlot* second) {
-    hintRemoved = 0;
-    HOMMinigameCollection::CollectItems(first, second);
-}
-
 int HOMMinigameColOddOne::Hint(int /*mode*/) {
     if (IsEnding() || IsBusy()) {
         return 0;
     }
-    const std::vector<HOMCollectionSlot*> copies = collection::VisibleSlots(*this, false);
-    if (copies.size() >= 2) {
-        const int taken = collection::RemoveByHint(*this, copies);
-        hintRemoved += taken;
-        return taken > 0 ? 2 : 0;
+    // Copies go first; the odd item is shown once they are down to one.
+    if (const int spared = RemoveSpares(); spared >= 0) {
+        return spared;
     }
     for (HOMCollectionSlot* slot : collection::VisibleSlots(*this, true)) {
         if (room != nullptr) {

@@ -8,21 +8,9 @@
 
 namespace hom {
 
-HOMMinigameColOnlyPair::HOMMinigameColOnlyPair(HOMRoom* room) : HOMMinigameCollection(room) {}
+HOMMinigameColOnlyPair::HOMMinigameColOnlyPair(HOMRoom* room) : HOMMinigameColPickSet(room) {}
 
 HOMMinigameColOnlyPair::~HOMMinigameColOnlyPair() = default;
-
-bool HOMMinigameColOnlyPair::NextRound(int /*round*/) {
-    return false;
-}
-
-bool HOMMinigameColOnlyPair::IsRoundInRange(int min, int max) {
-    return collection::IsPickInRange(*this, min, max);
-}
-
-int HOMMinigameColOnlyPair::GetSlotCount() {
-    return collection::PickSetCount(*this, hintRemoved);
-}
 
 void HOMMinigameColOnlyPair::Deal(bool redeal) {
     std::vector<HOMLayoutWaypoint*> waypoints;
@@ -35,12 +23,7 @@ void HOMMinigameColOnlyPair::Deal(bool redeal) {
     const int count = GetSlotCount();
 
     if (waypoints.size() >= 2) {
-        std::string pair;
-        if (record != nullptr && !record->RewardItem.empty() && neededCount == matchedCount + 1) {
-            pair = record->RewardItem;
-        } else if (const ItemListRow* entry = collection::TakeStaticThenPlain(statics, plain)) {
-            pair = entry->Item;
-        }
+        const std::string pair = TakeSpecialEntry(statics, plain);
         if (!pair.empty()) {
             // Both copies keep the entry's name.
             DealEntry(pair, -1, 1, waypoints, customSlotType1);
@@ -69,20 +52,13 @@ bool HOMMinigameColOnlyPair::IsMatch(HOMCollectionSlot* first, HOMCollectionSlot
     return first != nullptr && second != nullptr && first != second && first->tag == second->tag;
 }
 
-void HOMMinigameColOnlyPair::CollectItems(HOMCollectionSlot* first, HOMCollectionSlot* second) {
-    hintRemoved = 0;
-    HOMMinigameCollection::CollectItems(first, second);
-}
-
 int HOMMinigameColOnlyPair::Hint(int /*mode*/) {
     if (IsEnding() || IsBusy()) {
         return 0;
     }
-    const std::vector<HOMCollectionSlot*> singles = collection::VisibleSlots(*this, false);
-    if (singles.size() >= 2) {
-        const int taken = collection::RemoveByHint(*this, singles);
-        hintRemoved += taken;
-        return taken > 0 ? 2 : 0;
+    // Singles go first; the pair is shown once they are down to one.
+    if (const int spared = RemoveSpares(); spared >= 0) {
+        return spared;
     }
     const std::vector<HOMCollectionSlot*> pair = collection::VisibleSlots(*this, true);
     if (pair.size() == 2 && room != nullptr) {

@@ -14,6 +14,7 @@
 #include "hom/minigame/hom_minigame_ho_pair.h"
 #include "hom/minigame/hom_minigame_ho_slave.h"
 #include "hom/minigame/hom_minigame_initswap.h"
+#include "hom/minigame/hom_minigame_jigsaw.h"
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
@@ -72,6 +73,10 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("pictureslide", &MakeKind<HOMMinigamePictureSlide>, false);
     factory.Register("vertmatchslide", &MakeKind<HOMMinigameVertMatchSlide>, false);
     factory.Register("layergroup", &MakeKind<HOMMinigameLayerGroup>, false);
+    // The jigsaw games.
+    factory.Register("jigsaw", &MakeKind<HOMMinigameJigsaw>, false);
+    factory.Register("ordered_jigsaw", &MakeKind<HOMMinigameOrderedJigsaw>, false);
+    factory.Register("multiround_jigsaw", &MakeKind<HOMMinigameMultiRoundJigsaw>, false);
 }
 
 } // namespace hom
