@@ -168,6 +168,10 @@ Actions = {
     { Name = "open_lp19", Action = "START_MINIGAME", Var1 = "lp19" },
     { Name = "open_lp25", Action = "START_MINIGAME", Var1 = "lp25" },
     { Name = "open_lp39", Action = "START_MINIGAME", Var1 = "lp39" },
+    -- The van's map puzzles.
+    { Name = "open_lp29", Action = "START_MINIGAME", Var1 = "lp29" },
+    { Name = "open_lp30", Action = "START_MINIGAME", Var1 = "lp30" },
+    { Name = "open_lp31", Action = "START_MINIGAME", Var1 = "lp31" },
     -- The van's exchange puzzles; the pantry shelf's jars are put back in the wrong order as it loads.
     { Name = "open_lp20", Action = "START_MINIGAME", Var1 = "lp20" },
     { Name = "open_lp21", Action = "START_MINIGAME", Var1 = "lp21" },
@@ -191,4 +195,9 @@ Actions = {
     { Name = "open_lp12", Action = "START_MINIGAME", Var1 = "lp12" },
     { Name = "open_lp13", Action = "START_MINIGAME", Var1 = "lp13" },
     { Name = "open_lp14", Action = "START_MINIGAME", Var1 = "lp14" },
+    -- The picking and sliding puzzles' parcels.
+    { Name = "open_lp15", Action = "START_MINIGAME", Var1 = "lp15" },
+    { Name = "open_lp26", Action = "START_MINIGAME", Var1 = "lp26" },
+    { Name = "open_lp27", Action = "START_MINIGAME", Var1 = "lp27" },
+    { Name = "open_lp28", Action = "START_MINIGAME", Var1 = "lp28" },
 }

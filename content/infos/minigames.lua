@@ -111,6 +111,18 @@ Minigames = {
     { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho", UIPanel = "ho_panel",
       ItemList = "lp03", ItemC = 5, ExitItem = "lp03_exit", ExitCursor = "down", CompletedKeyword = "lp_lp03_done",
       CompletionKeyword = "lp_lp03_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
+    -- The van's map puzzles: the county map's quarters may lie turned (a click turns one); the sea
+    -- chart's pieces go down in order (a message box says when one must wait); the moor map is laid
+    -- in two rounds.
+    { Name = "lp29", Type = "jigsaw", Room = "lp29", Layout = "lp29", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp29", Parameters = "RotateAngles[4], EnableDragReturn[1]",
+      ExitItem = "lp29_exit", FastSkip = true, CompletedKeyword = "lp_lp29_done", CompletionKeyword = "lp_lp29_done" },
+    { Name = "lp30", Type = "ordered_jigsaw", Room = "lp30", Layout = "lp30", UIType = "ui_simonsays",
+      UIPanel = "minigame_panel", ItemList = "lp30", ExitItem = "lp30_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp30_done", CompletionKeyword = "lp_lp30_done" },
+    { Name = "lp31", Type = "multiround_jigsaw", Room = "lp31", Layout = "lp31", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp31", Parameters = "SortOnTop[1]", ExitItem = "lp31_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp31_done", CompletionKeyword = "lp_lp31_done" },
     -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
     -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
     -- pantry shelf has them.
@@ -129,4 +141,20 @@ Minigames = {
     { Name = "lp24", Type = "initswap", Room = "lp24", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp24", ExitItem = "lp24_exit", FastSkip = true, CompletedKeyword = "lp_lp24_done",
       CompletionKeyword = "lp_lp24_done" },
+    -- The picking, sliding and layer puzzles: the tray's three brass things, picked in any order (its
+    -- messages in the message box); the canal picture slid back together round a hole left by a random
+    -- tile; the sticker shelves slid until every town's column has come off; the postcards brought to the
+    -- front until each view's cards lie together.
+    { Name = "lp15", Type = "selection", Room = "lp15", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      ItemList = "lp15", ItemC = 3, ExitItem = "lp15_exit", FastSkip = true, CompletedKeyword = "lp_lp15_done",
+      CompletionKeyword = "lp_lp15_done" },
+    { Name = "lp26", Type = "pictureslide", Room = "lp26", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp26", Parameters = "RandomHole[1]", ExitItem = "lp26_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp26_done", CompletionKeyword = "lp_lp26_done" },
+    { Name = "lp27", Type = "vertmatchslide", Room = "lp27", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp27", ExitItem = "lp27_exit", FastSkip = true, CompletedKeyword = "lp_lp27_done",
+      CompletionKeyword = "lp_lp27_done" },
+    { Name = "lp28", Type = "layergroup", Room = "lp28", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp28", ExitItem = "lp28_exit", FastSkip = true, CompletedKeyword = "lp_lp28_done",
+      CompletionKeyword = "lp_lp28_done" },
 }

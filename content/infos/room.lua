@@ -40,10 +40,19 @@ Room = {
     -- The lost-property gallery.
     { Name = "rm048", File = "rm048/rm048.lua" },
     { Name = "rm049", File = "rm049/rm049.lua" },
+    -- The van's map puzzles.
+    { Name = "lp29", File = "lp29/lp29.lua" },
+    { Name = "lp30", File = "lp30/lp30.lua" },
+    { Name = "lp31", File = "lp31/lp31.lua" },
     -- The van's exchange puzzles.
     { Name = "lp20", File = "lp20/lp20.lua" },
     { Name = "lp21", File = "lp21/lp21.lua" },
     { Name = "lp22", File = "lp22/lp22.lua" },
     { Name = "lp23", File = "lp23/lp23.lua" },
     { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
+    -- The picking and sliding puzzles.
+    { Name = "lp15", File = "lp15/lp15.lua" },
+    { Name = "lp26", File = "lp26/lp26.lua" },
+    { Name = "lp27", File = "lp27/lp27.lua" },
+    { Name = "lp28", File = "lp28/lp28.lua" },
 }

@@ -17,6 +17,14 @@ Layers = {
     { Name = "rm049_lp39", Image = "parcel_lp39.png", X = 850, Y = 500, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 
+    -- The van's map puzzles.
+    { Name = "rm049_lp29", Image = "parcel_lp29.png", X = 490, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp30", Image = "parcel_lp30.png", X = 610, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp31", Image = "parcel_lp31.png", X = 730, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+
     -- The van's exchange puzzles.
     { Name = "rm049_lp20", Image = "parcel_lp20.png", X = 250, Y = 140, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
@@ -27,5 +35,12 @@ Layers = {
     { Name = "rm049_lp23", Image = "parcel_lp23.png", X = 610, Y = 140, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp24", Image = "parcel_lp24.png", X = 730, Y = 140, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    -- The sliding and layer puzzles' parcels.
+    { Name = "rm049_lp26", Image = "parcel_lp26.png", X = 130, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp27", Image = "parcel_lp27.png", X = 250, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp28", Image = "parcel_lp28.png", X = 370, Y = 320, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 }
