@@ -14,12 +14,14 @@
 #include "hom/minigame/hom_minigame_ho_pair.h"
 #include "hom/minigame/hom_minigame_ho_slave.h"
 #include "hom/minigame/hom_minigame_initswap.h"
+#include "hom/minigame/hom_minigame_inkblot.h"
 #include "hom/minigame/hom_minigame_jigsaw.h"
 #include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
 #include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
 
 namespace hom {
@@ -66,6 +68,9 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("jigsaw", &MakeKind<HOMMinigameJigsaw>, false);
     factory.Register("ordered_jigsaw", &MakeKind<HOMMinigameOrderedJigsaw>, false);
     factory.Register("multiround_jigsaw", &MakeKind<HOMMinigameMultiRoundJigsaw>, false);
+    // The drawing games.
+    factory.Register("traceline", &MakeKind<HOMMinigameTraceLine>, false);
+    factory.Register("inkblot", &MakeKind<HOMMinigameInkBlot>, false);
 }
 
 } // namespace hom
