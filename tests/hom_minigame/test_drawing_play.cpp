@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "foundation/mouse.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_inkblot.h"
@@ -45,9 +46,15 @@ protected:
         }
         return overlay->GetHolder()->game.get();
     }
+    // The pointer moved as the player's hand moves it: the drawing reads the window's cursor, which the
+    // headless window keeps apart from the motion events.
+    void MovePen(const math::Vec2& at) {
+        harness->MoveMouse(at.x, at.y);
+        input::Mouse::Instance().SetCursorPosition(at);
+    }
     // The button held from the first point to the last, the pointer 6 pixels a frame between them.
     void Stroke(const std::vector<math::Vec2>& corners) {
-        harness->MoveMouse(corners.front().x, corners.front().y);
+        MovePen(corners.front());
         harness->Frames(2);
         harness->Button(0, true);
         harness->Frames(2);
@@ -57,8 +64,7 @@ protected:
             const math::Vec2 d((b.x - a.x) * 1024.0f, (b.y - a.y) * 768.0f);
             const int steps = std::max(1, int(std::ceil(std::sqrt(d.x * d.x + d.y * d.y) / 6.0f)));
             for (int s = 1; s <= steps; ++s) {
-                const math::Vec2 at = a + (b - a) * (float(s) / float(steps));
-                harness->MoveMouse(at.x, at.y);
+                MovePen(a + (b - a) * (float(s) / float(steps)));
                 harness->Frames(1);
             }
         }
