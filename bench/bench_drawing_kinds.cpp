@@ -19,6 +19,7 @@
 #include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "scene/vfx_splashtrans.h"
 
 namespace {
 
