@@ -149,4 +149,20 @@ Minigames = {
     { Name = "lp24", Type = "initswap", Room = "lp24", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp24", ExitItem = "lp24_exit", FastSkip = true, CompletedKeyword = "lp_lp24_done",
       CompletionKeyword = "lp_lp24_done" },
+    -- The picking, sliding and layer puzzles: the tray's three brass things, picked in any order (its
+    -- messages in the message box); the canal picture slid back together round a hole left by a random
+    -- tile; the sticker shelves slid until every town's column has come off; the postcards brought to the
+    -- front until each view's cards lie together.
+    { Name = "lp15", Type = "selection", Room = "lp15", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      ItemList = "lp15", ItemC = 3, ExitItem = "lp15_exit", FastSkip = true, CompletedKeyword = "lp_lp15_done",
+      CompletionKeyword = "lp_lp15_done" },
+    { Name = "lp26", Type = "pictureslide", Room = "lp26", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp26", Parameters = "RandomHole[1]", ExitItem = "lp26_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp26_done", CompletionKeyword = "lp_lp26_done" },
+    { Name = "lp27", Type = "vertmatchslide", Room = "lp27", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp27", ExitItem = "lp27_exit", FastSkip = true, CompletedKeyword = "lp_lp27_done",
+      CompletionKeyword = "lp_lp27_done" },
+    { Name = "lp28", Type = "layergroup", Room = "lp28", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp28", ExitItem = "lp28_exit", FastSkip = true, CompletedKeyword = "lp_lp28_done",
+      CompletionKeyword = "lp_lp28_done" },
 }

@@ -52,4 +52,9 @@ Room = {
     { Name = "lp22", File = "lp22/lp22.lua" },
     { Name = "lp23", File = "lp23/lp23.lua" },
     { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
+    -- The picking and sliding puzzles.
+    { Name = "lp15", File = "lp15/lp15.lua" },
+    { Name = "lp26", File = "lp26/lp26.lua" },
+    { Name = "lp27", File = "lp27/lp27.lua" },
+    { Name = "lp28", File = "lp28/lp28.lua" },
 }

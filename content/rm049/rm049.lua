@@ -40,4 +40,11 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp24", Image = "parcel_lp24.png", X = 730, Y = 140, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    -- The sliding and layer puzzles' parcels.
+    { Name = "rm049_lp26", Image = "parcel_lp26.png", X = 130, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp27", Image = "parcel_lp27.png", X = 250, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp28", Image = "parcel_lp28.png", X = 370, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 }

@@ -1,12 +1,13 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
-// Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw and drawing kinds:
-// byte 0 picks the kind (a name the kind registry does not know yet is skipped), bytes 1 and 2 switch
-// parameters on, byte 3 the item animation, the layout, the rounds and the count; then the text up to the
-// first zero byte gives the item-list entries one per line ("item|VariationC|CustomData|flags", flags g
-// group, s static, x external, r round 2 only), and the text after it the record's CustomData. The game is
-// made through the kind registry on a fixture room whose items partly stand on each other's places,
-// started, and played for a few hundred frames of pointer moves, presses, drags, clicks, hints and ticks;
-// then solved and stopped.
+// Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
+// timer, slide, layer and drawing kinds: byte 0 picks the kind (a name the kind registry does not know yet
+// is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation, the layout, the rounds and
+// the count; then the text up to the first zero byte gives the item-list entries one per line
+// ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2 only, t/v/k a
+// turning, video or unknown timer part, u an entry using timer parts), and the text after it the record's
+// CustomData. The game is made through the kind registry on a fixture room whose items partly stand on
+// each other's places, started, and played for a few hundred frames of pointer moves, presses, drags,
+// clicks, hints and ticks; then solved and stopped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,8 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "partswap", "groupswap", "spriteswap", "triggerswap", "initswap",
                               // The jigsaw games.
                               "jigsaw", "ordered_jigsaw", "multiround_jigsaw",
+                              // Selection and timer, slide and layer games.
+                              "selection", "timer", "pictureslide", "vertmatchslide", "layergroup",
                               // The drawing games.
                               "traceline", "inkblot"};
 
@@ -58,6 +61,11 @@ const char* const kParams[] = {"EnableRotate[4]",     "DragItems[1]",           
                                "UseLayoutRotate[1]",  "CustomCorrectSprite[1]", "CorrectAfterComplete[1]",
                                "Alignment[1]",        "RotateSpeed[-90]",       "Steps[0]",
                                "HintCount[0]"};
+
+// The selection, timer, slide and layer kinds' own settings, switched by the same bits as kParams' first.
+const char* const kSelectSlideParams[] = {"RandomHole[1]",     "Ordered[1]",         "ResetAllRounds[1]",
+                                          "DisableMessage[1]", "AllowDuplicates[1]", "EnableWrong[1]",
+                                          "CustomSprite[1]"};
 
 const char* const kItemAnims[] = {"",     "picswaplock", "picswap",         "swapimage[found_item]",
                                   "move", "fly_top",     "explodefx[none]", "popanim"};
@@ -136,6 +144,27 @@ std::string EntryRow(std::string_view line) {
     }
     if (flags.find('r') != std::string_view::npos) {
         row += ", RoundMin = 2, RoundMax = 2";
+    }
+    // Timer parts and the entries that use them; the numbers come from VariationC, windows may be empty.
+    std::string params;
+    const int spread = std::atoi(std::string(fields[1]).c_str());
+    if (flags.find('t') != std::string_view::npos) {
+        params += "Timer['rotate']|Angle1[" + std::to_string(spread % 800 - 400) + "]|Angle2[" +
+                  std::to_string(spread * 7 % 800 - 400) + "]|Time[" + std::to_string(spread % 9 - 2) + "]|";
+    }
+    if (flags.find('v') != std::string_view::npos) {
+        params += "Timer['video']|Frame1[" + std::to_string(spread % 40) + "]|Frame2[" +
+                  std::to_string(spread % 13) + "]|";
+    }
+    if (flags.find('k') != std::string_view::npos) {
+        params += "Timer['spin']|";
+    }
+    if (flags.find('u') != std::string_view::npos) {
+        params +=
+            "UseTimer[' p1, p2,,p3 ," + std::string(kEntryNames[(pick + 1) % std::size(kEntryNames)]) + "']|";
+    }
+    if (!params.empty()) {
+        row += ", Params = " + Quote(params);
     }
     return row + " },\n";
 }
@@ -242,6 +271,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (bits & (1u << bit)) {
             params +=
                 (params.empty() ? "" : "|") + std::string(jigsaw ? kJigsawParams[bit] : kDrawParams[bit]);
+        }
+    }
+    if (std::string_view(kind) == "selection" || std::string_view(kind) == "timer" ||
+        std::string_view(kind).find("slide") != std::string_view::npos ||
+        std::string_view(kind) == "layergroup") {
+        for (size_t bit = 0; bit < std::size(kSelectSlideParams); ++bit) {
+            if (bits & (1u << bit)) {
+                params += (params.empty() ? "" : "|") + std::string(kSelectSlideParams[bit]);
+            }
         }
     }
     const uint8_t options = data[3];

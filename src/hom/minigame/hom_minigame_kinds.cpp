@@ -16,13 +16,18 @@
 #include "hom/minigame/hom_minigame_initswap.h"
 #include "hom/minigame/hom_minigame_inkblot.h"
 #include "hom/minigame/hom_minigame_jigsaw.h"
+#include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_partswap.h"
+#include "hom/minigame/hom_minigame_pictureslide.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
+#include "hom/minigame/hom_minigame_selection_kind.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
 #include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/minigame/hom_minigame_timer.h"
 #include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
+#include "hom/minigame/hom_minigame_vertmatchslide.h"
 
 namespace hom {
 
@@ -64,6 +69,12 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("spriteswap", &MakeKind<HOMMinigameSpriteSwap>, false);
     factory.Register("triggerswap", &MakeKind<HOMMinigameTriggerSwap>, false);
     factory.Register("initswap", &MakeKind<HOMMinigameInitSwap>, false);
+    // Selection and timer, slide and layer games.
+    factory.Register("selection", &MakeKind<HOMMinigameSelection>, false);
+    factory.Register("timer", &MakeKind<HOMMinigameTimer>, false);
+    factory.Register("pictureslide", &MakeKind<HOMMinigamePictureSlide>, false);
+    factory.Register("vertmatchslide", &MakeKind<HOMMinigameVertMatchSlide>, false);
+    factory.Register("layergroup", &MakeKind<HOMMinigameLayerGroup>, false);
     // The jigsaw games.
     factory.Register("jigsaw", &MakeKind<HOMMinigameJigsaw>, false);
     factory.Register("ordered_jigsaw", &MakeKind<HOMMinigameOrderedJigsaw>, false);

@@ -1,0 +1,361 @@
+// The gallery's picking, sliding and layer parcels as a player meets them: each parcel clicked in its room,
+// its puzzle played to the end by the mouse from where the pieces lie (the shuffles use rand, so each test
+// reads what it was dealt), the wrong move shown, and the parcel's keyword set when it closes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "gameflow/ui_popup.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_layergroup.h"
+#include "hom/minigame/hom_minigame_pictureslide.h"
+#include "hom/minigame/hom_minigame_selection_kind.h"
+#include "hom/minigame/hom_minigame_vertmatchslide.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class SelectSlidePlay : public harness::InGameTest {
+protected:
+    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+    static math::Vec2 Middle(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    // Into the room as a player, then a click on the parcel; the puzzle's game once it has opened.
+    template <typename T> T* OpenParcel(const std::string& roomName, const std::string& puzzle) {
+        hom::HOMRoom* room = EnterRoomAsPlayer(roomName);
+        if (room == nullptr || room->name != roomName) {
+            ADD_FAILURE() << "not in " << roomName;
+            return nullptr;
+        }
+        hom::HOMItem* parcel = room->items.FindByName(roomName + "_" + puzzle);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << puzzle;
+            return nullptr;
+        }
+        Click(Middle(parcel), 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
+        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
+            ADD_FAILURE() << puzzle << " did not open";
+            return nullptr;
+        }
+        return dynamic_cast<T*>(overlay->GetHolder()->game.get());
+    }
+    // The game's message box, when it shows: its text is noted and its OK button clicked.
+    bool AnswerPrompt() {
+        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
+            return false;
+        }
+        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
+            prompts.insert(text->GetText());
+        }
+        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
+        EXPECT_NE(ok, nullptr);
+        if (!ok) {
+            return false;
+        }
+        Click(Middle(ok));
+        harness->Frames(10);
+        return true;
+    }
+    // Frames until the message box has come, been answered and gone (or a while has passed).
+    void AnswerWhenShown(int frames = 120) {
+        for (int i = 0; i < frames; ++i) {
+            if (AnswerPrompt()) {
+                break;
+            }
+            harness->Frames(1);
+        }
+        for (int i = 0; i < frames && PromptShown(); ++i) {
+            harness->Frames(1);
+        }
+    }
+    static bool PromptShown() {
+        const gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        return prompt != nullptr && prompt->IsVisible();
+    }
+    bool Seen(const std::string& id, const std::string& text) const {
+        return prompts.count(id) > 0 || prompts.count(text) > 0;
+    }
+    void ExpectClosedAndReturned(const std::string& puzzle) {
+        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
+            AnswerPrompt();
+            harness->Frames(1);
+        }
+        EXPECT_FALSE(IsOpen(puzzle));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
+    }
+    // Pressed on the point, pulled to the other in a few steps, released.
+    void Drag(const math::Vec2& from, const math::Vec2& to) {
+        harness->MoveMouse(from.x, from.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(1);
+        for (int step = 1; step <= 4; ++step) {
+            const math::Vec2 at = from + (to - from) * (float(step) / 4.0f);
+            harness->MoveMouse(at.x, at.y);
+            harness->Frames(1);
+        }
+        harness->Button(0, false);
+        harness->Frames(2);
+    }
+
+    std::set<std::string> prompts;
+};
+
+TEST_F(SelectSlidePlay, TheThreeBrassThingsArePickedOutOfTheTray) {
+    auto* tray = OpenParcel<hom::HOMMinigameSelection>("rm048", "lp15");
+    ASSERT_NE(tray, nullptr);
+    AnswerWhenShown();
+    ASSERT_EQ(tray->entries.size(), 6u);
+    ASSERT_EQ(tray->correctSet.size(), 3u);
+    std::vector<hom::HOMItem*> brass;
+    hom::HOMItem* spoon = nullptr;
+    for (const auto& entry : tray->entries) {
+        if (tray->IsInCorrectSet(entry.get())) {
+            brass.push_back(entry->item);
+        } else if (entry->item->name == "lp15_spoon") {
+            spoon = entry->item;
+        }
+    }
+    ASSERT_EQ(brass.size(), 3u);
+    ASSERT_NE(spoon, nullptr);
+    EXPECT_EQ(brass[0]->name, "lp15_key");
+    auto picked = [&](hom::HOMItem* thing) {
+        return tray->IsSelected(tray->FindEntry(thing)) && thing->selected;
+    };
+    // The spoon is picked by mistake: it stays picked and the three brass things are not enough.
+    Click(Middle(spoon));
+    EXPECT_TRUE(picked(spoon));
+    for (hom::HOMItem* thing : {brass[2], brass[0], brass[1]}) {
+        Click(Middle(thing));
+        EXPECT_TRUE(picked(thing)) << thing->name;
+    }
+    EXPECT_FALSE(tray->done);
+    // Put back, the tray is right.
+    Click(Middle(spoon));
+    EXPECT_FALSE(picked(spoon));
+    EXPECT_TRUE(tray->done);
+    ExpectClosedAndReturned("lp15");
+    EXPECT_TRUE(Seen("SELECTION_START_MSG", "Pick out the things that were asked for."));
+    EXPECT_TRUE(Seen("SELECTION_WIN_MSG", "Just what the owner described!"));
+}
+
+// The shortest run of slides from the cells dealt to the home cells, as the tiles to slide in turn.
+std::vector<int> SolveSlides(const std::vector<int>& board, const std::vector<int>& goal, int columns) {
+    std::map<std::vector<int>, std::pair<std::vector<int>, int>> from;
+    std::queue<std::vector<int>> open;
+    from[board] = {board, -1};
+    open.push(board);
+    while (!open.empty() && !from.count(goal)) {
+        const std::vector<int> state = open.front();
+        open.pop();
+        const int hole = int(std::find(state.begin(), state.end(), -1) - state.begin());
+        const int hc = hole % columns;
+        const int hr = hole / columns;
+        const int rows = int(state.size()) / columns;
+        for (const auto& [dc, dr] : std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int c = hc + dc;
+            const int r = hr + dr;
+            if (c < 0 || c >= columns || r < 0 || r >= rows) {
+                continue;
+            }
+            std::vector<int> next = state;
+            std::swap(next[size_t(hole)], next[size_t(c + columns * r)]);
+            if (!from.count(next)) {
+                from[next] = {state, state[size_t(c + columns * r)]};
+                open.push(next);
+            }
+        }
+    }
+    std::vector<int> moves;
+    if (!from.count(goal)) {
+        return moves;
+    }
+    for (std::vector<int> state = goal; from[state].second >= 0; state = from[state].first) {
+        moves.insert(moves.begin(), from[state].second);
+    }
+    return moves;
+}
+
+TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
+    auto* picture = OpenParcel<hom::HOMMinigamePictureSlide>("rm049", "lp26");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->columns, 3);
+    ASSERT_EQ(picture->rows, 3);
+    ASSERT_EQ(picture->tiles.size(), 8u);
+    hom::HOMItem* missing = picture->holeItem;
+    ASSERT_NE(missing, nullptr);
+    EXPECT_FALSE(missing->IsVisible());
+    EXPECT_GE(picture->shuffleMoves, 25);
+    auto cellOf = [&](const hom::HOMSliderTile* tile) { return tile->column + 3 * tile->row; };
+    auto board = [&]() {
+        std::vector<int> cells(9, -1);
+        for (size_t i = 0; i < picture->tiles.size(); ++i) {
+            cells[size_t(cellOf(picture->tiles[i].get()))] = int(i);
+        }
+        return cells;
+    };
+    std::vector<int> goal(9, -1);
+    for (size_t i = 0; i < picture->tiles.size(); ++i) {
+        goal[size_t(picture->HomeIndex(picture->tiles[i].get()))] = int(i);
+    }
+    const auto cellMiddle = [&](int cell) {
+        return picture->CellPosition(cell % 3, cell / 3) + picture->cellSize * 0.5f;
+    };
+    // A tile that is not next to the hole does not move, whichever way it is pulled.
+    const std::vector<int> dealt = board();
+    const int hole = int(std::find(dealt.begin(), dealt.end(), -1) - dealt.begin());
+    for (size_t i = 0; i < picture->tiles.size(); ++i) {
+        const int cell = cellOf(picture->tiles[i].get());
+        const int distance = std::abs(cell % 3 - hole % 3) + std::abs(cell / 3 - hole / 3);
+        if (distance < 2) {
+            continue;
+        }
+        const int toward = cell % 3 != hole % 3 ? (hole % 3 > cell % 3 ? cell + 1 : cell - 1)
+                                                : (hole / 3 > cell / 3 ? cell + 3 : cell - 3);
+        Drag(cellMiddle(cell), cellMiddle(toward) + (cellMiddle(toward) - cellMiddle(cell)) * 0.6f);
+        EXPECT_EQ(cellOf(picture->tiles[i].get()), cell) << picture->tiles[i]->item->name;
+        break;
+    }
+    EXPECT_EQ(board(), dealt);
+    const std::vector<int> moves = SolveSlides(dealt, goal, 3);
+    ASSERT_FALSE(moves.empty());
+    for (int index : moves) {
+        hom::HOMSliderTile* tile = picture->tiles[size_t(index)].get();
+        const std::vector<int> before = board();
+        const int to = int(std::find(before.begin(), before.end(), -1) - before.begin());
+        Drag(Middle(tile->item), cellMiddle(to));
+        ASSERT_EQ(cellOf(tile), to) << tile->item->name;
+    }
+    for (int i = 0; i < 120 && !picture->done; ++i) {
+        harness->Frames(1);
+    }
+    EXPECT_TRUE(picture->done);
+    harness->Frames(30);
+    // The missing tile is back in its place.
+    EXPECT_TRUE(missing->IsVisible());
+    EXPECT_EQ(missing->position.x, missing->initialPosition.x);
+    EXPECT_EQ(missing->position.y, missing->initialPosition.y);
+    ExpectClosedAndReturned("lp26");
+}
+
+TEST_F(SelectSlidePlay, TheStickerShelvesAreSlidUntilEveryTownHasComeOff) {
+    auto* shelves = OpenParcel<hom::HOMMinigameVertMatchSlide>("rm049", "lp27");
+    ASSERT_NE(shelves, nullptr);
+    ASSERT_EQ(shelves->slideRows.size(), 3u);
+    const float cell = shelves->cellSize.x;
+    auto settle = [&]() {
+        for (int i = 0; i < 30 && shelves->matchedColumn >= 0; ++i) {
+            harness->Frames(1);
+        }
+        harness->Frames(2);
+    };
+    // A shelf cannot be pulled down: nothing moves.
+    hom::HOMSliderTile* first = shelves->slideRows[0].tiles[0];
+    const math::Vec2 before = first->item->position;
+    Drag(Middle(first->item), Middle(first->item) + math::Vec2(0.0f, shelves->cellSize.y));
+    EXPECT_EQ(first->item->position.x, before.x);
+    EXPECT_EQ(first->item->position.y, before.y);
+    // The middle shelf pulled one column by one sticker: the whole shelf goes along.
+    hom::HOMSlideRow& middle = shelves->slideRows[1];
+    std::vector<float> xs;
+    for (const hom::HOMSliderTile* tile : middle.tiles) {
+        xs.push_back(tile->item->position.x);
+    }
+    const float pull = middle.tiles[0]->column > 0 ? -cell : cell;
+    Drag(Middle(middle.tiles[1]->item), Middle(middle.tiles[1]->item) + math::Vec2(pull, 0.0f));
+    settle();
+    if (middle.tiles.size() == xs.size()) {
+        for (size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_NEAR(middle.tiles[i]->item->position.x - xs[i], pull, 2.0f / 1024.0f);
+        }
+    }
+    // Each town in turn: the lower shelves are slid so its stickers stand under the top shelf's one.
+    for (int turn = 0; turn < 40 && !shelves->done; ++turn) {
+        if (shelves->slideRows[0].tiles.empty()) {
+            break;
+        }
+        const hom::HOMSliderTile* top = shelves->slideRows[0].tiles[0];
+        const int home = shelves->HomeColumn(top);
+        for (size_t r = 1; r < shelves->slideRows.size() && !shelves->done; ++r) {
+            for (hom::HOMSliderTile* tile : shelves->slideRows[r].tiles) {
+                if (shelves->HomeColumn(tile) != home || tile->column == top->column) {
+                    continue;
+                }
+                const float shift = float(top->column - tile->column) * cell;
+                Drag(Middle(tile->item), Middle(tile->item) + math::Vec2(shift, 0.0f));
+                EXPECT_EQ(tile->column, top->column) << tile->item->name;
+                break;
+            }
+            settle();
+            if (shelves->slideRows[0].tiles.empty() || shelves->slideRows[0].tiles[0] != top) {
+                break;
+            }
+        }
+        settle();
+    }
+    for (int i = 0; i < 120 && !shelves->done; ++i) {
+        harness->Frames(1);
+    }
+    EXPECT_TRUE(shelves->done);
+    ExpectClosedAndReturned("lp27");
+}
+
+TEST_F(SelectSlidePlay, ThePostcardsAreBroughtForwardUntilEachViewLiesTogether) {
+    auto* cards = OpenParcel<hom::HOMMinigameLayerGroup>("rm049", "lp28");
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->entries.size(), 6u);
+    auto front = [&]() {
+        hom::HOMLayerEntry* lowest = nullptr;
+        for (const auto& entry : cards->entries) {
+            if (lowest == nullptr || entry->item->depth < lowest->item->depth) {
+                lowest = entry.get();
+            }
+        }
+        return lowest;
+    };
+    auto depths = [&]() {
+        std::vector<int> list;
+        for (const auto& entry : cards->entries) {
+            list.push_back(entry->item->depth);
+        }
+        return list;
+    };
+    // The card in front clicked again: nothing changes.
+    const std::vector<int> dealt = depths();
+    Click(Middle(front()->item));
+    EXPECT_EQ(depths(), dealt);
+    EXPECT_FALSE(cards->done);
+    // The town cards, then the hills, then the sea, each brought to the front in turn.
+    for (const char* view : {"town", "hills", "sea"}) {
+        for (const auto& entry : cards->entries) {
+            if (cards->done || cards->GroupOf(entry.get()) != view) {
+                continue;
+            }
+            Click(Middle(entry->item));
+            EXPECT_EQ(entry->item->depth, cards->lowestLayer) << entry->item->name;
+        }
+    }
+    for (int i = 0; i < 60 && !cards->done; ++i) {
+        harness->Frames(1);
+    }
+    EXPECT_TRUE(cards->done);
+    ExpectClosedAndReturned("lp28");
+}
+
+} // namespace
