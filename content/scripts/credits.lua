@@ -1,11 +1,11 @@
 -- The credits screen's lines, from the top down; it runs through them again and again. A line that
--- starts with "*" is a heading. An empty string leaves a gap; the first three lines start under the
+-- starts with "#" is a heading, one with "*" a sub-heading. An empty string leaves a gap; the first three lines start under the
 -- title band, so they are left empty.
 CREDITS = {
     "",
     "",
     "",
-    "*Brindle Cross",
+    "#Brindle Cross",
     "A sample game of the Corvane engine",
     "",
     "*Engine",

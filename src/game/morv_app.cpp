@@ -15,8 +15,10 @@
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "foundation/vfs.h"
+#include "game/morv_credit_state.h"
 #include "game/morv_game_rms.h"
 #include "game/morv_game_settings.h"
+#include "game/morv_main_menu_state.h"
 #include "game/plain_game_state.h"
 #include "game/showcase_state.h"
 #include "gameflow/game_flow_manager.h"
@@ -170,13 +172,11 @@ void MORVApp::LoadContent() {
 
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     flow.AddState("loading", new gameflow::UIState(GetCamera(), "ui/loading.ui", "", ""));
-    auto* menu = new gameflow::UIState(GetCamera(), "ui/main_menu.ui", "", "");
-    if (flow.AddState("MainMenu", menu))
-        PlainGameState::BindStartButton(menu);
+    flow.AddState(MORVMainMenuState::kStateName, new MORVMainMenuState(GetCamera()));
     // The play screen needs the framework's hooks object, which the entry point makes.
     if (hom::HOMSysOpt::Instance())
         flow.AddState(PlainGameState::kStateName, new PlainGameState(GetCamera()));
-    AddCreditsState();
+    flow.AddState("credits", new MORVCreditState(GetCamera()));
 
     SetUpMainMenu();
     ShowBuildVersion(kBuildMajor, kBuildMinor);

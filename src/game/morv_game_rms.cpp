@@ -1,5 +1,6 @@
 #include "game/morv_game_rms.h"
 
+#include "game/morv_main_menu_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 
@@ -39,6 +40,11 @@ void MORVGameRMS::OnProfileChanged(int index) {
     if (MainMenuIsCurrent()) {
         RefreshMainMenu();
     }
+}
+
+void MORVGameRMS::RefreshMainMenu() {
+    if (auto* menu = dynamic_cast<MORVMainMenuState*>(gameflow::GameFlowManager::Instance().current))
+        menu->RefreshProfileWidgets();
 }
 
 uint32_t MORVGameRMS::GetVersion() {

@@ -21,7 +21,7 @@ public:
 
 protected:
     // Runs while the main menu is the current state; its profile widgets come with the game's own menu.
-    virtual void RefreshMainMenu() {}
+    virtual void RefreshMainMenu();
     // The popup manager's prompt box.
     virtual void ShowPrompt(const std::string& title, const std::string& messageKey,
                             const std::string& button);

@@ -26,9 +26,25 @@
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "game/morv_app.h"
+#include "game/morv_cheat_panels.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_pause_panel.h"
+#include "game/morv_strategy_ui.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
+#include "hom/actions/hom_audio_manager.h"
+#include "hom/actions/hom_effects.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_room_services.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room_pool.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_host.h"
 #include "ui/sprite_set.h"
@@ -37,6 +53,30 @@
 namespace harness {
 
 namespace fs = std::filesystem;
+
+// Everything the framework keeps for the whole process; a test that leaves any of it behind would
+// change the next test's game.
+inline void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+    hom::HOMAudioManager::ResetForTests();
+    hom::HOMRoomAssets::ResetForTests();
+    hom::HOMEffectManager::ResetForTests();
+    hom::HOMRewardPopup::ResetForTests();
+    hom::HOMStoryPlayer::ResetForTests();
+    MORVGameUI::ResetForTests();
+    MORVPausePanel::ResetForTests();
+    MORVPromptIcon::ResetForTests();
+    MORVStrategyUI::ResetForTests();
+    ResetCheatPanelsForTests();
+    hom::HOMHelpUI::ResetForTests();
+}
 
 class AppHarness {
 public:
@@ -93,8 +133,13 @@ public:
     // window, start-up. The answer is the start-up's.
     bool Start() { return Start(Options()); }
     bool Start(const Options& options) {
+        // A new run starts without the framework's objects of the last one, as a new process does.
+        ResetFramework();
         fs::current_path(options.contentDir);
         console::Console& console = console::Console::Instance();
+        // The console hears the keys for the whole process; a test of the input layer may have reset the
+        // keyboard's listeners since.
+        input::Keyboard::Instance().AddListener(&console);
         console.visible = console.locked = false;
         console.echo = true;
         console.history.clear();
@@ -205,6 +250,22 @@ public:
     }
 
     // Waits for the yes/no box and clicks its answer; false when the box did not open.
+    // On a save without profiles the menu asks for one at once: takes the offered name with the box's
+    // OK, as a player would, and waits until the box has gone. False when no box came.
+    bool AcceptFirstProfile() {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("CreateProfile");
+        for (int i = 0; i < 120 && box && (!box->IsVisible() || box->GetPanel()->HasMovers()); ++i)
+            if (!Frames(1))
+                return false;
+        ui::UIWidget* ok = box && box->IsVisible() ? box->FindWidget("OKWidget") : nullptr;
+        if (!ok)
+            return false;
+        ok->FireEvent(ui::kEventLmbRelease);
+        for (int i = 0; i < 120 && box->IsVisible(); ++i)
+            if (!Frames(1))
+                return false;
+        return !box->IsVisible();
+    }
     bool AnswerYesNo(bool yes) {
         for (int i = 0; i < 120; ++i) {
             const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("YesNo");

@@ -40,30 +40,6 @@
 
 namespace harness {
 
-// Everything the framework keeps for the whole process; a test that leaves any of it behind would
-// change the next test's game.
-inline void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMMinigameSaveData::ResetForTests();
-    hom::HOMAudioManager::ResetForTests();
-    hom::HOMRoomAssets::ResetForTests();
-    hom::HOMEffectManager::ResetForTests();
-    hom::HOMRewardPopup::ResetForTests();
-    hom::HOMStoryPlayer::ResetForTests();
-    MORVGameUI::ResetForTests();
-    MORVPausePanel::ResetForTests();
-    MORVPromptIcon::ResetForTests();
-    MORVStrategyUI::ResetForTests();
-    ResetCheatPanelsForTests();
-    hom::HOMHelpUI::ResetForTests();
-}
-
 class InGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,7 +95,10 @@ protected:
         ASSERT_NE(menu, nullptr);
         ui::UIWidget* start = menu->FindChild("start_bg");
         ASSERT_NE(start, nullptr);
-        Click(start->GetPos() + start->GetSize() * 0.5f);
+        // The button's own handler: it also closes the profile creation that the menu opens for a save
+        // without profiles, which a click could not get past.
+        start->FireEvent(ui::kEventLmbRelease);
+        harness->Frames(2);
         for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
              ++i)
             harness->Frames(1);

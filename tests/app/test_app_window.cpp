@@ -24,6 +24,7 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/log.h"
+#include "app/app_harness.h"
 #include "app/windowed_app.h"
 #include "game/morv_app.h"
 #include "game/morv_win32_handler.h"
@@ -162,6 +163,8 @@ protected:
     void Start() {
         std::string error;
         ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
+        // A new run starts without the framework's objects of the last one, as a new process does.
+        harness::ResetFramework();
         handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
         folder = handler->GetSaveFolder();
         ASSERT_TRUE(handler->ClaimInstance(MORVApp::kTitle, folder));

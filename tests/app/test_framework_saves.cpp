@@ -97,6 +97,12 @@ TEST_F(FrameworkSaves, ProfilesKeepTheirDataThroughDeletionsAndRestarts) {
     ASSERT_NE(changeUser, nullptr);
     changeUser->FireEvent(ui::kEventLmbRelease);
     ASSERT_TRUE(PopupShown("CreateProfile"));
+    // The box offers "Player"; the player rubs it out first.
+    for (int i = 0; i < 6; ++i) {
+        h.KeyDown(8);
+        h.KeyUp(8);
+    }
+    ASSERT_TRUE(h.Frames(1));
     h.Type(u"Ada");
     ASSERT_TRUE(h.Frames(1));
     ui::UIWidget* ok =

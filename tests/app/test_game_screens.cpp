@@ -22,13 +22,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_harness.h"
 #include "app/boot_loader.h"
 #include "app/game_rms.h"
+#include "app/windowed_app.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
-#include "app/windowed_app.h"
 #include "game/morv_app.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/flow_test_support.h"
@@ -221,11 +222,14 @@ protected:
     }
 
     void Start(bool splash = true) {
+        // A new run starts without the framework's objects of the last one, as a new process does.
+        harness::ResetFramework();
         std::string error;
         ASSERT_TRUE(window::SdlHost::StartVideo(error)) << error;
         handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
         ASSERT_TRUE(handler->ClaimInstance(MORVApp::kTitle, handler->GetSaveFolder()));
-        app = new harness::WindowedApp(handler, handler->saveFolder + "morv.lua", handler->saveFolder + "morv.log");
+        app = new harness::WindowedApp(handler, handler->saveFolder + "morv.lua",
+                                       handler->saveFolder + "morv.log");
         if (!splash)
             app->splashPages.clear();
         ASSERT_TRUE(handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768));
@@ -305,6 +309,17 @@ protected:
             return false;
         const math::Vec2 centre = widget->GetPos() + widget->GetSize() * 0.5f;
         return Click(int(centre.x * 1024.0f), int(centre.y * 768.0f));
+    }
+    void PressKey(SDL_Keycode key, SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            Push(event);
+        }
     }
     void TypeText(const char* text) {
         SDL_Event event{};
@@ -394,6 +409,18 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
         EXPECT_LT(loadingHalf, loadingFull * 7 / 10) << x << "," << y;
     }
 
+    // A fresh save has no profile, so the menu asks for one at once; the offered name is taken.
+    ASSERT_TRUE(FramesUntil([] { return Open("CreateProfile"); }));
+    ASSERT_TRUE(ClickWidget(Widget("CreateProfile", "OKWidget")));
+    ASSERT_TRUE(FramesUntil([&] {
+        const ui::UIWidget* dim = gameflow::UIPopupManager::Instance().GetDimPanel();
+        return !gameflow::UIPopupManager::Instance().FindPopup("CreateProfile")->IsVisible() && dim &&
+               !dim->visible;
+    }));
+    EXPECT_EQ(app->GetRMS()->GetProfileName(), "Player");
+    MoveTo(40, 40);
+    const auto& ready = Shoot("menu_with_player");
+
     // A button lights up under the mouse.
     // The menu's button, not the settings popup of the same name.
     ui::UIWidget* settings = ui::UIManager::Instance().FindPanel("main_menu")->FindChild("SETTINGS");
@@ -403,14 +430,14 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
     ASSERT_TRUE(Frame());
     EXPECT_EQ(settings->state, 1);
     const auto& hover = Shoot("menu_hover");
-    EXPECT_NE(Pixel(hover, 440, 404), Pixel(menu, 440, 404));
-    EXPECT_EQ(Pixel(hover, 440, 542), Pixel(menu, 440, 542)) << "only the button under the mouse";
+    EXPECT_NE(Pixel(hover, 440, 404), Pixel(ready, 440, 404));
+    EXPECT_EQ(Pixel(hover, 440, 542), Pixel(ready, 440, 542)) << "only the button under the mouse";
 
     // Quit asks first: the question slides in over the dimmed menu.
     ASSERT_TRUE(Click(512, 542));
     ASSERT_TRUE(FramesUntil([] { return Open("YesNo"); }));
     const auto& question = Shoot("quit_question");
-    EXPECT_LT(Sum(Pixel(question, 40, 40)), Sum(Pixel(menu, 40, 40)) * 7 / 10) << "the menu is dimmed";
+    EXPECT_LT(Sum(Pixel(question, 40, 40)), Sum(Pixel(ready, 40, 40)) * 7 / 10) << "the menu is dimmed";
     EXPECT_GT(Red(Pixel(question, 512, 485)), 0xD0u) << "the dialog's frame";
     EXPECT_GT(Green(Pixel(question, 512, 485)), 0xD0u);
     // "No" closes it and the game goes on; the dim panel fades away after it.
@@ -421,7 +448,7 @@ TEST_F(GameScreens, SplashLoadingBarFadeIntoTheMenuAndTheQuitQuestion) {
     }));
     MoveTo(40, 40);
     const auto& after = Shoot("after_no");
-    EXPECT_EQ(Pixel(after, 40, 40), Pixel(menu, 40, 40));
+    EXPECT_EQ(Pixel(after, 40, 40), Pixel(ready, 40, 40));
     EXPECT_EQ(flow.GetCurrentStateName(), "MainMenu");
     // Asked again, "Yes" ends the game.
     ASSERT_TRUE(Click(512, 542));
@@ -452,9 +479,6 @@ bool Orange(uint32_t argb) {
 bool TickGreen(uint32_t argb) {
     return Green(argb) > Red(argb) + 25 && Green(argb) > Blue(argb) + 25;
 }
-bool HeadingYellow(uint32_t argb) {
-    return Red(argb) > 180 && Green(argb) > 180 && Blue(argb) < 140;
-}
 bool RegionsDiffer(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x0, int y0, int x1,
                    int y1) {
     for (int y = y0; y < y1; ++y)
@@ -466,7 +490,7 @@ bool RegionsDiffer(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
 
 // A new player's way through the menus in the running game, clicked with the mouse: the first profile,
 // the profile list, the settings with a ticked option, the language list with the switch to French,
-// the credits scrolling and the way back to the menu with the settings open. The menus are laid out
+// the credits scrolling and the way back to the menu and its settings. The menus are laid out
 // on whole pixels of the 1024 x 768 window, so the places below are the panels' own.
 TEST_F(GameScreens, SettingsProfilesLanguagesAndCredits) {
     Start(false);
@@ -483,9 +507,12 @@ TEST_F(GameScreens, SettingsProfilesLanguagesAndCredits) {
     const auto closed = [&](const char* popup) { return !popups.FindPopup(popup)->IsVisible(); };
     using flow_test::Pixel;
 
-    // Without a profile, "Change Player" asks for a name first; the typed name shows in the dark field.
-    ASSERT_TRUE(ClickWidget(menu->FindChild("CHANGE_USER")));
+    // Without a profile, the menu asks for a name at once; the offered "Player" is rubbed out and the
+    // typed name shows in the dark field.
     ASSERT_TRUE(FramesUntil([] { return Open("CreateProfile"); }));
+    for (int i = 0; i < 6; ++i)
+        PressKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    ASSERT_TRUE(Frame());
     TypeText("Ada");
     ASSERT_TRUE(Frame());
     MoveTo(900, 700);
@@ -556,13 +583,13 @@ TEST_F(GameScreens, SettingsProfilesLanguagesAndCredits) {
     EXPECT_GT(CountPixels(credits, 256, 20, 768, 68, Light), 20) << "the title";
     EXPECT_LT(Sum(Pixel(credits, 40, 8)), 80) << "the top band";
     EXPECT_GT(CountPixels(credits, 200, 120, 824, 640, Light), 100) << "the lines";
-    EXPECT_GT(CountPixels(credits, 200, 120, 824, 640, HeadingYellow), 20) << "the headings";
     EXPECT_TRUE(RegionsDiffer(credits, later, 200, 120, 824, 640)) << "the lines move";
 
-    // Back: the menu, with the settings open again.
+    // Back: the menu; the settings open again as they were.
     ASSERT_TRUE(ClickWidget(ui::UIManager::Instance().FindPanel("credits")->FindChild("ReturnWidget")));
     ASSERT_TRUE(FramesUntil(
         [&] { return flow.GetCurrentStateName() == "MainMenu" && !flow.transitions.IsRunning(); }));
+    ASSERT_TRUE(ClickWidget(menu->FindChild("SETTINGS")));
     ASSERT_TRUE(FramesUntil([] { return Open("Settings"); }));
     MoveTo(900, 700);
     const auto& back = Shoot("settings_after_credits");

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/app_harness.h"
-#include "app/credit_state.h"
 #include "app/game_rms.h"
 #include "app/game_settings.h"
 #include "app/window_cursor.h"
 #include "audio/bass_audio.h"
 #include "foundation/input_host.h"
 #include "foundation/string_util.h"
+#include "game/morv_credit_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/game_script.h"
@@ -107,9 +107,20 @@ protected:
         }
         return false;
     }
+    // The box offers "Player"; a player rubs it out with Backspace before typing.
+    void RubOutName() {
+        const std::string offered = Shown(W("CreateProfile", "NAME"));
+        for (size_t i = 0; i < offered.size(); ++i) {
+            h.KeyDown(8);
+            h.KeyUp(8);
+        }
+        ASSERT_TRUE(h.Frames(1));
+        ASSERT_EQ(Shown(W("CreateProfile", "NAME")), "");
+    }
     // A new profile through the create-profile popup, typed and confirmed with its OK button.
     void CreateProfile(const std::u16string& name) {
         ASSERT_TRUE(Open("CreateProfile"));
+        RubOutName();
         h.Type(name);
         ASSERT_TRUE(h.Frames(1));
         Click(W("CreateProfile", "OKWidget"));
@@ -156,6 +167,7 @@ TEST_F(SettingsMenus, FirstProfileIsMadeRefusedNamesPromptAndTheChoiceSurvivesAR
     ASSERT_TRUE(h.Frames(30));
     EXPECT_TRUE(Popups().FindPopup("CreateProfile")->IsVisible());
     // An empty name is refused with its prompt; the box stays open.
+    RubOutName();
     Click(W("CreateProfile", "OKWidget"));
     EXPECT_EQ(TakePrompt(), "|" + Text("BLANK_NAME_TXT"));
     EXPECT_TRUE(Popups().FindPopup("CreateProfile")->IsVisible());
@@ -273,6 +285,10 @@ TEST_F(SettingsMenus, SevenProfilesScrollInFiveRowsAndAnEighthIsRefused) {
     const char* names[] = {"Ada", "Bob", "Cy", "Dee", "QUIT_GAME", "Fay", "Gus"};
     for (const char* name : names)
         ASSERT_TRUE(Store().AddProfile(name, "english", ""));
+    // The menu asked for a first profile when it opened on the empty save; with profiles now, Cancel
+    // closes that box.
+    Click(W("CreateProfile", "CancelButton"));
+    ASSERT_TRUE(Closed("CreateProfile"));
     ASSERT_EQ(Settings().profileRows, 5) << "the rows are counted when the menus load";
     // The list scrolls to the current player, the seventh.
     Click(MenuButton("CHANGE_USER"));
@@ -311,7 +327,7 @@ TEST_F(SettingsMenus, AnEmptyRowOpensTheNameBox) {
     Click(Row(4));
     ASSERT_TRUE(Open("CreateProfile"));
     ASSERT_TRUE(Closed("Profile"));
-    EXPECT_EQ(Shown(W("CreateProfile", "NAME")), "");
+    EXPECT_EQ(Shown(W("CreateProfile", "NAME")), "Player") << "the name offered";
     EXPECT_EQ(ui::UIManager::Instance().textFocus, &W("CreateProfile", "NAME")->textBox);
     // With a profile, Cancel closes the box.
     Click(W("CreateProfile", "CancelButton"));
@@ -477,7 +493,7 @@ TEST_F(SmallDesktop, WindowedModeIsRefusedUnlessACheaterHoldsCtrl) {
     h.host->pressedKeys.clear();
 }
 
-TEST_F(SettingsMenus, CreditsRunUntilThePlayerLeavesBackToTheSettings) {
+TEST_F(SettingsMenus, CreditsRunUntilThePlayerLeavesBackToTheMenu) {
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     Click(MenuButton("SETTINGS"));
     ASSERT_TRUE(Open("Settings"));
@@ -486,33 +502,32 @@ TEST_F(SettingsMenus, CreditsRunUntilThePlayerLeavesBackToTheSettings) {
     ASSERT_TRUE(h.Settle());
     ASSERT_EQ(flow.GetCurrentStateName(), "credits");
     EXPECT_FALSE(Popups().FindPopup("Settings")->IsVisible()) << "closed on the way";
-    auto* credits = dynamic_cast<CreditState*>(flow.current);
+    auto* credits = dynamic_cast<MORVCreditState*>(flow.current);
     ASSERT_NE(credits, nullptr);
     // The sample file's lines go round for as long as the player stays.
     ASSERT_FALSE(credits->lines.empty());
     ASSERT_TRUE(h.Frames(60 * 20));
     EXPECT_EQ(flow.GetCurrentStateName(), "credits");
     int shown = 0;
-    for (const CreditState::Row& row : credits->rows) {
-        ASSERT_NE(row.widget, nullptr);
-        shown += row.widget->GetDisplayText().empty() ? 0 : 1;
+    for (const MORVCreditState::Slot& slot : credits->slots) {
+        ASSERT_NE(slot.widget, nullptr);
+        shown += slot.widget->GetDisplayText().empty() ? 0 : 1;
     }
     EXPECT_GT(shown, 8);
 
     Click(ui::UIManager::Instance().FindPanel("credits")->FindChild("ReturnWidget"));
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(flow.GetCurrentStateName(), "MainMenu");
-    ASSERT_TRUE(Open("Settings"));
-    EXPECT_TRUE(W("Settings", "Resume")->visible);
     AppHarness::ExpectInOrder(h.LogText(),
-                              {"Entering game state credits", "LUA Script loaded from scripts/credits.lua",
+                              {"LUA Script loaded from scripts/credits.lua", "Entering game state credits",
                                "Exiting game state credits", "Entering game state MainMenu"});
     EXPECT_EQ(h.LogText().find("Unable to load Credits"), std::string::npos);
-    // And once more: the binding of the way back holds.
+    // And once more: the way there and back holds.
+    Click(MenuButton("SETTINGS"));
+    ASSERT_TRUE(Open("Settings"));
     Click(W("Settings", "Credits"));
     ASSERT_TRUE(h.Settle());
     EXPECT_EQ(flow.GetCurrentStateName(), "credits");
-    EXPECT_EQ(credits->nextLine, 17 % int(credits->lines.size()));
 }
 
 // ---------------------------------------------------------------------------------------------------

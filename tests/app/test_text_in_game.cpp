@@ -16,6 +16,7 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/log.h"
+#include "app/app_harness.h"
 #include "app/windowed_app.h"
 #include "game/morv_app.h"
 #include "game/morv_win32_handler.h"
@@ -73,6 +74,8 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
         fs::current_path(previous);
         GTEST_SKIP() << "no video: " << error;
     }
+    // A new run starts without the framework's objects of the last one, as a new process does.
+    harness::ResetFramework();
     auto* handler = new MORVWin32Handler(std::make_unique<window::SdlHost>());
     const std::string folder = handler->GetSaveFolder();
     ASSERT_TRUE(handler->ClaimInstance(MORVApp::kTitle, folder));

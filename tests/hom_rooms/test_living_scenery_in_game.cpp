@@ -8,8 +8,8 @@
 
 #include "app/app_harness.h"
 #include "foundation/console.h"
-#include "game/plain_game_state.h"
 #include "game/morv_sys_opt.h"
+#include "game/plain_game_state.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_room_water.h"
 #include "hom/rooms/hom_cursor_manager.h"
@@ -48,7 +48,7 @@ protected:
     }
     // Starts the game and enters the platform from the main menu.
     hom::HOMRoom* EnterPlatform() {
-        if (!harness->Start())
+        if (!harness->Start() || !harness->AcceptFirstProfile())
             return nullptr;
         ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
         ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;

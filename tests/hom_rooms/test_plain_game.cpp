@@ -6,9 +6,9 @@
 
 #include "app/app_harness.h"
 #include "foundation/console.h"
+#include "game/morv_sys_opt.h"
 #include "game/plain_game_state.h"
 #include "game/plain_room.h"
-#include "game/morv_sys_opt.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
@@ -61,6 +61,7 @@ protected:
 
 TEST_F(PlainGame, StartHoverScrollShowAnItemAndChangeRoom) {
     ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(harness->AcceptFirstProfile());
     ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
     ASSERT_NE(menu, nullptr);
     ClickWidget(menu->FindChild("start_bg"));

@@ -1,0 +1,225 @@
+// The main menu on the running game: which buttons a profile's progress greys, where a start or a
+// continue leads, the prompts of finished stories, Escape's quit question, the name box's filter and a
+// developer profile's keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_rms.h"
+#include "app/in_game_fixture.h"
+#include "foundation/input_host.h"
+#include "foundation/string_util.h"
+#include "game/morv_main_menu_state.h"
+#include "gameflow/ui_popup.h"
+#include "graphics/strman.h"
+#include "hom/data/hom_profile_data.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+
+gameflow::GameFlowManager& Flow() {
+    return gameflow::GameFlowManager::Instance();
+}
+
+ui::UIWidget* MenuButton(const char* name) {
+    ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+    return menu ? menu->FindChild(name) : nullptr;
+}
+
+bool IsWhite(const ui::UIWidget* widget) {
+    return widget && widget->textBox.color == 0xFFFFFFFFu;
+}
+
+std::string Text(const char* key) {
+    return util::ToNarrow(lang::StrMan::Instance().GetText(key));
+}
+
+class MainMenu : public harness::InGameTest {
+protected:
+    // A started game with one profile of that progress, its menu refreshed.
+    void StartWithPlayer(int story, int bonus, int bonusStarted, const std::string& storedRoom) {
+        ASSERT_TRUE(harness->Start());
+        GameRMS* store = harness->app->GetRMS();
+        ASSERT_TRUE(store->AddProfile("wren", "english", ""));
+        store->SetProfileInt(MORVMainMenuState::kStoryCompleted, story);
+        store->SetProfileInt(MORVMainMenuState::kBonusCompleted, bonus);
+        store->SetProfileInt(MORVMainMenuState::kBonusStarted, bonusStarted);
+        if (!storedRoom.empty())
+            HOMProfileData::Instance().GetCurrent()->currentSubGame->currentRoom = storedRoom;
+        // The menu asked for a first profile on the empty save; with one now, Cancel closes the box.
+        const gameflow::UIPopup* create = gameflow::UIPopupManager::Instance().FindPopup("CreateProfile");
+        ASSERT_NE(create, nullptr);
+        for (int i = 0; i < 120 && create->GetPanel()->HasMovers(); ++i)
+            ASSERT_TRUE(harness->Frames(1));
+        ui::UIWidget* cancel = create->FindWidget("CancelButton");
+        ASSERT_NE(cancel, nullptr);
+        cancel->FireEvent(ui::kEventLmbRelease);
+        for (int i = 0; i < 120 && create->IsVisible(); ++i)
+            ASSERT_TRUE(harness->Frames(1));
+        ASSERT_FALSE(create->IsVisible());
+        Menu()->RefreshProfileWidgets();
+        ASSERT_TRUE(harness->Frames(30));
+    }
+    static MORVMainMenuState* Menu() { return dynamic_cast<MORVMainMenuState*>(Flow().Find("MainMenu")); }
+
+    void ClickButton(const char* name) {
+        ui::UIWidget* button = MenuButton(name);
+        ASSERT_NE(button, nullptr) << name;
+        Click(button->GetPos() + button->GetSize() * 0.5f);
+    }
+    // Frames until the game screen stands in a room, or the time runs out; the room's name or empty.
+    std::string RoomReached() {
+        for (int i = 0; i < 300; ++i) {
+            if (Play() && Play()->GetRoom() && !Flow().transitions.IsRunning())
+                return Play()->GetRoom()->name;
+            if (!harness->Frames(1))
+                break;
+        }
+        return std::string();
+    }
+    // The prompt's message once it has opened and settled; empty when it did not.
+    std::string PromptShown() {
+        for (int i = 0; i < 120; ++i) {
+            const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+            if (box && box->IsVisible() && !box->GetPanel()->HasMovers()) {
+                const ui::UIWidget* message = box->FindWidget("messagebox");
+                return message ? message->GetDisplayText() : "?";
+            }
+            if (!harness->Frames(1))
+                break;
+        }
+        return std::string();
+    }
+    // The prompt's OK, then frames until the box has gone.
+    void ClosePrompt() {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        ASSERT_NE(box, nullptr);
+        ui::UIWidget* ok = box->FindWidget("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        ok->FireEvent(ui::kEventLmbRelease);
+        for (int i = 0; i < 120 && box->IsVisible(); ++i)
+            ASSERT_TRUE(harness->Frames(1));
+        ASSERT_FALSE(box->IsVisible());
+    }
+};
+
+struct ProgressCase {
+    const char* name;
+    int story, bonus, bonusStarted;
+    const char* storedRoom;
+    bool startWhite, bonusWhite, bonusActive;
+    const char* startGoesTo; // a room, or empty when a prompt answers
+    const char* startPrompt; // the prompt's text id, or empty
+    const char* bonusGoesTo; // a room, or empty
+    const char* bonusPrompt; // the prompt's text id, or empty
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MenuProgress : public MainMenu, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(MenuProgress, ButtonsAndWhereTheyLead) {
+    const ProgressCase& c = GetParam();
+    StartWithPlayer(c.story, c.bonus, c.bonusStarted, c.storedRoom);
+    if (HasFatalFailure())
+        return;
+    ui::UIWidget* start = MenuButton("start_bg");
+    ui::UIWidget* bonus = MenuButton("ce_button");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(IsWhite(start), c.startWhite);
+    EXPECT_TRUE(start->enabled) << "a finished story's button still answers";
+    EXPECT_EQ(IsWhite(bonus), c.bonusWhite);
+    EXPECT_EQ(bonus->enabled, c.bonusActive);
+    EXPECT_EQ(MenuButton("CHANGE_USER")->GetDisplayText(), "wren");
+
+    if (*c.startGoesTo) {
+        ClickButton("start_bg");
+        EXPECT_EQ(RoomReached(), c.startGoesTo);
+        EXPECT_EQ(harness->app->GetRMS()->GetProfileInt(MORVMainMenuState::kGamesStarted), 1);
+        return;
+    }
+    ClickButton("start_bg");
+    EXPECT_EQ(PromptShown(), Text(c.startPrompt));
+    // The player answers the prompt before the next click.
+    ClosePrompt();
+    ClickButton("ce_button");
+    if (*c.bonusGoesTo) {
+        EXPECT_EQ(RoomReached(), c.bonusGoesTo);
+    } else if (*c.bonusPrompt) {
+        EXPECT_EQ(PromptShown(), Text(c.bonusPrompt));
+    }
+    EXPECT_EQ(Flow().GetCurrentStateName(), *c.bonusGoesTo ? "game_screen" : "MainMenu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, MenuProgress,
+    ::testing::Values(ProgressCase{"fresh", 0, 0, 0, "", true, false, false, "rm001", "", "", ""},
+                      ProgressCase{"mid_story", 0, 0, 0, "rm002", true, false, false, "rm002", "", "", ""},
+                      ProgressCase{"story_done", 1, 0, 0, "rm004", false, true, true, "",
+                                   "GAME_COMPLETED_ALREADY_TXT", "rm048", ""},
+                      ProgressCase{"bonus_started", 1, 0, 1, "rm002", false, true, true, "",
+                                   "GAME_COMPLETED_ALREADY_TXT", "rm002", ""},
+                      ProgressCase{"both_done", 1, 1, 1, "rm004", false, false, true, "",
+                                   "GAME_COMPLETED_ALREADY_TXT", "", "CE_COMPLETED_ALREADY_TXT"}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenu, ASaveNamingAMissingRoomStartsInTheFirstRoom) {
+    StartWithPlayer(0, 0, 0, "rm999");
+    if (HasFatalFailure())
+        return;
+    ClickButton("start_bg");
+    EXPECT_EQ(RoomReached(), "rm001");
+    EXPECT_NE(harness->LogText().find("Unable to find room rm999, starting in rm001"), std::string::npos);
+}
+
+// Escape stays bound to the quit script: the question on the menu, nothing on the game screen, where
+// Escape belongs to the game state.
+TEST_F(MainMenu, EscapeAsksOnTheMenuAndNotOnTheGameScreen) {
+    StartWithPlayer(0, 0, 0, "");
+    if (HasFatalFailure())
+        return;
+    harness->KeyDown(kEscape);
+    harness->KeyUp(kEscape);
+    ASSERT_TRUE(harness->AnswerYesNo(false));
+    ASSERT_TRUE(harness->Frames(30));
+    EXPECT_FALSE(harness->app->IsQuitting());
+
+    ClickButton("start_bg");
+    ASSERT_EQ(RoomReached(), "rm001");
+    harness->KeyDown(kEscape);
+    harness->KeyUp(kEscape);
+    ASSERT_TRUE(harness->Frames(60));
+    const gameflow::UIPopup* question = gameflow::UIPopupManager::Instance().FindPopup("YesNo");
+    EXPECT_FALSE(question && question->IsVisible());
+    EXPECT_FALSE(harness->app->IsQuitting());
+}
+
+TEST_F(MainMenu, TheNewProfileNameBoxTakesLettersAndDigitsOnly) {
+    ASSERT_TRUE(harness->Start());
+    ui::UIWidget* name = ui::UIManager::Instance().FindPanel("createprofile")->FindChild("NAME");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->textBox.charFilter, nullptr);
+    struct Typed {
+        char16_t character;
+        bool shift;
+        bool taken;
+    };
+    for (const Typed& t : {Typed{u'a', false, true}, Typed{u'Z', true, true}, Typed{u'7', false, true},
+                           Typed{u'7', true, false}, Typed{u' ', false, false}, Typed{u'!', false, false},
+                           Typed{u'.', false, false}}) {
+        harness->host->pressedKeys.clear();
+        if (t.shift)
+            harness->host->pressedKeys.push_back(input::kVkLeftShift);
+        EXPECT_EQ(name->textBox.charFilter(t.character), t.taken)
+            << char(t.character) << " shift " << t.shift;
+    }
+    harness->host->pressedKeys.clear();
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The game's credits screen on the running game: fifteen rows scroll up over fourteen seconds with
+// fades at both ends, the lines loop in order, the play time shows and return goes back where the
+// credits were entered from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/game_rms.h"
+#include "app/in_game_fixture.h"
+#include "game/morv_credit_state.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+gameflow::GameFlowManager& Flow() {
+    return gameflow::GameFlowManager::Instance();
+}
+
+class Credits : public harness::InGameTest {
+protected:
+    MORVCreditState* Enter() {
+        auto* credits = dynamic_cast<MORVCreditState*>(Flow().Find("credits"));
+        if (!credits)
+            return nullptr;
+        Flow().GoToState("credits", 0.0f);
+        for (int i = 0; i < 10 && Flow().current != credits; ++i)
+            harness->Frames(1, 0.0f);
+        return Flow().current == credits ? credits : nullptr;
+    }
+    static float Y(const MORVCreditState::Slot& slot) { return slot.widget->GetRelativePos().y; }
+};
+
+TEST_F(Credits, RowsScrollForFourteenSecondsFadeAtTheEndsAndLoopTheLines) {
+    ASSERT_TRUE(harness->Start());
+    MORVCreditState* credits = Enter();
+    ASSERT_NE(credits, nullptr);
+    const int lineCount = int(credits->lines.size());
+    ASSERT_GT(lineCount, 0);
+    for (const MORVCreditState::Slot& slot : credits->slots)
+        ASSERT_NE(slot.widget, nullptr);
+
+    // Slot i starts i fifteenths of fourteen seconds from its end, so the rows stand spread up the
+    // screen; slot 0 restarts at the bottom with the first update.
+    ASSERT_TRUE(harness->Frames(1, 0.1f));
+    EXPECT_FLOAT_EQ(Y(credits->slots[0]), 1.0f);
+    for (int i = 1; i < MORVCreditState::kSlots; ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        const float remaining = float(i) / 15.0f * 14.0f - 0.1f;
+        EXPECT_NEAR(credits->slots[i].timer.remaining, remaining, 1e-4f);
+        EXPECT_NEAR(Y(credits->slots[i]), 1.0f - 1.1f * (1.0f - remaining / 14.0f), 1e-4f);
+    }
+    // Near the top and the bottom the text fades with its distance from the edge.
+    for (const MORVCreditState::Slot& slot : credits->slots) {
+        const float y = Y(slot);
+        const float alpha = float(slot.widget->textBox.color >> 24) / 255.0f;
+        if (y > 0.0f && y < 0.3f) {
+            EXPECT_NEAR(alpha, y * 3.3333f, 0.01f) << y;
+        } else if (y > 0.7f && y < 1.0f) {
+            EXPECT_NEAR(alpha, (1.0f - y) * 3.3333f, 0.01f) << y;
+        }
+    }
+
+    // Fourteen seconds later every slot has restarted once: fifteen more lines, in order.
+    const int before = credits->nextLine;
+    ASSERT_TRUE(harness->Frames(140, 0.1f));
+    EXPECT_EQ(credits->nextLine, (before + MORVCreditState::kSlots) % lineCount);
+    EXPECT_NEAR(Y(credits->slots[0]), 1.0f - 1.1f * (14.0f - credits->slots[0].timer.remaining) / 14.0f,
+                1e-3f);
+}
+
+TEST_F(Credits, PlayTimeAndReturnToWhereTheyCameFrom) {
+    ASSERT_TRUE(harness->Start());
+    MORVCreditState* credits = Enter();
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(credits->playTimeLabel, nullptr);
+    EXPECT_EQ(credits->playTimeLabel->GetDisplayText(), "00:00") << "no profile";
+
+    GameRMS* store = harness->app->GetRMS();
+    ASSERT_TRUE(store->AddProfile("wren", "english", ""));
+    store->SetProfileInt(21, 3725);
+    // Entered from the menu, return goes back to it.
+    Flow().GoToState("MainMenu", 0.0f);
+    ASSERT_TRUE(harness->Frames(5));
+    ASSERT_EQ(Enter(), credits);
+    EXPECT_EQ(credits->playTimeLabel->GetDisplayText(), "1:02:05");
+    EXPECT_TRUE(credits->returnToMenu);
+    ui::UIWidget* back = ui::UIManager::Instance().FindPanel("credits")->FindChild("ReturnWidget");
+    ASSERT_NE(back, nullptr);
+    back->FireEvent(ui::kEventLmbRelease);
+    ASSERT_TRUE(harness->Settle());
+    EXPECT_EQ(Flow().GetCurrentStateName(), "MainMenu");
+
+    // Entered from the game, return goes back to the game.
+    ASSERT_EQ(Enter(), credits);
+    credits->returnToMenu = false;
+    back->FireEvent(ui::kEventLmbRelease);
+    ASSERT_TRUE(harness->Settle());
+    EXPECT_EQ(Flow().GetCurrentStateName(), "game_screen");
+}
+
+} // namespace
