@@ -199,6 +199,7 @@ Actions = {
     { Name = "open_lp14", Action = "START_MINIGAME", Var1 = "lp14" },
     -- The picking and sliding puzzles' parcels.
     { Name = "open_lp15", Action = "START_MINIGAME", Var1 = "lp15" },
+    { Name = "open_lp16", Action = "START_MINIGAME", Var1 = "lp16" },
     { Name = "open_lp26", Action = "START_MINIGAME", Var1 = "lp26" },
     { Name = "open_lp27", Action = "START_MINIGAME", Var1 = "lp27" },
     { Name = "open_lp28", Action = "START_MINIGAME", Var1 = "lp28" },

@@ -177,6 +177,15 @@ ItemList = {
     { Name = "lp15", Item = "lp15_peg" },
     { Name = "lp15", Item = "lp15_thimble", IsStatic = true },
     { Name = "lp15", Item = "lp15_marble" },
+    -- lp16: the two clock levers in order (the left one first), each with the parts that must stand right
+    -- when it is pulled; the bell lever stops nothing. The hands and the pendulum are the timer parts.
+    { Name = "lp16", Item = "lp16_lever_a", IsStatic = true, CustomData = "1", Params = "UseTimer['lp16_hand_a']" },
+    { Name = "lp16", Item = "lp16_lever_b", IsStatic = true, CustomData = "2",
+      Params = "UseTimer['lp16_hand_b, lp16_pendulum']" },
+    { Name = "lp16", Item = "lp16_lever_bell" },
+    { Name = "lp16", Item = "lp16_hand_a", Params = "Timer['rotate']|Angle1[330]|Angle2[30]|Time[4]" },
+    { Name = "lp16", Item = "lp16_hand_b", Params = "Timer['rotate']|Angle1[320]|Angle2[40]|Time[3]" },
+    { Name = "lp16", Item = "lp16_pendulum", Params = "Timer['video']|Frame1[11]|Frame2[19]" },
     { Name = "lp26", Item = "lp26_tile001" },
     { Name = "lp26", Item = "lp26_tile002" },
     { Name = "lp26", Item = "lp26_tile003" },

@@ -149,13 +149,17 @@ Minigames = {
     { Name = "lp24", Type = "initswap", Room = "lp24", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp24", ExitItem = "lp24_exit", FastSkip = true, CompletedKeyword = "lp_lp24_done",
       CompletionKeyword = "lp_lp24_done" },
-    -- The picking, sliding and layer puzzles: the tray's three brass things, picked in any order (its
-    -- messages in the message box); the canal picture slid back together round a hole left by a random
+    -- The picking, timing, sliding and layer puzzles: the tray's three brass things, picked in any order (its
+    -- messages in the message box); the clock levers pulled in order while the hands point to twelve (and
+    -- the pendulum swings through the middle); the canal picture slid back together round a hole left by a random
     -- tile; the sticker shelves slid until every town's column has come off; the postcards brought to the
     -- front until each view's cards lie together.
     { Name = "lp15", Type = "selection", Room = "lp15", UIType = "ui_simonsays", UIPanel = "minigame_panel",
       ItemList = "lp15", ItemC = 3, ExitItem = "lp15_exit", FastSkip = true, CompletedKeyword = "lp_lp15_done",
       CompletionKeyword = "lp_lp15_done" },
+    { Name = "lp16", Type = "timer", Room = "lp16", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      ItemList = "lp16", ItemC = 2, Parameters = "Ordered[1]", ExitItem = "lp16_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp16_done", CompletionKeyword = "lp_lp16_done" },
     { Name = "lp26", Type = "pictureslide", Room = "lp26", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp26", Parameters = "RandomHole[1]", ExitItem = "lp26_exit", FastSkip = true,
       CompletedKeyword = "lp_lp26_done", CompletionKeyword = "lp_lp26_done" },

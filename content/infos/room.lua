@@ -54,6 +54,7 @@ Room = {
     { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
     -- The picking and sliding puzzles.
     { Name = "lp15", File = "lp15/lp15.lua" },
+    { Name = "lp16", File = "lp16/lp16.lua" },
     { Name = "lp26", File = "lp26/lp26.lua" },
     { Name = "lp27", File = "lp27/lp27.lua" },
     { Name = "lp28", File = "lp28/lp28.lua" },
