@@ -134,6 +134,11 @@ ItemList = {
     { Name = "lp31", Item = "lp31_half2", CustomData = "Round[1]" },
     { Name = "lp31", Item = "lp31_road", CustomData = "Round[2]" },
     { Name = "lp31", Item = "lp31_rail", CustomData = "Round[2]" },
+    -- lp37: one map per round, its CustomData the round's layout; lp38: the stamp's blank and inked prints.
+    { Name = "lp37", Item = "lp37_map1", CustomData = "lp37_route1" },
+    { Name = "lp37", Item = "lp37_map2", CustomData = "lp37_route2" },
+    { Name = "lp38", Item = "lp38_blank", CustomData = "from" },
+    { Name = "lp38", Item = "lp38_inked", CustomData = "to" },
     -- lp20: the poster's rows; lp21: the buttons' trays; lp22: the stamps (one group, each its own suffix);
     -- lp23: the labels and the levers that trade them; lp24: the jars in their places' order.
     { Name = "lp20", Item = "lp20_tile001", CustomData = "top" },

@@ -323,7 +323,8 @@ Items = {
     { Name = "rm049_lp19", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp19" },
     { Name = "rm049_lp25", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp25" },
     { Name = "rm049_lp39", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp39" },
-    -- The van's map puzzles (lp29-lp31): their pieces, outlines, ways out and parcels.
+    -- The van's map and drawing puzzles (lp29-lp31, lp37, lp38): their pieces, pictures, ways out and
+    -- parcels.
     { Name = "lp29_piece001", IsVisible = true, IsActive = true },
     { Name = "lp29_piece002", IsVisible = true, IsActive = true },
     { Name = "lp29_piece003", IsVisible = true, IsActive = true },
@@ -343,6 +344,14 @@ Items = {
     { Name = "rm049_lp29", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp29" },
     { Name = "rm049_lp30", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp30" },
     { Name = "rm049_lp31", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp31" },
+    { Name = "lp37_map1", IsVisible = true, IsActive = true },
+    { Name = "lp37_map2", IsVisible = true, IsActive = true },
+    { Name = "lp38_blank", IsVisible = true, IsActive = true },
+    { Name = "lp38_inked", IsVisible = false, IsActive = true },
+    { Name = "lp37_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "lp38_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "rm049_lp37", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp37" },
+    { Name = "rm049_lp38", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp38" },
     -- The van's exchange puzzles (lp20-lp24): their pieces and ways out.
     { Name = "lp20_tile001", IsVisible = true, IsActive = true },
     { Name = "lp20_tile002", IsVisible = true, IsActive = true },

@@ -123,6 +123,14 @@ Minigames = {
     { Name = "lp31", Type = "multiround_jigsaw", Room = "lp31", Layout = "lp31", UIType = "ui_generic",
       UIPanel = "minigame_panel", ItemList = "lp31", Parameters = "SortOnTop[1]", ExitItem = "lp31_exit",
       FastSkip = true, CompletedKeyword = "lp_lp31_done", CompletionKeyword = "lp_lp31_done" },
+    -- The drawing puzzles: two routes traced in turn (a scribble away from the route is wiped), and the
+    -- stamp inked by dabs of the pen inside its print.
+    { Name = "lp37", Type = "traceline", Room = "lp37", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp37", CustomData = "lp37/pen.png", Parameters = "CorrectRatio[0.9], WrongRatio[0.5]",
+      ExitItem = "lp37_exit", FastSkip = true, CompletedKeyword = "lp_lp37_done", CompletionKeyword = "lp_lp37_done" },
+    { Name = "lp38", Type = "inkblot", Room = "lp38", Layout = "lp38", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp38", CustomData = "lp38/blot.png", ExitItem = "lp38_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp38_done", CompletionKeyword = "lp_lp38_done" },
     -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
     -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
     -- pantry shelf has them.
