@@ -49,7 +49,11 @@ void HOMTableTopItem::RenderImage(const math::Vec2&, const math::Vec2&, float) {
     }
 }
 
-bool HOMTableTopItem::HitTest(const math::Vec2&) {
+bool HOMTableTopItem::HitTest(const math::Vec2& point) {
+    // The object under the point asked about, which is the pointer's when the room asks.
+    if (board && hovered == nullptr) {
+        hovered = board->ObjectAt(point + board->boardOffset);
+    }
     return hovered != nullptr;
 }
 
@@ -111,6 +115,8 @@ void HOMMinigameTableTop::Load(const MinigameInfo* data) {
         tableItem->SetActive(true);
         room->items.Add(tableItem);
         room->SortItems(false);
+        // The table spans the screen: clicks anywhere on it are in play.
+        ComputePlayArea();
     }
     PrepareEndDelay(false);
     if (LoadState(*data)) {
