@@ -247,25 +247,34 @@ public:
     fs::path previous;
 };
 
-void StartupInProcess(benchmark::State& state) {
+// Times the game from its window handler to the frame `reach` stops at, each run on a fresh save as a new
+// player's is.
+template <typename Reach> void TimeStartup(benchmark::State& state, Reach reach, const char* failure) {
     if (!HaveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
     InGame scope;
     for (auto _ : state) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(scope.data))
+            fs::remove_all(entry.path());
         Game game;
         const auto start = Clock::now();
-        const bool ok = game.Start() && game.FirstFrame();
+        const bool ok = game.Start() && reach(game);
         const auto end = Clock::now();
         game.Stop();
         if (!ok) {
-            state.SkipWithError("the game did not reach its first frame");
+            state.SkipWithError(failure);
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     SDL_Quit();
+}
+
+void StartupInProcess(benchmark::State& state) {
+    TimeStartup(
+        state, [](Game& game) { return game.FirstFrame(); }, "the game did not reach its first frame");
 }
 BENCHMARK(StartupInProcess)
     ->Name("Startup/InProcess")
@@ -274,27 +283,9 @@ BENCHMARK(StartupInProcess)
     ->Iterations(5);
 
 void StartupFirstRoom(benchmark::State& state) {
-    if (!HaveDisplay()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    InGame scope;
-    for (auto _ : state) {
-        // Each run starts on a fresh save, as a new player's does.
-        for (const fs::directory_entry& entry : fs::directory_iterator(scope.data))
-            fs::remove_all(entry.path());
-        Game game;
-        const auto start = Clock::now();
-        const bool ok = game.Start() && game.FirstFrame() && game.Settle() && game.EnterFirstRoom();
-        const auto end = Clock::now();
-        game.Stop();
-        if (!ok) {
-            state.SkipWithError("the game did not reach its first room");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    SDL_Quit();
+    TimeStartup(
+        state, [](Game& game) { return game.FirstFrame() && game.Settle() && game.EnterFirstRoom(); },
+        "the game did not reach its first room");
 }
 BENCHMARK(StartupFirstRoom)
     ->Name("Startup/FirstRoomFrame")
@@ -302,15 +293,17 @@ BENCHMARK(StartupFirstRoom)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void IdleFrame(benchmark::State& state) {
+// Ticks an idle screen: the settled main menu, or the first room for a new profile.
+void IdleTicks(benchmark::State& state, bool inRoom) {
     if (!HaveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
     InGame scope;
     Game game;
-    if (!game.Start() || !game.FirstFrame() || !game.Settle()) {
-        state.SkipWithError("the game did not reach its main menu");
+    if (!game.Start() || !game.FirstFrame() || !game.Settle() || (inRoom && !game.EnterFirstRoom())) {
+        state.SkipWithError(inRoom ? "the game did not reach its first room"
+                                   : "the game did not reach its main menu");
         game.Stop();
         return;
     }
@@ -318,6 +311,10 @@ void IdleFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(game.app->Tick());
     game.Stop();
     SDL_Quit();
+}
+
+void IdleFrame(benchmark::State& state) {
+    IdleTicks(state, false);
 }
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(IdleFrame)
@@ -327,21 +324,7 @@ BENCHMARK(IdleFrame)
     ->MeasureProcessCPUTime();
 
 void IdleRoomFrame(benchmark::State& state) {
-    if (!HaveDisplay()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    InGame scope;
-    Game game;
-    if (!game.Start() || !game.FirstFrame() || !game.Settle() || !game.EnterFirstRoom()) {
-        state.SkipWithError("the game did not reach its first room");
-        game.Stop();
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(game.app->Tick());
-    game.Stop();
-    SDL_Quit();
+    IdleTicks(state, true);
 }
 BENCHMARK(IdleRoomFrame)->Name("IdleFrame/FirstRoom")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(IdleRoomFrame)
