@@ -36,6 +36,7 @@ MORVRoom::MORVRoom() {
 
 void MORVRoom::Update(float dt) {
     HOMRoom::Update(dt);
+    gallery::UpdateLedger(*this, ledger);
     glintTimer.Advance(dt);
     if (glintTimer.remaining < 0.0f) {
         glintTimer.remaining = glintTimer.duration;

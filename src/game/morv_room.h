@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/counter.h"
+#include "game/gallery_ledger.h"
 #include "hom/rooms/hom_room.h"
 
 namespace ui {
@@ -37,5 +38,6 @@ public:
 
 private:
     math::Counter glintTimer;
+    gallery::LedgerShown ledger;
     ui::UIWidget* itemName = nullptr;
 };

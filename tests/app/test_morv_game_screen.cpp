@@ -42,18 +42,8 @@ namespace {
 
 constexpr float kStep = 0.05f;
 
-// The plain hooks, but rooms are the game's own.
-class GameHooks : public MORVSysOpt {
-public:
-    hom::HOMRoom* CreateRoom() override { return new MORVRoom(); }
-    hom::HOMDragItem* CreateDragItem() override { return new MORVDragItem(); }
-    hom::HOMHelpUI* CreateHelpUI() override { return new MORVHelpUI(); }
-};
-
 class GameScreenTest : public harness::InGameTest {
 protected:
-    std::unique_ptr<MORVSysOpt> MakeHooks() override { return std::make_unique<GameHooks>(); }
-
     // Starts the game (with a player unless told), adds the game screen and enters it in the room.
     MORVGameState* EnterScreen(const std::string& roomName, bool player = true,
                                const std::string& panelFile = MORVGameState::kPanelFile) {
@@ -62,11 +52,15 @@ protected:
         if (player && (!HOMGameRMS::Instance() || !HOMGameRMS::Instance()->AddProfile("wren", "english", "")))
             return nullptr;
         gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
-        // The application still makes the plain play screen under this name; the game's own takes its place.
-        if (flow.current != flow.Find(MORVGameState::kStateName))
+        auto* state = dynamic_cast<MORVGameState*>(flow.Find(MORVGameState::kStateName));
+        // A test of another layout puts its own screen in the application's place.
+        if (panelFile != MORVGameState::kPanelFile) {
             flow.Remove(MORVGameState::kStateName);
-        auto* state = new MORVGameState(harness->app->GetCamera(), panelFile);
-        if (!flow.AddState(MORVGameState::kStateName, state))
+            state = new MORVGameState(harness->app->GetCamera(), panelFile);
+            if (!flow.AddState(MORVGameState::kStateName, state))
+                return nullptr;
+        }
+        if (!state)
             return nullptr;
         state->RequestRoomChange(roomName, -1.0f, false);
         flow.ChangeStateWithTransition("fade", MORVGameState::kStateName, "", nullptr, nullptr);
