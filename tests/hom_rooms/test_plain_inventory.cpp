@@ -83,7 +83,8 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     ClickItem("rm001_lockbox");
     EXPECT_EQ(Carried(), nullptr);
     EXPECT_EQ(Tooltip(), "LOCKBOX_JAMMED");
-    harness->Frames(40);
+    // The refused key shakes (+30, -30, +30, 0 degrees at 500 degrees a second) before its 0.5 s flight.
+    harness->Frames(90);
     EXPECT_FALSE(Inventory().FindEntry("brasskey")->carried);
 
     // Once the lever is pulled the key opens it: the key is used up and the fuse is found.
