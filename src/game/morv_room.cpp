@@ -34,6 +34,11 @@ MORVRoom::MORVRoom() {
         itemName->SetText(std::string());
 }
 
+void MORVRoom::Unload() {
+    ledger = gallery::LedgerShown{};
+    HOMRoom::Unload();
+}
+
 void MORVRoom::Update(float dt) {
     HOMRoom::Update(dt);
     gallery::UpdateLedger(*this, ledger);
