@@ -6,9 +6,13 @@
 //   and the splash pages, which last as long as the content says (about 4.5 s of the sample's).
 // Startup/InProcess: the entry point's steps in this process, from the window handler to the first
 //   presented frame of the first state, without the splash pages.
+// Startup/FirstRoomFrame: as InProcess, on to the first presented frame of the story's first room for a
+//   new profile: the menu settles, a profile is made and the menu's start button runs its own handler.
 // IdleFrame: one tick of the main menu, once the fade into it has ended. cpu_time is this thread's; the
-// ProcessCpu variant adds the
-//   renderer's and the audio mixer's threads. Real time includes the loop's 1 ms sleep.
+//   ProcessCpu variant adds the renderer's and the audio mixer's threads. Real time includes the loop's
+//   1 ms sleep.
+// IdleFrame/FirstRoom: one tick of the first room once its entry has ended, measured as IdleFrame is; the
+//   two are meant to be read side by side.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,6 +32,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/framework_reset.h"
 #include "app/game_rms.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
@@ -36,8 +41,13 @@
 #include "game/morv_sys_opt.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/rooms/hom_game_state.h"
+#include "hom/rooms/hom_room.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 extern char** environ;
 
@@ -135,6 +145,8 @@ BENCHMARK(StartupExecutable)
 // The entry point's order, in this process.
 struct Game {
     bool Start() {
+        // Google Benchmark runs a benchmark's function more than once in the process.
+        harness::ResetFramework();
         std::string error;
         if (!window::SdlHost::StartVideo(error))
             return false;
@@ -170,6 +182,28 @@ struct Game {
             if (!app->Tick())
                 return false;
         return !flow.transitions.IsRunning();
+    }
+    // From the settled menu into the first room for a new profile, until that room's entry has ended and
+    // one frame of it is presented.
+    bool EnterFirstRoom() {
+        HOMGameRMS* store = HOMGameRMS::Instance();
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
+        if (store == nullptr || start == nullptr || !store->AddProfile("bench", "english", ""))
+            return false;
+        start->FireEvent(ui::kEventLmbRelease);
+        gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+        for (int i = 0; i < 2000; ++i) {
+            auto* play = dynamic_cast<HOMGameState*>(flow.current);
+            const bool entered = play && play->GetRoom() && play->GetRoom()->name == "rm001" &&
+                                 play->GetWaitMode() == HOMGameState::kWaitNone &&
+                                 !flow.transitions.IsRunning();
+            if (!app->Tick())
+                return false;
+            if (entered)
+                return true;
+        }
+        return false;
     }
     void Stop() {
         if (app) {
@@ -213,25 +247,34 @@ public:
     fs::path previous;
 };
 
-void StartupInProcess(benchmark::State& state) {
+// Times the game from its window handler to the frame `reach` stops at, each run on a fresh save as a new
+// player's is.
+template <typename Reach> void TimeStartup(benchmark::State& state, Reach reach, const char* failure) {
     if (!HaveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
     InGame scope;
     for (auto _ : state) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(scope.data))
+            fs::remove_all(entry.path());
         Game game;
         const auto start = Clock::now();
-        const bool ok = game.Start() && game.FirstFrame();
+        const bool ok = game.Start() && reach(game);
         const auto end = Clock::now();
         game.Stop();
         if (!ok) {
-            state.SkipWithError("the game did not reach its first frame");
+            state.SkipWithError(failure);
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     SDL_Quit();
+}
+
+void StartupInProcess(benchmark::State& state) {
+    TimeStartup(
+        state, [](Game& game) { return game.FirstFrame(); }, "the game did not reach its first frame");
 }
 BENCHMARK(StartupInProcess)
     ->Name("Startup/InProcess")
@@ -239,15 +282,28 @@ BENCHMARK(StartupInProcess)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-void IdleFrame(benchmark::State& state) {
+void StartupFirstRoom(benchmark::State& state) {
+    TimeStartup(
+        state, [](Game& game) { return game.FirstFrame() && game.Settle() && game.EnterFirstRoom(); },
+        "the game did not reach its first room");
+}
+BENCHMARK(StartupFirstRoom)
+    ->Name("Startup/FirstRoomFrame")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Ticks an idle screen: the settled main menu, or the first room for a new profile.
+void IdleTicks(benchmark::State& state, bool inRoom) {
     if (!HaveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
     InGame scope;
     Game game;
-    if (!game.Start() || !game.FirstFrame() || !game.Settle()) {
-        state.SkipWithError("the game did not reach its main menu");
+    if (!game.Start() || !game.FirstFrame() || !game.Settle() || (inRoom && !game.EnterFirstRoom())) {
+        state.SkipWithError(inRoom ? "the game did not reach its first room"
+                                   : "the game did not reach its main menu");
         game.Stop();
         return;
     }
@@ -256,9 +312,23 @@ void IdleFrame(benchmark::State& state) {
     game.Stop();
     SDL_Quit();
 }
+
+void IdleFrame(benchmark::State& state) {
+    IdleTicks(state, false);
+}
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(IdleFrame)
     ->Name("IdleFrame/ProcessCpu")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime();
+
+void IdleRoomFrame(benchmark::State& state) {
+    IdleTicks(state, true);
+}
+BENCHMARK(IdleRoomFrame)->Name("IdleFrame/FirstRoom")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(IdleRoomFrame)
+    ->Name("IdleFrame/FirstRoom/ProcessCpu")
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)
     ->MeasureProcessCPUTime();

@@ -172,6 +172,8 @@ Actions = {
     { Name = "open_lp29", Action = "START_MINIGAME", Var1 = "lp29" },
     { Name = "open_lp30", Action = "START_MINIGAME", Var1 = "lp30" },
     { Name = "open_lp31", Action = "START_MINIGAME", Var1 = "lp31" },
+    { Name = "open_lp37", Action = "START_MINIGAME", Var1 = "lp37" },
+    { Name = "open_lp38", Action = "START_MINIGAME", Var1 = "lp38" },
     -- The van's exchange puzzles; the pantry shelf's jars are put back in the wrong order as it loads.
     { Name = "open_lp20", Action = "START_MINIGAME", Var1 = "lp20" },
     { Name = "open_lp21", Action = "START_MINIGAME", Var1 = "lp21" },
@@ -197,6 +199,7 @@ Actions = {
     { Name = "open_lp14", Action = "START_MINIGAME", Var1 = "lp14" },
     -- The picking and sliding puzzles' parcels.
     { Name = "open_lp15", Action = "START_MINIGAME", Var1 = "lp15" },
+    { Name = "open_lp16", Action = "START_MINIGAME", Var1 = "lp16" },
     { Name = "open_lp26", Action = "START_MINIGAME", Var1 = "lp26" },
     { Name = "open_lp27", Action = "START_MINIGAME", Var1 = "lp27" },
     { Name = "open_lp28", Action = "START_MINIGAME", Var1 = "lp28" },

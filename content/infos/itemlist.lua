@@ -134,6 +134,11 @@ ItemList = {
     { Name = "lp31", Item = "lp31_half2", CustomData = "Round[1]" },
     { Name = "lp31", Item = "lp31_road", CustomData = "Round[2]" },
     { Name = "lp31", Item = "lp31_rail", CustomData = "Round[2]" },
+    -- lp37: one map per round, its CustomData the round's layout; lp38: the stamp's blank and inked prints.
+    { Name = "lp37", Item = "lp37_map1", CustomData = "lp37_route1" },
+    { Name = "lp37", Item = "lp37_map2", CustomData = "lp37_route2" },
+    { Name = "lp38", Item = "lp38_blank", CustomData = "from" },
+    { Name = "lp38", Item = "lp38_inked", CustomData = "to" },
     -- lp20: the poster's rows; lp21: the buttons' trays; lp22: the stamps (one group, each its own suffix);
     -- lp23: the labels and the levers that trade them; lp24: the jars in their places' order.
     { Name = "lp20", Item = "lp20_tile001", CustomData = "top" },
@@ -172,6 +177,15 @@ ItemList = {
     { Name = "lp15", Item = "lp15_peg" },
     { Name = "lp15", Item = "lp15_thimble", IsStatic = true },
     { Name = "lp15", Item = "lp15_marble" },
+    -- lp16: the two clock levers in order (the left one first), each with the parts that must stand right
+    -- when it is pulled; the bell lever stops nothing. The hands and the pendulum are the timer parts.
+    { Name = "lp16", Item = "lp16_lever_a", IsStatic = true, CustomData = "1", Params = "UseTimer['lp16_hand_a']" },
+    { Name = "lp16", Item = "lp16_lever_b", IsStatic = true, CustomData = "2",
+      Params = "UseTimer['lp16_hand_b, lp16_pendulum']" },
+    { Name = "lp16", Item = "lp16_lever_bell" },
+    { Name = "lp16", Item = "lp16_hand_a", Params = "Timer['rotate']|Angle1[330]|Angle2[30]|Time[4]" },
+    { Name = "lp16", Item = "lp16_hand_b", Params = "Timer['rotate']|Angle1[320]|Angle2[40]|Time[3]" },
+    { Name = "lp16", Item = "lp16_pendulum", Params = "Timer['video']|Frame1[11]|Frame2[19]" },
     { Name = "lp26", Item = "lp26_tile001" },
     { Name = "lp26", Item = "lp26_tile002" },
     { Name = "lp26", Item = "lp26_tile003" },

@@ -323,7 +323,8 @@ Items = {
     { Name = "rm049_lp19", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp19" },
     { Name = "rm049_lp25", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp25" },
     { Name = "rm049_lp39", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp39" },
-    -- The van's map puzzles (lp29-lp31): their pieces, outlines, ways out and parcels.
+    -- The van's map and drawing puzzles (lp29-lp31, lp37, lp38): their pieces, pictures, ways out and
+    -- parcels.
     { Name = "lp29_piece001", IsVisible = true, IsActive = true },
     { Name = "lp29_piece002", IsVisible = true, IsActive = true },
     { Name = "lp29_piece003", IsVisible = true, IsActive = true },
@@ -343,6 +344,14 @@ Items = {
     { Name = "rm049_lp29", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp29" },
     { Name = "rm049_lp30", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp30" },
     { Name = "rm049_lp31", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp31" },
+    { Name = "lp37_map1", IsVisible = true, IsActive = true },
+    { Name = "lp37_map2", IsVisible = true, IsActive = true },
+    { Name = "lp38_blank", IsVisible = true, IsActive = true },
+    { Name = "lp38_inked", IsVisible = false, IsActive = true },
+    { Name = "lp37_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "lp38_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "rm049_lp37", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp37" },
+    { Name = "rm049_lp38", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp38" },
     -- The van's exchange puzzles (lp20-lp24): their pieces and ways out.
     { Name = "lp20_tile001", IsVisible = true, IsActive = true },
     { Name = "lp20_tile002", IsVisible = true, IsActive = true },
@@ -395,7 +404,8 @@ Items = {
     { Name = "rm048_lp12", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp12" },
     { Name = "rm048_lp13", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp13" },
     { Name = "rm048_lp14", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp14" },
-    -- The picking and sliding puzzles (lp15, lp26): their things, tiles and ways out, and their parcels.
+    -- The picking, timing, sliding and layer puzzles (lp15, lp16, lp26-lp28): their things, tiles and ways
+    -- out, and their parcels.
     { Name = "lp15_key", IsVisible = true, IsActive = true, SelectedFX = "outline" },
     { Name = "lp15_spoon", IsVisible = true, IsActive = true, SelectedFX = "outline" },
     { Name = "lp15_bell", IsVisible = true, IsActive = true, SelectedFX = "outline" },
@@ -403,6 +413,13 @@ Items = {
     { Name = "lp15_thimble", IsVisible = true, IsActive = true, SelectedFX = "outline" },
     { Name = "lp15_marble", IsVisible = true, IsActive = true, SelectedFX = "outline" },
     { Name = "lp15_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "lp16_hand_a", IsVisible = true, IsActive = true },
+    { Name = "lp16_hand_b", IsVisible = true, IsActive = true },
+    { Name = "lp16_pendulum", IsVisible = true, IsActive = true },
+    { Name = "lp16_lever_a", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp16_lever_b", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp16_lever_bell", IsVisible = true, IsActive = true, SelectedFX = "outline" },
+    { Name = "lp16_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "lp26_tile001", IsVisible = true, IsActive = true },
     { Name = "lp26_tile002", IsVisible = true, IsActive = true },
     { Name = "lp26_tile003", IsVisible = true, IsActive = true },
@@ -434,6 +451,7 @@ Items = {
     { Name = "lp28_town2", IsVisible = true, IsActive = true, SelectedFX = "outline" },
     { Name = "lp28_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "rm048_lp15", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp15" },
+    { Name = "rm048_lp16", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp16" },
     { Name = "rm049_lp26", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp26" },
     { Name = "rm049_lp27", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp27" },
     { Name = "rm049_lp28", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp28" },

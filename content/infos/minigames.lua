@@ -123,6 +123,14 @@ Minigames = {
     { Name = "lp31", Type = "multiround_jigsaw", Room = "lp31", Layout = "lp31", UIType = "ui_generic",
       UIPanel = "minigame_panel", ItemList = "lp31", Parameters = "SortOnTop[1]", ExitItem = "lp31_exit",
       FastSkip = true, CompletedKeyword = "lp_lp31_done", CompletionKeyword = "lp_lp31_done" },
+    -- The drawing puzzles: two routes traced in turn (a scribble away from the route is wiped), and the
+    -- stamp inked by dabs of the pen inside its print.
+    { Name = "lp37", Type = "traceline", Room = "lp37", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ItemList = "lp37", CustomData = "lp37/pen.png", Parameters = "CorrectRatio[0.9], WrongRatio[0.5]",
+      ExitItem = "lp37_exit", FastSkip = true, CompletedKeyword = "lp_lp37_done", CompletionKeyword = "lp_lp37_done" },
+    { Name = "lp38", Type = "inkblot", Room = "lp38", Layout = "lp38", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp38", CustomData = "lp38/blot.png", ExitItem = "lp38_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp38_done", CompletionKeyword = "lp_lp38_done" },
     -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
     -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
     -- pantry shelf has them.
@@ -141,13 +149,17 @@ Minigames = {
     { Name = "lp24", Type = "initswap", Room = "lp24", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp24", ExitItem = "lp24_exit", FastSkip = true, CompletedKeyword = "lp_lp24_done",
       CompletionKeyword = "lp_lp24_done" },
-    -- The picking, sliding and layer puzzles: the tray's three brass things, picked in any order (its
-    -- messages in the message box); the canal picture slid back together round a hole left by a random
+    -- The picking, timing, sliding and layer puzzles: the tray's three brass things, picked in any order (its
+    -- messages in the message box); the clock levers pulled in order while the hands point to twelve (and
+    -- the pendulum swings through the middle); the canal picture slid back together round a hole left by a random
     -- tile; the sticker shelves slid until every town's column has come off; the postcards brought to the
     -- front until each view's cards lie together.
     { Name = "lp15", Type = "selection", Room = "lp15", UIType = "ui_simonsays", UIPanel = "minigame_panel",
       ItemList = "lp15", ItemC = 3, ExitItem = "lp15_exit", FastSkip = true, CompletedKeyword = "lp_lp15_done",
       CompletionKeyword = "lp_lp15_done" },
+    { Name = "lp16", Type = "timer", Room = "lp16", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      ItemList = "lp16", ItemC = 2, Parameters = "Ordered[1]", ExitItem = "lp16_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp16_done", CompletionKeyword = "lp_lp16_done" },
     { Name = "lp26", Type = "pictureslide", Room = "lp26", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp26", Parameters = "RandomHole[1]", ExitItem = "lp26_exit", FastSkip = true,
       CompletedKeyword = "lp_lp26_done", CompletionKeyword = "lp_lp26_done" },

@@ -44,6 +44,8 @@ Room = {
     { Name = "lp29", File = "lp29/lp29.lua" },
     { Name = "lp30", File = "lp30/lp30.lua" },
     { Name = "lp31", File = "lp31/lp31.lua" },
+    { Name = "lp37", File = "lp37/lp37.lua" },
+    { Name = "lp38", File = "lp38/lp38.lua" },
     -- The van's exchange puzzles.
     { Name = "lp20", File = "lp20/lp20.lua" },
     { Name = "lp21", File = "lp21/lp21.lua" },
@@ -52,6 +54,7 @@ Room = {
     { Name = "lp24", File = "lp24/lp24.lua", OnLoad = "lp24_arrange" },
     -- The picking and sliding puzzles.
     { Name = "lp15", File = "lp15/lp15.lua" },
+    { Name = "lp16", File = "lp16/lp16.lua" },
     { Name = "lp26", File = "lp26/lp26.lua" },
     { Name = "lp27", File = "lp27/lp27.lua" },
     { Name = "lp28", File = "lp28/lp28.lua" },

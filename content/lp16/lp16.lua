@@ -17,8 +17,8 @@ Layers = {
       ImageWidth = 100, ImageHeight = 90, LayerID = 40 },
     { Name = "lp16_lever_b", Image = "lever_b.png", X = 674, Y = 560, Width = 100, Height = 90,
       ImageWidth = 100, ImageHeight = 90, LayerID = 40 },
-    { Name = "lp16_lever_bell", Image = "lever_bell.png", X = 462, Y = 590, Width = 100, Height = 90,
+    { Name = "lp16_lever_bell", Image = "lever_bell.png", X = 462, Y = 560, Width = 100, Height = 90,
       ImageWidth = 100, ImageHeight = 90, LayerID = 40 },
-    { Name = "lp16_exit", Image = "exit_down.png", X = 20, Y = 620, Width = 100, Height = 60,
+    { Name = "lp16_exit", Image = "exit_down.png", X = 20, Y = 520, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

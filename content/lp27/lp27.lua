@@ -29,6 +29,6 @@ Layers = {
       ImageWidth = 100, ImageHeight = 100, LayerID = 40 },
     { Name = "lp27_r2c3", Image = "rye.png", X = 612, Y = 420, Width = 100, Height = 100,
       ImageWidth = 100, ImageHeight = 100, LayerID = 40 },
-    { Name = "lp27_exit", Image = "exit_down.png", X = 20, Y = 620, Width = 100, Height = 60,
+    { Name = "lp27_exit", Image = "exit_down.png", X = 20, Y = 520, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

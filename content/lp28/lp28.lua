@@ -17,6 +17,6 @@ Layers = {
       ImageWidth = 180, ImageHeight = 240, LayerID = 44 },
     { Name = "lp28_town2", Image = "town2.png", X = 722, Y = 250, Width = 180, Height = 240,
       ImageWidth = 180, ImageHeight = 240, LayerID = 45 },
-    { Name = "lp28_exit", Image = "exit_down.png", X = 20, Y = 620, Width = 100, Height = 60,
+    { Name = "lp28_exit", Image = "exit_down.png", X = 20, Y = 520, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the van's map puzzles' pictures: the torn county map (lp29), the sea chart with its island and
-# compass (lp30) and the moor map laid in two rounds (lp31), each on a desk with the way out:
-# make_maps.sh <content folder>.
+# compass (lp30), the moor map laid in two rounds (lp31), the two routes to trace (lp37) and the stamp to
+# ink (lp38), each on a desk with the way out: make_maps.sh <content folder>.
 set -eu
 out=${1:?usage: make_maps.sh <content folder>}
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
@@ -13,7 +13,7 @@ desk() { # folder, then drawing arguments over the desk
     im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
         -draw "polygon 10,10 90,10 50,52" "PNG32:$dir/exit_down.png"
 }
-for n in 29 30 31; do mkdir -p "$out/lp$n"; done
+for n in 29 30 31 37 38; do mkdir -p "$out/lp$n"; done
 
 # --- lp29: a county map torn in four; each quarter may lie turned.
 d="$out/lp29"
@@ -64,3 +64,34 @@ im -size 220x34 xc:'#E9D8A6' -stroke '#3A2A14' -strokewidth 2 -fill none -draw "
     -stroke '#1F1F1F' -strokewidth 3 -draw "line 10,17 210,17" \
     -draw "line 20,9 20,25" -draw "line 50,9 50,25" -draw "line 80,9 80,25" -draw "line 110,9 110,25" \
     -draw "line 140,9 140,25" -draw "line 170,9 170,25" -draw "line 200,9 200,25" "PNG32:$d/rail.png"
+
+# --- lp37: two county maps, each with a route of three straight legs to trace (as the layouts' paths).
+d="$out/lp37"
+desk "$d"
+route() { # file, then the route's corners in room pixels (the map lies at 212,134)
+    file=$1
+    shift
+    pts=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        pts="$pts $((x - 212)),$((y - 134))"
+    done
+    im -size 600x500 xc:'#E9D8A6' -fill '#9DBB7A' -draw "polygon 0,380 160,300 330,360 600,280 600,500 0,500" \
+        -fill '#7FA7C9' -draw "ellipse 470,110 90,50 0,360" \
+        -stroke '#8E2B22' -strokewidth 3 -fill none -draw "stroke-dasharray 10 8 polyline$pts" \
+        -stroke '#3A2A14' -strokewidth 4 -fill none -draw "rectangle 2,2 597,497" "PNG32:$d/$file.png"
+}
+route map1 300,600 420,420 600,380 720,220
+route map2 300,250 500,330 560,520 760,560
+im -size 10x10 xc:none -fill '#1F2A44' -draw "circle 5,5 5,1" "PNG32:$d/pen.png"
+
+# --- lp38: a rubber stamp's print, blank and inked, and the blot the pen drops.
+d="$out/lp38"
+desk "$d" -fill '#F1E9D2' -draw "rectangle 392,264 632,504"
+im -size 240x240 xc:'#F1E9D2' -stroke '#B8A57A' -strokewidth 2 -fill none -draw "circle 120,120 120,24" \
+    "PNG32:$d/blank.png"
+im -size 240x240 xc:'#F1E9D2' -stroke '#1F3A6E' -strokewidth 8 -fill none -draw "circle 120,120 120,24" \
+    -fill '#1F3A6E' -stroke none -font "$serif" -pointsize 30 -gravity center -annotate +0-10 'BRINDLE' \
+    -pointsize 18 -annotate +0+24 'CROSS' "PNG32:$d/inked.png"
+im -size 48x48 xc:none -fill '#1F3A6E' -draw "circle 24,24 24,4" "PNG32:$d/blot.png"

@@ -50,7 +50,9 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm048_lp14", Image = "parcel_lp14.png", X = 160, Y = 450, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
-    -- The picking puzzle's parcel.
+    -- The picking and timing puzzles' parcels.
     { Name = "rm048_lp15", Image = "parcel_lp15.png", X = 270, Y = 450, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp16", Image = "parcel_lp16.png", X = 380, Y = 450, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 }

@@ -17,12 +17,16 @@ Layers = {
     { Name = "rm049_lp39", Image = "parcel_lp39.png", X = 850, Y = 500, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 
-    -- The van's map puzzles.
+    -- The van's map and drawing puzzles.
     { Name = "rm049_lp29", Image = "parcel_lp29.png", X = 490, Y = 320, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp30", Image = "parcel_lp30.png", X = 610, Y = 320, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp31", Image = "parcel_lp31.png", X = 730, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp37", Image = "parcel_lp37.png", X = 610, Y = 500, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp38", Image = "parcel_lp38.png", X = 730, Y = 500, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 
     -- The van's exchange puzzles.

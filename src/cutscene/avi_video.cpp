@@ -36,9 +36,12 @@ bool AviVideo::Load() {
 
 void AviVideo::Tick(float) {
     auto* avi = dynamic_cast<AVI*>(clip);
-    if (!playing || !avi || frame >= lastFrame)
+    if (!playing || !avi || (frame >= lastFrame && !looping))
         return;
-    frame = avi->Update() ? lastFrame : avi->GetFrameIndex();
+    // A looping clip starts over from its first frame; any other holds its last.
+    avi->SetLooping(looping);
+    const bool ended = avi->Update();
+    frame = ended && !looping ? lastFrame : avi->GetFrameIndex();
 }
 
 void AviVideo::Render(const math::Vec2& offset, float scale) {
@@ -46,9 +49,10 @@ void AviVideo::Render(const math::Vec2& offset, float scale) {
     Graphics* graphics = Graphics::Instance();
     if (!avi || !avi->IsTextureReady() || !graphics)
         return;
-    const math::Vec2 size{float(avi->GetWidth()) * screen::values.inverseWidth,
-                          float(avi->GetHeight()) * screen::values.inverseHeight};
-    const math::Vec2 pos = (math::Vec2(0.5f, 0.5f) - size * 0.5f - offset) * scale;
+    const math::Vec2 size = placed ? placeSize
+                                   : math::Vec2{float(avi->GetWidth()) * screen::values.inverseWidth,
+                                                float(avi->GetHeight()) * screen::values.inverseHeight};
+    const math::Vec2 pos = ((placed ? placePos : math::Vec2(0.5f, 0.5f) - size * 0.5f) - offset) * scale;
     gfx::Vertex* vertices = gfx::ScratchVertices();
     gfx::BuildQuad(pos, size * scale, {0.0f, 0.0f}, {1.0f, 1.0f}, 0xFFFFFFFFu, vertices);
     graphics->SetTexture(0, clip);
@@ -57,6 +61,8 @@ void AviVideo::Render(const math::Vec2& offset, float scale) {
 
 void AviVideo::Rewind() {
     Video::Rewind();
+    // A clip handed out again shows where its new user places it.
+    placed = false;
     if (auto* avi = dynamic_cast<AVI*>(clip))
         avi->SetFrameIndex(0);
 }

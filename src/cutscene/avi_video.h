@@ -22,9 +22,19 @@ public:
     void Tick(float dt) override;
     void Render(const math::Vec2& offset, float scale) override;
     void Rewind() override;
+    // Where the clip shows (a room's video item); without a place it is centred on the screen at its own
+    // size.
+    void SetPlacement(const math::Vec2& pos, const math::Vec2& size) {
+        placed = true;
+        placePos = pos;
+        placeSize = size;
+    }
 
 private:
     Image* clip = nullptr;
+    bool placed = false;
+    math::Vec2 placePos{0.0f, 0.0f};
+    math::Vec2 placeSize{0.0f, 0.0f};
 };
 
 } // namespace cutscene

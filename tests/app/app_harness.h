@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/framework_reset.h"
 #include "app/game_application.h"
 #include "app/game_rms.h"
 #include "app/window_handler_win32.h"
@@ -53,30 +54,6 @@
 namespace harness {
 
 namespace fs = std::filesystem;
-
-// Everything the framework keeps for the whole process; a test that leaves any of it behind would
-// change the next test's game.
-inline void ResetFramework() {
-    hom::ResetDataTablesForTests();
-    HOMProfileData::ResetForTests();
-    hom::HOMRoomPool::ResetForTests();
-    hom::HOMPopupManager::ResetForTests();
-    hom::HOMCursorManager::ResetForTests();
-    hom::HOMDragItem::ResetForTests();
-    hom::HOMItemTransitionManager::ResetForTests();
-    hom::HOMMinigameSaveData::ResetForTests();
-    hom::HOMAudioManager::ResetForTests();
-    hom::HOMRoomAssets::ResetForTests();
-    hom::HOMEffectManager::ResetForTests();
-    hom::HOMRewardPopup::ResetForTests();
-    hom::HOMStoryPlayer::ResetForTests();
-    MORVGameUI::ResetForTests();
-    MORVPausePanel::ResetForTests();
-    MORVPromptIcon::ResetForTests();
-    MORVStrategyUI::ResetForTests();
-    ResetCheatPanelsForTests();
-    hom::HOMHelpUI::ResetForTests();
-}
 
 class AppHarness {
 public:

@@ -1,8 +1,8 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
-// timer, slide and layer kinds: byte 0 picks the kind (a name the kind registry does not know yet is
-// skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation, the layout, the rounds and the
-// count; then the text up to the first zero byte gives the item-list entries one per line
+// timer, slide, layer and drawing kinds: byte 0 picks the kind (a name the kind registry does not know yet
+// is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation, the layout, the rounds and
+// the count; then the text up to the first zero byte gives the item-list entries one per line
 // ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2 only, t/v/k a
 // turning, video or unknown timer part, u an entry using timer parts), and the text after it the record's
 // CustomData. The game is made through the kind registry on a fixture room whose items partly stand on
@@ -42,12 +42,17 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               // The jigsaw games.
                               "jigsaw", "ordered_jigsaw", "multiround_jigsaw",
                               // Selection and timer, slide and layer games.
-                              "selection", "timer", "pictureslide", "vertmatchslide", "layergroup"};
+                              "selection", "timer", "pictureslide", "vertmatchslide", "layergroup",
+                              // The drawing games.
+                              "traceline", "inkblot"};
 
-// The jigsaw games' own switches, on the same bits as the shared ones.
+// The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",
                                      "EnableDragReturn[1]", "ConstrainDragReturn[1]", "RotateAngles[3]",
                                      "RotateAngles[8]",     "RotateAngles[-2]"};
+const char* const kDrawParams[] = {"CorrectRatio[0.3]", "WrongRatio[0.5]", "DrawCount[2]",
+                                   "CorrectRatio[1]",   "MinTime[0]",      "MaxScale[-3]",
+                                   "ScaleVariance[2]",  "DrawFX[1]"};
 
 // Switched on by the bits of bytes 1 and 2; kinds read the ones they know.
 const char* const kParams[] = {"EnableRotate[4]",     "DragItems[1]",           "LockCorrect[1]",
@@ -78,6 +83,8 @@ constexpr const char* kLayout = R"(Waypoints = {
     { UID = 5, Pos = { 0.5, 0.5 }, Type = 0, Rot = 90 },
 }
 Links = { { LinkFrom = 1, LinkTo = 2 } }
+Paths = { { 1, 3, 5 }, { 2, 4 } }
+Volumes = { { From = { 0.1, 0.1 }, To = { 0.6, 0.7 } } }
 )";
 
 hom::HOMSysOpt* Setup() {
@@ -258,11 +265,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             params += (params.empty() ? "" : "|") + std::string(kParams[bit]);
         }
     }
-    if (std::string_view(kind).find("jigsaw") != std::string_view::npos) {
-        for (size_t bit = 0; bit < std::size(kJigsawParams); ++bit) {
-            if (bits & (1u << bit)) {
-                params += (params.empty() ? "" : "|") + std::string(kJigsawParams[bit]);
-            }
+    const bool jigsaw = std::string_view(kind).find("jigsaw") != std::string_view::npos;
+    const bool drawing = std::string_view(kind) == "traceline" || std::string_view(kind) == "inkblot";
+    for (size_t bit = 0; bit < 8 && (jigsaw || drawing); ++bit) {
+        if (bits & (1u << bit)) {
+            params +=
+                (params.empty() ? "" : "|") + std::string(jigsaw ? kJigsawParams[bit] : kDrawParams[bit]);
         }
     }
     if (std::string_view(kind) == "selection" || std::string_view(kind) == "timer" ||

@@ -1,6 +1,6 @@
-// The gallery's picking, sliding and layer parcels as a player meets them: each parcel clicked in its room,
-// its puzzle played to the end by the mouse from where the pieces lie (the shuffles use rand, so each test
-// reads what it was dealt), the wrong move shown, and the parcel's keyword set when it closes.
+// The gallery's picking, timing, sliding and layer parcels as a player meets them: each parcel clicked in its
+// room, its puzzle played to the end by the mouse from where the pieces lie (the shuffles use rand, so each
+// test reads what it was dealt), the wrong move shown, and the parcel's keyword set when it closes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,10 +16,12 @@
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
 #include "hom/minigame/hom_minigame_selection_kind.h"
+#include "hom/minigame/hom_minigame_timer.h"
 #include "hom/minigame/hom_minigame_vertmatchslide.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_video_item.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -356,6 +358,77 @@ TEST_F(SelectSlidePlay, ThePostcardsAreBroughtForwardUntilEachViewLiesTogether) 
     }
     EXPECT_TRUE(cards->done);
     ExpectClosedAndReturned("lp28");
+}
+
+TEST_F(SelectSlidePlay, TheClockLeversArePulledWhileTheHandsPointToTwelve) {
+    auto* clocks = OpenParcel<hom::HOMMinigameTimer>("rm048", "lp16");
+    ASSERT_NE(clocks, nullptr);
+    AnswerWhenShown();
+    ASSERT_EQ(clocks->parts.size(), 3u);
+    ASSERT_EQ(clocks->entries.size(), 3u);
+    ASSERT_EQ(clocks->correctSet.size(), 2u);
+    auto* left = static_cast<hom::HOMTimerEntry*>(clocks->correctSet[0]);
+    auto* right = static_cast<hom::HOMTimerEntry*>(clocks->correctSet[1]);
+    ASSERT_EQ(left->item->name, "lp16_lever_a");
+    ASSERT_EQ(right->item->name, "lp16_lever_b");
+    ASSERT_EQ(left->parts.size(), 1u);
+    ASSERT_EQ(right->parts.size(), 2u);
+    hom::HOMItem* handA = left->parts[0]->item;
+    hom::HOMItem* handB = right->parts[0]->item;
+    auto* pendulum = dynamic_cast<hom::HOMVideoItem*>(right->parts[1]->item);
+    ASSERT_NE(pendulum, nullptr);
+    // The pendulum's clip plays in its window, frame after frame, and the hands turn.
+    std::set<int> frames;
+    const float turnedFrom = handA->rotation;
+    for (int i = 0; i < 60; ++i) {
+        frames.insert(pendulum->GetFrame());
+        harness->Frames(1);
+    }
+    EXPECT_GT(frames.size(), 5u);
+    EXPECT_NE(handA->rotation, turnedFrom);
+    // The bell lever stops nothing: the round ends with the wrong message.
+    hom::HOMItem* bell = clocks->room->items.FindByName("lp16_lever_bell");
+    ASSERT_NE(bell, nullptr);
+    Click(Middle(bell));
+    EXPECT_TRUE(clocks->roundOver || !clocks->message.empty());
+    AnswerWhenShown();
+    EXPECT_TRUE(Seen("TIMER_WRONG_MSG", "Not now. Everything runs again."));
+    // Each lever once its parts stand where they must, with a few frames to spare for the click.
+    auto inWindow = [](float rotation, float from, float to) {
+        return from <= to ? rotation >= from && rotation <= to : rotation >= from || rotation <= to;
+    };
+    for (int i = 0; i < 900 && !clocks->IsSelected(left); ++i) {
+        if (!PromptShown() && clocks->message.empty() && inWindow(handA->rotation, 331.0f, 20.0f)) {
+            Click(Middle(left->item));
+            continue;
+        }
+        AnswerPrompt();
+        harness->Frames(1);
+    }
+    ASSERT_TRUE(clocks->IsSelected(left));
+    EXPECT_FALSE(left->parts[0]->running);
+    EXPECT_TRUE(right->parts[0]->running);
+    for (int i = 0; i < 2400 && !clocks->done; ++i) {
+        if (!PromptShown() && clocks->message.empty() && inWindow(handB->rotation, 321.0f, 28.0f) &&
+            pendulum->GetFrame() >= 11 && pendulum->GetFrame() <= 17) {
+            Click(Middle(right->item));
+            continue;
+        }
+        AnswerPrompt();
+        harness->Frames(1);
+    }
+    EXPECT_TRUE(clocks->done);
+    // The pendulum holds where it was caught.
+    const int caught = pendulum->GetFrame();
+    harness->Frames(10);
+    if (!clocks->room->items.FindByName("lp16_pendulum")) {
+        ADD_FAILURE() << "the pendulum left";
+    } else {
+        EXPECT_EQ(pendulum->GetFrame(), caught);
+    }
+    ExpectClosedAndReturned("lp16");
+    EXPECT_TRUE(Seen("TIMER_START_MSG", "Click each thing when it stands right."));
+    EXPECT_TRUE(Seen("TIMER_WIN_MSG", "Perfect timing!"));
 }
 
 } // namespace

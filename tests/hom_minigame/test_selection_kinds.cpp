@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cutscene/video.h"
+#include "cutscene/video_cache.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
@@ -416,6 +417,39 @@ TEST_F(TimerKindTest, AVideoPartCountsItsFramesAndPausesTheVideo) {
     EXPECT_FALSE(plain->IsCorrect());
     EXPECT_EQ(hom::HOMTimerPartFactory::Instance().Create("spin", &row, item), nullptr);
     item->video = nullptr;
+}
+
+TEST_F(TimerKindTest, AVideoItemNamingAClipPlaysThatClipInALoop) {
+    std::vector<std::string> loaded;
+    static std::vector<std::string>* paths = nullptr;
+    paths = &loaded;
+    cutscene::VideoCache::Instance().SetFactory([](const std::string& path) {
+        paths->push_back(path);
+        return std::make_unique<cutscene::Video>(path);
+    });
+    struct Case {
+        const char* image;
+        const char* path;
+        bool looping;
+    };
+    const Case cases[] = {{"lp16/pendulum.avi", "lp16/pendulum.avi", true},
+                          {"clips/Swing.AVI", "clips/Swing.AVI", true},
+                          {"strip", "cutscenes/strip.lua", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        loaded.clear();
+        auto* item = new hom::HOMVideoItem(room.get());
+        item->Init(std::string("clip_") + c.image, c.image, 0, 0, 160, 120, 40, "");
+        room->items.Add(item);
+        item->visible = true;
+        item->Update(0.1f);
+        EXPECT_EQ(loaded, std::vector<std::string>{c.path});
+        ASSERT_NE(item->video, nullptr);
+        EXPECT_EQ(item->video->IsLooping(), c.looping);
+    }
+    games.clear();
+    room.reset();
+    cutscene::VideoCache::ResetForTests();
 }
 
 } // namespace

@@ -174,6 +174,12 @@ void HOMItemAnimCombo::RenderFront(const math::Vec2& offset, float zoom) {
     }
 }
 
+void HOMItemAnimCombo::OnLayoutChanged() {
+    for (HOMMinigameItemAnim* child : children) {
+        child->OnLayoutChanged();
+    }
+}
+
 template <typename F> bool HOMItemAnimCombo::Offer(F&& ask) {
     for (size_t i = children.size(); i-- > 0;) {
         if (ask(children[i])) {
@@ -290,6 +296,17 @@ void HOMItemAnimMove::Start() {
 void HOMItemAnimMove::Stop() {
     records.clear();
     freeWaypoints.clear();
+}
+
+void HOMItemAnimMove::OnLayoutChanged() {
+    // The old layout's waypoints are deleted with it; the wandering goes on over the new one's.
+    freeWaypoints.clear();
+    for (const auto& record : records) {
+        record->waypoint = nullptr;
+    }
+    if (game != nullptr && game->layout) {
+        game->layout->GetWaypoints(freeWaypoints, 0);
+    }
 }
 
 HOMItemAnimMove::Record* HOMItemAnimMove::Find(HOMItem* item) const {

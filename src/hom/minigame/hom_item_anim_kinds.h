@@ -94,6 +94,7 @@ public:
     bool Reserved7(int a, int b, int c, int d, int e, int f, int g) override;
     bool Reserved3(int a, int b, int c) override;
     void ResetItem(HOMItem* item, int flag) override;
+    void OnLayoutChanged() override;
     void SetEffectsEnabled(bool on) override;
     void SetStarted(bool on) override;
     void SetSpareFlag(bool on) override;
@@ -134,6 +135,7 @@ public:
     bool OnItemRemoved(HOMItem* item, int flag, int extra) override;
     bool HideItem(HOMItem* item, int flag) override;
     bool SendItem(HOMItem* item, float x, float y, HOMItem* partner, int waypoint) override;
+    void OnLayoutChanged() override;
     void ResetItem(HOMItem* item, int flag) override;
     virtual void RemoveItem(HOMItem* item);
 

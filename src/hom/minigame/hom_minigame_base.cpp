@@ -492,11 +492,14 @@ void HOMMinigameBase::LoadLayout(const std::string& name) {
         layout.reset();
     }
     auto loaded = std::make_unique<HOMLayout>(room, false);
-    if (!loaded->Load("layouts/" + name + ".lua")) {
+    if (loaded->Load("layouts/" + name + ".lua")) {
+        layout = std::move(loaded);
+    } else {
         ELOG(MSG_WARNING) << "Failed to load layout " << name << " for minigame!!!";
-        return;
     }
-    layout = std::move(loaded);
+    if (itemAnim) {
+        itemAnim->OnLayoutChanged();
+    }
 }
 
 int HOMMinigameBase::PlayEffect(const std::string& suffix, HOMItem* item, const math::Vec2& pos) {

@@ -51,6 +51,8 @@ public:
     virtual bool Reserved7(int, int, int, int, int, int, int) { return false; }
     virtual bool Reserved3(int, int, int) { return false; }
     virtual void ResetItem(HOMItem* /*item*/, int /*flag*/) {}
+    // The game replaced its layout (a new round): whatever was taken from the old one is gone.
+    virtual void OnLayoutChanged() {}
     virtual bool CanReleaseItems() { return true; }
     virtual void SetEffectsEnabled(bool on) { effectsEnabled = on; }
     virtual void SetStarted(bool on) { started = on; }

@@ -14,6 +14,7 @@
 #include "hom/minigame/hom_minigame_ho_pair.h"
 #include "hom/minigame/hom_minigame_ho_slave.h"
 #include "hom/minigame/hom_minigame_initswap.h"
+#include "hom/minigame/hom_minigame_inkblot.h"
 #include "hom/minigame/hom_minigame_jigsaw.h"
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_partswap.h"
@@ -24,6 +25,7 @@
 #include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
 #include "hom/minigame/hom_minigame_timer.h"
+#include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
 #include "hom/minigame/hom_minigame_vertmatchslide.h"
 
@@ -77,6 +79,9 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("jigsaw", &MakeKind<HOMMinigameJigsaw>, false);
     factory.Register("ordered_jigsaw", &MakeKind<HOMMinigameOrderedJigsaw>, false);
     factory.Register("multiround_jigsaw", &MakeKind<HOMMinigameMultiRoundJigsaw>, false);
+    // The drawing games.
+    factory.Register("traceline", &MakeKind<HOMMinigameTraceLine>, false);
+    factory.Register("inkblot", &MakeKind<HOMMinigameInkBlot>, false);
 }
 
 } // namespace hom

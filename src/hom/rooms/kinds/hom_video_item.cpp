@@ -1,5 +1,6 @@
 #include "hom/rooms/kinds/hom_video_item.h"
 
+#include "cutscene/avi_video.h"
 #include "cutscene/video.h"
 #include "cutscene/video_cache.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
@@ -34,14 +35,21 @@ void HOMVideoItem::Update(float dt) {
         cutscene::VideoCache& cache = cutscene::VideoCache::Instance();
         if (video)
             cache.Release(video);
-        video = cache.Acquire("cutscenes/" + name + ".lua");
+        // An AVI name is the clip's own path; it loops, as a room's moving picture does.
+        const bool clip = cutscene::AviVideo::IsAviPath(name);
+        video = cache.Acquire(clip ? name : "cutscenes/" + name + ".lua");
         if (!video)
             return;
+        if (clip)
+            video->SetLooping(true);
     }
     if (!video)
         return;
     if (frozen) {
-        // A frozen item keeps its picture while the video's objects still tick.
+        // A frozen item keeps its picture while the video's objects still tick; a clip's picture is its
+        // own frame, which holds while the clip is not advanced.
+        if (dynamic_cast<cutscene::AviVideo*>(video))
+            return;
         const int frame = video->GetFrame();
         video->Tick(dt);
         video->SetFrame(frame);
@@ -50,9 +58,13 @@ void HOMVideoItem::Update(float dt) {
     }
 }
 
-void HOMVideoItem::RenderImage(const math::Vec2&, const math::Vec2& offset, float zoom) {
-    if (video && !removed && visible)
-        video->Render(offset, zoom);
+void HOMVideoItem::RenderImage(const math::Vec2& itemPosition, const math::Vec2& offset, float zoom) {
+    if (!video || removed || !visible)
+        return;
+    // A clip draws in the item's rectangle.
+    if (auto* clip = dynamic_cast<cutscene::AviVideo*>(video))
+        clip->SetPlacement(itemPosition, size);
+    video->Render(offset, zoom);
 }
 
 bool HOMVideoItem::HitTest(const math::Vec2& point) {

@@ -1,0 +1,47 @@
+#pragma once
+// Puts back the framework objects a game keeps for the whole process, so that a second game started in
+// the same process (a test, a benchmark's next run) begins as the first did.
+#include "game/morv_cheat_panels.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_pause_panel.h"
+#include "game/morv_strategy_ui.h"
+#include "hom/actions/hom_audio_manager.h"
+#include "hom/actions/hom_effects.h"
+#include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_room_services.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_profile_data.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_help_ui.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room_pool.h"
+
+namespace harness {
+
+// Everything the framework keeps for the whole process; a test that leaves any of it behind would
+// change the next test's game.
+inline void ResetFramework() {
+    hom::ResetDataTablesForTests();
+    HOMProfileData::ResetForTests();
+    hom::HOMRoomPool::ResetForTests();
+    hom::HOMPopupManager::ResetForTests();
+    hom::HOMCursorManager::ResetForTests();
+    hom::HOMDragItem::ResetForTests();
+    hom::HOMItemTransitionManager::ResetForTests();
+    hom::HOMMinigameSaveData::ResetForTests();
+    hom::HOMAudioManager::ResetForTests();
+    hom::HOMRoomAssets::ResetForTests();
+    hom::HOMEffectManager::ResetForTests();
+    hom::HOMRewardPopup::ResetForTests();
+    hom::HOMStoryPlayer::ResetForTests();
+    MORVGameUI::ResetForTests();
+    MORVPausePanel::ResetForTests();
+    MORVPromptIcon::ResetForTests();
+    MORVStrategyUI::ResetForTests();
+    ResetCheatPanelsForTests();
+    hom::HOMHelpUI::ResetForTests();
+}
+
+} // namespace harness

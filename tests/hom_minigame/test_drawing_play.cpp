@@ -1,0 +1,156 @@
+// The van's two drawing puzzles as a player meets them: each parcel clicked in the van, the routes traced
+// with the mouse along the legs the round's layout lays out (a scribble away from the route wiped first),
+// the stamp inked by rows of dabs until its print is covered, and the parcel's keyword set at the close.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "foundation/mouse.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_inkblot.h"
+#include "hom/minigame/hom_minigame_traceline.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+
+namespace {
+
+class DrawingPlay : public harness::InGameTest {
+protected:
+    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    hom::HOMMinigameBase* OpenParcel(const std::string& puzzle) {
+        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+        if (van == nullptr || van->name != "rm049") {
+            ADD_FAILURE() << "not in the van";
+            return nullptr;
+        }
+        hom::HOMItem* parcel = van->items.FindByName("rm049_" + puzzle);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << puzzle;
+            return nullptr;
+        }
+        Click(Middle(parcel), 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
+        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
+            ADD_FAILURE() << puzzle << " did not open";
+            return nullptr;
+        }
+        return overlay->GetHolder()->game.get();
+    }
+    // The pointer moved as the player's hand moves it: the drawing reads the window's cursor, which the
+    // headless window keeps apart from the motion events.
+    void MovePen(const math::Vec2& at) {
+        harness->MoveMouse(at.x, at.y);
+        input::Mouse::Instance().SetCursorPosition(at);
+    }
+    // The button held from the first point to the last, the pointer 6 pixels a frame between them.
+    void Stroke(const std::vector<math::Vec2>& corners) {
+        MovePen(corners.front());
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(2);
+        for (size_t i = 0; i + 1 < corners.size(); ++i) {
+            const math::Vec2 a = corners[i];
+            const math::Vec2 b = corners[i + 1];
+            const math::Vec2 d((b.x - a.x) * 1024.0f, (b.y - a.y) * 768.0f);
+            const int steps = std::max(1, int(std::ceil(std::sqrt(d.x * d.x + d.y * d.y) / 6.0f)));
+            for (int s = 1; s <= steps; ++s) {
+                MovePen(a + (b - a) * (float(s) / float(steps)));
+                harness->Frames(1);
+            }
+        }
+        harness->Button(0, false);
+        harness->Frames(3);
+    }
+    static math::Vec2 Px(float x, float y) { return math::Vec2(x / 1024.0f, y / 768.0f); }
+    void ExpectClosedAndReturned(const std::string& puzzle) {
+        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
+            harness->Frames(1);
+        }
+        EXPECT_FALSE(IsOpen(puzzle));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingPlay, BothRoutesAreTracedAlongTheirLegs) {
+    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcel("lp37"));
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(trace->targets.size(), 2u);
+    hom::HOMItem* map1 = trace->targets[0]->item;
+    hom::HOMItem* map2 = trace->targets[1]->item;
+    EXPECT_TRUE(map1->IsVisible());
+    EXPECT_FALSE(map2->IsVisible());
+    // A scribble in the corner, away from every dot: wiped.
+    Stroke({Px(100.0f, 100.0f), Px(100.0f, 300.0f)});
+    EXPECT_TRUE(trace->points.empty());
+    EXPECT_FALSE(trace->drawingDone);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(trace->round, round);
+        ASSERT_NE(trace->layout, nullptr);
+        const auto& paths = trace->layout->GetPathList();
+        ASSERT_EQ(paths.size(), 3u) << "round " << round;
+        EXPECT_GT(trace->dots.size(), 20u);
+        for (const auto& path : paths) {
+            ASSERT_EQ(path->points.size(), 2u);
+            Stroke({path->points[0]->Pos, path->points[1]->Pos});
+        }
+        if (round == 0) {
+            // The next map shows after the round's second.
+            EXPECT_TRUE(trace->IsRoundDelayRunning());
+            harness->Frames(75);
+            EXPECT_FALSE(map1->IsVisible());
+            EXPECT_TRUE(map2->IsVisible());
+        }
+    }
+    // Read only while the overlay is open: the game goes with it.
+    if (IsOpen("lp37"))
+        EXPECT_TRUE(trace->drawingDone);
+    ExpectClosedAndReturned("lp37");
+}
+
+TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
+    auto* ink = dynamic_cast<hom::HOMMinigameInkBlot*>(OpenParcel("lp38"));
+    ASSERT_NE(ink, nullptr);
+    ASSERT_NE(ink->splashItem, nullptr);
+    EXPECT_EQ(ink->splashItem->GetKindName(), "mg_inkblot_vx");
+    hom::HOMItem* blank = ink->room->items.FindByName("lp38_blank");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_TRUE(blank->removed) << "the splash shows the blank print now";
+    ASSERT_GT(ink->initialGridCount, 100);
+    const size_t before = ink->gridPoints.size();
+    // Dabs outside the print leave no ink.
+    Stroke({Px(150.0f, 150.0f), Px(300.0f, 150.0f)});
+    harness->Frames(60);
+    EXPECT_TRUE(ink->points.empty());
+    // Rows of dabs across the print, a short one after each pass to have the grown blots counted. The game
+    // is gone once its overlay has closed: it is read only while the overlay is open.
+    bool done = false;
+    for (int pass = 0; pass < 6 && !done; ++pass) {
+        for (float y = 290.0f + float(pass % 2) * 12.0f; y < 484.0f && IsOpen("lp38"); y += 28.0f) {
+            Stroke({Px(416.0f, y), Px(608.0f, y)});
+        }
+        if (IsOpen("lp38"))
+            harness->Frames(80);
+        if (IsOpen("lp38"))
+            Stroke({Px(500.0f, 380.0f), Px(520.0f, 380.0f)});
+        if (!IsOpen("lp38")) {
+            done = true;
+            break;
+        }
+        EXPECT_LT(ink->gridPoints.size(), before) << "pass " << pass;
+        done = ink->drawingDone;
+    }
+    EXPECT_TRUE(done);
+    ExpectClosedAndReturned("lp38");
+}
