@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(harness->Start());
     }
     void Click(math::Vec2 at) { InGameTest::Click(at, 0, 1); }
-    // The item's centre on screen, the wide platform scrolled to show it at x (the gears lie as low as
-    // the inventory bar: x is a gap between its slots).
+    // The item's centre on screen, the wide platform scrolled to show it at x (left of the inventory bar
+    // for a gear as low as the bar).
     math::Vec2 OnScreen(const std::string& name, float x) {
         hom::HOMRoom* room = Play()->GetRoom();
         hom::HOMItem* item = room->items.FindByName(name);
