@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/in_game_fixture.h"
 #include "foundation/mouse.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -17,35 +16,12 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "parcel_play.h"
 
 namespace {
 
-class DrawingPlay : public harness::InGameTest {
+class DrawingPlay : public gallery_play::ParcelPlay {
 protected:
-    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    hom::HOMMinigameBase* OpenParcel(const std::string& puzzle) {
-        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
-        if (van == nullptr || van->name != "rm049") {
-            ADD_FAILURE() << "not in the van";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = van->items.FindByName("rm049_" + puzzle);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << puzzle;
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << puzzle << " did not open";
-            return nullptr;
-        }
-        return overlay->GetHolder()->game.get();
-    }
     // The pointer moved as the player's hand moves it: the drawing reads the window's cursor, which the
     // headless window keeps apart from the motion events.
     void MovePen(const math::Vec2& at) {
@@ -72,19 +48,12 @@ protected:
         harness->Frames(3);
     }
     static math::Vec2 Px(float x, float y) { return math::Vec2(x / 1024.0f, y / 768.0f); }
-    void ExpectClosedAndReturned(const std::string& puzzle) {
-        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen(puzzle));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
-    }
 };
 
 } // namespace
 
 TEST_F(DrawingPlay, BothRoutesAreTracedAlongTheirLegs) {
-    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcel("lp37"));
+    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
     ASSERT_NE(trace, nullptr);
     ASSERT_EQ(trace->targets.size(), 2u);
     hom::HOMItem* map1 = trace->targets[0]->item;
@@ -114,13 +83,14 @@ TEST_F(DrawingPlay, BothRoutesAreTracedAlongTheirLegs) {
         }
     }
     // Read only while the overlay is open: the game goes with it.
-    if (IsOpen("lp37"))
+    if (IsOpen("lp37")) {
         EXPECT_TRUE(trace->drawingDone);
+    }
     ExpectClosedAndReturned("lp37");
 }
 
 TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
-    auto* ink = dynamic_cast<hom::HOMMinigameInkBlot*>(OpenParcel("lp38"));
+    auto* ink = dynamic_cast<hom::HOMMinigameInkBlot*>(OpenParcelGame("rm049", "lp38"));
     ASSERT_NE(ink, nullptr);
     ASSERT_NE(ink->splashItem, nullptr);
     EXPECT_EQ(ink->splashItem->GetKindName(), "mg_inkblot_vx");

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/in_game_fixture.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_initswap.h"
@@ -18,37 +17,17 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "parcel_play.h"
 
 namespace {
 
 using hom::HOMSwapPiece;
 
-class GallerySwapsPlay : public harness::InGameTest {
+class GallerySwapsPlay : public gallery_play::ParcelPlay {
 protected:
-    static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
     // Into the van as a player, then a click on the parcel; its puzzle once it has opened.
     template <typename T> T* OpenParcel(const std::string& puzzle) {
-        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
-        if (van == nullptr || van->name != "rm049") {
-            ADD_FAILURE() << "not in the van";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = van->items.FindByName("rm049_" + puzzle);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << puzzle;
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << puzzle << " did not open";
-            return nullptr;
-        }
-        game = dynamic_cast<hom::HOMMinigameSwapBase*>(overlay->GetHolder()->game.get());
+        game = ParcelPlay::OpenParcel<hom::HOMMinigameSwapBase>("rm049", puzzle);
         return dynamic_cast<T*>(game);
     }
     // A click on the piece where it lies now, then frames until nothing moves.
@@ -90,13 +69,6 @@ protected:
             ClickPiece(onHome);
             EXPECT_EQ(piece->slot, int(i)) << piece->item->name;
         }
-    }
-    void ExpectClosedAndReturned(const std::string& puzzle) {
-        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen(puzzle));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
     }
     static bool AllCorrect(hom::HOMMinigameSwapBase& swap) {
         for (const auto& piece : swap.pieces) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/in_game_fixture.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -16,36 +15,17 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "ui/ui_widget.h"
+#include "parcel_play.h"
 
 namespace {
 
 using hom::HOMJigsawPiece;
 
-class MapJigsawsPlay : public harness::InGameTest {
+class MapJigsawsPlay : public gallery_play::ParcelPlay {
 protected:
-    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
+    // Into the van as a player, then a click on the parcel; its puzzle once it has opened.
     template <typename T> T* OpenParcel(const std::string& puzzle) {
-        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
-        if (van == nullptr || van->name != "rm049") {
-            ADD_FAILURE() << "not in the van";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = van->items.FindByName("rm049_" + puzzle);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << puzzle;
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << puzzle << " did not open";
-            return nullptr;
-        }
-        game = dynamic_cast<hom::HOMMinigameJigsaw*>(overlay->GetHolder()->game.get());
+        game = ParcelPlay::OpenParcel<hom::HOMMinigameJigsaw>("rm049", puzzle);
         return dynamic_cast<T*>(game);
     }
     // Pressed on the piece's middle, carried in steps until its corner lies on the target, let go.
@@ -98,38 +78,8 @@ protected:
         EXPECT_TRUE(piece->placed) << piece->item->name;
         EXPECT_TRUE(AtHome(piece)) << piece->item->name;
     }
-    // The message box, when it shows: its text noted, its OK button clicked.
-    bool AnswerPrompt() {
-        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
-        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
-            return false;
-        }
-        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
-            prompts.push_back(text->GetText());
-        }
-        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
-        EXPECT_NE(ok, nullptr);
-        if (!ok) {
-            return false;
-        }
-        Click(ok->GetPos() + ok->GetSize() * 0.5f);
-        harness->Frames(10);
-        return true;
-    }
-    static bool PromptShown() {
-        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
-        return prompt != nullptr && prompt->IsVisible();
-    }
-    void ExpectClosedAndReturned(const std::string& puzzle) {
-        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen(puzzle));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
-    }
 
     hom::HOMMinigameJigsaw* game = nullptr;
-    std::vector<std::string> prompts;
 };
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/in_game_fixture.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -23,57 +22,12 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_video_item.h"
 #include "ui/ui_widget.h"
+#include "parcel_play.h"
 
 namespace {
 
-class SelectSlidePlay : public harness::InGameTest {
+class SelectSlidePlay : public gallery_play::ParcelPlay {
 protected:
-    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static math::Vec2 Middle(const ui::UIWidget* widget) {
-        return widget->GetPos() + widget->GetSize() * 0.5f;
-    }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    // Into the room as a player, then a click on the parcel; the puzzle's game once it has opened.
-    template <typename T> T* OpenParcel(const std::string& roomName, const std::string& puzzle) {
-        hom::HOMRoom* room = EnterRoomAsPlayer(roomName);
-        if (room == nullptr || room->name != roomName) {
-            ADD_FAILURE() << "not in " << roomName;
-            return nullptr;
-        }
-        hom::HOMItem* parcel = room->items.FindByName(roomName + "_" + puzzle);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << puzzle;
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << puzzle << " did not open";
-            return nullptr;
-        }
-        return dynamic_cast<T*>(overlay->GetHolder()->game.get());
-    }
-    // The game's message box, when it shows: its text is noted and its OK button clicked.
-    bool AnswerPrompt() {
-        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
-        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
-            return false;
-        }
-        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
-            prompts.insert(text->GetText());
-        }
-        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
-        EXPECT_NE(ok, nullptr);
-        if (!ok) {
-            return false;
-        }
-        Click(Middle(ok));
-        harness->Frames(10);
-        return true;
-    }
     // Frames until the message box has come, been answered and gone (or a while has passed).
     void AnswerWhenShown(int frames = 120) {
         for (int i = 0; i < frames; ++i) {
@@ -85,21 +39,6 @@ protected:
         for (int i = 0; i < frames && PromptShown(); ++i) {
             harness->Frames(1);
         }
-    }
-    static bool PromptShown() {
-        const gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
-        return prompt != nullptr && prompt->IsVisible();
-    }
-    bool Seen(const std::string& id, const std::string& text) const {
-        return prompts.count(id) > 0 || prompts.count(text) > 0;
-    }
-    void ExpectClosedAndReturned(const std::string& puzzle) {
-        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
-            AnswerPrompt();
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen(puzzle));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
     }
     // Pressed on the point, pulled to the other in a few steps, released.
     void Drag(const math::Vec2& from, const math::Vec2& to) {
@@ -115,8 +54,6 @@ protected:
         harness->Button(0, false);
         harness->Frames(2);
     }
-
-    std::set<std::string> prompts;
 };
 
 TEST_F(SelectSlidePlay, TheThreeBrassThingsArePickedOutOfTheTray) {

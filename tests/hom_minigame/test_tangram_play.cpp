@@ -6,45 +6,20 @@
 
 #include <string>
 
-#include "app/in_game_fixture.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_tangram.h"
 #include "hom/minigame/hom_tangram.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "parcel_play.h"
 
 namespace {
 
 using hom::HOMTangramPiece;
 
-class TangramPlay : public harness::InGameTest {
+class TangramPlay : public gallery_play::ParcelPlay {
 protected:
-    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    hom::HOMMinigameTangram* OpenParcel() {
-        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
-        if (van == nullptr || van->name != "rm049") {
-            ADD_FAILURE() << "not in the van";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = van->items.FindByName("rm049_lp32");
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for lp32";
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay("lp32", -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << "lp32 did not open";
-            return nullptr;
-        }
-        game = dynamic_cast<hom::HOMMinigameTangram*>(overlay->GetHolder()->game.get());
-        return game;
-    }
     // Where the piece's first element lies once the piece is upright on its place: the tangram file puts
     // every piece there, and the game remembers it as the piece's first position.
     static math::Vec2 Place(const HOMTangramPiece* piece) {
@@ -78,21 +53,12 @@ protected:
         harness->Button(0, false);
         harness->Frames(3);
     }
-    void ExpectClosedAndReturned() {
-        for (int i = 0; i < 900 && IsOpen("lp32"); ++i) {
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen("lp32"));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp32_done"));
-    }
-
-    hom::HOMMinigameTangram* game = nullptr;
 };
 
 } // namespace
 
 TEST_F(TangramPlay, TheFourPiecesAreTurnedUprightByClicksAndDraggedOntoTheBoard) {
-    hom::HOMMinigameTangram* tangram = OpenParcel();
+    hom::HOMMinigameTangram* tangram = OpenParcel<hom::HOMMinigameTangram>("rm049", "lp32");
     ASSERT_NE(tangram, nullptr);
     ASSERT_NE(tangram->GetBoard(), nullptr);
     EXPECT_EQ(tangram->GetBoard()->GetElementCount(), 12);
@@ -123,5 +89,5 @@ TEST_F(TangramPlay, TheFourPiecesAreTurnedUprightByClicksAndDraggedOntoTheBoard)
     TurnUpright(last);
     Drag(last, Place(last));
     EXPECT_TRUE(last->placed);
-    ExpectClosedAndReturned();
+    ExpectClosedAndReturned("lp32");
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/in_game_fixture.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -17,55 +16,15 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "ui/ui_widget.h"
+#include "parcel_play.h"
 
 namespace {
 
-class TripeaksPlay : public harness::InGameTest {
+class TripeaksPlay : public gallery_play::ParcelPlay {
 protected:
-    static bool IsOpen() {
-        return hom::HOMPopupManager::Instance().FindOverlay("lp33", -1, nullptr) != nullptr;
-    }
-    hom::HOMMinigameTripeaks* OpenParcel() {
-        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
-        if (van == nullptr || van->name != "rm049") {
-            ADD_FAILURE() << "no van";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = van->items.FindByName("rm049_lp33");
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel";
-            return nullptr;
-        }
-        Click(parcel->position + parcel->size * 0.5f, 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay("lp33", -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << "lp33 did not open";
-            return nullptr;
-        }
-        return dynamic_cast<hom::HOMMinigameTripeaks*>(overlay->GetHolder()->game.get());
-    }
-    // The message box, when it shows: its text is noted and its OK button clicked.
-    bool AnswerPrompt() {
-        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
-        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
-            return false;
-        }
-        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
-            prompts.push_back(text->GetText());
-        }
-        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
-        EXPECT_NE(ok, nullptr);
-        if (!ok) {
-            return false;
-        }
-        Click(ok->GetPos() + ok->GetSize() * 0.5f);
-        harness->Frames(10);
-        return true;
-    }
     // Frames until the table is idle and counted, answering a message box on the way.
     void WaitIdle(hom::HOMTripeaksTable* table) {
-        for (int i = 0; i < 900 && IsOpen(); ++i) {
+        for (int i = 0; i < 900 && IsOpen("lp33"); ++i) {
             if (AnswerPrompt()) {
                 continue;
             }
@@ -97,11 +56,10 @@ protected:
         return cards;
     }
 
-    std::vector<std::string> prompts;
 };
 
 TEST_F(TripeaksPlay, TheTableIsClearedByMouseAfterAStalledTableIsDealtAgain) {
-    hom::HOMMinigameTripeaks* game = OpenParcel();
+    hom::HOMMinigameTripeaks* game = OpenParcel<hom::HOMMinigameTripeaks>("rm049", "lp33");
     ASSERT_NE(game, nullptr);
     hom::HOMTripeaksTable* table = game->GetTable();
     ASSERT_NE(table, nullptr);
@@ -115,7 +73,7 @@ TEST_F(TripeaksPlay, TheTableIsClearedByMouseAfterAStalledTableIsDealtAgain) {
     hom::HOMTripeaksCard* low = covered.front();
     const int col = low->col;
     Click(low->GetScreenPos() + low->GetBoard()->CellSize(0.5f, 0.9f));
-    ASSERT_TRUE(IsOpen()) << "the click on the card closed the game";
+    ASSERT_TRUE(IsOpen("lp33")) << "the click on the card closed the game";
     ASSERT_NE(table->GetLayer(0), nullptr);
     EXPECT_TRUE(table->GetFlying().empty());
     EXPECT_EQ(table->GetLayer(0)->Get(col, low->row), low);
@@ -150,10 +108,10 @@ TEST_F(TripeaksPlay, TheTableIsClearedByMouseAfterAStalledTableIsDealtAgain) {
     }
 
     // Play what the table shows until it is clear; stalled tables are dealt again, a bounded number of times.
-    for (int moves = 0; moves < 2000 && IsOpen() && table->GetTableCards() > 0 && game->GetRedealCount() < 40;
+    for (int moves = 0; moves < 2000 && IsOpen("lp33") && table->GetTableCards() > 0 && game->GetRedealCount() < 40;
          ++moves) {
         WaitIdle(table);
-        if (!IsOpen() || table->GetTableCards() == 0) {
+        if (!IsOpen("lp33") || table->GetTableCards() == 0) {
             break;
         }
         if (table->GetPlayableCount() > 0) {
@@ -162,11 +120,7 @@ TEST_F(TripeaksPlay, TheTableIsClearedByMouseAfterAStalledTableIsDealtAgain) {
             harness->Frames(5);
         }
     }
-    for (int i = 0; i < 900 && IsOpen(); ++i) {
-        harness->Frames(1);
-    }
-    EXPECT_FALSE(IsOpen());
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp33_done"));
+    ExpectClosedAndReturned("lp33");
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+// The lost-property gallery as a player meets it: into a gallery room as a player, a click on a parcel,
+// the puzzle that opens, its message boxes answered with their OK button, and the parcel's keyword once the
+// puzzle has closed. The gallery play tests share it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "gameflow/ui_popup.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_widget.h"
+
+namespace gallery_play {
+
+class ParcelPlay : public harness::InGameTest {
+protected:
+    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+    static math::Vec2 Middle(const ui::UIWidget* widget) { return widget->GetPos() + widget->GetSize() * 0.5f; }
+    static bool IsOpen(const std::string& puzzle) {
+        return hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr) != nullptr;
+    }
+    // Into the room as a player, then a click on the parcel (named room + "_" + puzzle); the puzzle's game
+    // once it has opened, or null with a failure.
+    hom::HOMMinigameBase* OpenParcelGame(const std::string& roomName, const std::string& puzzle) {
+        hom::HOMRoom* room = EnterRoomAsPlayer(roomName);
+        if (room == nullptr || room->name != roomName) {
+            ADD_FAILURE() << "not in " << roomName;
+            return nullptr;
+        }
+        hom::HOMItem* parcel = room->items.FindByName(roomName + "_" + puzzle);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << puzzle;
+            return nullptr;
+        }
+        Click(Middle(parcel), 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
+        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
+            ADD_FAILURE() << puzzle << " did not open";
+            return nullptr;
+        }
+        return overlay->GetHolder()->game.get();
+    }
+    template <typename T> T* OpenParcel(const std::string& roomName, const std::string& puzzle) {
+        return dynamic_cast<T*>(OpenParcelGame(roomName, puzzle));
+    }
+    // The game's message box, when it shows: its text is noted and its OK button clicked.
+    bool AnswerPrompt() {
+        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
+            return false;
+        }
+        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
+            prompts.push_back(text->GetText());
+        }
+        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
+        EXPECT_NE(ok, nullptr);
+        if (!ok) {
+            return false;
+        }
+        Click(Middle(ok));
+        harness->Frames(10);
+        return true;
+    }
+    static bool PromptShown() {
+        const gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        return prompt != nullptr && prompt->IsVisible();
+    }
+    // A message box showed this text id or text.
+    bool Seen(const std::string& id, const std::string& text) const {
+        return std::find(prompts.begin(), prompts.end(), id) != prompts.end() ||
+               std::find(prompts.begin(), prompts.end(), text) != prompts.end();
+    }
+    // Frames (answering message boxes) until the puzzle has closed; then its parcel's keyword is set.
+    void ExpectClosedAndReturned(const std::string& puzzle) {
+        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
+            AnswerPrompt();
+            harness->Frames(1);
+        }
+        EXPECT_FALSE(IsOpen(puzzle));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
+    }
+
+    std::vector<std::string> prompts;
+};
+
+} // namespace gallery_play
