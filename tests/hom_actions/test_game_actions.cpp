@@ -2,6 +2,8 @@
 // the inventory, the journal, room effects, tooltips and their messages.
 #include <gtest/gtest.h>
 
+#include "hom/minigame/puzzle_object.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -424,7 +426,7 @@ TEST_F(GameActionsTest, TriggerSoundPlaysANamedEventWhateverTheLetterCaseOfItsTy
 
 class SetPiece : public puzzle::PuzzleObject {
 public:
-    explicit SetPiece(bool correct) : correct(correct) {}
+    SetPiece(puzzle::PuzzleSystem* system, bool correct) : PuzzleObject(system), correct(correct) {}
     bool IsCorrect() const override { return correct; }
     bool correct;
 };
@@ -446,7 +448,7 @@ TEST_F(GameActionsTest, APuzzleTestAsksWhetherThePuzzleIsSolved) {
         if (c.loaded) {
             dial->puzzle = std::make_unique<puzzle::PuzzleSystem>();
             for (bool correct : c.pieces)
-                dial->puzzle->objects.push_back(std::make_unique<SetPiece>(correct));
+                dial->puzzle->objects.Add(new SetPiece(dial->puzzle.get(), correct));
         }
         Probe::Lines().clear();
         Run("TEST_PUZZLE", "dial", "PROBE[yes]", "PROBE[no]");

@@ -19,6 +19,7 @@
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
+#include "hom/minigame/hom_minigame_puzzle.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_selection_kind.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
@@ -82,6 +83,8 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     // The drawing games.
     factory.Register("traceline", &MakeKind<HOMMinigameTraceLine>, false);
     factory.Register("inkblot", &MakeKind<HOMMinigameInkBlot>, false);
+    // The physics puzzles of the room.
+    factory.Register("puzzle", &MakeKind<HOMMinigamePuzzleBase>, false);
 }
 
 } // namespace hom
