@@ -2,8 +2,6 @@
 // the inventory, the journal, room effects, tooltips and their messages.
 #include <gtest/gtest.h>
 
-#include "hom/minigame/puzzle_object.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -18,6 +16,7 @@
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_sound_data.h"
+#include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"

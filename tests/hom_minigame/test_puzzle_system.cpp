@@ -42,7 +42,8 @@ std::string Describe(const puzzle::PuzzleSystem& system) {
     for (const puzzle::PuzzleVolume* volume : system.volumes) {
         out += "volume " + std::to_string(volume->ID);
         for (const auto& rect : volume->rects)
-            out += " [" + Num(rect.min.x) + "," + Num(rect.min.y) + " " + Num(rect.max.x) + "," + Num(rect.max.y) + "]";
+            out += " [" + Num(rect.min.x) + "," + Num(rect.min.y) + " " + Num(rect.max.x) + "," +
+                   Num(rect.max.y) + "]";
         out += "\n";
     }
     for (const puzzle::PuzzlePath* path : system.paths) {
@@ -128,8 +129,8 @@ TEST_F(PuzzleTest, AReleasedPivotSnapsToTheNearestStep) {
     struct Case {
         float at, snap, settles;
     };
-    const Case cases[] = {{44.0f, 90.0f, 0.0f},   {46.0f, 90.0f, 90.0f}, {45.0f, 90.0f, 0.0f},
-                          {135.0f, 90.0f, 90.0f}, {350.0f, 90.0f, 0.0f}, {100.0f, 45.0f, 90.0f},
+    const Case cases[] = {{44.0f, 90.0f, 0.0f},    {46.0f, 90.0f, 90.0f}, {45.0f, 90.0f, 0.0f},
+                          {135.0f, 90.0f, 90.0f},  {350.0f, 90.0f, 0.0f}, {100.0f, 45.0f, 90.0f},
                           {100.0f, -1.0f, 100.0f}, {100.0f, 0.0f, 100.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.at) + " by " + std::to_string(c.snap));
@@ -249,7 +250,8 @@ TEST_F(PuzzleTest, TheSystemPicksTheTopPieceAndKeepsItOnTop) {
     bare->visual.reset();
     EXPECT_EQ(system.ObjectAt(math::Vec2(0.51f, 0.5f), -1), over);
     EXPECT_EQ(system.ObjectAt(math::Vec2(0.51f, 0.5f), 1), under);
-    EXPECT_EQ(system.ObjectAt(math::Vec2(0.2f, 0.2f), -1), nullptr) << "a piece without a visual is never hit";
+    EXPECT_EQ(system.ObjectAt(math::Vec2(0.2f, 0.2f), -1), nullptr)
+        << "a piece without a visual is never hit";
 
     Press(math::Vec2(0.46f, 0.5f));
     EXPECT_EQ(system.GetHeld(), under);
@@ -410,7 +412,8 @@ Objects = {
     EXPECT_NE(first.find("pickup 4 pos"), std::string::npos) << first;
     EXPECT_NE(first.find("rot 0.0000 snap"), std::string::npos) << "InitialRotation wins\n" << first;
     EXPECT_NE(first.find("[0.9000,0.3000 0.7000,0.4000]"), std::string::npos) << "x is kept as written";
-    EXPECT_NE(first.find("in 2- in 7-"), std::string::npos) << "a volume listed twice keeps its later Correct";
+    EXPECT_NE(first.find("in 2- in 7-"), std::string::npos)
+        << "a volume listed twice keeps its later Correct";
     EXPECT_NE(first.find("vis solid dial dial dial dial_ok dial"), std::string::npos) << first;
 
     ASSERT_TRUE(system.Save("puzzle/written.lua"));
@@ -447,9 +450,11 @@ TEST_F(PuzzleTest, BadPuzzleFilesAreLoggedAndLoadWhatIsUsable) {
     const Case cases[] = {
         {"syntax", "Objects = { {", false, "Error loading Puzzle system object puzzle/test.lua", 0, 0, 0, ""},
         {"flat rectangles",
-         "Volumes = { { ID = 1, Volumes = { { Min = { 0, 0.5 }, Max = { 1, 0.5 } }, { Min = { 0, 0.6 } } } } }\n"
+         "Volumes = { { ID = 1, Volumes = { { Min = { 0, 0.5 }, Max = { 1, 0.5 } }, { Min = { 0, 0.6 } } } } "
+         "}\n"
          "Objects = { { Type = 'pickup', Vis = 'solid', Volumes = { { ID = 1, Correct = 1 } } } }",
-         true, "", 0, 0, 1, "pickup 0 pos 0.0000,0.0000 size 0.0000,0.0000 rot 0.0000 snap -1.0000 vis solid"},
+         true, "", 0, 0, 1,
+         "pickup 0 pos 0.0000,0.0000 size 0.0000,0.0000 rot 0.0000 snap -1.0000 vis solid"},
         {"unknown kinds", "Objects = { { Type = 'rocket' }, { Type = 'swap', Vis = 'cloud' }, 5, { } }", true,
          "unable to create physics object rocket", 0, 0, 1, "swap 0"},
         {"unknown visual", "Objects = { { Type = 'swap', Vis = 'cloud' } }", true,
@@ -458,9 +463,11 @@ TEST_F(PuzzleTest, BadPuzzleFilesAreLoggedAndLoadWhatIsUsable) {
          "Volumes = { { ID = 1, Volumes = { { Min = { 0, 0 }, Max = { 1, 1 } } } } }\n"
          "Objects = { { Type = 'pickup', Volumes = { { ID = 8 }, { ID = -1 }, { ID = 1 } } },"
          " { Type = 'pivot', Volumes = { { ID = 1 } } }, { Type = 'slider', Path = { ID = 3 } } }",
-         true, "", 1, 0, 3, "pickup 0 pos 0.0000,0.0000 size 0.0000,0.0000 rot 0.0000 snap -1.0000 in 1-\npivot 1"},
+         true, "", 1, 0, 3,
+         "pickup 0 pos 0.0000,0.0000 size 0.0000,0.0000 rot 0.0000 snap -1.0000 in 1-\npivot 1"},
         {"paths without points",
-         "Paths = { { ID = 1, Spline = { { Pos = { 0.2, 0.2 } } } }, { ID = 2 }, { ID = 3, Spline = { 1, 2 } } }\n"
+         "Paths = { { ID = 1, Spline = { { Pos = { 0.2, 0.2 } } } }, { ID = 2 }, { ID = 3, Spline = { 1, 2 } "
+         "} }\n"
          "Objects = { { Type = 'slider', Pos = { 0.4, 0.4 }, Path = { ID = 3 } } }",
          true, "", 0, 3, 1, "slider 0 pos 0.4000,0.4000"},
         {"target beyond a turn", "Objects = { { Type = 'pivot', TargetRotation = 400 } }", true,
@@ -485,16 +492,18 @@ TEST_F(PuzzleTest, BadPuzzleFilesAreLoggedAndLoadWhatIsUsable) {
 }
 
 TEST_F(PuzzleTest, AVolumeThatDiesAtLoadIsNotKeptByLaterObjects) {
-    ASSERT_TRUE(LoadText("Volumes = { { ID = 1, Volumes = { } }, { ID = 2, Volumes = { { Min = { 0, 0 }, "
-                         "Max = { 1, 1 } } } } }\n"
-                         "Objects = { { Type = 'pickup', Volumes = { { ID = 1, Correct = 1 }, { ID = 2 } } } }"));
+    ASSERT_TRUE(
+        LoadText("Volumes = { { ID = 1, Volumes = { } }, { ID = 2, Volumes = { { Min = { 0, 0 }, "
+                 "Max = { 1, 1 } } } } }\n"
+                 "Objects = { { Type = 'pickup', Volumes = { { ID = 1, Correct = 1 }, { ID = 2 } } } }"));
     ASSERT_EQ(system.objects.size(), 1u);
     ASSERT_EQ(system.objects[0]->volumes.size(), 1u);
     EXPECT_EQ(system.objects[0]->volumes[0].volume->ID, 2);
     Ticks(1);
     EXPECT_EQ(system.volumes.size(), 1u);
     ASSERT_TRUE(system.Save("puzzle/written.lua"));
-    EXPECT_EQ(ReadText("puzzle/written.lua").find("ID = 1,"), std::string::npos) << "a dead volume is not written";
+    EXPECT_EQ(ReadText("puzzle/written.lua").find("ID = 1,"), std::string::npos)
+        << "a dead volume is not written";
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 // and physics puzzles (the pointer handed over, the solved sound on release).
 #include <gtest/gtest.h>
 
-#include "hom/minigame/puzzle_object.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "foundation/mouse.h"
 #include "hom/actions/hom_action.h"
 #include "hom/actions/hom_audio_manager.h"
+#include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"

@@ -22,8 +22,8 @@ void HOMMinigamePuzzleBase::Load(const MinigameInfo* data) {
     if (data == nullptr)
         return;
     if (!data->ItemList.empty() && ItemListData::Instance().Find(data->ItemList) == nullptr)
-        ELOG(MSG_WARNING) << "Warning! Could not find itemlist " << data->ItemList << " for minigame " << data->Name
-                          << " !!!";
+        ELOG(MSG_WARNING) << "Warning! Could not find itemlist " << data->ItemList << " for minigame "
+                          << data->Name << " !!!";
     if (!data->ItemAnim.empty())
         SetItemAnim(data->ItemAnim);
     PrepareEndDelay(false);

@@ -169,7 +169,8 @@ bool PuzzleObject::HitTest(const math::Vec2& point) const {
 bool PuzzleObject::IsOnScreen(const math::Vec2& offset, float scale, float margin) const {
     if ((Pos.x + Size.x - offset.x) * scale < -margin || (Pos.y + Size.y - offset.y) * scale < -margin)
         return false;
-    if ((Pos.x - Size.x - offset.x) * scale > 1.0f + margin || (Pos.y - Size.y - offset.y) * scale > 1.0f + margin)
+    if ((Pos.x - Size.x - offset.x) * scale > 1.0f + margin ||
+        (Pos.y - Size.y - offset.y) * scale > 1.0f + margin)
         return false;
     return true;
 }
@@ -418,7 +419,8 @@ void SpriteVisual::SetState(int newState) {
     }
 }
 
-BipedVisual::BipedVisual(PuzzleObject* object) : PuzzleVisual(object), biped(std::make_unique<bones::Biped>()) {}
+BipedVisual::BipedVisual(PuzzleObject* object)
+    : PuzzleVisual(object), biped(std::make_unique<bones::Biped>()) {}
 
 BipedVisual::~BipedVisual() = default;
 
@@ -494,11 +496,12 @@ void ItemVisual::Attach(const std::string& spec) {
         return;
     }
     std::string name, kind, extra;
-    std::unique_ptr<hom::HOMItem> made = hom::HOMItemFactory::Instance().CreateItem(spec, room, name, kind, extra);
+    std::unique_ptr<hom::HOMItem> made =
+        hom::HOMItemFactory::Instance().CreateItem(spec, room, name, kind, extra);
     if (!made)
         return;
-    made->Init(name, "", int(owner->Pos.x * screen::values.Width()), int(owner->Pos.y * screen::values.Height()),
-               0, 0, 0, extra);
+    made->Init(name, "", int(owner->Pos.x * screen::values.Width()),
+               int(owner->Pos.y * screen::values.Height()), 0, 0, 0, extra);
     item = made.release();
     owned = true;
     room->items.Add(item);
@@ -533,7 +536,8 @@ ObjectFactory& ObjectFactory::Instance() {
 
 std::unique_ptr<PuzzleObject> ObjectFactory::Create(const std::string& kind, PuzzleSystem* system) {
     const ObjectFactory& factory = Instance();
-    std::unique_ptr<PuzzleObject> object = factory.num::MetaFactory1<PuzzleObject, PuzzleSystem*>::Create(kind, system);
+    std::unique_ptr<PuzzleObject> object =
+        factory.num::MetaFactory1<PuzzleObject, PuzzleSystem*>::Create(kind, system);
     if (!object) {
         ELOG(MSG_ERROR) << "unable to create physics object " << kind;
         return nullptr;

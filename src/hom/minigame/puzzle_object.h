@@ -23,7 +23,13 @@ namespace puzzle {
 
 class PuzzleVisual;
 
-enum PuzzleState : int { kStateIdle = 0, kStateStart = 1, kStateMoving = 2, kStateCorrect = 3, kStateAction = 4 };
+enum PuzzleState : int {
+    kStateIdle = 0,
+    kStateStart = 1,
+    kStateMoving = 2,
+    kStateCorrect = 3,
+    kStateAction = 4
+};
 constexpr int kStateCount = 5;
 // "idle" for any index outside the five.
 const char* StateName(int state);

@@ -1,8 +1,8 @@
 #include "hom/rooms/kinds/hom_puzzle_item.h"
 
 #include "foundation/mouse.h"
-#include "hom/minigame/puzzle_object.h"
 #include "hom/actions/hom_audio_manager.h"
+#include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
 
 namespace hom {
