@@ -1,6 +1,7 @@
 // Physics puzzle pieces, their visuals and the factories that make them.
 #include "hom/minigame/puzzle_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/log.h"
@@ -458,7 +459,8 @@ void ItemVisual::Release() {
     if (item && owned) {
         hom::HOMRoomPool* pool = hom::HOMRoomPool::Existing();
         hom::HOMRoom* room = pool ? pool->GetCurrent(nullptr) : nullptr;
-        if (room && item->room == room)
+        // Only an item the room still lists is touched: a room being emptied may have deleted it.
+        if (room && std::find(room->items.begin(), room->items.end(), item) != room->items.end())
             room->items.Remove(item, true);
     }
     item = nullptr;
