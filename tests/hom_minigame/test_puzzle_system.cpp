@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -78,7 +79,7 @@ protected:
     void SetUp() override {
         RoomsFixture::SetUp();
         puzzle::VisualFactory::Instance().Register("solid", &Solid::Make);
-        fs::create_directories("puzzle");
+        std::filesystem::create_directories("puzzle");
         Mouse().position = math::Vec2(0.0f, 0.0f);
         Mouse().buttons[0].down = false;
     }
