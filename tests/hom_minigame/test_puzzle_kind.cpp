@@ -61,7 +61,7 @@ protected:
     }
 
     std::unique_ptr<hom::HOMRoom> room;
-    hom::MinigameInfo info;
+    MinigameInfo info;
     std::unique_ptr<hom::HOMMinigamePuzzleBase> game;
 };
 

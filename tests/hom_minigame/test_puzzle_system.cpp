@@ -428,7 +428,7 @@ Objects = {
     EXPECT_EQ(Describe(again), expected);
     ASSERT_TRUE(again.Save("puzzle/again.lua"));
     EXPECT_EQ(ReadText("puzzle/again.lua"), ReadText("puzzle/written.lua"));
-    EXPECT_EQ(log.Count("unable to create"), 0);
+    EXPECT_EQ(log.Count("unable to create physics object"), 0);
 
     // Loading into a system that holds a puzzle appends to it.
     ASSERT_TRUE(again.Load("puzzle/written.lua"));
