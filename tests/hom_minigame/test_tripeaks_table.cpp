@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../ui/ui_test_support.h"
+#include "foundation/mouse.h"
 #include "hom/data/hom_tripeaks_data.h"
 #include "hom/minigame/hom_content_report.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
@@ -258,6 +259,58 @@ TEST_F(TripeaksTable, AStalledTableIsDealtAgainWithEveryCardOfTheLayout) {
     EXPECT_EQ(table->GetPiles().size(), 2u);
 }
 
+TEST_F(TripeaksTable, TheGameTakesClicksOnTheTableAloneAndHintsOnlyPlayableCards) {
+    hom::HOMTripeaksTable* table = Open();
+    Settle(table);
+    hom::HOMTableTopItem* item = game->GetTableItem();
+    ASSERT_NE(item, nullptr);
+    std::vector<hom::HOMTripeaksCard*> cards = TableCards(table);
+    for (hom::HOMTripeaksCard* card : cards) {
+        card->SetValue(card->GetLayerIndex() == 1 ? 7 : 1);
+    }
+    table->GetPiles()[0]->SetValue(4);
+    table->GetPiles()[1]->SetValue(10);
+    table->Recount();
+    ASSERT_EQ(table->GetPlayableCount(), 0);
+    EXPECT_EQ(game->Hint(0), 0) << "no playable card: the room's own hint runs";
+    EXPECT_TRUE(table->GetFlying().empty());
+
+    table->GetPiles()[0]->SetValue(6);
+    table->GetPiles()[1]->SetValue(8);
+    table->Recount();
+    ASSERT_EQ(table->GetPlayableCount(), 2);
+    hom::HOMTripeaksCard* first = table->GetPlayable()[0];
+    hom::HOMTripeaksCard* second = table->GetPlayable()[1];
+    // The card under the pointer is the one a click on the table item plays.
+    const auto pointAt = [&](hom::HOMTripeaksCard* card) {
+        input::Mouse::Instance().position = card->GetScreenPos() + table->CellSize(0.25f, 0.25f);
+        item->Update(0.0f);
+        return item->GetHovered();
+    };
+    hom::HOMGameItem other(home->items.At(0));
+    ASSERT_NE(other.item, nullptr);
+    ASSERT_NE(other.item, item);
+    hom::HOMGameItem onTable(item);
+    ASSERT_EQ(pointAt(first), first);
+    EXPECT_EQ(game->ClickItem(other), hom::HOMMinigameBase::kNotUsed);
+    EXPECT_TRUE(table->GetFlying().empty());
+    EXPECT_EQ(game->ClickItem(onTable), hom::HOMMinigameBase::kUsed);
+    ASSERT_EQ(table->GetFlying().size(), 1u);
+    // While the card flies the table is busy: a click is taken but moves nothing.
+    ASSERT_EQ(pointAt(second), second);
+    EXPECT_EQ(game->ClickItem(onTable), hom::HOMMinigameBase::kUsed);
+    EXPECT_EQ(table->GetFlying().size(), 1u);
+    Settle(table);
+    ASSERT_EQ(table->GetTableCards(), 5);
+
+    // The other peak still matches the pile the first did not take: the hint plays it.
+    ASSERT_EQ(table->GetPlayableCount(), 1);
+    EXPECT_EQ(game->Hint(0), 2);
+    EXPECT_EQ(table->GetFlying().size(), 1u);
+    Settle(table);
+    EXPECT_EQ(table->GetTableCards(), 4);
+}
+
 TEST_F(TripeaksTable, ACardWithoutItsFlightRecordLeavesPlayAndIsNotLost) {
     Write("tripeaks/anim.lua", "Anim = { { Name = 'deal', Duration = 0.1 } }");
     hom::HOMTripeaksAnimData::ResetForTests();
@@ -325,6 +378,31 @@ TEST_F(TripeaksTable, WithoutALayoutTheGameIsWonAtOnceAndReported) {
     EXPECT_EQ(hom::HOMContentReport::Instance().entries[0].message,
               "tp has no valid tripeaks layout in custom data");
     hom::HOMContentReport::Instance().entries.clear();
+}
+
+TEST_F(TripeaksTable, AtTheWinTheRoomShowsItsClickToContinueTextOnlyWhenTheRecordAsks) {
+    // An empty layout is won at the first idle frame.
+    record.CustomData = "nothing";
+    for (const bool clickContinue : {false, true}) {
+        record.ClickContinue = clickContinue;
+        home->messages.clear();
+        hom::HOMTripeaksTable* table = Open();
+        ASSERT_NE(table, nullptr);
+        table->Tick(0.05f);
+        table->Tick(0.05f);
+        EXPECT_FALSE(game->CheckDone()) << "the end delay runs first";
+        EXPECT_TRUE(game->IsEnding());
+        if (clickContinue) {
+            // The end delay that waits for the click shows the text too (at its own priority); the
+            // game's own comes last.
+            ASSERT_EQ(home->messages.size(), 2u);
+            EXPECT_EQ(home->messages.back(), home->GetClickToContinueText());
+            EXPECT_FLOAT_EQ(home->lastSeconds, 4.0f);
+            EXPECT_EQ(home->lastTag, 0);
+        } else {
+            EXPECT_TRUE(home->messages.empty());
+        }
+    }
 }
 
 } // namespace
