@@ -26,6 +26,7 @@
 #include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
+#include "hom/minigame/hom_minigame_tangram.h"
 #include "hom/minigame/hom_minigame_timer.h"
 #include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
@@ -86,6 +87,8 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("inkblot", &MakeKind<HOMMinigameInkBlot>, false);
     // The board games.
     factory.Register("tripeaks", &MakeKind<HOMMinigameTripeaks>, false);
+    // The tangram.
+    factory.Register("tangram", &MakeKind<HOMMinigameTangram>, false);
     // The physics puzzles of the room.
     factory.Register("puzzle", &MakeKind<HOMMinigamePuzzleBase>, false);
 }
