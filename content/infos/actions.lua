@@ -176,6 +176,8 @@ Actions = {
     { Name = "open_lp32", Action = "START_MINIGAME", Var1 = "lp32" },
     { Name = "open_lp37", Action = "START_MINIGAME", Var1 = "lp37" },
     { Name = "open_lp38", Action = "START_MINIGAME", Var1 = "lp38" },
+    -- The physics puzzle.
+    { Name = "open_lp35", Action = "START_MINIGAME", Var1 = "lp35" },
     -- The van's exchange puzzles; the pantry shelf's jars are put back in the wrong order as it loads.
     { Name = "open_lp20", Action = "START_MINIGAME", Var1 = "lp20" },
     { Name = "open_lp21", Action = "START_MINIGAME", Var1 = "lp21" },

@@ -48,6 +48,8 @@ Room = {
     { Name = "lp32", File = "lp32/lp32.lua" },
     { Name = "lp37", File = "lp37/lp37.lua" },
     { Name = "lp38", File = "lp38/lp38.lua" },
+    -- The physics puzzle.
+    { Name = "lp35", File = "lp35/lp35.lua" },
     -- The van's exchange puzzles.
     { Name = "lp20", File = "lp20/lp20.lua" },
     { Name = "lp21", File = "lp21/lp21.lua" },

@@ -53,7 +53,9 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               // The card table (CustomData "t" names the scratch folder's layout).
                               "tripeaks",
                               // The tangram.
-                              "tangram"};
+                              "tangram",
+                              // The physics puzzles of the room (the fixture room has none).
+                              "puzzle"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",

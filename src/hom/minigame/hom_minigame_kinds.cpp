@@ -19,6 +19,7 @@
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
+#include "hom/minigame/hom_minigame_puzzle.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_selection_kind.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
@@ -88,6 +89,8 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("tripeaks", &MakeKind<HOMMinigameTripeaks>, false);
     // The tangram.
     factory.Register("tangram", &MakeKind<HOMMinigameTangram>, false);
+    // The physics puzzles of the room.
+    factory.Register("puzzle", &MakeKind<HOMMinigamePuzzleBase>, false);
 }
 
 } // namespace hom
