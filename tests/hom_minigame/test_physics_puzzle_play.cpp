@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/in_game_fixture.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_puzzle.h"
@@ -16,35 +15,12 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "parcel_play.h"
 
 namespace {
 
-class PhysicsPuzzlePlay : public harness::InGameTest {
+class PhysicsPuzzlePlay : public gallery_play::ParcelPlay {
 protected:
-    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    hom::HOMMinigamePuzzleBase* OpenParcel(const std::string& name) {
-        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
-        if (van == nullptr || van->name != "rm049") {
-            ADD_FAILURE() << "not in the van";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = van->items.FindByName("rm049_" + name);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << name;
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << name << " did not open";
-            return nullptr;
-        }
-        return dynamic_cast<hom::HOMMinigamePuzzleBase*>(overlay->GetHolder()->game.get());
-    }
     puzzle::PuzzleObject* Piece(int id) const {
         for (puzzle::PuzzleObject* object : system->objects)
             if (object->ID == id)
@@ -94,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
-    hom::HOMMinigamePuzzleBase* game = OpenParcel("lp35");
+    auto* game = OpenParcel<hom::HOMMinigamePuzzleBase>("rm049", "lp35");
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->GetPuzzleItems().size(), 1u);
     system = hom::HOMMinigamePuzzleBase::SystemOf(game->GetPuzzleItems()[0]);
@@ -149,8 +125,5 @@ TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     EXPECT_NEAR(Middle(keyItem).y, 0.78f, 0.002f);
     EXPECT_TRUE(key->IsCorrect());
 
-    for (int i = 0; i < 900 && IsOpen("lp35"); ++i)
-        harness->Frames(1);
-    EXPECT_FALSE(IsOpen("lp35"));
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp35_done"));
+    ExpectClosedAndReturned("lp35");
 }

@@ -480,8 +480,9 @@ TEST_F(PuzzleTest, BadPuzzleFilesAreLoggedAndLoadWhatIsUsable) {
         system.Reset();
         rooms_test::LogCapture log;
         EXPECT_EQ(LoadText(c.text), c.loads);
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_EQ(log.Count(c.logged), 1);
+        }
         Ticks(1);
         EXPECT_EQ(system.volumes.size(), c.volumes);
         EXPECT_EQ(system.paths.size(), c.paths);
