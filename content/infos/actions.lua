@@ -173,6 +173,9 @@ Actions = {
     { Name = "open_lp30", Action = "START_MINIGAME", Var1 = "lp30" },
     { Name = "open_lp31", Action = "START_MINIGAME", Var1 = "lp31" },
     { Name = "open_lp37", Action = "START_MINIGAME", Var1 = "lp37" },
+    -- The van's link puzzles.
+    { Name = "open_lp34", Action = "START_MINIGAME", Var1 = "lp34" },
+    { Name = "open_lp36", Action = "START_MINIGAME", Var1 = "lp36" },
     { Name = "open_lp38", Action = "START_MINIGAME", Var1 = "lp38" },
     -- The van's exchange puzzles; the pantry shelf's jars are put back in the wrong order as it loads.
     { Name = "open_lp20", Action = "START_MINIGAME", Var1 = "lp20" },

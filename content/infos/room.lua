@@ -45,6 +45,9 @@ Room = {
     { Name = "lp30", File = "lp30/lp30.lua" },
     { Name = "lp31", File = "lp31/lp31.lua" },
     { Name = "lp37", File = "lp37/lp37.lua" },
+    -- The van's link puzzles.
+    { Name = "lp34", File = "lp34/lp34.lua" },
+    { Name = "lp36", File = "lp36/lp36.lua" },
     { Name = "lp38", File = "lp38/lp38.lua" },
     -- The van's exchange puzzles.
     { Name = "lp20", File = "lp20/lp20.lua" },

@@ -44,7 +44,9 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               // Selection and timer, slide and layer games.
                               "selection", "timer", "pictureslide", "vertmatchslide", "layergroup",
                               // The drawing games.
-                              "traceline", "inkblot"};
+                              "traceline", "inkblot",
+                              // The link games.
+                              "untangle", "links_pins"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",

@@ -17,6 +17,7 @@
 #include "hom/minigame/hom_minigame_inkblot.h"
 #include "hom/minigame/hom_minigame_jigsaw.h"
 #include "hom/minigame/hom_minigame_layergroup.h"
+#include "hom/minigame/hom_minigame_links_pins.h"
 #include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
@@ -27,6 +28,7 @@
 #include "hom/minigame/hom_minigame_timer.h"
 #include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
+#include "hom/minigame/hom_minigame_untangle.h"
 #include "hom/minigame/hom_minigame_vertmatchslide.h"
 
 namespace hom {
@@ -82,6 +84,9 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     // The drawing games.
     factory.Register("traceline", &MakeKind<HOMMinigameTraceLine>, false);
     factory.Register("inkblot", &MakeKind<HOMMinigameInkBlot>, false);
+    // The link games.
+    factory.Register("untangle", &MakeKind<HOMMinigameUntangle>, false);
+    factory.Register("links_pins", &MakeKind<HOMMinigameLinksPins>, false);
 }
 
 } // namespace hom
