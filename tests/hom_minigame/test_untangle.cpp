@@ -159,6 +159,42 @@ INSTANTIATE_TEST_SUITE_P(Table, UntangleRoundRange,
                                            RangeCase{2, 2, 1, true}, RangeCase{1, 2, 2, false},
                                            RangeCase{3, 3, 2, true}));
 
+namespace {
+
+struct CrossCase {
+    const char* name;
+    // Where node 4 of the X (links 1-4 and 2-3, corners 0.2 and 0.8) is dropped.
+    math::Vec2 four;
+    bool untangled;
+};
+
+class UntangleCrossing : public UntangleFixture, public ::testing::WithParamInterface<CrossCase> {};
+
+} // namespace
+
+TEST_P(UntangleCrossing, ADropEndsTheRoundOnlyWhenNoTwoLinksMeet) {
+    const CrossCase& c = GetParam();
+    TestUntangle* game = MakeUntangle("Layout = 'x', Rounds = 2");
+    game->Start();
+    EXPECT_FALSE(game->IsUntangled());
+    hom::HOMLinkNode* four = NodeAt(*game, 4);
+    four->item->SetPos(c.four - four->item->size * 0.5f, true);
+    game->DropNode(four);
+    EXPECT_EQ(game->IsUntangled(), c.untangled) << c.name;
+    EXPECT_EQ(game->round, c.untangled ? 1 : 0) << c.name;
+    EXPECT_EQ(game->nextRoundPending, c.untangled) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UntangleCrossing,
+                         ::testing::Values(CrossCase{"still_crossed", {0.7f, 0.7f}, false},
+                                           CrossCase{"above_the_other_link", {0.5f, 0.15f}, true},
+                                           CrossCase{"past_the_other_links_end", {0.85f, 0.15f}, true},
+                                           CrossCase{"left_of_both", {0.05f, 0.6f}, true},
+                                           CrossCase{"across_from_below", {0.5f, 0.9f}, false}),
+                         [](const ::testing::TestParamInfo<CrossCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(UntangleFixture, ThreeRoundsPlayTheirLayoutsInTurnWithTheLinesFadingBetween) {
     TestUntangle* game = MakeUntangle("Layout = 'x', Rounds = 3");
     game->Start();
