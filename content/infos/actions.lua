@@ -206,4 +206,6 @@ Actions = {
     { Name = "open_lp26", Action = "START_MINIGAME", Var1 = "lp26" },
     { Name = "open_lp27", Action = "START_MINIGAME", Var1 = "lp27" },
     { Name = "open_lp28", Action = "START_MINIGAME", Var1 = "lp28" },
+    -- The card table.
+    { Name = "open_lp33", Action = "START_MINIGAME", Var1 = "lp33" },
 }

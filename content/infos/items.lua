@@ -463,4 +463,7 @@ Items = {
     { Name = "rm049_lp26", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp26" },
     { Name = "rm049_lp27", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp27" },
     { Name = "rm049_lp28", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp28" },
+    -- lp33: the card table's parcel in the van and the table's exit.
+    { Name = "rm049_lp33", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp33" },
+    { Name = "lp33_exit", Cursor = "down", IsVisible = true, IsActive = true },
 }

@@ -177,4 +177,9 @@ Minigames = {
     { Name = "lp28", Type = "layergroup", Room = "lp28", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp28", ExitItem = "lp28_exit", FastSkip = true, CompletedKeyword = "lp_lp28_done",
       CompletionKeyword = "lp_lp28_done" },
+    -- lp33: the card table. Free cards one rank from a pile's top card go onto the pile; the deck gives
+    -- each pile a new card; a stalled table is dealt again (with a message box to say so).
+    { Name = "lp33", Type = "tripeaks", Room = "lp33", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      CustomData = "lp33", ExitItem = "lp33_exit", FastSkip = true, CompletedKeyword = "lp_lp33_done",
+      CompletionKeyword = "lp_lp33_done" },
 }

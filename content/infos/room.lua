@@ -61,4 +61,6 @@ Room = {
     { Name = "lp26", File = "lp26/lp26.lua" },
     { Name = "lp27", File = "lp27/lp27.lua" },
     { Name = "lp28", File = "lp28/lp28.lua" },
+    -- The card table.
+    { Name = "lp33", File = "lp33/lp33.lua" },
 }

@@ -53,4 +53,7 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp28", Image = "parcel_lp28.png", X = 370, Y = 320, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    -- The card table.
+    { Name = "rm049_lp33", Image = "parcel_lp33.png", X = 130, Y = 500, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 }

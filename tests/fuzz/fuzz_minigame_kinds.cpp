@@ -1,8 +1,8 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
-// timer, slide, layer and drawing kinds: byte 0 picks the kind (a name the kind registry does not know yet
-// is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation, the layout, the rounds and
-// the count; then the text up to the first zero byte gives the item-list entries one per line
+// timer, slide, layer, drawing and card-table kinds: byte 0 picks the kind (a name the kind registry does
+// not know yet is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation, the layout, the
+// rounds and the count; then the text up to the first zero byte gives the item-list entries one per line
 // ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2 only, t/v/k a
 // turning, video or unknown timer part, u an entry using timer parts), and the text after it the record's
 // CustomData. The game is made through the kind registry on a fixture room whose items partly stand on
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/minigame/hom_minigame_factory.h"
+#include "hom/minigame/hom_minigame_tabletop.h"
+#include "hom/minigame/table_base.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
@@ -45,6 +48,8 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "selection", "timer", "pictureslide", "vertmatchslide", "layergroup",
                               // The drawing games.
                               "traceline", "inkblot",
+                              // The card table (CustomData "t" names the scratch folder's layout).
+                              "tripeaks",
                               // The link games.
                               "untangle", "links_pins"};
 
@@ -103,6 +108,17 @@ hom::HOMSysOpt* Setup() {
     std::ofstream("infos/difficulty.lua")
         << "Difficulty = { { Difficulty = 'easy', easy = 1, medium = 1, hard = 1 } }\n";
     std::ofstream("layouts/f.lua") << kLayout;
+    // The card table's layout, its flights and a board of two peaks.
+    std::filesystem::create_directories("tripeaks");
+    std::ofstream("infos/tripeaks.lua") << "Tripeaks = { { Name = 't', File = 'layouts/t.lua', PileC = 3, "
+                                           "DeckOffsetY = 1, PileOffsetY = 1 } }\n";
+    std::ofstream("tripeaks/anim.lua")
+        << "Anim = { { Name = 'deal', Duration = 0.1, Delay = 0.02 }, { Name = 'undeal', Duration = 0.1 }, "
+           "{ Name = 'slide', Duration = 0.1 }, { Name = 'deal_stack', Duration = 0.1 } }\n";
+    std::ofstream("layouts/t.lua") << "TableTop = { Width = 12, Height = 8, Layers = { { Tiles = { "
+                                      "{ X = 1, Y = 2, Name = 'card' }, { X = 3, Y = 2, Name = 'card' }, "
+                                      "{ X = 5, Y = 2, Name = 'card' } } }, "
+                                      "{ Tiles = { { X = 2, Y = 1, Name = 'card' } } } } }\n";
     return new hom::HOMSysOpt();
 }
 
@@ -165,6 +181,10 @@ std::string EntryRow(std::string_view line) {
         params +=
             "UseTimer[' p1, p2,,p3 ," + std::string(kEntryNames[(pick + 1) % std::size(kEntryNames)]) + "']|";
     }
+    // Flag j: the joints of a pin-link piece, the second one's height from VariationC.
+    if (flags.find('j') != std::string_view::npos) {
+        params += "J1[(-0.5;0)]|J2[(0.5;" + std::to_string(spread % 3 - 1) + ")]|";
+    }
     if (!params.empty()) {
         row += ", Params = " + Quote(params);
     }
@@ -198,6 +218,11 @@ void Play(const char* kind, uint8_t shuffle) {
         hom::HOMMinigameFactory::Instance().Create(kind, record, &room, nullptr));
     if (!game) {
         return;
+    }
+    // No card pictures load here: the cards get a size, so that the pointer finds them.
+    if (auto* tabletop = dynamic_cast<hom::HOMMinigameTableTop*>(game.get());
+        tabletop != nullptr && tabletop->GetBoard() != nullptr) {
+        tabletop->GetBoard()->cellSize = math::Vec2(0.16f, 0.24f);
     }
     game->Start();
     input::Mouse& mouse = input::Mouse::Instance();
@@ -236,6 +261,11 @@ void Play(const char* kind, uint8_t shuffle) {
         }
         const float dt = (roll >> 13) % 4 == 0 ? 0.4f : 0.05f;
         game->Tick(dt);
+        // The room ticks its items; the fixture room is not ticked, so the card table is.
+        if (auto* tabletop = dynamic_cast<hom::HOMMinigameTableTop*>(game.get());
+            tabletop != nullptr && tabletop->GetTableItem() != nullptr) {
+            tabletop->GetTableItem()->Update(dt);
+        }
         game->CheckDone();
     }
     mouse.buttons[input::Mouse::kLeft].down = false;

@@ -53,6 +53,9 @@ TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
     for (const auto& file : fs::directory_iterator(sample + "/infos")) {
         fs::copy_file(file.path(), copy.Path("infos/" + file.path().filename().string()));
     }
+    // The card flights are a table of their own outside infos/.
+    fs::create_directories(copy.Path("tripeaks"));
+    fs::copy_file(sample + "/tripeaks/anim.lua", copy.Path("tripeaks/anim.lua"));
     auto append = [&](const std::string& file, const std::string& text) {
         std::ofstream(copy.Path("infos/" + file), std::ios::app) << "\n" << text << "\n";
     };

@@ -9,6 +9,7 @@
 #include "hom/data/hom_scene_data.h"
 #include "hom/data/hom_sound_data.h"
 #include "hom/data/hom_tangram_data.h"
+#include "hom/data/hom_tripeaks_data.h"
 
 namespace hom {
 
@@ -55,6 +56,9 @@ const ClassName kClassNames[] = {
     {"itemstates", "ItemStateData"},
     {"itemlist", "ItemListData"},
     {"tangram", "TangramData"},
+    // The card tables' layouts and flights.
+    {"tripeaks", "HOMTripeaksInfoData"},
+    {"tripeaks/anim", "HOMTripeaksAnimData"},
 };
 
 int DumpRecordNative(lua_State* state) {
@@ -97,6 +101,9 @@ const std::vector<DataTableEntry>& DataTables() {
         Entry<ItemStateData>("itemstates"),
         Entry<ItemListData>("itemlist"),
         Entry<TangramData>("tangram"),
+        // The card tables' layouts and flights.
+        Entry<HOMTripeaksInfoData>("tripeaks"),
+        Entry<HOMTripeaksAnimData>("tripeaks/anim"),
     };
     return tables;
 }

@@ -25,6 +25,7 @@
 #include "hom/minigame/hom_minigame_simonsays.h"
 #include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_minigame_timer.h"
 #include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
@@ -84,6 +85,8 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     // The drawing games.
     factory.Register("traceline", &MakeKind<HOMMinigameTraceLine>, false);
     factory.Register("inkblot", &MakeKind<HOMMinigameInkBlot>, false);
+    // The board games.
+    factory.Register("tripeaks", &MakeKind<HOMMinigameTripeaks>, false);
     // The link games.
     factory.Register("untangle", &MakeKind<HOMMinigameUntangle>, false);
     factory.Register("links_pins", &MakeKind<HOMMinigameLinksPins>, false);
