@@ -100,7 +100,7 @@ Actions = {
     { Name = "rm001_lever_right", Action = "COMMIT_KEYWORDS", Var1 = "1" },
     { Name = "rm001_lever_wrong", Action = "CLEAR_KEYWORDS", Var1 = "1" },
     { Name = "rm001_mirror_check", Action = "TEST_ITEM", Var1 = "rm001_codecard", Var2 = "rm001_codecard_hint" },
-    { Name = "rm001_codecard_hint", Action = "HINT_WIDGET", Var1 = "plain_game", Var2 = "hintbtn" },
+    { Name = "rm001_codecard_hint", Action = "HINT_WIDGET", Var1 = "game_screen", Var2 = "HintBtn" },
     -- The cat idles one of two ways, now and then with a stretch.
     { Name = "rm001_cat_idle", Action = "RANDOM_ACTION", Var1 = "rm001_cat_wake", Var2 = "rm001_cat_settle",
       Var3 = "rm001_cat_purr" },

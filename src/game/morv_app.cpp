@@ -18,8 +18,9 @@
 #include "game/morv_credit_state.h"
 #include "game/morv_game_rms.h"
 #include "game/morv_game_settings.h"
+#include "game/morv_game_state.h"
 #include "game/morv_main_menu_state.h"
-#include "game/plain_game_state.h"
+#include "game/morv_pause_panel.h"
 #include "game/showcase_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
@@ -136,7 +137,7 @@ void MORVApp::InitScripts() {
     RegisterGameNatives(console.GetState());
     HOMGameRMS::RegisterConsoleCommands(console.GetState());
     hom::RegisterDataConsoleCommands(console.GetState());
-    PlainGameState::RegisterConsoleCommands(console.GetState());
+    MORVGameState::RegisterConsoleCommands(console.GetState());
     // Locked, the console neither opens nor draws; its key bindings still run.
     console.SetLocked(true);
 }
@@ -175,7 +176,7 @@ void MORVApp::LoadContent() {
     flow.AddState(MORVMainMenuState::kStateName, new MORVMainMenuState(GetCamera()));
     // The play screen needs the framework's hooks object, which the entry point makes.
     if (hom::HOMSysOpt::Instance())
-        flow.AddState(PlainGameState::kStateName, new PlainGameState(GetCamera()));
+        flow.AddState(MORVGameState::kStateName, new MORVGameState(GetCamera()));
     flow.AddState("credits", new MORVCreditState(GetCamera()));
 
     SetUpMainMenu();
@@ -198,6 +199,7 @@ void MORVApp::SetUpMainMenu() {
     // The game settings register the menus' popups and the ready-made prompt and yes/no boxes.
     GameApp::SetUpMainMenu();
     hom::HOMHelpUI::Instance();
+    MORVPausePanel::Instance();
     gameflow::UIPopupManager::Instance().SetDimPanel("ui/fade_panel.ui");
     if (auto* menu = dynamic_cast<gameflow::UIState*>(gameflow::GameFlowManager::Instance().Find("MainMenu")))
         BindMainMenu(menu);

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <vector>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 #include "app/game_application.h"
+#include "cutscene/tutorial.h"
 #include "foundation/frame_timer.h"
 #include "foundation/hash.h"
 #include "foundation/input_host.h"
@@ -41,6 +48,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "hom/rooms/hom_tutorial_overlay.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -221,6 +229,12 @@ bool MORVGameState::Update(float step) {
     }
     UpdateExitTooltip();
     UpdatePickupMessage();
+    // A mini-game asked for before the screen was entered opens once the room is there.
+    if (!pendingMinigame.empty() && room && HOMGameState::GetCurrent() == this) {
+        const std::string gameName = std::move(pendingMinigame);
+        pendingMinigame.clear();
+        OpenMinigameOver(room, gameName);
+    }
     return done;
 }
 
@@ -492,4 +506,137 @@ void MORVGameState::LogKeywords() {
     ELOG(MSG_COMMENT) << dashes;
     ELOG(MSG_COMMENT) << "Total keywords set: " << count;
     ELOG(MSG_COMMENT) << dashes;
+}
+
+namespace {
+int NativeRequestRoomChange(lua_State* lua) {
+    const char* roomName = lua_tostring(lua, 1);
+    const float delay = float(luaL_optnumber(lua, 2, -1.0));
+    HOMGameState* state = HOMGameState::GetCurrent();
+    if (!roomName || !state) {
+        ELOG(MSG_WARNING) << "RequestRoomChange needs a room name and a play screen";
+        return 0;
+    }
+    state->RequestRoomChange(roomName, delay, false);
+    return 0;
+}
+
+// Opens the help screen on its first page, or on the page of that title.
+int NativeOpenHelp(lua_State* lua) {
+    hom::HOMHelpUI* help = hom::HOMHelpUI::Instance();
+    if (!help)
+        return 0;
+    if (const char* title = lua_tostring(lua, 1))
+        help->OpenByName(title);
+    else
+        help->OpenFirst();
+    return 0;
+}
+
+// Steps opened from the console; an overlay keeps a pointer to its step, so they stay for the process.
+std::deque<tutorial::TutorialInfo>& ConsoleSteps() {
+    static std::deque<tutorial::TutorialInfo> steps;
+    return steps;
+}
+
+// OpenTutorial(text id, white list, over, portrait): the white list names the room or inventory items
+// that close it (separated by commas); without one any click does. "over" uses the close-ups' panel.
+int NativeOpenTutorial(lua_State* lua) {
+    const char* message = lua_tostring(lua, 1);
+    if (!message) {
+        ELOG(MSG_WARNING) << "OpenTutorial needs a message";
+        lua_pushboolean(lua, 0);
+        return 1;
+    }
+    tutorial::TutorialInfo step;
+    step.Name = "console_tutorial";
+    step.Message = message;
+    if (const char* names = lua_tostring(lua, 2))
+        step.WhiteList = util::Split(names, ",", true);
+    if (const char* image = lua_tostring(lua, 4))
+        step.Image = image;
+    lua_pushboolean(lua, MORVGameState::OpenTutorial(step, lua_toboolean(lua, 3) != 0) ? 1 : 0);
+    return 1;
+}
+
+// Puts items into the current profile's inventory by hand.
+int NativeAddInventoryItem(lua_State* lua) {
+    const char* itemName = lua_tostring(lua, 1);
+    const int count = int(luaL_optnumber(lua, 2, 1.0));
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    if (!itemName || !inventory) {
+        ELOG(MSG_WARNING) << "AddInventoryItem needs an item name and a current profile";
+        return 0;
+    }
+    lua_pushboolean(lua, inventory->AddItem(itemName, true, count > 0 ? count : 1));
+    return 1;
+}
+
+// Opens a mini-game by name over the current room; true when it opened.
+int NativeOpenMinigame(lua_State* lua) {
+    const char* gameName = lua_tostring(lua, 1);
+    HOMGameState* state = HOMGameState::GetCurrent();
+    hom::HOMRoom* current = state ? state->GetRoom() : nullptr;
+    if (!gameName || !current) {
+        ELOG(MSG_WARNING) << "OpenMinigame needs a mini-game name and a room";
+        lua_pushboolean(lua, 0);
+        return 1;
+    }
+    lua_pushboolean(lua, MORVGameState::OpenMinigameOver(current, gameName) ? 1 : 0);
+    return 1;
+}
+} // namespace
+
+void MORVGameState::RegisterConsoleCommands(lua_State* lua) {
+    if (!lua)
+        return;
+    static const luaL_Reg natives[] = {
+        {"RequestRoomChange", NativeRequestRoomChange}, {"AddInventoryItem", NativeAddInventoryItem},
+        {"OpenMinigame", NativeOpenMinigame},           {"OpenHelp", NativeOpenHelp},
+        {"OpenTutorial", NativeOpenTutorial},           {nullptr, nullptr}};
+    luaL_register(lua, "Engine", natives);
+    lua_pop(lua, 1);
+}
+
+bool MORVGameState::OpenMinigameOver(hom::HOMRoom* target, const std::string& gameName) {
+    if (!target || gameName.empty())
+        return false;
+    auto overlay = std::make_unique<hom::HOMMinigameOverlay>(target, false);
+    if (!overlay->Open(gameName, false))
+        return false;
+    Popups().QueueOverlay(overlay.release(), true, std::string(), std::string());
+    return true;
+}
+
+bool MORVGameState::OpenTutorial(const tutorial::TutorialInfo& step, bool over) {
+    if (!HOMGameState::GetCurrent()) {
+        ELOG(MSG_WARNING) << "A tutorial message needs a play screen";
+        return false;
+    }
+    const std::string panelName = over ? "tutorial_over" : "tutorial";
+    ui::UIManager& manager = ui::UIManager::Instance();
+    if (!manager.FindPanel(panelName)) {
+        ui::UIWidget* panel = manager.LoadPanel("ui/" + panelName + ".ui");
+        if (!panel)
+            return false;
+        panel->SetVisible(false);
+    }
+    ConsoleSteps().push_back(step);
+    Popups().QueueOverlay(new hom::HOMTutorialOverlay(&ConsoleSteps().back(), panelName), true, std::string(),
+                          std::string());
+    return true;
+}
+
+bool MORVGameState::OpenMinigameOnPlayScreen(const std::string& gameName) {
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    auto* state = dynamic_cast<MORVGameState*>(flow.Find(kStateName));
+    if (!state || gameName.empty())
+        return false;
+    state->pendingMinigame = gameName;
+    if (flow.current == state)
+        return true;
+    if (!state->GetRoom())
+        state->RequestRoomChange("rm001", -1.0f, false);
+    flow.ChangeStateWithTransition("fade", kStateName, "", nullptr, nullptr);
+    return true;
 }

@@ -8,6 +8,11 @@
 #include "hom/rooms/hom_game_state.h"
 
 struct ItemInfo;
+struct lua_State;
+
+namespace tutorial {
+struct TutorialInfo;
+}
 
 namespace ui {
 class UIWidget;
@@ -42,6 +47,17 @@ public:
     // Writes the keywords now set, as the developer key K does.
     void LogKeywords();
 
+    // The console's room change, inventory, mini-game, help and tutorial commands.
+    static void RegisterConsoleCommands(struct lua_State* state);
+    // Opens the mini-game over the game screen as the console command does, entering the screen first (in
+    // the first room when none is loaded); false when there is no game screen.
+    static bool OpenMinigameOnPlayScreen(const std::string& gameName);
+    // Shows the step's message in the panel "tutorial" (or "tutorial_over") over the current screen until
+    // its white list lets it close; the step is copied. False without a game screen or panel.
+    static bool OpenTutorial(const tutorial::TutorialInfo& step, bool over);
+    // Opens the mini-game by name over the room; true when it opened.
+    static bool OpenMinigameOver(hom::HOMRoom* room, const std::string& gameName);
+
     ui::UIWidget* GetRoomNameLabel() const { return roomName; }
     bool IsTutorialStartPending() const { return tutorialStartPending; }
 
@@ -59,4 +75,5 @@ private:
     bool entered = false;
     ui::UIWidget* roomName = nullptr;
     int lastCountedSecond = 0;
+    std::string pendingMinigame;
 };

@@ -34,8 +34,14 @@ MORVRoom::MORVRoom() {
         itemName->SetText(std::string());
 }
 
+void MORVRoom::Unload() {
+    ledger = gallery::LedgerShown{};
+    HOMRoom::Unload();
+}
+
 void MORVRoom::Update(float dt) {
     HOMRoom::Update(dt);
+    gallery::UpdateLedger(*this, ledger);
     glintTimer.Advance(dt);
     if (glintTimer.remaining < 0.0f) {
         glintTimer.remaining = glintTimer.duration;

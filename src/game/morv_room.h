@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/counter.h"
+#include "game/gallery_ledger.h"
 #include "hom/rooms/hom_room.h"
 
 namespace ui {
@@ -21,6 +22,8 @@ public:
     MORVRoom();
 
     void Update(float dt) override;
+    // A pooled room is used again for the next room: the ledger's record of what it showed goes with it.
+    void Unload() override;
     void OnRelease(int button, const math::Vec2& pos) override;
     void OnReleaseOverUI(int button, const math::Vec2& pos) override;
     void ShowMessage(const std::string& textId, float seconds, int priority) override;
@@ -37,5 +40,6 @@ public:
 
 private:
     math::Counter glintTimer;
+    gallery::LedgerShown ledger;
     ui::UIWidget* itemName = nullptr;
 };

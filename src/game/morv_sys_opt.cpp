@@ -2,7 +2,9 @@
 
 #include <set>
 
-#include "game/plain_room.h"
+#include "game/morv_drag_item.h"
+#include "game/morv_help_ui.h"
+#include "game/morv_room.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_item_data.h"
@@ -29,7 +31,15 @@ void MORVSysOpt::RegisterTypes() {
 }
 
 hom::HOMRoom* MORVSysOpt::CreateRoom() {
-    return new PlainRoom();
+    return new MORVRoom();
+}
+
+hom::HOMDragItem* MORVSysOpt::CreateDragItem() {
+    return new MORVDragItem();
+}
+
+hom::HOMHelpUI* MORVSysOpt::CreateHelpUI() {
+    return new MORVHelpUI();
 }
 
 audio::MusicSource* MORVSysOpt::CreateSoundBank(const std::string& path) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/log.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/showcase_page.h"
 #include "graphics/font_manager.h"
 
@@ -82,7 +82,7 @@ private:
         if (row < 0) {
             return;
         }
-        if (!PlainGameState::OpenMinigameOnPlayScreen(kRows[row].minigame)) {
+        if (!MORVGameState::OpenMinigameOnPlayScreen(kRows[row].minigame)) {
             ELOG(MSG_WARNING) << "Showcase: no play screen to open " << kRows[row].minigame << " on";
         }
     }

@@ -12,13 +12,14 @@
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
+#include "foundation/string_util.h"
 #include "foundation/vec2.h"
 #include "game/morv_cheat_panels.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_pause_panel.h"
 #include "game/morv_strategy_ui.h"
 #include "game/morv_sys_opt.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_effects.h"
@@ -74,9 +75,12 @@ protected:
         ASSERT_TRUE(harness->Start());
     }
 
-    static PlainGameState* Play() {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    static MORVGameState* Play() {
+        return dynamic_cast<MORVGameState*>(gameflow::GameFlowManager::Instance().current);
     }
+
+    // The text id the game screen's tooltip shows, or empty.
+    static std::string Tooltip() { return util::ToNarrow(MORVGameUI::Instance().GetTooltip().text); }
 
     // Press and release with the frames a real click spans; `after` frames let the game answer it.
     void Click(float x, float y, int button = 0, int after = 2) {

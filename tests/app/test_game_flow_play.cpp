@@ -47,28 +47,38 @@ protected:
 TEST_F(GameFlowPlay, AHintOnAWidgetLastsWhileTheWidgetShows) {
     hom::HOMRoom* room = EnterRoom("rm001");
     ASSERT_NE(room, nullptr);
-    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("plain_game");
+    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("game_screen");
     ASSERT_NE(panel, nullptr);
     hom::HOMEffectManager& effects = hom::HOMEffectManager::Instance();
     const size_t before = effects.GetEffects().size();
+    // Ticked as the room ticks the actions it runs.
+    auto frames = [&](hom::HOMAction& action, int n) {
+        for (int i = 0; i < n && !action.IsFinished(); ++i) {
+            harness->Frames(1);
+            action.Tick(1.0f / 60.0f);
+        }
+    };
 
-    room->RunActions("rm001_codecard_hint", false, std::string());
-    harness->Frames(60);
-    ASSERT_EQ(room->GetRunningActions().size(), 1u) << "runs while the hint button shows";
+    auto hint = Start<hom::HOMActionHintWidget>(room, "HINT_WIDGET", "game_screen", "MenuBtn");
+    frames(*hint, 60);
+    ASSERT_FALSE(hint->IsFinished()) << "runs while the button shows";
     EXPECT_EQ(effects.GetEffects().size(), before + 1);
     panel->SetVisible(false);
-    harness->Frames(3);
-    EXPECT_TRUE(room->GetRunningActions().empty()) << "ends once its panel is hidden";
+    frames(*hint, 3);
+    EXPECT_TRUE(hint->IsFinished()) << "ends once its panel is hidden";
+    hint.reset();
+    harness->Frames(1);
     EXPECT_EQ(effects.GetEffects().size(), before) << "and its effect goes with it";
 
     // Left alone, it ends with its effect (three seconds).
     panel->SetVisible(true);
-    room->RunActions("rm001_codecard_hint", false, std::string());
-    harness->Frames(2);
-    ASSERT_EQ(room->GetRunningActions().size(), 1u);
-    for (int i = 0; i < 600 && !room->GetRunningActions().empty(); ++i)
-        harness->Frames(1);
-    EXPECT_TRUE(room->GetRunningActions().empty());
+    hint = Start<hom::HOMActionHintWidget>(room, "HINT_WIDGET", "game_screen", "MenuBtn");
+    frames(*hint, 2);
+    ASSERT_FALSE(hint->IsFinished());
+    frames(*hint, 600);
+    EXPECT_TRUE(hint->IsFinished());
+    hint.reset();
+    harness->Frames(1);
     EXPECT_EQ(effects.GetEffects().size(), before);
 }
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <unistd.h>
 
 #include "app/in_game_fixture.h"
 #include "foundation/abstract_camera.h"
@@ -42,31 +44,17 @@ namespace {
 
 constexpr float kStep = 0.05f;
 
-// The plain hooks, but rooms are the game's own.
-class GameHooks : public MORVSysOpt {
-public:
-    hom::HOMRoom* CreateRoom() override { return new MORVRoom(); }
-    hom::HOMDragItem* CreateDragItem() override { return new MORVDragItem(); }
-    hom::HOMHelpUI* CreateHelpUI() override { return new MORVHelpUI(); }
-};
-
 class GameScreenTest : public harness::InGameTest {
 protected:
-    std::unique_ptr<MORVSysOpt> MakeHooks() override { return std::make_unique<GameHooks>(); }
-
     // Starts the game (with a player unless told), adds the game screen and enters it in the room.
-    MORVGameState* EnterScreen(const std::string& roomName, bool player = true,
-                               const std::string& panelFile = MORVGameState::kPanelFile) {
-        if (!harness->Start())
+    MORVGameState* EnterScreen(const std::string& roomName, bool player = true) {
+        if (!harness->Start(startOptions))
             return nullptr;
         if (player && (!HOMGameRMS::Instance() || !HOMGameRMS::Instance()->AddProfile("wren", "english", "")))
             return nullptr;
         gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
-        // The application still makes the plain play screen under this name; the game's own takes its place.
-        if (flow.current != flow.Find(MORVGameState::kStateName))
-            flow.Remove(MORVGameState::kStateName);
-        auto* state = new MORVGameState(harness->app->GetCamera(), panelFile);
-        if (!flow.AddState(MORVGameState::kStateName, state))
+        auto* state = dynamic_cast<MORVGameState*>(flow.Find(MORVGameState::kStateName));
+        if (!state)
             return nullptr;
         state->RequestRoomChange(roomName, -1.0f, false);
         flow.ChangeStateWithTransition("fade", MORVGameState::kStateName, "", nullptr, nullptr);
@@ -77,6 +65,9 @@ protected:
         harness->Frames(40);
         return flow.current == state ? state : nullptr;
     }
+
+    // The game's start; a test may run it on its own content folder.
+    harness::AppHarness::Options startOptions;
 
     void WaitForRoom(MORVGameState* state) {
         harness->Frames(2);
@@ -447,13 +438,25 @@ TEST_F(GameScreenTest, PlayTimeCountsWholeSecondsAndHoldsWhileAMenuIsOpen) {
 
 // A game screen whose layout lacks most of its widgets still plays, and says what it lacks.
 TEST_F(GameScreenTest, ALayoutWithoutItsWidgetsIsLoggedAndStillPlays) {
-    const std::string file = testing::TempDir() + "bare_game_screen.ui";
+    // The sample content, linked, with a bare "ui/game_screen.ui" in place of the game's.
+    namespace fs = std::filesystem;
+    const fs::path content = startOptions.contentDir;
+    const fs::path folder = fs::path(testing::TempDir()) / ("bare_layout_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "ui");
+    for (const auto& entry : fs::directory_iterator(content))
+        if (entry.path().filename() != "ui")
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(content / "ui"))
+        if (entry.path().filename() != "game_screen.ui")
+            fs::create_symlink(entry.path(), folder / "ui" / entry.path().filename());
     {
-        std::ofstream out(file);
+        std::ofstream out(folder / "ui" / "game_screen.ui");
         out << "Panel = { Name = \"game_screen\", Pos = { 0, 0 }, Size = { 1, 1 }, Children = {\n"
                "  { Name = \"panel_bottom\", Pos = { 0.1, 0.8 }, Size = { 0.8, 0.2 } } } }\n";
     }
-    MORVGameState* state = EnterScreen("rm001", true, file);
+    startOptions.contentDir = folder.string();
+    MORVGameState* state = EnterScreen("rm001", true);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->GetRoomNameLabel(), nullptr);
     Hover(OnScreen("rm001_exit_left"));
@@ -464,7 +467,9 @@ TEST_F(GameScreenTest, ALayoutWithoutItsWidgetsIsLoggedAndStillPlays) {
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Can't find widget inv_left_arrowin panel game_screen"), std::string::npos);
     EXPECT_NE(text.find("Can't find widget room_namein panel game_screen"), std::string::npos);
-    std::remove(file.c_str());
+    harness->Stop();
+    fs::current_path(content);
+    fs::remove_all(folder);
 }
 
 TEST_F(GameScreenTest, ARoomThatDoesNotLoadLeavesAScreenThePlayerCanLeave) {

@@ -8,7 +8,6 @@
 
 #include "cutscene/avi_video.h"
 #include "cutscene/video_storyboard.h"
-#include "game/plain_room.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
@@ -95,9 +94,7 @@ TEST_F(StoryPlay, TheTeaCounterAsksAndTellsTheHaltsStoryAsASlideshow) {
     ClickWidget(Widget("YesNo", "NoWidget"));
     harness->Frames(60);
     EXPECT_EQ(Story(), nullptr) << "not now";
-    auto* plain = dynamic_cast<PlainRoom*>(room);
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->GetMessage(), "TEA_STORY_LATER");
+    EXPECT_EQ(Tooltip(), "TEA_STORY_LATER");
 
     ClickItem(room, "rm004_counter");
     harness->Frames(60);

@@ -6,7 +6,7 @@
 
 #include "app/in_game_fixture.h"
 #include "foundation/console.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_item.h"

@@ -9,7 +9,7 @@
 #include "app/in_game_fixture.h"
 #include "cutscene/video.h"
 #include "foundation/console.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_effect_kinds.h"
 #include "hom/actions/hom_effects.h"

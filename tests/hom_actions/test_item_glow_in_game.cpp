@@ -7,7 +7,7 @@
 
 #include "app/in_game_fixture.h"
 #include "foundation/console.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_fx_items.h"
 #include "hom/actions/hom_item_glow_kinds.h"

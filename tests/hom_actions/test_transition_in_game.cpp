@@ -9,7 +9,7 @@
 #include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_audio.h"
@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(harness->Start());
     }
     void Click(math::Vec2 at) { InGameTest::Click(at, 0, 1); }
-    // The item's centre on screen, the wide platform scrolled to show it at x (the gears lie as low as
-    // the inventory bar: x is a gap between its slots).
+    // The item's centre on screen, the wide platform scrolled to show it at x (left of the inventory bar
+    // for a gear as low as the bar).
     math::Vec2 OnScreen(const std::string& name, float x) {
         hom::HOMRoom* room = Play()->GetRoom();
         hom::HOMItem* item = room->items.FindByName(name);

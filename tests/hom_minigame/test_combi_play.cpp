@@ -7,7 +7,7 @@
 
 #include "app/in_game_fixture.h"
 #include "foundation/combination.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"

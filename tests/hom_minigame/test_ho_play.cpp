@@ -9,7 +9,7 @@
 #include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"

@@ -9,7 +9,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "minigame_test_support.h"
 
@@ -64,7 +64,7 @@ TEST_F(OverlayTest, TheConsoleOpensAGameByNameOverTheCurrentRoom) {
     state.SetRoom(home.get());
     state.Enter();
     lua_State* lua = luaL_newstate();
-    PlainGameState::RegisterConsoleCommands(lua);
+    MORVGameState::RegisterConsoleCommands(lua);
     auto run = [lua](const char* text) {
         EXPECT_EQ(luaL_dostring(lua, text), 0) << text;
         const bool result = lua_toboolean(lua, -1) != 0;

@@ -267,12 +267,17 @@ TEST_F(SelectSlidePlay, TheStickerShelvesAreSlidUntilEveryTownHasComeOff) {
         }
         harness->Frames(2);
     };
-    // A shelf cannot be pulled down: nothing moves.
-    hom::HOMSliderTile* first = shelves->slideRows[0].tiles[0];
-    const math::Vec2 before = first->item->position;
-    Drag(Middle(first->item), Middle(first->item) + math::Vec2(0.0f, shelves->cellSize.y));
-    EXPECT_EQ(first->item->position.x, before.x);
-    EXPECT_EQ(first->item->position.y, before.y);
+    // A shelf cannot be pulled down: nothing moves. The release asks for a match, and a shuffle may have
+    // left a town lined up: then that column comes off and the shelf closes up instead.
+    hom::HOMItem* first = shelves->slideRows[0].tiles[0]->item;
+    const size_t onTop = shelves->slideRows[0].tiles.size();
+    const math::Vec2 before = first->position;
+    Drag(Middle(first), Middle(first) + math::Vec2(0.0f, shelves->cellSize.y));
+    settle();
+    if (shelves->slideRows[0].tiles.size() == onTop) {
+        EXPECT_EQ(first->position.x, before.x);
+        EXPECT_EQ(first->position.y, before.y);
+    }
     // The middle shelf pulled one column by one sticker: the whole shelf goes along.
     hom::HOMSlideRow& middle = shelves->slideRows[1];
     std::vector<float> xs;
@@ -300,8 +305,11 @@ TEST_F(SelectSlidePlay, TheStickerShelvesAreSlidUntilEveryTownHasComeOff) {
                     continue;
                 }
                 const float shift = float(top->column - tile->column) * cell;
+                const int column = top->column;
+                const std::string name = tile->item->name;
+                // The sticker may come off with its town before the drag returns: read nothing through it.
                 Drag(Middle(tile->item), Middle(tile->item) + math::Vec2(shift, 0.0f));
-                EXPECT_EQ(tile->column, top->column) << tile->item->name;
+                EXPECT_EQ(tile->column, column) << name;
                 break;
             }
             settle();

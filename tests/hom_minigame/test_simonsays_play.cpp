@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/in_game_fixture.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_item_transition.h"
@@ -41,7 +41,7 @@ protected:
     }
     // Opens the close-up from the main menu as the showcase's row does; its game once it runs.
     hom::HOMMinigameSimonSays* Open(const std::string& name) {
-        EXPECT_TRUE(PlainGameState::OpenMinigameOnPlayScreen(name));
+        EXPECT_TRUE(MORVGameState::OpenMinigameOnPlayScreen(name));
         for (int i = 0; i < 400 && !Overlay(name); ++i) {
             harness->Frames(1);
         }

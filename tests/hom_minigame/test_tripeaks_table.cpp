@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../ui/ui_test_support.h"
+#include "foundation/mouse.h"
 #include "hom/data/hom_tripeaks_data.h"
 #include "hom/minigame/hom_content_report.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
@@ -256,6 +257,58 @@ TEST_F(TripeaksTable, AStalledTableIsDealtAgainWithEveryCardOfTheLayout) {
     EXPECT_EQ(table->GetTableCards(), 6) << "the whole layout comes back";
     EXPECT_EQ(table->GetBagRemaining(), 52 - 8);
     EXPECT_EQ(table->GetPiles().size(), 2u);
+}
+
+TEST_F(TripeaksTable, TheGameTakesClicksOnTheTableAloneAndHintsOnlyPlayableCards) {
+    hom::HOMTripeaksTable* table = Open();
+    Settle(table);
+    hom::HOMTableTopItem* item = game->GetTableItem();
+    ASSERT_NE(item, nullptr);
+    std::vector<hom::HOMTripeaksCard*> cards = TableCards(table);
+    for (hom::HOMTripeaksCard* card : cards) {
+        card->SetValue(card->GetLayerIndex() == 1 ? 7 : 1);
+    }
+    table->GetPiles()[0]->SetValue(4);
+    table->GetPiles()[1]->SetValue(10);
+    table->Recount();
+    ASSERT_EQ(table->GetPlayableCount(), 0);
+    EXPECT_EQ(game->Hint(0), 0) << "no playable card: the room's own hint runs";
+    EXPECT_TRUE(table->GetFlying().empty());
+
+    table->GetPiles()[0]->SetValue(6);
+    table->GetPiles()[1]->SetValue(8);
+    table->Recount();
+    ASSERT_EQ(table->GetPlayableCount(), 2);
+    hom::HOMTripeaksCard* first = table->GetPlayable()[0];
+    hom::HOMTripeaksCard* second = table->GetPlayable()[1];
+    // The card under the pointer is the one a click on the table item plays.
+    const auto pointAt = [&](hom::HOMTripeaksCard* card) {
+        input::Mouse::Instance().position = card->GetScreenPos() + table->CellSize(0.25f, 0.25f);
+        item->Update(0.0f);
+        return item->GetHovered();
+    };
+    hom::HOMGameItem other(home->items.At(0));
+    ASSERT_NE(other.item, nullptr);
+    ASSERT_NE(other.item, item);
+    hom::HOMGameItem onTable(item);
+    ASSERT_EQ(pointAt(first), first);
+    EXPECT_EQ(game->ClickItem(other), hom::HOMMinigameBase::kNotUsed);
+    EXPECT_TRUE(table->GetFlying().empty());
+    EXPECT_EQ(game->ClickItem(onTable), hom::HOMMinigameBase::kUsed);
+    ASSERT_EQ(table->GetFlying().size(), 1u);
+    // While the card flies the table is busy: a click is taken but moves nothing.
+    ASSERT_EQ(pointAt(second), second);
+    EXPECT_EQ(game->ClickItem(onTable), hom::HOMMinigameBase::kUsed);
+    EXPECT_EQ(table->GetFlying().size(), 1u);
+    Settle(table);
+    ASSERT_EQ(table->GetTableCards(), 5);
+
+    // The other peak still matches the pile the first did not take: the hint plays it.
+    ASSERT_EQ(table->GetPlayableCount(), 1);
+    EXPECT_EQ(game->Hint(0), 2);
+    EXPECT_EQ(table->GetFlying().size(), 1u);
+    Settle(table);
+    EXPECT_EQ(table->GetTableCards(), 4);
 }
 
 TEST_F(TripeaksTable, ACardWithoutItsFlightRecordLeavesPlayAndIsNotLost) {

@@ -121,7 +121,7 @@ TEST_F(LivingRooms, TheHelpScreenPagesWithItsArrows) {
     EXPECT_EQ(help->currentPage, 1);
     Click(next->GetPos() + next->GetSize() * 0.5f, 0, 5);
     EXPECT_EQ(help->currentPage, 2);
-    EXPECT_FALSE(next->visible) << "no page after the last";
+    EXPECT_TRUE(next->visible) << "the game's pages wrap";
 
     ui::UIWidget* close = help->closeButton;
     Click(close->GetPos() + close->GetSize() * 0.5f, 0, 30);

@@ -9,7 +9,7 @@
 #include "app/app_harness.h"
 #include "foundation/console.h"
 #include "game/morv_sys_opt.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_room_water.h"
 #include "hom/rooms/hom_cursor_manager.h"
@@ -43,8 +43,8 @@ protected:
         hom::HOMPopupManager::ResetForTests();
         hom::HOMCursorManager::ResetForTests();
     }
-    PlainGameState* Play() const {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    MORVGameState* Play() const {
+        return dynamic_cast<MORVGameState*>(gameflow::GameFlowManager::Instance().current);
     }
     // Starts the game and enters the platform from the main menu.
     hom::HOMRoom* EnterPlatform() {

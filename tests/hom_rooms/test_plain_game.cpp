@@ -7,8 +7,9 @@
 #include "app/app_harness.h"
 #include "foundation/console.h"
 #include "game/morv_sys_opt.h"
-#include "game/plain_game_state.h"
-#include "game/plain_room.h"
+#include "game/morv_game_state.h"
+#include "foundation/string_util.h"
+#include "game/morv_game_ui.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
@@ -33,8 +34,8 @@ protected:
         hom::HOMPopupManager::ResetForTests();
         hom::HOMCursorManager::ResetForTests();
     }
-    PlainGameState* Play() const {
-        return dynamic_cast<PlainGameState*>(gameflow::GameFlowManager::Instance().current);
+    MORVGameState* Play() const {
+        return dynamic_cast<MORVGameState*>(gameflow::GameFlowManager::Instance().current);
     }
     // Clicks the middle of a widget as the player would.
     void ClickWidget(ui::UIWidget* widget) {
@@ -69,14 +70,14 @@ TEST_F(PlainGame, StartHoverScrollShowAnItemAndChangeRoom) {
          ++i)
         harness->Frames(1);
     harness->Frames(2);
-    PlainGameState* play = Play();
+    MORVGameState* play = Play();
     ASSERT_NE(play, nullptr) << "the start button enters the play screen";
     hom::HOMRoom* room = play->GetRoom();
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->name, "rm001");
     EXPECT_EQ(room->widthPx, 1600);
 
-    // Hover: the exit's cursor, the note's tooltip on the text line.
+    // Hover: the exit's cursor, the note's description on the tooltip.
     float x = 0.0f, y = 0.0f;
     Middle(room, "rm001_exit_left", x, y);
     harness->MoveMouse(x, y);
@@ -86,7 +87,7 @@ TEST_F(PlainGame, StartHoverScrollShowAnItemAndChangeRoom) {
     Middle(room, "rm001_note", x, y);
     harness->MoveMouse(x, y);
     harness->Frames(3);
-    EXPECT_EQ(play->GetShownText(), "TT_NOTE");
+    EXPECT_EQ(util::ToNarrow(MORVGameUI::Instance().GetTooltip().text), "RM001_NOTE_DESC");
     EXPECT_EQ(hom::HOMCursorManager::Instance().GetCurrentId(), hom::HOMCursorManager::kNormal);
 
     // The wide platform scrolls while the pointer rests at the right edge.

@@ -9,7 +9,7 @@
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
-#include "game/plain_game_state.h"
+#include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"
@@ -75,15 +75,16 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     // Two gears of three: the set stays in the bar.
     ClickWidget("inv_slot1_icon");
     EXPECT_EQ(Carried(), nullptr);
-    EXPECT_EQ(Play()->GetShownText(), "NEED_COMPLETE_SET");
+    EXPECT_EQ(Tooltip().rfind("NEED_COMPLETE_SET_", 0), 0u) << Tooltip();
 
     // The key to the lockbox, which the points lever still holds: it says so and the key flies home.
     ClickWidget("inv_slot2_icon");
     ASSERT_EQ(Carried(), ItemData::Instance().Find("brasskey"));
     ClickItem("rm001_lockbox");
     EXPECT_EQ(Carried(), nullptr);
-    EXPECT_EQ(Play()->GetShownText(), "LOCKBOX_JAMMED");
-    harness->Frames(40);
+    EXPECT_EQ(Tooltip(), "LOCKBOX_JAMMED");
+    // The refused key shakes (+30, -30, +30, 0 degrees at 500 degrees a second) before its 0.5 s flight.
+    harness->Frames(90);
     EXPECT_FALSE(Inventory().FindEntry("brasskey")->carried);
 
     // Once the lever is pulled the key opens it: the key is used up and the fuse is found.
@@ -98,14 +99,13 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     EXPECT_EQ(hom::HOMInventorySlot::ShownCount(*Inventory().FindEntry("fuse")), 0);
     harness->Frames(90);
     EXPECT_EQ(hom::HOMInventorySlot::ShownCount(*Inventory().FindEntry("fuse")), 1);
-    EXPECT_EQ(Play()->GetShownText(), "FOUND_ALL_fuse");
+    EXPECT_EQ(Tooltip(), "FOUND_ALL_fuse");
 
-    // The hint button points at a gear still lying about (the takeable things weigh most) and says so.
+    // A hint points at a gear still lying about (the takeable things weigh most).
     harness->Frames(300);
-    ClickWidget("hintbtn");
+    ASSERT_TRUE(Play()->GetRoom()->ShowHint(0));
     const std::string hinted = Play()->GetRoom()->hintMemory["rm001"];
     EXPECT_EQ(hinted.rfind("rm001_gear_", 0), 0u) << hinted;
-    EXPECT_EQ(Play()->GetShownText(), "HINT_GEARS");
 
     // The door opens on a click and comes to rest aside.
     hom::HOMItem* door = Play()->GetRoom()->items.FindByName("rm001_door");

@@ -97,7 +97,7 @@ TEST_F(TutorialInGame, OverAShadowedCloseUpAnyClickClosesTheMessage) {
     step.Message = "TUTORIAL_WELCOME_TXT";
     step.MessageX = 256;
     step.MessageY = 96;
-    ASSERT_TRUE(PlainGameState::OpenTutorial(step, true));
+    ASSERT_TRUE(MORVGameState::OpenTutorial(step, true));
     harness->Frames(2);
     ASSERT_NE(Tutorial(), nullptr);
     EXPECT_EQ(Tutorial()->GetName(), "first_steps");
