@@ -380,4 +380,29 @@ TEST_F(TripeaksTable, WithoutALayoutTheGameIsWonAtOnceAndReported) {
     hom::HOMContentReport::Instance().entries.clear();
 }
 
+TEST_F(TripeaksTable, AtTheWinTheRoomShowsItsClickToContinueTextOnlyWhenTheRecordAsks) {
+    // An empty layout is won at the first idle frame.
+    record.CustomData = "nothing";
+    for (const bool clickContinue : {false, true}) {
+        record.ClickContinue = clickContinue;
+        home->messages.clear();
+        hom::HOMTripeaksTable* table = Open();
+        ASSERT_NE(table, nullptr);
+        table->Tick(0.05f);
+        table->Tick(0.05f);
+        EXPECT_FALSE(game->CheckDone()) << "the end delay runs first";
+        EXPECT_TRUE(game->IsEnding());
+        if (clickContinue) {
+            // The end delay that waits for the click shows the text too (at its own priority); the
+            // game's own comes last.
+            ASSERT_EQ(home->messages.size(), 2u);
+            EXPECT_EQ(home->messages.back(), home->GetClickToContinueText());
+            EXPECT_FLOAT_EQ(home->lastSeconds, 4.0f);
+            EXPECT_EQ(home->lastTag, 0);
+        } else {
+            EXPECT_TRUE(home->messages.empty());
+        }
+    }
+}
+
 } // namespace
