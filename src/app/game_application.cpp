@@ -325,7 +325,9 @@ void GameApp::LoadConfig(const std::string& file) {
         ELOG(MSG_WARNING) << "Refused save file name " << saveSetting << ", using corvane";
         saveFileName = "corvane";
     }
-    config.GetObjectString(kDefaultCheatProfile, cheatProfileName, "Config", "CheatProfile");
+    // A game may give its own default before Init; the setting overrides it.
+    const std::string defaultCheatProfile = cheatProfileName;
+    config.GetObjectString(defaultCheatProfile, cheatProfileName, "Config", "CheatProfile");
 
     rms.reset(CreateRMS());
     GameRMS::SetInstance(rms.get());

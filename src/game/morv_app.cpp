@@ -73,7 +73,9 @@ void RegisterGameNatives(lua_State* lua) {
 } // namespace
 
 MORVApp::MORVApp(WindowHandlerWin32* handler, const std::string& script, const std::string& logPath)
-    : GameApp(handler, logPath), scriptPath(script) {}
+    : GameApp(handler, logPath), scriptPath(script) {
+    cheatProfileName = kCheatProfile;
+}
 
 MORVApp::~MORVApp() = default;
 

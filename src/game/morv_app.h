@@ -13,6 +13,8 @@ public:
     // The window's title and class, and the name the crash reporter gives.
     static constexpr const char* kTitle = "Echoes of Brindle Cross";
     static constexpr const char* kDataArchive = "BrindleCross.arc";
+    // The game's default developer-profile name ("CheatProfile" in the configuration overrides it).
+    static constexpr const char* kCheatProfile = "bluemonkdrip";
     static constexpr int kBuildMajor = 0;
     static constexpr int kBuildMinor = 98;
 

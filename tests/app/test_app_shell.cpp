@@ -746,7 +746,7 @@ TEST(AppShell, CheatProfileNameIsASettingAndNoStoreMeansNoCheats) {
     h.Stop();
     options.contentDir = GameFolderWithConfig(h, "Config = {}");
     ASSERT_TRUE(h.Start(options));
-    EXPECT_EQ(h.app->GetCheatProfileName(), "my_tulip_gnome");
+    EXPECT_EQ(h.app->GetCheatProfileName(), MORVApp::kCheatProfile) << "the game's own default";
     std::unique_ptr<GameRMS> store = std::move(h.app->rms);
     GameRMS::SetInstance(nullptr);
     EXPECT_FALSE(h.app->IsCheatMode());

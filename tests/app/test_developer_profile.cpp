@@ -28,13 +28,13 @@ class DeveloperProfile : public harness::InGameTest, public ::testing::WithParam
 TEST_P(DeveloperProfile, TheRoomEditorKeyOpensOnlyForTheCheatProfile) {
     const DeveloperCase& c = GetParam();
     // The sample's configuration leaves the setting at its default.
-    std::string player = c.otherName ? std::string("wren") : std::string(GameApp::kDefaultCheatProfile);
+    std::string player = c.otherName ? std::string("wren") : std::string(MORVApp::kCheatProfile);
     if (c.upperCase)
         std::transform(player.begin(), player.end(), player.begin(),
                        [](unsigned char ch) { return char(std::toupper(ch)); });
     hom::HOMRoom* room = EnterRoomAsPlayer("rm001", player);
     ASSERT_NE(room, nullptr);
-    ASSERT_EQ(harness->app->GetCheatProfileName(), GameApp::kDefaultCheatProfile);
+    ASSERT_EQ(harness->app->GetCheatProfileName(), MORVApp::kCheatProfile);
     EXPECT_EQ(harness->app->IsCheatMode(), c.developer);
     harness->KeyDown(kRoomEditorKey);
     harness->KeyUp(kRoomEditorKey);
