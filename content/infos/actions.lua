@@ -172,6 +172,8 @@ Actions = {
     { Name = "open_lp29", Action = "START_MINIGAME", Var1 = "lp29" },
     { Name = "open_lp30", Action = "START_MINIGAME", Var1 = "lp30" },
     { Name = "open_lp31", Action = "START_MINIGAME", Var1 = "lp31" },
+    -- The tangram.
+    { Name = "open_lp32", Action = "START_MINIGAME", Var1 = "lp32" },
     { Name = "open_lp37", Action = "START_MINIGAME", Var1 = "lp37" },
     -- The van's link puzzles.
     { Name = "open_lp34", Action = "START_MINIGAME", Var1 = "lp34" },

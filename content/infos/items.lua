@@ -344,6 +344,9 @@ Items = {
     { Name = "rm049_lp29", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp29" },
     { Name = "rm049_lp30", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp30" },
     { Name = "rm049_lp31", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp31" },
+    -- The tangram (lp32): its way out and its parcel.
+    { Name = "lp32_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "rm049_lp32", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp32" },
     { Name = "lp37_map1", IsVisible = true, IsActive = true },
     { Name = "lp37_map2", IsVisible = true, IsActive = true },
     { Name = "lp38_blank", IsVisible = true, IsActive = true },

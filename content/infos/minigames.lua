@@ -123,6 +123,10 @@ Minigames = {
     { Name = "lp31", Type = "multiround_jigsaw", Room = "lp31", Layout = "lp31", UIType = "ui_generic",
       UIPanel = "minigame_panel", ItemList = "lp31", Parameters = "SortOnTop[1]", ExitItem = "lp31_exit",
       FastSkip = true, CompletedKeyword = "lp_lp31_done", CompletionKeyword = "lp_lp31_done" },
+    -- The tangram: four L-shaped pieces dragged onto the board, a click turns one.
+    { Name = "lp32", Type = "tangram", Room = "lp32", Layout = "lp32", UIType = "ui_generic",
+      UIPanel = "minigame_panel", CustomData = "lp32", ExitItem = "lp32_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp32_done", CompletionKeyword = "lp_lp32_done" },
     -- The drawing puzzles: two routes traced in turn (a scribble away from the route is wiped), and the
     -- stamp inked by dabs of the pen inside its print.
     { Name = "lp37", Type = "traceline", Room = "lp37", UIType = "ui_generic", UIPanel = "minigame_panel",

@@ -44,6 +44,8 @@ Room = {
     { Name = "lp29", File = "lp29/lp29.lua" },
     { Name = "lp30", File = "lp30/lp30.lua" },
     { Name = "lp31", File = "lp31/lp31.lua" },
+    -- The tangram.
+    { Name = "lp32", File = "lp32/lp32.lua" },
     { Name = "lp37", File = "lp37/lp37.lua" },
     -- The van's link puzzles.
     { Name = "lp34", File = "lp34/lp34.lua" },

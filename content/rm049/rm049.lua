@@ -24,6 +24,9 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp31", Image = "parcel_lp31.png", X = 730, Y = 320, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    -- The tangram's parcel.
+    { Name = "rm049_lp32", Image = "parcel_lp32.png", X = 850, Y = 320, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp37", Image = "parcel_lp37.png", X = 610, Y = 500, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp38", Image = "parcel_lp38.png", X = 730, Y = 500, Width = 90, Height = 70,

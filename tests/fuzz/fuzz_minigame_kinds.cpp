@@ -1,13 +1,13 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
-// timer, slide, layer, drawing and card-table kinds: byte 0 picks the kind (a name the kind registry does
-// not know yet is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation, the layout, the
-// rounds and the count; then the text up to the first zero byte gives the item-list entries one per line
-// ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2 only, t/v/k a
-// turning, video or unknown timer part, u an entry using timer parts), and the text after it the record's
-// CustomData. The game is made through the kind registry on a fixture room whose items partly stand on
-// each other's places, started, and played for a few hundred frames of pointer moves, presses, drags,
-// clicks, hints and ticks; then solved and stopped.
+// timer, slide, layer, drawing, card-table and tangram kinds: byte 0 picks the kind (a name the kind
+// registry does not know yet is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation,
+// the layout, the rounds and the count; then the text up to the first zero byte gives the item-list
+// entries one per line ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2
+// only, t/v/k a turning, video or unknown timer part, u an entry using timer parts), and the text after it
+// the record's CustomData (the tangram's first byte picks one of three puzzles). The game is made through the
+// kind registry on a fixture room whose items partly stand on each other's places, started, and played for a
+// few hundred frames of pointer moves, presses, drags, clicks, hints and ticks; then solved and stopped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "foundation/random.h"
 #include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
+#include "graphics/image.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_item_data.h"
@@ -32,6 +33,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "traceline", "inkblot",
                               // The card table (CustomData "t" names the scratch folder's layout).
                               "tripeaks",
+                              // The tangram.
+                              "tangram",
                               // The link games.
                               "untangle", "links_pins"};
 
@@ -94,6 +98,44 @@ Paths = { { 1, 3, 5 }, { 2, 4 } }
 Volumes = { { From = { 0.1, 0.1 }, To = { 0.6, 0.7 } } }
 )";
 
+// The tangram's records: a puzzle, one whose piece names a shape the grid lacks, one without its file.
+// The shapes have sizes without a renderer, so that pieces are hit, dragged and snapped.
+class SizedImage : public Image {
+public:
+    SizedImage(int w, int h) {
+        width = w;
+        height = h;
+        name = "sized";
+    }
+};
+
+void SetupTangram() {
+    ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+    sprites.deferredLoading = true;
+    ui::SpriteInstance* entry =
+        sprites.AddSprite("tsq", "tsq.png", 1, 10, false, false, 0, 0, false, -1, false);
+    sprites.deferredLoading = false;
+    if (entry != nullptr) {
+        entry->image = std::make_unique<SizedImage>(64, 64);
+        entry->right = 1.0f;
+        entry->bottom = 1.0f;
+    }
+    std::ofstream("tgrid.lua")
+        << "TangramGrid = { RotationCount = 4, ElementBases = { { Image = 'tsq', "
+           "RotationCount = 1 } }, Elements = { { ElementBase = 0, Pos = { 0.3, 0.3 }, "
+           "Displacements = { { x = 0.0625, y = 0 }, { x = 0, y = 0.083333 } } } } }\n";
+    const std::string board = "Layout = { Pos = { 0.5, 0.5 }, Elements = { { Pos = { 0, 0 }, Idx = 0 }, "
+                              "{ Pos = { 0.0625, 0 }, Idx = 0 }, { Pos = { 0, 0.083333 }, Idx = 0 } } }, ";
+    std::ofstream("t0.lua") << "Tangram = { Grid = 'tgrid.lua', " << board
+                            << "Pieces = { { Pos = { 0.5, 0.5 }, Elements = { { Pos = { 0, 0 }, Idx = 0 }, "
+                               "{ Pos = { 0.0625, 0 }, Idx = 0 } } }, { Pos = { 0.5, 0.583333 }, Elements = "
+                               "{ { Pos = { 0, 0 }, Idx = 0 } } } } }\n";
+    std::ofstream("t1.lua") << "Tangram = { Grid = 'tgrid.lua', " << board
+                            << "Pieces = { { Elements = { { Idx = 5 } } }, 'x' } }\n";
+    std::ofstream("infos/tangram.lua") << "TangramData = { { Name = 't0', File = 't0.lua' }, { Name = 't1', "
+                                          "File = 't1.lua' }, { Name = 't2', File = 'missing.lua' } }\n";
+}
+
 hom::HOMSysOpt* Setup() {
     fuzz::SilenceLog();
     fuzz::EnterScratchFolder("fuzz_minigame_kinds", {"infos", "layouts"});
@@ -119,6 +161,7 @@ hom::HOMSysOpt* Setup() {
                                       "{ X = 1, Y = 2, Name = 'card' }, { X = 3, Y = 2, Name = 'card' }, "
                                       "{ X = 5, Y = 2, Name = 'card' } } }, "
                                       "{ Tiles = { { X = 2, Y = 1, Name = 'card' } } } } }\n";
+    SetupTangram();
     return new hom::HOMSysOpt();
 }
 
@@ -318,8 +361,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data + 4), size - 4);
     const size_t split = input.find('\0');
     const std::string_view lines = input.substr(0, split);
-    const std::string_view custom =
-        split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    std::string_view custom = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    // The tangram's CustomData names its puzzle.
+    const std::string tangram = "t" + std::to_string(custom.empty() ? 0 : (unsigned char)custom[0] % 3);
+    if (std::string_view(kind) == "tangram") {
+        custom = tangram;
+    }
 
     std::string list = "ItemList = {\n";
     size_t start = 0;

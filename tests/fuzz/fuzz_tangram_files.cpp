@@ -1,6 +1,7 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
 // Bytes as the tangram's files: byte 0 picks the reader (a grid file, an element-set table read into an
-// outline and a piece over a fixed grid, or "infos/tangram.lua"), the rest is the file's text. A grid
+// outline and a piece over a fixed grid, "infos/tangram.lua", or a tangram file read by the tangram game,
+// which solves it and writes it back), the rest is the file's text. A grid
 // that loads builds its lattice, fills an outline and a piece from it, turns and snaps the piece, and is
 // written and read again. Loops and functions are refused up front: a script that never ends would only
 // stall the fuzzer.
@@ -10,11 +11,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/scripthelper.h"
+#include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
 #include "graphics/image.h"
 #include "hom/data/hom_tangram_data.h"
+#include "hom/minigame/hom_minigame_tangram.h"
 #include "hom/minigame/hom_tangram.h"
 #include "ui/sprite_set.h"
 
@@ -137,6 +141,33 @@ void ReadSet(const std::string& path) {
     script::CloseState(state);
 }
 
+// The game without a room: it owns its board and pieces.
+void ReadTangram(const std::string& path) {
+    hom::HOMMinigameTangram game(nullptr);
+    if (!game.Load(path)) {
+        return;
+    }
+    if (game.GetGrid() != nullptr) {
+        game.GetGrid()->Update();
+    }
+    game.Solve();
+    game.IsBoardComplete();
+    game.Solve();
+    std::vector<hom::HOMTangramElement*> selected;
+    game.ToggleSelectionAt(math::Vec2(0.3f, 0.3f), true);
+    game.GetSelectedPieces(selected);
+    game.CreatePiece(selected);
+    game.SelectPiece(nullptr);
+    game.SelectPiece(nullptr);
+    if (game.Save("written_tangram.lua")) {
+        hom::HOMMinigameTangram again(nullptr);
+        if (again.Load("written_tangram.lua")) {
+            again.Solve();
+            again.RemoveElements(selected);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -149,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fuzz::HasLoops(text)) {
         return 0;
     }
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         std::ofstream("grid.lua", std::ios::binary).write(text.data(), std::streamsize(text.size()));
         ReadGrid("grid.lua");
@@ -157,6 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1:
         std::ofstream("set.lua", std::ios::binary).write(text.data(), std::streamsize(text.size()));
         ReadSet("set.lua");
+        break;
+    case 3:
+        std::ofstream("tangram.lua", std::ios::binary).write(text.data(), std::streamsize(text.size()));
+        script::StateCache::ResetForTests();
+        ReadTangram("tangram.lua");
         break;
     default:
         std::ofstream("infos/tangram.lua", std::ios::binary).write(text.data(), std::streamsize(text.size()));

@@ -26,6 +26,7 @@
 #include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
+#include "hom/minigame/hom_minigame_tangram.h"
 #include "hom/minigame/hom_minigame_timer.h"
 #include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
@@ -87,6 +88,8 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("inkblot", &MakeKind<HOMMinigameInkBlot>, false);
     // The board games.
     factory.Register("tripeaks", &MakeKind<HOMMinigameTripeaks>, false);
+    // The tangram.
+    factory.Register("tangram", &MakeKind<HOMMinigameTangram>, false);
     // The link games.
     factory.Register("untangle", &MakeKind<HOMMinigameUntangle>, false);
     factory.Register("links_pins", &MakeKind<HOMMinigameLinksPins>, false);

@@ -122,6 +122,8 @@ public:
     using HOMItem::SetRotation;
     // Turns the set to the step (modulo the steps per turn) about its pivot.
     void SetRotation(int step);
+    // One step further round: (step + 1) modulo the steps per turn.
+    void RotateStep() { SetRotation(TangramWrap(currentStep + 1, stepsPerTurn)); }
     void ToggleElementSelectionAt(const math::Vec2& point, bool all);
     void MoveImageOffset(const math::Vec2& delta);
     void SetStepsPerTurn(int steps) { stepsPerTurn = TangramSteps(steps); }

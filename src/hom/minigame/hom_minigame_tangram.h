@@ -1,0 +1,151 @@
+#pragma once
+// The tangram game: pieces made of grid elements lie scattered and turned; the player drags them onto the
+// board, turns one by clicking it without moving it, and a piece let go over the board snaps into place
+// when each of its elements finds a free board element. Every board element covered wins. The tangram
+// file names the grid and holds the board and the pieces; developer profiles edit and save it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/vec2.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "scene/editor_main.h"
+
+struct TangramInfo;
+struct lua_State;
+
+namespace background {
+class BGScene;
+}
+
+namespace hom {
+
+class HOMTangramGrid;
+class HOMTangramElement;
+class HOMTangramElementSet;
+class HOMTangramOutline;
+class HOMTangramPiece;
+class HOMMinigameTangram;
+
+// The tangram editor of developer profiles: a click toggles the grid element under the pointer (Shift
+// keeps only that one), Enter makes a piece of the selected elements, Delete removes them, Tab selects
+// the next piece, Ctrl+S saves the tangram file, G chooses another grid, Escape closes.
+class HOMTangramEditor : public editor::EditorMain {
+public:
+    static constexpr int kKeyTab = 9;
+    static constexpr int kKeyEnter = 13;
+    static constexpr int kKeyShift = 16;
+    static constexpr int kKeyCtrl = 17;
+    static constexpr int kKeyEscape = 27;
+    static constexpr int kKeyDelete = 46;
+    static constexpr int kKeyG = 'G';
+    static constexpr int kKeyS = 'S';
+
+    explicit HOMTangramEditor(HOMMinigameTangram* game);
+
+    void Start();
+    void Update(float dt) override;
+    void Close() override;
+    // The operations the keys and the mouse run.
+    void CreatePieceFromSelection();
+    void RemoveSelection();
+    bool SaveFile();
+
+    HOMMinigameTangram* GetGame() const { return game; }
+
+private:
+    bool Pressed(int key) const;
+
+    HOMMinigameTangram* game = nullptr;
+    bool buttonWasDown = false;
+};
+
+class HOMMinigameTangram : public HOMMinigameBase {
+public:
+    static constexpr int kKindCode = 13;
+    static constexpr int kColourCount = 12;
+    static const uint32_t kColours[kColourCount];
+    // Piece layers: lower values are drawn in front.
+    static constexpr int kLayerDragged = 0;
+    static constexpr int kLayerLoose = 1;
+    static constexpr int kLayerPlaced = 2;
+    static constexpr int kLayerBoard = 3;
+
+    explicit HOMMinigameTangram(HOMRoom* room);
+    ~HOMMinigameTangram() override;
+
+    // The tangram file.
+    bool Save(const std::string& path) override;
+    bool Load(const std::string& path) override;
+    bool Reset() override;
+
+    void Load(const MinigameInfo* data) override;
+    void Start() override;
+    void Tick(float dt) override;
+    bool CheckDone() override;
+    void RefreshUI() override;
+    void Solve() override;
+    void RenderBack(const math::Vec2& offset, float zoom) override;
+    void RenderFront(const math::Vec2& offset, float zoom) override;
+    int ClickItem(HOMMinigameItem& gameItem) override;
+    void OnClickEmpty() override;
+    void OnClickOutside() override;
+    void OnComplete() override;
+    void OpenEditor(bool toggle) override;
+    bool HasEditor() override { return true; }
+    void OnEditorClosed() override;
+    virtual bool IsBoardComplete() const;
+
+    // Editing.
+    void GetSelectedPieces(std::vector<HOMTangramElement*>& out) const;
+    void ClearSelection();
+    void ToggleSelectionAt(const math::Vec2& point, bool all);
+    void SelectPiece(HOMTangramElementSet* piece);
+    void CreatePiece(const std::vector<HOMTangramElement*>& elements);
+    void RemoveElements(const std::vector<HOMTangramElement*>& elements);
+    bool ChooseGrid();
+    // The open-file dialog of ChooseGrid (filter, title, folder): the chosen path, or empty. Unset, the
+    // desktop's dialog runs.
+    std::function<std::string(const std::string&, const std::string&, const std::string&)> openFileDialog;
+
+    void RefreshPieces();
+    void UpdatePieceLayers();
+    void ScatterPieces();
+    void UpdatePlaced(HOMTangramPiece* piece);
+
+    const TangramInfo* GetInfo() const { return info; }
+    HOMTangramGrid* GetGrid() const { return grid.get(); }
+    HOMTangramOutline* GetBoard() const { return board; }
+    const std::vector<HOMTangramPiece*>& GetPieces() const { return pieces; }
+    HOMTangramPiece* GetDragged() const { return dragged; }
+    HOMTangramPiece* GetHovered() const { return hovered; }
+    HOMTangramElementSet* GetEditorSelection() const { return editorSelection; }
+    background::BGScene* GetBackground() const { return background.get(); }
+
+private:
+    bool LoadFromState(lua_State* state, const std::string& path);
+    void LoadBackground(const std::string& name);
+    void DeleteSet(HOMTangramElementSet* set);
+    void DeletePieces();
+    void DeleteBoard();
+    HOMTangramPiece* FindPiece(const HOMItem* item) const;
+    void SetHovered(HOMTangramPiece* piece);
+    void TickDrag();
+    void TickHover();
+
+    const TangramInfo* info = nullptr;
+    std::unique_ptr<HOMTangramGrid> grid;
+    std::vector<HOMTangramPiece*> pieces;
+    HOMTangramOutline* board = nullptr;
+    HOMTangramPiece* dragged = nullptr;
+    HOMTangramPiece* hovered = nullptr;
+    HOMTangramElementSet* editorSelection = nullptr;
+    std::unique_ptr<background::BGScene> background;
+    math::Vec2 pressPosition{0.0f, 0.0f};
+    math::Vec2 grabOffset{0.0f, 0.0f};
+    bool moved = false;
+};
+
+} // namespace hom

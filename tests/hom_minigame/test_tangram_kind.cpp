@@ -1,0 +1,493 @@
+// The tangram game on a room in memory: pieces loaded from a tangram file, scattered onto the layout's
+// waypoints, picked up and dropped by the mouse, turned by a click that stays within its dead zone,
+// snapped onto the board within half a shape, and the game won when the board is covered; bad files load
+// nothing and never win; the file written by the editor's save loads back equal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/mouse.h"
+#include "foundation/random.h"
+#include "foundation/screen_values.h"
+#include "hom/data/hom_data.h"
+#include "hom/data/hom_data_tables.h"
+#include "hom/data/hom_tangram_data.h"
+#include "hom/minigame/hom_minigame_factory.h"
+#include "hom/minigame/hom_minigame_tangram.h"
+#include "hom/rooms/hom_layout.h"
+#include "test_tangram_fixture.h"
+
+using hom::HOMMinigameTangram;
+using hom::HOMTangramPiece;
+using rooms_test::LogCapture;
+using namespace tangram_test;
+
+namespace {
+
+constexpr float kBarW = 128.0f / 1024.0f;
+
+std::string Num(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7f", double(v));
+    return buffer;
+}
+std::string Pair(const math::Vec2& v) {
+    return "{ " + Num(v.x) + ", " + Num(v.y) + " }";
+}
+
+// A square and a 2:1 bar, in 4 steps; the bar looks the same after half a turn.
+constexpr const char* kGrid = R"(TangramGrid = { RotationCount = 4,
+    ElementBases = { { Image = "sq", RotationCount = 1 }, { Image = "bar", RotationCount = 2 } },
+    Elements = { { ElementBase = 0, Pos = { 0.3, 0.3 }, Displacements = {} } } })";
+
+// The board is a 2 x 2 block: the bar below, two squares on top. Piece "ell" is the bar with the left
+// square, piece "sq" the right square; each lies where it belongs in the file.
+const math::Vec2 kBar(0.5f, 0.5f);
+const math::Vec2 kLeft(0.5f - kSqW * 0.5f, 0.5f - kSqH);
+const math::Vec2 kRight(0.5f + kSqW * 0.5f, 0.5f - kSqH);
+
+std::string Element(const math::Vec2& offset, int idx, int rotation = 0) {
+    return "{ Pos = " + Pair(offset) + ", Rotation = " + std::to_string(rotation) +
+           ", Idx = " + std::to_string(idx) + " }";
+}
+std::string Board() {
+    return "Layout = { Pos = " + Pair(kBar) + ", Elements = { " + Element(math::Vec2(0, 0), 1) + ", " +
+           Element(kLeft - kBar, 0) + ", " + Element(kRight - kBar, 0) + " } },\n";
+}
+std::string EllPiece(const std::string& image = "") {
+    return "{ Image = \"" + image + "\", Pos = " + Pair(kBar) + ", Elements = { " +
+           Element(math::Vec2(0, 0), 1) + ", " + Element(kLeft - kBar, 0) + " } }";
+}
+std::string SquarePiece(const math::Vec2& at = kRight) {
+    return "{ Pos = " + Pair(at) + ", Elements = { " + Element(math::Vec2(0, 0), 0) + " } }";
+}
+std::string TangramText(const std::string& pieces) {
+    return "Tangram = { Grid = \"grid.lua\",\n" + Board() + "Pieces = { " + pieces + " } }\n";
+}
+
+// Four waypoints in the bottom corners and on the left, away from the board.
+constexpr const char* kCorners = R"(Waypoints = {
+    { UID = 1, Pos = { 0.1, 0.85 }, Type = 0 },
+    { UID = 2, Pos = { 0.85, 0.85 }, Type = 0 },
+    { UID = 3, Pos = { 0.1, 0.2 }, Type = 0 },
+    { UID = 4, Pos = { 0.85, 0.2 }, Type = 0 },
+})";
+
+class TangramKind : public TangramFixture {
+protected:
+    void SetUp() override {
+        TangramFixture::SetUp();
+        screen::SetScreenSize(1024, 768);
+        Write("grid.lua", kGrid);
+        Write("layouts/corners.lua", kCorners);
+        Write("layouts/one.lua", "Waypoints = { { UID = 1, Pos = { 0.1, 0.85 }, Type = 0 } }");
+        Write("layouts/none.lua", "Waypoints = {}");
+        Write("puzzle.lua", TangramText(EllPiece() + ", " + SquarePiece()));
+        WriteRecords("Layout = 'corners'");
+        mouse().position = math::Vec2(0.0f, 0.0f);
+        mouse().OnButtonUp(input::Mouse::kLeft);
+        util::SeedRand(11);
+        // The room's picture covers the screen: the game's play area.
+        auto* desk = new hom::HOMItem(room.get());
+        desk->name = "desk";
+        desk->room = room.get();
+        desk->size = math::Vec2(1.0f, 1.0f);
+        desk->depth = 100;
+        room->items.Add(desk);
+    }
+    void TearDown() override {
+        mouse().OnButtonUp(input::Mouse::kLeft);
+        game.reset();
+        hom::ResetDataTablesForTests();
+        TangramFixture::TearDown();
+    }
+    static input::Mouse& mouse() { return input::Mouse::Instance(); }
+    static math::Vec2 Px(float x, float y) { return math::Vec2(x / 1024.0f, y / 768.0f); }
+
+    // The record "tan" of the kind and the tangram "puz" it names.
+    void WriteRecords(const std::string& extra, const std::string& file = "puzzle.lua") {
+        Write("infos/minigames.lua",
+              "Minigames = { { Name = 'tan', Type = 'tangram', CustomData = 'puz', " + extra + " } }\n");
+        Write("infos/tangram.lua",
+              "TangramData = { { Name = 'puz', File = '" + file + "', BGScene = '' } }\n");
+        hom::ResetDataTablesForTests();
+    }
+    HOMMinigameTangram* Make(bool start = true) {
+        game.reset();
+        game = std::make_unique<HOMMinigameTangram>(room.get());
+        game->Load(MinigameData::Instance().Find("tan"));
+        if (start) {
+            game->Start();
+        }
+        return game.get();
+    }
+    HOMTangramPiece* Piece(size_t index) const {
+        return index < game->GetPieces().size() ? game->GetPieces()[index] : nullptr;
+    }
+    // The room sorts its items in its own update, as the game's layers ask.
+    void Frame() {
+        game->Tick(1.0f / 60.0f);
+        room->SortItems(true);
+    }
+    // Pressed at from, moved to `to` in a few frames, let go there.
+    void Drag(const math::Vec2& from, const math::Vec2& to) {
+        mouse().position = from;
+        Frame();
+        mouse().OnButtonDown(input::Mouse::kLeft);
+        Frame();
+        for (int step = 1; step <= 3; ++step) {
+            mouse().position = from + (to - from) * (float(step) / 3.0f);
+            Frame();
+        }
+        mouse().OnButtonUp(input::Mouse::kLeft);
+        Frame();
+    }
+    // Carries the piece so that its element `index` lands on `target`, plus an offset in pixels.
+    void DragElementTo(HOMTangramPiece* piece, int index, const math::Vec2& target, const math::Vec2& off) {
+        const math::Vec2 grab = piece->GetElement(index)->position;
+        Drag(grab, target + Px(off.x, off.y));
+    }
+    static math::Vec2 ElementAt(const HOMTangramPiece* piece, int index) {
+        return piece->GetElement(index)->position;
+    }
+
+    std::unique_ptr<HOMMinigameTangram> game;
+};
+
+TEST_F(TangramKind, TheFileGivesTheBoardAndThePiecesInTheirColoursAndLayers) {
+    HOMMinigameTangram* g = Make(false);
+    ASSERT_NE(g->GetBoard(), nullptr);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 3);
+    ASSERT_EQ(g->GetPieces().size(), 2u);
+    EXPECT_EQ(Piece(0)->GetElementCount(), 2);
+    EXPECT_EQ(Piece(0)->elementColour, 0xFFFF80FFu);
+    EXPECT_EQ(Piece(1)->elementColour, 0xFFFF00FFu);
+    EXPECT_EQ(Piece(0)->GetStepsPerTurn(), 4);
+    EXPECT_EQ(Piece(0)->depth, HOMMinigameTangram::kLayerLoose);
+    EXPECT_EQ(g->GetBoard()->depth, HOMMinigameTangram::kLayerBoard);
+    EXPECT_TRUE(Piece(0)->IsActive());
+    EXPECT_NE(room->items.FindByName(Piece(1)->name), nullptr);
+    EXPECT_FALSE(g->IsBoardComplete());
+    // The pieces lie where the file puts them until the game starts.
+    EXPECT_NEAR(ElementAt(Piece(1), 0).x, kRight.x, 1e-5f);
+    EXPECT_NEAR(ElementAt(Piece(1), 0).y, kRight.y, 1e-5f);
+}
+
+TEST_F(TangramKind, ThirteenPiecesTakeTheTwelveColoursInOrderAndBeginAgain) {
+    std::string pieces;
+    for (int i = 0; i < 13; ++i) {
+        pieces += SquarePiece(math::Vec2(0.05f + 0.07f * float(i), 0.9f)) + ", ";
+    }
+    Write("puzzle.lua", TangramText(pieces));
+    HOMMinigameTangram* g = Make(false);
+    ASSERT_EQ(g->GetPieces().size(), 13u);
+    for (size_t i = 0; i < 13; ++i) {
+        EXPECT_EQ(g->GetPieces()[i]->elementColour, HOMMinigameTangram::kColours[i % 12]) << i;
+    }
+    EXPECT_EQ(g->GetPieces()[12]->elementColour, 0xFFFF80FFu);
+    EXPECT_EQ(HOMMinigameTangram::kColours[11], 0xFF8080FFu);
+}
+
+TEST_F(TangramKind, TheFirstStartScattersThePiecesOntoWaypointsTurnedAtRandom) {
+    HOMMinigameTangram* g = Make();
+    std::vector<hom::HOMLayoutWaypoint*> waypoints;
+    g->layout->GetWaypoints(waypoints, -1);
+    ASSERT_EQ(waypoints.size(), 4u);
+    std::vector<int> used;
+    for (HOMTangramPiece* piece : g->GetPieces()) {
+        int found = -1;
+        for (size_t w = 0; w < waypoints.size(); ++w) {
+            const math::Vec2 at = waypoints[w]->GetTopLeft(piece->size);
+            if (std::fabs(at.x - piece->position.x) < 1e-5f && std::fabs(at.y - piece->position.y) < 1e-5f) {
+                found = int(w);
+            }
+        }
+        EXPECT_GE(found, 0) << piece->name;
+        EXPECT_EQ(std::count(used.begin(), used.end(), found), 0) << "two pieces on one waypoint";
+        used.push_back(found);
+        EXPECT_GE(piece->GetCurrentStep(), 0);
+        EXPECT_LT(piece->GetCurrentStep(), 4);
+    }
+    // A later start keeps them where they are.
+    const math::Vec2 before = Piece(0)->position;
+    g->Start();
+    EXPECT_EQ(Piece(0)->position.x, before.x);
+}
+
+struct ScatterCase {
+    const char* layout;
+    const char* message;
+    int pieces;
+};
+
+class TangramScatter : public TangramKind, public ::testing::WithParamInterface<ScatterCase> {};
+
+TEST_P(TangramScatter, TooFewPlacesAreReportedAndThePiecesLeftOverStay) {
+    const ScatterCase& c = GetParam();
+    std::string pieces;
+    for (int i = 0; i < c.pieces; ++i) {
+        pieces += SquarePiece(math::Vec2(0.05f + 0.07f * float(i), 0.5f)) + ", ";
+    }
+    Write("puzzle.lua", TangramText(pieces));
+    WriteRecords(std::string("Layout = '") + c.layout + "'");
+    LogCapture log;
+    HOMMinigameTangram* g = Make(false);
+    ASSERT_EQ(int(g->GetPieces().size()), c.pieces);
+    const math::Vec2 last = g->GetPieces().back()->position;
+    g->Start();
+    EXPECT_EQ(log.Count(c.message), 1) << c.layout;
+    EXPECT_NE(log.Find(c.message).find("MSG_FATAL"), std::string::npos);
+    EXPECT_EQ(g->GetPieces().back()->position.x, last.x);
+    EXPECT_EQ(g->GetPieces().back()->position.y, last.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TangramScatter,
+    ::testing::Values(ScatterCase{"one", "Not enough waypoints in layout one, need at least 3", 3},
+                      ScatterCase{"corners", "Not enough waypoints in layout corners, need at least 7", 7},
+                      ScatterCase{"none",
+                                  "No valid waypoints found to randomize tangram pieces in layout none!", 2},
+                      ScatterCase{"", "Can't randomize tangram pieces if there is no valid layout!", 2}));
+
+TEST_F(TangramKind, AClickWithinTwoPixelsTurnsAPieceAndFourClicksBringItBack) {
+    HOMMinigameTangram* g = Make(false);
+    HOMTangramPiece* ell = Piece(0);
+    const math::Vec2 pivot = ell->pivot;
+    const math::Vec2 square = ElementAt(ell, 1);
+    for (int turn = 1; turn <= 4; ++turn) {
+        // Pressed on the bar wherever it lies now; let go 1.5 px away is still a click.
+        const math::Vec2 at = ElementAt(ell, 0);
+        Drag(at, at + Px(turn == 2 ? 1.5f : 0.0f, 0.0f));
+        EXPECT_EQ(ell->GetCurrentStep(), turn % 4) << turn;
+        EXPECT_EQ(g->GetDragged(), nullptr);
+    }
+    EXPECT_NEAR(ElementAt(ell, 1).x, square.x, 1e-5f);
+    EXPECT_NEAR(ElementAt(ell, 1).y, square.y, 1e-5f);
+    EXPECT_EQ(ell->GetElement(1)->rotation, 0);
+    // Turned about its pivot.
+    Drag(ElementAt(ell, 0), ElementAt(ell, 0));
+    EXPECT_NEAR(ell->pivot.x, pivot.x, 1e-4f);
+    EXPECT_EQ(ell->GetCurrentStep(), 1);
+    EXPECT_EQ(ell->GetElement(0)->rotation, 1);
+}
+
+TEST_F(TangramKind, ADragBeyondTheDeadZoneMovesWithoutTurning) {
+    Make(false);
+    HOMTangramPiece* sq = Piece(1);
+    const math::Vec2 at = ElementAt(sq, 0);
+    Drag(at, at + Px(2.5f, 0.0f) + math::Vec2(0.0f, 0.2f));
+    EXPECT_EQ(sq->GetCurrentStep(), 0);
+    EXPECT_NEAR(ElementAt(sq, 0).y, at.y + 0.2f, 1e-5f);
+    EXPECT_FALSE(sq->placed);
+}
+
+struct SnapCase {
+    // The drop's distance from the free board square, in pixels (the square is 64 px).
+    float dx;
+    float dy;
+    bool placed;
+};
+
+class TangramSnap : public TangramKind, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(TangramSnap, AnElementWithinHalfItsShapeOfAFreeBoardElementSnapsOntoIt) {
+    const SnapCase& c = GetParam();
+    HOMMinigameTangram* g = Make(false);
+    HOMTangramPiece* sq = Piece(1);
+    // Away from the board first, then carried back to the right square with the offset.
+    sq->SetPos(math::Vec2(0.1f, 0.85f), true);
+    const math::Vec2 dropped = kRight + Px(c.dx, c.dy);
+    DragElementTo(sq, 0, kRight, math::Vec2(c.dx, c.dy));
+    EXPECT_EQ(sq->placed, c.placed) << c.dx << "," << c.dy;
+    const math::Vec2 now = ElementAt(sq, 0);
+    if (c.placed) {
+        EXPECT_NEAR(now.x, kRight.x, 1e-5f);
+        EXPECT_NEAR(now.y, kRight.y, 1e-5f);
+        EXPECT_EQ(g->GetBoard()->GetOutlineElement(2)->coveredBy, sq->GetElement(0));
+    } else {
+        // Left where it was dropped; the pointer moves in whole steps, so within a pixel.
+        EXPECT_NEAR(now.x, dropped.x, 1.0f / 1024.0f);
+        EXPECT_NEAR(now.y, dropped.y, 1.0f / 768.0f);
+        EXPECT_EQ(g->GetBoard()->GetOutlineElement(2)->coveredBy, nullptr);
+    }
+    EXPECT_EQ(sq->depth, c.placed ? HOMMinigameTangram::kLayerPlaced : HOMMinigameTangram::kLayerLoose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TangramSnap,
+                         ::testing::Values(SnapCase{0.0f, 0.0f, true}, SnapCase{20.0f, -20.0f, true},
+                                           SnapCase{31.0f, 31.0f, true}, SnapCase{-31.0f, 0.0f, true},
+                                           SnapCase{33.0f, 0.0f, false}, SnapCase{0.0f, -33.0f, false},
+                                           SnapCase{0.0f, 60.0f, false}));
+
+TEST_F(TangramKind, APlacedPieceTakenUpFreesItsBoardElementsAndAWrongTurnDoesNotFit) {
+    HOMMinigameTangram* g = Make(false);
+    HOMTangramPiece* ell = Piece(0);
+    HOMTangramPiece* sq = Piece(1);
+    sq->SetPos(math::Vec2(0.1f, 0.85f), true);
+    ell->SetPos(math::Vec2(0.1f, 0.2f), true);
+    // The square first lies on the left square, where the ell needs to go.
+    DragElementTo(sq, 0, kLeft, math::Vec2(5.0f, 5.0f));
+    ASSERT_TRUE(sq->placed);
+    EXPECT_EQ(g->GetBoard()->GetOutlineElement(1)->coveredBy, sq->GetElement(0));
+    DragElementTo(ell, 0, kBar, math::Vec2(3.0f, 0.0f));
+    EXPECT_FALSE(ell->placed);
+    EXPECT_NEAR(ElementAt(ell, 0).x, kBar.x + 3.0f / 1024.0f, 1.0f / 1024.0f);
+    // Out of the way, so that the square can be taken up from under it.
+    DragElementTo(ell, 0, math::Vec2(0.2f, 0.8f), math::Vec2(0.0f, 0.0f));
+    // Taken up again, it frees the left square.
+    DragElementTo(sq, 0, kRight, math::Vec2(-4.0f, 2.0f));
+    ASSERT_TRUE(sq->placed);
+    EXPECT_EQ(g->GetBoard()->GetOutlineElement(1)->coveredBy, nullptr);
+    EXPECT_EQ(g->GetBoard()->GetOutlineElement(2)->coveredBy, sq->GetElement(0));
+    EXPECT_FALSE(g->IsBoardComplete());
+    // Half a turn: the bar still fits, the square would hang below it.
+    Drag(ElementAt(ell, 0), ElementAt(ell, 0));
+    Drag(ElementAt(ell, 0), ElementAt(ell, 0));
+    ASSERT_EQ(ell->GetCurrentStep(), 2);
+    DragElementTo(ell, 0, kBar, math::Vec2(0.0f, 0.0f));
+    EXPECT_FALSE(ell->placed);
+    EXPECT_FALSE(g->IsBoardComplete());
+    // Turned back, it fits and the board is covered: the game completes and ends after its delay.
+    Drag(ElementAt(ell, 0), ElementAt(ell, 0));
+    Drag(ElementAt(ell, 0), ElementAt(ell, 0));
+    DragElementTo(ell, 0, kBar, math::Vec2(-10.0f, 6.0f));
+    EXPECT_TRUE(ell->placed);
+    EXPECT_TRUE(g->IsBoardComplete());
+    EXPECT_FALSE(g->CheckDone());
+    EXPECT_TRUE(g->won);
+    EXPECT_TRUE(g->IsEnding());
+    // A won game lets no piece be taken up.
+    Drag(ElementAt(sq, 0), ElementAt(sq, 0) + math::Vec2(0.0f, 0.2f));
+    EXPECT_TRUE(sq->placed);
+    bool finished = false;
+    for (int i = 0; i < 600 && !finished; ++i) {
+        Frame();
+        finished = g->CheckDone();
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(TangramKind, SolvePutsEveryPieceBackUnturnedOnItsPlace) {
+    HOMMinigameTangram* g = Make();
+    ASSERT_FALSE(g->IsBoardComplete());
+    g->Solve();
+    for (HOMTangramPiece* piece : g->GetPieces()) {
+        EXPECT_TRUE(piece->placed) << piece->name;
+        EXPECT_EQ(piece->GetCurrentStep(), 0);
+    }
+    EXPECT_TRUE(g->IsBoardComplete());
+    EXPECT_NEAR(ElementAt(Piece(1), 0).x, kRight.x, 1e-5f);
+    g->CheckDone();
+    EXPECT_TRUE(g->IsEnding());
+}
+
+TEST_F(TangramKind, ClicksAreTakenOnlyOnTheHoveredPieceWhilePlaying) {
+    HOMMinigameTangram* g = Make(false);
+    HOMTangramPiece* sq = Piece(1);
+    mouse().position = ElementAt(sq, 0);
+    Frame();
+    ASSERT_EQ(g->GetHovered(), sq);
+    EXPECT_EQ(sq->depth, HOMMinigameTangram::kLayerDragged);
+    hom::HOMGameItem onPiece(sq);
+    hom::HOMGameItem onOther(Piece(0));
+    EXPECT_EQ(g->ClickItem(onPiece), hom::HOMMinigameBase::kUsed);
+    EXPECT_EQ(g->ClickItem(onOther), hom::HOMMinigameBase::kNotUsed);
+    g->locked = true;
+    EXPECT_EQ(g->ClickItem(onPiece), hom::HOMMinigameBase::kNotUsed);
+    g->locked = false;
+    // Outside the game, without an end delay running, asks to leave.
+    g->OnClickOutside();
+    EXPECT_TRUE(g->exitRequested);
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    const char* warning;
+    bool board;
+};
+
+class TangramBadFiles : public TangramKind, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(TangramBadFiles, LoadNothingWinnableAndNeverCrash) {
+    const BadFile& c = GetParam();
+    Write("bad.lua", c.text);
+    WriteRecords("Layout = 'corners'", "bad.lua");
+    LogCapture log;
+    HOMMinigameTangram* g = Make();
+    EXPECT_GE(log.Count(c.warning), 1) << c.name;
+    EXPECT_EQ(g->GetBoard() != nullptr, c.board) << c.name;
+    mouse().position = math::Vec2(0.5f, 0.5f);
+    mouse().OnButtonDown(input::Mouse::kLeft);
+    Frame();
+    mouse().OnButtonUp(input::Mouse::kLeft);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+        EXPECT_FALSE(g->CheckDone()) << c.name;
+    }
+    EXPECT_FALSE(g->IsBoardComplete()) << c.name;
+    EXPECT_FALSE(g->won) << c.name;
+    // Solving cannot cover what no piece fits.
+    g->Solve();
+    g->CheckDone();
+    EXPECT_FALSE(g->won) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TangramBadFiles,
+    ::testing::Values(
+        BadFile{"no table", "Tangram = 3", "has no table Tangram with a Grid", false},
+        BadFile{"no grid", "Tangram = { Layout = {}, Pieces = {} }", "has no table Tangram with a Grid",
+                false},
+        BadFile{"grid missing", "Tangram = { Grid = 'nowhere.lua', Layout = {}, Pieces = {} }",
+                "grid nowhere.lua does not load", false},
+        BadFile{"no layout", "Tangram = { Grid = 'grid.lua', Pieces = {} }", "has no Layout table", false},
+        BadFile{"no pieces", "Tangram = { Grid = 'grid.lua', Layout = { Elements = { { Idx = 0 } } } }",
+                "has no Pieces table", true},
+        // The pieces name shapes the grid does not have: nothing fits them.
+        BadFile{"off the grid",
+                "Tangram = { Grid = 'grid.lua', Layout = { Pos = { 0.5, 0.5 }, Elements = { { Idx = 0 } } },"
+                " Pieces = { { Pos = { 0.5, 0.5 }, Elements = { { Idx = 9 } } }, 'x', 7 } }",
+                "piece 1 has elements of no grid shape", true},
+        // A board without elements is no puzzle: it is not won by itself.
+        BadFile{"empty board",
+                "Tangram = { Grid = 'grid.lua', Layout = {}, Pieces = { { Elements = { { Idx = 0 } } } } }",
+                "", true},
+        BadFile{"not lua", "Tangram = {{{", "Unable to load tangram file bad.lua", false}));
+
+TEST_F(TangramKind, AMissingRecordOrFileLeavesAnEmptyGameThatCanBeLeft) {
+    WriteRecords("Layout = 'corners'", "missing.lua");
+    {
+        LogCapture log;
+        HOMMinigameTangram* g = Make();
+        EXPECT_EQ(log.Count("Unable to load tangram file missing.lua"), 1);
+        EXPECT_TRUE(g->GetPieces().empty());
+        EXPECT_EQ(g->GetBoard(), nullptr);
+    }
+    Write("infos/minigames.lua", "Minigames = { { Name = 'tan', Type = 'tangram', CustomData = 'other' } }");
+    hom::ResetDataTablesForTests();
+    LogCapture log;
+    HOMMinigameTangram* g = Make();
+    EXPECT_EQ(log.Count("No tangram other in infos/tangram.lua for minigame tan"), 1);
+    g->OnClickOutside();
+    EXPECT_TRUE(g->exitRequested);
+}
+
+TEST_F(TangramKind, TheFactoryMakesTheKindByName) {
+    hom::HOMMinigameBase* made = hom::HOMMinigameFactory::Instance().Create(
+        "tangram", MinigameData::Instance().Find("tan"), room.get(), nullptr);
+    ASSERT_NE(made, nullptr);
+    game.reset(dynamic_cast<HOMMinigameTangram*>(made));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->kindCode, 13);
+    EXPECT_TRUE(game->HasEditor());
+    EXPECT_EQ(game->GetPieces().size(), 2u);
+}
+
+} // namespace
