@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "hom/minigame/hom_minigame_tangram.h"
 #include "hom/rooms/hom_layout.h"
 #include "test_tangram_fixture.h"
+#include "ui/sprite_set.h"
 
 using hom::HOMMinigameTangram;
 using hom::HOMTangramPiece;
@@ -488,6 +490,199 @@ TEST_F(TangramKind, TheFactoryMakesTheKindByName) {
     EXPECT_EQ(game->kindCode, 13);
     EXPECT_TRUE(game->HasEditor());
     EXPECT_EQ(game->GetPieces().size(), 2u);
+}
+
+// Editing and saving ---------------------------------------------------------------------------------
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sets of a tangram, element by element, for comparing two loads: the file keeps six decimals.
+struct SetView {
+    std::string image;
+    std::vector<math::Vec2> places;
+    std::vector<int> rotations;
+    std::vector<int> bases;
+};
+std::vector<SetView> Sets(const HOMMinigameTangram& game) {
+    std::vector<SetView> out;
+    auto add = [&](const hom::HOMTangramElementSet& set) {
+        SetView view;
+        view.image = set.GetImageName();
+        for (const auto& e : set.GetElements()) {
+            view.places.push_back(e->position);
+            view.rotations.push_back(e->rotation);
+            view.bases.push_back(e->GetBaseIndex());
+        }
+        out.push_back(view);
+    };
+    add(*game.GetBoard());
+    for (const HOMTangramPiece* piece : game.GetPieces()) {
+        add(*piece);
+    }
+    return out;
+}
+void ExpectSameSets(const std::vector<SetView>& a, const std::vector<SetView>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].image, b[i].image) << i;
+        EXPECT_EQ(a[i].rotations, b[i].rotations) << i;
+        EXPECT_EQ(a[i].bases, b[i].bases) << i;
+        ASSERT_EQ(a[i].places.size(), b[i].places.size()) << i;
+        for (size_t k = 0; k < a[i].places.size(); ++k) {
+            EXPECT_NEAR(a[i].places[k].x, b[i].places[k].x, 2e-6f) << i << "/" << k;
+            EXPECT_NEAR(a[i].places[k].y, b[i].places[k].y, 2e-6f) << i << "/" << k;
+        }
+    }
+}
+
+TEST_F(TangramKind, ASavedTangramLoadsBackEqualWithAPieceNameOfQuotesAndLineBreaks) {
+    // A picture whose name holds a quote, a line break, a carriage return and a tab.
+    const std::string odd = "odd\"piece\nname\r\tend";
+    ui::SpriteSet::Instance().deferredLoading = true;
+    ui_test::AddEntry(odd, 64, 64);
+    ui::SpriteSet::Instance().deferredLoading = false;
+    Write("puzzle.lua", TangramText(EllPiece("odd\\\"piece\\nname\\r\\tend") + ", " + SquarePiece()));
+    HOMMinigameTangram* g = Make(false);
+    ASSERT_EQ(g->GetPieces().size(), 2u);
+    ASSERT_EQ(Piece(0)->GetImageName(), odd);
+    EXPECT_EQ(Piece(0)->name, odd);
+    const std::vector<SetView> before = Sets(*g);
+
+    ASSERT_TRUE(g->Save("saved.lua"));
+    const std::string text = ReadText("saved.lua");
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+    HOMMinigameTangram again(room.get());
+    ASSERT_TRUE(again.Load("saved.lua"));
+    EXPECT_EQ(again.GetGrid()->GetName(), "grid.lua");
+    ExpectSameSets(Sets(again), before);
+    EXPECT_EQ(again.GetPieces()[0]->GetImageName(), odd);
+    // Written again, the file is the same.
+    ASSERT_TRUE(again.Save("saved2.lua"));
+    EXPECT_EQ(ReadText("saved2.lua"), text);
+}
+
+TEST_F(TangramKind, SavingWithoutABoardOrPiecesOrIntoNoFileFails) {
+    LogCapture log;
+    HOMMinigameTangram empty(room.get());
+    EXPECT_FALSE(empty.Save("never.lua"));
+    EXPECT_FALSE(std::ifstream("never.lua").good());
+    HOMMinigameTangram* g = Make(false);
+    EXPECT_FALSE(g->Save("no/such/folder/out.lua"));
+    EXPECT_EQ(log.Count("Unable to open file!"), 1);
+    EXPECT_NE(log.Find("Unable to open file!").find("MSG_ERROR"), std::string::npos);
+}
+
+// A grid whose lattice has a cell on each board square and around them.
+constexpr const char* kLatticeGrid = R"(TangramGrid = { RotationCount = 4,
+    ElementBases = { { Image = "sq", RotationCount = 1 }, { Image = "bar", RotationCount = 2 } },
+    Elements = { { ElementBase = 0, Pos = { 0.53125, 0.4166667 }, Displacements = {
+        { x = 0.0625, y = 0 }, { x = -0.0625, y = 0 }, { x = 0, y = 0.0833333 }, { x = 0, y = -0.0833333 } } } } })";
+
+TEST_F(TangramKind, TheEditorMakesAndRemovesPiecesFromGridCellsAndSavesThem) {
+    Write("grid.lua", kLatticeGrid);
+    HOMMinigameTangram* g = Make();
+    g->OpenEditor(false);
+    ASSERT_TRUE(g->IsEditing());
+    auto* editor = dynamic_cast<hom::HOMTangramEditor*>(g->editor.get());
+    ASSERT_NE(editor, nullptr);
+    // The file's pieces again, unturned where the file puts them; the board shows the grid and is selected.
+    EXPECT_NEAR(ElementAt(Piece(1), 0).x, kRight.x, 1e-5f);
+    EXPECT_TRUE(g->GetBoard()->showGrid);
+    EXPECT_EQ(g->GetEditorSelection(), g->GetBoard());
+    EXPECT_TRUE(g->GetBoard()->marked);
+    // Selection goes round: board, first piece, second piece, board.
+    g->SelectPiece(nullptr);
+    EXPECT_EQ(g->GetEditorSelection(), Piece(0));
+    EXPECT_FALSE(g->GetBoard()->marked);
+    g->SelectPiece(nullptr);
+    EXPECT_EQ(g->GetEditorSelection(), Piece(1));
+    g->SelectPiece(nullptr);
+    EXPECT_EQ(g->GetEditorSelection(), g->GetBoard());
+    // While editing a press on a piece drags nothing.
+    mouse().position = ElementAt(Piece(0), 0);
+    mouse().OnButtonDown(input::Mouse::kLeft);
+    Frame();
+    mouse().OnButtonUp(input::Mouse::kLeft);
+    Frame();
+    EXPECT_EQ(g->GetDragged(), nullptr);
+    g->ClearSelection();
+
+    // The cell under the square piece makes a new piece: the old one, left empty, goes.
+    g->ToggleSelectionAt(kRight, false);
+    std::vector<hom::HOMTangramElement*> selected;
+    g->GetSelectedPieces(selected);
+    ASSERT_EQ(selected.size(), 1u);
+    editor->CreatePieceFromSelection();
+    ASSERT_EQ(g->GetPieces().size(), 2u);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 3);
+    EXPECT_EQ(g->GetEditorSelection(), Piece(1));
+    EXPECT_NEAR(ElementAt(Piece(1), 0).x, kRight.x, 1e-5f);
+    selected.clear();
+    g->GetSelectedPieces(selected);
+    EXPECT_TRUE(selected.empty());
+
+    // A cell beside the board grows it by a piece.
+    const math::Vec2 beside(kRight.x + kSqW, kRight.y);
+    g->ToggleSelectionAt(beside, false);
+    editor->CreatePieceFromSelection();
+    ASSERT_EQ(g->GetPieces().size(), 3u);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 4);
+    EXPECT_EQ(g->GetPieces()[2]->elementColour, HOMMinigameTangram::kColours[2]);
+    ASSERT_TRUE(editor->SaveFile());
+    // Removed again: from the board, and its piece goes.
+    g->ToggleSelectionAt(beside, false);
+    editor->RemoveSelection();
+    EXPECT_EQ(g->GetPieces().size(), 2u);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 3);
+
+    // Closing the editor reloads the saved file and scatters it again.
+    editor->closeRequested = true;
+    Frame();
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_FALSE(g->GetBoard()->showGrid);
+    ASSERT_EQ(g->GetPieces().size(), 3u);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 4);
+    // The waypoints lie in the corners, away from the board.
+    for (const HOMTangramPiece* piece : g->GetPieces()) {
+        EXPECT_TRUE(ElementAt(piece, 0).x < 0.3f || ElementAt(piece, 0).x > 0.7f) << piece->name;
+    }
+    EXPECT_FALSE(g->IsBoardComplete());
+    g->Solve();
+    EXPECT_TRUE(g->IsBoardComplete());
+}
+
+TEST_F(TangramKind, ChoosingAGridNamesItByItsFolderAndFile) {
+    HOMMinigameTangram* g = Make(false);
+    g->OpenEditor(false);
+    std::filesystem::create_directories("grids");
+    Write("grids/other.lua", kLatticeGrid);
+    std::string asked;
+    g->openFileDialog = [&](const std::string& filter, const std::string& title, const std::string& folder) {
+        asked = filter + "|" + title + "|" + folder;
+        return std::string("/somewhere/content/grids/other.lua");
+    };
+    ASSERT_TRUE(g->ChooseGrid());
+    EXPECT_EQ(asked, "lua|Select grid|tangram");
+    EXPECT_EQ(g->GetGrid()->GetName(), "grids/other.lua");
+    EXPECT_EQ(g->GetGrid()->GetSlots().size() > 1, true);
+    EXPECT_TRUE(g->GetPieces().empty());
+    ASSERT_NE(g->GetBoard(), nullptr);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 0);
+    // A cancelled dialog or a path of three characters chooses nothing.
+    g->openFileDialog = [](const std::string&, const std::string&, const std::string&) {
+        return std::string("a/b");
+    };
+    EXPECT_FALSE(g->ChooseGrid());
+    g->openFileDialog = [](const std::string&, const std::string&, const std::string&) {
+        return std::string();
+    };
+    EXPECT_FALSE(g->ChooseGrid());
 }
 
 } // namespace

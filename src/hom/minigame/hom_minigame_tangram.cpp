@@ -756,10 +756,8 @@ bool HOMMinigameTangram::ChooseGrid() {
 HOMTangramEditor::HOMTangramEditor(HOMMinigameTangram* tangram) : game(tangram) {}
 
 void HOMTangramEditor::Start() {
+    // A button still held from the key that opened the editor is no click.
     buttonWasDown = input::Mouse::Instance().IsButtonDown(input::Mouse::kLeft);
-    if (game != nullptr) {
-        game->SelectPiece(nullptr);
-    }
 }
 
 bool HOMTangramEditor::Pressed(int key) const {
