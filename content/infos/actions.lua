@@ -179,6 +179,8 @@ Actions = {
     { Name = "open_lp34", Action = "START_MINIGAME", Var1 = "lp34" },
     { Name = "open_lp36", Action = "START_MINIGAME", Var1 = "lp36" },
     { Name = "open_lp38", Action = "START_MINIGAME", Var1 = "lp38" },
+    -- The physics puzzle.
+    { Name = "open_lp35", Action = "START_MINIGAME", Var1 = "lp35" },
     -- The van's exchange puzzles; the pantry shelf's jars are put back in the wrong order as it loads.
     { Name = "open_lp20", Action = "START_MINIGAME", Var1 = "lp20" },
     { Name = "open_lp21", Action = "START_MINIGAME", Var1 = "lp21" },

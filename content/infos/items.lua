@@ -355,6 +355,10 @@ Items = {
     { Name = "lp38_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "rm049_lp37", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp37" },
     { Name = "rm049_lp38", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp38" },
+    -- The physics puzzle (lp35): its key (moved by the puzzle), way out and parcel.
+    { Name = "lp35/key.png", IsVisible = true, IsActive = true },
+    { Name = "lp35_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "rm049_lp35", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp35" },
     -- The van's link puzzles (lp34, lp36): the rods, ways out and parcels (lp34's knots are made by the game).
     { Name = "lp36_rod1", IsVisible = true, IsActive = true },
     { Name = "lp36_rod2", IsVisible = true, IsActive = true },

@@ -135,6 +135,9 @@ Minigames = {
     { Name = "lp38", Type = "inkblot", Room = "lp38", Layout = "lp38", UIType = "ui_generic",
       UIPanel = "minigame_panel", ItemList = "lp38", CustomData = "lp38/blot.png", ExitItem = "lp38_exit",
       FastSkip = true, CompletedKeyword = "lp_lp38_done", CompletionKeyword = "lp_lp38_done" },
+    -- The physics puzzle: the dial turned, the plates traded, the bead slid and the key dropped in its lock.
+    { Name = "lp35", Type = "puzzle", Room = "lp35", UIType = "ui_generic", UIPanel = "minigame_panel",
+      ExitItem = "lp35_exit", FastSkip = true, CompletedKeyword = "lp_lp35_done", CompletionKeyword = "lp_lp35_done" },
     -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs.
     { Name = "lp34", Type = "untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "ui_generic",
       UIPanel = "minigame_panel", ItemList = "lp34", CustomData = "lp34/string.png",

@@ -51,6 +51,8 @@ Room = {
     { Name = "lp34", File = "lp34/lp34.lua" },
     { Name = "lp36", File = "lp36/lp36.lua" },
     { Name = "lp38", File = "lp38/lp38.lua" },
+    -- The physics puzzle.
+    { Name = "lp35", File = "lp35/lp35.lua" },
     -- The van's exchange puzzles.
     { Name = "lp20", File = "lp20/lp20.lua" },
     { Name = "lp21", File = "lp21/lp21.lua" },

@@ -49,6 +49,9 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm049_lp24", Image = "parcel_lp24.png", X = 730, Y = 140, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    -- The physics puzzle's parcel.
+    { Name = "rm049_lp35", Image = "parcel_lp35.png", X = 370, Y = 500, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     -- The sliding and layer puzzles' parcels.
     { Name = "rm049_lp26", Image = "parcel_lp26.png", X = 130, Y = 320, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },

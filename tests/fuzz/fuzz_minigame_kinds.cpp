@@ -54,6 +54,8 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "tripeaks",
                               // The tangram.
                               "tangram",
+                              // The physics puzzles of the room (the fixture room has none).
+                              "puzzle",
                               // The link games.
                               "untangle", "links_pins"};
 

@@ -16,6 +16,7 @@
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_sound_data.h"
+#include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
@@ -424,7 +425,7 @@ TEST_F(GameActionsTest, TriggerSoundPlaysANamedEventWhateverTheLetterCaseOfItsTy
 
 class SetPiece : public puzzle::PuzzleObject {
 public:
-    explicit SetPiece(bool correct) : correct(correct) {}
+    SetPiece(puzzle::PuzzleSystem* system, bool correct) : PuzzleObject(system), correct(correct) {}
     bool IsCorrect() const override { return correct; }
     bool correct;
 };
@@ -446,7 +447,7 @@ TEST_F(GameActionsTest, APuzzleTestAsksWhetherThePuzzleIsSolved) {
         if (c.loaded) {
             dial->puzzle = std::make_unique<puzzle::PuzzleSystem>();
             for (bool correct : c.pieces)
-                dial->puzzle->objects.push_back(std::make_unique<SetPiece>(correct));
+                dial->puzzle->objects.Add(new SetPiece(dial->puzzle.get(), correct));
         }
         Probe::Lines().clear();
         Run("TEST_PUZZLE", "dial", "PROBE[yes]", "PROBE[no]");

@@ -12,6 +12,7 @@
 #include "foundation/mouse.h"
 #include "hom/actions/hom_action.h"
 #include "hom/actions/hom_audio_manager.h"
+#include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
@@ -63,10 +64,21 @@ public:
     int ticks = 0;
 };
 
+// Hit wherever its box is.
+class Solid : public puzzle::PuzzleVisual {
+public:
+    using PuzzleVisual::PuzzleVisual;
+    bool HitTest(const math::Vec2&) override { return true; }
+};
+
+// Covers the right half of the top of the screen.
 class Correct : public puzzle::PuzzleObject {
 public:
-    explicit Correct(bool on) : on(on) {}
-    bool Contains(const math::Vec2& point) const override { return point.x > 0.5f; }
+    Correct(puzzle::PuzzleSystem* system, bool on) : PuzzleObject(system), on(on) {
+        Pos = math::Vec2(0.75f, 0.25f);
+        Size = math::Vec2(0.5f, 0.5f);
+        visual = std::make_unique<Solid>(this);
+    }
     bool IsCorrect() const override { return on; }
     bool on;
 };
@@ -183,13 +195,13 @@ TEST_F(HostItemsTest, APuzzleTakesThePointerAndSoundsItsStateOnRelease) {
     rooms_test::LogCapture log;
     auto* host = Add<hom::HOMPuzzleItem>("van[puzzle]", "floor");
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(log.Count("Puzzle puzzle/floor.lua not loaded"), 1);
+    EXPECT_EQ(log.Count("Error loading Puzzle system object puzzle/floor.lua"), 1);
     EXPECT_EQ(host->image, "floor") << "the image name stays";
     EXPECT_FALSE(host->HitTest(math::Vec2(0.9f, 0.1f))) << "an empty puzzle has nothing to hit";
 
     auto probe = std::make_unique<ProbePuzzle>();
     ProbePuzzle* puzzle = probe.get();
-    puzzle->objects.push_back(std::make_unique<Correct>(false));
+    puzzle->objects.Add(new Correct(puzzle, false));
     host->puzzle = std::move(probe);
     host->SetVisible(false);
     EXPECT_TRUE(host->HitTest(math::Vec2(0.9f, 0.1f))) << "the item's own flags play no part";
@@ -221,7 +233,7 @@ TEST_F(HostItemsTest, APuzzleTakesThePointerAndSoundsItsStateOnRelease) {
     host->Update(0.1f);
     EXPECT_TRUE(sounds().empty()) << "no change, no sound";
 
-    static_cast<Correct*>(puzzle->objects[0].get())->on = true;
+    static_cast<Correct*>(puzzle->objects[0])->on = true;
     mouse.buttons[0].down = true;
     host->Update(0.1f);
     mouse.buttons[0].down = false;

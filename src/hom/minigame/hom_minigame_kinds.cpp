@@ -20,6 +20,7 @@
 #include "hom/minigame/hom_minigame_links_pins.h"
 #include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
+#include "hom/minigame/hom_minigame_puzzle.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_selection_kind.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
@@ -90,6 +91,8 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("tripeaks", &MakeKind<HOMMinigameTripeaks>, false);
     // The tangram.
     factory.Register("tangram", &MakeKind<HOMMinigameTangram>, false);
+    // The physics puzzles of the room.
+    factory.Register("puzzle", &MakeKind<HOMMinigamePuzzleBase>, false);
     // The link games.
     factory.Register("untangle", &MakeKind<HOMMinigameUntangle>, false);
     factory.Register("links_pins", &MakeKind<HOMMinigameLinksPins>, false);

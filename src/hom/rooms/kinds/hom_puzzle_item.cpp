@@ -2,6 +2,7 @@
 
 #include "foundation/mouse.h"
 #include "hom/actions/hom_audio_manager.h"
+#include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
 
 namespace hom {
@@ -76,21 +77,27 @@ void HOMPuzzleItem::RenderDebugText(const math::Vec2& offset, float zoom) {
 bool HOMPuzzleItem::HitTest(const math::Vec2& point) {
     if (!puzzle)
         return false;
-    return puzzle->current != nullptr || puzzle->ObjectAt(point, -1) != nullptr;
+    if (puzzle->GetHeld())
+        return true;
+    const math::Vec2 at = puzzle->ToPuzzle(point);
+    for (const puzzle::PuzzleObject* object : puzzle->objects)
+        if (object->IsPickable() && object->HitTest(at))
+            return true;
+    return false;
 }
 
-void HOMPuzzleItem::ResetPuzzle(int arg) {
+void HOMPuzzleItem::ResetPuzzle() {
     if (puzzle)
-        puzzle->Reset(arg);
+        puzzle->Reset();
     buttonHeld = false;
 }
 
 bool HOMPuzzleItem::IsSolved() const {
-    return puzzle && puzzle->IsSolved();
+    return puzzle && puzzle->AllCorrect();
 }
 
-bool HOMPuzzleItem::HasCurrentObject() const {
-    return puzzle && puzzle->current != nullptr;
+bool HOMPuzzleItem::IsHolding() const {
+    return puzzle && puzzle->GetHeld() != nullptr;
 }
 
 } // namespace hom

@@ -1,6 +1,7 @@
 #pragma once
 // The puzzle item ("puzzle"): hosts a physics puzzle ("puzzle/<name>.lua") in the room and hands it the
-// pointer; releasing the button plays the item's OnCorrect or OnWrong sound by whether it is solved.
+// pointer; releasing the button plays the item's OnCorrect or OnWrong sound by whether it is solved. It
+// is under the pointer while its puzzle holds a piece or a pickable piece is there.
 #include <memory>
 #include <string>
 
@@ -28,9 +29,11 @@ public:
     std::string GetKindName() const override { return "puzzle"; }
     void* GetKindData() override { return puzzle.get(); }
 
-    void ResetPuzzle(int arg);
+    void ResetPuzzle();
+    // Every piece in place.
     bool IsSolved() const;
-    bool HasCurrentObject() const;
+    // The puzzle holds a piece.
+    bool IsHolding() const;
 
     std::unique_ptr<puzzle::PuzzleSystem> puzzle;
     math::Vec2 lastPointer;

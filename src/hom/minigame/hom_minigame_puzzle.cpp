@@ -1,0 +1,134 @@
+#include "hom/minigame/hom_minigame_puzzle.h"
+
+#include "foundation/log.h"
+#include "hom/data/hom_data.h"
+#include "hom/minigame/hom_minigame_item_anim.h"
+#include "hom/minigame/puzzle_system.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_room.h"
+
+namespace hom {
+
+namespace {
+constexpr float kClickContinueSeconds = 4.0f;
+}
+
+HOMMinigamePuzzleBase::HOMMinigamePuzzleBase(HOMRoom* gameRoom) : HOMMinigameBase(gameRoom) {
+    kindCode = kKindCode;
+}
+
+void HOMMinigamePuzzleBase::Load(const MinigameInfo* data) {
+    HOMMinigameBase::Load(data);
+    if (data == nullptr)
+        return;
+    if (!data->ItemList.empty() && ItemListData::Instance().Find(data->ItemList) == nullptr)
+        ELOG(MSG_WARNING) << "Warning! Could not find itemlist " << data->ItemList << " for minigame "
+                          << data->Name << " !!!";
+    if (!data->ItemAnim.empty())
+        SetItemAnim(data->ItemAnim);
+    PrepareEndDelay(false);
+    CollectPuzzleItems();
+    if (LoadState(*data))
+        firstStart = false;
+}
+
+void HOMMinigamePuzzleBase::CollectPuzzleItems() {
+    if (room == nullptr) {
+        ELOG(MSG_FATAL) << "--- PROGRAMMER ASSERT!!! ---";
+        return;
+    }
+    const size_t before = puzzleItems.size();
+    for (HOMItem* item : room->items)
+        if (item->GetKindName() == "puzzle")
+            AddPuzzleItem(item);
+    if (puzzleItems.size() == before)
+        ELOG(MSG_WARNING) << "Warning!!! No puzzle objects found in room of minigame "
+                          << (record ? record->Name : std::string()) << " !!!";
+}
+
+void HOMMinigamePuzzleBase::AddPuzzleItem(HOMItem* item) {
+    for (HOMItem* listed : puzzleItems)
+        if (listed == item)
+            return;
+    puzzleItems.push_back(item);
+    item->SetActive(true);
+    if (itemAnim)
+        itemAnim->OnItemPlaced(item, 0, 0);
+}
+
+puzzle::PuzzleSystem* HOMMinigamePuzzleBase::SystemOf(HOMItem* item) {
+    if (item == nullptr) {
+        ELOG(MSG_FATAL) << "--- PROGRAMMER ASSERT!!! ---";
+        return nullptr;
+    }
+    if (item->GetKindName() != "puzzle")
+        return nullptr;
+    return static_cast<puzzle::PuzzleSystem*>(item->GetKindData());
+}
+
+bool HOMMinigamePuzzleBase::AllSolved() const {
+    for (HOMItem* item : puzzleItems) {
+        puzzle::PuzzleSystem* system = SystemOf(item);
+        if (system != nullptr && (system->GetHeld() != nullptr || !system->AllCorrect()))
+            return false;
+    }
+    return true;
+}
+
+bool HOMMinigamePuzzleBase::CheckDone() {
+    // Once ending, only the end delay is waited for: the win is not started twice.
+    if (IsEnding())
+        return IsEndDelayDone();
+    if (!done && AllSolved())
+        Complete();
+    if (done && !IsBusy()) {
+        Win(false);
+        if (itemAnim)
+            for (HOMItem* item : puzzleItems)
+                itemAnim->OnItemRemoved(item, 1, 0);
+        if (record != nullptr && record->ClickContinue && room != nullptr)
+            room->ShowMessage(room->GetClickToContinueText(), kClickContinueSeconds, 0);
+    }
+    return false;
+}
+
+void HOMMinigamePuzzleBase::OpenEditor(bool /*toggle*/) {
+    auto made = std::make_unique<HOMPuzzleGameEditor>(this);
+    HOMPuzzleGameEditor* gameEditor = made.get();
+    editor = std::move(made);
+    gameEditor->SetSubEditor(NextPuzzleEditor());
+}
+
+std::unique_ptr<editor::EditorMain> HOMMinigamePuzzleBase::NextPuzzleEditor() {
+    std::vector<puzzle::PuzzleSystem*> systems;
+    for (HOMItem* item : puzzleItems)
+        if (puzzle::PuzzleSystem* system = SystemOf(item))
+            systems.push_back(system);
+    if (systems.empty())
+        return nullptr;
+    size_t next = 0;
+    for (size_t i = 0; i < systems.size(); ++i) {
+        if (systems[i]->GetEditor() != nullptr) {
+            next = i + 1 < systems.size() ? i + 1 : 0;
+            break;
+        }
+    }
+    return systems[next]->OpenEditor();
+}
+
+void HOMMinigamePuzzleBase::OnEditorClosed() {
+    for (HOMItem* item : puzzleItems)
+        if (puzzle::PuzzleSystem* system = SystemOf(item))
+            if (system->GetEditor() != nullptr)
+                system->ForgetEditor();
+}
+
+bool HOMPuzzleGameEditor::OnKey(int key) {
+    if (key != kKeyF4 || game == nullptr)
+        return false;
+    // The open editor stays until the next one is made, so that the walk moves past it.
+    SetSubEditor(game->NextPuzzleEditor());
+    return true;
+}
+
+} // namespace hom

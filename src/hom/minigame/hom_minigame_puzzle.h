@@ -1,0 +1,58 @@
+#pragma once
+// The "puzzle" mini-game: the physics puzzles of its room (the room's "puzzle" items) played as one
+// game, won when every puzzle has all its pieces in place and holds none.
+#include <string>
+#include <vector>
+
+#include "hom/minigame/hom_minigame_base.h"
+#include "scene/editor_main.h"
+
+namespace puzzle {
+class PuzzleSystem;
+}
+
+namespace hom {
+
+class HOMItem;
+
+class HOMMinigamePuzzleBase : public HOMMinigameBase {
+public:
+    static constexpr int32_t kKindCode = 15;
+
+    explicit HOMMinigamePuzzleBase(HOMRoom* room);
+
+    void Load(const MinigameInfo* data) override;
+    bool CheckDone() override;
+    void OpenEditor(bool toggle) override;
+    // The editor hooks open on the puzzles of developer profiles.
+    bool HasEditor() override { return true; }
+    void OnEditorClosed() override;
+
+    void CollectPuzzleItems();
+    // Every listed puzzle solved and none holding a piece; an empty list is solved.
+    bool AllSolved() const;
+    void AddPuzzleItem(HOMItem* item);
+    // The physics-puzzle editor of the puzzle after the one open (the first when none is or the last
+    // one is); none when no item hosts a puzzle. The caller owns it.
+    std::unique_ptr<editor::EditorMain> NextPuzzleEditor();
+
+    const std::vector<HOMItem*>& GetPuzzleItems() const { return puzzleItems; }
+    static puzzle::PuzzleSystem* SystemOf(HOMItem* item);
+
+private:
+    std::vector<HOMItem*> puzzleItems;
+};
+
+// The puzzle game's editor: F4 moves its sub-editor on to the next physics puzzle.
+class HOMPuzzleGameEditor : public editor::EditorMain {
+public:
+    static constexpr int kKeyF4 = 115;
+
+    explicit HOMPuzzleGameEditor(HOMMinigamePuzzleBase* game) : game(game) {}
+    bool OnKey(int key);
+
+private:
+    HOMMinigamePuzzleBase* game;
+};
+
+} // namespace hom
