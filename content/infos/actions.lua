@@ -175,6 +175,9 @@ Actions = {
     -- The tangram.
     { Name = "open_lp32", Action = "START_MINIGAME", Var1 = "lp32" },
     { Name = "open_lp37", Action = "START_MINIGAME", Var1 = "lp37" },
+    -- The van's link puzzles.
+    { Name = "open_lp34", Action = "START_MINIGAME", Var1 = "lp34" },
+    { Name = "open_lp36", Action = "START_MINIGAME", Var1 = "lp36" },
     { Name = "open_lp38", Action = "START_MINIGAME", Var1 = "lp38" },
     -- The physics puzzle.
     { Name = "open_lp35", Action = "START_MINIGAME", Var1 = "lp35" },

@@ -139,6 +139,11 @@ ItemList = {
     { Name = "lp37", Item = "lp37_map2", CustomData = "lp37_route2" },
     { Name = "lp38", Item = "lp38_blank", CustomData = "from" },
     { Name = "lp38", Item = "lp38_inked", CustomData = "to" },
+    -- lp34: every knot is the same bead; lp36: the rods, a joint at each end (in the rod's size).
+    { Name = "lp34", Item = "lp34/knot.png" },
+    { Name = "lp36", Item = "lp36_rod1", Params = "J1[(-0.4375;0)]|J2[(0.4375;0)]|CustomLinkedSprite['lp36/rod_linked.png']" },
+    { Name = "lp36", Item = "lp36_rod2", Params = "J1[(-0.4375;0)]|J2[(0.4375;0)]|CustomLinkedSprite['lp36/rod_linked.png']" },
+    { Name = "lp36", Item = "lp36_rod3", Params = "J1[(-0.4375;0)]|J2[(0.4375;0)]|CustomLinkedSprite['lp36/rod_linked.png']" },
     -- lp20: the poster's rows; lp21: the buttons' trays; lp22: the stamps (one group, each its own suffix);
     -- lp23: the labels and the levers that trade them; lp24: the jars in their places' order.
     { Name = "lp20", Item = "lp20_tile001", CustomData = "top" },

@@ -359,6 +359,14 @@ Items = {
     { Name = "lp35/key.png", IsVisible = true, IsActive = true },
     { Name = "lp35_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "rm049_lp35", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp35" },
+    -- The van's link puzzles (lp34, lp36): the rods, ways out and parcels (lp34's knots are made by the game).
+    { Name = "lp36_rod1", IsVisible = true, IsActive = true },
+    { Name = "lp36_rod2", IsVisible = true, IsActive = true },
+    { Name = "lp36_rod3", IsVisible = true, IsActive = true },
+    { Name = "lp34_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "lp36_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "rm049_lp34", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp34" },
+    { Name = "rm049_lp36", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp36" },
     -- The van's exchange puzzles (lp20-lp24): their pieces and ways out.
     { Name = "lp20_tile001", IsVisible = true, IsActive = true },
     { Name = "lp20_tile002", IsVisible = true, IsActive = true },

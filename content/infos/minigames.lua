@@ -138,6 +138,14 @@ Minigames = {
     -- The physics puzzle: the dial turned, the plates traded, the bead slid and the key dropped in its lock.
     { Name = "lp35", Type = "puzzle", Room = "lp35", UIType = "ui_generic", UIPanel = "minigame_panel",
       ExitItem = "lp35_exit", FastSkip = true, CompletedKeyword = "lp_lp35_done", CompletionKeyword = "lp_lp35_done" },
+    -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs.
+    { Name = "lp34", Type = "untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp34", CustomData = "lp34/string.png",
+      Parameters = "LineWidth[6], DarkenIntersect[1]", ExitItem = "lp34_exit", FastSkip = true,
+      CompletedKeyword = "lp_lp34_done", CompletionKeyword = "lp_lp34_done" },
+    { Name = "lp36", Type = "links_pins", Room = "lp36", Layout = "lp36", UIType = "ui_generic",
+      UIPanel = "minigame_panel", ItemList = "lp36", Parameters = "EnableDragReturn[1]", ExitItem = "lp36_exit",
+      FastSkip = true, CompletedKeyword = "lp_lp36_done", CompletionKeyword = "lp_lp36_done" },
     -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
     -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
     -- pantry shelf has them.

@@ -47,6 +47,9 @@ Room = {
     -- The tangram.
     { Name = "lp32", File = "lp32/lp32.lua" },
     { Name = "lp37", File = "lp37/lp37.lua" },
+    -- The van's link puzzles.
+    { Name = "lp34", File = "lp34/lp34.lua" },
+    { Name = "lp36", File = "lp36/lp36.lua" },
     { Name = "lp38", File = "lp38/lp38.lua" },
     -- The physics puzzle.
     { Name = "lp35", File = "lp35/lp35.lua" },

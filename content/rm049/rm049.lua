@@ -32,6 +32,12 @@ Layers = {
     { Name = "rm049_lp38", Image = "parcel_lp38.png", X = 730, Y = 500, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
 
+    -- The van's link puzzles.
+    { Name = "rm049_lp34", Image = "parcel_lp34.png", X = 250, Y = 500, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm049_lp36", Image = "parcel_lp36.png", X = 490, Y = 500, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+
     -- The van's exchange puzzles.
     { Name = "rm049_lp20", Image = "parcel_lp20.png", X = 250, Y = 140, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },

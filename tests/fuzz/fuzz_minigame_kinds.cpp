@@ -55,7 +55,9 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               // The tangram.
                               "tangram",
                               // The physics puzzles of the room (the fixture room has none).
-                              "puzzle"};
+                              "puzzle",
+                              // The link games.
+                              "untangle", "links_pins"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",
@@ -223,6 +225,10 @@ std::string EntryRow(std::string_view line) {
     if (flags.find('u') != std::string_view::npos) {
         params +=
             "UseTimer[' p1, p2,,p3 ," + std::string(kEntryNames[(pick + 1) % std::size(kEntryNames)]) + "']|";
+    }
+    // Flag j: the joints of a pin-link piece, the second one's height from VariationC.
+    if (flags.find('j') != std::string_view::npos) {
+        params += "J1[(-0.5;0)]|J2[(0.5;" + std::to_string(spread % 3 - 1) + ")]|";
     }
     if (!params.empty()) {
         row += ", Params = " + Quote(params);

@@ -17,6 +17,7 @@
 #include "hom/minigame/hom_minigame_inkblot.h"
 #include "hom/minigame/hom_minigame_jigsaw.h"
 #include "hom/minigame/hom_minigame_layergroup.h"
+#include "hom/minigame/hom_minigame_links_pins.h"
 #include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_pictureslide.h"
 #include "hom/minigame/hom_minigame_puzzle.h"
@@ -30,6 +31,7 @@
 #include "hom/minigame/hom_minigame_timer.h"
 #include "hom/minigame/hom_minigame_traceline.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
+#include "hom/minigame/hom_minigame_untangle.h"
 #include "hom/minigame/hom_minigame_vertmatchslide.h"
 
 namespace hom {
@@ -91,6 +93,9 @@ void HOMMinigameFactory::RegisterFrameworkKinds(HOMMinigameFactory& factory) {
     factory.Register("tangram", &MakeKind<HOMMinigameTangram>, false);
     // The physics puzzles of the room.
     factory.Register("puzzle", &MakeKind<HOMMinigamePuzzleBase>, false);
+    // The link games.
+    factory.Register("untangle", &MakeKind<HOMMinigameUntangle>, false);
+    factory.Register("links_pins", &MakeKind<HOMMinigameLinksPins>, false);
 }
 
 } // namespace hom

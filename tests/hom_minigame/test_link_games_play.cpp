@@ -1,0 +1,205 @@
+// The van's link puzzles as a player meets them: each parcel clicked in the van and played by dragging
+// with the mouse, reading where the knots and rods lie; the moves that do not count shown, and the
+// parcel's keyword set when the puzzle closes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_links_pins.h"
+#include "hom/minigame/hom_minigame_untangle.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_links_item.h"
+
+namespace {
+
+math::Vec2 Pixels(float x, float y) {
+    return math::Vec2(x / 1024.0f, y / 768.0f);
+}
+
+class LinkGamesPlay : public harness::InGameTest {
+protected:
+    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    template <typename T> T* OpenParcel(const std::string& puzzle) {
+        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+        if (van == nullptr || van->name != "rm049") {
+            ADD_FAILURE() << "not in the van";
+            return nullptr;
+        }
+        hom::HOMItem* parcel = van->items.FindByName("rm049_" + puzzle);
+        if (parcel == nullptr) {
+            ADD_FAILURE() << "no parcel for " << puzzle;
+            return nullptr;
+        }
+        Click(Middle(parcel), 0, 90);
+        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
+        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
+            ADD_FAILURE() << puzzle << " did not open";
+            return nullptr;
+        }
+        game = overlay->GetHolder()->game.get();
+        return dynamic_cast<T*>(game);
+    }
+    // Pressed at from, carried in steps to to, let go.
+    void Drag(const math::Vec2& from, const math::Vec2& to) {
+        harness->MoveMouse(from.x, from.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(2);
+        for (int step = 1; step <= 4; ++step) {
+            const math::Vec2 at = from + (to - from) * (float(step) / 4.0f);
+            harness->MoveMouse(at.x, at.y);
+            harness->Frames(2);
+        }
+        harness->Button(0, false);
+        Settle();
+    }
+    void Settle() {
+        harness->Frames(3);
+        for (int i = 0; i < 180 && game->IsBusy(); ++i) {
+            harness->Frames(1);
+        }
+    }
+    void ExpectClosedAndReturned(const std::string& puzzle) {
+        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
+            harness->Frames(1);
+        }
+        EXPECT_FALSE(IsOpen(puzzle));
+        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
+    }
+
+    hom::HOMMinigameBase* game = nullptr;
+};
+
+hom::HOMLinkNode* NodeOn(const hom::HOMMinigameUntangle& game, int uid) {
+    for (const auto& node : game.nodes) {
+        if (node->waypoint != nullptr && node->waypoint->UID == uid && node->item != nullptr) {
+            return node.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(LinkGamesPlay, TheTangledStringIsUndoneInTwoRounds) {
+    auto* knots = OpenParcel<hom::HOMMinigameUntangle>("lp34");
+    ASSERT_NE(knots, nullptr);
+    Settle();
+    EXPECT_EQ(knots->roundCount, 2);
+    ASSERT_EQ(knots->nodes.size(), 5u);
+    ASSERT_EQ(knots->links.size(), 5u);
+    EXPECT_FALSE(knots->IsUntangled());
+    ASSERT_NE(knots->lineItem, nullptr);
+    EXPECT_FLOAT_EQ(knots->lineItem->alpha, 1.0f);
+
+    // A knot moved a little leaves the star crossed: the round goes on.
+    hom::HOMLinkNode* first = NodeOn(*knots, 1);
+    ASSERT_NE(first, nullptr);
+    const math::Vec2 start = hom::HOMMinigameLinksBase::NodePoint(*first);
+    Drag(start, start + Pixels(30.0f, 0.0f));
+    EXPECT_EQ(knots->round, 0);
+    EXPECT_NEAR(hom::HOMMinigameLinksBase::NodePoint(*first).x, start.x + 30.0f / 1024.0f, 1.5f / 1024.0f);
+
+    // Each round's ring of string laid round a pentagon turned half a step from the knots' places, so
+    // that no knot is carried onto another: knot UID -> where it goes, in pixels.
+    const std::map<int, math::Vec2> rings[2] = {
+        {{1, {641, 194}}, {3, {721, 440}}, {5, {512, 592}}, {2, {303, 440}}, {4, {383, 194}}},
+        {{1, {641, 194}}, {2, {721, 440}}, {3, {512, 592}}, {4, {303, 440}}, {5, {383, 194}}},
+    };
+    const size_t linkCounts[2] = {5u, 6u};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(knots->links.size(), linkCounts[round]);
+        for (const auto& [uid, target] : rings[round]) {
+            if (knots->round != round) {
+                break;
+            }
+            hom::HOMLinkNode* node = NodeOn(*knots, uid);
+            ASSERT_NE(node, nullptr) << uid;
+            Drag(hom::HOMMinigameLinksBase::NodePoint(*node), Pixels(target.x, target.y));
+        }
+        EXPECT_EQ(knots->round, round + 1);
+        if (round == 0) {
+            // The second round's layout is up, its lines faded in.
+            Settle();
+            EXPECT_FALSE(knots->nextRoundPending);
+            EXPECT_EQ(knots->round, 1);
+            EXPECT_FALSE(knots->IsUntangled());
+            EXPECT_FLOAT_EQ(knots->lineItem->alpha, 1.0f);
+        }
+    }
+    ExpectClosedAndReturned("lp34");
+}
+
+TEST_F(LinkGamesPlay, TheRodsJoinTheStartPegToTheEndPeg) {
+    auto* pegs = OpenParcel<hom::HOMMinigameLinksPins>("lp36");
+    ASSERT_NE(pegs, nullptr);
+    Settle();
+    ASSERT_NE(pegs->startPin, nullptr);
+    ASSERT_NE(pegs->endPin, nullptr);
+    std::vector<hom::HOMLinksPinsPiece*> rods;
+    std::vector<float> pegX;
+    for (const auto& piece : pegs->pieces) {
+        if (piece->item != nullptr) {
+            rods.push_back(hom::HOMMinigameLinksPins::AsPiece(piece.get()));
+        } else {
+            pegX.push_back(piece->links[0]->GetWorldPos().x);
+        }
+    }
+    ASSERT_EQ(rods.size(), 3u);
+    ASSERT_EQ(pegX.size(), 4u);
+    std::sort(pegX.begin(), pegX.end());
+    const float pegY = pegs->startPin->links[0]->GetWorldPos().y;
+    // Where a rod's middle goes to span the gap after the peg.
+    auto gap = [&](size_t peg) { return math::Vec2((pegX[peg] + pegX[peg + 1]) * 0.5f, pegY); };
+    auto linked = [](const hom::HOMLinksPinsPiece* rod) {
+        for (const auto& joint : rod->links) {
+            if (joint->connections.empty()) {
+                return false;
+            }
+        }
+        return !rod->links.empty();
+    };
+    auto lay = [&](hom::HOMLinksPinsPiece* rod, const math::Vec2& at) { Drag(Middle(rod->item), at); };
+
+    // Laid across a peg instead of between two, the rod does not link and goes back.
+    const math::Vec2 from = rods[0]->item->position;
+    lay(rods[0], math::Vec2(pegX[1], pegY));
+    EXPECT_FALSE(linked(rods[0]));
+    EXPECT_NEAR(rods[0]->item->position.x, from.x, 1e-5f);
+    EXPECT_NEAR(rods[0]->item->position.y, from.y, 1e-5f);
+
+    lay(rods[0], gap(0));
+    EXPECT_TRUE(linked(rods[0]));
+    EXPECT_EQ(rods[0]->groupId, pegs->startPin->groupId);
+    lay(rods[1], gap(1));
+    EXPECT_TRUE(linked(rods[1]));
+    // Two rods from the start: the chain does not reach the end peg yet.
+    EXPECT_FALSE(pegs->IsAssembled());
+    EXPECT_FALSE(pegs->done);
+    // The second peg already holds two rods: a third is refused there.
+    const math::Vec2 before = rods[2]->item->position;
+    lay(rods[2], gap(0));
+    EXPECT_FALSE(linked(rods[2]));
+    EXPECT_NEAR(rods[2]->item->position.x, before.x, 1e-5f);
+    EXPECT_FALSE(pegs->done);
+
+    lay(rods[2], gap(2));
+    EXPECT_TRUE(linked(rods[2]));
+    EXPECT_EQ(pegs->startPin->groupId, pegs->endPin->groupId);
+    ExpectClosedAndReturned("lp36");
+}
