@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/in_game_fixture.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_links_pins.h"
@@ -19,6 +18,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_links_item.h"
+#include "parcel_play.h"
 
 namespace {
 
@@ -26,31 +26,11 @@ math::Vec2 Pixels(float x, float y) {
     return math::Vec2(x / 1024.0f, y / 768.0f);
 }
 
-class LinkGamesPlay : public harness::InGameTest {
+class LinkGamesPlay : public gallery_play::ParcelPlay {
 protected:
-    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
+    // Into the van as a player, then a click on the parcel; its puzzle once it has opened.
     template <typename T> T* OpenParcel(const std::string& puzzle) {
-        hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
-        if (van == nullptr || van->name != "rm049") {
-            ADD_FAILURE() << "not in the van";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = van->items.FindByName("rm049_" + puzzle);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << puzzle;
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
-            ADD_FAILURE() << puzzle << " did not open";
-            return nullptr;
-        }
-        game = overlay->GetHolder()->game.get();
+        game = OpenParcelGame("rm049", puzzle);
         return dynamic_cast<T*>(game);
     }
     // Pressed at from, carried in steps to to, let go.
@@ -72,13 +52,6 @@ protected:
         for (int i = 0; i < 180 && game->IsBusy(); ++i) {
             harness->Frames(1);
         }
-    }
-    void ExpectClosedAndReturned(const std::string& puzzle) {
-        for (int i = 0; i < 900 && IsOpen(puzzle); ++i) {
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen(puzzle));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
     }
 
     hom::HOMMinigameBase* game = nullptr;
