@@ -359,6 +359,8 @@ Items = {
     { Name = "lp35/key.png", IsVisible = true, IsActive = true },
     { Name = "lp35_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "rm049_lp35", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp35" },
+    -- The same kind of puzzle on the van's floor, played in the room.
+    { Name = "rm049_floor", Cursor = "hand", IsVisible = true, IsActive = true },
     -- The van's link puzzles (lp34, lp36): the rods, ways out and parcels (lp34's knots are made by the game).
     { Name = "lp36_rod1", IsVisible = true, IsActive = true },
     { Name = "lp36_rod2", IsVisible = true, IsActive = true },

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_puzzle.h"
@@ -15,6 +17,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "parcel_play.h"
 
 namespace {
@@ -48,15 +51,15 @@ protected:
         }
         Release();
     }
-    // Pressed above the middle and carried round it by a turn of degrees (0 is up, 90 left).
-    void Turn(const math::Vec2& middle, float degrees) {
-        const float radius = 0.05f;
+    // Pressed at the angle from (0 is up, 90 left, -90 right) round the middle and carried round it by a
+    // turn of degrees.
+    void Turn(const math::Vec2& middle, float degrees, float radius = 0.05f, float from = 0.0f) {
         auto at = [&](float angle) {
             const float r = angle * 3.14159265f / 180.0f;
             return middle + math::Vec2(-std::sin(r), -std::cos(r)) * radius;
         };
-        Press(at(0.0f));
-        for (float angle = 10.0f; angle <= degrees + 0.5f; angle += 10.0f) {
+        Press(at(from));
+        for (float angle = from + 10.0f; angle <= from + degrees + 0.5f; angle += 10.0f) {
             const math::Vec2 p = at(angle);
             harness->MoveMouse(p.x, p.y);
             harness->Frames(2);
@@ -127,3 +130,46 @@ TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
 
     ExpectClosedAndReturned("lp35");
 }
+
+TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnEachRelease) {
+    hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+    ASSERT_NE(van, nullptr);
+    auto* floor = dynamic_cast<hom::HOMPuzzleItem*>(van->items.FindByName("rm049_floor"));
+    ASSERT_NE(floor, nullptr);
+    system = floor->puzzle.get();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->objects.size(), 2u);
+    auto* spanner = dynamic_cast<puzzle::PivotObject*>(Piece(0));
+    puzzle::PuzzleObject* bead = Piece(1);
+    ASSERT_TRUE(spanner && bead);
+    EXPECT_FALSE(floor->IsSolved());
+    // The parcels around it still open as before: the floor takes only clicks on its pieces.
+    EXPECT_FALSE(floor->HitTest(Middle(van->items.FindByName("rm049_lp35"))));
+    hom::HOMAudioManager& audio = hom::HOMAudioManager::Instance();
+    // The state sounds of the floor's releases, in order (hover and other events left out).
+    auto released = [&] {
+        std::vector<int> events;
+        for (const auto& call : audio.GetCalls())
+            if (call.what == "item" && call.object == floor &&
+                (call.event == hom::kSoundOnCorrect || call.event == hom::kSoundOnWrong))
+                events.push_back(call.event);
+        audio.ClearCalls();
+        return events;
+    };
+
+    // The spanner, held by its right end, turned up a quarter: upright.
+    audio.ClearCalls();
+    Turn(spanner->Pos, 90.0f, 0.03f, -90.0f);
+    EXPECT_NEAR(spanner->rotation.current, 90.0f, 0.01f);
+    EXPECT_TRUE(spanner->IsCorrect());
+    EXPECT_FALSE(floor->IsSolved());
+    EXPECT_EQ(released(), std::vector<int>{hom::kSoundOnWrong}) << "one piece is not enough";
+
+    // The bead carried to its socket glides in: solved.
+    Drag(bead->Pos, math::Vec2(0.42f, 0.58f));
+    EXPECT_TRUE(bead->IsCorrect());
+    EXPECT_TRUE(floor->IsSolved());
+    EXPECT_FALSE(floor->IsHolding());
+    EXPECT_EQ(released(), std::vector<int>{hom::kSoundOnCorrect});
+}
+
