@@ -211,26 +211,35 @@ TEST_F(SelectSlidePlay, TheStickerShelvesAreSlidUntilEveryTownHasComeOff) {
     const math::Vec2 before = first->position;
     Drag(Middle(first), Middle(first) + math::Vec2(0.0f, shelves->cellSize.y));
     settle();
+    // A shuffle that lined every town up is won by that first release: the game goes with its overlay.
+    if (!IsOpen("lp27") || shelves->done) {
+        ExpectClosedAndReturned("lp27");
+        return;
+    }
     if (shelves->slideRows[0].tiles.size() == onTop) {
         EXPECT_EQ(first->position.x, before.x);
         EXPECT_EQ(first->position.y, before.y);
     }
-    // The middle shelf pulled one column by one sticker: the whole shelf goes along.
+    // The middle shelf pulled one column by one sticker: the whole shelf goes along (when a column that
+    // came off above has left it two stickers or more).
     hom::HOMSlideRow& middle = shelves->slideRows[1];
-    std::vector<float> xs;
-    for (const hom::HOMSliderTile* tile : middle.tiles) {
-        xs.push_back(tile->item->position.x);
-    }
-    const float pull = middle.tiles[0]->column > 0 ? -cell : cell;
-    Drag(Middle(middle.tiles[1]->item), Middle(middle.tiles[1]->item) + math::Vec2(pull, 0.0f));
-    settle();
-    if (middle.tiles.size() == xs.size()) {
-        for (size_t i = 0; i < xs.size(); ++i) {
-            EXPECT_NEAR(middle.tiles[i]->item->position.x - xs[i], pull, 2.0f / 1024.0f);
+    if (middle.tiles.size() >= 2) {
+        std::vector<float> xs;
+        for (const hom::HOMSliderTile* tile : middle.tiles) {
+            xs.push_back(tile->item->position.x);
+        }
+        const float pull = middle.tiles[0]->column > 0 ? -cell : cell;
+        const math::Vec2 from = Middle(middle.tiles[1]->item);
+        Drag(from, from + math::Vec2(pull, 0.0f));
+        settle();
+        if (middle.tiles.size() == xs.size()) {
+            for (size_t i = 0; i < xs.size(); ++i) {
+                EXPECT_NEAR(middle.tiles[i]->item->position.x - xs[i], pull, 2.0f / 1024.0f);
+            }
         }
     }
     // Each town in turn: the lower shelves are slid so its stickers stand under the top shelf's one.
-    for (int turn = 0; turn < 40 && !shelves->done; ++turn) {
+    for (int turn = 0; turn < 40 && IsOpen("lp27") && !shelves->done; ++turn) {
         if (shelves->slideRows[0].tiles.empty()) {
             break;
         }
@@ -256,10 +265,10 @@ TEST_F(SelectSlidePlay, TheStickerShelvesAreSlidUntilEveryTownHasComeOff) {
         }
         settle();
     }
-    for (int i = 0; i < 120 && !shelves->done; ++i) {
+    for (int i = 0; i < 120 && IsOpen("lp27") && !shelves->done; ++i) {
         harness->Frames(1);
     }
-    EXPECT_TRUE(shelves->done);
+    EXPECT_TRUE(!IsOpen("lp27") || shelves->done);
     ExpectClosedAndReturned("lp27");
 }
 
