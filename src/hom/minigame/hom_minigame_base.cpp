@@ -358,6 +358,17 @@ void HOMMinigameBase::OnTriggerFailed(HOMItem* item) {
     }
 }
 
+void HOMMinigameBase::SkipEndDelayOrLeave() {
+    if (IsEnding()) {
+        SkipEndDelay(true);
+        return;
+    }
+    const tutorial::Tutorial* tutorial = tutorial::Tutorial::Current();
+    if (tutorial == nullptr || !tutorial->IsNavigationBlocked()) {
+        exitRequested = true;
+    }
+}
+
 bool HOMMinigameBase::CanExit(bool skipDelay) {
     // A game locked by a content error still lets the player leave.
     const tutorial::Tutorial* tutorial = tutorial::Tutorial::Current();

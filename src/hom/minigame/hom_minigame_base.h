@@ -159,6 +159,9 @@ public:
     bool IsEnding() const;
     bool IsEndDelayDone() const;
     bool SkipEndDelay(bool force);
+    // A click outside the play area: skips the end delay while the game ends, else asks to leave unless
+    // the tutorial holds the player.
+    void SkipEndDelayOrLeave();
     void PrepareEndDelay(bool onlyIfConfigured);
     void PlayWinRoundFX();
     // The record's parameter, the default without a record or without that name.

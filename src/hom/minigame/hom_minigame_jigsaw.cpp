@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "cutscene/tutorial.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"
@@ -733,14 +732,7 @@ void HOMMinigameJigsaw::OnAnimationDone() {
 }
 
 void HOMMinigameJigsaw::OnClickOutside() {
-    if (IsEnding()) {
-        SkipEndDelay(true);
-        return;
-    }
-    const tutorial::Tutorial* tutorial = tutorial::Tutorial::Current();
-    if (tutorial == nullptr || !tutorial->IsNavigationBlocked()) {
-        exitRequested = true;
-    }
+    SkipEndDelayOrLeave();
 }
 
 void HOMMinigameJigsaw::OnCorrectItem(HOMItem* item, bool playSound) {

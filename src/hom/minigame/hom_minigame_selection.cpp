@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "cutscene/tutorial.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "foundation/string_util.h"
@@ -545,14 +544,7 @@ void HOMMinigameSelectionBase::Solve() {
 }
 
 void HOMMinigameSelectionBase::OnClickOutside() {
-    if (IsEnding()) {
-        SkipEndDelay(true);
-        return;
-    }
-    const tutorial::Tutorial* tutorial = tutorial::Tutorial::Current();
-    if (tutorial == nullptr || !tutorial->IsNavigationBlocked()) {
-        exitRequested = true;
-    }
+    SkipEndDelayOrLeave();
 }
 
 void HOMMinigameSelectionBase::Select(HOMSelectionEntry* entry) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <lua.hpp>
 
-#include "cutscene/tutorial.h"
 #include "foundation/keyboard.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
@@ -548,14 +547,7 @@ void HOMMinigameTangram::OnClickEmpty() {
 }
 
 void HOMMinigameTangram::OnClickOutside() {
-    if (IsEnding()) {
-        SkipEndDelay(true);
-        return;
-    }
-    const tutorial::Tutorial* tutorial = tutorial::Tutorial::Current();
-    if (tutorial == nullptr || !tutorial->IsNavigationBlocked()) {
-        exitRequested = true;
-    }
+    SkipEndDelayOrLeave();
 }
 
 void HOMMinigameTangram::RenderBack(const math::Vec2& offset, float zoom) {
