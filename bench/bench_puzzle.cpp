@@ -174,10 +174,8 @@ void BM_PuzzleDragFrame(benchmark::State& state) {
     for (auto _ : state) {
         const Spent a = PuzzleFrames(p, 20);
         const Spent b = PlainFrames(p, 20);
-        puzzle.wall += a.wall;
-        puzzle.cpu += a.cpu;
-        plain.wall += b.wall;
-        plain.cpu += b.cpu;
+        puzzle += a;
+        plain += b;
     }
     state.counters["pieces"] = double(p.system->objects.size());
     state.counters["held"] = p.system->GetHeld() == p.dragged ? 1.0 : 0.0;

@@ -40,6 +40,11 @@ inline double ThreadSeconds() {
 struct Spent {
     double wall = 0.0;
     double cpu = 0.0;
+    Spent& operator+=(const Spent& more) {
+        wall += more.wall;
+        cpu += more.cpu;
+        return *this;
+    }
 };
 
 template <typename Work> Spent Measure(Work&& work) {

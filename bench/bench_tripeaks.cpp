@@ -149,10 +149,8 @@ void BM_TripeaksFlightFrame(benchmark::State& state) {
     for (auto _ : state) {
         const Spent a = TableFrames(t, 20);
         const Spent b = PlainFrames(t, 20);
-        table.wall += a.wall;
-        table.cpu += a.cpu;
-        plain.wall += b.wall;
-        plain.cpu += b.cpu;
+        table += a;
+        plain += b;
     }
     state.counters["flying"] = double(t.Flying());
     SetRatios(state, table, plain);
