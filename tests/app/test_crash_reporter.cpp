@@ -114,7 +114,10 @@ TEST_F(CrashReporterTest, SettingsAsFilledAtStartUp) {
     const CrashReporterSettings& s = CrashReporter::Settings();
     EXPECT_EQ(s.actionFlags, CrashReporterSettings::kMailWithDump);
     EXPECT_EQ(s.applicationName, "Test Game");
-    EXPECT_EQ(s.versionText, std::string("Test Game  (Built on ") + __DATE__ + " )");
+    // The library's build date, which may differ from this file's when a build spans midnight.
+    EXPECT_TRUE(std::regex_match(s.versionText,
+                                 std::regex(R"(Test Game  \(Built on [A-Z][a-z]{2} [ \d]\d \d{4} \))")))
+        << s.versionText;
     EXPECT_EQ(s.subjectPrefix, "Client Crash Report");
     EXPECT_TRUE(
         std::regex_match(s.body, std::regex(R"(Client Crash Report \d\d/\d\d/\d\d \[\d\d:\d\d:\d\d\])")))
