@@ -152,6 +152,21 @@ protected:
         return overlay;
     }
 
+    // Whether an overlay of that name is up.
+    static bool IsOpen(const std::string& name) {
+        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
+    }
+    // The game of a mini-game overlay as its kind; none without one.
+    template <typename T> static T* Game(hom::HOMMinigameOverlay* overlay) {
+        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
+    }
+    // Frames until the overlay of that name has closed; whether it did.
+    bool WaitClosed(const std::string& name, int frames = 900) {
+        for (int i = 0; i < frames && IsOpen(name); ++i)
+            harness->Frames(1);
+        return !IsOpen(name);
+    }
+
     std::unique_ptr<MORVSysOpt> hooks;
     std::unique_ptr<AppHarness> harness;
 };

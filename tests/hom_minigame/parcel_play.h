@@ -25,9 +25,6 @@ class ParcelPlay : public harness::InGameTest {
 protected:
     static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
     static math::Vec2 Middle(const ui::UIWidget* widget) { return widget->GetPos() + widget->GetSize() * 0.5f; }
-    static bool IsOpen(const std::string& puzzle) {
-        return hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr) != nullptr;
-    }
     // Into the room as a player, then a click on the parcel (named room + "_" + puzzle); the puzzle's game
     // once it has opened, or null with a failure.
     hom::HOMMinigameBase* OpenParcelGame(const std::string& roomName, const std::string& puzzle) {
@@ -36,19 +33,26 @@ protected:
             ADD_FAILURE() << "not in " << roomName;
             return nullptr;
         }
-        hom::HOMItem* parcel = room->items.FindByName(roomName + "_" + puzzle);
+        return ClickParcelGame(puzzle);
+    }
+    // A click on the parcel of the current room (named room + "_" + puzzle); the puzzle's game once it has
+    // opened, or null with a failure.
+    hom::HOMMinigameBase* ClickParcelGame(const std::string& puzzle) {
+        hom::HOMRoom* room = Play() ? Play()->GetRoom() : nullptr;
+        hom::HOMItem* parcel = room ? room->items.FindByName(room->name + "_" + puzzle) : nullptr;
         if (parcel == nullptr) {
             ADD_FAILURE() << "no parcel for " << puzzle;
             return nullptr;
         }
         Click(Middle(parcel), 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr));
-        if (overlay == nullptr || overlay->GetHolder() == nullptr) {
+        auto* game = Game<hom::HOMMinigameBase>(dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr)));
+        if (game == nullptr)
             ADD_FAILURE() << puzzle << " did not open";
-            return nullptr;
-        }
-        return overlay->GetHolder()->game.get();
+        return game;
+    }
+    template <typename T> T* ClickParcel(const std::string& puzzle) {
+        return dynamic_cast<T*>(ClickParcelGame(puzzle));
     }
     template <typename T> T* OpenParcel(const std::string& roomName, const std::string& puzzle) {
         return dynamic_cast<T*>(OpenParcelGame(roomName, puzzle));

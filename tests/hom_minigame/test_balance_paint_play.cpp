@@ -20,18 +20,7 @@ namespace {
 
 class BalancePaintPlay : public harness::InGameTest {
 protected:
-    template <typename T> static T* Game(hom::HOMMinigameOverlay* overlay) {
-        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
-    }
     static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    void WaitClosed(const std::string& name) {
-        for (int i = 0; i < 600 && IsOpen(name); ++i) {
-            harness->Frames(1);
-        }
-    }
     void Start() {
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
@@ -80,8 +69,7 @@ TEST_F(BalancePaintPlay, TheParcelsAreMovedBetweenThePansUntilTheyBalance) {
     EXPECT_TRUE(game->balanced);
     EXPECT_EQ(game->groups.Find("left")->sum, 12);
     EXPECT_EQ(game->groups.Find("right")->sum, 12);
-    WaitClosed("lp25");
-    EXPECT_FALSE(IsOpen("lp25"));
+    EXPECT_TRUE(WaitClosed("lp25"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
 }
 
@@ -137,8 +125,7 @@ TEST_F(BalancePaintPlay, TheTinsArePaintedAcrossARestart) {
     for (const auto& entry : game->entries) {
         EXPECT_TRUE(entry->isSource || entry->done) << entry->item->name;
     }
-    WaitClosed("lp39");
-    EXPECT_FALSE(IsOpen("lp39"));
+    EXPECT_TRUE(WaitClosed("lp39"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp39_done"));
 }
 

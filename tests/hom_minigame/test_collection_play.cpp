@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/in_game_fixture.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_col_allpair.h"
@@ -22,45 +21,13 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "parcel_play.h"
 #include "ui/ui_widget.h"
 
 namespace {
 
-class CollectionPlay : public harness::InGameTest {
+class CollectionPlay : public gallery_play::ParcelPlay {
 protected:
-    template <typename T> static T* Game(hom::HOMMinigameOverlay* overlay) {
-        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
-    }
-    static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    void Start() {
-        ASSERT_TRUE(harness->Start());
-        ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
-        EnterPlay();
-    }
-    // Enters the office as a player, clicks the puzzle's parcel on the shelf and lets the puzzle open.
-    hom::HOMMinigameOverlay* OpenParcel(const std::string& name) {
-        hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
-        if (office == nullptr || office->name != "rm048") {
-            ADD_FAILURE() << "no office";
-            return nullptr;
-        }
-        hom::HOMItem* parcel = office->items.FindByName("rm048_" + name);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << name;
-            return nullptr;
-        }
-        Click(Middle(parcel), 0, 90);
-        return dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
-    }
-    void WaitClosed(const std::string& name) {
-        for (int i = 0; i < 900 && IsOpen(name); ++i) {
-            harness->Frames(1);
-        }
-    }
     // Until the pieces have landed, flights have ended and no new set is pending.
     void WaitIdle(hom::HOMMinigameCollection* game) {
         for (int i = 0; i < 600; ++i) {
@@ -84,24 +51,6 @@ protected:
         }
         return found;
     }
-    // The message box, when it shows: its text is noted and its OK button clicked.
-    bool AnswerPrompt() {
-        gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
-        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
-            return false;
-        }
-        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
-            prompts.push_back(text->GetText());
-        }
-        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
-        EXPECT_NE(ok, nullptr);
-        if (!ok) {
-            return false;
-        }
-        Click(ok->GetPos() + ok->GetSize() * 0.5f);
-        harness->Frames(10);
-        return true;
-    }
     // Frames until no message box is waiting, answering those that open.
     void AnswerPrompts() {
         for (int i = 0; i < 120; ++i) {
@@ -115,12 +64,10 @@ protected:
         ASSERT_NE(slot->item, nullptr);
         Click(Middle(slot->item));
     }
-
-    std::vector<std::string> prompts;
 };
 
 TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
-    auto* game = Game<hom::HOMMinigameColAllPair>(OpenParcel("lp10"));
+    auto* game = OpenParcel<hom::HOMMinigameColAllPair>("rm048", "lp10");
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->itemAnim, nullptr) << "the buttons fly in";
     WaitIdle(game);
@@ -150,13 +97,11 @@ TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
     EXPECT_FALSE(game->done) << "the odd button is still to pick";
     EXPECT_TRUE(game->oddSlot->item->selected) << "it lights up by itself";
     Pick(game->oddSlot);
-    WaitClosed("lp10");
-    EXPECT_FALSE(IsOpen("lp10"));
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp10_done"));
+    ExpectClosedAndReturned("lp10");
 }
 
 TEST_F(CollectionPlay, TheOddGloveIsFoundThreeTimesAfterAWrongPickLaysANewSetOut) {
-    auto* game = Game<hom::HOMMinigameColOddOne>(OpenParcel("lp11"));
+    auto* game = OpenParcel<hom::HOMMinigameColOddOne>("rm048", "lp11");
     ASSERT_NE(game, nullptr);
     WaitIdle(game);
     ASSERT_EQ(Open(game, 0).size(), 3u);
@@ -182,13 +127,11 @@ TEST_F(CollectionPlay, TheOddGloveIsFoundThreeTimesAfterAWrongPickLaysANewSetOut
             WaitIdle(game);
         }
     }
-    WaitClosed("lp11");
-    EXPECT_FALSE(IsOpen("lp11"));
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp11_done"));
+    ExpectClosedAndReturned("lp11");
 }
 
 TEST_F(CollectionPlay, TheOnlyPairOfCardsIsFoundTwice) {
-    auto* game = Game<hom::HOMMinigameColOnlyPair>(OpenParcel("lp12"));
+    auto* game = OpenParcel<hom::HOMMinigameColOnlyPair>("rm048", "lp12");
     ASSERT_NE(game, nullptr);
     WaitIdle(game);
     for (int found = 1; found <= 2; ++found) {
@@ -212,13 +155,11 @@ TEST_F(CollectionPlay, TheOnlyPairOfCardsIsFoundTwice) {
             WaitIdle(game);
         }
     }
-    WaitClosed("lp12");
-    EXPECT_FALSE(IsOpen("lp12"));
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp12_done"));
+    ExpectClosedAndReturned("lp12");
 }
 
 TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
-    auto* game = Game<hom::HOMMinigameColMemory>(OpenParcel("lp13"));
+    auto* game = OpenParcel<hom::HOMMinigameColMemory>("rm048", "lp13");
     ASSERT_NE(game, nullptr);
     WaitIdle(game);
     ASSERT_EQ(game->slots.size(), 6u);
@@ -258,13 +199,11 @@ TEST_F(CollectionPlay, TheMemoryCardsAreTurnedUpInPairs) {
         EXPECT_EQ(cards[1]->item->GetImage(), picture + "_pair");
         WaitIdle(game);
     }
-    WaitClosed("lp13");
-    EXPECT_FALSE(IsOpen("lp13"));
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp13_done"));
+    ExpectClosedAndReturned("lp13");
 }
 
 TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
-    auto* game = Game<hom::HOMMinigameColGroupPair>(OpenParcel("lp14"));
+    auto* game = OpenParcel<hom::HOMMinigameColGroupPair>("rm048", "lp14");
     ASSERT_NE(game, nullptr);
     AnswerPrompts();
     WaitIdle(game);
@@ -314,13 +253,7 @@ TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
     for (size_t i = 1; i < stages.size(); ++i) {
         EXPECT_LE(stages[i - 1] == -1 ? 99 : stages[i - 1], stages[i] == -1 ? 99 : stages[i]) << "in order";
     }
-    for (int i = 0; i < 900 && IsOpen("lp14"); ++i) {
-        if (!AnswerPrompt()) {
-            harness->Frames(1);
-        }
-    }
-    EXPECT_FALSE(IsOpen("lp14"));
-    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp14_done"));
+    ExpectClosedAndReturned("lp14");
     // The message box named the gloves, then the buttons (by text id, or by its text).
     ASSERT_GE(prompts.size(), 2u);
     EXPECT_TRUE(prompts[0] == "COLLECT_glove" || prompts[0] == "Collect the pairs of gloves.") << prompts[0];

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/in_game_fixture.h"
 #include "foundation/combination.h"
 #include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
@@ -23,29 +22,23 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "parcel_play.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
 
-class CombiPlay : public harness::InGameTest {
+class CombiPlay : public gallery_play::ParcelPlay {
 protected:
     void SetUp() override {
-        InGameTest::SetUp();
+        ParcelPlay::SetUp();
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
         EnterPlay();
     }
     template <typename T = hom::HOMMinigameCombi> T* Open(const std::string& name) {
-        overlay = new hom::HOMMinigameOverlay(Play()->GetRoom(), false);
-        if (!overlay->Open(name, false)) {
-            delete overlay;
-            overlay = nullptr;
-            return nullptr;
-        }
-        hom::HOMPopupManager::Instance().QueueOverlay(overlay, true, "", "");
-        harness->Frames(90);
-        return overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
+        overlay = OpenMinigame(name);
+        return Game<T>(overlay);
     }
     // The item's middle, which no item in front of it and no panel covers in these close-ups.
     void ClickItem(hom::HOMItem* item, int button = 0) {
@@ -54,15 +47,6 @@ protected:
         ASSERT_EQ(item->room->items.FindAt(p, 0, -1), item) << item->name;
         ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(p)) << item->name;
         Click(p, button);
-    }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    void WaitClosed(const std::string& name) {
-        for (int i = 0; i < 900 && IsOpen(name); ++i)
-            harness->Frames(1);
-        EXPECT_FALSE(IsOpen(name));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + name + "_done")) << name;
     }
 
     hom::HOMMinigameOverlay* overlay = nullptr;
@@ -85,7 +69,7 @@ TEST_F(CombiPlay, TheArrowTilesAndTheLuggageLockAreTurnedOpen) {
         EXPECT_EQ(tile.current, 0) << tile.name;
     }
     EXPECT_EQ(board->switches[3]->item->image, "lp05b_tile4");
-    WaitClosed("lp05b");
+    ExpectClosedAndReturned("lp05b");
 
     // The luggage lock: each wheel on to its first number, then back to its second.
     hom::HOMMinigameCombi* lock = Open("lp05");
@@ -104,7 +88,7 @@ TEST_F(CombiPlay, TheArrowTilesAndTheLuggageLockAreTurnedOpen) {
                   "lp05_wheel" + std::to_string(i + 1) + "_00" + std::to_string(numbers[i][1] + 1));
         EXPECT_TRUE(lock->FindDial(wheel.item)->IsDone()) << wheel.name;
     }
-    WaitClosed("lp05");
+    ExpectClosedAndReturned("lp05");
 }
 
 TEST_F(CombiPlay, TheMusicBoxIsSolvedByHintsAndTheRingsAreSkipped) {
@@ -118,7 +102,7 @@ TEST_F(CombiPlay, TheMusicBoxIsSolvedByHintsAndTheRingsAreSkipped) {
             harness->Frames(1);
         harness->Frames(5);
     }
-    WaitClosed("lp08");
+    ExpectClosedAndReturned("lp08");
 
     auto* rings = Open<hom::HOMMinigameCombiSwitchRot>("lp09");
     ASSERT_NE(rings, nullptr);
@@ -136,7 +120,7 @@ TEST_F(CombiPlay, TheMusicBoxIsSolvedByHintsAndTheRingsAreSkipped) {
     ui::UIWidget* skip = panel->FindChild("minigame_skip");
     ASSERT_NE(skip, nullptr);
     Click(skip->GetPos() + skip->GetSize() * 0.5f);
-    WaitClosed("lp09");
+    ExpectClosedAndReturned("lp09");
 }
 
 } // namespace

@@ -40,9 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
 class GalleryPlay : public harness::InGameTest {
 protected:
     static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
     // Clicks the exit and waits until the room it leads to is the play screen's.
     hom::HOMRoom* Walk(const std::string& exit, const std::string& to) {
         hom::HOMRoom* room = Play()->GetRoom();
@@ -95,9 +92,7 @@ TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
     ASSERT_EQ(away.size(), 2u);
     Click(Middle(away[0]->item));
     Click(Middle(away[1]->item));
-    for (int i = 0; i < 600 && IsOpen("lp25"); ++i)
-        harness->Frames(1);
-    EXPECT_FALSE(IsOpen("lp25"));
+    EXPECT_TRUE(WaitClosed("lp25"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
 
     office = Walk("rm049_exit_left", "rm048");

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/in_game_fixture.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_ho_extgroups.h"
@@ -16,29 +15,18 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "parcel_play.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
-class HiddenParcelsPlay : public harness::InGameTest {
+class HiddenParcelsPlay : public gallery_play::ParcelPlay {
 protected:
     void SetUp() override {
         InGameTest::SetUp();
         hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
         ASSERT_NE(office, nullptr);
         ASSERT_EQ(office->name, "rm048");
-    }
-    // Clicks the puzzle's parcel on the office shelf and lets the puzzle open.
-    template <typename T> T* Open(const std::string& name) {
-        hom::HOMItem* parcel = Play()->GetRoom()->items.FindByName("rm048_" + name);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << name;
-            return nullptr;
-        }
-        Click(parcel->position + parcel->size * 0.5f, 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
-        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
     }
     // Clicks the item where it shows, which nothing in front of it and no panel covers.
     void ClickOn(hom::HOMItem* item, int after = 30) {
@@ -47,16 +35,6 @@ protected:
         ASSERT_EQ(item->room->items.FindAt(p, 0, -1), item) << item->name;
         ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(p)) << item->name;
         Click(p, 0, after);
-    }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    void WaitClosed(const std::string& name) {
-        for (int i = 0; i < 900 && IsOpen(name); ++i) {
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen(name));
-        EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + name + "_done")) << name;
     }
     static bool Found(const hom::HOMMinigameHO& game, const std::string& name) {
         for (const auto& entry : game.items) {
@@ -70,7 +48,7 @@ protected:
 };
 
 TEST_F(HiddenParcelsPlay, TheHatboxIsEmptiedWithTwoThingsFromItsDrawer) {
-    auto* hatbox = Open<hom::HOMMinigameHO>("lp01");
+    auto* hatbox = ClickParcel<hom::HOMMinigameHO>("lp01");
     ASSERT_NE(hatbox, nullptr);
     ASSERT_EQ(hatbox->items.size(), 8u);
     hom::HOMRoom* box = hatbox->room;
@@ -97,18 +75,18 @@ TEST_F(HiddenParcelsPlay, TheHatboxIsEmptiedWithTwoThingsFromItsDrawer) {
         ClickOn(drawer->room->items.FindByName(name));
         EXPECT_TRUE(Found(*hatbox, name)) << name;
     }
-    WaitClosed("lp02");
+    ExpectClosedAndReturned("lp02");
     ASSERT_TRUE(IsOpen("lp01"));
 
     for (const char* name : {"lp01_brooch", "lp01_feather", "lp01_ribbon", "lp01_hatpin"}) {
         ClickOn(box->items.FindByName(name));
         EXPECT_TRUE(Found(*hatbox, name)) << name;
     }
-    WaitClosed("lp01");
+    ExpectClosedAndReturned("lp01");
 }
 
 TEST_F(HiddenParcelsPlay, TheUmbrellasAndCanesAreTakenByCount) {
-    auto* stand = Open<hom::HOMMinigameHOExtGroups>("lp03");
+    auto* stand = ClickParcel<hom::HOMMinigameHOExtGroups>("lp03");
     ASSERT_NE(stand, nullptr);
     ASSERT_EQ(stand->groups.size(), 2u);
     EXPECT_EQ(stand->groups[0]->count, 3);
@@ -127,7 +105,7 @@ TEST_F(HiddenParcelsPlay, TheUmbrellasAndCanesAreTakenByCount) {
         ClickOn(room->items.FindByName("lp03_cane" + std::to_string(i)));
         EXPECT_EQ(stand->groups[1]->found, i);
     }
-    WaitClosed("lp03");
+    ExpectClosedAndReturned("lp03");
 }
 
 } // namespace

@@ -72,9 +72,6 @@ protected:
         ClickItem(game, exit);
         harness->Frames(90);
     }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
 };
 
 TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
@@ -140,9 +137,7 @@ TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
         EXPECT_TRUE(entry->found) << entry->info->Name;
     EXPECT_EQ(game->groups[0]->found, 3);
     EXPECT_TRUE(game->IsSolved());
-    for (int i = 0; i < 600 && IsOpen("ho001a"); ++i)
-        harness->Frames(1);
-    EXPECT_FALSE(IsOpen("ho001a"));
+    EXPECT_TRUE(WaitClosed("ho001a"));
     ASSERT_NE(hom::HOMInventory::Instance(), nullptr);
     EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("rm003_key"), nullptr);
     ASSERT_NE(HOMGameRMS::Instance(), nullptr);
@@ -159,9 +154,7 @@ TEST_F(HOPlay, ASkippedSceneIsWon) {
     hom::HOMMinigameHO* game = Scene(OpenMinigame("ho001a"));
     ASSERT_NE(game, nullptr);
     game->SolveAndFinish();
-    for (int i = 0; i < 600 && IsOpen("ho001a"); ++i)
-        harness->Frames(1);
-    EXPECT_FALSE(IsOpen("ho001a"));
+    EXPECT_TRUE(WaitClosed("ho001a"));
     EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("rm003_key"), nullptr);
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho001a_done"));
 }
@@ -207,9 +200,7 @@ TEST_F(HOPlay, TheDrawerShowsAPictureRowAndTheLockerIsPlayedInPairs) {
         ClickItem(locker, room->items.FindByName(std::string("ho002a_") + shape + "002"));
     }
     EXPECT_TRUE(locker->IsSolved());
-    for (int i = 0; i < 600 && IsOpen("ho002a"); ++i)
-        harness->Frames(1);
-    EXPECT_FALSE(IsOpen("ho002a"));
+    EXPECT_TRUE(WaitClosed("ho002a"));
     EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("lens"), nullptr);
 }
 

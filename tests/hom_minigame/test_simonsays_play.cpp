@@ -3,10 +3,8 @@
 // rounds, the switches (lp18) solved by the panel's skip button.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
-#include "app/in_game_fixture.h"
 #include "game/morv_game_state.h"
 #include "game/morv_sys_opt.h"
 #include "gameflow/ui_popup.h"
@@ -24,20 +22,18 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "parcel_play.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
 
-class SimonSaysPlay : public harness::InGameTest {
+class SimonSaysPlay : public gallery_play::ParcelPlay {
 protected:
     void SetUp() override {
-        InGameTest::SetUp();
+        ParcelPlay::SetUp();
         ASSERT_TRUE(harness->Start());
         ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
-    }
-    static math::Vec2 Middle(const ui::UIWidget* widget) {
-        return widget->GetPos() + widget->GetSize() * 0.5f;
     }
     // Opens the close-up from the main menu as the showcase's row does; its game once it runs.
     hom::HOMMinigameSimonSays* Open(const std::string& name) {
@@ -55,32 +51,6 @@ protected:
         return dynamic_cast<hom::HOMMinigameOverlay*>(
             hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
     }
-    // The game's message box, when it shows: its text is noted and its OK button clicked.
-    bool AnswerPrompt() {
-        gameflow::UIPopupManager& popups = gameflow::UIPopupManager::Instance();
-        gameflow::UIPopup* prompt = popups.FindPopup("Prompt");
-        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers()) {
-            return false;
-        }
-        if (ui::UIWidget* text = prompt->FindWidget("messagebox")) {
-            prompts.insert(text->GetText());
-        }
-        ui::UIWidget* ok = prompt->FindWidget("btn_ok");
-        EXPECT_NE(ok, nullptr);
-        if (!ok) {
-            return false;
-        }
-        Click(Middle(ok));
-        harness->Frames(10);
-        return true;
-    }
-
-    // The message box showed the text (as its id or as the string table's text).
-    bool Seen(const std::string& id, const std::string& text) const {
-        return prompts.count(id) > 0 || prompts.count(text) > 0;
-    }
-
-    std::set<std::string> prompts;
 };
 
 TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {

@@ -33,9 +33,6 @@ protected:
                    ? dynamic_cast<hom::HOMMinigamePictureSwap*>(overlay->GetHolder()->game.get())
                    : nullptr;
     }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
     static math::Vec2 Middle(hom::HOMItem* item) { return item->position + item->size * 0.5f; }
 };
 
@@ -87,9 +84,7 @@ TEST_F(SwapPlay, ThePostcardIsPlayedWithTheRotateButtonAndSolvedByHints) {
         harness->Frames(20);
     }
     ASSERT_TRUE(game->done);
-    for (int i = 0; i < 600 && IsOpen("lp19"); ++i)
-        harness->Frames(1);
-    EXPECT_FALSE(IsOpen("lp19"));
+    EXPECT_TRUE(WaitClosed("lp19"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp19_done"));
 }
 
@@ -102,9 +97,7 @@ TEST_F(SwapPlay, TheSkipSolvesThePostcardAStepAFrame) {
     ASSERT_NE(game, nullptr);
     game->SolveAndFinish();
     EXPECT_TRUE(game->solving);
-    for (int i = 0; i < 600 && IsOpen("lp19"); ++i)
-        harness->Frames(1);
-    EXPECT_FALSE(IsOpen("lp19"));
+    EXPECT_TRUE(WaitClosed("lp19"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp19_done"));
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/in_game_fixture.h"
 #include "foundation/screen_values.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_closeup.h"
@@ -17,11 +16,12 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "parcel_play.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
-class TurningLocksPlay : public harness::InGameTest {
+class TurningLocksPlay : public gallery_play::ParcelPlay {
 protected:
     void SetUp() override {
         InGameTest::SetUp();
@@ -29,33 +29,12 @@ protected:
         ASSERT_NE(office, nullptr);
         ASSERT_EQ(office->name, "rm048");
     }
-    // Clicks the puzzle's parcel on the office shelf and lets the puzzle open.
-    template <typename T> T* Open(const std::string& name) {
-        hom::HOMItem* parcel = Play()->GetRoom()->items.FindByName("rm048_" + name);
-        if (parcel == nullptr) {
-            ADD_FAILURE() << "no parcel for " << name;
-            return nullptr;
-        }
-        Click(parcel->position + parcel->size * 0.5f, 0, 90);
-        auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
-        return overlay && overlay->GetHolder() ? dynamic_cast<T*>(overlay->GetHolder()->game.get()) : nullptr;
-    }
     // The item's middle, which nothing in front of it and no panel covers in these close-ups.
     static math::Vec2 Middle(hom::HOMItem* item) {
         const math::Vec2 p = item->position + item->size * 0.5f;
         EXPECT_EQ(item->room->items.FindAt(p, 0, -1), item) << item->name;
         EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(p)) << item->name;
         return p;
-    }
-    static bool IsOpen(const std::string& name) {
-        return hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr) != nullptr;
-    }
-    void WaitClosed(const std::string& name) {
-        for (int i = 0; i < 900 && IsOpen(name); ++i) {
-            harness->Frames(1);
-        }
-        EXPECT_FALSE(IsOpen(name));
     }
     // Frames until no switch of the lock is turning.
     void Settle(hom::HOMMinigameCombiRotate& lock) {
@@ -91,7 +70,7 @@ protected:
 };
 
 TEST_F(TurningLocksPlay, TheClaimTicketIsTakenAndTheLabelLeftByAClickBesideIt) {
-    auto* label = Open<hom::HOMMinigameCloseup>("lp04");
+    auto* label = ClickParcel<hom::HOMMinigameCloseup>("lp04");
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->CoversScreen());
     hom::HOMItem* ticket = label->room->items.FindByName("lp04_ticket");
@@ -108,11 +87,11 @@ TEST_F(TurningLocksPlay, TheClaimTicketIsTakenAndTheLabelLeftByAClickBesideIt) {
     EXPECT_TRUE(IsOpen("lp04"));
     ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(math::Vec2(0.05f, 0.5f)));
     Click(0.05f, 0.5f);
-    WaitClosed("lp04");
+    EXPECT_TRUE(WaitClosed("lp04"));
 }
 
 TEST_F(TurningLocksPlay, TheStrongboxDialsAreClickedRound) {
-    auto* box = Open<hom::HOMMinigameCombiRotate>("lp06");
+    auto* box = ClickParcel<hom::HOMMinigameCombiRotate>("lp06");
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->switches.size(), 3u);
     for (size_t i = 0; i < box->switches.size(); ++i) {
@@ -143,12 +122,12 @@ TEST_F(TurningLocksPlay, TheStrongboxDialsAreClickedRound) {
         EXPECT_NEAR(std::fmod(dial.item->rotation, 360.0f), 0.0f, 0.001f) << dial.name;
         EXPECT_FLOAT_EQ(dial.item->color.r, 1.0f);
     }
-    WaitClosed("lp06");
+    EXPECT_TRUE(WaitClosed("lp06"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp06_done"));
 }
 
 TEST_F(TurningLocksPlay, TheHatboxDialsAreDraggedRound) {
-    auto* lock = Open<hom::HOMMinigameCombiDragRotate>("lp07");
+    auto* lock = ClickParcel<hom::HOMMinigameCombiDragRotate>("lp07");
     ASSERT_NE(lock, nullptr);
     ASSERT_EQ(lock->switches.size(), 2u);
     for (size_t i = 0; i < lock->switches.size(); ++i) {
@@ -176,7 +155,7 @@ TEST_F(TurningLocksPlay, TheHatboxDialsAreDraggedRound) {
         EXPECT_FLOAT_EQ(std::fmod(dial.item->rotation, 360.0f), 0.0f);
         EXPECT_FLOAT_EQ(dial.item->color.r, 1.0f);
     }
-    WaitClosed("lp07");
+    EXPECT_TRUE(WaitClosed("lp07"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp07_done"));
 }
 
