@@ -39,11 +39,24 @@ function(engine_test name folder)
         ENGINE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
         ENGINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ENGINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES TIMEOUT 300)
+    if(ENGINE_SANITIZE)
+        # Under the sanitizers a process start (GL context, content) costs several times a test, so the
+        # program runs whole, cut into shards that run side by side; a failing shard names its tests.
+        set(shards 4)
+        math(EXPR last "${shards} - 1")
+        foreach(shard RANGE ${last})
+            add_test(NAME ${name}.shard${shard} COMMAND $<TARGET_FILE:${name}> --gtest_brief=1
+                WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1800 LABELS sanitizer_shard
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+        endforeach()
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+            PROPERTIES TIMEOUT 300)
+    endif()
     # The whole program in one process as well: a test must not depend on running alone, nor on what the
-    # tests before it left behind. Once, in the plain build; the sanitizer builds run each test alone.
+    # tests before it left behind. Once, in the plain build; the sanitizer build runs only whole programs.
     # With a display of its own where one can be made: its windows would otherwise take the focus from
     # the tests that run beside it. No reset when the last client leaves: a test that opens the display
     # right after the one before closed it would otherwise now and then be refused.

@@ -571,6 +571,27 @@ TEST_F(GfxDevGl, BatchedDrawsSeeTheTextureAsItWasWhenDrawn) {
     EXPECT_EQ(dev->DrawCallsSubmitted(), 3);
 }
 
+TEST_F(GfxDevGl, ATextureDestroyedWhileSetIsUnsetAndTheNextDrawSamplesWhite) {
+    std::unique_ptr<Texture> tex;
+    ASSERT_EQ(dev->CreateTexture(1, 1, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
+    LockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockDiscard), kOk);
+    *static_cast<uint32_t*>(lr.bits) = 0xFFFF0000;
+    ASSERT_EQ(tex->UnlockRect(0), kOk);
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    dev->SetTexture(0, tex.get());
+    dev->SetTexture(1, tex.get());
+    Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0xFFFFFFFF);
+    tex.reset();
+    EXPECT_EQ(dev->GetTexture(0), nullptr);
+    EXPECT_EQ(dev->GetTexture(1), nullptr);
+    // The draw still pending when the texture went was sent with it; the next samples white.
+    Rect(0.5f, -0.5f, 1.5f, 0.5f, 0xFF336699);
+    const auto px = Read();
+    EXPECT_EQ(px[0], 0xFFFF0000u);
+    EXPECT_EQ(px[1], 0xFF336699u);
+}
+
 // Draws from memory stream through buffers kept across frames. Made tiny here, they wrap many times
 // within one frame, grow for a draw bigger than themselves and stay usable across a reset; every
 // quad must still land with its own colour.

@@ -252,7 +252,12 @@ Texture::Texture(std::shared_ptr<Registry> registry_, uint32_t pool_, std::strin
                  uint32_t levels_)
     : Resource(std::move(registry_), pool_, std::move(label_)), desc(desc_), levels(levels_) {}
 
-Texture::~Texture() = default;
+Texture::~Texture() {
+    if (registry && registry->deviceAlive && registry->stageTextures)
+        for (uint32_t s = 0; s < kMaxStages; ++s)
+            if (registry->stageTextures[s] == this)
+                registry->stageTextures[s] = nullptr;
+}
 
 Result Texture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
     if (level >= std::max(levels, 1u))
@@ -416,11 +421,13 @@ Device::Device(uint32_t deviceType_, uint32_t behaviour_, const PresentParams& p
         stageStates[s][kTssMipFilter] = kTexfNone;
     }
     viewport = {0, 0, params.backBufferWidth, params.backBufferHeight, 0.0f, 1.0f};
+    registry->stageTextures = textures;
 }
 
 Device::~Device() {
     // Objects still held by their owners outlive us; they must no longer look at the registry's device.
     registry->deviceAlive = false;
+    registry->stageTextures = nullptr;
 }
 
 void Device::Record(const std::string& text) {

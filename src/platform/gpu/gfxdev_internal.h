@@ -16,6 +16,9 @@ struct Registry {
     bool surfaceGone = false; // lost because the presentation surface went away
     std::vector<FailOp> failures;
     bool deviceAlive = true;
+    // The device's texture stages: a texture destroyed while set there is unset, so that no later draw
+    // reads it. None once the device has gone.
+    Texture** stageTextures = nullptr;
 
     // Asked on every draw and lock: the usual answer (nothing pending) costs no call.
     bool ConsumeFailure(FailOp op) { return !failures.empty() && ConsumePending(op); }
