@@ -212,4 +212,7 @@ Actions = {
     { Name = "open_lp28", Action = "START_MINIGAME", Var1 = "lp28" },
     -- The card table.
     { Name = "open_lp33", Action = "START_MINIGAME", Var1 = "lp33" },
+    -- The developer chapter skip: the sample has the first chapter and the bonus chapter only.
+    { Name = "skip_to_chapter_one", Action = "GO_ROOM", Var1 = "rm001" },
+    { Name = "skip_to_chapter_bonus", Action = "GO_ROOM", Var1 = "rm048" },
 }
