@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/log.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_item_data.h"
@@ -96,8 +97,15 @@ void MORVChapterCheat::Choose(int row) {
         inventory->Clear(false);
         inventory->Refresh();
     }
-    if (GetRoom() && row >= 0 && row < static_cast<int>(chapters.size()))
-        GetRoom()->RunActions(chapters[size_t(row)].action, false, std::string());
+    if (GetRoom() && row >= 0 && row < static_cast<int>(chapters.size())) {
+        const std::string& action = chapters[size_t(row)].action;
+        // A name the actions table lacks would otherwise pass in silence: most chapters are not in
+        // the sample.
+        if (!ActionData::Instance().Find(action))
+            ELOG(MSG_WARNING) << "Unable to find an action " << action;
+        else
+            GetRoom()->RunActions(action, false, std::string());
+    }
     hom::HOMPopupManager::Instance().CloseAll(true);
 }
 

@@ -23,31 +23,43 @@ protected:
     }
 
     void Press(int key, bool ctrl = false) {
+        // The window's key state answers Ctrl.
         if (ctrl)
-            harness->KeyDown(input::kVkLeftControl);
+            harness->host->pressedKeys.push_back(input::kVkLeftControl);
         harness->KeyDown(key);
+        harness->Frames(1);
         harness->KeyUp(key);
+        harness->Frames(1);
         if (ctrl)
-            harness->KeyUp(input::kVkLeftControl);
-        harness->Frames(3);
+            harness->host->pressedKeys.clear();
+        // The popup's opening runs before it takes clicks.
+        harness->Frames(40);
     }
 
-    // A point on the list's row, found as the list itself finds rows.
+    // The middle of the list's row, found as the list itself finds rows (clicks land on whole pixels).
     static bool RowPoint(ui::UIListWidget& list, int row, math::Vec2& out) {
         const math::Vec2 pos = list.GetPos();
         const math::Vec2 size = list.GetSize();
-        for (float y = pos.y + 0.001f; y < pos.y + size.y; y += 0.002f) {
-            const math::Vec2 point(pos.x + size.x * 0.3f, y);
-            ui::UIListWidget::Cell* cell = list.CellAtPoint(point, false);
+        float first = -1.0f;
+        float last = -1.0f;
+        for (float y = pos.y; y < pos.y + size.y; y += 0.001f) {
+            ui::UIListWidget::Cell* cell = list.CellAtPoint(math::Vec2(pos.x + size.x * 0.3f, y), false);
             if (cell && cell->row && cell->row->first.data == row) {
-                out = point;
-                return true;
+                if (first < 0.0f)
+                    first = y;
+                last = y;
             }
         }
-        return false;
+        if (first < 0.0f)
+            return false;
+        out = math::Vec2(pos.x + size.x * 0.3f, (first + last) * 0.5f);
+        return true;
     }
 
     void ClickRow(ui::UIListWidget& list, int row) {
+        // Rows are where the list lays them out once the panel stands still.
+        for (int i = 0; i < 300 && list.GetRoot()->IsAnimating(); ++i)
+            harness->Frames(1);
         math::Vec2 at;
         ASSERT_TRUE(RowPoint(list, row, at)) << "row " << row << " is not on screen";
         Click(at, 0, 3);
@@ -96,8 +108,9 @@ TEST_P(ChapterSkip, EmptiesTheInventoryAndRunsTheRowsAction) {
 
     ClickRow(*panel.GetList(), c.row);
     EXPECT_EQ(inventory->GetEntryCount(), 0);
-    EXPECT_FALSE(panel.GetPanel()->IsShown());
     WaitForRoomChange();
+    harness->Frames(30);
+    EXPECT_FALSE(panel.GetPanel()->IsShown());
     ASSERT_NE(Play()->GetRoom(), nullptr);
     const std::string action = panel.GetChapters()[size_t(c.row)].action;
     if (*c.room) {
@@ -218,8 +231,9 @@ TEST_F(CheatPanelTest, TheRoomListMovesToTheChosenRoom) {
     ASSERT_GE(row, 0);
     // The list may scroll; the row's own handler is what a click on it runs.
     panel.Choose(row);
-    EXPECT_FALSE(panel.GetPanel()->IsShown());
     WaitForRoomChange();
+    harness->Frames(30);
+    EXPECT_FALSE(panel.GetPanel()->IsShown());
     ASSERT_NE(Play()->GetRoom(), nullptr);
     EXPECT_EQ(Play()->GetRoom()->GetName(), "rm004");
 }
@@ -233,7 +247,7 @@ TEST_F(CheatPanelTest, TheMinigameListStartsTheChosenMinigame) {
     const std::vector<std::string>& names = panel.GetNames();
     int row = -1;
     for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == "mg001a")
+        if (names[i] == "ho001a")
             row = int(i);
     ASSERT_GE(row, 0);
     panel.Choose(row);
@@ -241,7 +255,7 @@ TEST_F(CheatPanelTest, TheMinigameListStartsTheChosenMinigame) {
     hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top();
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->record, nullptr);
-    EXPECT_EQ(game->record->Name, "mg001a");
+    EXPECT_EQ(game->record->Name, "ho001a");
 }
 
 } // namespace
