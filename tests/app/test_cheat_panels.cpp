@@ -200,17 +200,19 @@ TEST_F(ItemCheatTest, AClickOnAnItemsNamePutsItIntoTheInventory) {
     Press('I');
     MORVItemCheat& panel = MORVItemCheat::Instance();
     ASSERT_NE(panel.GetEntries(), nullptr);
+    // The pages are walked by the panel's own step (the paging has its test); the click is the point.
     ui::UIWidget* gear = nullptr;
-    for (int tries = 0; tries < 10 && !gear; ++tries) {
+    for (int page = 0; page < 10 && !gear; ++page) {
         for (int slot = 0; slot < panel.GetEntries()->GetChildCount() && !gear; ++slot) {
             ui::UIWidget* name = panel.GetEntries()->FindChild("entry" + std::to_string(slot) + "_name");
             if (name && name->visible && name->GetText() == "gear")
                 gear = name;
         }
         if (!gear)
-            Click(panel.GetPanel()->FindChild("next_btn")->GetPos() +
-                  panel.GetPanel()->FindChild("next_btn")->GetSize() * 0.5f);
+            panel.NextPage();
     }
+    for (int i = 0; i < 300 && panel.GetPanel()->IsAnimating(); ++i)
+        harness->Frames(1);
     ASSERT_NE(gear, nullptr);
     Click(gear->GetPos() + gear->GetSize() * 0.5f, 0, 3);
     EXPECT_TRUE(inventory->HasItem("gear", true, false));
