@@ -141,8 +141,8 @@ void MORVEndGame::Execute() {
 }
 
 void MORVEndCE::Execute() {
-    gameflow::GameFlowManager::Instance().ChangeStateWithTransition("fade", "MainMenu", std::string(), nullptr,
-                                                                    nullptr);
+    gameflow::GameFlowManager::Instance().ChangeStateWithTransition("fade", "MainMenu", std::string(),
+                                                                    nullptr, nullptr);
     SetProfileInt(morv_profile::kBonusDone, 1);
     finished = true;
 }

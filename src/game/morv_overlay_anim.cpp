@@ -87,14 +87,16 @@ void MORVOverlayAnim::Render(const math::Vec2& /*offset*/, float scale) {
     Graphics* g = Graphics::Instance();
     if (!g || !target || !target->IsValid() || targetWidth <= 0 || targetHeight <= 0)
         return;
-    const math::Vec2 uv(screen::values.Width() / float(targetWidth), screen::values.Height() / float(targetHeight));
+    const math::Vec2 uv(screen::values.Width() / float(targetWidth),
+                        screen::values.Height() / float(targetHeight));
     const math::Vec2 size = GetSize(scale);
     const math::Vec2 pos = math::Vec2(0.5f, 0.5f) - size * 0.5f + offset;
     const float alpha = std::clamp(GetAlpha(), 0.0f, 1.0f);
     const uint32_t color = uint32_t(std::lround(alpha * 255.0f)) << 24 | 0x00FFFFFFu;
     vfx::PixelSnapScope snap(false);
     gfx::Vertex v[6];
-    gfx::BuildOrientedQuad(0, pos, size, target->MapTexCoord({0.0f, 0.0f}), target->MapTexCoord(uv), color, v);
+    gfx::BuildOrientedQuad(0, pos, size, target->MapTexCoord({0.0f, 0.0f}), target->MapTexCoord(uv), color,
+                           v);
     target->Bind(0);
     g->DrawPrimitive(v, 6, gfx::kTriangleList);
     g->SetTexture(0, nullptr);

@@ -11,7 +11,6 @@
 #include "game/morv_credit_state.h"
 #include "game/morv_game_actions.h"
 #include "hom/data/hom_item_data.h"
-#include "hom/rooms/hom_effect_item.h"
 #include "hom/rooms/hom_item.h"
 #include "in_game_fixture.h"
 
@@ -55,9 +54,8 @@ protected:
     static int ProfileInt(int index) { return GameRMS::Instance()->GetProfileInt(index); }
 
     static MORVChapterOverlay* Card() {
-        return dynamic_cast<MORVChapterOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(MORVChapterOverlay::kName, hom::HOMOverlay::kTypeStory,
-                                                         nullptr));
+        return dynamic_cast<MORVChapterOverlay*>(hom::HOMPopupManager::Instance().FindOverlay(
+            MORVChapterOverlay::kName, hom::HOMOverlay::kTypeStory, nullptr));
     }
 
     hom::HOMRoom* room = nullptr;
@@ -66,8 +64,9 @@ protected:
 
 TEST_F(GameActions, AreAllRegisteredAndTheFrameworkKeepsSetTooltip) {
     hom::HOMActionFactory& factory = hom::HOMActionFactory::Instance();
-    for (const char* keyword : {"ACTIVATE_INVENTORY", "CHANGE_CHAPTER", "CHANGE_CHAPTER_EXIT", "MIRROR_BREAK",
-                                "SET_TOOLTIP", "SHOW_POPUP", "TEST_VISIBLE", "SHOW_GOALS", "END_GAME", "END_CE"})
+    for (const char* keyword :
+         {"ACTIVATE_INVENTORY", "CHANGE_CHAPTER", "CHANGE_CHAPTER_EXIT", "MIRROR_BREAK", "SET_TOOLTIP",
+          "SHOW_POPUP", "TEST_VISIBLE", "SHOW_GOALS", "END_GAME", "END_CE"})
         EXPECT_TRUE(factory.IsRegistered(keyword)) << keyword;
     // The framework's tooltip action, not the game's, is made for the keyword.
     std::unique_ptr<hom::HOMAction> tooltip = Run("SET_TOOLTIP", "LOCKED_SIGNALBOX");
@@ -187,8 +186,10 @@ TEST_F(GameActions, TestVisibleRunsTheListOfTheItemsVisibility) {
         ASSERT_NE(action, nullptr);
         harness->Frames(2);
         EXPECT_EQ(action->finished, c.finished);
-        EXPECT_EQ(store.TestKeyword("seen_visible" + suffix), c.keyword && std::string(c.keyword) == "seen_visible");
-        EXPECT_EQ(store.TestKeyword("seen_hidden" + suffix), c.keyword && std::string(c.keyword) == "seen_hidden");
+        EXPECT_EQ(store.TestKeyword("seen_visible" + suffix),
+                  c.keyword && std::string(c.keyword) == "seen_visible");
+        EXPECT_EQ(store.TestKeyword("seen_hidden" + suffix),
+                  c.keyword && std::string(c.keyword) == "seen_hidden");
         if (c.log)
             EXPECT_TRUE(log.Contains(c.log));
     }

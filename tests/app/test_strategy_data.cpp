@@ -107,9 +107,10 @@ TEST(StrategyStepsData, GroupsStepsByChapterInFileOrder) {
 // A missing global, one that is not a table, an empty table and a file that does not compile leave
 // every table empty.
 TEST(GuideTables, BrokenFilesLeaveTheTablesEmpty) {
-    for (const char* text : {"", "HintOffset = 5 StrategyGuideMenu = 'x' StrategyGuideSteps = true",
-                             "HintOffset = {} StrategyGuideMenu = {} StrategyGuideSteps = {}",
-                             "HintOffset = { { Item = 'a' } } StrategyGuideMenu = { { ID = 'a', SortID = 1 "}) {
+    for (const char* text :
+         {"", "HintOffset = 5 StrategyGuideMenu = 'x' StrategyGuideSteps = true",
+          "HintOffset = {} StrategyGuideMenu = {} StrategyGuideSteps = {}",
+          "HintOffset = { { Item = 'a' } } StrategyGuideMenu = { { ID = 'a', SortID = 1 "}) {
         SCOPED_TRACE(text);
         MORVHintOffsetData hints;
         StrategyMenuData menu;
