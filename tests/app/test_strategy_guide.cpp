@@ -46,17 +46,18 @@ protected:
                 rows.push_back(util::ToNarrow(cell->text));
         return rows;
     }
+    // The frames after a release let popups slide in and out (0.3 s at most).
     void Release(ui::UIWidget* widget) {
         ASSERT_NE(widget, nullptr);
         widget->FireEvent(ui::kEventLmbRelease);
-        harness->Frames(2);
+        harness->Frames(40);
     }
 };
 
 TEST_F(StrategyGuide, TheSampleGuideFromMenuToPictureAndBack) {
     MORVStrategyUI& menu = MORVStrategyUI::Instance();
     menu.Open();
-    harness->Frames(2);
+    harness->Frames(40);
     ui::UIWidget* menuPanel = menu.GetPanel();
     ASSERT_NE(menuPanel, nullptr);
     EXPECT_TRUE(menuPanel->IsShown());
@@ -116,9 +117,9 @@ TEST_F(StrategyGuide, PlacesPagesTitlesAndThumbnailsAsTheTablesSay) {
         StrategyGuideSteps = {
             { ID = "first", Type = "text", Value = "one" },
             { ID = "first", Type = "title", Value = "T2", Page = 2 },
-            { ID = "first", Type = "thumb", Value = "a_thumb", Page = 2 },
-            { ID = "first", Type = "thumb", Value = "b_thumb", Page = 2 },
-            { ID = "first", Type = "thumb", Value = "c_thumb", Page = 2 },
+            { ID = "first", Type = "thumb", Value = "sg_rm001_thumb", Page = 2 },
+            { ID = "first", Type = "thumb", Value = "sg_rm002_thumb", Page = 2 },
+            { ID = "first", Type = "thumb", Value = "sg_rm003_thumb", Page = 2 },
             { ID = "first", Type = "TEXT", Value = "four", Page = 4 },
         }
     )");
@@ -139,7 +140,7 @@ TEST_F(StrategyGuide, PlacesPagesTitlesAndThumbnailsAsTheTablesSay) {
     EXPECT_EQ(In(page, "chapter_text")->GetText(), "T2");
     EXPECT_EQ(Rows(page), (std::vector<std::string>{}));
     // Three thumbnails on a page of two slots: the third is neither shown nor opened.
-    EXPECT_EQ(Image(steps.GetThumbnails()[1]), "b_thumb");
+    EXPECT_EQ(Image(steps.GetThumbnails()[1]), "sg_rm002_thumb");
     ASSERT_EQ(steps.GetThumbSteps().size(), 2u);
     MORVStrategyUIImage::Instance().Open(3);
     EXPECT_EQ(MORVStrategyUIImage::Instance().GetCount(), 2);
@@ -153,7 +154,7 @@ TEST_F(StrategyGuide, PlacesPagesTitlesAndThumbnailsAsTheTablesSay) {
 
     // A chapter without steps: the page number, no thumbnails, both arrows greyed.
     steps.Open(std::string());
-    harness->Frames(2);
+    harness->Frames(40);
     EXPECT_EQ(steps.GetChapterID(), "");
     EXPECT_EQ(In(page, "page_number")->GetText(), "1");
     EXPECT_EQ(Image(steps.GetThumbnails()[0]), "");
