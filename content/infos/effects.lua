@@ -2,8 +2,9 @@
 Effects = {
     { Name = "vfx_glint", Type = "part", File = "effects/vfx_glint.p2d", Duration = 1.0 },
     { Name = "vfx_hint_circle", Type = "hint", File = "effects/vfx_hint_circle.p2d", Duration = 3.0, OffsetY = -0.02 },
-    { Name = "ifx_mirror_break", Type = "item_break", Items = "rm001_it006_mirror; rm001_codecard",
-      Duration = 0.8, OffsetX = 0.01 },
+    -- The platform mirror shatters: a burst of glass sparks over it.
+    { Name = "ifx_mirror_break", Type = "part_trigger", File = "effects/sparks.p2d",
+      Items = "rm001_it006_mirror; rm001_codecard", Duration = 0.8, OffsetX = 0.01 },
     -- The hint button's ring over the hinted item.
     { Name = "vfx_hint", Type = "hint", File = "effects/vfx_hint_circle.p2d", Duration = 3.0 },
     -- One of each other kind.

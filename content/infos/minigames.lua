@@ -93,7 +93,8 @@ Minigames = {
       CompletionKeyword = "lp_lp14_done" },
     -- The gallery's close-up and turning locks: a label to look at (a click beside it leaves), a strongbox
     -- whose dials turn a sixth per click (right click back) and a hatbox whose dials are dragged round.
-    { Name = "lp04", Type = "closeup", Room = "lp04", UIType = "ui_generic", UIPanel = "minigame_panel" },
+    { Name = "lp04", Type = "closeup", Room = "lp04", UIType = "ui_generic", UIPanel = "minigame_panel",
+      StartAnim = "morv_zoomfadein[rm048_lp04]", CloseAnim = "morv_zoomfadeout[rm048_lp04]" },
     { Name = "lp06", Type = "combi_rot", Room = "lp06", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp06", Parameters = "AltClick[1], DarkenIncorrect[1], RotateSpeed[240]", ExitItem = "lp06_exit",
       FastSkip = true, CompletedKeyword = "lp_lp06_done", CompletionKeyword = "lp_lp06_done" },

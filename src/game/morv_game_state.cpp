@@ -463,12 +463,14 @@ bool MORVGameState::HandleDeveloperKey(int key) {
     case 'O':
         DumpDebugInfo();
         return true;
-    case 'P':
+    case 'P': {
         if (!room || !cheat)
             return false;
-        Popups().QueueOverlay(new MORVChapterOverlay(room, "Chapter One", "Subtitle Test"), true,
-                              std::string(), std::string());
+        auto* card = new MORVChapterOverlay(room, true);
+        card->SetTexts("Chapter One", "Subtitle Test", std::string());
+        Popups().QueueOverlay(card, true, std::string(), std::string());
         return true;
+    }
     case 'R':
         if (!room || !cheat || !ctrl)
             return false;

@@ -3,7 +3,9 @@
 #include <set>
 
 #include "game/morv_drag_item.h"
+#include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
+#include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
@@ -28,6 +30,9 @@ void MORVSysOpt::RegisterTypes() {
     panels.Register("morv_ho", &MakePanel<hom::HOMHOUI>, false);
     panels.Register("morv_ho_pair", &MakePanel<hom::HOMHOUI>, false);
     panels.Register("morv_hosprite", &MakePanel<hom::HOMHOSpriteUI>, false);
+    // The game's action keywords, after the framework's.
+    RegisterMORVActions(hom::HOMActionFactory::Instance());
+    MORVOverlayAnim::Register(hom::HOMOverlayAnimFactory::Instance());
 }
 
 hom::HOMRoom* MORVSysOpt::CreateRoom() {

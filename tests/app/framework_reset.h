@@ -3,7 +3,9 @@
 // the same process (a test, a benchmark's next run) begins as the first did.
 #include "game/morv_cheat_panels.h"
 #include "game/morv_game_ui.h"
+#include "game/morv_hint_offset.h"
 #include "game/morv_pause_panel.h"
+#include "game/morv_strategy_data.h"
 #include "game/morv_strategy_ui.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_effects.h"
@@ -40,6 +42,10 @@ inline void ResetFramework() {
     MORVPausePanel::ResetForTests();
     MORVPromptIcon::ResetForTests();
     MORVStrategyUI::ResetForTests();
+    // The guide's tables, which tests may fill with their own rows.
+    MORVHintOffsetData::ResetForTests();
+    StrategyMenuData::ResetForTests();
+    StrategyStepsData::ResetForTests();
     ResetCheatPanelsForTests();
     hom::HOMHelpUI::ResetForTests();
 }

@@ -1,0 +1,28 @@
+-- The strategy guide's pages: per chapter ID, its title, then text lines and thumbnails by page. A
+-- thumbnail "<picture>_thumb" opens the full-size "<picture>".
+StrategyGuideSteps = {
+    { ID = "sg_ch1", Type = "title", Value = "SG_CH1_TITLE" },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P1_1", Page = 1 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P1_2", Page = 1 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P1_3", Page = 1 },
+    { ID = "sg_ch1", Type = "thumb", Value = "sg_rm001_thumb", Page = 1 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P2_1", Page = 2 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P2_2", Page = 2 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P2_3", Page = 2 },
+    { ID = "sg_ch1", Type = "thumb", Value = "sg_rm002_thumb", Page = 2 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P3_1", Page = 3 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P3_2", Page = 3 },
+    { ID = "sg_ch1", Type = "thumb", Value = "sg_rm004_thumb", Page = 3 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P4_1", Page = 4 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P4_2", Page = 4 },
+    { ID = "sg_ch1", Type = "text", Value = "SG_CH1_P4_3", Page = 4 },
+    { ID = "sg_ch1", Type = "thumb", Value = "sg_rm003_thumb", Page = 4 },
+    { ID = "sg_ch1", Type = "thumb", Value = "sg_rm001_thumb", Page = 4 },
+    { ID = "sg_bonus", Type = "title", Value = "SG_BONUS_TITLE" },
+    { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P1_1", Page = 1 },
+    { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P1_2", Page = 1 },
+    { ID = "sg_bonus", Type = "thumb", Value = "sg_rm048_thumb", Page = 1 },
+    { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P2_1", Page = 2 },
+    { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P2_2", Page = 2 },
+    { ID = "sg_bonus", Type = "thumb", Value = "sg_rm049_thumb", Page = 2 },
+}
