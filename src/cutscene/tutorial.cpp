@@ -116,6 +116,10 @@ void TutorialData::ResetForTests() {
     gData.reset();
 }
 
+void TutorialData::UseEmptyForTests() {
+    gData.reset(new TutorialData(Empty{}));
+}
+
 TutorialData::TutorialData() {
     Load();
     CloseState();

@@ -62,6 +62,8 @@ public:
     static TutorialData& Instance();
     // Tests: the next Instance reads the file again.
     static void ResetForTests();
+    // Tests: a table without steps until the next reset, whatever the content folder holds.
+    static void UseEmptyForTests();
 
     TutorialData();
     virtual void Load();
@@ -72,6 +74,9 @@ public:
     bool RevealsLevels() const { return revealLevels; }
 
 private:
+    struct Empty {};
+    explicit TutorialData(Empty) {}
+
     TutorialInfo* first = nullptr;
     bool revealLevels = false;
 };
