@@ -8,6 +8,7 @@
 
 #include "cutscene/tutorial.h"
 #include "cutscene/tutorial_hom.h"
+#include "hom/actions/hom_overlay.h"
 #include "rooms_test_support.h"
 #include "ui/step_reveal.h"
 
@@ -453,6 +454,39 @@ TEST_F(HOMTutorialTest, TheRunnerHoldsStillWhileTheRoomIsChanging) {
         running.Tick(0.1f);
     EXPECT_EQ(running.GetStep()->Name, "one");
     EXPECT_FALSE(running.GetEvent()->shown);
+}
+
+TEST_F(HOMTutorialTest, AMessageThatPausesTheGameWaitsForItsOverlayAndEndsWhenItCloses) {
+    WriteRooms({{"a", "Layers = { { Name = 'wall', Width = 1024, Height = 768 } }", ""}});
+    Write("ui/tutorial.ui", "Panel = { Name = 'tutorial', Size = { 1, 1 }, Children = {\n"
+                            "  { Name = 'main_panel', Pos = { 0.2, 0.6 }, Size = { 0.6, 0.2 } } } }");
+    WriteSteps("{ Name = 'halt', Type = 'message', Message = 'M', PauseGame = true, Next = 'after' },\n"
+               "{ Name = 'after', Type = 'wait' }");
+    rooms_test::TestState state;
+    state.RequestRoomChange("a", -1.0f, false);
+    state.Enter();
+    state.Update(0.05f);
+    ASSERT_NE(state.GetRoom(), nullptr);
+    state.StartTutorial(std::string());
+    ASSERT_NE(state.GetTutorial(), nullptr);
+    auto overlay = [] {
+        return hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeTutorial,
+                                                            nullptr);
+    };
+    for (int i = 0; i < 10; ++i)
+        state.Update(0.05f);
+    ASSERT_NE(overlay(), nullptr) << "the message opens while the game holds still";
+    EXPECT_EQ(state.GetTutorial()->GetStep()->Name, "halt");
+    EXPECT_EQ(state.GetWaitMode(), HOMGameState::kWaitPaused);
+
+    overlay()->closeRequested = true;
+    for (int i = 0; i < 10 && state.GetTutorial()->GetStep()->Name == "halt"; ++i)
+        state.Update(0.05f);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(state.GetTutorial()->GetStep()->Name, "after");
+    EXPECT_EQ(hom::SavedTutorialStep(), "after");
+    state.Update(0.05f);
+    EXPECT_NE(state.GetWaitMode(), HOMGameState::kWaitPaused) << "the game runs again";
 }
 
 } // namespace
