@@ -57,4 +57,9 @@ Sprites = {
     { Name = "card_face_004_011", ImageFile = "tripeaks/face_004_011.png", SpriteC = 1 },
     { Name = "card_face_004_012", ImageFile = "tripeaks/face_004_012.png", SpriteC = 1 },
     { Name = "card_face_004_013", ImageFile = "tripeaks/face_004_013.png", SpriteC = 1 },
+    -- The glowing items draw their pictures by the items' names, and "_pressed" while held down.
+    { Name = "rm001_note", ImageFile = "rm001/note.png", SpriteC = 1 },
+    { Name = "rm001_note_pressed", ImageFile = "rm001/note_pressed.png", SpriteC = 1 },
+    { Name = "rm001_umbrella", ImageFile = "rm001/umbrella.png", SpriteC = 1 },
+    { Name = "rm001_umbrella_pressed", ImageFile = "rm001/umbrella_pressed.png", SpriteC = 1 },
 }

@@ -68,6 +68,9 @@ im -size 70x50 xc:none -fill '#F1E9D2' -stroke '#8A7A5A' -strokewidth 2 -draw "p
 im -size 60x40 xc:none -fill '#E6D07A' -stroke '#5A4A1A' -strokewidth 2 -draw "roundrectangle 2,2 57,37 4,4" \
     -font "$sans" -pointsize 14 -fill '#3A2A0A' -stroke none -gravity center -annotate +0+0 '7295' \
     "PNG32:$r1/codecard.png"
+# The glowing items' pressed pictures: the same drawing, darker.
+im "$r1/note.png" -modulate 70 "PNG32:$r1/note_pressed.png"
+im "$r1/umbrella.png" -modulate 70 "PNG32:$r1/umbrella_pressed.png"
 
 # --- rm002, the booking hall (1024 x 768): oak brown.
 im -size 1024x768 gradient:'#4A2F1C'-'#2A1A0F' \

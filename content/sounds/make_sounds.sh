@@ -70,4 +70,7 @@ notes 2 "$m/sting_chapter_change.ogg" synth 0.2 pluck G3 : synth 0.2 pluck D4 : 
     synth 0.9 pluck B4 -- fade 0 1.5 0.6 norm -6
 notes 2 "$m/sting_hint.ogg" synth 0.12 sine 880 : synth 0.12 sine 1175 : synth 0.4 sine 1760 -- fade 0 0.64 0.3 norm -10
 
+# The hint button's meter is full again: two soft rising chimes.
+notes 1 "$s/hint_available.wav" synth 0.12 sine 1319 : synth 0.35 sine 1760 -- fade q 0.005 0.47 0.3 norm -12
+
 cp "$here/soundbank.lua" "$s/soundbank.lua"

@@ -35,6 +35,8 @@ SoundBank = {
     { Name = "bell_plate", Filename = "sounds/glass_clink.wav", PitchRandMin = 0.7, PitchRandMax = 1.3 },
     { Name = "glint", Filename = "sounds/glass_clink.wav", SoundBias = 0.4 },
     { Name = "hint_appear", Filename = "sounds/glass_clink.wav", SoundBias = 0.6 },
+    -- The hint button's meter is full again.
+    { Name = "hint_available", Filename = "sounds/hint_available.wav", SoundBias = 0.7 },
     { Name = "ho_penalty", Filename = "sounds/error.wav" },
     { Name = "hum_loop", Filename = "sounds/hum_loop.wav", SoundBias = 0.4 },
 }

@@ -19,8 +19,10 @@
 #include "game/morv_game_rms.h"
 #include "game/morv_game_settings.h"
 #include "game/morv_game_state.h"
+#include "game/morv_item_glow.h"
 #include "game/morv_main_menu_state.h"
 #include "game/morv_pause_panel.h"
+#include "game/morv_win_fx.h"
 #include "game/showcase_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
@@ -168,6 +170,9 @@ void MORVApp::LoadContent() {
         graphics->screenBorder = screenBorder.get();
     if (hom::HOMSysOpt* hooks = hom::HOMSysOpt::Instance())
         hooks->RegisterTypes();
+    // The game's item glows and win effect.
+    MORVRegisterItemGlows();
+    MORVRegisterWinFX();
     hom::HOMCursorManager::Instance().BuildCursorTable();
     ELOG(MSG_COMMENT) << "Loading units : " << loadingDone << ", total units " << loadingTotal;
     loadingDone = loadingTotal - 1;

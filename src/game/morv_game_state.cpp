@@ -25,6 +25,7 @@ extern "C" {
 #include "game/morv_chapter_overlay.h"
 #include "game/morv_cheat_panels.h"
 #include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "game/morv_journal_ui.h"
 #include "game/morv_pause_panel.h"
 #include "game/morv_strategy_ui.h"
@@ -178,6 +179,8 @@ bool MORVGameState::Enter() {
     story.onStart = {&HidePanels, this};
     BindWidgets();
     MORVItemCheat::Instance();
+    if (MORVHintController* hint = gameUI.GetHintController())
+        hint->SyncFromProfile();
     entered = true;
     lastCountedSecond = WholeSeconds();
     return done;
@@ -372,6 +375,10 @@ void MORVGameState::OnRelease(const input::MouseButton& button, const math::Vec2
         return;
     HOMGameState::OnRelease(button, pos);
     MORVPausePanel::Instance().CloseLoseFocus();
+    // A click on the scene ends the hint ring.
+    if (MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        hint && hint->GetState() == MORVHintController::kArrived)
+        hint->ShowHint(nullptr);
     hom::HOMInventory* inventory = hom::HOMInventory::Instance();
     const hom::HOMInventoryEntry* entry = inventory ? inventory->GetEntryAt(pos) : nullptr;
     if (entry && entry->item && entry->count < entry->item->MaxQuantity && room) {

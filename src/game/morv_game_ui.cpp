@@ -5,8 +5,12 @@
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/string_util.h"
+#include "game/morv_game_settings.h"
+#include "game/morv_hint_controller.h"
 #include "game/morv_pause_panel.h"
+#include "gameflow/game_flow_manager.h"
 #include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "ui/ui_manager.h"
@@ -81,6 +85,12 @@ void MORVGameUI::Setup() {
     tooltipText = panel->FindChild("tooltip_text");
     if (ui::UIWidget* menu = panel->FindChild("MenuBtn"))
         menu->callbacks[ui::kEventLmbRelease] = {this, &MORVGameUI::OnMenuClicked};
+    // Hint button.
+    if (ui::UIWidget* hintButton = panel->FindChild("HintBtn")) {
+        hintButton->callbacks[ui::kEventLmbRelease] = {this, &MORVGameUI::OnHintButton};
+        hint = std::make_unique<MORVHintController>();
+        hint->Init(hintButton);
+    }
     goalArrow = panel->FindChild("goal_arrow");
     if (goalArrow)
         goalArrow->callbacks[ui::kEventLmbClick] = {this, &MORVGameUI::OnGoalArrowClicked};
@@ -232,6 +242,9 @@ void MORVGameUI::Tick(float dt) {
     }
     if (shownText.empty() && tooltipPanel)
         tooltipPanel->SetVisible(false);
+    // An open popup pauses the hint button.
+    if (hint && hom::HOMPopupManager::Instance().HasNoModalPopup())
+        hint->Tick(dt);
     if (goalBg && goalArrow) {
         const bool barShown = slides[kLeftBar].widget && slides[kLeftBar].state == MORVPanelSlide::kShown;
         goalBg->SetVisible(barShown);
@@ -277,6 +290,10 @@ void MORVGameUI::Reset() {
     for (int i = 0; i < kPanelCount; ++i)
         SnapPanel(i, i <= kRightBar ? MORVPanelSlide::kShown : MORVPanelSlide::kHidden);
     ShowTooltip(std::string(), 0.1f, -1);
+    if (hint) {
+        hint->Reset();
+        hint->SetCharged(MORVGetProfileInt(MORVHintController::kProfileHintCharged) > 0);
+    }
     for (ui::UIWidget* widget : {tooltipPanel, goalBg, goalArrow})
         if (widget)
             widget->SetVisible(false);
@@ -321,4 +338,20 @@ void MORVGameUI::OnMenuClicked(void*, int, ui::UIWidget*) {
 
 void MORVGameUI::OnGoalArrowClicked(void* object, int, ui::UIWidget*) {
     static_cast<MORVGameUI*>(object)->ToggleGoals();
+}
+
+void MORVGameUI::OnHintButton(void* object, int, ui::UIWidget*) {
+    static_cast<MORVGameUI*>(object)->OnHintClicked();
+}
+
+void MORVGameUI::OnHintClicked() {
+    if (!hint || !hint->IsEnabled() || !hint->IsCharged() || hint->IsBusy())
+        return;
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    auto* state = dynamic_cast<HOMGameState*>(flow.Find("game_screen"));
+    if (state && flow.current == state)
+        state->ShowHint(0);
+    // A room with nothing to hint keeps the charge.
+    if (!hint->IsNothingToHint())
+        hint->Spend();
 }

@@ -12,6 +12,7 @@
 namespace ui {
 class UIWidget;
 }
+class MORVHintController;
 
 // One sliding bar: where it rests when shown and how it leaves the screen.
 struct MORVPanelSlide {
@@ -84,6 +85,11 @@ public:
     // Goal arrow pressed: opens or closes the drawer.
     void ToggleGoals();
 
+    // The hint button's meter and sparkles; null without "HintBtn".
+    MORVHintController* GetHintController() const { return hint.get(); }
+    // The hint button's click: asks the game screen for a hint when the meter is full.
+    void OnHintClicked();
+
 private:
     void Setup();
     void StartShow(MORVPanelSlide& slide);
@@ -93,6 +99,7 @@ private:
 
     static void OnMenuClicked(void* object, int event, ui::UIWidget* widget);
     static void OnGoalArrowClicked(void* object, int event, ui::UIWidget* widget);
+    static void OnHintButton(void* object, int event, ui::UIWidget* widget);
 
     ui::UIWidget* panel = nullptr;
     MORVPanelSlide slides[kPanelCount];
@@ -106,4 +113,5 @@ private:
     ui::UIWidget* goalArrow = nullptr;
     ui::UIWidget* goalBg = nullptr;
     std::wstring shownText;
+    std::unique_ptr<MORVHintController> hint;
 };

@@ -1,11 +1,14 @@
 #include "game/morv_room.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "foundation/mouse.h"
 #include "foundation/random.h"
+#include "foundation/screen_values.h"
 #include "foundation/state_holder.h"
 #include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_game_state.h"
@@ -23,6 +26,25 @@ std::string NumberedText(const char* format) {
     std::snprintf(text, sizeof(text), format, util::Random::Instance().Int(1, 10));
     return text;
 }
+// Hint button: where the sparkles land for an item, in screen pixels from its centre.
+math::Vec2 HintOffsetPixels(const std::string& /*itemName*/) {
+    return math::Vec2(0.0f, 0.0f);
+}
+
+math::Vec2 ItemCentre(const hom::HOMItem& item) {
+    return item.GetPos(false) + item.size * 0.5f;
+}
+
+void OnHintArrived(MORVHintTarget& target) {
+    hom::HOMItem* item = target.item;
+    if (!item)
+        return;
+    item->RunActions(kGlowActions);
+    if (MORVHintController* hint = MORVGameUI::Instance().GetHintController())
+        hint->StartCircle(ItemCentre(*item));
+    if (item->room && item->data && !item->data->HintID.empty())
+        item->room->ShowHintText(item->data->HintID, 4.0f, item, 0);
+}
 } // namespace
 
 MORVRoom::MORVRoom() {
@@ -37,6 +59,13 @@ MORVRoom::MORVRoom() {
 void MORVRoom::Unload() {
     ledger = gallery::LedgerShown{};
     HOMRoom::Unload();
+}
+
+void MORVRoom::Exit() {
+    // The flight must not arrive in a room that is no longer shown.
+    if (MORVHintController* hint = MORVGameUI::Instance().GetHintController())
+        hint->ShowHint(nullptr);
+    HOMRoom::Exit();
 }
 
 void MORVRoom::Update(float dt) {
@@ -75,11 +104,32 @@ bool MORVRoom::IsShowingMessage() {
     return MORVGameUI::Instance().IsTooltipShowing();
 }
 
+void MORVRoom::HintItem(hom::HOMItem* item, int) {
+    MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+    if (!hint)
+        return;
+    if (!item) {
+        hint->MarkNothingToHint();
+        ShowMessage("NO_HINTS_HERE", 4.0f, 0);
+        return;
+    }
+    const math::Vec2 offset = HintOffsetPixels(item->name);
+    auto target = std::make_unique<MORVHintTarget>();
+    target->position = ItemCentre(*item) + math::Vec2(offset.x * screen::values.inverseWidth,
+                                                      offset.y * screen::values.inverseHeight);
+    target->arrived = &OnHintArrived;
+    target->item = item;
+    hint->ShowHint(std::move(target));
+}
+
 void MORVRoom::HintItems(const std::vector<hom::HOMItem*>& list) {
     for (hom::HOMItem* item : list)
         if (item)
             item->RunActions(kGlowActions);
-    HOMRoom::HintItems(list);
+    // The framework's single-item hint (sound and HintFX), not the hint button's flight.
+    for (hom::HOMItem* item : list)
+        if (item)
+            HOMRoom::HintItem(item, 0);
 }
 
 void MORVRoom::SparkleItem(hom::HOMItem* item) {

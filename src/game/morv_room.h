@@ -21,6 +21,7 @@ public:
 
     MORVRoom();
 
+    void Exit() override;
     void Update(float dt) override;
     // A pooled room is used again for the next room: the ledger's record of what it showed goes with it.
     void Unload() override;
@@ -28,6 +29,8 @@ public:
     void OnReleaseOverUI(int button, const math::Vec2& pos) override;
     void ShowMessage(const std::string& textId, float seconds, int priority) override;
     bool IsShowingMessage() override;
+    // Flies the hint button's sparkles to the item, or says there is nothing to hint.
+    void HintItem(hom::HOMItem* item, int mode) override;
     void HintItems(const std::vector<hom::HOMItem*>& list) override;
     void SparkleItem(hom::HOMItem* item) override;
     // The name of the inventory entry or scene item under the pointer.

@@ -1,0 +1,272 @@
+// The game screen's hint button in the running sample game: the meter and its profile integers, the
+// refill and its announcement, the flight of the sparkles and the ring, and what a click on the button
+// does in a room with and without something to hint.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/in_game_fixture.h"
+#include "audio/audio_manager.h"
+#include "game/morv_app.h"
+#include "game/morv_game_settings.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_room.h"
+#include "scene/part2d.h"
+#include "ui/ui_progress.h"
+#include "ui/ui_widget.h"
+
+namespace {
+
+class HintButtonTest : public harness::InGameTest {
+protected:
+    static MORVHintController* Hint() { return MORVGameUI::Instance().GetHintController(); }
+    static float Meter() { return Hint()->GetProgress()->GetProgress(); }
+    static math::Vec2 ButtonCentre() {
+        ui::UIWidget* button = Hint()->GetButton();
+        return button->GetPos() + button->GetSize() * 0.5f;
+    }
+    // Into the room with the game screen's bars in place and a hint controller to drive.
+    void EnterAs(const std::string& player) {
+        ASSERT_NE(EnterRoomAsPlayer("rm001", player), nullptr);
+        harness->Frames(40);
+        ASSERT_NE(Hint(), nullptr);
+        ASSERT_NE(Hint()->GetButton(), nullptr);
+        ASSERT_NE(Hint()->GetProgress(), nullptr);
+    }
+    // How often the sound waits to be played.
+    static int Pending(const std::string& sound) {
+        audio::AudioManager& audio = audio::AudioManager::Instance();
+        audio::MusicSource* source = audio.GetSource();
+        if (!source || source->SoundName(source->SoundIndex(sound)) != sound)
+            return -1;
+        return audio.GetSounds()[size_t(source->SoundIndex(sound))].pending;
+    }
+};
+
+struct ProfileCase {
+    const char* name;
+    int gamesStarted;
+    int chargedInt;
+    int percent;
+    float meter;
+    bool chargedAtReset;
+    int percentAfterTick;
+};
+
+class HintProfile : public HintButtonTest, public ::testing::WithParamInterface<ProfileCase> {};
+
+TEST_P(HintProfile, EnteringTheScreenRestoresTheMeterFromTheProfile) {
+    const ProfileCase& c = GetParam();
+    EnterAs("wren");
+    MORVSetProfileInt(MORVHintController::kProfileGamesStarted, c.gamesStarted);
+    MORVSetProfileInt(MORVHintController::kProfileHintCharged, c.chargedInt);
+    MORVSetProfileInt(MORVHintController::kProfileHintPercent, c.percent);
+    // What entering the game screen does.
+    MORVGameUI::Instance().Reset();
+    Hint()->SyncFromProfile();
+    EXPECT_NEAR(Meter(), c.meter, 1e-5f);
+    EXPECT_EQ(Hint()->IsCharged(), c.chargedAtReset);
+    EXPECT_EQ(Hint()->GetState(), MORVHintController::kIdle);
+    Hint()->Tick(0.0f);
+    EXPECT_EQ(MORVGetProfileInt(MORVHintController::kProfileHintPercent), c.percentAfterTick);
+    const bool full = c.meter >= 1.0f;
+    EXPECT_EQ(Hint()->IsCharged(), full || c.chargedAtReset);
+    EXPECT_EQ(Hint()->GetButton()->enabled, full);
+    EXPECT_EQ(Hint()->GetProgress()->visible, !full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HintProfile,
+                         ::testing::Values(ProfileCase{"FirstGameStartsFull", 1, 0, 0, 1.0f, false, 100},
+                                           ProfileCase{"LaterGameKeepsItsCharge", 4, 0, 40, 0.4f, false, 40},
+                                           ProfileCase{"ChargedFlagFromTheProfile", 4, 1, 40, 0.4f, true, 40},
+                                           ProfileCase{"FullChargeStaysFull", 4, 0, 100, 1.0f, false, 100},
+                                           ProfileCase{"FirstGameWithTheFlag", 1, 2, 55, 1.0f, true, 100},
+                                           ProfileCase{"OddPercentIsTruncated", 4, 0, 37, 0.37f, false, 37}),
+                         [](const ::testing::TestParamInfo<ProfileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HintButtonTest, TheMeterRefillsOverFifteenSecondsAndOnlyARefillIsAnnounced) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    MORVGameUI::Instance().Reset();
+    hint->Spend();
+    hint->Tick(7.5f);
+    EXPECT_NEAR(Meter(), 0.5f, 1e-4f);
+    EXPECT_FALSE(hint->GetButton()->enabled);
+    EXPECT_EQ(hint->GetButton()->color, 0xFF7F7F7Fu);
+    EXPECT_TRUE(hint->GetProgress()->visible);
+    hint->Tick(7.4f);
+    EXPECT_LT(Meter(), 1.0f);
+    EXPECT_FALSE(hint->IsCharged());
+    // The first filling after entering the screen is silent.
+    const int before = Pending("hint_available");
+    ASSERT_GE(before, 0) << "the sound bank has no hint_available";
+    hint->Tick(0.2f);
+    EXPECT_TRUE(hint->IsCharged());
+    EXPECT_TRUE(hint->GetButton()->enabled);
+    EXPECT_EQ(hint->GetButton()->color, 0xFFFFFFFFu);
+    EXPECT_FALSE(hint->GetProgress()->visible);
+    EXPECT_EQ(Pending("hint_available"), before);
+    ASSERT_NE(hint->GetRefill(), nullptr);
+    EXPECT_EQ(hint->GetRefill()->GetLiveCount(), 0);
+    EXPECT_EQ(MORVGetProfileInt(MORVHintController::kProfileHintPercent), 100);
+    // A refill after a spent hint sounds and bursts from the meter.
+    hint->Spend();
+    hint->Tick(14.99f);
+    EXPECT_EQ(Pending("hint_available"), before);
+    hint->Tick(0.02f);
+    EXPECT_EQ(Pending("hint_available"), before + 1);
+    EXPECT_GT(hint->GetRefill()->GetLiveCount(), 0);
+}
+
+TEST_F(HintButtonTest, AnOpenPopupPausesTheMeter) {
+    EnterAs("wren");
+    Hint()->Spend();
+    harness->Frames(30);
+    const float meter = Meter();
+    EXPECT_GT(meter, 0.0f);
+    ASSERT_TRUE(hom::HOMPopupManager::Instance().OpenPopup("pause", true, 0));
+    harness->Frames(60);
+    EXPECT_FLOAT_EQ(Meter(), meter);
+}
+
+TEST_F(HintButtonTest, ADeveloperProfileRefillsAtOnce) {
+    EnterAs(MORVApp::kCheatProfile);
+    Hint()->Spend();
+    harness->Frames(1);
+    EXPECT_FLOAT_EQ(Meter(), 1.0f);
+    EXPECT_TRUE(Hint()->IsCharged());
+}
+
+int arrivals = 0;
+void CountArrival(MORVHintTarget&) {
+    ++arrivals;
+}
+
+TEST_F(HintButtonTest, TheSparkFliesTwoUnitsASecondThenTheRingCirclesForFourSeconds) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    MORVGameUI::Instance().Reset();
+    hint->GetProgress()->SetProgress(1.0f);
+    const math::Vec2 start = ButtonCentre();
+    auto target = std::make_unique<MORVHintTarget>();
+    target->position = start - math::Vec2(0.5f, 0.0f);
+    target->arrived = &CountArrival;
+    arrivals = 0;
+    hint->ShowHint(std::move(target));
+    EXPECT_EQ(hint->GetState(), MORVHintController::kFlying);
+    hint->Tick(0.2f);
+    EXPECT_NEAR(hint->GetFlightPos().x, start.x - 0.4f, 1e-4f);
+    EXPECT_EQ(hint->GetState(), MORVHintController::kFlying);
+    EXPECT_GT(hint->GetTrail()->GetLiveCount(), 0);
+    hint->Tick(0.04f);
+    EXPECT_EQ(hint->GetState(), MORVHintController::kFlying);
+    EXPECT_EQ(arrivals, 0);
+    // 0.25 s in all: there.
+    hint->Tick(0.02f);
+    EXPECT_EQ(hint->GetState(), MORVHintController::kArrived);
+    EXPECT_NEAR(hint->GetFlightPos().x, start.x - 0.5f, 1e-5f);
+    EXPECT_EQ(arrivals, 1);
+    ASSERT_TRUE(hint->GetCircle().IsRunning());
+    EXPECT_NEAR(hint->GetCircle().centre.x, start.x - 0.5f, 1e-5f);
+    EXPECT_TRUE(hint->IsBusy());
+    // The meter waits while a hint shows.
+    hint->Spend();
+    hint->Tick(0.1f);
+    EXPECT_NEAR(hint->GetCircle().radius, 0.002f + 0.04f, 1e-5f);
+    EXPECT_GT(hint->GetRingSystem()->GetLiveCount(), 0);
+    hint->Tick(3.8f);
+    EXPECT_EQ(hint->GetState(), MORVHintController::kArrived);
+    EXPECT_FLOAT_EQ(Meter(), 0.0f);
+    hint->Tick(0.2f);
+    EXPECT_FALSE(hint->GetCircle().IsRunning());
+    EXPECT_EQ(hint->GetTarget(), nullptr);
+    // The spark returns to the button, then the meter fills again.
+    EXPECT_EQ(hint->GetState(), MORVHintController::kIdle);
+    hint->Tick(0.05f);
+    EXPECT_EQ(hint->GetState(), MORVHintController::kIdle);
+    EXPECT_GT(Meter(), 0.0f);
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(HintButtonTest, AHintDuringTheRingStopsItAndDropsTheNewTarget) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    MORVGameUI::Instance().Reset();
+    hint->GetProgress()->SetProgress(1.0f);
+    auto first = std::make_unique<MORVHintTarget>();
+    first->position = ButtonCentre();
+    hint->ShowHint(std::move(first));
+    hint->Tick(0.01f);
+    ASSERT_EQ(hint->GetState(), MORVHintController::kArrived);
+    auto second = std::make_unique<MORVHintTarget>();
+    second->position = math::Vec2(0.2f, 0.2f);
+    hint->ShowHint(std::move(second));
+    EXPECT_FALSE(hint->GetCircle().IsRunning());
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    EXPECT_NE(hint->GetTarget()->position.x, 0.2f);
+    hint->Tick(0.01f);
+    EXPECT_EQ(hint->GetTarget(), nullptr);
+    EXPECT_FALSE(hint->IsBusy());
+}
+
+TEST_F(HintButtonTest, AHintWhileTheMeterIsEmptyStartsNoFlight) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    MORVGameUI::Instance().Reset();
+    hint->Spend();
+    auto target = std::make_unique<MORVHintTarget>();
+    target->position = math::Vec2(0.3f, 0.3f);
+    hint->ShowHint(std::move(target));
+    EXPECT_EQ(hint->GetState(), MORVHintController::kIdle);
+    hint->Tick(0.01f);
+    EXPECT_EQ(hint->GetTarget(), nullptr);
+}
+
+TEST_F(HintButtonTest, ClickingTheButtonFliesToAnItemAndSpendsTheMeter) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    ASSERT_TRUE(hint->IsCharged());
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_TRUE(hint->IsBusy());
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    ASSERT_NE(hint->GetTarget()->item, nullptr);
+    const hom::HOMItem* item = hint->GetTarget()->item;
+    const math::Vec2 centre = item->GetPos(false) + item->size * 0.5f;
+    EXPECT_NEAR(hint->GetTarget()->position.x, centre.x, 1e-5f);
+    EXPECT_NEAR(hint->GetTarget()->position.y, centre.y, 1e-5f);
+    EXPECT_FALSE(hint->IsCharged());
+    EXPECT_FLOAT_EQ(Meter(), 0.0f);
+    // Leaving the room calls the flight back.
+    Play()->GetRoom()->Exit();
+    EXPECT_EQ(hint->GetTarget(), nullptr);
+}
+
+TEST_F(HintButtonTest, ARoomWithNothingToHintSaysSoAndKeepsTheCharge) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    for (hom::HOMItem* item : Play()->GetRoom()->items)
+        item->hint = false;
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    ASSERT_TRUE(hint->IsCharged());
+    // The screen then falls back on a global hint, still without spending the meter.
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_FALSE(hint->IsBusy());
+    EXPECT_TRUE(hint->IsCharged());
+    EXPECT_FLOAT_EQ(Meter(), 1.0f);
+    // The room's own answer.
+    EXPECT_FALSE(Play()->GetRoom()->ShowHint(0));
+    EXPECT_EQ(Tooltip(), "NO_HINTS_HERE");
+    EXPECT_TRUE(hint->IsNothingToHint());
+    EXPECT_EQ(hint->GetTarget(), nullptr);
+}
+
+} // namespace
