@@ -41,7 +41,9 @@ Actions = {
     { Name = "rm002_scale_tip", Action = "PLACE_ITEM", Var1 = "rm002_scale", Delay = 0.6 },
     -- A look at the poster traces its edge with sparks and points the player at the safe.
     { Name = "rm002_poster_look", Action = "CREATE_EFFECT", ItemID = "rm002_poster", Var1 = "vfx_rim" },
-    { Name = "rm002_poster_look", Action = "HINT_ITEM", ItemID = "rm002_safe", Delay = 0.5 },
+    -- The ring itself, not the hint button's flight: a look at the poster always points at the safe.
+    { Name = "rm002_poster_look", Action = "CREATE_EFFECT", ItemID = "rm002_safe", Var1 = "vfx_hint", Var3 = "1",
+      Delay = 0.5 },
     -- The switch box solved: the platform lamps light up and the lens is pointed out. Run by the
     -- switch box's mini-game once it can be played.
     { Name = "mg001a_done", Action = "COMPLEX_LIGHT", Var1 = "rm001_lamps" },
@@ -212,4 +214,7 @@ Actions = {
     { Name = "open_lp28", Action = "START_MINIGAME", Var1 = "lp28" },
     -- The card table.
     { Name = "open_lp33", Action = "START_MINIGAME", Var1 = "lp33" },
+    -- The developer chapter skip: the sample has the first chapter and the bonus chapter only.
+    { Name = "skip_to_chapter_one", Action = "GO_ROOM", Var1 = "rm001" },
+    { Name = "skip_to_chapter_bonus", Action = "GO_ROOM", Var1 = "rm048" },
 }

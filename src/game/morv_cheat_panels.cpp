@@ -2,6 +2,16 @@
 
 #include <memory>
 
+#include "foundation/log.h"
+#include "gameflow/ui_popup.h"
+#include "hom/data/hom_data.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_listwidget.h"
+#include "ui/ui_widget.h"
+
 namespace {
 template <typename T> std::unique_ptr<T>& Holder() {
     static std::unique_ptr<T> instance;
@@ -13,6 +23,27 @@ template <typename T> T& InstanceOf() {
         Holder<T>() = std::make_unique<T>();
     return *Holder<T>();
 }
+
+// The row's first cell holds the index the panel gave it.
+int RowIndexOf(ui::UIListWidget::Cell* cell) {
+    if (!cell || !cell->row)
+        return -1;
+    return cell->row->first.data;
+}
+
+void OnChapterRow(ui::UIListWidget::Cell* cell, bool, ui::UIListWidget*, void* user) {
+    static_cast<MORVChapterCheat*>(user)->Choose(RowIndexOf(cell));
+}
+
+void OnRecordRow(ui::UIListWidget::Cell* cell, bool, ui::UIListWidget*, void* user) {
+    static_cast<MORVRecordCheat*>(user)->Choose(RowIndexOf(cell));
+}
+
+// Appends a row whose first cell keeps the index.
+void AddIndexedRow(ui::UIListWidget& list, const std::string& text, int index) {
+    const int row = list.AddRow(text, static_cast<int>(list.GetRows().size()));
+    list.SetCellData(index, row, 0);
+}
 } // namespace
 
 void MORVCheatPanel::Open(hom::HOMRoom* forRoom) {
@@ -20,20 +51,126 @@ void MORVCheatPanel::Open(hom::HOMRoom* forRoom) {
     ++openCount;
 }
 
+void MORVCheatPanel::Register(const std::string& file, bool withList) {
+    gameflow::UIPopup* popup =
+        hom::HOMPopupManager::Instance().RegisterPopup(file, nullptr, nullptr, nullptr, 0);
+    panel = popup ? popup->GetPanel() : nullptr;
+    if (panel && withList)
+        list = dynamic_cast<ui::UIListWidget*>(panel->FindList("list"));
+}
+
+// Chapter skip ----------------------------------------------------------------------------------------
+
 MORVChapterCheat& MORVChapterCheat::Instance() {
     return InstanceOf<MORVChapterCheat>();
 }
 
-MORVItemCheat& MORVItemCheat::Instance() {
-    return InstanceOf<MORVItemCheat>();
+MORVChapterCheat::MORVChapterCheat() {
+    chapters = {
+        {"Chapter One: Manor, Scotland", "skip_to_chapter_one"},
+        {"Chapter Two: Manor Grounds, Scotland", "skip_to_chapter_two"},
+        {"Chapter Three: Village, Scotland", "skip_to_chapter_three"},
+        {"Chapter Four: Ossmere Estate, England", "skip_to_chapter_four"},
+        {"Chapter Five: Inside Ossmere Estate, England", "skip_to_chapter_five"},
+        {"Chapter Six: Boutique Museum, France", "skip_to_chapter_six"},
+        {"Chapter Seven: Brindle Cross", "skip_to_chapter_seven"},
+        // The typographic apostrophe, in UTF-8 as every text of the game.
+        {"Bonus Chapter: Collector\u2019s Edition", "skip_to_chapter_bonus"},
+    };
+    Register("ui/chapter_cheat.ui", true);
+    if (!list)
+        return;
+    list->Clear();
+    list->SetItemClickHandler(&OnChapterRow, this);
+    for (size_t i = 0; i < chapters.size(); ++i)
+        AddIndexedRow(*list, chapters[i].title, static_cast<int>(i));
+}
+
+void MORVChapterCheat::Open(hom::HOMRoom* forRoom) {
+    MORVCheatPanel::Open(forRoom);
+    hom::HOMPopupManager::Instance().OpenPopup("chapter_cheat", true, 0);
+}
+
+void MORVChapterCheat::Choose(int row) {
+    // The skip starts from an empty inventory, whatever the room.
+    if (hom::HOMInventory* inventory = hom::HOMInventory::Instance()) {
+        inventory->Clear(false);
+        inventory->Refresh();
+    }
+    if (GetRoom() && row >= 0 && row < static_cast<int>(chapters.size())) {
+        const std::string& action = chapters[size_t(row)].action;
+        // A name the actions table lacks would otherwise pass in silence: most chapters are not in
+        // the sample.
+        if (!ActionData::Instance().Find(action))
+            ELOG(MSG_WARNING) << "Unable to find an action " << action;
+        else
+            GetRoom()->RunActions(action, false, std::string());
+    }
+    hom::HOMPopupManager::Instance().CloseAll(true);
+}
+
+// Room and mini-game lists ----------------------------------------------------------------------------
+
+MORVRecordCheat::MORVRecordCheat(const std::string& file, const std::string& popupName) : popup(popupName) {
+    Register(file, true);
+}
+
+void MORVRecordCheat::Open(hom::HOMRoom* forRoom) {
+    MORVCheatPanel::Open(forRoom);
+    if (!list || !hom::HOMPopupManager::Instance().OpenPopup(popup, true, 0))
+        return;
+    list->Clear();
+    list->SetItemClickHandler(&OnRecordRow, this);
+    names = RecordNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        AddIndexedRow(*list, names[i], static_cast<int>(i));
+}
+
+void MORVRecordCheat::Choose(int row) {
+    if (row < 0 || row >= static_cast<int>(names.size()))
+        return;
+    if (GetRoom())
+        Act(GetRoom(), names[size_t(row)]);
+    hom::HOMPopupManager::Instance().CloseAll(true);
 }
 
 MORVLevelCheat& MORVLevelCheat::Instance() {
     return InstanceOf<MORVLevelCheat>();
 }
 
+MORVLevelCheat::MORVLevelCheat() : MORVRecordCheat("ui/levelcheat.ui", "levelcheat") {}
+
+std::vector<std::string> MORVLevelCheat::RecordNames() const {
+    std::vector<std::string> out;
+    RoomData::Instance().records.ForEach([&](const RoomInfo* record) { out.push_back(record->Name); });
+    return out;
+}
+
+void MORVLevelCheat::Act(hom::HOMRoom* room, const std::string& name) {
+    // The game state takes the request on its next free update.
+    room->RoomRequest() = name;
+}
+
 MORVMinigameCheat& MORVMinigameCheat::Instance() {
     return InstanceOf<MORVMinigameCheat>();
+}
+
+MORVMinigameCheat::MORVMinigameCheat() : MORVRecordCheat("ui/minigame_cheat.ui", "minigame_cheat") {}
+
+std::vector<std::string> MORVMinigameCheat::RecordNames() const {
+    std::vector<std::string> out;
+    MinigameData::Instance().records.ForEach(
+        [&](const MinigameInfo* record) { out.push_back(record->Name); });
+    return out;
+}
+
+void MORVMinigameCheat::Act(hom::HOMRoom* room, const std::string& name) {
+    room->RunActions("START_MINIGAME[" + name + "]", false, std::string());
+}
+
+// Item list: its own source file names it in the log.
+MORVItemCheat& MORVItemCheat::Instance() {
+    return InstanceOf<MORVItemCheat>();
 }
 
 void ResetCheatPanelsForTests() {

@@ -1,5 +1,5 @@
 // Effects made by actions as a player meets them in the booking hall: a look at the poster traces its
-// edge with sparks (CREATE_EFFECT) and then rings the safe (HINT_ITEM); both end on their own.
+// edge with sparks and then rings the safe (both CREATE_EFFECT); both end on their own.
 #include <string>
 #include <vector>
 

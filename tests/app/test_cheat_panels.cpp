@@ -1,0 +1,263 @@
+// The developer panels, driven by a developer profile's keys and clicks in the running game.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "foundation/input_host.h"
+#include "game/morv_app.h"
+#include "hom/data/hom_data.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_registry.h"
+#include "hom/rooms/hom_inventory.h"
+#include "ui/ui_listwidget.h"
+
+namespace {
+
+class CheatPanelTest : public harness::InGameTest {
+protected:
+    hom::HOMRoom* EnterAsDeveloper(const std::string& room) {
+        return EnterRoomAsPlayer(room, MORVApp::kCheatProfile);
+    }
+
+    void Press(int key, bool ctrl = false) {
+        // The window's key state answers Ctrl.
+        if (ctrl)
+            harness->host->pressedKeys.push_back(input::kVkLeftControl);
+        harness->KeyDown(key);
+        harness->Frames(1);
+        harness->KeyUp(key);
+        harness->Frames(1);
+        if (ctrl)
+            harness->host->pressedKeys.clear();
+        // The popup's opening runs before it takes clicks.
+        harness->Frames(40);
+    }
+
+    // The middle of the list's row, found as the list itself finds rows (clicks land on whole pixels).
+    static bool RowPoint(ui::UIListWidget& list, int row, math::Vec2& out) {
+        const math::Vec2 pos = list.GetPos();
+        const math::Vec2 size = list.GetSize();
+        float first = -1.0f;
+        float last = -1.0f;
+        for (float y = pos.y; y < pos.y + size.y; y += 0.001f) {
+            ui::UIListWidget::Cell* cell = list.CellAtPoint(math::Vec2(pos.x + size.x * 0.3f, y), false);
+            if (cell && cell->row && cell->row->first.data == row) {
+                if (first < 0.0f)
+                    first = y;
+                last = y;
+            }
+        }
+        if (first < 0.0f)
+            return false;
+        out = math::Vec2(pos.x + size.x * 0.3f, (first + last) * 0.5f);
+        return true;
+    }
+
+    void ClickRow(ui::UIListWidget& list, int row) {
+        // Rows are where the list lays them out once the panel stands still.
+        for (int i = 0; i < 300 && list.GetRoot()->IsAnimating(); ++i)
+            harness->Frames(1);
+        math::Vec2 at;
+        ASSERT_TRUE(RowPoint(list, row, at)) << "row " << row << " is not on screen";
+        Click(at, 0, 3);
+    }
+
+    void WaitForRoomChange() {
+        for (int i = 0; i < 400 && (Play()->IsBusy() || Play()->GetWaitMode() != HOMGameState::kWaitNone);
+             ++i)
+            harness->Frames(1);
+    }
+
+    static std::string RowText(ui::UIListWidget& list, int row) {
+        ui::UIListWidget::Cell* cell = list.CellAt(row, 0);
+        return cell ? util::ToNarrow(cell->text) : std::string();
+    }
+};
+
+struct ChapterCase {
+    const char* name;
+    int row;
+    // The room the skip leads to; empty where the sample defines no action for the row.
+    const char* room;
+};
+
+void PrintTo(const ChapterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChapterSkip : public CheatPanelTest, public ::testing::WithParamInterface<ChapterCase> {};
+
+TEST_P(ChapterSkip, EmptiesTheInventoryAndRunsTheRowsAction) {
+    const ChapterCase& c = GetParam();
+    ASSERT_NE(EnterAsDeveloper("rm002"), nullptr);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_TRUE(inventory->AddItem("umbrella", true, 1));
+    Press('C');
+    MORVChapterCheat& panel = MORVChapterCheat::Instance();
+    ASSERT_NE(panel.GetPanel(), nullptr);
+    ASSERT_TRUE(panel.GetPanel()->IsShown());
+    ASSERT_NE(panel.GetList(), nullptr);
+    ASSERT_EQ(panel.GetList()->GetRowCount(), 8);
+    // The titles keep the table's order; the last row's apostrophe is U+2019 in UTF-8.
+    EXPECT_EQ(RowText(*panel.GetList(), 0), "Chapter One: Manor, Scotland");
+    EXPECT_EQ(RowText(*panel.GetList(), 7), "Bonus Chapter: Collector\xE2\x80\x99s Edition");
+
+    ClickRow(*panel.GetList(), c.row);
+    EXPECT_EQ(inventory->GetEntryCount(), 0);
+    WaitForRoomChange();
+    harness->Frames(30);
+    EXPECT_FALSE(panel.GetPanel()->IsShown());
+    ASSERT_NE(Play()->GetRoom(), nullptr);
+    const std::string action = panel.GetChapters()[size_t(c.row)].action;
+    if (*c.room) {
+        EXPECT_EQ(Play()->GetRoom()->GetName(), c.room);
+        EXPECT_EQ(harness::AppHarness::Count(harness->LogText(), "Unable to find an action " + action), 0u);
+    } else {
+        EXPECT_EQ(Play()->GetRoom()->GetName(), "rm002");
+        EXPECT_EQ(harness::AppHarness::Count(harness->LogText(), "Unable to find an action " + action), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ChapterSkip,
+                         ::testing::Values(ChapterCase{"chapter_one", 0, "rm001"},
+                                           ChapterCase{"chapter_three", 2, ""},
+                                           ChapterCase{"bonus", 7, "rm048"}),
+                         [](const ::testing::TestParamInfo<ChapterCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class ItemCheatTest : public CheatPanelTest {
+protected:
+    // The names the slots show, hidden slots left out.
+    static std::vector<std::string> ShownNames(MORVItemCheat& panel) {
+        std::vector<std::string> names;
+        ui::UIWidget* entries = panel.GetEntries();
+        for (int slot = 0; slot < entries->GetChildCount(); ++slot) {
+            ui::UIWidget* name = entries->FindChild("entry" + std::to_string(slot) + "_name");
+            ui::UIWidget* icon = entries->FindChild("entry" + std::to_string(slot));
+            if (!name || !icon)
+                continue;
+            EXPECT_EQ(name->visible, icon->visible) << "slot " << slot;
+            if (name->visible)
+                names.push_back(name->GetText());
+        }
+        return names;
+    }
+};
+
+TEST_F(ItemCheatTest, PagesShowEachInventoryItemOnceAndNextStopsAtTheLastPage) {
+    ASSERT_NE(EnterAsDeveloper("rm001"), nullptr);
+    Press('I');
+    MORVItemCheat& panel = MORVItemCheat::Instance();
+    ASSERT_NE(panel.GetEntries(), nullptr);
+    ASSERT_TRUE(panel.GetPanel()->IsShown());
+    const size_t slots = size_t(panel.GetEntries()->GetChildCount());
+    ASSERT_EQ(slots, 6u);
+    // The panel opens on the first page, which starts with the file's first inventory item.
+    EXPECT_EQ(panel.GetPage(), 0);
+    std::vector<std::string> first = ShownNames(panel);
+    ASSERT_EQ(first.size(), slots);
+    EXPECT_EQ(first[0], "rm001_umbrella");
+    panel.PreviousPage();
+    EXPECT_EQ(panel.GetPage(), 0);
+
+    std::vector<std::string> all;
+    std::vector<std::string> shown = first;
+    int pages = 0;
+    for (;;) {
+        all.insert(all.end(), shown.begin(), shown.end());
+        ++pages;
+        const int before = panel.GetPage();
+        panel.NextPage();
+        if (panel.GetPage() == before)
+            break;
+        ASSERT_LT(pages, 100);
+        shown = ShownNames(panel);
+        // Every page but the last is full.
+        EXPECT_FALSE(shown.empty());
+    }
+    ASSERT_GE(pages, 2) << "the sample has more inventory items than one page holds";
+    // The last page keeps its items and hides the slots it does not fill.
+    EXPECT_LE(ShownNames(panel).size(), slots);
+    EXPECT_EQ(ShownNames(panel), shown);
+    EXPECT_GT(all.size(), (size_t(pages) - 1) * slots);
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << "an item shown twice";
+    // Back to the first page.
+    while (panel.GetPage() > 0)
+        panel.PreviousPage();
+    EXPECT_EQ(ShownNames(panel), first);
+}
+
+TEST_F(ItemCheatTest, AClickOnAnItemsNamePutsItIntoTheInventory) {
+    ASSERT_NE(EnterAsDeveloper("rm001"), nullptr);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_FALSE(inventory->HasItem("gear", true, false));
+    Press('I');
+    MORVItemCheat& panel = MORVItemCheat::Instance();
+    ASSERT_NE(panel.GetEntries(), nullptr);
+    // The pages are walked by the panel's own step (the paging has its test); the click is the point.
+    ui::UIWidget* gear = nullptr;
+    for (int page = 0; page < 10 && !gear; ++page) {
+        for (int slot = 0; slot < panel.GetEntries()->GetChildCount() && !gear; ++slot) {
+            ui::UIWidget* name = panel.GetEntries()->FindChild("entry" + std::to_string(slot) + "_name");
+            if (name && name->visible && name->GetText() == "gear")
+                gear = name;
+        }
+        if (!gear)
+            panel.NextPage();
+    }
+    for (int i = 0; i < 300 && panel.GetPanel()->IsAnimating(); ++i)
+        harness->Frames(1);
+    ASSERT_NE(gear, nullptr);
+    Click(gear->GetPos() + gear->GetSize() * 0.5f, 0, 3);
+    EXPECT_TRUE(inventory->HasItem("gear", true, false));
+}
+
+TEST_F(CheatPanelTest, TheRoomListMovesToTheChosenRoom) {
+    ASSERT_NE(EnterAsDeveloper("rm001"), nullptr);
+    Press('R', true);
+    MORVLevelCheat& panel = MORVLevelCheat::Instance();
+    ASSERT_NE(panel.GetList(), nullptr);
+    ASSERT_TRUE(panel.GetPanel()->IsShown());
+    const std::vector<std::string>& names = panel.GetNames();
+    ASSERT_EQ(panel.GetList()->GetRowCount(), int(names.size()));
+    int row = -1;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "rm004")
+            row = int(i);
+    ASSERT_GE(row, 0);
+    // The list may scroll; the row's own handler is what a click on it runs.
+    panel.Choose(row);
+    WaitForRoomChange();
+    harness->Frames(30);
+    EXPECT_FALSE(panel.GetPanel()->IsShown());
+    ASSERT_NE(Play()->GetRoom(), nullptr);
+    EXPECT_EQ(Play()->GetRoom()->GetName(), "rm004");
+}
+
+TEST_F(CheatPanelTest, TheMinigameListStartsTheChosenMinigame) {
+    ASSERT_NE(EnterAsDeveloper("rm001"), nullptr);
+    Press('M');
+    MORVMinigameCheat& panel = MORVMinigameCheat::Instance();
+    ASSERT_NE(panel.GetList(), nullptr);
+    ASSERT_TRUE(panel.GetPanel()->IsShown());
+    const std::vector<std::string>& names = panel.GetNames();
+    int row = -1;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "ho001a")
+            row = int(i);
+    ASSERT_GE(row, 0);
+    panel.Choose(row);
+    harness->Frames(90);
+    hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->record, nullptr);
+    EXPECT_EQ(game->record->Name, "ho001a");
+}
+
+} // namespace
