@@ -1,6 +1,7 @@
 #pragma once
 // Puts back the framework objects a game keeps for the whole process, so that a second game started in
 // the same process (a test, a benchmark's next run) begins as the first did.
+#include "cutscene/tutorial_hom.h"
 #include "game/morv_cheat_panels.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_offset.h"
@@ -21,6 +22,13 @@
 #include "hom/rooms/hom_room_pool.h"
 
 namespace harness {
+
+// Whether the game runs the sample's tutorial; off, the tutorial has no steps, so tests of other things
+// meet no tutorial popups or click lists. A tutorial test turns it on for its own run.
+inline bool& TutorialSteps() {
+    static bool on = false;
+    return on;
+}
 
 // Everything the framework keeps for the whole process; a test that leaves any of it behind would
 // change the next test's game.
@@ -48,6 +56,11 @@ inline void ResetFramework() {
     StrategyStepsData::ResetForTests();
     ResetCheatPanelsForTests();
     hom::HOMHelpUI::ResetForTests();
+    // The tutorial: its steps and the step in progress, which only the save file brings back.
+    tutorial::TutorialData::ResetForTests();
+    if (!TutorialSteps())
+        tutorial::TutorialData::UseEmptyForTests();
+    hom::SavedTutorialStep().clear();
 }
 
 } // namespace harness

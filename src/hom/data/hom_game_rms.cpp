@@ -17,6 +17,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_profile_data.h"
+#include "hom/data/hom_tutorial_progress.h"
 #include "hom/data/keyword_def_data.h"
 #include "hom/rooms/hom_inventory.h"
 
@@ -450,7 +451,7 @@ void HOMGameRMS::ResetExtra() {
     keywords.ClearAll();
     hom::HOMMinigameSaveData::Instance().Reset();
     DropStaged();
-    savedTutorialStep.clear();
+    hom::SavedTutorialStep().clear();
 }
 
 void HOMGameRMS::DumpInfo() {
@@ -560,26 +561,9 @@ bool HOMGameRMS::WriteMinigameData(util::AbstractFile& file) {
 }
 
 bool HOMGameRMS::ReadTutorial(vfs::FileData& reader) {
-    uint32_t magic = 0;
-    if (!util::ReadU32(reader, magic) || magic != kTutorialMagic) {
-        return false;
-    }
-    char field[kTextSize];
-    uint32_t end = 0;
-    if (!reader.Read(field, kTextSize) || !util::ReadU32(reader, end) || end != kTutorialEnd) {
-        return false;
-    }
-    const size_t length = strnlen(field, kTextSize);
-    if (length == static_cast<size_t>(kTextSize)) {
-        return false;
-    }
-    savedTutorialStep.assign(field, length);
-    return true;
+    return hom::ReadTutorialProgress(reader);
 }
 
 bool HOMGameRMS::WriteTutorial(util::AbstractFile& file) {
-    char field[kTextSize] = {};
-    std::memcpy(field, savedTutorialStep.data(), std::min<size_t>(savedTutorialStep.size(), kTextSize - 1));
-    return util::WriteU32(file, kTutorialMagic) && file.Write(field, kTextSize) &&
-           util::WriteU32(file, kTutorialEnd);
+    return hom::WriteTutorialProgress(file);
 }

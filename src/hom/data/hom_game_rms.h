@@ -11,14 +11,13 @@
 #include "app/keywords.h"
 #include "foundation/keyed_map.h"
 #include "foundation/named_set.h"
+#include "hom/data/hom_tutorial_progress.h"
 
 struct lua_State;
 
 class HOMGameRMS : public GameRMS {
 public:
     static constexpr uint32_t kProfileDataMagic = 0x48505203;
-    static constexpr uint32_t kTutorialMagic = 0x484d4701;
-    static constexpr uint32_t kTutorialEnd = 0x454f4301;
     static constexpr int kMaxSaveLevel = 5;
 
     // A keyword held back until its owner (the tag) commits or clears it; never saved.
@@ -96,8 +95,8 @@ public:
     // The highest Level among the keywords in play (staged or set); nothing tests against it.
     int GetKeywordLevel() const { return keywordLevel; }
     // Name of the tutorial step in progress, carried by the last block.
-    const std::string& GetSavedTutorialStep() const { return savedTutorialStep; }
-    void SetSavedTutorialStep(const std::string& step) { savedTutorialStep = step; }
+    const std::string& GetSavedTutorialStep() const { return hom::SavedTutorialStep(); }
+    void SetSavedTutorialStep(const std::string& step) { hom::SavedTutorialStep() = step; }
 
 protected:
     void ShowCorruptSaveMessage(const std::string& caption, const std::string& message) override;
@@ -124,5 +123,4 @@ private:
     // Set while loading: the tail did not read, or the player was told of a damaged file.
     bool tailFailed = false;
     bool playerTold = false;
-    std::string savedTutorialStep;
 };

@@ -4,7 +4,7 @@
 
 #include "app/game_application.h"
 #include "app/game_rms.h"
-#include "cutscene/tutorial.h"
+#include "cutscene/tutorial_hom.h"
 #include "editor/hom_layout_editor.h"
 #include "editor/vfx_part_grid_editor.h"
 #include "foundation/hash.h"
@@ -227,6 +227,10 @@ bool HOMGameState::Update(float step) {
         } else if (tutorialHost->IsGamePaused()) {
             waitMode = std::max(waitMode, kWaitPaused);
             held = true;
+            // The step's own message must still open and close while the room holds still.
+            hom::HOMPopupManager& popups = Popups();
+            popups.Update(step);
+            sceneVisible = popups.IsSceneVisible();
         } else if (tutorialHost->IsNavigationBlocked()) {
             pendingState.clear();
             pendingRoom.clear();
@@ -451,10 +455,11 @@ void HOMGameState::StartTutorial(const std::string& stepName) {
 
 void HOMGameState::ResumeTutorial() {
     tutorialHost.reset();
-    HOMGameRMS* store = HOMGameRMS::Instance();
-    if (store && !store->GetSavedTutorialStep().empty())
-        StartTutorial(store->GetSavedTutorialStep());
+    const std::string saved = hom::SavedTutorialStep();
+    if (!saved.empty())
+        StartTutorial(saved);
 }
+
 
 void HOMGameState::EndTutorial() {
     tutorialHost.reset();
@@ -493,7 +498,7 @@ bool HOMGameState::RenderUnderUI() {
         hom::HOMEffectManager::Instance().RenderUnderUI(offset, zoom);
         Popups().RenderOverlaysUnderUI(offset, zoom);
         if (tutorialHost)
-            tutorialHost->RenderUnderUI();
+            tutorialHost->RenderUnderUI(offset, zoom);
     }
     if (drawTransitionInRender) {
         if (roomTransition)
@@ -519,7 +524,7 @@ bool HOMGameState::RenderOverUI() {
     if (journalUI)
         journalUI->RenderFront(offset, zoom);
     if (tutorialHost)
-        tutorialHost->RenderOverUI();
+        tutorialHost->RenderOverUI(offset, zoom);
     if (popups.HasNoModalPopup())
         if (hom::HOMDragItem* drag = hom::HOMDragItem::Instance())
             drag->Render();
