@@ -110,6 +110,11 @@ std::unique_ptr<CharacterAnim> ReadAnimation(lua_State* state, const std::string
     return anim;
 }
 
+void OrderTextureX(ui::UISprite& sprite) {
+    if (sprite.uv1.x > sprite.uv2.x)
+        std::swap(sprite.uv1.x, sprite.uv2.x);
+}
+
 int RandomIndex(size_t count) {
     return int(size_t(util::Rand()) % count);
 }
@@ -332,20 +337,16 @@ void Character::RenderLayers(const math::Vec2& offset, float zoom) {
         ui::UISprite& sprite = layer.sprite;
         if (!sprite.HasImage())
             continue;
+        // A plain picture's natural size follows its texture coordinates: measured in order.
+        OrderTextureX(sprite);
         math::Vec2 size;
         sprite.GetSize(size, 1.0f);
         size = size * (zoom * scale);
         math::Vec2 at = (position + data->Pos + layer.Offset - offset) * zoom;
         extent = MaxOf(extent, size + layer.Offset);
-        const float left = std::min(sprite.uv1.x, sprite.uv2.x);
-        const float right = std::max(sprite.uv1.x, sprite.uv2.x);
-        if (!flipped) {
-            sprite.uv1.x = left;
-            sprite.uv2.x = right;
-        } else {
+        if (flipped) {
             // Mirrored within the widest layer drawn so far, this one included.
-            sprite.uv1.x = right;
-            sprite.uv2.x = left;
+            std::swap(sprite.uv1.x, sprite.uv2.x);
             at.x = (data->Pos.x + position.x + extent.x - (size.x + offset.x + layer.Offset.x)) * zoom;
         }
         sprite.pos = at;
@@ -367,10 +368,19 @@ bool Character::HitTest(const math::Vec2& point) {
         if (!sprite.HasHitMask())
             sprite.BuildHitMask();
         math::Vec2 tested = point;
-        // A flipped layer shows its picture mirrored inside its box; the mask is not.
-        if (flipped)
+        bool hit = false;
+        if (flipped) {
+            // A flipped layer shows its picture mirrored inside its box; the mask is not.
             tested.x = sprite.pos.x + sprite.size.x - (point.x - sprite.pos.x);
-        if (sprite.HitTest(tested, false, 0.0f)) {
+            const float uv1 = sprite.uv1.x, uv2 = sprite.uv2.x;
+            OrderTextureX(sprite);
+            hit = sprite.HitTest(tested, false, 0.0f);
+            sprite.uv1.x = uv1;
+            sprite.uv2.x = uv2;
+        } else {
+            hit = sprite.HitTest(tested, false, 0.0f);
+        }
+        if (hit) {
             dd::DebugDraw::Instance().AddBox2D(sprite.pos, sprite.pos + sprite.size, 0xFFFF0000u, false);
             return true;
         }

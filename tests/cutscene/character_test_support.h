@@ -20,6 +20,8 @@ protected:
     void SetUp() override {
         ui_test::ResetUi();
         ui::SpriteSet::Instance().Clear();
+        // Entries keep the pictures the tests give them, without a renderer.
+        ui::SpriteSet::Instance().deferredLoading = true;
         vfs::VFS::ResetForTests();
         cutscene::CharacterDatabase::ResetForTests();
         cutscene::ActorFactory::ResetForTests();
@@ -29,6 +31,7 @@ protected:
         cutscene::CharacterDatabase::ResetForTests();
         cutscene::ActorFactory::ResetForTests();
         ui::SpriteSet::Instance().Clear();
+        ui::SpriteSet::Instance().deferredLoading = false;
         vfs::VFS::ResetForTests();
     }
     void WriteCharacter(const std::string& name, const std::string& text) const {

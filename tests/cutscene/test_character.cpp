@@ -349,6 +349,9 @@ TEST_F(CharacterPixels, ClicksArePixelExactThroughAMaskBuiltOnTheFirstTestInside
     c.Render({0.0f, 0.0f}, 1.0f);
     EXPECT_FALSE(c.HitTest(px(8, 10))) << "the picture is mirrored, and so is the test";
     EXPECT_TRUE(c.HitTest(px(28, 10)));
+    c.Render({0.0f, 0.0f}, 1.0f);
+    EXPECT_FLOAT_EQ(sprite.size.x, 40.0f / 1024.0f) << "drawn flipped twice, the size stays";
+    EXPECT_TRUE(c.HitTest(px(28, 10)));
 }
 
 } // namespace
