@@ -12,6 +12,8 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace hom {
 
@@ -226,6 +228,10 @@ void HOMDialogOverlay::Open(const std::string& animationName, const std::string&
     player = std::make_unique<dialog::DialogPlayer>();
     player->Start(scene, false);
     player->SetOptionCallback(&RunOptionActions, this);
+    // Over the game screen's bars, as the other overlays' panels.
+    if (ui::UIWidget* panel = player->GetPanel())
+        if (ui::UIManager* manager = ui::UIManager::Current())
+            manager->BringToFront(panel);
     HOMCursorManager::Instance().RequestCursor(HOMCursorManager::kNormal, false, false);
 }
 
