@@ -153,6 +153,10 @@ void DialogSlot::SetCharacter(const DialogScene* from, int at) {
     if (actor) {
         actor->SetAnimation(from->Animation[at]);
         actor->Tick(0.0f);
+        // Without an animation of the scene the tick only picked an idle one and measured nothing;
+        // the slot's place needs the character's size.
+        if (actor->extent == math::Vec2())
+            actor->Tick(0.0f);
     }
 }
 

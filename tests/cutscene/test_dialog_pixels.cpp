@@ -63,12 +63,14 @@ protected:
         dir.WriteBytes("img/pip_head.tga", Head(56, 0xFFF4D2B0u));
         dir.WriteBytes("img/bubble.tga", ui_test::SolidTga(8, 8, 0xFFEFE3C8u));
         dir.WriteBytes("img/button.tga", ui_test::SolidTga(8, 8, 0xFF6A4A2Au));
-        WriteCharacter("ivy", "Character = { Animations = { 'idle' } } idle = { Layers = { "
-                              "{ Offset = { 0, 50 }, Frames = 'img/ivy_body.tga' }, "
-                              "{ Offset = { 16, 0 }, Frames = 'img/ivy_head.tga' } } }");
-        WriteCharacter("pip", "Character = { Animations = { 'idle' } } idle = { Layers = { "
-                              "{ Offset = { 0, 44 }, Frames = 'img/pip_body.tga' }, "
-                              "{ Offset = { 12, 0 }, Frames = 'img/pip_head.tga' } } }");
+        WriteCharacter("ivy",
+                       "Character = { Idle = { 'idle' }, Animations = { 'idle' } } idle = { Layers = { "
+                       "{ Offset = { 0, 50 }, Frames = 'img/ivy_body.tga' }, "
+                       "{ Offset = { 16, 0 }, Frames = 'img/ivy_head.tga' } } }");
+        WriteCharacter("pip",
+                       "Character = { Idle = { 'idle' }, Animations = { 'idle' } } idle = { Layers = { "
+                       "{ Offset = { 0, 44 }, Frames = 'img/pip_body.tga' }, "
+                       "{ Offset = { 12, 0 }, Frames = 'img/pip_head.tga' } } }");
         dir.Write("ui/dialog.ui", R"(
 Panel = { Name = "dialog", Pos = { 0, 0 }, Size = { 1, 1 }, Children = {
     { Name = "bubble", Pos = { 0.2, 0.05 }, Size = { 0.6, 0.2 }, MouseOff = "img/bubble.tga", Children = {
@@ -87,7 +89,7 @@ Panel = { Name = "dialog", Pos = { 0, 0 }, Size = { 1, 1 }, Children = {
             "HideOptions = true, ResizeBubble = true }");
         dir.Write("dialog/dialog_scene.lua", R"(
 DialogScene = {
-    { Name = 'pip', Slot1 = 'pip', TextBubble = 'Aunt Ivy!', OptionText1 = 'Hello' },
+    { Name = 'pip', Slot1 = 'pip', TextBubble = 'Aunt Ivy!', OptionText1 = 'Hello', OptionAction1 = 'both' },
     { Name = 'both', Slot1 = 'ivy', Slot2 = 'pip', OptionText1 = 'Where is Mr Fettle?', OptionText2 = 'Goodbye',
       TextBubble = 'Open for you, dear, and the kettle has just boiled. What can I do for you?' },
 }
@@ -144,7 +146,7 @@ DialogScene = {
     std::unique_ptr<dialog::DialogPlayer> player;
 };
 
-TEST_F(DialogPixels, TwoCharactersBelowTheGrownBubble) {
+TEST_F(DialogPixels, TwoCharactersBelowTheBubble) {
     UI_REQUIRE_GL(g);
     player = std::make_unique<dialog::DialogPlayer>();
     player->Start("pip", false);
@@ -159,6 +161,9 @@ TEST_F(DialogPixels, TwoCharactersBelowTheGrownBubble) {
         player->RenderSlots();
         ui::UIManager::Instance().Render();
     });
+    // Neither scene names an animation: both stand on the slots' line all the same.
+    for (const auto& slot : player->GetSlots())
+        EXPECT_FLOAT_EQ(slot->position.y + slot->actor->extent.y, 0.95f) << slot->GetCharacterName();
     // Pip faces Ivy: flipped in slot 2, his eye on the left half of his head.
     const int pipHeadX = int((0.7f - 40.0f / 1024.0f) * 1024.0f) + 12;
     const int headY = int((0.95f - 164.0f / 768.0f) * 768.0f) + 24;
