@@ -1,11 +1,13 @@
 -- Ivy Quell, who keeps the tea room: a body, a head, eyes that blink now and then and a mouth; "talk" moves the mouth for a
--- while, a click makes her laugh. Positions are pixels from the character's top-left corner.
+-- while, a click makes her laugh. Positions are pixels from the character's top-left corner. In the tea
+-- room a click on her also runs "rm004_ivy_talk", which starts the conversation.
 Character = {
     Idle = { "idle" },
     Animations = { "idle", "talk", "laugh" },
 }
 
 idle = {
+    OnClick = "rm004_ivy_talk",
     OnClickAnim = "laugh",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/ivy_body.png" },
@@ -16,6 +18,7 @@ idle = {
 }
 
 talk = {
+    OnClick = "rm004_ivy_talk",
     OnClickAnim = "laugh",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/ivy_body.png" },
@@ -26,6 +29,7 @@ talk = {
 }
 
 laugh = {
+    OnClick = "rm004_ivy_talk",
     NextAnim = "idle",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/ivy_body.png" },

@@ -66,7 +66,9 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
     ASSERT_GT(ivy->size.x, 0.0f) << "Ivy's character is drawn from her layers";
 
     // Her head: a click on it hits her picture.
-    Click(ivy->position + math::Vec2(ivy->size.x * 0.5f, 0.06f) - room->offset, 0, 3);
+    const math::Vec2 head = ivy->position + math::Vec2(ivy->size.x * 0.5f, 0.06f) - room->offset;
+    EXPECT_TRUE(ivy->HitTest(head));
+    Click(head, 0, 3);
     ASSERT_NE(Player(), nullptr) << "the click on Ivy opens the dialog";
     EXPECT_EQ(Dialog()->GetName(), "dlg_pip_hello");
     ASSERT_TRUE(WaitForStillness());
@@ -101,7 +103,7 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
         EXPECT_GE(pipX[i], pipX[i - 1]) << "frame " << i;
     }
     EXPECT_GT(pipX.back(), pipX.front());
-    EXPECT_FALSE(SlotOf("pip")->flipped) << "slot 2 lies right of the middle: a slide there is not flipped";
+    EXPECT_TRUE(SlotOf("pip")->flipped) << "slot 2 lies right of the middle: Pip turns to face Ivy";
     harness->Frames(2);
     EXPECT_TRUE(bubble->GetParent()->visible);
 
