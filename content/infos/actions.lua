@@ -120,9 +120,18 @@ Actions = {
     -- The signal box's diagram is a puzzle; the tea room's talk and the story's opening.
     { Name = "rm003_diagram_check", Action = "TEST_PUZZLE", Var1 = "rm003_diagram", Var2 = "rm003_diagram_done" },
     { Name = "rm003_diagram_done", Action = "ROOM_ACTION", Var1 = "rm001", Var2 = "rm001_lever_right", Var3 = "1" },
-    { Name = "rm004_ivy_talk", Action = "START_DIALOG", Var1 = "dlg_ivy_01", Var2 = "rm004_ivy_after" },
-    { Name = "rm004_ivy_after", Action = "END_DIALOG", Var1 = "dlg_ivy_01" },
-    { Name = "rm004_ivy_after", Action = "START_STORY", Var1 = "slide_scene_001", Var2 = "go_rm001" },
+    -- Talking to Ivy: Pip greets the porter and Ivy joins him; once the flask of tea is brought, Pip hands
+    -- over his spare wick. An answer's action list ends its dialog itself.
+    { Name = "rm004_ivy_talk", Action = "TEST_INVENTORY", Var1 = "flask", Var2 = "rm004_ivy_tea_talk",
+      Var3 = "rm004_ivy_first_talk" },
+    { Name = "rm004_ivy_first_talk", Action = "START_DIALOG", Var1 = "dlg_pip_hello" },
+    { Name = "rm004_ivy_tea_talk", Action = "START_DIALOG", Var1 = "dlg_ivy_tea" },
+    { Name = "rm004_wick_asked", Action = "SET_KEYWORD", Var1 = "rm004_need_tea" },
+    { Name = "rm004_wick_asked", Action = "END_DIALOG", Var1 = "dlg_pip_hello" },
+    { Name = "rm004_tea_given", Action = "REMOVE_INVENTORY", Var1 = "flask" },
+    { Name = "rm004_tea_given", Action = "ADD_INVENTORY", Var1 = "wick" },
+    { Name = "rm004_tea_given", Action = "SET_KEYWORD", Var1 = "dlg_ivy_tea_done" },
+    { Name = "rm004_tea_given", Action = "END_DIALOG", Var1 = "dlg_ivy_tea" },
     -- The tea room's stories: the counter asks whether to hear how the halt came to be and tells it as a
     -- slideshow; the dresser's lantern viewer shows the mail going through, and the first time Pip's tin
     -- gives a spare fuse.

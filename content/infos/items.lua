@@ -105,6 +105,8 @@ Items = {
     { Name = "rm004_exit_up", Cursor = "up", Tooltip = "TT_TO_BOOKING_HALL", IsVisible = true, IsActive = true,
       MetaData = "room[rm002]", OnUse = "go_rm002", IsGlowing = true, GlowFX = "highlight_f" },
     { Name = "rm004_stove", IsVisible = true, IsActive = false },
+    -- Ivy, a character: the OnClick of her animations (character/ivy.lua) starts the conversation.
+    { Name = "rm004_ivy", Cursor = "hand", Tooltip = "TT_IVY", IsVisible = true, IsActive = true },
     -- Staying by the warm kettle blurs the tea room (its question starts and ends the blur).
     { Name = "rm004_kettle", Cursor = "hand", Tooltip = "TT_KETTLE", IsVisible = true, IsActive = true,
       OnUse = "rm004_kettle_warm" },

@@ -18,6 +18,9 @@ Layers = {
       ImageWidth = 220, ImageHeight = 300, LayerID = 45 },
     { Name = "rm004_kettle", Image = "kettle.png", X = 740, Y = 270, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 35 },
+    -- Ivy behind her counter, a character; a click starts the tea room's conversation.
+    { Name = "rm004_ivy[character:ivy]", Image = "idle", X = 600, Y = 250, Width = 160, Height = 340,
+      ImageWidth = 160, ImageHeight = 340, LayerID = 42 },
     -- Steam rising from the kettle's spout.
     { Name = "$rm004_steam", LayerID = 30 },
     { Name = "rm004_exit_up", Image = "exit_up.png", X = 462, Y = 0, Width = 100, Height = 110,

@@ -2,33 +2,38 @@
 
 #include <memory>
 
-#include "foundation/log.h"
+#include "cutscene/character.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "scene/biped.h"
 
 namespace cutscene {
 
 namespace {
+
+int64_t& ActorCounter() {
+    static int64_t constructed = 0;
+    return constructed;
+}
+
 std::unique_ptr<ActorFactory>& Slot() {
     static std::unique_ptr<ActorFactory> factory;
     return factory;
 }
 
-Actor* MakeCharacter(Cutscene* owner) {
-    return new Character(owner);
+template <typename T> Actor* Make(Cutscene* owner) {
+    return new T(owner);
 }
+
 } // namespace
 
-bool Actor::SetSource(const std::string& name) {
-    source = name;
-    return true;
+Actor::Actor(Cutscene* actorOwner) : owner(actorOwner) {
+    sortKey = float(ActorCounter()++);
 }
 
-bool Character::SetSource(const std::string& name) {
-    source = name;
-    ELOG(MSG_WARNING) << "Character " << name << " is not shown: characters come with the cut-scenes";
-    return false;
+int64_t Actor::ConstructedCount() {
+    return ActorCounter();
 }
 
 ActorFactory& ActorFactory::Instance() {
@@ -42,8 +47,76 @@ void ActorFactory::ResetForTests() {
 }
 
 ActorFactory::ActorFactory() {
-    Register("character", &MakeCharacter, false);
+    Register("character", &Make<Character>, false);
+    Register("biped", &Make<BipedActor>, false);
+    Register("decal", &Make<DecalActor>, false);
 }
+
+// --- biped ---
+
+BipedActor::BipedActor(Cutscene* actorOwner) : Actor(actorOwner), biped(std::make_unique<bones::Biped>()) {}
+
+BipedActor::~BipedActor() = default;
+
+bool BipedActor::SetSource(const std::string& name) {
+    SetAnimation(name);
+    return biped->GetAnimation() != nullptr;
+}
+
+void BipedActor::SetAnimation(const std::string& name) {
+    biped->SetAnimation(name, false);
+    biped->LoadImages();
+    animationFrameCount = biped->GetFrameCount();
+}
+
+void BipedActor::Tick(float dt) {
+    const int before = biped->GetFrameIndex();
+    biped->Tick(dt * speed);
+    const int now = biped->GetFrameIndex();
+    if (now < before)
+        OnAnimationEnd();
+    animationFrame = now;
+}
+
+void BipedActor::Render(const math::Vec2& offset, float zoom) {
+    biped->position = (position - offset) * zoom;
+    biped->SetFlipped(flipped);
+    biped->scale = zoom * scale;
+    biped->Render(math::Vec2());
+}
+
+bool BipedActor::HitTest(const math::Vec2& point) {
+    biped->SetPixelHitTest(true, false);
+    return biped->HitTest(point, 0.0f) != nullptr;
+}
+
+// --- decal ---
+
+bool DecalActor::SetSource(const std::string& name) {
+    SetAnimation(name);
+    return sprite.HasImage();
+}
+
+void DecalActor::SetAnimation(const std::string& name) {
+    sprite.Setup(name, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+}
+
+void DecalActor::Tick(float dt) {
+    if (!sprite.Update(dt * speed))
+        OnAnimationEnd();
+    animationFrame = sprite.GetEntry() ? sprite.GetFrameIndex() : 0;
+}
+
+void DecalActor::Render(const math::Vec2& offset, float zoom) {
+    if (!sprite.HasImage())
+        return;
+    sprite.GetSize(extent, 1.0f);
+    sprite.size = extent * (zoom * scale);
+    sprite.pos = (position - offset) * zoom;
+    sprite.Render();
+}
+
+// --- room item ---
 
 RoomItemActor::RoomItemActor(Cutscene* actorOwner) : Actor(actorOwner) {
     hom::HOMRoomPool::Instance().AddListener(num::CallbackList<hom::HOMRoom*>::KeyOf(this), &OnRoomReleased,
@@ -51,7 +124,8 @@ RoomItemActor::RoomItemActor(Cutscene* actorOwner) : Actor(actorOwner) {
 }
 
 RoomItemActor::~RoomItemActor() {
-    hom::HOMRoomPool::Instance().Erase(num::CallbackList<hom::HOMRoom*>::KeyOf(this));
+    if (hom::HOMRoomPool* pool = hom::HOMRoomPool::Existing())
+        pool->Erase(num::CallbackList<hom::HOMRoom*>::KeyOf(this));
 }
 
 void RoomItemActor::OnRoomReleased(hom::HOMRoom* released, int64_t, intptr_t value) {
@@ -62,30 +136,34 @@ void RoomItemActor::OnRoomReleased(hom::HOMRoom* released, int64_t, intptr_t val
     }
 }
 
+hom::HOMItem* RoomItemActor::LiveItem() {
+    if (!room || !item)
+        return nullptr;
+    int index = -1;
+    if (!room->items.IndexOf(item, index))
+        item = nullptr;
+    return item;
+}
+
 bool RoomItemActor::SetSource(const std::string& name) {
-    source = name;
     if (!room)
         room = hom::HOMRoomPool::Instance().GetCurrent(nullptr);
-    if (room)
-        item = room->items.FindByName(name);
+    item = room ? room->items.FindByName(name) : nullptr;
     return item != nullptr;
 }
 
 void RoomItemActor::Tick(float) {
-    if (!room || !item)
-        return;
-    int index = -1;
-    if (!room->items.IndexOf(item, index))
-        item = nullptr;
+    LiveItem();
 }
 
 bool RoomItemActor::HitTest(const math::Vec2& point) {
-    return item && item->HitTest(point);
+    hom::HOMItem* live = LiveItem();
+    return live && live->HitTest(point);
 }
 
 void RoomItemActor::SetAnimation(const std::string& name) {
-    if (item)
-        item->SetImage(name);
+    if (hom::HOMItem* live = LiveItem())
+        live->SetImage(name);
 }
 
 } // namespace cutscene

@@ -1,18 +1,22 @@
 #pragma once
-// The objects a cut-scene moves about (characters, bipeds, decals, room items), the factory of their
-// kinds, the character that rooms also show as items, and the actor that stands for an item of the
-// current room. The actors' own drawing comes with the cut-scenes; until then a character loads
-// nothing and says so.
+// The objects a cut-scene moves about (characters, bipeds, decals, room items) and the factory of their
+// kinds. The character kind lives in character.h.
+#include <cstdint>
+#include <memory>
 #include <string>
 
-#include "foundation/callback_list.h"
 #include "foundation/meta_factory.h"
 #include "foundation/vec2.h"
+#include "ui/ui_sprite.h"
 
 namespace hom {
 class HOMRoom;
 class HOMItem;
 } // namespace hom
+
+namespace bones {
+class Biped;
+}
 
 namespace cutscene {
 
@@ -20,41 +24,41 @@ class Cutscene;
 
 class Actor {
 public:
-    explicit Actor(Cutscene* owner = nullptr) : owner(owner) {}
+    explicit Actor(Cutscene* owner = nullptr);
     virtual ~Actor() = default;
     Actor(const Actor&) = delete;
     Actor& operator=(const Actor&) = delete;
 
-    virtual bool SetSource(const std::string& name);
-    virtual void Tick(float /*dt*/) {}
-    virtual void SetPosition(const math::Vec2& at) { position = at; }
-    virtual void Render(const math::Vec2& /*offset*/, float /*zoom*/) {}
+    virtual void Tick(float dt) = 0;
+    virtual void Render(const math::Vec2& offset, float zoom) = 0;
+    // Binds what the actor shows; callers do not rely on the answer.
+    virtual bool SetSource(const std::string& name) = 0;
     virtual bool HitTest(const math::Vec2& /*point*/) { return false; }
-    virtual void OnClick(int /*value*/) {}
-    virtual void SetAnimation(const std::string& name) { animation = name; }
     // An external actor is neither ticked nor deleted by its cut-scene.
     virtual bool IsExternal() const { return false; }
+    virtual void SetAnimation(const std::string& name) = 0;
+    virtual void SetScale(float value) { scale = value; }
+    virtual void SetPosition(const math::Vec2& at) { position = at; }
+    virtual void SetFlipped(bool on) { flipped = on; }
+    virtual void SetSpeed(float value) { speed = value; }
+    virtual void SetAlpha(float value) { alpha = value; }
+    virtual void SetSort(float value) { sortKey = value; }
+    virtual void OnAnimationEnd() {}
+
+    // How many actors the process has constructed: a new actor sorts after every earlier one.
+    static int64_t ConstructedCount();
 
     Cutscene* owner = nullptr;
-    std::string source;
-    std::string animation;
     math::Vec2 position;
-    math::Vec2 size;
-};
-
-// One clickable animation of a character; its OnClick is an action list.
-struct CharacterAnimation {
-    std::string Name;
-    std::string OnClick;
-};
-
-class Character : public Actor {
-public:
-    using Actor::Actor;
-    bool SetSource(const std::string& name) override;
-
-    // Told with the animation record of a click on the character.
-    num::CallbackList<const CharacterAnimation*> clickListeners;
+    // The size of what the actor drew last.
+    math::Vec2 extent;
+    float scale = 1.0f;
+    float speed = 1.0f;
+    float sortKey = 0.0f;
+    float alpha = 1.0f;
+    bool flipped = false;
+    int animationFrame = 0;
+    int animationFrameCount = 0;
 };
 
 class ActorFactory : public num::MetaFactory1<Actor, Cutscene*> {
@@ -63,6 +67,37 @@ public:
     // Tests only: the next Instance() makes a fresh factory.
     static void ResetForTests();
     ActorFactory();
+};
+
+// The actor "biped": one skeletal animation, source and animation alike naming the biped animation.
+class BipedActor : public Actor {
+public:
+    explicit BipedActor(Cutscene* owner);
+    ~BipedActor() override;
+
+    void Tick(float dt) override;
+    void Render(const math::Vec2& offset, float zoom) override;
+    bool SetSource(const std::string& name) override;
+    bool HitTest(const math::Vec2& point) override;
+    void SetAnimation(const std::string& name) override;
+
+    bones::Biped& GetBiped() { return *biped; }
+
+private:
+    std::unique_ptr<bones::Biped> biped;
+};
+
+// The actor "decal": one picture or sprite-set entry.
+class DecalActor : public Actor {
+public:
+    using Actor::Actor;
+
+    void Tick(float dt) override;
+    void Render(const math::Vec2& offset, float zoom) override;
+    bool SetSource(const std::string& name) override;
+    void SetAnimation(const std::string& name) override;
+
+    ui::UISprite sprite;
 };
 
 // The actor "roomitem": an item of the current room, addressed by name. It draws nothing itself.
@@ -82,6 +117,9 @@ public:
     hom::HOMItem* item = nullptr;
 
 private:
+    // The item only while the room still lists it: a cut-scene does not tick this actor, so the item
+    // may have left the room (and been deleted) since the last check.
+    hom::HOMItem* LiveItem();
     static void OnRoomReleased(hom::HOMRoom* room, int64_t key, intptr_t value);
 };
 

@@ -8,6 +8,8 @@
 #include "app/window_cursor.h"
 #include "app/window_handler_win32.h"
 #include "audio/audio_manager.h"
+#include "cutscene/dialog_data.h"
+#include "cutscene/dialog_player.h"
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
 #include "foundation/file_io.h"
@@ -174,6 +176,9 @@ void MORVApp::LoadContent() {
     MORVRegisterItemGlows();
     MORVRegisterWinFX();
     hom::HOMCursorManager::Instance().BuildCursorTable();
+    // Both dialog files are read before the first dialog.
+    dialog::DialogDatabase::Instance();
+    dialog::SlotAnimationFactory::Instance();
     ELOG(MSG_COMMENT) << "Loading units : " << loadingDone << ", total units " << loadingTotal;
     loadingDone = loadingTotal - 1;
     screen::values.pixelSnap = true;
@@ -207,6 +212,8 @@ void MORVApp::SetUpMainMenu() {
     GameApp::SetUpMainMenu();
     hom::HOMHelpUI::Instance();
     MORVPausePanel::Instance();
+    if (ui::UIWidget* dialogPanel = ui::UIManager::Instance().LoadPanel("ui/dialog.ui"))
+        dialogPanel->SetVisible(false);
     gameflow::UIPopupManager::Instance().SetDimPanel("ui/fade_panel.ui");
     if (auto* menu = dynamic_cast<gameflow::UIState*>(gameflow::GameFlowManager::Instance().Find("MainMenu")))
         BindMainMenu(menu);

@@ -2,6 +2,9 @@
 // Puts back the framework objects a game keeps for the whole process, so that a second game started in
 // the same process (a test, a benchmark's next run) begins as the first did.
 #include "cutscene/tutorial_hom.h"
+#include "cutscene/character.h"
+#include "cutscene/dialog_data.h"
+#include "cutscene/dialog_player.h"
 #include "game/morv_cheat_panels.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_offset.h"
@@ -61,6 +64,10 @@ inline void ResetFramework() {
     if (!TutorialSteps())
         tutorial::TutorialData::UseEmptyForTests();
     hom::SavedTutorialStep().clear();
+    // The dialogs' data and the characters read from the content.
+    dialog::DialogDatabase::ResetForTests();
+    dialog::SlotAnimationFactory::ResetForTests();
+    cutscene::CharacterDatabase::ResetForTests();
 }
 
 } // namespace harness

@@ -448,14 +448,7 @@ void HOMActionStartDialog::Execute() {
         ELOG(MSG_WARNING) << "Start dialog need at least Var1 to be set!";
         return;
     }
-    HOMSysOpt* hooks = HOMSysOpt::Instance();
-    if (hooks == nullptr)
-        return;
-    HOMDialogOverlay* dialog = hooks->CreateDialogOverlay(room, Var(2));
-    if (dialog == nullptr)
-        return;
-    dialog->SetScene(Var(1));
-    HOMPopupManager::Instance().QueueOverlay(dialog, true, std::string(), std::string());
+    HOMDialogOverlay::Queue(room, Var(1), Var(2));
 }
 
 void HOMActionEndDialog::Execute() {

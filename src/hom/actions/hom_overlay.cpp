@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "cutscene/dialog_player.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "hom/actions/hom_overlay_anims.h"
 #include "hom/actions/hom_overlay_effects.h"
+#include "hom/rooms/hom_cursor_manager.h"
+#include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "hom/rooms/hom_sys_opt.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace hom {
 
@@ -184,6 +190,19 @@ void FollowReleasedRoom(HOMRoom* released, int64_t, intptr_t value) {
 }
 } // namespace
 
+HOMDialogOverlay* HOMDialogOverlay::Queue(HOMRoom* room, const std::string& sceneName,
+                                          const std::string& actions) {
+    HOMSysOpt* hooks = HOMSysOpt::Instance();
+    if (hooks == nullptr)
+        return nullptr;
+    HOMDialogOverlay* dialog = hooks->CreateDialogOverlay(room, actions);
+    if (dialog == nullptr)
+        return nullptr;
+    dialog->SetScene(sceneName);
+    HOMPopupManager::Instance().QueueOverlay(dialog, true, std::string(), std::string());
+    return dialog;
+}
+
 HOMDialogOverlay::HOMDialogOverlay(HOMRoom* room, const std::string& actions)
     : HOMOverlay("dialog", room), afterActions(actions) {
     type = kTypeDialog;
@@ -193,6 +212,7 @@ HOMDialogOverlay::HOMDialogOverlay(HOMRoom* room, const std::string& actions)
 }
 
 HOMDialogOverlay::~HOMDialogOverlay() {
+    player.reset();
     if (HOMRoomPool* pool = HOMRoomPool::Existing())
         pool->Erase(int64_t(reinterpret_cast<intptr_t>(this)));
 }
@@ -202,17 +222,55 @@ void HOMDialogOverlay::SetScene(const std::string& sceneName) {
     name = sceneName;
 }
 
+void HOMDialogOverlay::Open(const std::string& animationName, const std::string& effectName) {
+    HOMOverlay::Open(animationName, effectName);
+    player.reset();
+    player = std::make_unique<dialog::DialogPlayer>();
+    player->Start(scene, false);
+    player->SetOptionCallback(&RunOptionActions, this);
+    // Over the game screen's bars, as the other overlays' panels.
+    if (ui::UIWidget* panel = player->GetPanel())
+        if (ui::UIManager* manager = ui::UIManager::Current())
+            manager->BringToFront(panel);
+    HOMCursorManager::Instance().RequestCursor(HOMCursorManager::kNormal, false, false);
+}
+
+void HOMDialogOverlay::RunOptionActions(const std::string& actions, void* user) {
+    auto* overlay = static_cast<HOMDialogOverlay*>(user);
+    if (overlay && overlay->owner)
+        overlay->owner->RunActions(actions, false, std::string());
+}
+
+void HOMDialogOverlay::Close(const std::string& animationName) {
+    // Everybody walks out first; the overlay closes once the player is empty.
+    if (!player || player->IsIdle())
+        HOMOverlay::Close(animationName);
+    else
+        player->ExitAll();
+}
+
 void HOMDialogOverlay::Tick(float step) {
     HOMOverlay::Tick(step);
-    if (animating || !open || closeRequested || closed)
+    if (!open || animating || closeRequested || closed)
         return;
-    // No dialog scenes can be played yet: the scene counts as missing and the dialog ends at once.
-    if (!scene.empty() && !reported) {
-        reported = true;
-        ELOG(MSG_WARNING) << "Unable to start dialog scene " << scene;
-    }
+    if (player)
+        player->Tick(step);
+    if (player && !(player->IsIdle() && player->HasNoSlots()))
+        return;
     RunAfterActions();
     closeRequested = true;
+}
+
+void HOMDialogOverlay::RenderContent(const math::Vec2&, float) {
+    HOMSysOpt* hooks = HOMSysOpt::Instance();
+    if (player && !(hooks && hooks->DialogOverUI()))
+        player->RenderSlots();
+}
+
+void HOMDialogOverlay::RenderOverUI(const math::Vec2&, float) {
+    HOMSysOpt* hooks = HOMSysOpt::Instance();
+    if (player && hooks && hooks->DialogOverUI())
+        player->RenderSlots();
 }
 
 void HOMDialogOverlay::RunAfterActions() {

@@ -13,6 +13,10 @@ namespace background {
 class BGScene;
 }
 
+namespace dialog {
+class DialogPlayer;
+}
+
 namespace hom {
 
 class HOMRoom;
@@ -166,25 +170,35 @@ private:
     num::NamedSet<Entry> kinds{true, true};
 };
 
-// The overlay of a dialog scene, opened by actions and the tutorial. Without a dialog player it runs
-// its after-actions and closes on its first tick.
+// The overlay of a dialog scene, opened by actions and the tutorial. It plays the scene with a dialog
+// player, hands the answers' action texts to its room and closes once everybody has walked out.
 class HOMDialogOverlay : public HOMOverlay {
 public:
+    // The one way a dialog scene starts (START_DIALOG, the tutorial's dialog step): a dialog overlay
+    // made by the hooks object for the room, queued on top; null without hooks.
+    static HOMDialogOverlay* Queue(HOMRoom* room, const std::string& scene, const std::string& afterActions);
+
     HOMDialogOverlay(HOMRoom* room, const std::string& afterActions);
     ~HOMDialogOverlay() override;
     // The scene to play; it also becomes the overlay's name, so the overlay search finds it.
     void SetScene(const std::string& scene);
     const std::string& GetScene() const { return scene; }
+    dialog::DialogPlayer* GetPlayer() const { return player.get(); }
 
+    void Open(const std::string& animation, const std::string& effect) override;
+    void Close(const std::string& animation) override;
     void Tick(float step) override;
+    void RenderContent(const math::Vec2& offset, float scale) override;
+    void RenderOverUI(const math::Vec2& offset, float scale) override;
 
     std::string afterActions;
 
 private:
+    static void RunOptionActions(const std::string& actions, void* user);
     void RunAfterActions();
 
+    std::unique_ptr<dialog::DialogPlayer> player;
     std::string scene;
-    bool reported = false;
 };
 
 } // namespace hom

@@ -1,24 +1,27 @@
 #include "hom/rooms/kinds/hom_character_item.h"
 
+#include "foundation/mouse.h"
+
 namespace hom {
 
 HOMCharacterItem::HOMCharacterItem(HOMRoom* itemRoom) : HOMItem(itemRoom) {}
 
 HOMCharacterItem::~HOMCharacterItem() {
-    character.clickListeners.Remove(num::CallbackList<const cutscene::CharacterAnimation*>::KeyOf(this));
+    character.GetEventCallbacks(cutscene::Character::kClicked)
+        .Remove(cutscene::Character::Callbacks::KeyOf(this));
 }
 
 void HOMCharacterItem::Init(const std::string& itemName, const std::string& imageName, int x, int y,
                             int width, int height, int itemDepth, const std::string& itemExtra) {
     if (!itemExtra.empty())
         character.SetSource(itemExtra);
-    character.clickListeners.Add(num::CallbackList<const cutscene::CharacterAnimation*>::KeyOf(this),
-                                 &OnCharacterClick, reinterpret_cast<intptr_t>(this));
+    character.GetEventCallbacks(cutscene::Character::kClicked)
+        .Add(cutscene::Character::Callbacks::KeyOf(this), &OnCharacterClick,
+             reinterpret_cast<intptr_t>(this));
     HOMItem::Init(itemName, imageName, x, y, width, height, itemDepth, itemExtra);
 }
 
-void HOMCharacterItem::OnCharacterClick(const cutscene::CharacterAnimation* animation, int64_t,
-                                        intptr_t value) {
+void HOMCharacterItem::OnCharacterClick(const cutscene::CharacterAnim* animation, int64_t, intptr_t value) {
     auto* item = reinterpret_cast<HOMCharacterItem*>(value);
     if (item && animation && !animation->OnClick.empty())
         item->RunActions(animation->OnClick);
@@ -27,7 +30,7 @@ void HOMCharacterItem::OnCharacterClick(const cutscene::CharacterAnimation* anim
 void HOMCharacterItem::Update(float dt) {
     if (!frozen)
         character.Tick(dt);
-    size = character.size;
+    size = character.extent;
     HOMItem::Update(dt);
 }
 
@@ -44,8 +47,8 @@ bool HOMCharacterItem::HitTest(const math::Vec2& point) {
     return character.HitTest(point);
 }
 
-void HOMCharacterItem::OnClick(int value) {
-    character.OnClick(value);
+void HOMCharacterItem::OnClick(int) {
+    character.OnClick(input::Mouse::Instance().GetCursorPosition());
 }
 
 void HOMCharacterItem::SetImage(const std::string& imageName) {

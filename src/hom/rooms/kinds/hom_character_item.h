@@ -1,7 +1,7 @@
 #pragma once
 // The character item ("character"): a cut-scene character shown as a room item; a click on one of its
 // animations runs that animation's OnClick actions on the item.
-#include "cutscene/actor.h"
+#include "cutscene/character.h"
 #include "hom/rooms/hom_item.h"
 
 namespace hom {
@@ -25,7 +25,7 @@ public:
     cutscene::Character& GetCharacter() { return character; }
 
 private:
-    static void OnCharacterClick(const cutscene::CharacterAnimation* animation, int64_t key, intptr_t value);
+    static void OnCharacterClick(const cutscene::CharacterAnim* animation, int64_t key, intptr_t value);
 
     cutscene::Character character;
 };

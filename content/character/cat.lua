@@ -1,0 +1,36 @@
+-- Mop, Ivy's grey cat: a body, a head, eyes that blink now and then and a mouth; "talk" moves the mouth for a
+-- while, a click makes it laugh. Positions are pixels from the character's top-left corner.
+Character = {
+    Idle = { "idle" },
+    Animations = { "idle", "talk", "laugh" },
+}
+
+idle = {
+    OnClickAnim = "laugh",
+    Layers = {
+        { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
+        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 40 }, Frames = "cat_blink" },
+        { Offset = { 60, 80 }, Frames = "character/cat_mouth.png" },
+    },
+}
+
+talk = {
+    OnClickAnim = "laugh",
+    Layers = {
+        { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
+        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 40 }, Frames = "cat_blink" },
+        { Offset = { 60, 80 }, Frames = { "cat_talk", "cat_talk", "cat_talk", "cat_talk" } },
+    },
+}
+
+laugh = {
+    NextAnim = "idle",
+    Layers = {
+        { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
+        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 40 }, Frames = "character/cat_eyes_closed.png" },
+        { Offset = { 60, 80 }, Frames = { "cat_laugh", "cat_laugh" }, WrapAnim = false },
+    },
+}

@@ -1,0 +1,131 @@
+// The tea room's conversation played as a player would: a click on Ivy, Pip alone at the counter, Ivy
+// walking into slot 1 while Pip slides to slot 2, the bubble grown by Ivy's long text, an answer that
+// opens another scene and a click anywhere that runs the tea room's actions and ends the dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "cutscene/character.h"
+#include "cutscene/dialog_player.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/rooms/hom_item.h"
+
+namespace {
+
+class DialogPlay : public harness::InGameTest {
+protected:
+    static hom::HOMDialogOverlay* Dialog() {
+        return dynamic_cast<hom::HOMDialogOverlay*>(hom::HOMPopupManager::Instance().FindOverlay(
+            std::string(), hom::HOMOverlay::kTypeDialog, nullptr));
+    }
+    static dialog::DialogPlayer* Player() {
+        hom::HOMDialogOverlay* overlay = Dialog();
+        return overlay ? overlay->GetPlayer() : nullptr;
+    }
+    static const dialog::DialogSlot* SlotOf(const std::string& who) {
+        for (const auto& slot : Player()->GetSlots())
+            if (slot->GetCharacterName() == who)
+                return slot.get();
+        return nullptr;
+    }
+    static bool Moving() {
+        for (const auto& slot : Player()->GetSlots())
+            if (!slot->hidden && slot->animation)
+                return true;
+        return false;
+    }
+    // Frames until nobody in the dialog moves; false when that took more than two seconds.
+    bool WaitForStillness() {
+        for (int i = 0; i < 120; ++i) {
+            if (Player() && !Moving())
+                return true;
+            harness->Frames(1);
+        }
+        return false;
+    }
+    static ui::UIWidget* Widget(const std::string& name) {
+        ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("dialog");
+        return panel ? panel->FindChild(name) : nullptr;
+    }
+    void ClickWidget(const std::string& name) {
+        ui::UIWidget* w = Widget(name);
+        ASSERT_NE(w, nullptr) << name;
+        Click(w->GetPos() + w->GetSize() * 0.5f);
+    }
+};
+
+TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(room, nullptr);
+    hom::HOMItem* ivy = room->items.FindByName("rm004_ivy");
+    ASSERT_NE(ivy, nullptr);
+    harness->Frames(3);
+    ASSERT_GT(ivy->size.x, 0.0f) << "Ivy's character is drawn from her layers";
+
+    // Her head: a click on it hits her picture.
+    const math::Vec2 head = ivy->position + math::Vec2(ivy->size.x * 0.5f, 0.06f) - room->offset;
+    EXPECT_TRUE(ivy->HitTest(head));
+    Click(head, 0, 3);
+    ASSERT_NE(Player(), nullptr) << "the click on Ivy opens the dialog";
+    EXPECT_EQ(Dialog()->GetName(), "dlg_pip_hello");
+    ASSERT_TRUE(WaitForStillness());
+    ASSERT_NE(SlotOf("pip"), nullptr);
+    EXPECT_EQ(SlotOf("pip")->index, 0);
+    ui::UIWidget* bubble = Widget("TextBubble");
+    ASSERT_NE(bubble, nullptr);
+    harness->Frames(1);
+    EXPECT_TRUE(bubble->GetParent()->visible) << "the panel shows once nobody moves";
+    const math::Vec2 designed = bubble->GetSize();
+    const math::Vec2 option1At = Widget("option1")->GetPos();
+    EXPECT_EQ(Widget("TextBubble_text")->GetText(), "DLG_PIP_HELLO");
+    EXPECT_FALSE(Widget("option2")->visible) << "one answer: the others are hidden";
+
+    // The answer brings Ivy in from the left; Pip makes room, sliding to slot 2, frame by frame.
+    ClickWidget("option1");
+    ASSERT_EQ(Player()->GetCurrentScene()->Name, "dlg_ivy_01");
+    ASSERT_NE(SlotOf("ivy"), nullptr);
+    EXPECT_EQ(SlotOf("ivy")->index, 0);
+    EXPECT_EQ(SlotOf("pip")->index, 1);
+    std::vector<float> ivyX, pipX;
+    for (int i = 0; i < 60 && Moving(); ++i) {
+        ivyX.push_back(SlotOf("ivy")->position.x);
+        pipX.push_back(SlotOf("pip")->position.x);
+        EXPECT_FALSE(bubble->GetParent()->visible) << "frame " << i << ": the panel hides while people move";
+        harness->Frames(1);
+    }
+    ASSERT_GE(ivyX.size(), 20u) << "half a second of movement at 60 frames a second";
+    EXPECT_LT(ivyX.front(), 0.0f) << "from outside the left edge";
+    for (size_t i = 1; i < ivyX.size(); ++i) {
+        EXPECT_GE(ivyX[i], ivyX[i - 1]) << "frame " << i;
+        EXPECT_GE(pipX[i], pipX[i - 1]) << "frame " << i;
+    }
+    EXPECT_GT(pipX.back(), pipX.front());
+    EXPECT_TRUE(SlotOf("pip")->flipped) << "slot 2 lies right of the middle: Pip turns to face Ivy";
+    harness->Frames(2);
+    EXPECT_TRUE(bubble->GetParent()->visible);
+
+    // Ivy's long speech grows the bubble and pushes the three answers down.
+    const float growth = bubble->GetSize().y - designed.y;
+    EXPECT_GT(growth, 0.0f);
+    EXPECT_FLOAT_EQ(Widget("option1")->GetPos().y, option1At.y + growth);
+    EXPECT_TRUE(Widget("option3")->visible);
+
+    // The wick: Ivy wants tea first. A click anywhere answers her one answer, which runs the tea room's
+    // actions; everybody walks out and the dialog closes.
+    ClickWidget("option2");
+    ASSERT_EQ(Player()->GetCurrentScene()->Name, "dlg_ivy_wick");
+    ASSERT_TRUE(WaitForStillness());
+    Click(0.5f, 0.45f, 0, 2);
+    for (int i = 0; i < 120 && Dialog(); ++i)
+        harness->Frames(1);
+    EXPECT_EQ(Dialog(), nullptr) << "closed once both have walked out";
+    ASSERT_NE(HOMGameRMS::Instance(), nullptr);
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeyword("rm004_need_tea"));
+    EXPECT_EQ(bubble->GetSize(), designed) << "the bubble's layout is restored";
+    EXPECT_FALSE(bubble->GetParent()->visible);
+}
+
+} // namespace
