@@ -10,6 +10,7 @@
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "game/morv_game_state.h"
+#include "game/morv_pause_panel.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"
@@ -62,6 +63,21 @@ protected:
         math::Vec2 p;
         ASSERT_TRUE(PointOn(game->room, item, p)) << item->name;
         Click(p.x, p.y);
+    }
+    // Frames until the scene has closed, the key's popup answered with its OK button when it shows.
+    bool WaitWon(const std::string& name) {
+        bool answered = false;
+        for (int i = 0; i < 900 && IsOpen(name); ++i) {
+            ui::UIWidget* panel = MORVPromptIcon::Instance().GetPanel();
+            ui::UIWidget* ok = panel ? panel->FindChild("PromptOK") : nullptr;
+            if (ok && panel->IsShown() && !panel->HasMovers()) {
+                Click(ok->GetPos() + ok->GetSize() * 0.5f);
+                answered = true;
+            }
+            harness->Frames(1);
+        }
+        EXPECT_TRUE(answered) << "the key's popup showed";
+        return !IsOpen(name);
     }
     void Leave(hom::HOMMinigameHO* game) {
         hom::HOMItem* exit = game->room->items.FindByName("ho001a_exit");
@@ -137,7 +153,7 @@ TEST_F(HOPlay, TheCounterIsFoundAcrossARestartAndGivesTheKey) {
         EXPECT_TRUE(entry->found) << entry->info->Name;
     EXPECT_EQ(game->groups[0]->found, 3);
     EXPECT_TRUE(game->IsSolved());
-    EXPECT_TRUE(WaitClosed("ho001a"));
+    EXPECT_TRUE(WaitWon("ho001a"));
     ASSERT_NE(hom::HOMInventory::Instance(), nullptr);
     EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("rm003_key"), nullptr);
     ASSERT_NE(HOMGameRMS::Instance(), nullptr);
@@ -154,7 +170,7 @@ TEST_F(HOPlay, ASkippedSceneIsWon) {
     hom::HOMMinigameHO* game = Scene(OpenMinigame("ho001a"));
     ASSERT_NE(game, nullptr);
     game->SolveAndFinish();
-    EXPECT_TRUE(WaitClosed("ho001a"));
+    EXPECT_TRUE(WaitWon("ho001a"));
     EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("rm003_key"), nullptr);
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho001a_done"));
 }
