@@ -11,6 +11,7 @@
 
 #include "foundation/scripthelper.h"
 #include "foundation/vfs.h"
+#include "fuzz/fuzz_lua_budget.h"
 #include "fuzz/fuzz_support.h"
 #include "hom/data/hom_data_table.h"
 #include "hom/data/hom_data_tables.h"
@@ -19,40 +20,6 @@
 #include "hom/rooms/hom_item.h"
 
 namespace {
-
-constexpr size_t kMemoryLimit = 64u << 20;
-constexpr int kInstructionBudget = 200000;
-
-struct Budget {
-    lua_Alloc inner = nullptr;
-    void* innerUser = nullptr;
-    size_t used = 0;
-    int instructions = 0;
-};
-
-void* LimitedAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
-    Budget* budget = static_cast<Budget*>(user);
-    if (block == nullptr) {
-        oldSize = 0;
-    }
-    if (newSize > oldSize && budget->used + (newSize - oldSize) > kMemoryLimit) {
-        return nullptr;
-    }
-    void* result = budget->inner(budget->innerUser, block, oldSize, newSize);
-    if (result != nullptr || newSize == 0) {
-        budget->used = budget->used - oldSize + newSize;
-    }
-    return result;
-}
-
-Budget* gBudget = nullptr;
-
-void CountHook(lua_State* state, lua_Debug*) {
-    gBudget->instructions += 1000;
-    if (gBudget->instructions > kInstructionBudget) {
-        luaL_error(state, "instruction budget spent");
-    }
-}
 
 // Picks from room items made of the first item records, at every game difficulty.
 void PickFromItems() {
@@ -91,11 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (state == nullptr) {
         return 0;
     }
-    Budget budget;
-    budget.inner = lua_getallocf(state, &budget.innerUser);
-    lua_setallocf(state, LimitedAlloc, &budget);
-    gBudget = &budget;
-    lua_sethook(state, CountHook, LUA_MASKCOUNT, 1000);
+    fuzz::LuaBudget budget(state);
     // No file access from fuzzed scripts.
     lua_pushnil(state);
     lua_setglobal(state, "dofile");
@@ -113,6 +76,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PickFromItems();
 
     script::CloseState(state);
-    gBudget = nullptr;
     return 0;
 }

@@ -10,41 +10,12 @@
 
 #include "foundation/scripthelper.h"
 #include "foundation/vfs.h"
+#include "fuzz/fuzz_lua_budget.h"
 #include "fuzz/fuzz_support.h"
 #include "game/morv_hint_offset.h"
 #include "game/morv_strategy_data.h"
 
 namespace {
-
-constexpr size_t kMemoryLimit = 64u << 20;
-constexpr int kInstructionBudget = 200000;
-
-struct Budget {
-    lua_Alloc inner = nullptr;
-    void* innerUser = nullptr;
-    size_t used = 0;
-    int instructions = 0;
-};
-
-void* LimitedAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
-    Budget* budget = static_cast<Budget*>(user);
-    if (block == nullptr)
-        oldSize = 0;
-    if (newSize > oldSize && budget->used + (newSize - oldSize) > kMemoryLimit)
-        return nullptr;
-    void* result = budget->inner(budget->innerUser, block, oldSize, newSize);
-    if (result != nullptr || newSize == 0)
-        budget->used = budget->used - oldSize + newSize;
-    return result;
-}
-
-Budget* gBudget = nullptr;
-
-void CountHook(lua_State* state, lua_Debug*) {
-    gBudget->instructions += 1000;
-    if (gBudget->instructions > kInstructionBudget)
-        luaL_error(state, "instruction budget spent");
-}
 
 void Check(bool condition) {
     if (!condition)
@@ -62,11 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_State* state = script::NewState(false);
     if (state == nullptr)
         return 0;
-    Budget budget;
-    budget.inner = lua_getallocf(state, &budget.innerUser);
-    lua_setallocf(state, LimitedAlloc, &budget);
-    gBudget = &budget;
-    lua_sethook(state, CountHook, LUA_MASKCOUNT, 1000);
+    fuzz::LuaBudget budget(state);
     lua_pushnil(state);
     lua_setglobal(state, "dofile");
 
@@ -99,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
 
     script::CloseState(state);
-    gBudget = nullptr;
     return 0;
 }
