@@ -32,8 +32,10 @@ function(engine_test name folder)
     # Test code gains nothing from optimisation but takes twice as long to build with it; the framework's
     # headers are shared through a precompiled header.
     target_compile_options(${name} PRIVATE -O0)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>
-        <functional> <filesystem>)
+    if(ENGINE_TEST_PCH)
+        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>
+            <functional> <filesystem>)
+    endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
         ENGINE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
