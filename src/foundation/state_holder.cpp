@@ -89,8 +89,9 @@ bool StateHolder::GetObjectBool(bool def, std::string_view table, std::string_vi
 }
 
 std::vector<StateHolder*>& StateDataRegistry::Instance() {
-    static std::vector<StateHolder*> list;
-    return list;
+    // Never destroyed: a table held by a static made before the list leaves it while the process exits.
+    static auto* list = new std::vector<StateHolder*>;
+    return *list;
 }
 
 void StateDataRegistry::Add(StateHolder* object) {
