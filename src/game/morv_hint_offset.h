@@ -1,6 +1,6 @@
 #pragma once
 // Where the hint button's sparkles land for particular items: "infos/HintOffset.lua" moves the point
-// away from the item's centre (the room adds the offset before its scaling).
+// away from the item's centre by screen pixels (the room divides by the screen size).
 #include <string>
 
 #include "foundation/vec2.h"

@@ -9,6 +9,7 @@
 #include "foundation/state_holder.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
+#include "game/morv_hint_offset.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_game_state.h"
@@ -27,8 +28,8 @@ std::string NumberedText(const char* format) {
     return text;
 }
 // Hint button: where the sparkles land for an item, in screen pixels from its centre.
-math::Vec2 HintOffsetPixels(const std::string& /*itemName*/) {
-    return math::Vec2(0.0f, 0.0f);
+math::Vec2 HintOffsetPixels(const std::string& itemName) {
+    return MORVHintOffsetData::Instance().GetOffset(itemName);
 }
 
 math::Vec2 ItemCentre(const hom::HOMItem& item) {

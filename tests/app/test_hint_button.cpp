@@ -269,4 +269,37 @@ TEST_F(HintButtonTest, ARoomWithNothingToHintSaysSoAndKeepsTheCharge) {
     EXPECT_EQ(hint->GetTarget(), nullptr);
 }
 
+// infos/HintOffset.lua moves the signal lamp's hint 40 pixels up from its centre; the spark lands there and
+// the ring goes round the item itself. An item the table does not list is hinted at its centre.
+TEST_F(HintButtonTest, TheSparkLandsAtTheItemsOffsetFromTheTable) {
+    ASSERT_NE(EnterRoomAsPlayer("rm003", "wren"), nullptr);
+    harness->Frames(40);
+    MORVHintController* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->GetProgress(), nullptr);
+    struct Case {
+        const char* item;
+        float dx, dy; // pixels
+    } cases[] = {{"rm003_lamp", 0.0f, -40.0f}, {"rm003_levers", 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        hom::HOMItem* item = Play()->GetRoom()->items.FindByName(c.item);
+        ASSERT_NE(item, nullptr);
+        MORVGameUI::Instance().Reset();
+        hint->GetProgress()->SetProgress(1.0f);
+        Play()->GetRoom()->HintItem(item, 0);
+        ASSERT_NE(hint->GetTarget(), nullptr);
+        const math::Vec2 centre = item->GetPos(false) + item->size * 0.5f;
+        const math::Vec2 spot(centre.x + c.dx / 1024.0f, centre.y + c.dy / 768.0f);
+        EXPECT_NEAR(hint->GetTarget()->position.x, spot.x, 1e-5f);
+        EXPECT_NEAR(hint->GetTarget()->position.y, spot.y, 1e-5f);
+        for (int i = 0; i < 200 && hint->GetState() == MORVHintController::kFlying; ++i)
+            hint->Tick(0.02f);
+        ASSERT_EQ(hint->GetState(), MORVHintController::kArrived);
+        EXPECT_NEAR(hint->GetFlightPos().x, spot.x, 1e-5f);
+        EXPECT_NEAR(hint->GetFlightPos().y, spot.y, 1e-5f);
+        EXPECT_NEAR(hint->GetCircle().centre.y, centre.y, 1e-5f);
+    }
+}
+
 } // namespace
