@@ -73,4 +73,7 @@ notes 2 "$m/sting_hint.ogg" synth 0.12 sine 880 : synth 0.12 sine 1175 : synth 0
 # The hint button's meter is full again: two soft rising chimes.
 notes 1 "$s/hint_available.wav" synth 0.12 sine 1319 : synth 0.35 sine 1760 -- fade q 0.005 0.47 0.3 norm -12
 
+# A journal page turns: a short rustle of filtered noise.
+tone "$s/page_flip.wav" synth 0.25 pinknoise fade q 0.01 0.25 0.18 highpass 900 gain -10
+
 cp "$here/soundbank.lua" "$s/soundbank.lua"

@@ -37,6 +37,8 @@ SoundBank = {
     { Name = "hint_appear", Filename = "sounds/glass_clink.wav", SoundBias = 0.6 },
     -- The hint button's meter is full again.
     { Name = "hint_available", Filename = "sounds/hint_available.wav", SoundBias = 0.7 },
+    -- A journal page turns.
+    { Name = "journal_page_flip", Filename = "sounds/page_flip.wav", SoundBias = 0.6 },
     { Name = "ho_penalty", Filename = "sounds/error.wav" },
     { Name = "hum_loop", Filename = "sounds/hum_loop.wav", SoundBias = 0.4 },
 }

@@ -131,8 +131,8 @@ parchment() { # file, caption
         -draw "rectangle 4,4 251,187" -font "$serif" -pointsize 22 -fill '#3B2A14' -stroke none \
         -gravity center -annotate +0+0 "$2" "PNG32:$img/$1.png"
 }
-parchment jn001_check_001 'Lamps: check'
-parchment jn001_check_002 'Signal: check'
+parchment jn001_note_001 'Lamps: check'
+parchment jn001_note_002 'Signal: check'
 parchment jn002_codecard 'Code 7295'
 im -size 128x128 xc:none -fill '#F3D27A' -stroke '#7A5B2E' -strokewidth 4 -draw "circle 64,56 64,20" \
     -fill '#7A5B2E' -draw "rectangle 52,92 76,118" "PNG32:$img/goal_lamp.png"
@@ -141,3 +141,26 @@ im -size 32x32 xc:none -fill '#4C8A3C' -stroke '#F3E6C4' -strokewidth 2 -draw "c
     "PNG32:$img/btn_goal_complete.png"
 im -size 32x32 xc:none -fill '#8A6A3C' -stroke '#F3E6C4' -strokewidth 2 -draw "circle 16,16 16,3" \
     "PNG32:$img/btn_goal_incomplete.png"
+# The goal list's tick boxes: ticked (done) and empty.
+im -size 32x32 xc:none -fill '#F6EBCF' -stroke '#5B3714' -strokewidth 2 -draw "rectangle 4,4 27,27" \
+    -stroke '#2E6B24' -strokewidth 4 -draw "line 8,16 14,23" -draw "line 14,23 26,6" \
+    "PNG32:$img/jn001_check_001.png"
+im -size 32x32 xc:none -fill '#F6EBCF' -stroke '#5B3714' -strokewidth 2 -draw "rectangle 4,4 27,27" \
+    "PNG32:$img/jn001_check_002.png"
+# The game screen's journal button: a closed book, and an open one while there are unread pages.
+book() { # file, cover colour, open
+    if [ "$3" = open ]; then
+        im -size 64x64 xc:none -fill "$2" -stroke '#3B2A14' -strokewidth 2 \
+            -draw "polygon 4,16 31,12 31,56 4,52" -draw "polygon 33,12 60,16 60,52 33,56" \
+            -stroke '#7A5B2E' -strokewidth 1 -draw "line 9,24 27,22" -draw "line 9,32 27,30" \
+            -draw "line 37,22 55,24" -draw "line 37,30 55,32" "PNG32:$img/$1.png"
+    else
+        im -size 64x64 xc:none -fill "$2" -stroke '#3B2A14' -strokewidth 2 \
+            -draw "roundrectangle 12,6 52,58 4,4" -fill '#F6EBCF' -draw "rectangle 44,10 50,54" \
+            "PNG32:$img/$1.png"
+    fi
+}
+book ui_morvjournal_001 '#7A4A22' closed
+book ui_morvjournal_002 '#9A6232' closed
+book ui_morvjournalopen_001 '#F6EBCF' open
+book ui_morvjournalopen_002 '#FFF6DE' open

@@ -7,8 +7,10 @@
 #include "foundation/string_util.h"
 #include "game/morv_game_settings.h"
 #include "game/morv_hint_controller.h"
+#include "game/morv_journal_ui.h"
 #include "game/morv_pause_panel.h"
 #include "gameflow/game_flow_manager.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_inventory.h"
@@ -95,6 +97,14 @@ void MORVGameUI::Setup() {
     if (goalArrow)
         goalArrow->callbacks[ui::kEventLmbClick] = {this, &MORVGameUI::OnGoalArrowClicked};
     goalBg = panel->FindChild("goal_bg");
+    journalButton = panel->FindChild("JournalBtn");
+    if (journalButton) {
+        journalButton->callbacks[ui::kEventLmbRelease] = {this, &MORVGameUI::OnJournalButton};
+        if (!journalButton->FindChild(MORVJournalFX::kName)) {
+            std::unique_ptr<ui::UIWidget> glitter = std::make_unique<MORVJournalFX>(journalButton);
+            journalButton->AddChild(glitter);
+        }
+    }
     leftArrow = panel->FindChild("inv_left_arrow");
     if (!leftArrow)
         WarnMissing("inv_left_arrow", panel);
@@ -297,6 +307,34 @@ void MORVGameUI::Reset() {
     for (ui::UIWidget* widget : {tooltipPanel, goalBg, goalArrow})
         if (widget)
             widget->SetVisible(false);
+    RefreshJournalButton();
+}
+
+void MORVGameUI::RefreshJournalButton() {
+    hom::HOMJournal* journal = hom::HOMJournal::Current();
+    if (!journalButton || !journal)
+        return;
+    journalButton->SetActive(!journal->entries.empty());
+    const bool unread = journal->HasNewPages(false);
+    journalButton->SetStateImage(0, unread ? "ui_morvjournalopen_001" : "ui_morvjournal_001");
+    journalButton->SetStateImage(1, unread ? "ui_morvjournalopen_002" : "ui_morvjournal_002");
+    // Found by name: the button owns its glitter.
+    if (auto* glitter = dynamic_cast<MORVJournalFX*>(journalButton->FindChild(MORVJournalFX::kName)))
+        glitter->SetOn(unread);
+}
+
+void MORVGameUI::OnJournalButton(void* object, int, ui::UIWidget*) {
+    static_cast<MORVGameUI*>(object)->OnJournalClicked();
+}
+
+void MORVGameUI::OnJournalClicked() {
+    hom::HOMJournalUI* screen = hom::HOMJournalUI::Instance();
+    if (!screen)
+        return;
+    if (screen->GetPanel() && screen->GetPanel()->IsShown())
+        screen->Close();
+    else
+        screen->Open(std::string(), -1);
 }
 
 void MORVGameUI::ShowTooltipW(const std::wstring& text, float duration, int priority) {

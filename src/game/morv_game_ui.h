@@ -85,6 +85,12 @@ public:
     // Goal arrow pressed: opens or closes the drawer.
     void ToggleGoals();
 
+    // The journal button's look: usable with at least one entry, open and glittering with unread pages.
+    void RefreshJournalButton();
+    // The journal button's click: opens the journal, or closes it when it shows.
+    void OnJournalClicked();
+    ui::UIWidget* GetJournalButton() const { return journalButton; }
+
     // The hint button's meter and sparkles; null without "HintBtn".
     MORVHintController* GetHintController() const { return hint.get(); }
     // The hint button's click: asks the game screen for a hint when the meter is full.
@@ -100,6 +106,7 @@ private:
     static void OnMenuClicked(void* object, int event, ui::UIWidget* widget);
     static void OnGoalArrowClicked(void* object, int event, ui::UIWidget* widget);
     static void OnHintButton(void* object, int event, ui::UIWidget* widget);
+    static void OnJournalButton(void* object, int event, ui::UIWidget* widget);
 
     ui::UIWidget* panel = nullptr;
     MORVPanelSlide slides[kPanelCount];
@@ -112,6 +119,7 @@ private:
     math::Counter goalsTimer{3.0f, 3.0f};
     ui::UIWidget* goalArrow = nullptr;
     ui::UIWidget* goalBg = nullptr;
+    ui::UIWidget* journalButton = nullptr;
     std::wstring shownText;
     std::unique_ptr<MORVHintController> hint;
 };

@@ -5,6 +5,7 @@
 #include "game/morv_drag_item.h"
 #include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
+#include "game/morv_journal_ui.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
 #include "hom/actions/hom_audio.h"
@@ -45,6 +46,10 @@ hom::HOMDragItem* MORVSysOpt::CreateDragItem() {
 
 hom::HOMHelpUI* MORVSysOpt::CreateHelpUI() {
     return new MORVHelpUI();
+}
+
+hom::HOMJournalUI* MORVSysOpt::CreateJournalUI() {
+    return new MORVJournalUI();
 }
 
 audio::MusicSource* MORVSysOpt::CreateSoundBank(const std::string& path) {

@@ -12,6 +12,7 @@ public:
     hom::HOMRoom* CreateRoom() override;
     hom::HOMDragItem* CreateDragItem() override;
     hom::HOMHelpUI* CreateHelpUI() override;
+    hom::HOMJournalUI* CreateJournalUI() override;
     audio::MusicSource* CreateSoundBank(const std::string& path) override;
     // A picked-up item flies in its own room picture and leaves the room for good.
     bool FlyInventoryIcon() const override { return false; }

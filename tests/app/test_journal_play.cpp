@@ -19,7 +19,8 @@ protected:
         ui::UIWidget* root = ui::UIManager::Instance().FindPanel(panel);
         return root != nullptr ? root->FindChild(name) : nullptr;
     }
-    void ClickWidget(ui::UIWidget* widget, int after = 20) {
+    // The default waits out a page turn (half a second), which refuses the next arrow until it ends.
+    void ClickWidget(ui::UIWidget* widget, int after = 40) {
         ASSERT_NE(widget, nullptr);
         Click(widget->GetPos() + widget->GetSize() * 0.5f, 0, after);
     }
