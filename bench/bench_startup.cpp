@@ -13,6 +13,9 @@
 //   1 ms sleep.
 // IdleFrame/FirstRoom: one tick of the first room once its entry has ended, measured as IdleFrame is; the
 //   two are meant to be read side by side.
+// IdleFrame/JournalTurn: one tick of the first room with the journal open and a page always turning (a
+//   new turn starts as soon as one ends, back and forth over the note's two pages); read beside
+//   IdleFrame/FirstRoom, the aim is twice its time at most.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,9 +41,11 @@
 #include "audio/bass_audio.h"
 #include "foundation/log.h"
 #include "game/morv_app.h"
+#include "game/morv_journal_ui.h"
 #include "game/morv_sys_opt.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_room.h"
@@ -326,6 +331,48 @@ BENCHMARK(IdleFrame)
 void IdleRoomFrame(benchmark::State& state) {
     IdleTicks(state, true);
 }
+
+void JournalTurnFrame(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    InGame scope;
+    Game game;
+    if (!game.Start() || !game.FirstFrame() || !game.Settle() || !game.EnterFirstRoom()) {
+        state.SkipWithError("the game did not reach its first room");
+        game.Stop();
+        return;
+    }
+    hom::HOMJournal* journal = hom::HOMJournal::Current();
+    MORVJournalUI* screen = MORVJournalUI::Instance();
+    if (journal)
+        journal->AddEntry("jn001", "1-2", true);
+    MORVJournalStoryTabUI* tab = screen ? screen->GetStoryTab() : nullptr;
+    if (tab) {
+        screen->Open(std::string(), -1);
+        // The popup's slide is over before the turns start.
+        for (int i = 0; i < 120; ++i)
+            game.app->Tick();
+    }
+    if (!tab || !screen->IsOpen()) {
+        state.SkipWithError("the journal did not open");
+        game.Stop();
+        return;
+    }
+    for (auto _ : state) {
+        if (!tab->IsBusy()) {
+            if (journal->IsAtLastPage())
+                tab->PreviousPage();
+            else
+                tab->NextPage();
+        }
+        benchmark::DoNotOptimize(game.app->Tick());
+    }
+    game.Stop();
+    SDL_Quit();
+}
+BENCHMARK(JournalTurnFrame)->Name("IdleFrame/JournalTurn")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(IdleRoomFrame)->Name("IdleFrame/FirstRoom")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(IdleRoomFrame)
     ->Name("IdleFrame/FirstRoom/ProcessCpu")
