@@ -46,6 +46,10 @@ MORVGameUI& MORVGameUI::Instance() {
     return *instance;
 }
 
+bool MORVGameUI::Exists() {
+    return Holder() != nullptr;
+}
+
 void MORVGameUI::ResetForTests() {
     Holder().reset();
 }

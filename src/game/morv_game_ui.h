@@ -52,6 +52,8 @@ public:
     static constexpr int kInventorySlots = 7;
 
     static MORVGameUI& Instance();
+    // Whether the object has been made; notifications from outside the game screen check first.
+    static bool Exists();
     // Tests only: the next Instance() finds the panel again.
     static void ResetForTests();
 

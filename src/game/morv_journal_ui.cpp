@@ -30,7 +30,9 @@ void SetUsable(ui::UIWidget* widget, bool usable) {
 }
 
 void OnJournalChanged(JournalInfo* /*record*/, void* /*user*/) {
-    MORVGameUI::Instance().RefreshJournalButton();
+    // A page may be added before the game screen is ever shown; it looks at the journal when made.
+    if (MORVGameUI::Exists())
+        MORVGameUI::Instance().RefreshJournalButton();
 }
 
 // The page as the player sees it: the page area with its shown children only (a forced draw would also
@@ -70,11 +72,15 @@ bool IsDone(const GoalInfo& goal) {
     return goal.State == hom::HOMGoalTracker::kDone;
 }
 
-template <typename T> void GoalNotice(T* /*item*/, void* user) {
-    MORVJournalGoalsTabUI::OnGoalsChanged(true, static_cast<MORVJournalGoalsTabUI*>(user));
+// The goals tab the tracker's notifications reach; none once it is gone. A plain pointer, not the tab
+// itself as the notifications' user: the tracker can outlive the tab (and, at exit, the other way round).
+MORVJournalGoalsTabUI* gGoalsTab = nullptr;
+
+template <typename T> void GoalNotice(T* /*item*/, void* /*user*/) {
+    MORVJournalGoalsTabUI::OnGoalsChanged(true, gGoalsTab);
 }
-void GroupNotice(GoalGroup* group, void* user) {
-    MORVJournalGoalsTabUI::FillGroup(group, static_cast<MORVJournalGoalsTabUI*>(user));
+void GroupNotice(GoalGroup* group, void* /*user*/) {
+    MORVJournalGoalsTabUI::FillGroup(group, gGoalsTab);
 }
 void IgnoreGroup(GoalGroup* /*group*/, void* /*user*/) {}
 
@@ -91,9 +97,8 @@ void MORVJournalUI::RebuildGoals() {
         screen->goalsTab->RebuildLists();
 }
 
-MORVJournalUI::~MORVJournalUI() {
-    hom::HOMJournal::RemoveEntryListener(&OnJournalChanged, nullptr);
-}
+// The entry listener stays registered: it holds no pointer, and the list may be gone at exit.
+MORVJournalUI::~MORVJournalUI() = default;
 
 void MORVJournalUI::LoadPanel() {
     hom::HOMJournalUI::LoadPanel();
@@ -149,7 +154,8 @@ void MORVJournalStoryTabUI::Open(const std::string& entryId, int /*page*/) {
     ShownPage shown(pageArea);
     book->RenderToBackPage(shown);
     book->RenderToFrontPage(shown);
-    MORVGameUI::Instance().RefreshJournalButton();
+    if (MORVGameUI::Exists())
+        MORVGameUI::Instance().RefreshJournalButton();
 }
 
 void MORVJournalStoryTabUI::Close() {
@@ -240,7 +246,8 @@ bool MORVJournalUIHelper::Render(bool force) {
 // Goals tab ----------------------------------------------------------------------------------------------
 
 MORVJournalGoalsTabUI::~MORVJournalGoalsTabUI() {
-    RemoveNotifications();
+    if (gGoalsTab == this)
+        gGoalsTab = nullptr;
 }
 
 void MORVJournalGoalsTabUI::BindWidgets() {
@@ -256,25 +263,14 @@ void MORVJournalGoalsTabUI::BindWidgets() {
 }
 
 void MORVJournalGoalsTabUI::InstallNotifications() {
+    gGoalsTab = this;
     hom::HOMGoalTracker* tracker = hom::HOMGoalTracker::Instance();
     if (!tracker)
         return;
-    tracker->goalStarted = {&GoalNotice<GoalInfo>, this};
-    tracker->goalDone = {&GoalNotice<GoalInfo>, this};
-    tracker->groupStarted = {&GroupNotice, this};
-    tracker->groupDone = {&IgnoreGroup, this};
-}
-
-void MORVJournalGoalsTabUI::RemoveNotifications() {
-    hom::HOMGoalTracker* tracker = hom::HOMGoalTracker::Instance();
-    if (!tracker)
-        return;
-    for (auto* callback : {&tracker->goalStarted, &tracker->goalDone})
-        if (callback->user == this)
-            *callback = {};
-    for (auto* callback : {&tracker->groupStarted, &tracker->groupDone})
-        if (callback->user == this)
-            *callback = {};
+    tracker->goalStarted = {&GoalNotice<GoalInfo>, nullptr};
+    tracker->goalDone = {&GoalNotice<GoalInfo>, nullptr};
+    tracker->groupStarted = {&GroupNotice, nullptr};
+    tracker->groupDone = {&IgnoreGroup, nullptr};
 }
 
 ui::UIListWidget* MORVJournalGoalsTabUI::FindDrawerList() {

@@ -126,7 +126,6 @@ public:
 
 private:
     void InstallNotifications();
-    void RemoveNotifications();
 
     ui::UIWidget* goalPanel = nullptr;
     ui::UIListWidget* journalList = nullptr;

@@ -15,6 +15,7 @@
 #include "graphics/graphics_test_support.h"
 #include "hom/rooms/hom_item.h"
 #include "hom_actions/room_fx_test_support.h"
+#include "scene/part2d_cache.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         screen::SetScreenSize(1024, 768);
+        // No cached particle system may keep a picture of another renderer, here or in the next test.
+        part2d::Part2DCache::ResetForTests();
         res::ResMan::ResetForTests();
         Dx8Surface::ResetForTests();
         Dx8Surface::RegisterSurfaceTypes();
@@ -44,6 +47,7 @@ protected:
                                     0xFF000000u | (kGrey << 16) | (kGrey << 8) | kGrey);
     }
     void TearDown() override {
+        part2d::Part2DCache::ResetForTests();
         res::ResMan::ResetForTests();
         Dx8Surface::ResetForTests();
         Graphics::DestroyInstance();
