@@ -13,13 +13,28 @@ namespace hom {
 class HOMMinigameUIFactory;
 }
 namespace ui {
+class UIProgress;
 class UIWidget;
 }
+
+// The skip button's recharge: "skip_progress" fills over SKIP_RELOAD_TIME, then the skip button shows.
+struct MORVSkipMeter {
+    MORVSkipMeter();
+    // Restarts the meter; with a root finds "skip_progress" and, when found, shows it and hides the skip
+    // button until the meter has filled.
+    void Show(ui::UIWidget* root, ui::UIWidget* skipButton);
+    // `won` freezes the meter; a developer profile fills it at once.
+    void Tick(float dt, bool won, ui::UIWidget* skipButton);
+
+    ui::UIProgress* progress = nullptr;
+    math::Counter timer;
+    bool running = true;
+};
 
 // Generic panel with the skip meter; the bar "panel_minigame".
 class MORVMiniGenUI : public hom::HOMGenUI {
 public:
-    MORVMiniGenUI(hom::HOMRoom* room, ui::UIWidget* panel);
+    using hom::HOMGenUI::HOMGenUI;
     ~MORVMiniGenUI() override;
 
     void Show() override;
@@ -29,9 +44,7 @@ public:
     // The generic panel lists nothing.
     void SetItemList(std::vector<hom::HOMItemListEntry>& /*entries*/, int /*count*/, bool /*sort*/) override {}
 
-    ui::UIWidget* skipProgress = nullptr;
-    math::Counter skipTimer;
-    bool skipRunning = true;
+    MORVSkipMeter skip;
 };
 
 namespace hom {
@@ -63,9 +76,15 @@ public:
     void Show() override;
     void Hide() override;
     void SetItemList(std::vector<hom::HOMItemListEntry>& entries, int count, bool sort) override;
+    // With the summary line every entry handed in still counts as listed, so hints reach all pairs.
+    bool HasItem(const std::string& name) override;
 
     // The summary text for n entries not yet found, from the text ids under `key`.
     static std::wstring SummaryText(const std::string& key, int unfound);
+
+private:
+    bool summary = false;
+    std::vector<std::string> summarized;
 };
 
 // Hidden-object picture row; the bar "panel_minigame_ho".
@@ -81,7 +100,7 @@ public:
 // Simon-says panel with the skip meter, which keeps running after a win; the bar "panel_minigame".
 class MORVSimonsaysUI : public hom::HOMSimonSaysUI {
 public:
-    MORVSimonsaysUI(hom::HOMRoom* room, ui::UIWidget* panel);
+    using hom::HOMSimonSaysUI::HOMSimonSaysUI;
     ~MORVSimonsaysUI() override;
 
     void Show() override;
@@ -89,9 +108,7 @@ public:
     void Tick(float dt) override;
     void OnMinigameComplete() override;
 
-    ui::UIWidget* skipProgress = nullptr;
-    math::Counter skipTimer;
-    bool skipRunning = true;
+    MORVSkipMeter skip;
 };
 
 // Adds the six kinds to the mini-game UI factory.
