@@ -19,8 +19,20 @@ Minigames = {
       ExitItem = "ho002a_exit", CompletedKeyword = "ho002a_done", CompletionKeyword = "ho002a_done",
       Param1 = "ResetOnWrong", Value1 = 1, Param2 = "ColumnC", Value2 = 2, Param3 = "ShowFound", Value3 = 1 },
     { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection",
-      CustomData = "1:3", CompletedKeyword = "mg001a_done", HintID = "mg001a", FastSkip = true,
-      ClickContinue = true, OnTriggerFailed = "mg001a_locked", LockMouseItem = "none" },
+      ItemList = "mg001a", ItemC = 4, Rounds = 1, ExitItem = "mg001a_exit",
+      CompletedKeyword = "mg001a_done", CompletionKeyword = "mg001a_done", OnComplete = "mg001a_done",
+      HintID = "mg001a", FastSkip = true, OnTriggerFailed = "mg001a_locked",
+      LockMouseItem = "none" },
+    -- The safe: each key typed fills the next display slot; the open key checks the code.
+    { Name = "mg002a", Type = "safe", Room = "mg002a", UIType = "morv_selection",
+      ItemList = "mg002a", ItemC = 4, Rounds = 1, ExitItem = "mg002a_exit", CompletedKeyword = "mg002a_done",
+      CompletionKeyword = "mg002a_done", OnComplete = "mg002a_done", HintID = "mg002a", FastSkip = true },
+    -- The telegraph: three rounds of two, three and four notes; the music is ducked while it is open.
+    { Name = "mg003a", Type = "morv_simonsays", Room = "mg003a", UIType = "morv_simonsays",
+      ItemList = "mg003a", ItemC = 2, Rounds = 3, ExitItem = "mg003a_exit",
+      CompletedKeyword = "mg003a_done", CompletionKeyword = "mg003a_done",
+      HintID = "mg003a", FastSkip = true, Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling",
+      Value2 = 4, Param3 = "CustomSprite", Value3 = 1 },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       NextGame = "mg002a", Param1 = "LockCorrect", Value1 = 1 },
     -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches

@@ -5,12 +5,14 @@
 #include "game/morv_drag_item.h"
 #include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
+#include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_ui.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ui.h"
 
 void MORVSysOpt::Init() {
@@ -22,6 +24,7 @@ void MORVSysOpt::RegisterTypes() {
     hom::HOMSysOpt::RegisterTypes();
     // The game's mini-game panels, on the game screen's bars.
     RegisterMORVMinigameUIs(hom::HOMMinigameUIFactory::Instance());
+    RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());
     MORVOverlayAnim::Register(hom::HOMOverlayAnimFactory::Instance());
