@@ -220,8 +220,9 @@ void MORVHOPairUI::SetItemList(std::vector<hom::HOMItemListEntry>& entries, int 
         summarized.push_back(entries[size_t(i)].name);
     if (!game || !game->record)
         return;
-    const int unfound = static_cast<int>(std::count_if(
-        entries.begin(), entries.begin() + count, [](const hom::HOMItemListEntry& entry) { return !entry.found; }));
+    const int unfound =
+        static_cast<int>(std::count_if(entries.begin(), entries.begin() + count,
+                                       [](const hom::HOMItemListEntry& entry) { return !entry.found; }));
     // The line is written from a copy: the game's own entries stay as it made them, and an empty list
     // still gets its line.
     hom::HOMItemListEntry line = count > 0 ? entries[0] : hom::HOMItemListEntry();

@@ -15,7 +15,7 @@ class HOMMinigameUIFactory;
 namespace ui {
 class UIProgress;
 class UIWidget;
-}
+} // namespace ui
 
 // The skip button's recharge: "skip_progress" fills over SKIP_RELOAD_TIME, then the skip button shows.
 struct MORVSkipMeter {
@@ -42,7 +42,8 @@ public:
     void Tick(float dt) override;
     void OnMinigameComplete() override;
     // The generic panel lists nothing.
-    void SetItemList(std::vector<hom::HOMItemListEntry>& /*entries*/, int /*count*/, bool /*sort*/) override {}
+    void SetItemList(std::vector<hom::HOMItemListEntry>& /*entries*/, int /*count*/, bool /*sort*/) override {
+    }
 
     MORVSkipMeter skip;
 };

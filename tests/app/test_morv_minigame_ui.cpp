@@ -133,7 +133,8 @@ TEST_P(PanelKinds, EachKindSlidesItsBarInOverTheGameScreenAndBackOut) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PanelKinds,
     ::testing::Values(KindCase{"morv_generic", &Is<MORVMiniGenUI>, MORVGameUI::kMinigame, true, true},
-                      KindCase{"morv_selection", &Is<hom::MORVSelectionUI>, MORVGameUI::kMinigame, true, true},
+                      KindCase{"morv_selection", &Is<hom::MORVSelectionUI>, MORVGameUI::kMinigame, true,
+                               true},
                       KindCase{"morv_ho", &Is<MORVHOUI>, MORVGameUI::kMinigameHO, false, true},
                       KindCase{"morv_ho_pair", &Is<MORVHOPairUI>, MORVGameUI::kMinigameHO, false, false},
                       KindCase{"morv_hosprite", &Is<MORVHOSpriteUI>, MORVGameUI::kMinigameHO, false, false},
@@ -265,16 +266,14 @@ TEST_P(PairSummary, TheListShowsOneLineFromTheRecordsTextIds) {
     EXPECT_FALSE(panel->HasItem("rm001_note"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PairSummary,
-                         ::testing::Values(SummaryCase{8, 6, L"3 PAIRS LEFT"}, SummaryCase{8, 5, L"2 PAIRS LEFT"},
-                                           SummaryCase{8, 1, L"0 PAIRS LEFT"},
-                                           SummaryCase{8, 2, L"HO002A_PAIRS_SINGLE"},
-                                           SummaryCase{8, 0, L"HO002A_PAIRS_DONE"},
-                                           SummaryCase{0, 0, L"HO002A_PAIRS_DONE"}),
-                         [](const ::testing::TestParamInfo<SummaryCase>& info) {
-                             return "Of" + std::to_string(info.param.count) + "Unfound" +
-                                    std::to_string(info.param.unfound);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PairSummary,
+    ::testing::Values(SummaryCase{8, 6, L"3 PAIRS LEFT"}, SummaryCase{8, 5, L"2 PAIRS LEFT"},
+                      SummaryCase{8, 1, L"0 PAIRS LEFT"}, SummaryCase{8, 2, L"HO002A_PAIRS_SINGLE"},
+                      SummaryCase{8, 0, L"HO002A_PAIRS_DONE"}, SummaryCase{0, 0, L"HO002A_PAIRS_DONE"}),
+    [](const ::testing::TestParamInfo<SummaryCase>& info) {
+        return "Of" + std::to_string(info.param.count) + "Unfound" + std::to_string(info.param.unfound);
+    });
 
 TEST_F(MinigamePanels, ThePairLineTakesTheHooksListColour) {
     EnterAs("wren");
@@ -308,9 +307,8 @@ TEST_F(MinigamePanels, TheLockerIsPlayedWithItsLineInTheHidingBar) {
     };
     EXPECT_EQ(line(), L"4 PAIRS LEFT");
     hom::HOMRoom* room = locker->room;
-    const std::vector<std::pair<const char*, const wchar_t*>> steps = {{"glove", L"3 PAIRS LEFT"},
-                                                                       {"boot", L"2 PAIRS LEFT"},
-                                                                       {"key", L"HO002A_PAIRS_SINGLE"}};
+    const std::vector<std::pair<const char*, const wchar_t*>> steps = {
+        {"glove", L"3 PAIRS LEFT"}, {"boot", L"2 PAIRS LEFT"}, {"key", L"HO002A_PAIRS_SINGLE"}};
     for (const auto& [shape, expected] : steps) {
         for (const char* half : {"001", "002"}) {
             hom::HOMItem* item = room->items.FindByName(std::string("ho002a_") + shape + half);
