@@ -589,20 +589,35 @@ void EditorMain::SaveSnapshot() {
     history.top = history.index;
 }
 
-void EditorMain::Undo() {
+bool EditorMain::LoadSnapshot(int index) {
     SnapshotState& history = Snapshots();
+    const int was = history.index;
+    history.index = index;
+    const std::string path = GetSnapshotPath();
+    std::error_code error;
+    // A reader empties the object before it reads: a missing snapshot must not get that far.
+    if (!std::filesystem::is_regular_file(path, error)) {
+        ELOG(MSG_ERROR) << "Undo snapshot " << path << " is missing!";
+        history.index = was;
+        return false;
+    }
+    if (!edited->Load(path))
+        ELOG(MSG_ERROR) << "Unable to load undo snapshot " << path << "!";
+    return true;
+}
+
+void EditorMain::Undo() {
+    const SnapshotState& history = Snapshots();
     if (history.index < 1 || !edited)
         return;
-    history.index -= 1;
-    edited->Load(GetSnapshotPath());
+    LoadSnapshot(history.index - 1);
 }
 
 void EditorMain::Redo() {
-    SnapshotState& history = Snapshots();
+    const SnapshotState& history = Snapshots();
     if (history.index >= history.top - 1 || !edited)
         return;
-    history.index += 1;
-    edited->Load(GetSnapshotPath());
+    LoadSnapshot(history.index + 1);
 }
 
 } // namespace editor

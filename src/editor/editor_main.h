@@ -154,6 +154,8 @@ public:
 protected:
     // Drops the brush and the panel (Space).
     void DropBrush();
+    // Loads the snapshot of the index and moves the history there; false (nothing moves) when it is missing.
+    bool LoadSnapshot(int index);
 
 private:
     std::unique_ptr<EditorBrush> brush;
