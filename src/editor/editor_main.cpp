@@ -531,9 +531,24 @@ void EditorMain::CloseSubEditor(bool force) {
 }
 
 void EditorMain::SetPanel(EditorPanelBase* newPanel) {
+    panel.reset();
     panel.reset(newPanel);
     if (panel)
         panel->Open(1);
+}
+
+SelectionPanel* EditorMain::OpenSelectionPanel(EditorBrush* listener, const std::string& title) {
+    panel.reset();
+    auto* created = new SelectionPanel(listener, title);
+    SetPanel(created);
+    return created;
+}
+
+ImagePanel* EditorMain::OpenImagePanel(EditorBrush* listener, const std::string& title) {
+    panel.reset();
+    auto* created = new ImagePanel(listener, title);
+    SetPanel(created);
+    return created;
 }
 
 void EditorMain::TogglePanel() {

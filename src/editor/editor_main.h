@@ -10,10 +10,16 @@
 #include "foundation/vec2.h"
 #include "scene/game_base.h"
 
+namespace math {
+class SplineCache2D;
+}
+
 namespace editor {
 
 class EditorMain;
 class EditorPanelBase;
+class ImagePanel;
+class SelectionPanel;
 class SubEditor;
 
 // Either key of the pair is down.
@@ -95,7 +101,8 @@ public:
     virtual void OnBrushFinished() {}
     virtual void Save();
     virtual void Load();
-    virtual void AddSpline(const void* /*spline*/) {}
+    // A spline brush hands over its finished spline; the editor copies what it needs.
+    virtual void AddSpline(const math::SplineCache2D& /*spline*/) {}
     virtual bool BeforeSave(const std::string& /*path*/) { return true; }
     virtual bool BeforeLoad(const std::string& /*path*/) { return true; }
     virtual void AfterSave() {}
@@ -112,6 +119,9 @@ public:
     SubEditor* OpenSubEditor(const std::string& typeName);
     void SetSubEditor(SubEditor* sub);
     void CloseSubEditor(bool force);
+    // Replace the open panel with a new one for the listener; the caller fills it.
+    SelectionPanel* OpenSelectionPanel(EditorBrush* listener, const std::string& title);
+    ImagePanel* OpenImagePanel(EditorBrush* listener, const std::string& title);
     void SetPanel(EditorPanelBase* newPanel);
     void TogglePanel();
     bool IsPanelVisible() const;
