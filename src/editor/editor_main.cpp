@@ -13,6 +13,7 @@
 #include "foundation/input_host.h"
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
+#include "foundation/state_cache.h"
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
 #include "graphics/game_script.h"
@@ -143,12 +144,11 @@ EditorMain::~EditorMain() {
 void EditorMain::Update(float dt) {
     if (subEditor) {
         subEditor->Update(dt);
-        if (subEditor->closeRequested) {
-            subEditor->Deactivate();
-            subEditor.reset();
+        if (subEditor && subEditor->closeRequested) {
+            DropSubEditor();
             return;
         }
-        if (subEditor->ConsumesUpdate())
+        if (Sub() && Sub()->ConsumesUpdate())
             return;
     }
     if (brush) {
@@ -167,7 +167,7 @@ void EditorMain::Update(float dt) {
 void EditorMain::Render(const math::Vec2& offset, float newZoom) {
     if (subEditor) {
         subEditor->Render(offset, newZoom);
-        if (subEditor->CoversParent())
+        if (Sub() && Sub()->CoversParent())
             return;
     }
     if (IsPanelVisible())
@@ -200,9 +200,9 @@ void EditorMain::OnKeyDown(int key) {
     if (brush && brush->OnKey(key))
         return;
     if (subEditor) {
-        if (!subEditor->IgnoresKeys())
+        if (!SubIgnoresKeys())
             subEditor->OnKeyDown(key);
-        if (subEditor && subEditor->ConsumesInput())
+        if (subEditor && SubConsumesInput())
             return;
     }
     if (OnEditorKey(key))
@@ -273,9 +273,9 @@ void EditorMain::OnKeyHeld(int key) {
     if (TextBoxHasFocus())
         return;
     if (subEditor) {
-        if (!subEditor->IgnoresKeys())
+        if (!SubIgnoresKeys())
             subEditor->OnKeyHeld(key);
-        if (subEditor && subEditor->ConsumesInput())
+        if (subEditor && SubConsumesInput())
             return;
     }
     if (!brush)
@@ -315,9 +315,9 @@ void EditorMain::OnMouseMove(const math::Vec2& previous, const math::Vec2& pos) 
     }
     mousePos = p;
     if (subEditor) {
-        if (!subEditor->IgnoresMouse())
+        if (!SubIgnoresMouse())
             subEditor->OnMouseMove(previous, pos);
-        if (subEditor && subEditor->ConsumesInput())
+        if (subEditor && SubConsumesInput())
             return;
     }
     if (brush && IsShiftHeld())
@@ -327,9 +327,9 @@ void EditorMain::OnMouseMove(const math::Vec2& previous, const math::Vec2& pos) 
 void EditorMain::OnMouseDown(int button, const math::Vec2& pos) {
     mousePos = pos;
     if (subEditor) {
-        if (!subEditor->IgnoresMouse())
+        if (!SubIgnoresMouse())
             subEditor->OnMouseDown(button, pos);
-        if (subEditor && subEditor->ConsumesInput())
+        if (subEditor && SubConsumesInput())
             return;
     }
     if (button != 0 || IsPanelVisible())
@@ -340,9 +340,9 @@ void EditorMain::OnMouseDown(int button, const math::Vec2& pos) {
 
 void EditorMain::OnPress(int button, const math::Vec2& pos) {
     if (subEditor) {
-        if (!subEditor->IgnoresMouse())
+        if (!SubIgnoresMouse())
             subEditor->OnPress(button, pos);
-        if (subEditor && subEditor->ConsumesInput())
+        if (subEditor && SubConsumesInput())
             return;
     }
     if (noBrushYet || (brush && brush->RepeatsWhileHeld()))
@@ -352,9 +352,9 @@ void EditorMain::OnPress(int button, const math::Vec2& pos) {
 void EditorMain::OnMouseUp(int button, const math::Vec2& pos) {
     mousePos = pos;
     if (subEditor) {
-        if (!subEditor->IgnoresMouse())
+        if (!SubIgnoresMouse())
             subEditor->OnMouseUp(button, pos);
-        if (subEditor && subEditor->ConsumesInput())
+        if (subEditor && SubConsumesInput())
             return;
     }
     if (const ui::UIManager* manager = ui::UIManager::Current(); manager && manager->IsPointOverUI(pos))
@@ -377,9 +377,9 @@ void EditorMain::OnMouseUp(int button, const math::Vec2& pos) {
 
 void EditorMain::OnWheel(int direction, const math::Vec2& pos) {
     if (subEditor) {
-        if (!subEditor->IgnoresMouse())
+        if (!SubIgnoresMouse())
             subEditor->OnWheel(direction, pos);
-        if (subEditor && subEditor->ConsumesInput())
+        if (subEditor && SubConsumesInput())
             return;
     }
     if (IsPanelVisible()) {
@@ -391,7 +391,7 @@ void EditorMain::OnWheel(int direction, const math::Vec2& pos) {
 }
 
 void EditorMain::Save() {
-    if (subEditor && subEditor->HandlesFiles()) {
+    if (Sub() && Sub()->HandlesFiles()) {
         subEditor->Save();
         return;
     }
@@ -405,7 +405,7 @@ void EditorMain::Save() {
 }
 
 void EditorMain::Load() {
-    if (subEditor && subEditor->HandlesFiles()) {
+    if (Sub() && Sub()->HandlesFiles()) {
         subEditor->Load();
         return;
     }
@@ -445,6 +445,10 @@ bool EditorMain::SaveEditedTo(const std::string& path) {
         ELOG(MSG_ERROR) << "Unable to save " << path << "! The old file is kept.";
         return false;
     }
+    // The object's writer refreshed the cached script of the temporary name only.
+    script::StateCache& cache = script::StateCache::Instance();
+    if (cache.enabled && cache.FindEntry(path))
+        cache.Reload(path);
     return true;
 }
 
@@ -496,25 +500,31 @@ void EditorMain::ResetSubEditorsForTests() {
     SubEditorFactory().clear();
 }
 
-SubEditor* EditorMain::OpenSubEditor(const std::string& typeName) {
+EditorMain* EditorMain::OpenSubEditor(const std::string& typeName) {
     SubEditor* created = nullptr;
     for (SubEditorEntry& entry : SubEditorFactory())
         if (NoCaseEqual(entry.name, typeName) && entry.creator) {
             created = entry.creator(this, edited);
             break;
         }
-    SetSubEditor(created);
+    SetSubEditor(std::unique_ptr<EditorMain>(created));
     return created;
 }
 
-void EditorMain::SetSubEditor(SubEditor* sub) {
+void EditorMain::DropSubEditor() {
+    if (!subEditor)
+        return;
+    std::unique_ptr<EditorMain> old = std::move(subEditor);
+    old->Deactivate();
+    old->Close();
+}
+
+void EditorMain::SetSubEditor(std::unique_ptr<EditorMain> sub) {
+    DropSubEditor();
+    subEditor = std::move(sub);
     if (subEditor) {
-        subEditor->Deactivate();
-        subEditor.reset();
-    }
-    subEditor.reset(sub);
-    if (subEditor) {
-        subEditor->OnOpen();
+        if (SubEditor* opened = Sub())
+            opened->OnOpen();
         subEditor->Activate();
     }
 }
@@ -523,11 +533,29 @@ void EditorMain::CloseSubEditor(bool force) {
     if (!subEditor)
         return;
     if (force || subEditor->closeRequested) {
-        subEditor->Deactivate();
-        subEditor.reset();
+        DropSubEditor();
         return;
     }
     subEditor->closeRequested = true;
+}
+
+SubEditor* EditorMain::Sub() const {
+    return dynamic_cast<SubEditor*>(subEditor.get());
+}
+
+bool EditorMain::SubConsumesInput() const {
+    SubEditor* sub = Sub();
+    return sub ? sub->ConsumesInput() : true;
+}
+
+bool EditorMain::SubIgnoresMouse() const {
+    SubEditor* sub = Sub();
+    return sub && sub->IgnoresMouse();
+}
+
+bool EditorMain::SubIgnoresKeys() const {
+    SubEditor* sub = Sub();
+    return sub && sub->IgnoresKeys();
 }
 
 void EditorMain::SetPanel(EditorPanelBase* newPanel) {
@@ -571,7 +599,7 @@ bool EditorMain::IsShowingInfo() const {
     if (subEditor) {
         if (subEditor->IsShowingInfo())
             return true;
-        if (subEditor->CoversParent())
+        if (Sub() && Sub()->CoversParent())
             return false;
     }
     return showInfo && !IsPanelVisible();

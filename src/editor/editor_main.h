@@ -82,7 +82,7 @@ public:
     static constexpr const char* kBaseHelp =
         "Editor Help [H]:\t\t\t\t\t\t\n(F9): Save\t\t\t\t\t\t\t\t\n(F10): Load\t\t\t\t\t\t\t\n";
 
-    explicit EditorMain(GameBase* edited);
+    explicit EditorMain(GameBase* edited = nullptr);
     virtual ~EditorMain();
     EditorMain(const EditorMain&) = delete;
     EditorMain& operator=(const EditorMain&) = delete;
@@ -112,12 +112,15 @@ public:
     virtual bool OnEditorKey(int /*key*/) { return false; }
     virtual void RenderScene(const math::Vec2& /*viewOffset*/, float /*zoom*/) {}
     virtual void RenderOverlay(const math::Vec2& /*viewOffset*/, float /*zoom*/) {}
+    // The owner is about to delete the editor (a mini-game, or a host dropping its sub-editor).
+    virtual void Close() {}
 
     void AddBrush(const std::string& name, int key, BrushCreator creator);
     void SetBrush(EditorBrush* brush);
     EditorBrush* CreateBrushForKey(int key);
-    SubEditor* OpenSubEditor(const std::string& typeName);
-    void SetSubEditor(SubEditor* sub);
+    EditorMain* OpenSubEditor(const std::string& typeName);
+    // The current sub-editor is deactivated, closed and deleted; the given one (or none) takes its place.
+    void SetSubEditor(std::unique_ptr<EditorMain> sub);
     void CloseSubEditor(bool force);
     // Replace the open panel with a new one for the listener; the caller fills it.
     SelectionPanel* OpenSelectionPanel(EditorBrush* listener, const std::string& title);
@@ -140,7 +143,7 @@ public:
     static void ResetSubEditorsForTests();
 
     EditorBrush* GetBrush() const { return brush.get(); }
-    SubEditor* GetSubEditor() const { return subEditor.get(); }
+    EditorMain* GetSubEditor() const { return subEditor.get(); }
     EditorPanelBase* GetPanel() const { return panel.get(); }
     GameBase* GetEdited() const { return edited; }
     const std::vector<BrushEntry>& GetBrushTable() const { return brushTable; }
@@ -160,6 +163,8 @@ public:
     std::string fileExtension = "lua";
     std::string fileFolder;
     bool autosave = false;
+    // Set by an editor that wants its owner to close it.
+    bool closeRequested = false;
 
 protected:
     // Drops the brush and the panel (Space).
@@ -168,8 +173,15 @@ protected:
     bool LoadSnapshot(int index);
 
 private:
+    // What a sub-editor answers; an editor that is no SubEditor keeps the defaults.
+    SubEditor* Sub() const;
+    bool SubConsumesInput() const;
+    bool SubIgnoresMouse() const;
+    bool SubIgnoresKeys() const;
+    void DropSubEditor();
+
     std::unique_ptr<EditorBrush> brush;
-    std::unique_ptr<SubEditor> subEditor;
+    std::unique_ptr<EditorMain> subEditor;
     std::unique_ptr<EditorPanelBase> panel;
     std::vector<BrushEntry> brushTable;
 };
@@ -187,7 +199,6 @@ public:
     virtual void OnOpen() {}
 
     EditorMain* parent;
-    bool closeRequested = false;
 };
 
 // The process-wide undo state.

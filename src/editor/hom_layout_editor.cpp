@@ -148,7 +148,7 @@ void HOMLayoutEditor::PollHeldKeys() {
 void HOMLayoutEditor::Update(float dt) {
     PollHeldKeys();
     EditorMain::Update(dt);
-    if (editor::SubEditor* sub = GetSubEditor(); sub && sub->ConsumesUpdate())
+    if (auto* sub = dynamic_cast<editor::SubEditor*>(GetSubEditor()); sub && sub->ConsumesUpdate())
         return;
     if (GetBrush() || !layout)
         return;

@@ -14,6 +14,7 @@
 #include "foundation/file_test_support.h"
 #include "foundation/screen_values.h"
 #include "foundation/spline2d.h"
+#include "graphics/debug_draw.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -32,7 +33,11 @@ public:
 class EditorBrushes : public ::testing::Test {
 protected:
     void SetUp() override { screen::SetScreenSize(1024, 768); }
-    void TearDown() override { ui::UIManager::ResetForTests(); }
+    void TearDown() override {
+        // The queue keeps the brushes' splines until it is drawn; those splines are gone.
+        dd::DebugDraw::Instance().Flush();
+        ui::UIManager::ResetForTests();
+    }
 
     // The pointer moves there, a frame draws the brush, and the left button is released.
     static void ClickAt(SplineTaker& editor, editor::SplineBrush& brush, float x, float y) {

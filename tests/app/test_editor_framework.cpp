@@ -2,6 +2,10 @@
 // grid snapping, and saving and loading through the file dialog.
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <lua.h>
+}
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +16,7 @@
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
 #include "foundation/screen_values.h"
+#include "foundation/state_cache.h"
 #include "graphics/game_script.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_textbox.h"
@@ -157,7 +162,7 @@ TEST_P(KeyRouting, OffersTheKeyInOrderAndStopsAtTheFirstTaker) {
     if (c.withBrush)
         main.SetBrush(new TraceBrush(&main, &trace, c.brushTakes));
     if (c.sub)
-        main.SetSubEditor(new TraceSub(&main, &trace, c.sub == 1, c.sub == 3));
+        main.SetSubEditor(std::make_unique<TraceSub>(&main, &trace, c.sub == 1, c.sub == 3));
     ui::UITextBox box;
     if (c.textFocus)
         ui::UIManager::Instance().textFocus = &box;
@@ -326,6 +331,40 @@ TEST_F(EditorFiles, SaveAsksThroughTheDialogAndKeepsTheOldFileWhenItFails) {
         main.OnKeyDown(kKeyF9);
         EXPECT_EQ(editor_test::ReadAll(target), "42");
     }
+}
+
+// An object whose file is a Lua script that sets one global.
+class Script : public editor::GameBase {
+public:
+    bool Save(const std::string& path) override {
+        std::ofstream(path) << "value = " << value << "\n";
+        return true;
+    }
+    int value = 0;
+};
+
+TEST_F(EditorFiles, ASavedFileIsReadAfreshFromTheScriptCache) {
+    script::StateCache& cache = script::StateCache::Instance();
+    cache.enabled = true;
+    const std::string target = folder + "/cached.lua";
+    std::ofstream(target) << "value = 1\n";
+    auto read = [&] {
+        lua_State* state = cache.GetState(target, true);
+        if (!state)
+            return -1;
+        lua_getglobal(state, "value");
+        const int value = int(lua_tointeger(state, -1));
+        lua_pop(state, 1);
+        return value;
+    };
+    ASSERT_EQ(read(), 1);
+    Script edited;
+    edited.value = 2;
+    editor::EditorMain main(&edited);
+    dialog.Answer(target);
+    main.OnKeyDown(kKeyF9);
+    EXPECT_EQ(read(), 2);
+    script::StateCache::ResetForTests();
 }
 
 TEST_F(EditorFiles, LoadRestartsTheHistoryOnlyWhenTheFileLoads) {
