@@ -6,6 +6,7 @@
 #include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
 #include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_swaps.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
 #include "hom/actions/hom_audio.h"
@@ -33,6 +34,7 @@ void MORVSysOpt::RegisterTypes() {
     panels.Register("morv_ho_pair", &MakePanel<hom::HOMHOUI>, false);
     panels.Register("morv_hosprite", &MakePanel<hom::HOMHOSpriteUI>, false);
     RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());
     MORVOverlayAnim::Register(hom::HOMOverlayAnimFactory::Instance());
