@@ -7,10 +7,12 @@
 #include "game/morv_help_ui.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
+#include "game/morv_tutorial_reveal.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_panels.h"
+#include "ui/ui_manager.h"
 
 namespace {
 template <typename T> hom::HOMMinigameUIBase* MakePanel(hom::HOMRoom* room, ui::UIWidget* panel) {
@@ -45,6 +47,13 @@ hom::HOMDragItem* MORVSysOpt::CreateDragItem() {
 
 hom::HOMHelpUI* MORVSysOpt::CreateHelpUI() {
     return new MORVHelpUI();
+}
+
+hom::HOMTutorial* MORVSysOpt::CreateTutorial(HOMGameState* state) {
+    // Each tutorial reveals the play screen as it stands now: the screen may have been loaded again.
+    ui::UIManager* manager = ui::UIManager::Current();
+    RegisterTutorialReveal(manager ? manager->FindPanel("game_screen") : nullptr);
+    return hom::HOMSysOpt::CreateTutorial(state);
 }
 
 audio::MusicSource* MORVSysOpt::CreateSoundBank(const std::string& path) {
