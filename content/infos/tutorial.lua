@@ -14,8 +14,10 @@ Tutorial = {
     -- The inventory bar lights up; the frame sits just above it.
     { Name = "tut_bar", Type = "message_over", Message = "TUT_BAR_TXT", MessageX = 192, MessageY = 400,
       UILevel = 1, Next = "tut_use" },
+    -- The switch box keeps till the mirror is done.
     { Name = "tut_use", Type = "message", Message = "TUT_USE_TXT",
-      EndConditionType = "keyword", EndConditionData = "rm001_mirror_broken", UILevel = 1, Next = "tut_hint" },
+      EndConditionType = "keyword", EndConditionData = "rm001_mirror_broken",
+      BlackList = "rm001_switchbox", UILevel = 1, Next = "tut_hint" },
     -- Once the code card is taken the hint button lights up; the platform holds still while Wren reads.
     { Name = "tut_hint", Type = "message_over", Message = "TUT_HINT_TXT",
       ConditionType = "roomitem", ConditionData = "rm001_codecard", PauseGame = true, UILevel = 2,
