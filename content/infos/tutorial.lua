@@ -7,8 +7,8 @@ Tutorial = {
     { Name = "tut_start", Type = "starter", Message = "TUT_START_Q",
       ConditionType = "gamestate", ConditionData = "game_screen", Next = "tut_take" },
     -- Only the note and the umbrella answer clicks, and nobody leaves the platform, until the umbrella is
-    -- carried.
-    { Name = "tut_take", Type = "message", Message = "TUT_TAKE_TXT",
+    -- carried. The frame goes to the top, clear of the umbrella's handle.
+    { Name = "tut_take", Type = "message", Message = "TUT_TAKE_TXT", MessageX = 192, MessageY = 60,
       EndConditionType = "inventory", EndConditionData = "umbrella",
       WhiteList = "rm001_umbrella, rm001_note", BlockNavigation = true, UILevel = 0, Next = "tut_bar" },
     -- The inventory bar lights up; the frame sits just above it.
@@ -17,10 +17,13 @@ Tutorial = {
     -- The switch box keeps till the mirror is done.
     { Name = "tut_use", Type = "message", Message = "TUT_USE_TXT",
       EndConditionType = "keyword", EndConditionData = "rm001_mirror_broken",
-      BlackList = "rm001_switchbox", UILevel = 1, Next = "tut_hint" },
+      BlackList = "rm001_switchbox", UILevel = 1, Next = "tut_card" },
     -- Once the code card is taken the hint button lights up; the platform holds still while Wren reads.
-    { Name = "tut_hint", Type = "message_over", Message = "TUT_HINT_TXT",
-      ConditionType = "roomitem", ConditionData = "rm001_codecard", PauseGame = true, UILevel = 2,
+    -- A step that pauses the game pauses it from its beginning, so the card is waited for by a step of
+    -- its own: a paused platform could not give it up.
+    { Name = "tut_card", Type = "wait", ConditionType = "roomitem", ConditionData = "rm001_codecard",
+      EndConditionType = "roomitem", EndConditionData = "rm001_codecard", UILevel = 1, Next = "tut_hint" },
+    { Name = "tut_hint", Type = "message_over", Message = "TUT_HINT_TXT", PauseGame = true, UILevel = 2,
       Next = "tut_wait" },
     -- Waits for the booking hall; a minute without going there brings the nudge, then waits again.
     { Name = "tut_wait", Type = "wait", ConditionType = "room", ConditionData = "rm002",

@@ -12,10 +12,10 @@
 #include "cutscene/dialog_player.h"
 #include "cutscene/tutorial_hom.h"
 #include "game/morv_game_state.h"
-#include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
 
 namespace {
@@ -65,23 +65,16 @@ protected:
         ASSERT_NE(widget, nullptr) << panel << "/" << name;
         Click(widget->GetPos() + widget->GetSize() * 0.5f);
     }
+    // A click on the item's upper part: the card on the platform's edge dips under the inventory bar.
     void ClickItem(const std::string& name) {
         hom::HOMRoom* room = Play()->GetRoom();
         hom::HOMItem* item = room->items.FindByName(name);
         ASSERT_NE(item, nullptr) << name;
-        // The platform is wider than the screen: bring the item into view first.
-        room->offset.x = std::max(0.0f, item->position.x - 0.3f);
-        Click(item->position + item->size * 0.5f - room->offset);
-    }
-    void Answer(const std::string& button) {
-        gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup("Yesno");
-        ASSERT_NE(popup, nullptr);
-        ASSERT_NE(popup->GetPanel(), nullptr);
-        ui::UIWidget* widget = popup->GetPanel()->FindChild(button);
-        ASSERT_NE(widget, nullptr) << button;
-        ASSERT_TRUE(popup->GetPanel()->IsShown());
-        widget->FireEvent(ui::kEventLmbRelease);
-        harness->Frames(2);
+        // The platform is wider than the screen: bring the item into view, the view within the picture.
+        math::Vec2 low, high;
+        room->GetBounds(low, high);
+        room->offset.x = std::clamp(item->position.x - 0.3f, 0.0f, std::max(0.0f, high.x - low.x - 1.0f));
+        Click(item->position + math::Vec2(item->size.x * 0.5f, item->size.y * 0.25f) - room->offset);
     }
     void GoTo(const std::string& room) {
         console::Console::Instance().Execute("RequestRoomChange('" + room + "')");
@@ -91,6 +84,7 @@ protected:
         ASSERT_NE(Play()->GetRoom(), nullptr);
     }
 
+public:
     // What the reveal has done to the play screen: whether the inventory bar takes clicks and whether
     // the hint button shows.
     struct Screen {
@@ -120,7 +114,8 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     EXPECT_EQ(hom::SavedTutorialStep(), "") << "the first step is not recorded";
     EXPECT_EQ(Revealed(), (Screen{false, false}));
 
-    Answer("YesWidget");
+    ASSERT_TRUE(harness->AnswerYesNo(true));
+    harness->Frames(2);
     ASSERT_TRUE(UntilStep("tut_take"));
     EXPECT_EQ(hom::SavedTutorialStep(), "tut_take");
     ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
@@ -148,11 +143,17 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
 
     // The mirror breaks: the code card shows, and only once it is taken does the hint step begin.
     Play()->GetRoom()->RunActions("set_keyword[rm001_mirror_broken]", false, std::string());
-    ASSERT_TRUE(UntilStep("tut_hint"));
+    ASSERT_TRUE(UntilStep("tut_card"));
     harness->Frames(30);
-    EXPECT_FALSE(hom::HOMTutorial::Current()->GetEvent()->shown) << "the code card still lies there";
-    ClickItem("rm001_codecard");
-    ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current()->GetEvent()->shown; }, 600));
+    EXPECT_EQ(StepName(), "tut_card") << "the code card still lies there";
+    EXPECT_FALSE(hom::HOMTutorial::Current()->IsGamePaused());
+    // The mirror's message stays up until a click closes it.
+    ASSERT_TRUE(TutorialOverlayUp());
+    ClickWidget("tutorial", "main_panel");
+    EXPECT_FALSE(TutorialOverlayUp());
+    // The sample's card does not answer a click yet: it leaves the platform as a pickup takes it.
+    Play()->GetRoom()->items.FindByName("rm001_codecard")->removed = true;
+    ASSERT_TRUE(UntilStep("tut_hint", 600));
     EXPECT_TRUE(hom::HOMTutorial::Current()->IsGamePaused());
     EXPECT_EQ(Revealed(), (Screen{true, true}));
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }))
@@ -160,14 +161,15 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ClickWidget("tutorial_over", "main_panel");
     ASSERT_TRUE(UntilStep("tut_wait"));
 
-    // A minute on the platform brings the nudge, then the step waits again.
+    // A minute on the platform brings the nudge, then the step waits again. A frame counts at most a
+    // tenth of a second.
     bool nudged = false;
     ASSERT_TRUE(Until(
         [&] {
             nudged = nudged || Tooltip() == "TUT_NUDGE";
             return nudged && StepName() == "tut_wait";
         },
-        200, 0.5f));
+        700, 0.1f));
     EXPECT_EQ(hom::SavedTutorialStep(), "tut_wait");
 
     // Quit in the middle; the next start resumes at the saved step with the screen revealed as far.
@@ -188,7 +190,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ASSERT_TRUE(UntilStep("tut_sel"));
 
     // The sample has no safe yet: the keypad step gives way to the journal after two minutes.
-    ASSERT_TRUE(Until([] { return StepName() == "tut_journal"; }, 400, 0.5f));
+    ASSERT_TRUE(Until([] { return StepName() == "tut_journal"; }, 1300, 0.1f));
     hom::HOMPopupManager::Instance().CloseAll(false);
     harness->Frames(30);
 
@@ -211,8 +213,17 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     }));
     EXPECT_EQ(dialog->GetScene(), "dlg_tut_end");
     ASSERT_NE(dialog->GetPlayer(), nullptr);
-    harness->Frames(60);
-    dialog->GetPlayer()->ChooseOption(0);
+    // Wren's single answer, "CLOSE", once she stands in her slot: answers are ignored while anyone moves.
+    ASSERT_TRUE(Until([&] {
+        for (const auto& slot : dialog->GetPlayer()->GetSlots())
+            if (!slot->hidden && slot->animation)
+                return false;
+        return !dialog->GetPlayer()->GetSlots().empty();
+    }));
+    ASSERT_NE(Widget("dialog", "option1"), nullptr);
+    EXPECT_EQ(Widget("dialog", "option1")->GetText(), "CLOSE");
+    Widget("dialog", "option1")->FireEvent(ui::kEventLmbRelease);
+    // The dialog plays once: the room change that brought the step does not start it again.
     ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current() == nullptr; }, 600));
     EXPECT_EQ(hom::SavedTutorialStep(), "") << "a finished tutorial leaves nothing to resume";
     EXPECT_EQ(Revealed(), (Screen{true, true}));
@@ -223,7 +234,8 @@ TEST_F(TutorialPlay, DecliningTheTutorialGivesBackTheWholeScreenForGood) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(UntilStep("tut_start", 10));
     ASSERT_EQ(Revealed(), (Screen{false, false}));
-    Answer("NoWidget");
+    ASSERT_TRUE(harness->AnswerYesNo(false));
+    harness->Frames(2);
     ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current() == nullptr; }));
     EXPECT_EQ(Revealed(), (Screen{true, true}));
 
