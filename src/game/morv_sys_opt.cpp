@@ -5,12 +5,14 @@
 #include "game/morv_drag_item.h"
 #include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
+#include "game/morv_minigame_selection.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
 #include "game/morv_tutorial_reveal.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_panels.h"
 #include "ui/ui_manager.h"
 
@@ -32,6 +34,7 @@ void MORVSysOpt::RegisterTypes() {
     panels.Register("morv_ho", &MakePanel<hom::HOMHOUI>, false);
     panels.Register("morv_ho_pair", &MakePanel<hom::HOMHOUI>, false);
     panels.Register("morv_hosprite", &MakePanel<hom::HOMHOSpriteUI>, false);
+    RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());
     MORVOverlayAnim::Register(hom::HOMOverlayAnimFactory::Instance());
