@@ -33,10 +33,9 @@ Tutorial = {
       UILevel = 2, Next = "tut_wait" },
     { Name = "tut_ho", Type = "message", Message = "TUT_HO_TXT",
       ConditionType = "minigame", ConditionData = "ho001a", PollInterval = 0.5, UILevel = 2, Next = "tut_sel" },
-    -- The safe's keypad; a player who has not reached it in two minutes goes on to the journal.
+    -- The safe's keypad, the first time its close-up opens.
     { Name = "tut_sel", Type = "prompt", Message = "TUT_SEL_TXT",
-      ConditionType = "minigame_type", ConditionData = "safe",
-      Repeat = "tut_journal", RepeatInterval = 120, UILevel = 2, Next = "tut_journal" },
+      ConditionType = "minigame_type", ConditionData = "safe", UILevel = 2, Next = "tut_journal" },
     { Name = "tut_journal", Type = "message_over", Message = "TUT_JOURNAL_TXT",
       ConditionType = "popup_open", ConditionData = "journal",
       EndConditionType = "popup_close", EndConditionData = "journal", UILevel = 2, Next = "tut_goals" },

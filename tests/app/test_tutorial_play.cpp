@@ -12,6 +12,7 @@
 #include "cutscene/dialog_player.h"
 #include "cutscene/tutorial_hom.h"
 #include "game/morv_game_state.h"
+#include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
@@ -189,8 +190,20 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ClickWidget("tutorial", "main_panel");
     ASSERT_TRUE(UntilStep("tut_sel"));
 
-    // The sample has no safe yet: the keypad step gives way to the journal after two minutes.
-    ASSERT_TRUE(Until([] { return StepName() == "tut_journal"; }, 1300, 0.1f));
+    hom::HOMPopupManager::Instance().CloseAll(false);
+    harness->Frames(30);
+
+    // The safe's close-up brings the keypad's prompt; its OK goes on.
+    ASSERT_NE(OpenMinigame("mg002a"), nullptr);
+    const gameflow::UIPopup* prompt = nullptr;
+    ASSERT_TRUE(Until([&] {
+        prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        return prompt && prompt->IsVisible() && !prompt->GetPanel()->HasMovers();
+    }));
+    EXPECT_EQ(StepName(), "tut_sel");
+    ASSERT_NE(prompt->FindWidget("btn_ok"), nullptr);
+    prompt->FindWidget("btn_ok")->FireEvent(ui::kEventLmbRelease);
+    ASSERT_TRUE(UntilStep("tut_journal"));
     hom::HOMPopupManager::Instance().CloseAll(false);
     harness->Frames(30);
 
