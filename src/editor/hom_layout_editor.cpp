@@ -7,12 +7,15 @@
 #include "foundation/keyboard.h"
 #include "foundation/screen_values.h"
 #include "foundation/spline2d.h"
+#include "foundation/vfs.h"
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
+#include "graphics/game_script.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_sprite.h"
 
 namespace hom {
 
@@ -62,6 +65,12 @@ constexpr const char* kHelp =
     " \n"
     "Plugins: \n"
     "Ctrl+1       : Puzzle Editor \n";
+
+// Chosen once and kept for the whole run.
+std::string& PreviewImage() {
+    static std::string image;
+    return image;
+}
 
 float PixelX() {
     return 1.0f / screen::values.Width();
@@ -237,9 +246,7 @@ bool HOMLayoutEditor::OnEditorKey(int key) {
         SetBrush(new HOMLinkBrush(this));
         return true;
     case kKeyP:
-        // Preview images need the image sprites of the rooms' content; the brush is dropped as asked.
-        SetBrush(nullptr);
-        layout->PlaceItems();
+        RefreshPreviewImages();
         return true;
     case kKeyR:
         return true;
@@ -286,6 +293,33 @@ math::Vec2 HOMLayoutEditor::SnapToGrid(const math::Vec2& pos) const {
         return pos;
     return math::Vec2(std::floor(pos.x / gridSpacing.x + 0.5f) * gridSpacing.x,
                       std::floor(pos.y / gridSpacing.y + 0.5f) * gridSpacing.y);
+}
+
+void HOMLayoutEditor::RefreshPreviewImages() {
+    SetBrush(nullptr);
+    if (!layout)
+        return;
+    std::string& preview = PreviewImage();
+    const auto& list = layout->GetWaypointList();
+    if (preview.empty() || editor::IsCtrlHeld()) {
+        std::string path;
+        GameScript* script = GameScript::Instance();
+        if (script && script->LoadFileDialog(path, "png", "Load image", "img") && path.size() > 3) {
+            // The bare name when the sprite sets or the content folders know it.
+            const std::string bare = vfs::GetFileName(path);
+            ui::UISprite probe;
+            probe.Setup(bare, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+            preview = probe.HasImage() ? bare : path;
+            layout->RemoveAllPlacements();
+            for (size_t i = 0; i < list.size(); ++i)
+                layout->CreateItemAtWaypoint("img" + std::to_string(i + 1), preview, list[i].get());
+        }
+    } else {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!layout->GetPlacedItem(list[i].get()))
+                layout->CreateItemAtWaypoint("img" + std::to_string(i + 1), preview, list[i].get());
+    }
+    layout->PlaceItems();
 }
 
 void HOMLayoutEditor::TakeWaypointSnapshot() {

@@ -37,6 +37,9 @@ public:
     void RenderScene(const math::Vec2& viewOffset, float zoom) override;
 
     void ChangeGrid();
+    // Shows the preview image on every waypoint; asks for the image first when none was chosen in this
+    // run, or with Ctrl.
+    void RefreshPreviewImages();
     math::Vec2 SnapToGrid(const math::Vec2& pos) const;
     void TakeWaypointSnapshot();
     void RestoreWaypointSnapshot();

@@ -13,6 +13,7 @@ extern "C" {
 #include <string>
 
 #include "editor/editor_main.h"
+#include "editor/editor_panel.h"
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
 #include "foundation/screen_values.h"
@@ -20,6 +21,7 @@ extern "C" {
 #include "graphics/game_script.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_textbox.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -286,6 +288,58 @@ TEST_F(EditorFrame, GridSnappingTruncatesTowardZero) {
     main.OnKeyDown(kKeyG);
     main.OnMouseMove(math::Vec2(0, 0), math::Vec2(15 * px, 15 * py));
     EXPECT_NEAR(main.mousePos.x, 15 * px, 1e-6f);
+}
+
+class CountingBrush : public editor::EditorBrush {
+public:
+    explicit CountingBrush(editor::EditorMain* editor) : EditorBrush(editor) {}
+    void Render(const math::Vec2&, float) override { ++renders; }
+    void OnMouseUp() override { ++releases; }
+    void Step(int n) override { steps += n; }
+    int renders = 0;
+    int releases = 0;
+    int steps = 0;
+};
+
+class CountingPanel : public editor::EditorPanelBase {
+public:
+    CountingPanel() : EditorPanelBase(nullptr, "") {}
+    void Scroll(int direction) override { scrolled += direction; }
+    int scrolled = 0;
+};
+
+TEST_F(EditorFrame, AVisiblePanelTakesTheWheelAndBlocksClicksAndDrawing) {
+    ui::UIWidget shown;
+    editor::EditorMain main(&number);
+    auto* brush = new CountingBrush(&main);
+    main.SetBrush(brush);
+    auto* panel = new CountingPanel();
+    main.SetPanel(panel);
+    panel->widget = &shown;
+    shown.visible = true;
+
+    main.OnMouseUp(0, math::Vec2(0.5f, 0.5f));
+    main.OnWheel(1, math::Vec2(0.5f, 0.5f));
+    main.Render(math::Vec2(0, 0), 1.0f);
+    EXPECT_EQ(brush->releases, 0);
+    EXPECT_EQ(brush->steps, 0);
+    EXPECT_EQ(brush->renders, 0);
+    EXPECT_EQ(panel->scrolled, -1);
+
+    // V hides it; the editor has its input back.
+    main.OnKeyDown(86);
+    EXPECT_FALSE(shown.visible);
+    main.OnMouseUp(0, math::Vec2(0.5f, 0.5f));
+    main.OnWheel(1, math::Vec2(0.5f, 0.5f));
+    main.Render(math::Vec2(0, 0), 1.0f);
+    EXPECT_EQ(brush->releases, 1);
+    EXPECT_EQ(brush->steps, 5);
+    EXPECT_EQ(brush->renders, 1);
+    EXPECT_EQ(panel->scrolled, -1);
+    // Space drops the panel with the brush.
+    main.OnKeyDown(32);
+    EXPECT_EQ(main.GetPanel(), nullptr);
+    EXPECT_EQ(main.GetBrush(), nullptr);
 }
 
 class EditorFiles : public EditorFrame {

@@ -12,6 +12,7 @@
 #include "editor/hom_layout_editor.h"
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
+#include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
 
 namespace {
@@ -212,6 +213,51 @@ TEST_F(LayoutEditor, GridSizesStayWithinFourAndTwoHundredFiftySixPixels) {
         EXPECT_EQ(editor->showGrid, step.shown);
     }
     EXPECT_FALSE(editor->snapToGrid);
+}
+
+TEST_F(LayoutEditor, PreviewImagesStandOnEveryWaypoint) {
+    editor_test::DialogStandIn dialog;
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    hom::HOMLayout& layout = *Play()->GetEditedLayout();
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& placement : layout.GetPlacements())
+            found.push_back(placement.item->name);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    auto asked = [&] {
+        const std::string args = dialog.Arguments();
+        int count = 0;
+        for (size_t at = args.find("--title=Load image\n"); at != std::string::npos;
+             at = args.find("--title=Load image\n", at + 1))
+            ++count;
+        return count;
+    };
+    // Ctrl+P always asks; a cancelled dialog places nothing new.
+    dialog.Answer("");
+    Hold(kKeyCtrl);
+    Key('P');
+    Release(kKeyCtrl);
+    EXPECT_EQ(asked(), 1);
+    dialog.Answer(std::filesystem::absolute("img/circle.png").string());
+    Hold(kKeyCtrl);
+    Key('P');
+    Release(kKeyCtrl);
+    EXPECT_EQ(asked(), 2);
+    EXPECT_NE(dialog.Arguments().find("--filename=img/"), std::string::npos);
+    EXPECT_EQ(names(), (std::vector<std::string>{"img1", "img2", "img3", "img4", "img5"}));
+    hom::HOMItem* third = layout.GetPlacedItem(layout.GetWaypointList()[2].get());
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->depth, layout.GetWaypointList()[2]->Layer);
+
+    // P alone keeps the image and fills only the waypoints without one.
+    layout.RemovePlacement(layout.GetWaypointList()[3].get(), true);
+    ASSERT_EQ(names().size(), 4u);
+    Key('P');
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"img1", "img2", "img3", "img4", "img5"}));
 }
 
 TEST_F(LayoutEditor, EverySampleLayoutSavesBackToEqualData) {
