@@ -5,11 +5,13 @@
 #include "game/morv_drag_item.h"
 #include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
+#include "game/morv_minigame_ho.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_panels.h"
 
 namespace {
@@ -30,6 +32,7 @@ void MORVSysOpt::RegisterTypes() {
     panels.Register("morv_ho", &MakePanel<hom::HOMHOUI>, false);
     panels.Register("morv_ho_pair", &MakePanel<hom::HOMHOUI>, false);
     panels.Register("morv_hosprite", &MakePanel<hom::HOMHOSpriteUI>, false);
+    RegisterMORVHOKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());
     MORVOverlayAnim::Register(hom::HOMOverlayAnimFactory::Instance());
