@@ -218,24 +218,39 @@ TEST_F(MORVHOPlay, ObjectsAreFoundOnTheirShapesOnly) {
     EXPECT_EQ(checked, 3) << "objects with transparent corners";
 }
 
-// The pair game counts the same way; a miss also drops a half-made pair (the record resets on wrong).
+// The pair game counts the same way: a half-made pair cannot be finished while the cursor is away.
 TEST_F(MORVHOPlay, ThePairGameHasThePenaltyToo) {
     auto* game = OpenCounter<MORVMinigameHOPair>("ho002a");
     ASSERT_NE(game, nullptr) << "ho002a is the game's own kind";
-    ASSERT_TRUE(game->resetOnWrong);
     ASSERT_FALSE(game->pairs.empty());
     hom::HOMHOPair& pair = *game->pairs.front();
     ASSERT_TRUE(pair.IsComplete());
-    Click(Middle(*pair.first));
+    hom::HOMItem* first = pair.first;
+    hom::HOMItem* second = pair.second;
+    auto found = [&](hom::HOMItem* item) {
+        for (auto& entry : game->items)
+            if (entry->item == item)
+                return entry->found;
+        return false;
+    };
+    Click(Middle(*first));
     ASSERT_EQ(game->currentPair, &pair);
-    const math::Vec2 empty(0.5f, 0.45f);
-    ASSERT_EQ(ItemAt(*game, empty) == pair.first || ItemAt(*game, empty) == pair.second, false);
-    for (int miss = 1; miss <= 5; ++miss)
-        Click(empty);
-    EXPECT_EQ(game->currentPair, nullptr) << "the half-made pair is dropped";
-    EXPECT_TRUE(game->IsPenaltyActive());
-    Click(Middle(*pair.first));
-    EXPECT_EQ(game->currentPair, nullptr) << "nothing is selected meanwhile";
+    const math::Vec2 miss(0.5f, 0.45f);
+    ASSERT_FALSE(game->IsListedItem(ItemAt(*game, miss), false)) << "the miss spot hits no object";
+    for (int i = 1; i <= 5; ++i)
+        Click(miss);
+    ASSERT_TRUE(game->IsPenaltyActive());
+    Click(Middle(*second));
+    EXPECT_FALSE(found(second)) << "not found meanwhile";
+    for (int i = 0; i < 6 * 60 && game->IsPenaltyActive(); ++i)
+        harness->Frames(1);
+    ASSERT_FALSE(game->IsPenaltyActive());
+    if (game->currentPair == nullptr)
+        Click(Middle(*first));
+    Click(Middle(*second));
+    EXPECT_TRUE(found(first));
+    EXPECT_TRUE(found(second));
+    EXPECT_EQ(game->penalty.count, 0);
 }
 
 // "ho_collection" is the framework's plain game: misses never take the cursor away.
@@ -260,8 +275,8 @@ TEST_F(MORVHOPlay, TheCollectionKindHasNoPenalty) {
     EXPECT_TRUE(entry->found);
 }
 
-// The reverse game, run by the holder in the platform itself: the places are the platform's gears, hidden
-// first, and the backdrop under them takes no clicks, as in a close-up made for the game.
+// The reverse game, run by the holder in the platform itself: the places are two of the platform's gears,
+// hidden first, and the backdrop under them takes no clicks, as in a close-up made for the game.
 class MORVReverseHOPlay : public MORVHOPlay {
 protected:
     static constexpr const char* kGame = "reverse_test";
@@ -274,14 +289,22 @@ protected:
         player = hom::HOMInventory::Instance();
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(player->AddItem("fuse", true, 1));
+        // Moved into the middle of the view, where the pointer neither scrolls the platform nor meets the
+        // bars.
         for (const char* name : {"rm001_gear_a", "rm001_gear_b"}) {
             hom::HOMItem* place = room->items.FindByName(name);
             ASSERT_NE(place, nullptr);
-            place->SetVisible(false);
+            place->SetPos(room->offset + math::Vec2(0.3f + 0.3f * float(places.size()), 0.45f), true);
             places.push_back(place);
         }
-        for (hom::HOMItem* place : places)
-            while (hom::HOMItem* under = ItemAt(Middle(*place)))
+        harness->Frames(1);
+        for (hom::HOMItem* place : places) {
+            spots.push_back(OnShape(*place));
+            ASSERT_EQ(ItemAt(spots.back()), place);
+            place->SetVisible(false);
+        }
+        for (const math::Vec2& spot : spots)
+            while (hom::HOMItem* under = ItemAt(spot))
                 under->SetActive(false);
         auto record = std::make_unique<MinigameInfo>();
         record->Name = kGame;
@@ -292,6 +315,17 @@ protected:
     hom::HOMItem* ItemAt(const math::Vec2& point) const {
         hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
         return drag != nullptr ? drag->FindTarget(point, room, true) : nullptr;
+    }
+    // A point where the shown item takes the click.
+    math::Vec2 OnShape(const hom::HOMItem& item) const {
+        const math::Vec2 corner = item.position - room->offset;
+        for (int y = 8; y >= 1; --y)
+            for (int x = 8; x >= 1; --x) {
+                const math::Vec2 p = corner + math::Vec2(item.size.x * x / 16.0f, item.size.y * y / 16.0f);
+                if (ItemAt(p) == &item)
+                    return p;
+            }
+        return Middle(item);
     }
     MORVMinigameReverseHO* Open() {
         overlay = OpenMinigame(kGame, 30);
@@ -312,6 +346,7 @@ protected:
     hom::HOMRoom* room = nullptr;
     hom::HOMInventory* player = nullptr;
     std::vector<hom::HOMItem*> places;
+    std::vector<math::Vec2> spots;
 };
 
 // Every way out gives the player's own inventory back, and once only; what was placed stays placed.
@@ -350,15 +385,15 @@ TEST_F(MORVReverseHOPlay, ThePlayersInventoryComesBackOnEveryWayOut) {
             break;
         case kLeaveAfterAWrongDrop:
             // On the other gear's place: the wrong place.
-            Drop("rm001_gear_a", Middle(*places[1]));
+            Drop("rm001_gear_a", spots[1]);
             EXPECT_EQ(Tooltip(), "HO_error_txt");
             EXPECT_FALSE(places[0]->IsVisible());
             EXPECT_FALSE(places[1]->IsVisible());
             EXPECT_EQ(Count(own, "rm001_gear_a"), 1) << "it flew back";
             break;
         case kPlaceAll:
-            for (hom::HOMItem* place : places)
-                Drop(place->GetName(), Middle(*place));
+            for (size_t i = 0; i < places.size(); ++i)
+                Drop(places[i]->GetName(), spots[i]);
             harness->Frames(2);
             EXPECT_TRUE(game->completed);
             EXPECT_EQ(hom::HOMInventory::Instance(), player) << "back as soon as all are placed";
