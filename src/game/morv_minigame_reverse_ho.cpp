@@ -130,7 +130,8 @@ void MORVMinigameReverseHO::OnClickEmpty() {
     hom::HOMItem* lastMatch = nullptr;
     if (room != nullptr) {
         for (hom::HOMItem* item : room->items) {
-            if (item == nullptr || item->data == nullptr || strcasecmp(item->GetName().c_str(), name.c_str()) != 0)
+            if (item == nullptr || item->data == nullptr ||
+                strcasecmp(item->GetName().c_str(), name.c_str()) != 0)
                 continue;
             lastMatch = item;
             // The place is an invisible item: shown for the hit test only.

@@ -413,4 +413,27 @@ TEST_F(MORVReverseHOPlay, ThePlayersInventoryComesBackOnEveryWayOut) {
     }
 }
 
+// Hints go to the empty places; the last one hinted waits at the back, so two empty places take turns,
+// and with every place filled there is nothing to hint.
+TEST_F(MORVReverseHOPlay, HintsTakeTurnsBetweenTheEmptyPlaces) {
+    MORVMinigameReverseHO* game = Open();
+    ASSERT_NE(game, nullptr);
+    std::vector<std::string> hinted;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(game->Hint(0), 2);
+        hinted.push_back(game->lastHinted[kGame]);
+    }
+    for (size_t i = 1; i < hinted.size(); ++i)
+        EXPECT_NE(hinted[i], hinted[i - 1]) << "hint " << i;
+    Drop("rm001_gear_a", spots[0]);
+    ASSERT_TRUE(places[0]->IsVisible());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(game->Hint(0), 2);
+        EXPECT_EQ(game->lastHinted[kGame], "rm001_gear_b") << "the one place still empty";
+    }
+    Drop("rm001_gear_b", spots[1]);
+    ASSERT_TRUE(IsOpen(kGame)) << "still in its ending";
+    EXPECT_EQ(game->Hint(0), 0);
+}
+
 } // namespace
