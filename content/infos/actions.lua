@@ -108,6 +108,7 @@ Actions = {
       Var3 = "rm001_cat_purr" },
     { Name = "rm001_cat_purr", Action = "TRIGGER_SOUND", Var1 = "cat_purr" },
     -- The booking hall's safe wants the code card; opening it hands over the amber lens.
+    { Name = "rm003_open_telegraph", Action = "START_MINIGAME", Var1 = "mg003a" },
     { Name = "rm002_safe_try", Action = "TEST_INVENTORY", Var1 = "codecard", Var2 = "rm002_safe_open",
       Var3 = "rm002_safe_need_code" },
     { Name = "rm002_safe_need_code", Action = "SET_TOOLTIP", Var1 = "SAFE_NEED_CODE" },

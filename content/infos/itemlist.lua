@@ -28,6 +28,32 @@ ItemList = {
     { Name = "ho002a", Item = "ho002a_boot", FromIdx = 1, ToIdx = 2, CustomData = "boots" },
     { Name = "ho002a", Item = "ho002a_key", FromIdx = 1, ToIdx = 2, CustomData = "keys" },
     { Name = "ho002a", Item = "ho002a_badge", FromIdx = 1, ToIdx = 2, IsExternal = false, CustomData = "badges" },
+    -- mg001a: thrown in the note's order 3, 1, 4, 2 (the values order the switches).
+    { Name = "mg001a", Item = "sw1", CustomData = "1:2", IsStatic = true },
+    { Name = "mg001a", Item = "sw2", CustomData = "1:4", IsStatic = true },
+    { Name = "mg001a", Item = "sw3", CustomData = "1:1", IsStatic = true },
+    { Name = "mg001a", Item = "sw4", CustomData = "1:3", IsStatic = true },
+    -- mg002a: the code 7 2 9 5 (from the code card) and the other keys; the display slots start blank.
+    { Name = "mg002a", Item = "safe_7", CustomData = "1:1", IsStatic = true },
+    { Name = "mg002a", Item = "safe_2", CustomData = "1:2", IsStatic = true },
+    { Name = "mg002a", Item = "safe_9", CustomData = "1:3", IsStatic = true },
+    { Name = "mg002a", Item = "safe_5", CustomData = "1:4", IsStatic = true },
+    { Name = "mg002a", Item = "safe_0" },
+    { Name = "mg002a", Item = "safe_1" },
+    { Name = "mg002a", Item = "safe_3" },
+    { Name = "mg002a", Item = "safe_4" },
+    { Name = "mg002a", Item = "safe_6" },
+    { Name = "mg002a", Item = "safe_8" },
+    { Name = "mg002a", Item = "safedisp_001", CustomData = "_display[blank]" },
+    { Name = "mg002a", Item = "safedisp_002", CustomData = "_display[blank]" },
+    { Name = "mg002a", Item = "safedisp_003", CustomData = "_display[blank]" },
+    { Name = "mg002a", Item = "safedisp_004", CustomData = "_display[blank]" },
+    { Name = "mg002a", Item = "safe_submit", CustomData = "_submit" },
+    -- mg003a: the plates glow with their "_lit" pictures (CustomSprite); the lamps count the rounds.
+    { Name = "mg003a", Item = "tg_plate", FromIdx = 1, ToIdx = 4, CustomData = "_lit" },
+    { Name = "mg003a", Item = "tg_ind1", CustomData = "_indicator" },
+    { Name = "mg003a", Item = "tg_ind2", CustomData = "_indicator" },
+    { Name = "mg003a", Item = "tg_ind3", CustomData = "_indicator" },
     -- The poster's nine pieces are the variations poster_001 .. poster_009.
     { Name = "mg004a", Item = "poster", VariationC = 9, InitialVariation = 0 },
     -- The bells and switches light up with their "_lit" and "_on" pictures (CustomSprite).

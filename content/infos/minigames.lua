@@ -1,7 +1,7 @@
 -- Mini-games: kind, close-up room, UI panel, item list and what happens at start, hint and completion.
 Minigames = {
     { Name = "ho001a", Type = "ho_normal", Room = "ho001a", Layout = "ho001a", UIType = "morv_ho",
-      UIPanel = "ho_panel", ItemList = "ho001a", ItemC = 10, Rounds = 1,
+      ItemList = "ho001a", ItemC = 10, Rounds = 1,
       StartAnim = "gamestart[item[rm002_counter]]", CloseAnim = "gameend[item[rm002_counter]]",
       ItemAnim = "ho_fly", ShadowFX = "shadow_default", RewardItem = "rm003_key",
       OnStart = "ho001a_start", OnHint = "ho001a_hint", OnComplete = "ho001a_done", OnClose = "ho001a_close",
@@ -14,13 +14,25 @@ Minigames = {
     { Name = "ho001b", Type = "ho_normal", Room = "ho001b", UIType = "ui_hosprite", UIPanel = "ho_sprite_panel",
       ItemList = "ho001b", ItemC = 4, Rounds = 1, ExitItem = "ho001b_exit", FastSkip = true,
       CompletedKeyword = "ho001b_done", CompletionKeyword = "ho001b_done" },
-    { Name = "ho002a", Type = "ho_pair", Room = "ho002a", UIType = "morv_ho_pair", UIPanel = "ho_panel",
+    { Name = "ho002a", Type = "ho_pair", Room = "ho002a", UIType = "morv_ho_pair",
       ItemList = "ho002a", ItemC = 4, Rounds = 1, CustomData = "HO002A_PAIRS", RewardItem = "lens",
       ExitItem = "ho002a_exit", CompletedKeyword = "ho002a_done", CompletionKeyword = "ho002a_done",
       Param1 = "ResetOnWrong", Value1 = 1, Param2 = "ColumnC", Value2 = 2, Param3 = "ShowFound", Value3 = 1 },
-    { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection", UIPanel = "mg_panel",
-      CustomData = "1:3", CompletedKeyword = "mg001a_done", HintID = "mg001a", FastSkip = true,
-      ClickContinue = true, OnTriggerFailed = "mg001a_locked", LockMouseItem = "none" },
+    { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection",
+      ItemList = "mg001a", ItemC = 4, Rounds = 1, ExitItem = "mg001a_exit",
+      CompletedKeyword = "mg001a_done", CompletionKeyword = "mg001a_done", OnComplete = "mg001a_done",
+      HintID = "mg001a", FastSkip = true, OnTriggerFailed = "mg001a_locked",
+      LockMouseItem = "none" },
+    -- The safe: each key typed fills the next display slot; the open key checks the code.
+    { Name = "mg002a", Type = "safe", Room = "mg002a", UIType = "morv_selection",
+      ItemList = "mg002a", ItemC = 4, Rounds = 1, ExitItem = "mg002a_exit", CompletedKeyword = "mg002a_done",
+      CompletionKeyword = "mg002a_done", OnComplete = "mg002a_done", HintID = "mg002a", FastSkip = true },
+    -- The telegraph: three rounds of two, three and four notes; the music is ducked while it is open.
+    { Name = "mg003a", Type = "morv_simonsays", Room = "mg003a", UIType = "morv_simonsays",
+      ItemList = "mg003a", ItemC = 2, Rounds = 3, ExitItem = "mg003a_exit",
+      CompletedKeyword = "mg003a_done", CompletionKeyword = "mg003a_done",
+      HintID = "mg003a", FastSkip = true, Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling",
+      Value2 = 4, Param3 = "CustomSprite", Value3 = 1 },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       NextGame = "mg002a", Param1 = "LockCorrect", Value1 = 1 },
     -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches
@@ -104,12 +116,12 @@ Minigames = {
     -- The gallery's hidden-object parcels. The hatbox (a plain scene for now) lists eight things, two of them
     -- in its dresser drawer, which opens from inside it as a scene collecting for it and closes with it.
     -- The umbrella stand lists only groups, each with its own count.
-    { Name = "lp01", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", UIPanel = "ho_panel", ItemList = "lp01",
+    { Name = "lp01", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", ItemList = "lp01",
       ItemC = 8, ExitItem = "lp01_exit", ExitCursor = "down", CompletedKeyword = "lp_lp01_done",
       CompletionKeyword = "lp_lp01_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
     { Name = "lp02", Type = "ho_slave", Room = "lp02", CompletedKeyword = "lp_lp02_done",
       CompletionKeyword = "lp_lp02_done" },
-    { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho", UIPanel = "ho_panel",
+    { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho",
       ItemList = "lp03", ItemC = 5, ExitItem = "lp03_exit", ExitCursor = "down", CompletedKeyword = "lp_lp03_done",
       CompletionKeyword = "lp_lp03_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
     -- The van's map puzzles: the county map's quarters may lie turned (a click turns one); the sea

@@ -9,6 +9,8 @@ Layers = {
       ImageWidth = 520, ImageHeight = 220, LayerID = 50 },
     { Name = "rm003_lamp", Image = "lamp.png", X = 860, Y = 360, Width = 90, Height = 120,
       ImageWidth = 90, ImageHeight = 120, LayerID = 40 },
+    { Name = "rm003_telegraph", Image = "telegraph.png", X = 90, Y = 440, Width = 150, Height = 120,
+      ImageWidth = 150, ImageHeight = 120, LayerID = 45 },
     { Name = "rm003_exit_down", Image = "exit_down.png", X = 462, Y = 530, Width = 100, Height = 110,
       ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
 }

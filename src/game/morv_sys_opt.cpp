@@ -6,19 +6,15 @@
 #include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
 #include "game/morv_minigame_ho.h"
+#include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_ui.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_factory.h"
-#include "hom/minigame/hom_minigame_panels.h"
-
-namespace {
-template <typename T> hom::HOMMinigameUIBase* MakePanel(hom::HOMRoom* room, ui::UIWidget* panel) {
-    return new T(room, panel);
-}
-} // namespace
+#include "hom/minigame/hom_minigame_ui.h"
 
 void MORVSysOpt::Init() {
     hom::HOMSysOpt::Init();
@@ -27,11 +23,9 @@ void MORVSysOpt::Init() {
 
 void MORVSysOpt::RegisterTypes() {
     hom::HOMSysOpt::RegisterTypes();
-    // The content names the game's own list panels; until those exist the framework's stand in.
-    hom::HOMMinigameUIFactory& panels = hom::HOMMinigameUIFactory::Instance();
-    panels.Register("morv_ho", &MakePanel<hom::HOMHOUI>, false);
-    panels.Register("morv_ho_pair", &MakePanel<hom::HOMHOUI>, false);
-    panels.Register("morv_hosprite", &MakePanel<hom::HOMHOSpriteUI>, false);
+    // The game's mini-game panels, on the game screen's bars.
+    RegisterMORVMinigameUIs(hom::HOMMinigameUIFactory::Instance());
+    RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVHOKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());

@@ -17,7 +17,7 @@ public:
     bool FlyInventoryIcon() const override { return false; }
     std::string GetPickupActionName() const override { return "DELETE_ITEM"; }
     bool HasGoalsTab() const override { return true; }
-    // Until the game screen has its own mini-game panel, the mini-games' panels show while they run.
+    // The framework's panel kinds bring panels of their own, shown while their mini-game runs.
     bool ActivateMinigamePanel() const override { return true; }
     // Swap puzzles with turning pieces show the rotate button on the selected piece.
     bool UseRotatorItem() const override { return true; }

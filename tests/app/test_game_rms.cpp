@@ -705,12 +705,14 @@ TEST_F(GameRMSTest, BaseStoreTellsThePlayerInTheMessageBox) {
     std::vector<std::pair<std::string, std::string>> boxes;
     window::SetMessageSink(
         [&](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); });
+    // The string table's own lookup comes back afterwards: later tests read the game's texts.
+    const util::StringLookup previous = util::GetStringLookup();
     util::SetStringLookup(&TestStrings);
     WriteBytes(SavePath(), std::vector<uint8_t>(10, 1));
     WriteBytes(SavePath() + "_", std::vector<uint8_t>(20, 2));
     GameRMS store(home.folder, "Corvane.Sav");
     store.Load();
-    util::SetStringLookup(nullptr);
+    util::SetStringLookup(previous);
     window::SetMessageSink(nullptr);
     ASSERT_EQ(boxes.size(), 1u); // once, though the backup was damaged too
     EXPECT_EQ(boxes[0].first, "Spielstand besch\xc3\xa4"

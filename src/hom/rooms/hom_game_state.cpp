@@ -602,6 +602,11 @@ void HOMGameState::OnClick(const input::MouseButton& button, const math::Vec2& p
     pressOverUI = ui::UIManager::Instance().IsPointOverUI(pos);
     if (pressOverUI)
         return;
+    if (editedLayout) {
+        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+            editor->OnMouseDown(button.id, pos);
+        return;
+    }
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnClick(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseDown(button.id, pos); }))
         return;
@@ -626,6 +631,11 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
             room->OnReleaseOverUI(button.id, pos);
         return;
     }
+    if (editedLayout) {
+        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+            editor->OnMouseUp(button.id, pos);
+        return;
+    }
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnRelease(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseUp(button.id, pos); }))
         return;
@@ -634,8 +644,11 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
 }
 
 void HOMGameState::OnPress(const input::MouseButton& button, const math::Vec2& pos) {
-    if (editedLayout)
+    if (editedLayout) {
+        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+            editor->OnPress(button.id, pos);
         return;
+    }
     if (gridEditor) {
         gridEditor->OnPress(button.id, pos);
         return;
@@ -645,6 +658,11 @@ void HOMGameState::OnPress(const input::MouseButton& button, const math::Vec2& p
 }
 
 void HOMGameState::OnWheel(int direction, const math::Vec2& pos) {
+    if (editedLayout) {
+        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+            editor->OnWheel(direction, pos);
+        return;
+    }
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnWheel(direction, pos); },
                        [&](background::BGScene& target) { target.OnMouseWheel(direction, pos); }))
         return;
@@ -655,6 +673,11 @@ void HOMGameState::OnWheel(int direction, const math::Vec2& pos) {
 void HOMGameState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
     if (pressOverUI)
         return;
+    if (editedLayout) {
+        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+            editor->OnMouseMove(from, to);
+        return;
+    }
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseMove(from, to); },
                        [&](background::BGScene& target) { target.OnMouseMove(from, to); }))
         return;
@@ -720,7 +743,7 @@ void HOMGameState::OnKeyDown(const input::KeyState& keyState) {
                 SameNoCase(room->GetLayout()->GetName(), editedLayout->GetName()))
                 room->LoadLayout(room->GetLayout()->GetName());
         } else if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor()) {
-            editor->OnKey(key);
+            editor->OnKeyDown(key);
         }
         return;
     }

@@ -775,14 +775,14 @@ void HOMLayout::OpenEditor() {
     if (editor)
         return;
     editor = std::make_unique<HOMLayoutEditor>(this);
-    editor->Start();
+    editor->Activate();
     HOMCursorManager::Instance().RequestCursor(0, true, false);
 }
 
 void HOMLayout::CloseEditor() {
     if (!editor)
         return;
-    editor->Stop();
+    editor->Deactivate();
     editor.reset();
 }
 

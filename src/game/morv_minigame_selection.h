@@ -1,0 +1,83 @@
+#pragma once
+// The game's three selection puzzles: the switch box whose lamps light one per switch pressed in order,
+// the safe whose keypad fills the display slots with the pressed symbols, and the telegraph's Simon Says
+// that paces its rounds, lights an indicator per round won and ducks the music while it is open.
+#include <string>
+#include <vector>
+
+#include "foundation/counter.h"
+#include "hom/minigame/hom_minigame_simonsays.h"
+
+namespace hom {
+class HOMMinigameFactory;
+}
+
+class MORVMinigameLightSwitch : public hom::HOMMinigameSelectionBase {
+public:
+    using hom::HOMMinigameSelectionBase::HOMMinigameSelectionBase;
+
+    void Load(const MinigameInfo* data) override;
+    using hom::HOMMinigameSelectionBase::Load;
+    void RenderBack(const math::Vec2& /*offset*/, float /*zoom*/) override {}
+    int ClickItem(hom::HOMMinigameItem& gameItem) override;
+    void BuildCorrectSet() override;
+    bool FailsRoundOnWrong() override { return true; }
+    bool IsCorrect(hom::HOMSelectionEntry* entry) override;
+    bool IsSelectionCorrect() override;
+    // As many lamps burn as switches have been pressed correctly in this round.
+    virtual void UpdateLamps();
+
+    // Not owned; appended to each round, emptied only with the game.
+    std::vector<hom::HOMItem*> lamps;
+};
+
+class MORVMinigameSafe : public hom::HOMMinigameSelectionBase {
+public:
+    using hom::HOMMinigameSelectionBase::HOMMinigameSelectionBase;
+
+    void Load(const MinigameInfo* data) override;
+    using hom::HOMMinigameSelectionBase::Load;
+    void RenderBack(const math::Vec2& /*offset*/, float /*zoom*/) override {}
+    int ClickItem(hom::HOMMinigameItem& gameItem) override;
+    int Hint(int mode) override;
+    // The same key may be pressed any number of times.
+    bool AllowsDuplicates() override { return true; }
+    bool IsCorrect(hom::HOMSelectionEntry* entry) override;
+    bool IsSelectionCorrect() override;
+
+    bool hasSubmit = false;
+    // The display slots' common name start, up to and including its last "_" ("safedisp_").
+    std::string displayPrefix;
+
+private:
+    // Puts every display slot back to its initial symbol.
+    void ResetDisplays();
+    void DrawDisplays();
+    // The code is checked: the round is won, or the selection cleared.
+    void Submit();
+};
+
+class MORVMinigameSimonSays : public hom::HOMMinigameSimonSays {
+public:
+    static constexpr float kPacing = 1.0f;
+
+    explicit MORVMinigameSimonSays(hom::HOMRoom* room = nullptr);
+    ~MORVMinigameSimonSays() override;
+
+    void Tick(float dt) override;
+    int ClickItem(hom::HOMMinigameItem& gameItem) override;
+    std::wstring GetCorrectText() override;
+    void BuildSets() override;
+
+    // The music volume the player had set when the game opened.
+    float savedMusicVolume = 0.0f;
+    math::Counter pacing{kPacing, kPacing};
+    // Not owned.
+    std::vector<hom::HOMItem*> indicators;
+
+private:
+    void ShowIndicators();
+};
+
+// The three kinds under their content names, without replacing a kind of the same name.
+void RegisterMORVSelectionKinds(hom::HOMMinigameFactory& factory);
