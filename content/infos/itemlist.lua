@@ -56,6 +56,13 @@ ItemList = {
     { Name = "mg003a", Item = "tg_ind3", CustomData = "_indicator" },
     -- The poster's nine pieces are the variations poster_001 .. poster_009.
     { Name = "mg004a", Item = "poster", VariationC = 9, InitialVariation = 0 },
+    -- mg005a: each weight's pan and weight (1 + 4 on the left balance 2 + 3 on the right); the beam has no
+    -- CustomData.
+    { Name = "mg005a", Item = "mg005a_beam" },
+    { Name = "mg005a", Item = "mg005a_weight1", CustomData = "left|1" },
+    { Name = "mg005a", Item = "mg005a_weight4", CustomData = "left|4" },
+    { Name = "mg005a", Item = "mg005a_weight2", CustomData = "right|2" },
+    { Name = "mg005a", Item = "mg005a_weight3", CustomData = "right|3" },
     -- The bells and switches light up with their "_lit" and "_on" pictures (CustomSprite).
     { Name = "lp17", Item = "lp17_bell", FromIdx = 1, ToIdx = 4, CustomData = "_lit" },
     { Name = "lp18", Item = "lp18_switch", FromIdx = 1, ToIdx = 4, CustomData = "_on" },

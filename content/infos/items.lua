@@ -139,6 +139,23 @@ Items = {
     { Name = "tg_ind2", IsVisible = false, IsActive = false },
     { Name = "tg_ind3", IsVisible = false, IsActive = false },
     { Name = "mg003a_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    -- The poster's pieces (mg004a) and the parcel scale's beam and weights (mg005a).
+    { Name = "poster_001", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_002", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_003", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_004", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_005", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_006", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_007", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_008", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "poster_009", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg004a_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "mg005a_beam", IsVisible = true, IsActive = false },
+    { Name = "mg005a_weight1", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg005a_weight2", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg005a_weight3", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg005a_weight4", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg005a_exit", Cursor = "down", IsVisible = true, IsActive = true },
 
     -- rm004: the tea room
     { Name = "rm004_exit_up", Cursor = "up", Tooltip = "TT_TO_BOOKING_HALL", IsVisible = true, IsActive = true,

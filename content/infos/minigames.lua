@@ -34,7 +34,12 @@ Minigames = {
       HintID = "mg003a", FastSkip = true, Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling",
       Value2 = 4, Param3 = "CustomSprite", Value3 = 1 },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
-      NextGame = "mg002a", Param1 = "LockCorrect", Value1 = 1 },
+      Rounds = 1, ExitItem = "mg004a_exit", FastSkip = true,
+      CompletedKeyword = "mg004a_done", CompletionKeyword = "mg004a_done", Param1 = "LockCorrect", Value1 = 1 },
+    -- The parcel scale: the beam tilts toward the heavier pan until both weigh the same.
+    { Name = "mg005a", Type = "morv_scaleswap", Room = "mg005a", UIType = "morv_generic", ItemList = "mg005a",
+      Rounds = 1, ExitItem = "mg005a_exit", FastSkip = true,
+      CompletedKeyword = "mg005a_done", CompletionKeyword = "mg005a_done" },
     -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches
     -- flip up and stay up until the tune is over. A wrong one shows its "_wrong" picture.
     { Name = "lp17", Type = "simonsays", Room = "lp17", UIType = "ui_simonsays", UIPanel = "minigame_panel",

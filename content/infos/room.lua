@@ -16,6 +16,8 @@ Room = {
     { Name = "mg001a", File = "mg001a/mg001a.lua" },
     { Name = "mg002a", File = "mg002a/mg002a.lua" },
     { Name = "mg003a", File = "mg003a/mg003a.lua" },
+    { Name = "mg004a", File = "mg004a/mg004a.lua" },
+    { Name = "mg005a", File = "mg005a/mg005a.lua" },
     { Name = "lp17", File = "lp17/lp17.lua" },
     { Name = "lp18", File = "lp18/lp18.lua" },
     { Name = "lp05", File = "lp05/lp05.lua" },

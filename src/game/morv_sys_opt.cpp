@@ -7,6 +7,7 @@
 #include "game/morv_help_ui.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_swaps.h"
 #include "game/morv_minigame_ui.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
@@ -26,6 +27,7 @@ void MORVSysOpt::RegisterTypes() {
     // The game's mini-game panels, on the game screen's bars.
     RegisterMORVMinigameUIs(hom::HOMMinigameUIFactory::Instance());
     RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVHOKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());

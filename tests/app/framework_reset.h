@@ -23,6 +23,7 @@
 #include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "scene/part2d_cache.h"
 
 namespace harness {
 
@@ -46,6 +47,8 @@ inline void ResetFramework() {
     hom::HOMMinigameSaveData::ResetForTests();
     hom::HOMAudioManager::ResetForTests();
     hom::HOMRoomAssets::ResetForTests();
+    // The particle templates hold their sprites' pictures, which another fixture's sprite reset frees.
+    part2d::Part2DCache::ResetForTests();
     hom::HOMEffectManager::ResetForTests();
     hom::HOMRewardPopup::ResetForTests();
     hom::HOMStoryPlayer::ResetForTests();

@@ -1,6 +1,7 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
-// timer, slide, layer, drawing, card-table and tangram kinds: byte 0 picks the kind (a name the kind
+// timer, slide, layer, drawing, card-table and tangram kinds, and of the game's own selection, swap and
+// link kinds: byte 0 picks the kind (a name the kind
 // registry does not know yet is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation,
 // the layout, the rounds and the count; then the text up to the first zero byte gives the item-list
 // entries one per line ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2
@@ -22,6 +23,8 @@
 #include "foundation/random.h"
 #include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
+#include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_swaps.h"
 #include "graphics/image.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_tables.h"
@@ -57,7 +60,11 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               // The physics puzzles of the room (the fixture room has none).
                               "puzzle",
                               // The link games.
-                              "untangle", "links_pins"};
+                              "untangle", "links_pins",
+                              // The game's selection puzzles: switch box, safe, telegraph.
+                              "light_switch", "safe", "morv_simonsays",
+                              // The game's swap and link puzzles: poster, parcel scale, track diagram.
+                              "morv_pictureswap", "morv_scaleswap", "morv_slider"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",
@@ -164,6 +171,8 @@ hom::HOMSysOpt* Setup() {
                                       "{ X = 5, Y = 2, Name = 'card' } } }, "
                                       "{ Tiles = { { X = 2, Y = 1, Name = 'card' } } } } }\n";
     SetupTangram();
+    RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
     return new hom::HOMSysOpt();
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// The game's changes to the framework's swap and link puzzles: the poster whose pieces answer a locked
+// piece with the wrong-item sound, the parcel scale whose beam tilts toward the heavier pan, and the track
+// diagram whose tokens must end on the waypoints its answer entry names.
+#include <string>
+#include <vector>
+
+#include "foundation/angles.h"
+#include "hom/minigame/hom_minigame_links.h"
+#include "hom/minigame/hom_minigame_scaleswap.h"
+#include "hom/minigame/hom_minigame_swapbase.h"
+
+namespace hom {
+class HOMMinigameFactory;
+}
+
+class MORVMinigamePictureSwap : public hom::HOMMinigamePictureSwap {
+public:
+    using hom::HOMMinigamePictureSwap::HOMMinigamePictureSwap;
+
+    // Refused clicks answer 0; pieces that land in place are reported here, not by the base.
+    int ClickItem(hom::HOMMinigameItem& handle) override;
+};
+
+class MORVMinigameScaleSwap : public hom::HOMMinigameScaleSwap {
+public:
+    static constexpr float kBeamSpeed = 45.0f;
+
+    explicit MORVMinigameScaleSwap(hom::HOMRoom* room = nullptr);
+
+    void Tick(float dt) override;
+    void BuildPieces() override;
+    void RecomputeSums() override;
+
+    // The beam's angle for the first and second pan's weights: 90 degrees times the tilt, positive when
+    // the second pan is heavier; false when a pan weighs less than 1 (the beam keeps its angle).
+    static bool BeamAngleFor(double first, double second, float& angle);
+
+    // The one item-list entry without CustomData; not owned.
+    hom::HOMItem* beam = nullptr;
+    math::AngleTracker beamAngle;
+};
+
+class MORVMinigameLinkSlider : public hom::HOMMinigameLinkSlider {
+public:
+    using hom::HOMMinigameLinkSlider::HOMMinigameLinkSlider;
+
+    void Load(const MinigameInfo* data) override;
+    void Solve() override;
+    void BuildLinks() override;
+    bool IsLinksSolved() override;
+    // A token may follow a link even where no free place lies at its end.
+    bool NeedsEmptyEnd() override { return false; }
+
+    // The waypoint UID each node must end on, in node order; "0" takes any.
+    std::vector<std::string> answers;
+    bool solved = false;
+};
+
+// The three kinds under their content names, without replacing a kind of the same name.
+void RegisterMORVSwapKinds(hom::HOMMinigameFactory& factory);
