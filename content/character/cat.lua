@@ -1,8 +1,8 @@
 -- Mop, Ivy's grey cat: a body, a head, eyes that blink now and then and a mouth; "talk" moves the mouth for a
--- while, a click makes it laugh. Positions are pixels from the character's top-left corner.
+-- while, a click makes it laugh, and "stretch" is the yawn it wakes with before it sits up again. Positions are pixels from the character's top-left corner.
 Character = {
     Idle = { "idle" },
-    Animations = { "idle", "talk", "laugh" },
+    Animations = { "idle", "talk", "laugh", "stretch" },
 }
 
 idle = {
@@ -32,5 +32,15 @@ laugh = {
         { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
         { Offset = { 45, 40 }, Frames = "character/cat_eyes_closed.png" },
         { Offset = { 60, 80 }, Frames = { "cat_laugh", "cat_laugh" }, WrapAnim = false },
+    },
+}
+
+stretch = {
+    NextAnim = "idle",
+    Layers = {
+        { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
+        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 40 }, Frames = "character/cat_eyes_closed.png" },
+        { Offset = { 60, 80 }, Frames = { "cat_laugh", "cat_talk" }, WrapAnim = false },
     },
 }

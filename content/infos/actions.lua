@@ -54,8 +54,8 @@ Actions = {
     { Name = "mg001a_done", Action = "HINT_ITEM", ItemID = "rm001_lens_red", Delay = 2.0 },
     { Name = "mg001a_done", Action = "SHOW_HINT", ItemID = "rm001_note", Var1 = "4", Delay = 2.0 },
     -- The cat stretches, then settles; its cut-scene host is played and spent.
-    { Name = "rm001_cat_wake", Action = "SET_ANIMATION", ItemID = "rm001_cat", Var1 = "cat_stretch", Var2 = "rm001_cat_settle" },
-    { Name = "rm001_cat_settle", Action = "CHANGE_ANIMATION", ItemID = "rm001_cat", Var1 = "cat_sit" },
+    { Name = "rm001_cat_wake", Action = "SET_ANIMATION", ItemID = "rm001_cat", Var1 = "stretch", Var2 = "rm001_cat_settle" },
+    { Name = "rm001_cat_settle", Action = "CHANGE_ANIMATION", ItemID = "rm001_cat", Var1 = "idle" },
     { Name = "rm001_cat_settle", Action = "START_CUTSCENE", ItemID = "rm001_cs_cat", Var1 = "cs_cat" },
     { Name = "rm001_cat_settle", Action = "KILL_ITEM", ItemID = "rm001_cs_cat", Delay = 1.0 },
     -- The clouds behind the station sign: stopped, set back and started again.

@@ -15,8 +15,8 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
-#include "hom/rooms/hom_sys_opt.h"
 #include "hom/rooms/hom_tutorial_overlay.h"
+#include "ui/step_reveal.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -144,7 +144,12 @@ HOMTutorial::HOMTutorial(HOMGameState* owner) : state(owner) {
     SetCurrent(this);
 }
 
-HOMTutorial::~HOMTutorial() = default;
+HOMTutorial::~HOMTutorial() {
+    // A tutorial declined on its starter, or left with the play screen, goes without End: the screen
+    // parts it kept back must not stay greyed out for the rest of the game.
+    if (tutorial::TutorialData::Instance().RevealsLevels())
+        ui::StepReveal::Instance().ShowUpTo(-1, false);
+}
 
 void HOMTutorial::Tick(float dt) {
     // Steps neither poll, show, end nor advance while the scene changes or animates.
@@ -279,15 +284,10 @@ void HOMTutorialMessageOver::OnEnd() {
 // --- "dialog" ---
 
 void HOMTutorialDialog::OpenOverlay(const std::string& message) {
+    // Outside a room nothing opens and the step is done on the next tick.
     HOMRoom* room = CurrentRoom();
-    HOMSysOpt* hooks = HOMSysOpt::Instance();
-    if (!room || !hooks)
+    if (!room || !HOMDialogOverlay::Queue(room, message, std::string()))
         return;
-    HOMDialogOverlay* overlay = hooks->CreateDialogOverlay(room, std::string());
-    if (!overlay)
-        return;
-    overlay->SetScene(message);
-    HOMPopupManager::Instance().QueueOverlay(overlay, true, std::string(), std::string());
     queued = true;
     seen = false;
 }

@@ -11,11 +11,13 @@
 #include "game/morv_minigame_ui.h"
 #include "game/morv_overlay_anim.h"
 #include "game/morv_room.h"
+#include "game/morv_tutorial_reveal.h"
 #include "hom/actions/hom_audio.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_ui.h"
+#include "ui/ui_manager.h"
 
 void MORVSysOpt::Init() {
     hom::HOMSysOpt::Init();
@@ -44,6 +46,13 @@ hom::HOMDragItem* MORVSysOpt::CreateDragItem() {
 
 hom::HOMHelpUI* MORVSysOpt::CreateHelpUI() {
     return new MORVHelpUI();
+}
+
+hom::HOMTutorial* MORVSysOpt::CreateTutorial(HOMGameState* state) {
+    // Each tutorial reveals the play screen as it stands now: the screen may have been loaded again.
+    ui::UIManager* manager = ui::UIManager::Current();
+    RegisterTutorialReveal(manager ? manager->FindPanel("game_screen") : nullptr);
+    return hom::HOMSysOpt::CreateTutorial(state);
 }
 
 audio::MusicSource* MORVSysOpt::CreateSoundBank(const std::string& path) {

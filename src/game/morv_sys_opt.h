@@ -12,6 +12,8 @@ public:
     hom::HOMRoom* CreateRoom() override;
     hom::HOMDragItem* CreateDragItem() override;
     hom::HOMHelpUI* CreateHelpUI() override;
+    // The tutorial, with the play screen's parts it reveals step by step.
+    hom::HOMTutorial* CreateTutorial(HOMGameState* state) override;
     audio::MusicSource* CreateSoundBank(const std::string& path) override;
     // A picked-up item flies in its own room picture and leaves the room for good.
     bool FlyInventoryIcon() const override { return false; }

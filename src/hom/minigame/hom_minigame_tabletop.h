@@ -111,7 +111,7 @@ class HOMTripeaksEditor : public editor::EditorMain {
 public:
     explicit HOMTripeaksEditor(HOMMinigameTripeaks* game);
     ~HOMTripeaksEditor() override;
-    void Activate();
+    void Activate() override;
     void Close() override;
 
 private:

@@ -454,6 +454,10 @@ void HOMGameState::StartTutorial(const std::string& stepName) {
 }
 
 void HOMGameState::ResumeTutorial() {
+    // A tutorial that runs on through a room change keeps its step: started again, a step already
+    // shown (a dialog) would show a second time.
+    if (tutorialHost && !tutorialHost->HasEnded())
+        return;
     tutorialHost.reset();
     const std::string saved = hom::SavedTutorialStep();
     if (!saved.empty())

@@ -1,0 +1,265 @@
+// The sample's tutorial as a new player meets it on the platform: it starts by itself, asks first, lets
+// only the listed items be clicked, greys out the inventory bar and keeps the hint button back until its
+// steps reach them, nudges toward the booking hall, is saved and resumed after a restart in the middle,
+// and ends with Wren's own line in the signal box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "app/in_game_fixture.h"
+#include "cutscene/dialog_player.h"
+#include "cutscene/tutorial_hom.h"
+#include "game/morv_game_state.h"
+#include "gameflow/ui_popup.h"
+#include "hom/actions/hom_journal_screen.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/rooms/hom_item.h"
+
+namespace {
+
+class TutorialPlay : public harness::InGameTest {
+protected:
+    void SetUp() override {
+        harness::TutorialSteps() = true;
+        InGameTest::SetUp();
+    }
+    void TearDown() override {
+        InGameTest::TearDown();
+        harness::TutorialSteps() = false;
+    }
+
+    // A new player on the platform, the way the main menu takes them there.
+    void StartNewPlayer() {
+        ASSERT_TRUE(harness->Start());
+        ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+        EnterPlay();
+    }
+
+    static std::string StepName() {
+        hom::HOMTutorial* running = hom::HOMTutorial::Current();
+        const tutorial::TutorialInfo* step = running ? running->GetStep() : nullptr;
+        return step ? step->Name : std::string();
+    }
+    template <typename Test> bool Until(Test&& test, int limit = 300, float step = 1.0f / 60.0f) {
+        for (int i = 0; i < limit && !test(); ++i)
+            harness->Frames(1, step);
+        return test();
+    }
+    bool UntilStep(const std::string& name, int limit = 300) {
+        return Until([&] { return StepName() == name; }, limit);
+    }
+
+    static ui::UIWidget* Widget(const std::string& panel, const std::string& name) {
+        ui::UIWidget* root = ui::UIManager::Instance().FindPanel(panel);
+        return root ? root->FindChild(name) : nullptr;
+    }
+    static bool TutorialOverlayUp() {
+        return hom::HOMPopupManager::Instance().FindOverlay("", hom::HOMOverlay::kTypeTutorial, nullptr) !=
+               nullptr;
+    }
+    void ClickWidget(const std::string& panel, const std::string& name) {
+        ui::UIWidget* widget = Widget(panel, name);
+        ASSERT_NE(widget, nullptr) << panel << "/" << name;
+        Click(widget->GetPos() + widget->GetSize() * 0.5f);
+    }
+    // A click on the item's upper part: the card on the platform's edge dips under the inventory bar.
+    void ClickItem(const std::string& name) {
+        hom::HOMRoom* room = Play()->GetRoom();
+        hom::HOMItem* item = room->items.FindByName(name);
+        ASSERT_NE(item, nullptr) << name;
+        // The platform is wider than the screen: bring the item into view, the view within the picture.
+        math::Vec2 low, high;
+        room->GetBounds(low, high);
+        room->offset.x = std::clamp(item->position.x - 0.3f, 0.0f, std::max(0.0f, high.x - low.x - 1.0f));
+        Click(item->position + math::Vec2(item->size.x * 0.5f, item->size.y * 0.25f) - room->offset);
+    }
+    void GoTo(const std::string& room) {
+        console::Console::Instance().Execute("RequestRoomChange('" + room + "')");
+        harness->Frames(2);
+        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
+            harness->Frames(1);
+        ASSERT_NE(Play()->GetRoom(), nullptr);
+    }
+
+public:
+    // What the reveal has done to the play screen: whether the inventory bar takes clicks and whether
+    // the hint button shows.
+    struct Screen {
+        bool barActive;
+        bool hintShown;
+        bool operator==(const Screen&) const = default;
+    };
+    static Screen Revealed() {
+        ui::UIWidget* bar = Widget("game_screen", "panel_bottom");
+        ui::UIWidget* hint = Widget("game_screen", "HintBtn");
+        return Screen{bar && bar->enabled, hint && hint->visible};
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TutorialPlay::Screen& screen) {
+    return out << "{bar " << (screen.barActive ? "active" : "greyed") << ", hint button "
+               << (screen.hintShown ? "shown" : "kept back") << "}";
+}
+
+TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossARestart) {
+    StartNewPlayer();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The first frame on the platform decides, the next one starts; once per profile.
+    ASSERT_TRUE(UntilStep("tut_start", 10));
+    EXPECT_EQ(HOMGameRMS::Instance()->GetProfileInt(MORVGameState::kTutorialStarted), 1);
+    EXPECT_EQ(hom::SavedTutorialStep(), "") << "the first step is not recorded";
+    EXPECT_EQ(Revealed(), (Screen{false, false}));
+
+    ASSERT_TRUE(harness->AnswerYesNo(true));
+    harness->Frames(2);
+    ASSERT_TRUE(UntilStep("tut_take"));
+    EXPECT_EQ(hom::SavedTutorialStep(), "tut_take");
+    ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
+    hom::HOMTutorial* running = hom::HOMTutorial::Current();
+    EXPECT_TRUE(running->IsNavigationBlocked());
+    EXPECT_FALSE(running->IsGamePaused());
+    EXPECT_TRUE(running->IsTargetAllowed("RM001_UMBRELLA"));
+    EXPECT_FALSE(running->IsTargetAllowed("rm001_switchbox"));
+    EXPECT_NE(Widget("tutorial", "TextBubble")->GetText().find("umbrella"), std::string::npos);
+    EXPECT_EQ(Revealed(), (Screen{false, false})) << "level 0 keeps the bar greyed";
+
+    // Leaving the platform is refused while the step blocks navigation.
+    console::Console::Instance().Execute("RequestRoomChange('rm002')");
+    harness->Frames(30);
+    EXPECT_EQ(Play()->GetRoom()->info->Name, "rm001");
+
+    ClickItem("rm001_umbrella");
+    ASSERT_TRUE(UntilStep("tut_bar", 600));
+    EXPECT_EQ(Revealed(), (Screen{true, false})) << "the bar lights up with its step";
+    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    ClickWidget("tutorial_over", "main_panel");
+    ASSERT_TRUE(UntilStep("tut_use"));
+    EXPECT_FALSE(hom::HOMTutorial::Current()->IsTargetAllowed("rm001_switchbox"));
+    EXPECT_TRUE(hom::HOMTutorial::Current()->IsTargetAllowed("rm001_it006_mirror"));
+
+    // The mirror breaks: the code card shows, and only once it is taken does the hint step begin.
+    Play()->GetRoom()->RunActions("set_keyword[rm001_mirror_broken]", false, std::string());
+    ASSERT_TRUE(UntilStep("tut_card"));
+    harness->Frames(30);
+    EXPECT_EQ(StepName(), "tut_card") << "the code card still lies there";
+    EXPECT_FALSE(hom::HOMTutorial::Current()->IsGamePaused());
+    // The mirror's message stays up until a click closes it.
+    ASSERT_TRUE(TutorialOverlayUp());
+    ClickWidget("tutorial", "main_panel");
+    EXPECT_FALSE(TutorialOverlayUp());
+    // The sample's card does not answer a click yet: it leaves the platform as a pickup takes it.
+    Play()->GetRoom()->items.FindByName("rm001_codecard")->removed = true;
+    ASSERT_TRUE(UntilStep("tut_hint", 600));
+    EXPECT_TRUE(hom::HOMTutorial::Current()->IsGamePaused());
+    EXPECT_EQ(Revealed(), (Screen{true, true}));
+    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }))
+        << "a step that pauses the game still shows its message";
+    ClickWidget("tutorial_over", "main_panel");
+    ASSERT_TRUE(UntilStep("tut_wait"));
+
+    // A minute on the platform brings the nudge, then the step waits again. A frame counts at most a
+    // tenth of a second.
+    bool nudged = false;
+    ASSERT_TRUE(Until(
+        [&] {
+            nudged = nudged || Tooltip() == "TUT_NUDGE";
+            return nudged && StepName() == "tut_wait";
+        },
+        700, 0.1f));
+    EXPECT_EQ(hom::SavedTutorialStep(), "tut_wait");
+
+    // Quit in the middle; the next start resumes at the saved step with the screen revealed as far.
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(hom::SavedTutorialStep(), "tut_wait") << "read back from the save file";
+    EnterPlay();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(UntilStep("tut_wait", 10));
+    EXPECT_EQ(Revealed(), (Screen{true, true}));
+
+    GoTo("rm002");
+    ASSERT_TRUE(UntilStep("tut_ho"));
+    hom::HOMMinigameOverlay* game = OpenMinigame("ho001a");
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(Until([] { return Widget("tutorial", "main_panel")->IsShown(); }));
+    ClickWidget("tutorial", "main_panel");
+    ASSERT_TRUE(UntilStep("tut_sel"));
+
+    hom::HOMPopupManager::Instance().CloseAll(false);
+    harness->Frames(30);
+
+    // The safe's close-up brings the keypad's prompt; its OK goes on.
+    ASSERT_NE(OpenMinigame("mg002a"), nullptr);
+    const gameflow::UIPopup* prompt = nullptr;
+    ASSERT_TRUE(Until([&] {
+        prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        return prompt && prompt->IsVisible() && !prompt->GetPanel()->HasMovers();
+    }));
+    EXPECT_EQ(StepName(), "tut_sel");
+    ASSERT_NE(prompt->FindWidget("btn_ok"), nullptr);
+    prompt->FindWidget("btn_ok")->FireEvent(ui::kEventLmbRelease);
+    ASSERT_TRUE(UntilStep("tut_journal"));
+    hom::HOMPopupManager::Instance().CloseAll(false);
+    harness->Frames(30);
+
+    hom::HOMJournalUI* journal = hom::HOMJournalUI::Instance();
+    ASSERT_NE(journal, nullptr);
+    journal->Open(std::string(), 0);
+    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    journal->Close();
+    ASSERT_TRUE(UntilStep("tut_goals"));
+    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    ClickWidget("tutorial_over", "main_panel");
+    ASSERT_TRUE(UntilStep("tut_end"));
+
+    GoTo("rm003");
+    hom::HOMDialogOverlay* dialog = nullptr;
+    ASSERT_TRUE(Until([&] {
+        dialog = dynamic_cast<hom::HOMDialogOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay("", hom::HOMOverlay::kTypeDialog, nullptr));
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->GetScene(), "dlg_tut_end");
+    ASSERT_NE(dialog->GetPlayer(), nullptr);
+    // Wren's single answer, "CLOSE", once she stands in her slot: answers are ignored while anyone moves.
+    ASSERT_TRUE(Until([&] {
+        for (const auto& slot : dialog->GetPlayer()->GetSlots())
+            if (!slot->hidden && slot->animation)
+                return false;
+        return !dialog->GetPlayer()->GetSlots().empty();
+    }));
+    ASSERT_NE(Widget("dialog", "option1"), nullptr);
+    EXPECT_EQ(Widget("dialog", "option1")->GetText(), "CLOSE");
+    Widget("dialog", "option1")->FireEvent(ui::kEventLmbRelease);
+    // The dialog plays once: the room change that brought the step does not start it again.
+    ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current() == nullptr; }, 600));
+    EXPECT_EQ(hom::SavedTutorialStep(), "") << "a finished tutorial leaves nothing to resume";
+    EXPECT_EQ(Revealed(), (Screen{true, true}));
+}
+
+TEST_F(TutorialPlay, DecliningTheTutorialGivesBackTheWholeScreenForGood) {
+    StartNewPlayer();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(UntilStep("tut_start", 10));
+    ASSERT_EQ(Revealed(), (Screen{false, false}));
+    ASSERT_TRUE(harness->AnswerYesNo(false));
+    harness->Frames(2);
+    ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current() == nullptr; }));
+    EXPECT_EQ(Revealed(), (Screen{true, true}));
+
+    // Once per profile: another start on the same profile does not ask again.
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EnterPlay();
+    ASSERT_FALSE(HasFatalFailure());
+    harness->Frames(10);
+    EXPECT_EQ(hom::HOMTutorial::Current(), nullptr);
+    EXPECT_EQ(Revealed(), (Screen{true, true}));
+}
+
+} // namespace
