@@ -1,0 +1,439 @@
+// The game's hidden-object kinds in the running sample game, clicked as a player clicks: wrong clicks in
+// a row take the cursor away for a while and it circles on its own; finds are pixel-exact on the
+// objects' shapes; "ho_collection" is the plain game without any of that; the reverse game lends the
+// player an inventory of its own and always gives the player's back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/morv_minigame_ho.h"
+#include "game/morv_minigame_reverse_ho.h"
+#include "hom/data/hom_data.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_panels.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "in_game_fixture.h"
+#include "scene/part2d.h"
+
+namespace {
+
+// A spot of the counter between the objects, well away from the screen's edges.
+const math::Vec2 kBetweenObjects(0.332f, 0.39f);
+
+class MORVHOPlay : public harness::InGameTest {
+protected:
+    // Opens the close-up over the booking hall (the locker's too, though it is elsewhere in the story);
+    // none when it did not open as that kind.
+    template <typename T> T* OpenCounter(const std::string& name = "ho001a") {
+        if (EnterRoom("rm002") == nullptr)
+            return nullptr;
+        SettleRoom();
+        overlay = OpenMinigame(name);
+        return Game<T>(overlay);
+    }
+
+    // The first room's arrival (the tutorial's start) takes input until it is over; with a mini-game up
+    // it would wait for that to close.
+    void SettleRoom() { harness->Frames(5); }
+
+    // Where the item's middle is on the screen.
+    static math::Vec2 Middle(const hom::HOMItem& item) {
+        return item.position + item.size * 0.5f - item.room->offset;
+    }
+
+    // A listed object not found yet that the panel shows; none when all are found.
+    static hom::HOMHOItemEntry* Unfound(hom::HOMMinigameHO& game) {
+        for (auto& entry : game.items) {
+            if (entry->found || entry->item == nullptr || entry->info == nullptr)
+                continue;
+            if (game.panel != nullptr && !game.panel->HasItem(entry->info->Name))
+                continue;
+            return entry.get();
+        }
+        return nullptr;
+    }
+
+    // The room item a click there reaches.
+    static hom::HOMItem* ItemAt(hom::HOMMinigameBase& game, const math::Vec2& point) {
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        return drag != nullptr ? drag->FindTarget(point, game.room, true) : nullptr;
+    }
+
+    // Where the system cursor was last put, as a fraction of the screen.
+    math::Vec2 SystemCursor() const {
+        return harness->handler->ClientToNormalised(harness->host->cursorX, harness->host->cursorY);
+    }
+
+    // The listed item is found when the holder takes a release on it.
+    void ClickFind(hom::HOMHOItemEntry& entry) { Click(Middle(*entry.item)); }
+
+    hom::HOMMinigameOverlay* overlay = nullptr;
+};
+
+// The counting rule and the whole penalty, step by step: misses count, a find resets the count, the
+// fifth miss in a row starts the penalty, during which nothing counts and nothing is found; it ends by
+// itself before its timer runs out, and then clicks count again.
+TEST_F(MORVHOPlay, MisclicksInARowTakeTheCursorAwayForAWhile) {
+    auto* game = OpenCounter<MORVMinigameHO>();
+    ASSERT_NE(game, nullptr) << "ho001a is the game's own kind";
+    ASSERT_EQ(game->penalty.limit, 5);
+    hom::HOMItem* between = ItemAt(*game, kBetweenObjects);
+    ASSERT_TRUE(between == nullptr || !game->IsListedItem(between, false)) << "the miss spot hits no object";
+
+    enum Act { kMiss, kFind, kWaitForEnd };
+    struct Step {
+        Act act;
+        int count;    // the misclick count afterwards
+        bool penalty; // whether the penalty runs afterwards
+        const char* note;
+    };
+    const Step steps[] = {
+        {kMiss, 1, false, "a miss counts"},
+        {kMiss, 2, false, ""},
+        {kMiss, 3, false, ""},
+        {kMiss, 4, false, ""},
+        {kFind, 0, false, "a find resets the count"},
+        {kMiss, 1, false, ""},
+        {kMiss, 2, false, ""},
+        {kMiss, 3, false, ""},
+        {kMiss, 4, false, "four in a row are allowed"},
+        {kMiss, 0, true, "the fifth in a row starts the penalty"},
+        {kFind, 0, true, "an object clicked meanwhile is not found"},
+        {kMiss, 0, true, "a miss meanwhile does not count"},
+        {kWaitForEnd, 0, false, "the penalty ends by itself"},
+        {kFind, 0, false, "objects are found again"},
+        {kMiss, 1, false, "and misses count again"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        if (step.act == kMiss) {
+            Click(kBetweenObjects);
+        } else if (step.act == kFind) {
+            hom::HOMHOItemEntry* entry = Unfound(*game);
+            ASSERT_NE(entry, nullptr);
+            const bool penaltyBefore = game->IsPenaltyActive();
+            ClickFind(*entry);
+            EXPECT_EQ(entry->found, !penaltyBefore);
+            EXPECT_EQ(entry->item->IsVisible(), penaltyBefore || !entry->found);
+        } else {
+            // The cursor circles around where the penalty began, first outwards, then back in.
+            const math::Vec2 centre = game->penalty.centre;
+            float widest = 0.0f;
+            float lastRemaining = -1.0f;
+            int turns = 0;
+            math::Vec2 previous = SystemCursor();
+            for (int i = 0; i < 6 * 60 && game->IsPenaltyActive(); ++i) {
+                lastRemaining = game->penalty.timer.remaining;
+                harness->Frames(1);
+                const math::Vec2 at = SystemCursor();
+                const float distance = std::hypot(at.x - centre.x, at.y - centre.y);
+                widest = std::max(widest, distance);
+                EXPECT_NEAR(distance, game->penalty.radius, 0.01f) << "frame " << i;
+                if (std::hypot(at.x - previous.x, at.y - previous.y) > 0.0005f)
+                    ++turns;
+                previous = at;
+            }
+            ASSERT_FALSE(game->IsPenaltyActive());
+            EXPECT_NEAR(widest, 0.1f, 0.01f) << "the circle widens to a tenth of the screen";
+            EXPECT_GT(turns, 60) << "the cursor keeps moving";
+            EXPECT_GT(lastRemaining, 0.5f) << "it shrinks away before the timer runs out";
+            EXPECT_NEAR(game->penalty.radius, 0.0f, 1e-6f);
+        }
+        EXPECT_EQ(game->penalty.count, step.count);
+        EXPECT_EQ(game->IsPenaltyActive(), step.penalty);
+        if (step.penalty) {
+            ASSERT_NE(game->penalty.particles, nullptr);
+            EXPECT_GT(game->penalty.particles->GetLiveCount(), 0) << "fail particles stream from the cursor";
+        }
+    }
+}
+
+// The limit as the script constant gives it; 0 or less would start the penalty again on every frame,
+// so it switches the penalty off.
+TEST_F(MORVHOPlay, TheMisclickLimitDecidesWhenThePenaltyStarts) {
+    auto* game = OpenCounter<MORVMinigameHO>();
+    ASSERT_NE(game, nullptr);
+    struct Case {
+        int limit;
+        int startsAt; // the miss that starts the penalty; 0: none of the six
+    };
+    for (const Case& c : {Case{2, 2}, Case{5, 5}, Case{0, 0}, Case{-3, 0}}) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        game->penalty.limit = c.limit;
+        game->penalty.count = 0;
+        int startedAt = 0;
+        for (int miss = 1; miss <= 6 && startedAt == 0; ++miss) {
+            Click(kBetweenObjects);
+            if (game->IsPenaltyActive())
+                startedAt = miss;
+        }
+        EXPECT_EQ(startedAt, c.startsAt);
+        // Out of the way for the next case.
+        for (int i = 0; i < 6 * 60 && game->IsPenaltyActive(); ++i)
+            harness->Frames(1);
+        ASSERT_FALSE(game->IsPenaltyActive());
+    }
+}
+
+// A click inside an object's box but off its shape is a miss; on its shape it finds it.
+TEST_F(MORVHOPlay, ObjectsAreFoundOnTheirShapesOnly) {
+    auto* game = OpenCounter<MORVMinigameHO>();
+    ASSERT_NE(game, nullptr);
+    int checked = 0;
+    for (auto& owned : game->items) {
+        hom::HOMHOItemEntry& entry = *owned;
+        if (entry.found || entry.item == nullptr || entry.info == nullptr ||
+            (game->panel != nullptr && !game->panel->HasItem(entry.info->Name)))
+            continue;
+        // A transparent point of its box that reaches no other object, and a point of its shape.
+        const hom::HOMItem& item = *entry.item;
+        const math::Vec2 corner = item.position - item.room->offset;
+        math::Vec2 off(-1.0f, -1.0f), on(-1.0f, -1.0f);
+        for (int y = 1; y < 16; ++y) {
+            for (int x = 1; x < 16; ++x) {
+                const math::Vec2 p = corner + math::Vec2(item.size.x * x / 16.0f, item.size.y * y / 16.0f);
+                hom::HOMItem* hit = ItemAt(*game, p);
+                if (hit == entry.item)
+                    on = p;
+                else if (off.x < 0.0f && (hit == nullptr || !game->IsListedItem(hit, false)))
+                    off = p;
+            }
+        }
+        if (off.x < 0.0f || on.x < 0.0f)
+            continue;
+        SCOPED_TRACE(item.GetName());
+        const int before = game->penalty.count;
+        Click(off);
+        EXPECT_FALSE(entry.found) << "the box's transparent part";
+        EXPECT_EQ(game->penalty.count, before + 1) << "is a miss";
+        Click(on);
+        EXPECT_TRUE(entry.found);
+        EXPECT_EQ(game->penalty.count, 0);
+        if (++checked == 3)
+            break;
+    }
+    EXPECT_EQ(checked, 3) << "objects with transparent corners";
+}
+
+// The pair game counts the same way: a half-made pair cannot be finished while the cursor is away.
+TEST_F(MORVHOPlay, ThePairGameHasThePenaltyToo) {
+    auto* game = OpenCounter<MORVMinigameHOPair>("ho002a");
+    ASSERT_NE(game, nullptr) << "ho002a is the game's own kind";
+    ASSERT_FALSE(game->pairs.empty());
+    hom::HOMHOPair& pair = *game->pairs.front();
+    ASSERT_TRUE(pair.IsComplete());
+    hom::HOMItem* first = pair.first;
+    hom::HOMItem* second = pair.second;
+    auto found = [&](hom::HOMItem* item) {
+        for (auto& entry : game->items)
+            if (entry->item == item)
+                return entry->found;
+        return false;
+    };
+    Click(Middle(*first));
+    ASSERT_EQ(game->currentPair, &pair);
+    const math::Vec2 miss(0.5f, 0.45f);
+    ASSERT_FALSE(game->IsListedItem(ItemAt(*game, miss), false)) << "the miss spot hits no object";
+    for (int i = 1; i <= 5; ++i)
+        Click(miss);
+    ASSERT_TRUE(game->IsPenaltyActive());
+    Click(Middle(*second));
+    EXPECT_FALSE(found(second)) << "not found meanwhile";
+    for (int i = 0; i < 6 * 60 && game->IsPenaltyActive(); ++i)
+        harness->Frames(1);
+    ASSERT_FALSE(game->IsPenaltyActive());
+    if (game->currentPair == nullptr)
+        Click(Middle(*first));
+    Click(Middle(*second));
+    EXPECT_TRUE(found(first));
+    EXPECT_TRUE(found(second));
+    EXPECT_EQ(game->penalty.count, 0);
+}
+
+// "ho_collection" is the framework's plain game: misses never take the cursor away.
+TEST_F(MORVHOPlay, TheCollectionKindHasNoPenalty) {
+    ASSERT_NE(EnterRoom("rm002"), nullptr);
+    SettleRoom();
+    auto* record = const_cast<MinigameInfo*>(MinigameData::Instance().Find("ho001a"));
+    ASSERT_NE(record, nullptr);
+    record->Type = "ho_collection";
+    overlay = OpenMinigame("ho001a");
+    auto* game = Game<MORVMinigameHOCollection>(overlay);
+    ASSERT_NE(game, nullptr);
+    const math::Vec2 cursor = SystemCursor();
+    for (int miss = 1; miss <= 8; ++miss)
+        Click(kBetweenObjects);
+    harness->Frames(60);
+    EXPECT_NEAR(SystemCursor().x, cursor.x, 1e-6f) << "the cursor is left alone";
+    EXPECT_NEAR(SystemCursor().y, cursor.y, 1e-6f);
+    hom::HOMHOItemEntry* entry = Unfound(*game);
+    ASSERT_NE(entry, nullptr);
+    ClickFind(*entry);
+    EXPECT_TRUE(entry->found);
+}
+
+// The reverse game, run by the holder in the platform itself: the places are two of the platform's gears,
+// hidden first, and the backdrop under them takes no clicks, as in a close-up made for the game.
+class MORVReverseHOPlay : public MORVHOPlay {
+protected:
+    static constexpr const char* kGame = "reverse_test";
+
+    void SetUp() override {
+        MORVHOPlay::SetUp();
+        room = EnterRoomAsPlayer("rm001");
+        ASSERT_NE(room, nullptr);
+        SettleRoom();
+        player = hom::HOMInventory::Instance();
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(player->AddItem("fuse", true, 1));
+        // Moved into the middle of the view, where the pointer neither scrolls the platform nor meets the
+        // bars.
+        for (const char* name : {"rm001_gear_a", "rm001_gear_b"}) {
+            hom::HOMItem* place = room->items.FindByName(name);
+            ASSERT_NE(place, nullptr);
+            place->SetPos(room->offset + math::Vec2(0.3f + 0.3f * float(places.size()), 0.45f), true);
+            places.push_back(place);
+        }
+        harness->Frames(1);
+        for (hom::HOMItem* place : places) {
+            spots.push_back(OnShape(*place));
+            ASSERT_EQ(ItemAt(spots.back()), place);
+            place->SetVisible(false);
+        }
+        for (const math::Vec2& spot : spots)
+            while (hom::HOMItem* under = ItemAt(spot))
+                under->SetActive(false);
+        auto record = std::make_unique<MinigameInfo>();
+        record->Name = kGame;
+        record->Type = "reverse_ho";
+        ASSERT_TRUE(MinigameData::Instance().records.Add(kGame, record));
+    }
+
+    hom::HOMItem* ItemAt(const math::Vec2& point) const {
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        return drag != nullptr ? drag->FindTarget(point, room, true) : nullptr;
+    }
+    // A point where the shown item takes the click.
+    math::Vec2 OnShape(const hom::HOMItem& item) const {
+        const math::Vec2 corner = item.position - room->offset;
+        for (int y = 8; y >= 1; --y)
+            for (int x = 8; x >= 1; --x) {
+                const math::Vec2 p = corner + math::Vec2(item.size.x * x / 16.0f, item.size.y * y / 16.0f);
+                if (ItemAt(p) == &item)
+                    return p;
+            }
+        return Middle(item);
+    }
+    MORVMinigameReverseHO* Open() {
+        overlay = OpenMinigame(kGame, 30);
+        return Game<MORVMinigameReverseHO>(overlay);
+    }
+    static int Count(hom::HOMInventory* inventory, const std::string& name) {
+        const hom::HOMInventoryEntry* entry = inventory != nullptr ? inventory->FindEntry(name) : nullptr;
+        return entry != nullptr ? entry->count : 0;
+    }
+    // Takes the item from the bar onto the cursor and lets go over the point.
+    void Drop(const std::string& name, const math::Vec2& at) {
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        ASSERT_NE(drag, nullptr);
+        ASSERT_TRUE(drag->Pick(ItemData::Instance().Find(name)));
+        Click(at);
+    }
+
+    hom::HOMRoom* room = nullptr;
+    hom::HOMInventory* player = nullptr;
+    std::vector<hom::HOMItem*> places;
+    std::vector<math::Vec2> spots;
+};
+
+// Every way out gives the player's own inventory back, and once only; what was placed stays placed.
+TEST_F(MORVReverseHOPlay, ThePlayersInventoryComesBackOnEveryWayOut) {
+    enum Way { kLeaveAtOnce, kLeaveCarrying, kLeaveAfterAWrongDrop, kPlaceAll };
+    struct Case {
+        Way way;
+        const char* name;
+        int placed; // how many places show their item afterwards
+    };
+    const Case cases[] = {{kLeaveAtOnce, "left at once", 0},
+                          {kLeaveCarrying, "left with an item on the cursor", 0},
+                          {kLeaveAfterAWrongDrop, "left after a wrong drop", 0},
+                          {kPlaceAll, "all placed", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (hom::HOMItem* place : places) {
+            place->SetVisible(false);
+            place->SetActive(true);
+        }
+        MORVMinigameReverseHO* game = Open();
+        ASSERT_NE(game, nullptr);
+        hom::HOMInventory* own = hom::HOMInventory::Instance();
+        ASSERT_EQ(own, game->GetOwnInventory()) << "the game's own inventory is swapped in";
+        ASSERT_NE(own, player);
+        EXPECT_EQ(Count(own, "fuse"), 0);
+        EXPECT_EQ(Count(own, "rm001_gear_a"), 1);
+        EXPECT_EQ(Count(own, "rm001_gear_b"), 1);
+        EXPECT_EQ(Count(own, "rm001_gear_c"), 0) << "a visible item is no place";
+
+        switch (c.way) {
+        case kLeaveAtOnce:
+            break;
+        case kLeaveCarrying:
+            ASSERT_TRUE(hom::HOMDragItem::Instance()->Pick(ItemData::Instance().Find("rm001_gear_a")));
+            break;
+        case kLeaveAfterAWrongDrop:
+            // On the other gear's place: the wrong place.
+            Drop("rm001_gear_a", spots[1]);
+            EXPECT_EQ(Tooltip(), "HO_error_txt");
+            EXPECT_FALSE(places[0]->IsVisible());
+            EXPECT_FALSE(places[1]->IsVisible());
+            EXPECT_EQ(Count(own, "rm001_gear_a"), 1) << "it flew back";
+            break;
+        case kPlaceAll:
+            for (size_t i = 0; i < places.size(); ++i)
+                Drop(places[i]->GetName(), spots[i]);
+            harness->Frames(2);
+            EXPECT_TRUE(game->completed);
+            EXPECT_EQ(hom::HOMInventory::Instance(), player) << "back as soon as all are placed";
+            break;
+        }
+        if (c.way != kPlaceAll)
+            game->exitRequested = true;
+        ASSERT_TRUE(WaitClosed(kGame));
+        EXPECT_EQ(hom::HOMInventory::Instance(), player);
+        EXPECT_EQ(Count(player, "fuse"), 1);
+        EXPECT_EQ(Count(player, "rm001_gear_a"), 0) << "the game's items stay the game's";
+        EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+        int placed = 0;
+        for (hom::HOMItem* place : places)
+            placed += place->IsVisible() ? 1 : 0;
+        EXPECT_EQ(placed, c.placed);
+    }
+}
+
+// Hints go to the empty places; the last one hinted waits at the back, so two empty places take turns,
+// and with every place filled there is nothing to hint.
+TEST_F(MORVReverseHOPlay, HintsTakeTurnsBetweenTheEmptyPlaces) {
+    MORVMinigameReverseHO* game = Open();
+    ASSERT_NE(game, nullptr);
+    std::vector<std::string> hinted;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(game->Hint(0), 2);
+        hinted.push_back(game->lastHinted[kGame]);
+    }
+    for (size_t i = 1; i < hinted.size(); ++i)
+        EXPECT_NE(hinted[i], hinted[i - 1]) << "hint " << i;
+    Drop("rm001_gear_a", spots[0]);
+    ASSERT_TRUE(places[0]->IsVisible());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(game->Hint(0), 2);
+        EXPECT_EQ(game->lastHinted[kGame], "rm001_gear_b") << "the one place still empty";
+    }
+    Drop("rm001_gear_b", spots[1]);
+    ASSERT_TRUE(IsOpen(kGame)) << "still in its ending";
+    EXPECT_EQ(game->Hint(0), 0);
+}
+
+} // namespace
