@@ -361,14 +361,7 @@ void MORVMinigameSimonSays::Tick(float dt) {
         return;
     }
     if (UsesTimedMarks() && !marks.empty()) {
-        for (size_t i = marks.size(); i-- > 0;) {
-            marks[i].second -= dt;
-            if (marks[i].second < 0.0f) {
-                hom::HOMSelectionEntry* entry = marks[i].first;
-                marks.erase(marks.begin() + long(i));
-                MarkItem(entry, false);
-            }
-        }
+        TickMarks(dt);
         hom::HOMMinigameBase::Tick(dt);
         return;
     }
@@ -400,10 +393,7 @@ void MORVMinigameSimonSays::Tick(float dt) {
         }
         message.clear();
     } else if (roundOver) {
-        DeselectAll();
-        correctSet.clear();
-        BuildCorrectSet();
-        roundOver = false;
+        StartNextRound();
     }
 }
 

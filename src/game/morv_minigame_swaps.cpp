@@ -13,7 +13,6 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
-#include "hom/rooms/kinds/hom_links_item.h"
 
 namespace {
 
@@ -242,36 +241,9 @@ void MORVMinigameLinkSlider::BuildLinks() {
                 PlaceNode(entries[i], waypoint);
             }
         }
-        std::vector<hom::HOMLayoutLink*> layoutLinks;
-        layout->GetLinks(nullptr, layoutLinks);
-        if (layoutLinks.empty()) {
-            ELOG(MSG_WARNING) << "No links were found in layout " << (record ? record->Layout : std::string())
-                              << " !!!";
-        }
-        for (hom::HOMLayoutLink* layoutLink : layoutLinks) {
-            hom::HOMLinkNode* a = FindNode(layoutLink->from);
-            hom::HOMLinkNode* b = FindNode(layoutLink->to);
-            if (a == nullptr || b == nullptr) {
-                ELOG(MSG_WARNING) << "Could not find items to link "
-                                  << (layoutLink->from ? layoutLink->from->UID : -1) << ", "
-                                  << (layoutLink->to ? layoutLink->to->UID : -1) << " !!!";
-                continue;
-            }
-            auto link = std::make_unique<hom::HOMLinkLine>();
-            link->nodeA = a;
-            link->nodeB = b;
-            hom::HOMLinkLine* made = link.get();
-            links.push_back(std::move(link));
-            MakeLinkLine(made);
-        }
+        LinkLayoutNodes();
     }
-    if (lineItem != nullptr) {
-        lineItem->depth = topLayer >= -1 ? topLayer + 1 : -1;
-        if (room != nullptr) {
-            room->SortItems(false);
-        }
-    }
-    UpdateLinks(nullptr);
+    PlaceLines(topLayer);
 }
 
 void RegisterMORVSwapKinds(hom::HOMMinigameFactory& factory) {

@@ -240,29 +240,36 @@ void HOMMinigameLinksBase::BuildLinks() {
             PlaceNode(entry, waypoint);
         }
 
-        std::vector<HOMLayoutLink*> layoutLinks;
-        layout->GetLinks(nullptr, layoutLinks);
-        if (layoutLinks.empty()) {
-            ELOG(MSG_WARNING) << "No links were found in layout " << (record ? record->Layout : std::string())
-                              << " !!!";
-        }
-        for (HOMLayoutLink* layoutLink : layoutLinks) {
-            HOMLinkNode* a = FindNode(layoutLink->from);
-            HOMLinkNode* b = FindNode(layoutLink->to);
-            if (a == nullptr || b == nullptr) {
-                ELOG(MSG_WARNING) << "Could not find items to link "
-                                  << (layoutLink->from ? layoutLink->from->UID : -1) << ", "
-                                  << (layoutLink->to ? layoutLink->to->UID : -1) << " !!!";
-                continue;
-            }
-            auto link = std::make_unique<HOMLinkLine>();
-            link->nodeA = a;
-            link->nodeB = b;
-            HOMLinkLine* made = link.get();
-            links.push_back(std::move(link));
-            MakeLinkLine(made);
-        }
+        LinkLayoutNodes();
     }
+    PlaceLines(topLayer);
+}
+
+void HOMMinigameLinksBase::LinkLayoutNodes() {
+    std::vector<HOMLayoutLink*> layoutLinks;
+    layout->GetLinks(nullptr, layoutLinks);
+    if (layoutLinks.empty()) {
+        ELOG(MSG_WARNING) << "No links were found in layout " << (record ? record->Layout : std::string())
+                          << " !!!";
+    }
+    for (HOMLayoutLink* layoutLink : layoutLinks) {
+        HOMLinkNode* a = FindNode(layoutLink->from);
+        HOMLinkNode* b = FindNode(layoutLink->to);
+        if (a == nullptr || b == nullptr) {
+            ELOG(MSG_WARNING) << "Could not find items to link " << (layoutLink->from ? layoutLink->from->UID : -1)
+                              << ", " << (layoutLink->to ? layoutLink->to->UID : -1) << " !!!";
+            continue;
+        }
+        auto link = std::make_unique<HOMLinkLine>();
+        link->nodeA = a;
+        link->nodeB = b;
+        HOMLinkLine* made = link.get();
+        links.push_back(std::move(link));
+        MakeLinkLine(made);
+    }
+}
+
+void HOMMinigameLinksBase::PlaceLines(int topLayer) {
     if (lineItem != nullptr) {
         lineItem->depth = topLayer >= -1 ? topLayer + 1 : -1;
         if (room != nullptr) {

@@ -98,6 +98,10 @@ public:
     HOMLinksItem* lineItem = nullptr;
 
 protected:
+    // Joins the placed nodes as the layout's links say.
+    void LinkLayoutNodes();
+    // Puts the lines over the highest waypoint layer (below -1: none has one) and draws them.
+    void PlaceLines(int topLayer);
     static void OnRoomReleased(HOMRoom* released, int64_t key, intptr_t value);
     void RemoveLineItem();
 

@@ -345,11 +345,15 @@ void HOMMinigameSelectionBase::Tick(float dt) {
         }
         message.clear();
     } else if (roundOver) {
-        DeselectAll();
-        correctSet.clear();
-        BuildCorrectSet();
-        roundOver = false;
+        StartNextRound();
     }
+}
+
+void HOMMinigameSelectionBase::StartNextRound() {
+    DeselectAll();
+    correctSet.clear();
+    BuildCorrectSet();
+    roundOver = false;
 }
 
 int HOMMinigameSelectionBase::ClickItem(HOMMinigameItem& gameItem) {

@@ -126,6 +126,8 @@ public:
 protected:
     // The message waits the timer's full delay.
     void QueueMessage(const std::wstring& text);
+    // A decided round gives way to the next: the selection cleared and a new correct set drawn.
+    void StartNextRound();
     // The entry's key for its occurrence in `arranged` (the count of it there with duplicates, else 0).
     bool KeyOf(HOMSelectionEntry* entry, const std::vector<HOMSelectionEntry*>& arranged, size_t before,
                int& key) const;

@@ -184,16 +184,20 @@ bool HOMMinigameSimonSays::TickDemo(float dt) {
     return false;
 }
 
+void HOMMinigameSimonSays::TickMarks(float dt) {
+    for (size_t i = marks.size(); i-- > 0;) {
+        marks[i].second -= dt;
+        if (marks[i].second < 0.0f) {
+            HOMSelectionEntry* entry = marks[i].first;
+            marks.erase(marks.begin() + long(i));
+            MarkItem(entry, false);
+        }
+    }
+}
+
 void HOMMinigameSimonSays::Tick(float dt) {
     if (UsesTimedMarks() && !marks.empty()) {
-        for (size_t i = marks.size(); i-- > 0;) {
-            marks[i].second -= dt;
-            if (marks[i].second < 0.0f) {
-                HOMSelectionEntry* entry = marks[i].first;
-                marks.erase(marks.begin() + long(i));
-                MarkItem(entry, false);
-            }
-        }
+        TickMarks(dt);
         HOMMinigameBase::Tick(dt);
         return;
     }

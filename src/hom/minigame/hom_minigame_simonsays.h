@@ -62,6 +62,8 @@ public:
 protected:
     void DemoStep(HOMSelectionEntry* entry);
     void AddMark(HOMSelectionEntry* entry);
+    // Counts the marks down and takes off those that ran out.
+    void TickMarks(float dt);
     // True holds the selection base's frame back.
     bool TickDemo(float dt);
     void ShowWrong(HOMItem* item);
