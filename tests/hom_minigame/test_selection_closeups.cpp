@@ -180,6 +180,8 @@ TEST_F(SelectionCloseups, TheTelegraphLightsALampPerRoundAndDucksOnlyTheDevicesM
             store->header.musicVolume = 60.0f;
         harness->Frames(1);
     }
+    // Still open: the game closes a while after its win.
+    ASSERT_TRUE(IsOpen("mg003a"));
     EXPECT_TRUE(telegraph->done);
     if (telegraph->round != lastRound) {
         int lit = 0;

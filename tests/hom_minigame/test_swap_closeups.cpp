@@ -118,6 +118,8 @@ TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
         }
         return found;
     };
+    // The game closes a while after its win: what it showed is kept here, not read after.
+    bool balanced = false;
     auto swap = [&](hom::HOMSwapPiece* a, hom::HOMSwapPiece* b) {
         Press(a->item);
         Press(b->item);
@@ -128,10 +130,15 @@ TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
         if (before > 5.0f)
             EXPECT_LT(scale->beamAngle.Distance(), before);
         EXPECT_NEAR(std::remainder(scale->beam->rotation - scale->beamAngle.current, 360.0f), 0.0f, 0.01f);
+        balanced = scale->balanced;
+        if (balanced) {
+            EXPECT_NEAR(std::remainder(scale->beamAngle.target, 360.0f), 0.0f, 0.01f);
+            return;
+        }
         harness->Frames(120);
     };
     // One exchange between the pans always balances 1 + 4 against 2 + 3; a wrong one is taken back.
-    for (int round = 0; round < 4 && !scale->balanced; ++round) {
+    for (int round = 0; round < 4 && !balanced; ++round) {
         const auto left = onSide("left");
         const auto right = onSide("right");
         ASSERT_EQ(left.size(), 2u);
@@ -139,11 +146,10 @@ TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
         hom::HOMSwapPiece* a = left[size_t(round % 2)];
         hom::HOMSwapPiece* b = right[size_t(round / 2)];
         swap(a, b);
-        if (!scale->balanced)
+        if (!balanced)
             swap(a, b);
     }
-    EXPECT_TRUE(scale->balanced);
-    EXPECT_NEAR(std::remainder(scale->beamAngle.target, 360.0f), 0.0f, 0.01f);
+    EXPECT_TRUE(balanced);
     WaitClosedAnswering("mg005a");
     EXPECT_FALSE(IsOpen("mg005a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("mg005a_done"));

@@ -246,7 +246,9 @@ void HOMRoom::OnLoaded() {
         StartAmbient(true);
 }
 
-void HOMRoom::LoadLayout(const std::string& layoutName) {
+void HOMRoom::LoadLayout(const std::string& requested) {
+    // The name may be the current layout's own, which goes below.
+    const std::string layoutName = requested;
     if (layout) {
         layout->RemoveAllPlacements();
         layout.reset();
