@@ -297,6 +297,11 @@ protected:
             place->SetPos(room->offset + math::Vec2(0.3f + 0.3f * float(places.size()), 0.45f), true);
             places.push_back(place);
         }
+        // The platform's code card is a hidden pickup too, so the game would count it a place: shown (out
+        // of view), it is none.
+        hom::HOMItem* card = room->items.FindByName("rm001_codecard");
+        ASSERT_NE(card, nullptr);
+        card->SetVisible(true);
         harness->Frames(1);
         for (hom::HOMItem* place : places) {
             spots.push_back(OnShape(*place));
