@@ -25,7 +25,7 @@ bool AviVideo::Load() {
     Graphics* graphics = Graphics::Instance();
     if (!graphics)
         return false;
-    clip = graphics->CreateAVI(name);
+    clip = graphics->CreateAVI(fileName);
     auto* avi = dynamic_cast<AVI*>(clip);
     if (!avi || avi->GetFrameCount() < 1)
         return false;
@@ -59,8 +59,15 @@ void AviVideo::Render(const math::Vec2& offset, float scale) {
     graphics->DrawPrimitive(vertices, 6, gfx::kTriangleList);
 }
 
+void AviVideo::Stop() {
+    Video::Stop();
+    playing = false;
+}
+
 void AviVideo::Rewind() {
     Video::Rewind();
+    frame = 0;
+    playing = true;
     // A clip handed out again shows where its new user places it.
     placed = false;
     if (auto* avi = dynamic_cast<AVI*>(clip))

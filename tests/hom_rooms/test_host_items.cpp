@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cutscene/video.h"
+#include "cutscene/video_test_support.h"
 #include "cutscene/video_cache.h"
 #include "foundation/mouse.h"
 #include "hom/actions/hom_action.h"
@@ -43,7 +44,7 @@ class TestVideo : public cutscene::Video {
 public:
     explicit TestVideo(const std::string& path) : Video(path) { Loaded().push_back(path); }
     bool Load() override {
-        lastFrame = 300;
+        videotest::SpanFrames(*this, 300);
         return true;
     }
     bool HitTest(const math::Vec2& point) const override { return point.x < 0.5f; }
