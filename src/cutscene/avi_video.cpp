@@ -8,7 +8,11 @@
 
 namespace cutscene {
 
-AviVideo::AviVideo(const std::string& path) : Video(path) {}
+AviVideo::AviVideo(const std::string& path) : Video(path) {
+    // A clip plays once unless its user asks for a loop, also when the cache hands it out again.
+    looping = false;
+    loopingAsLoaded = false;
+}
 
 AviVideo::~AviVideo() {
     // The renderer owns its videos; without it there is nothing left to give back.

@@ -186,7 +186,7 @@ TEST_F(HostItemsTest, AVideoThatDoesNotLoadShowsNothingAndIsTriedOnce) {
     ASSERT_NE(video, nullptr);
     for (int i = 0; i < 3; ++i)
         video->Update(0.1f);
-    EXPECT_EQ(log.Count("not loaded"), 1) << "one try per name";
+    EXPECT_EQ(log.Count("Error loading Video system object cutscenes/strip.lua"), 1) << "one try per name";
     EXPECT_EQ(video->GetFrame(), 0);
     EXPECT_FALSE(video->HitTest(math::Vec2(0.1f, 0.1f)));
     video->RenderImage(video->position, math::Vec2(0.0f, 0.0f), 1.0f);
