@@ -32,6 +32,7 @@ MORVMinigamePhotocopier::~MORVMinigamePhotocopier() = default;
 
 void MORVMinigamePhotocopier::LoadSwitches() {
     setting = 0;
+    completionAnnounced = false;
     copyButton = nullptr;
     hom::HOMMinigameCombiSwitch::LoadSwitches();
     if (itemList == nullptr) {
@@ -152,10 +153,17 @@ bool MORVMinigamePhotocopier::CheckDone() {
         // Won only through the copy button.
         return false;
     }
-    // The completion was announced when the copy was made; a second one would sound the win again.
-    done = true;
-    won = true;
+    Complete();
     return true;
+}
+
+void MORVMinigamePhotocopier::OnComplete() {
+    // Announced at the copy; Complete after the end delay would sound the win a second time.
+    if (completionAnnounced) {
+        return;
+    }
+    completionAnnounced = true;
+    hom::HOMMinigameCombiSwitch::OnComplete();
 }
 
 // --- teapot
@@ -171,6 +179,7 @@ void MORVMinigameTeapot::Load(const MinigameInfo* data) {
     recipe.reset();
     sequence.clear();
     progress = 0;
+    completionAnnounced = false;
     hom::HOMMinigameColorDropper::Load(data);
     if (data == nullptr) {
         return;
@@ -314,15 +323,22 @@ bool MORVMinigameTeapot::CheckDone() {
         if (!IsEndDelayDone()) {
             return false;
         }
-        // The completion was announced at the win; a second one would sound the win again.
-        done = true;
-        won = true;
+        Complete();
         return true;
     }
     if (progress >= int(sequence.size())) {
         WinPot();
     }
     return false;
+}
+
+void MORVMinigameTeapot::OnComplete() {
+    // Announced at the win; Complete after the end delay would sound the win a second time.
+    if (completionAnnounced) {
+        return;
+    }
+    completionAnnounced = true;
+    hom::HOMMinigameColorDropper::OnComplete();
 }
 
 void MORVMinigameTeapot::Solve() {

@@ -26,6 +26,8 @@ public:
     void Solve() override;
     int ClickItem(hom::HOMMinigameItem& gameItem) override;
     int Hint(int mode) override;
+    // Once per game: the copy announces it, the end of the end delay does not again.
+    void OnComplete() override;
     // The base's buttons and displays, then the copy button.
     void LoadSwitches() override;
     // Every button and display starts at state 0.
@@ -41,6 +43,7 @@ public:
     int setting = 0;
     // The entry whose CustomData is "submit"; not owned, none without one.
     hom::HOMItem* copyButton = nullptr;
+    bool completionAnnounced = false;
 };
 
 class MORVMinigameTeapot : public hom::HOMMinigameColorDropper {
@@ -58,6 +61,8 @@ public:
     using hom::HOMMinigameColorDropper::Load;
     bool CheckDone() override;
     void Solve() override;
+    // Once per game: the win announces it, the end of the end delay does not again.
+    void OnComplete() override;
     void RenderFront(const math::Vec2& offset, float zoom) override;
     int ClickItem(hom::HOMMinigameItem& gameItem) override;
     void BuildEntries() override;
@@ -75,6 +80,7 @@ public:
     std::vector<hom::HOMItem*> guides;
     std::vector<std::string> sequence;
     int progress = 0;
+    bool completionAnnounced = false;
 
 private:
     // Win, the pieces' win hooks, the click-to-continue text and the completion, once.

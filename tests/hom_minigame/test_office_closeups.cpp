@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/morv_app.h"
 #include "game/morv_minigame_office.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_registry.h"
@@ -14,6 +15,8 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "parcel_play.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -219,5 +222,42 @@ TEST_F(OfficeCloseups, TheTeapotFollowsTheRecipeWithItsCardStartsOverOnAWrongSte
     EXPECT_FALSE(IsOpen("mg008a"));
     EXPECT_EQ(Held("flask"), 1);
 }
+
+struct SkipCase {
+    const char* room;
+    const char* opener;
+    const char* puzzle;
+    const char* reward;
+};
+
+class OfficeSkip : public OfficeCloseups, public ::testing::WithParamInterface<SkipCase> {};
+
+// A developer profile has the skip button at once; it solves the close-up, which then closes won.
+TEST_P(OfficeSkip, TheSkipButtonSolvesTheCloseUpAndItsRewardFollows) {
+    const SkipCase& c = GetParam();
+    ASSERT_NE(EnterRoomAsPlayer(c.room, MORVApp::kCheatProfile), nullptr);
+    HOMGameRMS::Instance()->SetKeywords("rm004_need_tea", false, nullptr, true);
+    harness->Frames(4);
+    hom::HOMMinigameBase* game = OpenFromRoom<hom::HOMMinigameBase>(c.opener, c.puzzle);
+    ASSERT_NE(game, nullptr);
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    ASSERT_NE(screen, nullptr);
+    ui::UIWidget* skip = screen->FindChild("minigame_skip");
+    ASSERT_NE(skip, nullptr);
+    harness->Frames(2);
+    ASSERT_TRUE(skip->visible);
+    Click(Middle(skip), 0, 4);
+    EXPECT_TRUE(WaitClosed(c.puzzle));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords(std::string(c.puzzle) + "_done"));
+    EXPECT_EQ(Held(c.reward), 1);
+    EXPECT_EQ(completions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseUps, OfficeSkip,
+                         ::testing::Values(SkipCase{"rm002", "rm002_press", "mg007a", "form"},
+                                           SkipCase{"rm004", "rm004_stove", "mg008a", "flask"}),
+                         [](const ::testing::TestParamInfo<SkipCase>& info) {
+                             return std::string(info.param.puzzle);
+                         });
 
 } // namespace
