@@ -74,6 +74,13 @@ protected:
             .GetEvent(hom::HOMMinigameRegistry::kCompleted)
             .SubscribeFunction(kCompletedKey, &CountCompleted, &completions);
     }
+    // The registry outlives the fixture: the count it writes to goes with the fixture.
+    void TearDown() override {
+        hom::HOMMinigameRegistry::Instance()
+            .GetEvent(hom::HOMMinigameRegistry::kCompleted)
+            .Unsubscribe(kCompletedKey);
+        ParcelPlay::TearDown();
+    }
 
     static void CountCompleted(hom::HOMMinigameBase*, hom::HOMMinigameBase*, int32_t, void* count) {
         ++*static_cast<int*>(count);
