@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "editor/editor_panel.h"
 #include "editor/part_editor.h"
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
@@ -425,6 +426,24 @@ TEST_F(PartEditorTest, TheColourRampStartsWithTheGroupsKeysAndRewritesTheLast) {
     EXPECT_EQ(group->colorKeys[0], math::Color(1, 1, 1, 1));
 }
 
+TEST_F(PartEditorTest, TheTextureBrushListsTheEffectSpritesAndSetsThePickedOne) {
+    part2d::PartEditor& e = Open();
+    e.OnKeyDown('2');
+    auto* brush = dynamic_cast<part2d::SpriteSelectBrush*>(e.GetBrush());
+    ASSERT_NE(brush, nullptr);
+    ASSERT_NE(e.GetPanel(), nullptr);
+    EXPECT_EQ(e.GetPanel()->title, "Sprites");
+    EXPECT_EQ(e.GetPanel()->listener, brush);
+    // Nothing to set without a selected group.
+    brush->OnSelect("twinkle");
+    part2d::ParticleGroup* group = AddGroupAt(0.5f, 0.5f);
+    e.OnKeyDown('2');
+    brush = dynamic_cast<part2d::SpriteSelectBrush*>(e.GetBrush());
+    ASSERT_NE(brush, nullptr);
+    brush->OnSelect("twinkle");
+    EXPECT_EQ(group->GetImage(), "twinkle");
+}
+
 class PartEditorFiles : public PartEditorTest {
 protected:
     void SetUp() override {
@@ -626,6 +645,12 @@ TEST_F(ParticleEditorInGame, F3EditsTheWinEffectAndTheGameTakesTheSavedFile) {
     Click(0.5f, 0.75f);
     harness->Frames(2);
     EXPECT_EQ(e->GetBrush(), nullptr);
+    // The colour ramp opens on the group's three keys and draws; Space leaves them as they were.
+    Key('0');
+    ASSERT_NE(dynamic_cast<part2d::ColorRampBrush*>(e->GetBrush()), nullptr);
+    EXPECT_EQ(static_cast<part2d::ColorRampBrush*>(e->GetBrush())->keys.size(), 3u);
+    harness->Frames(2);
+    Key(' ');
     EXPECT_FALSE(group.additive);
     EXPECT_FLOAT_EQ(group.lifespan.x, 3.125f);
     EXPECT_FLOAT_EQ(group.lifespan.y, 6.25f);

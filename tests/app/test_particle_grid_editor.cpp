@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "editor/editor_panel.h"
 #include "editor/vfx_part_grid_editor.h"
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
@@ -276,6 +277,26 @@ TEST_F(GridEditorTest, EightCopiesTheCurrentGridsTimingsToAllAndRestartsThem) {
     EXPECT_FALSE(set.looping);
 }
 
+TEST_F(GridEditorTest, TheSpriteBrushSetsOrClearsTheCurrentGridsSprite) {
+    editor->OnKeyDown('2');
+    auto* brush = dynamic_cast<vfx::VFXPartGridSpriteBrush*>(editor->GetBrush());
+    ASSERT_NE(brush, nullptr);
+    ASSERT_NE(editor->GetPanel(), nullptr);
+    EXPECT_EQ(editor->GetPanel()->title, "Sprites");
+    brush->OnSelect("twinkle");
+    EXPECT_EQ(Current().spriteName, "twinkle");
+    editor->Update(kFrame);
+    EXPECT_EQ(editor->GetBrush(), nullptr);
+
+    editor->OnKeyDown('2');
+    ASSERT_NE(editor->GetPanel(), nullptr);
+    Click({0.5f, 0.5f}, 1);
+    EXPECT_EQ(Current().spriteName, "");
+    EXPECT_EQ(editor->GetPanel(), nullptr);
+    editor->Update(kFrame);
+    EXPECT_EQ(editor->GetBrush(), nullptr);
+}
+
 struct NameCase {
     const char* path;
     const char* name;
@@ -393,8 +414,11 @@ TEST_F(GridEditorInGame, F5DrawsGridsAndSavesThemThroughTheDialog) {
     Click(0.25f, 0.625f);
     Click(0.75f, 0.625f);
     Click(0.75f, 0.375f);
+    // C is the editor's here, not the developer key of the chapter list.
+    const int chapterListOpened = MORVChapterCheat::Instance().GetOpenCount();
     Key('L');
     Key('C');
+    EXPECT_EQ(MORVChapterCheat::Instance().GetOpenCount(), chapterListOpened);
     ASSERT_EQ(set->GetGridCount(), 2);
     EXPECT_EQ(set->GetGrid(0)->lines.size(), 2u);
     EXPECT_EQ(set->GetGrid(1)->lines.size(), 1u);
