@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cutscene/actor.h"
 #include "cutscene/video.h"
 #include "cutscene/video_cache.h"
 #include "foundation/mouse.h"
@@ -17,7 +18,6 @@
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
-#include "cutscene/actor.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "hom/rooms/kinds/hom_video_item.h"
