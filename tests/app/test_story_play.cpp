@@ -95,7 +95,7 @@ TEST_F(StoryPlay, TheCodeCardAndTheCatAppearWithTheirKeywordsAboveTheInventoryBa
         const char* kind;
     };
     for (const Case& c : {Case{"rm001_codecard", "rm001_mirror_broken", "sprite"},
-                          Case{"rm001_cat", "rm001_ruvel_appear", "character"}}) {
+                          Case{"rm001_cat", "rm001_cat_settled", "character"}}) {
         SCOPED_TRACE(c.item);
         hom::HOMItem* item = room->items.FindByName(c.item);
         ASSERT_NE(item, nullptr);
@@ -115,7 +115,7 @@ TEST_F(StoryPlay, TheCodeCardAndTheCatAppearWithTheirKeywordsAboveTheInventoryBa
 TEST_F(StoryPlay, TheCatStretchesThenSettlesBackToItsIdle) {
     hom::HOMRoom* room = EnterRoomAsPlayer("rm001");
     ASSERT_NE(room, nullptr);
-    room->RunActions("set_keyword[rm001_ruvel_appear]", false, std::string());
+    room->RunActions("set_keyword[rm001_cat_settled]", false, std::string());
     harness->Frames(3);
     auto* cat = dynamic_cast<hom::HOMCharacterItem*>(room->items.FindByName("rm001_cat"));
     ASSERT_NE(cat, nullptr);
