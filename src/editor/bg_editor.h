@@ -19,7 +19,8 @@ public:
         "(3) : Edit Particles\t\t\t\t\t\n(4) : Edit BG animations\t\t\t\t\n(5) : \tEdit spline\t\t\t\t\t\t\n"
         "(6) : Edit Softbody Objects\t\t\t\n(W) : Edit Waypoint\t\t\t\t\t\n(U) : Toggle UI off\t\t\t\t\t\n"
         "(H) : Toggle Help text off\t\t\t\n(G) : Toggle Snap To Grid on/off\t\t\n"
-        "(D) : Toggle Debug Draw on/off\t\t\n(F7) : Store prefab\t\t\t\t\t\n(F8) : Load Background\t\t\t\t\t\n"
+        "(D) : Toggle Debug Draw on/off\t\t\n(F7) : Store prefab\t\t\t\t\t\n(F8) : Load "
+        "Background\t\t\t\t\t\n"
         "(F9) : Save\t\t\t\t\t\t\t\n(F10) : Load\t\t\t\t\t\t\t\n";
 
     explicit BGEditor(BGScene& scene);

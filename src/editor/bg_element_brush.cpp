@@ -42,9 +42,10 @@ void ElementBrush::Render(const math::Vec2& viewOffset, float zoom) {
                     "Layer : %.1f. [Up/Down for single steps, PgUp/PgDown for steps of 10]. >0 is above the "
                     "game board, ",
                     double(layer));
-        fonts.Print(math::Vec2(0.02f, 0.7f),
-                    "Rotation : %.1f. [Left/Right to rotation 90 degrees. Mousewheel to rotate single degrees",
-                    double(rotation));
+        fonts.Print(
+            math::Vec2(0.02f, 0.7f),
+            "Rotation : %.1f. [Left/Right to rotation 90 degrees. Mousewheel to rotate single degrees",
+            double(rotation));
         fonts.Print(math::Vec2(0.02f, 0.725f), "Alpha : %.3f. [Ins/Del]", double(value));
     }
     if (!element)
@@ -183,7 +184,8 @@ void ElementBrush::StepSnapped(int n) {
 // DecalBrush -------------------------------------------------------------------------------------------
 
 const char* DecalBrush::TypeName(int type) {
-    static constexpr const char* kNames[kTypeCount] = {"Plain", "transient", "Rotating", "Bobbing", "UV", "GLOW"};
+    static constexpr const char* kNames[kTypeCount] = {"Plain",   "transient", "Rotating",
+                                                       "Bobbing", "UV",        "GLOW"};
     return type >= 0 && type < kTypeCount ? kNames[type] : "";
 }
 

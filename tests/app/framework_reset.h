@@ -23,6 +23,7 @@
 #include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "hom/rooms/kinds/hom_bgscene_item.h"
 #include "scene/part2d_cache.h"
 
 namespace harness {
@@ -40,6 +41,8 @@ inline void ResetFramework() {
     hom::ResetDataTablesForTests();
     HOMProfileData::ResetForTests();
     hom::HOMRoomPool::ResetForTests();
+    // After the rooms: their scene items give their scenes back to this pool.
+    hom::HOMBGScenePool::ResetForTests();
     hom::HOMPopupManager::ResetForTests();
     hom::HOMCursorManager::ResetForTests();
     hom::HOMDragItem::ResetForTests();
