@@ -150,10 +150,9 @@ bool BGEditor::OnRightClick(const math::Vec2& pos) {
     const math::Vec2 p = viewOffset + pos * (1.0f / z);
     if (scene->DeleteElementAt(p))
         return true;
-    if (BGWaypoint* hit = scene->FindWaypointAt(p, true)) {
-        delete hit;
+    // Taken out of the scene, the waypoint is ours to delete.
+    if (std::unique_ptr<BGWaypoint> hit{scene->FindWaypointAt(p, true)})
         return true;
-    }
     return scene->DeletePathAt(p);
 }
 
@@ -175,7 +174,7 @@ void WayPointBrush::OnMouseUp() {
 }
 
 bool WayPointBrush::OnRightClick(const math::Vec2& /*pos*/) {
-    delete scene.FindWaypointAt(GetCursorScenePos(), true);
+    std::unique_ptr<BGWaypoint> taken{scene.FindWaypointAt(GetCursorScenePos(), true)};
     return true;
 }
 

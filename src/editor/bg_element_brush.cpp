@@ -26,9 +26,15 @@ void PlaceAt(BGElement& element, const math::Vec2& pos) {
 ElementBrush::ElementBrush(BGEditor* owner) : EditorBrush(owner) {}
 
 ElementBrush::~ElementBrush() {
-    // A scene that already let go of its elements no longer has it; then it is gone already.
-    if (element && GetScene().RemoveElement(element))
-        delete element;
+    DeleteHeld();
+}
+
+void ElementBrush::DeleteHeld() {
+    // Taken back from the scene, it is ours; a scene that already let go of its elements deleted it.
+    if (element && GetScene().RemoveElement(element)) {
+        std::unique_ptr<BGElement> gone(element);
+    }
+    element = nullptr;
 }
 
 BGScene& ElementBrush::GetScene() const {
@@ -97,8 +103,7 @@ void ElementBrush::CreateElement(const std::string& /*resource*/) {
 
 void ElementBrush::SetElement(std::unique_ptr<BGElement> created) {
     BGScene& scene = GetScene();
-    if (element && scene.RemoveElement(element))
-        delete element;
+    DeleteHeld();
     element = created.get();
     if (created) {
         created->pickable = false;

@@ -49,6 +49,7 @@ public:
     bool inMotion = false;
 
 protected:
+    void DeleteHeld();
     // Gives the new element the resource and the cursor's place, holds it and places it.
     void HoldNew(std::unique_ptr<BGElement> created, const std::string& resource);
     void ApplyRotation();
