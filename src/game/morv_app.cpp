@@ -10,6 +10,7 @@
 #include "audio/audio_manager.h"
 #include "cutscene/dialog_data.h"
 #include "cutscene/dialog_player.h"
+#include "editor/bg_editor.h"
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
 #include "foundation/file_io.h"
@@ -160,6 +161,7 @@ void MORVApp::LoadContent() {
         GameApp* app = GameApp::Instance();
         return app && app->IsCheatMode();
     };
+    background::BGEditor::Install();
     {
         TaskLoaderAssets assets(this, SpriteSetFiles(), {"ui/skins.skin"}, true, false);
         assets.Run();

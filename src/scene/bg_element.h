@@ -82,6 +82,8 @@ public:
     math::Vec2 radius;
     float sort = 0.0f;
     float rotation = 0.0f;
+    // Off while the editor holds the element, so that its own right clicks never delete it.
+    bool pickable = true;
 
     // The state taken when the element was loaded, which a scene reset returns to.
     struct SavedState {

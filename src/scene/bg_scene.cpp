@@ -172,8 +172,9 @@ bool BGScene::Save(const std::string& path) {
     writer.WriteString("BackgroundImg", backgroundImage);
     writer.WriteVec2("Min", boundsMin);
     writer.WriteVec2("Max", boundsMax);
-    writer.WriteInt("Width", columns);
-    writer.WriteInt("Height", rows);
+    // A scene without tiles says so: its unused grid size would make empty tiles when read back.
+    writer.WriteInt("Width", HasGrid() ? columns : 0);
+    writer.WriteInt("Height", HasGrid() ? rows : 0);
     writer.WriteVec2("TileSize", tileSize);
     writer.EndTable(true);
     writer.BeginTable("Background");
@@ -433,7 +434,7 @@ bool BGScene::RemoveElement(BGElement* element) {
 bool BGScene::DeleteElementAt(const math::Vec2& point) {
     for (auto* layer : {&foregroundLayer, &backgroundLayer}) {
         for (auto it = layer->rbegin(); it != layer->rend(); ++it) {
-            if (!(*it)->Contains(point))
+            if (!(*it)->pickable || !(*it)->Contains(point))
                 continue;
             layer->erase(std::next(it).base());
             return true;
@@ -534,6 +535,11 @@ std::unique_ptr<BGScene> BGScene::CreatePrefab(const math::Vec2& cornerA, const 
             if (!copy)
                 continue;
             copy->CopyFrom(*element);
+            // The copy leaves size out; a prefab written at once would keep none.
+            copy->size = element->size;
+            if (auto* decal = dynamic_cast<BGDecal*>(copy.get()))
+                decal->sizeFromFile = true;
+            copy->UpdateRadius();
             copy->position = copy->position - cornerB;
             copy->initialPosition = copy->position;
             prefab->AddElement(std::move(copy));
@@ -608,8 +614,8 @@ bool BGScene::OnKeyDown(int key) {
     if (key == editorKey && cheatModeQuery && cheatModeQuery()) {
         if (editor) {
             editor.reset();
-        } else if (BGEditor::Factory()) {
-            editor = BGEditor::Factory()(*this);
+        } else if (BGSceneEditor::Factory()) {
+            editor = BGSceneEditor::Factory()(*this);
         } else {
             ELOG(MSG_WARNING) << "The background editor is not available in this build";
         }

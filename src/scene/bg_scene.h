@@ -9,7 +9,7 @@
 
 #include "foundation/spline2d.h"
 #include "foundation/vec2.h"
-#include "scene/bg_editor.h"
+#include "scene/bg_scene_editor.h"
 #include "scene/bg_element.h"
 #include "scene/game_base.h"
 #include "ui/ui_sprite.h"
@@ -120,7 +120,7 @@ public:
     const std::vector<std::unique_ptr<BGWaypoint>>& GetWaypoints() const { return waypoints; }
     int GetLastPathId() const { return lastPathId; }
 
-    std::unique_ptr<BGEditor> editor;
+    std::unique_ptr<BGSceneEditor> editor;
     math::Vec2 gridStep;
     int editorKey = kEditorKey;
 

@@ -41,6 +41,8 @@ inline void ResetFramework() {
     hom::ResetDataTablesForTests();
     HOMProfileData::ResetForTests();
     hom::HOMRoomPool::ResetForTests();
+    // After the rooms: their scene items give their scenes back to this pool.
+    hom::HOMBGScenePool::ResetForTests();
     hom::HOMPopupManager::ResetForTests();
     hom::HOMCursorManager::ResetForTests();
     hom::HOMDragItem::ResetForTests();

@@ -19,7 +19,7 @@
 #include "foundation/mouse.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_state.h"
-#include "scene/bg_editor.h"
+#include "scene/bg_scene_editor.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -59,7 +59,7 @@ public:
 };
 
 // A stand-in background editor that counts what its scene passes on.
-class CountingEditor : public background::BGEditor {
+class CountingEditor : public background::BGSceneEditor {
 public:
     void Tick(float) override { ++ticks; }
     void Render(const math::Vec2&, float) override { ++renders; }

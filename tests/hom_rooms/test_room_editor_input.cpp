@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "rooms_test_support.h"
-#include "scene/bg_editor.h"
+#include "scene/bg_scene_editor.h"
 #include "scene/bg_scene.h"
 
 namespace rooms_test {
 namespace {
 
-class ProbeEditor : public background::BGEditor {
+class ProbeEditor : public background::BGSceneEditor {
 public:
     void Tick(float) override {}
     void Render(const math::Vec2&, float) override {}

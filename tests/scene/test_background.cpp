@@ -22,7 +22,7 @@ using background::BGScene;
 using scene_test::LogCapture;
 
 // What the scene passes to its editor, and the switches the scene asks it about.
-class StandInEditor : public background::BGEditor {
+class StandInEditor : public background::BGSceneEditor {
 public:
     void Tick(float) override { ++ticks; }
     void Render(const math::Vec2&, float) override { ++renders; }
@@ -53,11 +53,11 @@ protected:
         scene_test::AddPicture("cloud", 64, 32);
         scene_test::AddPicture("big", 1024, 1536);
         BGScene::cheatModeQuery = nullptr;
-        background::BGEditor::Factory() = nullptr;
+        background::BGSceneEditor::Factory() = nullptr;
     }
     void TearDown() override {
         BGScene::cheatModeQuery = nullptr;
-        background::BGEditor::Factory() = nullptr;
+        background::BGSceneEditor::Factory() = nullptr;
         dd::DebugDraw::Instance().Flush();
         ui::UIManager::ResetForTests();
         Graphics::DestroyInstance();
@@ -328,7 +328,7 @@ TEST_F(Background, ResetPutsEveryElementBackToItsLoadedState) {
 TEST_F(Background, TheEditorKeyOpensAndClosesTheEditorInCheatModeOnly) {
     BGScene scene;
     StandInEditor* made = nullptr;
-    background::BGEditor::Factory() = [&](BGScene& owner) {
+    background::BGSceneEditor::Factory() = [&](BGScene& owner) {
         EXPECT_EQ(&owner, &scene);
         auto editor = std::make_unique<StandInEditor>();
         made = editor.get();
@@ -371,7 +371,7 @@ TEST_F(Background, TheEditorKeyOpensAndClosesTheEditorInCheatModeOnly) {
 
     EXPECT_FALSE(scene.OnKeyDown(113));
     EXPECT_EQ(scene.editor, nullptr);
-    background::BGEditor::Factory() = nullptr;
+    background::BGSceneEditor::Factory() = nullptr;
     scene.OnKeyDown(113);
     EXPECT_EQ(scene.editor, nullptr);
     EXPECT_TRUE(log.Contains("The background editor is not available in this build"));

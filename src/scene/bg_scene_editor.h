@@ -10,11 +10,11 @@ namespace background {
 
 class BGScene;
 
-class BGEditor {
+class BGSceneEditor {
 public:
-    using Maker = std::function<std::unique_ptr<BGEditor>(BGScene& scene)>;
+    using Maker = std::function<std::unique_ptr<BGSceneEditor>(BGScene& scene)>;
 
-    virtual ~BGEditor() = default;
+    virtual ~BGSceneEditor() = default;
     virtual void Tick(float dt) = 0;
     virtual void Render(const math::Vec2& camera, float zoom) = 0;
     // The result of the editor's key handling.
