@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "app/in_game_fixture.h"
 #include "editor/editor_panel.h"
 #include "editor/hom_layout_editor.h"
+#include "editor/spline_brush.h"
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
+#include "foundation/screen_values.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
@@ -413,6 +416,33 @@ TEST_F(LayoutEditor, ThePanelFilesGiveEveryEntryAndAClickChoosesIt) {
         EXPECT_EQ(brush->chosen, std::vector<std::string>{c.chosen});
         // The panel closes itself after the choice.
         EXPECT_FALSE(panel->widget->visible);
+    }
+}
+
+TEST_F(LayoutEditor, TheColourWheelAnswersOnItsRingWithHuesClockwiseFromTheTop) {
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor::ColorPickerBrush picker(editor);
+    picker.Layout();
+    ASSERT_TRUE(picker.wheel.HasHitMask());
+    const math::Vec2 centre = picker.wheel.pos + picker.wheel.size * 0.5f;
+    const float px = 1.0f / screen::values.Width();
+    const float py = 1.0f / screen::values.Height();
+    struct Case {
+        const char* where;
+        float dx, dy; // pixels from the wheel's centre
+        float hue;    // below 0: the press misses the ring and the hue stays
+    };
+    for (const Case& c : {Case{"top", 0, -87, 0.0f}, Case{"right", 87, 0, 0.25f}, Case{"bottom", 0, 87, 0.5f},
+                          Case{"left", -87, 0, 0.75f}, Case{"hole", 0, -62, -1.0f},
+                          Case{"outside", 0, -104, -1.0f}}) {
+        picker.hue = 0.6f;
+        harness->MoveMouse(centre.x + c.dx * px, centre.y + c.dy * py);
+        harness->Frames(1);
+        picker.OnMouseDown();
+        // Around the circle (straight up may land just left of it); the picker's turn is 6.28, not two pi.
+        const float off = std::fabs(picker.hue - (c.hue < 0.0f ? 0.6f : c.hue));
+        EXPECT_LT(std::min(off, 1.0f - off), 0.01f) << c.where << ": " << picker.hue;
     }
 }
 
