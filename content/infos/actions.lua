@@ -114,6 +114,9 @@ Actions = {
     { Name = "rm002_safe_need_code", Action = "SET_TOOLTIP", Var1 = "SAFE_NEED_CODE" },
     { Name = "rm002_safe_open", Action = "TEMP_REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "rm002_safe_open", Action = "START_MINIGAME", Var1 = "mg002a" },
+    -- The copying press in the hall and the tea-room stove open their close-ups.
+    { Name = "rm002_open_press", Action = "START_MINIGAME", Var1 = "mg007a" },
+    { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
     { Name = "mg002a_done", Action = "CLEAR_MOUSE" },
