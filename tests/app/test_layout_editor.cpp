@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,32 @@ TEST_F(LayoutEditor, TheRoomListLoadsTheChosenRoomIntoTheSameEditor) {
     EXPECT_EQ(Play()->GetRoom()->name, "rm001");
     ASSERT_NE(Play()->GetRoom()->GetLayout(), nullptr);
     EXPECT_EQ(Play()->GetRoom()->GetLayout()->GetName(), "rm001");
+}
+
+TEST_F(LayoutEditor, AListPanelWithoutItsListGetsOneMadeInCode) {
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    // A "levellist" panel of another making, with neither list nor scroll bar.
+    auto bare = std::make_unique<ui::UIWidget>(nullptr, "levellist");
+    bare->Init("levellist", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f));
+    ui::UIWidget* panel = ui::UIManager::Instance().AddPanel(std::move(bare));
+    ASSERT_NE(panel, nullptr);
+
+    Key('R');
+    ASSERT_EQ(editor->levelListPanel, panel);
+    ASSERT_NE(editor->levelList, nullptr);
+    EXPECT_EQ(panel->FindList("list"), editor->levelList);
+    EXPECT_EQ(editor->levelList->GetRowCount(), int(editor->levelNames.size()));
+    EXPECT_FALSE(editor->levelNames.empty());
+    auto* bar = dynamic_cast<ui::UIVerSlider*>(panel->FindChild("vslider"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->iconSize.x, 0.01f);
+    harness->Frames(2);
+    // The list scrolls with its bar.
+    bar->SetValue(1.0f);
+    harness->Frames(2);
+    math::Vec2 at;
+    EXPECT_TRUE(RowPoint(*editor->levelList, int(editor->levelNames.size()) - 1, at));
 }
 
 TEST_F(LayoutEditor, AnUndoneStepKeepsTheLayoutsOwnName) {
