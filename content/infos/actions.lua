@@ -147,6 +147,11 @@ Actions = {
     { Name = "rm004_story_later", Action = "SET_TOOLTIP", Var1 = "TEA_STORY_LATER", Var3 = "1" },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },
+    -- The finale's video storyboard: the night mail comes through, then the signal clears. The levers run
+    -- it once they hold the "line clear" form and the token.
+    { Name = "rm003_finale", Action = "START_STORY", Var1 = "vs_mail_01[video]", Var2 = "rm003_mail_through",
+      Var3 = "fadein,fadeout" },
+    { Name = "rm003_mail_through", Action = "SET_KEYWORD", Var1 = "rm003_mail_seen" },
     { Name = "rm004_mail_seen", Action = "TEST_KEYWORD", Var1 = "rm004_fuse_given", Var3 = "rm004_fuse_give" },
     { Name = "rm004_fuse_give", Action = "ADD_REWARD", Var1 = "fuse", Var3 = "REWARD_FUSE" },
     { Name = "rm004_fuse_give", Action = "SET_KEYWORD", Var1 = "rm004_fuse_given" },
