@@ -16,6 +16,9 @@
 // IdleFrame/JournalTurn: one tick of the first room with the journal open and a page always turning (a
 //   new turn starts as soon as one ends, back and forth over the note's two pages); read beside
 //   IdleFrame/FirstRoom, the aim is twice its time at most.
+// IdleFrame/LayoutEditor: one tick of the first room for a developer profile with the room-layout editor
+//   open over it (F1), drawing the room, its layout's shapes and the help text; read beside
+//   IdleFrame/FirstRoom, the aim is twice its time at most.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,6 +51,7 @@
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_game_state.h"
+#include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
@@ -190,11 +194,11 @@ struct Game {
     }
     // From the settled menu into the first room for a new profile, until that room's entry has ended and
     // one frame of it is presented.
-    bool EnterFirstRoom() {
+    bool EnterFirstRoom(const char* player = "bench") {
         HOMGameRMS* store = HOMGameRMS::Instance();
         ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
         ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (store == nullptr || start == nullptr || !store->AddProfile("bench", "english", ""))
+        if (store == nullptr || start == nullptr || !store->AddProfile(player, "english", ""))
             return false;
         start->FireEvent(ui::kEventLmbRelease);
         gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
@@ -372,6 +376,35 @@ void JournalTurnFrame(benchmark::State& state) {
     game.Stop();
     SDL_Quit();
 }
+void LayoutEditorFrame(benchmark::State& state) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    InGame scope;
+    Game game;
+    if (!game.Start() || !game.FirstFrame() || !game.Settle() || !game.EnterFirstRoom(MORVApp::kCheatProfile)) {
+        state.SkipWithError("the game did not reach its first room");
+        game.Stop();
+        return;
+    }
+    auto* play = dynamic_cast<HOMGameState*>(gameflow::GameFlowManager::Instance().current);
+    input::KeyState f1;
+    f1.code = 112;
+    f1.down = f1.changed = true;
+    if (play)
+        play->OnKeyDown(f1);
+    if (!play || !play->GetEditedLayout() || !play->GetEditedLayout()->GetEditor()) {
+        state.SkipWithError("the layout editor did not open");
+        game.Stop();
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.app->Tick());
+    game.Stop();
+    SDL_Quit();
+}
+BENCHMARK(LayoutEditorFrame)->Name("IdleFrame/LayoutEditor")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(JournalTurnFrame)->Name("IdleFrame/JournalTurn")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(IdleRoomFrame)->Name("IdleFrame/FirstRoom")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(IdleRoomFrame)

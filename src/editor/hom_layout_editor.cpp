@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/geometry.h"
+#include "foundation/log.h"
+#include "foundation/scripthelper.h"
 #include "foundation/keyboard.h"
 #include "foundation/screen_values.h"
 #include "foundation/spline2d.h"
@@ -11,10 +14,15 @@
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
 #include "graphics/game_script.h"
+#include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_puzzle_item.h"
+#include "ui/ui_listwidget.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_slider.h"
 #include "ui/ui_sprite.h"
 
 namespace hom {
@@ -41,6 +49,22 @@ constexpr uint32_t kGridColour = 0x40FF0000u;
 constexpr uint32_t kLinkCandidateColour = 0x8000FF00u;
 constexpr uint32_t kPathHoverColour = 0xA0FFFF00u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+constexpr const char* kLevelListPanel = "levellist";
+
+// The level list when "ui/levellist.ui" is missing: a full-screen panel, then the list and its scroll bar,
+// read from these tables by the same reader as the panel files.
+constexpr const char* kLevelListPanelTable = R"(Widget = {
+    Name = "levellist", Pos = { 0, 0 }, Size = { 1, 1 }, MouseOff = "framework/blue.png",
+})";
+constexpr const char* kLevelListTable = R"(Widget = {
+    Name = "list", Type = "list", Pos = { 0.25, 0.1 }, Size = { 0.5, 0.5 }, MouseOff = "framework/dark.png",
+    CanSort = false, AutoRowHeight = false, RowHeight = 0.0555556, VertScrollBar = "vslider",
+})";
+constexpr const char* kLevelListSliderTable = R"(Widget = {
+    Name = "vslider", Type = "verslider", Pos = { 0.75, 0.1 }, Size = { 0.05, 0.5 },
+    MouseOff = "framework/alpha_mask.png", SliderIcon = "framework/slider_button.png",
+})";
 
 constexpr const char* kHelp =
     "Editor Help [H]: \n"
@@ -116,6 +140,37 @@ HOMLayoutPath* PathNear(const HOMLayout& layout, const math::Vec2& point, const 
     return nearest;
 }
 
+std::unique_ptr<ui::UIWidget> WidgetFromTable(const char* text, ui::UIWidget* parent) {
+    std::unique_ptr<ui::UIWidget> made;
+    lua_State* state = script::NewState(false);
+    if (state && script::DoString(state, text) == 0) {
+        script::LuaObject table;
+        script::GetGlobal(table, state, "Widget");
+        made = ui::UIManager::Instance().CreateFromTable(table, parent);
+        table.Reset();
+    }
+    script::CloseState(state);
+    return made;
+}
+
+void OnLevelRow(ui::UIListWidget::Cell* cell, bool, ui::UIListWidget*, void* user) {
+    if (cell && cell->row)
+        static_cast<HOMLayoutEditor*>(user)->OnLevelChosen(cell->row->first.data);
+}
+
+// Left and Right step a brush's waypoint type (not below 0).
+bool StepTypeByKey(int key, int& type) {
+    if (key == kKeyLeft) {
+        type = std::max(0, type - 1);
+        return true;
+    }
+    if (key == kKeyRight) {
+        ++type;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Editor ---------------------------------------------------------------------------------------------
@@ -125,12 +180,20 @@ HOMLayoutEditor::HOMLayoutEditor(HOMLayout* layout) : EditorMain(layout), layout
     editor::Snapshots().baseName = "layoutedit";
     fileFolder = "layouts";
     fileExtension = "lua";
+    RegisterSubEditor("puzzle", &HOMLayoutEditor::CreatePuzzleEditor, false);
     UpdateGridSpacing();
 }
 
 HOMLayoutEditor::~HOMLayoutEditor() {
     // The brushes still reach the layout while they go.
     SetBrush(nullptr);
+    // The panel stays with the UI, hidden and no longer calling this editor.
+    if (ui::UIManager* manager = ui::UIManager::Current())
+        if (ui::UIWidget* panel = manager->FindPanel(kLevelListPanel)) {
+            panel->visible = false;
+            if (auto* list = dynamic_cast<ui::UIListWidget*>(panel->FindList("list")))
+                list->SetItemClickHandler(nullptr, nullptr);
+        }
 }
 
 void HOMLayoutEditor::UpdateGridSpacing() {
@@ -192,17 +255,20 @@ math::Vec2 HOMLayoutEditor::ToScene(const math::Vec2& pos) const {
     return viewOffset + pos * (1.0f / z);
 }
 
+// The old brush goes first: what its destructor takes out of the layout is gone before the new one starts.
+template <class Brush, class... Args> void HOMLayoutEditor::UseBrush(Args&&... args) {
+    SetBrush(nullptr);
+    SetBrush(new Brush(this, std::forward<Args>(args)...));
+}
+
 bool HOMLayoutEditor::OnClickEmpty(const math::Vec2& pos) {
     if (!layout)
         return false;
     const math::Vec2 at = ToScene(pos);
-    if (HOMLayoutWaypoint* waypoint = WaypointUnder(*layout, at, -1, nullptr)) {
-        SetBrush(nullptr);
-        SetBrush(new HOMWaypointBrush(this, waypoint));
-    } else if (layout->FindNearestLink(at)) {
-        SetBrush(nullptr);
-        SetBrush(new HOMLinkBrush(this));
-    }
+    if (HOMLayoutWaypoint* waypoint = WaypointUnder(*layout, at, -1, nullptr))
+        UseBrush<HOMWaypointBrush>(waypoint);
+    else if (layout->FindNearestLink(at))
+        UseBrush<HOMLinkBrush>();
     return false;
 }
 
@@ -230,33 +296,31 @@ bool HOMLayoutEditor::OnEditorKey(int key) {
         return true;
     }
     if (key >= kKey1 && key <= kKey9) {
-        SetBrush(nullptr);
-        SetBrush(new HOMWaypointBrush(this, key - kKey1));
+        UseBrush<HOMWaypointBrush>(key - kKey1);
         return true;
     }
     switch (key) {
     case kKeyD:
         showLinkArrows = !showLinkArrows;
+        layout->showLinkArrows = showLinkArrows;
         return true;
     case kKeyG:
         ChangeGrid();
         return true;
     case kKeyL:
-        SetBrush(nullptr);
-        SetBrush(new HOMLinkBrush(this));
+        UseBrush<HOMLinkBrush>();
         return true;
     case kKeyP:
         RefreshPreviewImages();
         return true;
     case kKeyR:
+        ShowLevelList();
         return true;
     case kKeyS:
-        SetBrush(nullptr);
-        SetBrush(new HOMPathBrush(this));
+        UseBrush<HOMPathBrush>();
         return true;
     case kKeyV:
-        SetBrush(nullptr);
-        SetBrush(new HOMVolumeBrush(this));
+        UseBrush<HOMVolumeBrush>();
         return true;
     case kKeyZ:
         if (editor::IsCtrlHeld())
@@ -270,6 +334,107 @@ bool HOMLayoutEditor::OnEditorKey(int key) {
     default:
         return false;
     }
+}
+
+void HOMLayoutEditor::BuildLevelList() {
+    ui::UIManager& manager = ui::UIManager::Instance();
+    levelListPanel = manager.FindPanel(kLevelListPanel);
+    if (!levelListPanel)
+        levelListPanel = manager.LoadPanel("ui/levellist.ui");
+    if (!levelListPanel)
+        if (std::unique_ptr<ui::UIWidget> made = WidgetFromTable(kLevelListPanelTable, nullptr))
+            levelListPanel = manager.AddPanel(std::move(made));
+    levelList = nullptr;
+    if (!levelListPanel)
+        return;
+    levelList = dynamic_cast<ui::UIListWidget*>(levelListPanel->FindList("list"));
+    if (levelList)
+        return;
+    std::unique_ptr<ui::UIWidget> list = WidgetFromTable(kLevelListTable, levelListPanel);
+    std::unique_ptr<ui::UIWidget> slider = WidgetFromTable(kLevelListSliderTable, levelListPanel);
+    if (!list)
+        return;
+    levelList = dynamic_cast<ui::UIListWidget*>(list.get());
+    levelListPanel->AddChild(list);
+    if (auto* bar = dynamic_cast<ui::UIVerSlider*>(slider.get())) {
+        bar->iconSize = math::Vec2(0.01f, 0.01f);
+        levelListPanel->AddChild(slider);
+    }
+}
+
+void HOMLayoutEditor::ShowLevelList() {
+    if (!levelList)
+        BuildLevelList();
+    if (!levelListPanel || !levelList)
+        return;
+    levelList->Clear();
+    levelNames.clear();
+    RoomData::Instance().records.ForEach([&](const RoomInfo* record) { levelNames.push_back(record->Name); });
+    for (size_t i = 0; i < levelNames.size(); ++i) {
+        const int row = levelList->AddRow(levelNames[i], int(i));
+        levelList->SetCellData(int(i), row, 0);
+    }
+    levelList->SetItemClickHandler(&OnLevelRow, this);
+    ui::UIManager& manager = ui::UIManager::Instance();
+    levelListPanel->visible = true;
+    manager.BringToFront(levelListPanel);
+    manager.enabled = true;
+}
+
+void HOMLayoutEditor::OnLevelChosen(int row) {
+    if (levelListPanel)
+        levelListPanel->visible = false;
+    ui::UIManager::Instance().enabled = false;
+    HOMRoom* room = layout ? layout->GetRoom() : nullptr;
+    if (!room || row < 0 || size_t(row) >= levelNames.size())
+        return;
+    const std::string roomName = levelNames[size_t(row)];
+    // The brush holds waypoints of the layout that goes, and its placed items are the room's.
+    SetBrush(nullptr);
+    layout->Reset();
+    room->Unload();
+    if (!room->Load(roomName))
+        return;
+    // The room read its own layout; this one, which the editor edits, takes that layout's file.
+    std::unique_ptr<HOMLayout> loaded = room->DetachLayout(true);
+    const std::string file = loaded ? loaded->GetPath() : "layouts/" + roomName + ".lua";
+    loaded.reset();
+    layout->Load(file);
+    AfterLoad();
+}
+
+editor::SubEditor* HOMLayoutEditor::CreatePuzzleEditor(editor::EditorMain* /*editor*/, editor::GameBase* edited) {
+    auto* edit = dynamic_cast<HOMLayout*>(edited);
+    HOMRoom* room = edit ? edit->GetRoom() : nullptr;
+    if (!room) {
+        ELOG(MSG_WARNING) << "Can't start puzzle editor without valid room!!!";
+        return nullptr;
+    }
+    HOMPuzzleItem* item = nullptr;
+    for (HOMItem* each : room->items)
+        if (each->GetKindName() == "puzzle") {
+            item = dynamic_cast<HOMPuzzleItem*>(each);
+            break;
+        }
+    if (!item) {
+        std::string name;
+        std::string kind;
+        std::string extra;
+        std::unique_ptr<HOMItem> made =
+            HOMItemFactory::Instance().CreateItem("__editor_puzzle_item[puzzle]", room, name, kind, extra);
+        item = dynamic_cast<HOMPuzzleItem*>(made.get());
+        if (!item)
+            return nullptr;
+        item->Init("__editor_puzzle_item", "new_puzzle", 0, 0, int(screen::values.Width()),
+                   int(screen::values.Height()), 0, extra);
+        room->items.Add(made.release());
+        room->SortItems(true);
+    }
+    if (!item->puzzle)
+        item->SetImage("new_puzzle");
+    // No editor kind for a room's puzzle exists in this build: the item stands ready for one.
+    ELOG(MSG_WARNING) << "No puzzle editor to open on " << item->name;
+    return nullptr;
 }
 
 void HOMLayoutEditor::ChangeGrid() {
@@ -668,15 +833,7 @@ bool HOMPathBrush::OnRightClick(const math::Vec2& pos) {
 }
 
 bool HOMPathBrush::OnKey(int key) {
-    if (key == kKeyLeft) {
-        type = std::max(0, type - 1);
-        return true;
-    }
-    if (key == kKeyRight) {
-        ++type;
-        return true;
-    }
-    return false;
+    return StepTypeByKey(key, type);
 }
 
 // Volume brush ---------------------------------------------------------------------------------------
@@ -727,15 +884,7 @@ bool HOMVolumeBrush::OnRightClick(const math::Vec2& pos) {
 }
 
 bool HOMVolumeBrush::OnKey(int key) {
-    if (key == kKeyLeft) {
-        type = std::max(0, type - 1);
-        return true;
-    }
-    if (key == kKeyRight) {
-        ++type;
-        return true;
-    }
-    return false;
+    return StepTypeByKey(key, type);
 }
 
 } // namespace hom

@@ -2,10 +2,16 @@
 // The room-layout editor of developer profiles (F1 in the game state): waypoints of nine types with layer,
 // rotation and alignment, links between waypoints, spline paths through them and typed volumes, on a
 // grid; F9 and F10 save and load the layout under "layouts".
+#include <string>
 #include <vector>
 
 #include "editor/editor_main.h"
 #include "foundation/vec2.h"
+
+namespace ui {
+class UIListWidget;
+class UIWidget;
+} // namespace ui
 
 namespace hom {
 
@@ -37,6 +43,12 @@ public:
     void RenderScene(const math::Vec2& viewOffset, float zoom) override;
 
     void ChangeGrid();
+    // The list of the rooms table (R): choosing a row loads that room and edits its layout.
+    void BuildLevelList();
+    void ShowLevelList();
+    void OnLevelChosen(int row);
+    // The "puzzle" sub-editor kind (Ctrl+1): the room's first puzzle item, made when the room has none.
+    static editor::SubEditor* CreatePuzzleEditor(editor::EditorMain* editor, editor::GameBase* edited);
     // Shows the preview image on every waypoint; asks for the image first when none was chosen in this
     // run, or with Ctrl.
     void RefreshPreviewImages();
@@ -53,6 +65,10 @@ public:
     HOMLayout* GetLayout() const { return layout; }
 
     HOMLayout* layout;
+    ui::UIWidget* levelListPanel = nullptr;
+    ui::UIListWidget* levelList = nullptr;
+    // The room of each list row, by row data.
+    std::vector<std::string> levelNames;
     math::Vec2 gridSpacing;
     int gridSize = 32;
     bool showGrid = false;
@@ -60,6 +76,7 @@ public:
     std::vector<WaypointSnapshot> waypointSnapshot;
 
 private:
+    template <class Brush, class... Args> void UseBrush(Args&&... args);
     void UpdateGridSpacing();
     // Keys that act every frame while down (arrows, Insert, Delete).
     void PollHeldKeys();

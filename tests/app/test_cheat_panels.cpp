@@ -36,35 +36,6 @@ protected:
         harness->Frames(40);
     }
 
-    // The middle of the list's row, found as the list itself finds rows (clicks land on whole pixels).
-    static bool RowPoint(ui::UIListWidget& list, int row, math::Vec2& out) {
-        const math::Vec2 pos = list.GetPos();
-        const math::Vec2 size = list.GetSize();
-        float first = -1.0f;
-        float last = -1.0f;
-        for (float y = pos.y; y < pos.y + size.y; y += 0.001f) {
-            ui::UIListWidget::Cell* cell = list.CellAtPoint(math::Vec2(pos.x + size.x * 0.3f, y), false);
-            if (cell && cell->row && cell->row->first.data == row) {
-                if (first < 0.0f)
-                    first = y;
-                last = y;
-            }
-        }
-        if (first < 0.0f)
-            return false;
-        out = math::Vec2(pos.x + size.x * 0.3f, (first + last) * 0.5f);
-        return true;
-    }
-
-    void ClickRow(ui::UIListWidget& list, int row) {
-        // Rows are where the list lays them out once the panel stands still.
-        for (int i = 0; i < 300 && list.GetRoot()->IsAnimating(); ++i)
-            harness->Frames(1);
-        math::Vec2 at;
-        ASSERT_TRUE(RowPoint(list, row, at)) << "row " << row << " is not on screen";
-        Click(at, 0, 3);
-    }
-
     void WaitForRoomChange() {
         for (int i = 0; i < 400 && (Play()->IsBusy() || Play()->GetWaitMode() != HOMGameState::kWaitNone);
              ++i)

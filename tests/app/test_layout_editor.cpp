@@ -4,16 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "editor/editor_panel.h"
 #include "editor/hom_layout_editor.h"
+#include "editor/spline_brush.h"
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
+#include "foundation/screen_values.h"
+#include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_listwidget.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_slider.h"
 
 namespace {
 
@@ -258,6 +268,209 @@ TEST_F(LayoutEditor, PreviewImagesStandOnEveryWaypoint) {
     Key('P');
     EXPECT_EQ(asked(), 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"img1", "img2", "img3", "img4", "img5"}));
+}
+
+TEST_F(LayoutEditor, TheRoomListLoadsTheChosenRoomIntoTheSameEditor) {
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    hom::HOMLayout& layout = *Play()->GetEditedLayout();
+    // A waypoint brush holds a floating waypoint of the layout that is about to go.
+    Key('4');
+    ASSERT_NE(editor->GetBrush(), nullptr);
+
+    Key('R');
+    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("levellist");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->visible);
+    EXPECT_TRUE(ui::UIManager::Instance().enabled);
+    ASSERT_NE(editor->levelList, nullptr);
+    std::vector<std::string> rooms;
+    RoomData::Instance().records.ForEach([&](const RoomInfo* record) { rooms.push_back(record->Name); });
+    ASSERT_EQ(editor->levelList->GetRowCount(), int(rooms.size()));
+    const auto at = std::find(rooms.begin(), rooms.end(), "rm002");
+    ASSERT_NE(at, rooms.end());
+    // The hall's row may lie below the list's end: the scroll bar brings it up.
+    const int row = int(at - rooms.begin());
+    harness->Frames(2);
+    auto* bar = dynamic_cast<ui::UIVerSlider*>(panel->FindChild("vslider"));
+    ASSERT_NE(bar, nullptr);
+    const int hidden = editor->levelList->GetRowCount() - editor->levelList->GetVisibleRowCount(0);
+    if (hidden > 0)
+        bar->SetValue(float(std::min(row, hidden)) / float(hidden));
+    harness->Frames(2);
+    ClickRow(*editor->levelList, row);
+
+    // Still the same editor on the same layout object, now holding the hall's layout.
+    ASSERT_EQ(Play()->GetEditedLayout(), &layout);
+    ASSERT_EQ(layout.GetEditor(), editor);
+    EXPECT_EQ(editor->GetBrush(), nullptr);
+    EXPECT_FALSE(panel->visible);
+    EXPECT_FALSE(ui::UIManager::Instance().enabled);
+    ASSERT_NE(layout.GetRoom(), nullptr);
+    EXPECT_EQ(layout.GetRoom()->name, "rm002");
+    EXPECT_EQ(layout.GetName(), "rm002");
+    hom::HOMLayout hall(nullptr, false);
+    ASSERT_TRUE(hall.Load("layouts/rm002.lua"));
+    ExpectSameLayout(layout, hall, "the hall's layout");
+
+    // The player's own room keeps its layout when the editor closes.
+    Key(kKeyF1);
+    EXPECT_EQ(Play()->GetEditedLayout(), nullptr);
+    ASSERT_NE(Play()->GetRoom(), nullptr);
+    EXPECT_EQ(Play()->GetRoom()->name, "rm001");
+    ASSERT_NE(Play()->GetRoom()->GetLayout(), nullptr);
+    EXPECT_EQ(Play()->GetRoom()->GetLayout()->GetName(), "rm001");
+}
+
+TEST_F(LayoutEditor, AListPanelWithoutItsListGetsOneMadeInCode) {
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    // A "levellist" panel of another making, with neither list nor scroll bar.
+    auto bare = std::make_unique<ui::UIWidget>(nullptr, "levellist");
+    bare->Init("levellist", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f));
+    ui::UIWidget* panel = ui::UIManager::Instance().AddPanel(std::move(bare));
+    ASSERT_NE(panel, nullptr);
+
+    Key('R');
+    ASSERT_EQ(editor->levelListPanel, panel);
+    ASSERT_NE(editor->levelList, nullptr);
+    EXPECT_EQ(panel->FindList("list"), editor->levelList);
+    EXPECT_EQ(editor->levelList->GetRowCount(), int(editor->levelNames.size()));
+    EXPECT_FALSE(editor->levelNames.empty());
+    auto* bar = dynamic_cast<ui::UIVerSlider*>(panel->FindChild("vslider"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->iconSize.x, 0.01f);
+    harness->Frames(2);
+    // The list scrolls with its bar.
+    bar->SetValue(1.0f);
+    harness->Frames(2);
+    math::Vec2 at;
+    EXPECT_TRUE(RowPoint(*editor->levelList, int(editor->levelNames.size()) - 1, at));
+}
+
+TEST_F(LayoutEditor, AnUndoneStepKeepsTheLayoutsOwnName) {
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    hom::HOMLayout& layout = *Play()->GetEditedLayout();
+    ASSERT_EQ(layout.GetName(), "rm001");
+    // The right click writes a snapshot of the five waypoints before it removes one.
+    ClickScene(0.40f, 0.25f, 1);
+    ASSERT_EQ(Waypoints(), 4u);
+    editor->Undo();
+    EXPECT_EQ(Waypoints(), 5u);
+    // The room reloads its layout by this name when the editor closes.
+    EXPECT_EQ(layout.GetName(), "rm001");
+}
+
+TEST_F(LayoutEditor, CtrlOneReadiesOnePuzzleItemAndNeedsARoom) {
+    testsupport::LogCapture log;
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    hom::HOMRoom* room = Play()->GetEditedLayout()->GetRoom();
+    ASSERT_NE(room, nullptr);
+    auto puzzles = [&] {
+        std::vector<hom::HOMItem*> found;
+        for (hom::HOMItem* item : room->items)
+            if (item->GetKindName() == "puzzle")
+                found.push_back(item);
+        return found;
+    };
+    const size_t before = puzzles().size();
+    for (int press = 0; press < 2; ++press) {
+        Hold(kKeyCtrl);
+        Key('1');
+        Release(kKeyCtrl);
+        // Ctrl+1 is the plug-in, never a waypoint of type 1.
+        EXPECT_EQ(editor->GetBrush(), nullptr);
+        EXPECT_EQ(Waypoints(), 5u);
+    }
+    const std::vector<hom::HOMItem*> found = puzzles();
+    ASSERT_EQ(found.size(), before == 0 ? 1u : before);
+    if (before == 0) {
+        EXPECT_EQ(found.front()->name, "__editor_puzzle_item");
+    }
+
+    hom::HOMLayout roomless(nullptr, false);
+    EXPECT_EQ(hom::HOMLayoutEditor::CreatePuzzleEditor(editor, &roomless), nullptr);
+    EXPECT_TRUE(log.Contains("Can't start puzzle editor without valid room!!!"));
+}
+
+// A brush that keeps what a panel hands it.
+class ChoiceBrush : public editor::EditorBrush {
+public:
+    using EditorBrush::EditorBrush;
+    void Render(const math::Vec2&, float) override {}
+    void OnSelect(const std::string& name) override { chosen.push_back(name); }
+    std::vector<std::string> chosen;
+};
+
+TEST_F(LayoutEditor, ThePanelFilesGiveEveryEntryAndAClickChoosesIt) {
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    struct Case {
+        bool images;
+        int entries;
+        int clicked;
+        std::string chosen;
+    };
+    for (const Case& c : {Case{false, 19, 2, "rm002"}, Case{true, 36, 8, "img/circle.png"}}) {
+        SCOPED_TRACE(c.images ? "images" : "names");
+        auto* brush = new ChoiceBrush(editor);
+        editor->SetBrush(brush);
+        editor::EditorPanelBase* panel = nullptr;
+        std::vector<std::string> items;
+        for (int i = 0; i < 9; ++i)
+            items.push_back(i == c.clicked - 1 ? c.chosen : "img/square.png");
+        if (c.images) {
+            editor::ImagePanel* images = editor->OpenImagePanel(brush, "");
+            images->items = items;
+            images->Refresh();
+            panel = images;
+        } else {
+            editor::SelectionPanel* names = editor->OpenSelectionPanel(brush, "Rooms");
+            names->SetItems(items);
+            panel = names;
+        }
+        ASSERT_NE(panel->widget, nullptr);
+        EXPECT_TRUE(panel->widget->visible);
+        for (int i = 1; i <= c.entries; ++i)
+            EXPECT_NE(panel->widget->FindChild("Entry" + std::to_string(i)), nullptr) << i;
+        for (const char* button : {"ArrowUp", "ArrowDown", "Exit"})
+            EXPECT_NE(panel->widget->FindChild(button), nullptr) << button;
+        ui::UIWidget* entry = panel->widget->FindChild("Entry" + std::to_string(c.clicked));
+        ASSERT_NE(entry, nullptr);
+        Click(entry->GetPos() + entry->GetSize() * 0.5f);
+        EXPECT_EQ(brush->chosen, std::vector<std::string>{c.chosen});
+        // The panel closes itself after the choice.
+        EXPECT_FALSE(panel->widget->visible);
+    }
+}
+
+TEST_F(LayoutEditor, TheColourWheelAnswersOnItsRingWithHuesClockwiseFromTheTop) {
+    hom::HOMLayoutEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor::ColorPickerBrush picker(editor);
+    picker.Layout();
+    ASSERT_TRUE(picker.wheel.HasHitMask());
+    const math::Vec2 centre = picker.wheel.pos + picker.wheel.size * 0.5f;
+    const float px = 1.0f / screen::values.Width();
+    const float py = 1.0f / screen::values.Height();
+    struct Case {
+        const char* where;
+        float dx, dy; // pixels from the wheel's centre
+        float hue;    // below 0: the press misses the ring and the hue stays
+    };
+    for (const Case& c : {Case{"top", 0, -87, 0.0f}, Case{"right", 87, 0, 0.25f}, Case{"bottom", 0, 87, 0.5f},
+                          Case{"left", -87, 0, 0.75f}, Case{"hole", 0, -62, -1.0f},
+                          Case{"outside", 0, -104, -1.0f}}) {
+        picker.hue = 0.6f;
+        harness->MoveMouse(centre.x + c.dx * px, centre.y + c.dy * py);
+        harness->Frames(1);
+        picker.OnMouseDown();
+        // Around the circle (straight up may land just left of it); the picker's turn is 6.28, not two pi.
+        const float off = std::fabs(picker.hue - (c.hue < 0.0f ? 0.6f : c.hue));
+        EXPECT_LT(std::min(off, 1.0f - off), 0.01f) << c.where << ": " << picker.hue;
+    }
 }
 
 TEST_F(LayoutEditor, EverySampleLayoutSavesBackToEqualData) {

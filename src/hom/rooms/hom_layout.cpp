@@ -114,8 +114,12 @@ void HOMLayout::OnRoomReleased(HOMRoom* released, int64_t, intptr_t value) {
 
 bool HOMLayout::Load(const std::string& file) {
     Reset();
-    path = file;
-    name = vfs::StripExtension(vfs::GetFileName(file));
+    // An undo snapshot stands in for the layout's own file: the layout keeps its name, by which the room
+    // reloads it when the editor closes.
+    if (!editor || file != editor->GetSnapshotPath()) {
+        path = file;
+        name = vfs::StripExtension(vfs::GetFileName(file));
+    }
     nextUID = 0;
     script::StateCache& cache = script::StateCache::Instance();
     lua_State* state = cache.GetState(file, false);
@@ -833,8 +837,9 @@ void HOMLayout::RenderDebug(const math::Vec2& offset, float zoom) {
                     colour = kCrossingLinkColour;
             }
         }
+        // The arrow heads show which way a link runs.
         debug.AddLine2D(View(link->from->Pos, offset, zoom), View(link->to->Pos, offset, zoom), colour,
-                        false);
+                        showLinkArrows);
     }
     for (const auto& each : paths)
         if (each->spline)

@@ -157,6 +157,8 @@ public:
 
     // FindWaypointAt answers nothing while the waypoints are switched off (the editor does so).
     bool waypointsEnabled = true;
+    // The links are drawn with arrow heads (the editor's D).
+    bool showLinkArrows = false;
 
 private:
     void PlaceOnWaypoint(HOMItem* item, const HOMLayoutWaypoint& waypoint);
