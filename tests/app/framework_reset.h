@@ -41,8 +41,6 @@ inline void ResetFramework() {
     hom::ResetDataTablesForTests();
     HOMProfileData::ResetForTests();
     hom::HOMRoomPool::ResetForTests();
-    // After the rooms: their scene items give their scenes back to this pool.
-    hom::HOMBGScenePool::ResetForTests();
     hom::HOMPopupManager::ResetForTests();
     hom::HOMCursorManager::ResetForTests();
     hom::HOMDragItem::ResetForTests();
@@ -50,8 +48,9 @@ inline void ResetFramework() {
     hom::HOMMinigameSaveData::ResetForTests();
     hom::HOMAudioManager::ResetForTests();
     hom::HOMRoomAssets::ResetForTests();
-    // Pooled background scenes keep their particle systems, and with them pictures that a fixture's
-    // resource reset frees; they go first, giving their systems back to the cache before it goes.
+    // After the rooms, whose scene items give their scenes back to this pool. Pooled scenes keep their
+    // particle systems, and with them pictures that a fixture's resource reset frees; they go before
+    // the particle cache, giving their systems back to it.
     hom::HOMBGScenePool::ResetForTests();
     // The particle templates hold their sprites' pictures, which another fixture's sprite reset frees.
     part2d::Part2DCache::ResetForTests();
