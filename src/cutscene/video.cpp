@@ -283,18 +283,19 @@ void Video::RenderMaskLayer() {
     if (!maskTarget || !maskTarget->Begin())
         return;
     maskTarget->Clear(0x00000000u);
+    uint32_t writeMask = 255;
     objects.BeginWalk();
     for (int i = 0; i < objects.Count(); ++i) {
         VideoObject* object = objects.At(i);
         VideoVis* visual = object->GetVisual();
-        if (!visual)
+        if (!visual || (!visual->Mask && !object->CanMask))
             continue;
-        if (visual->Mask)
-            graphics->SetRenderState(gfx::kRsColorWrite, 8); // alpha only
-        else if (object->CanMask)
-            graphics->SetRenderState(gfx::kRsColorWrite, 7); // red, green and blue only
-        else
-            continue;
+        // Alpha only for the mask objects, red, green and blue only for the maskable ones.
+        const uint32_t wanted = visual->Mask ? 8 : 7;
+        if (wanted != writeMask) {
+            graphics->SetRenderState(gfx::kRsColorWrite, wanted);
+            writeMask = wanted;
+        }
         object->Render(viewOffset, zoom);
     }
     objects.EndWalk();

@@ -433,7 +433,6 @@ TEST_F(VideoPixels, TheCuttingsEdgeMasksTheTrainAtFixedTimes) {
     UI_REQUIRE_GL(g);
     cutscene::Video* video = Acquire("cutting", kCutting);
     ASSERT_NE(video, nullptr);
-    video->Render(math::Vec2(0.0f, 0.0f), 1.0f); // the view the mask layer is drawn with
     struct Shot {
         float seconds;
         const char* golden;
