@@ -17,6 +17,9 @@ Layers = {
       Height = 80, LayerID = 34 },
     { Name = "rm002_scale", Image = "scale.png", X = 40, Y = 470, Width = 120, Height = 160,
       ImageWidth = 120, ImageHeight = 160, LayerID = 30 },
+    -- Under the parcel on the scale; shown once the scale is balanced.
+    { Name = "rm002_oilcan", Image = "oilcan.png", X = 160, Y = 584, Width = 56, Height = 50,
+      ImageWidth = 56, ImageHeight = 50, LayerID = 28 },
     { Name = "rm002_bell", Image = "bell.png", X = 420, Y = 376, Width = 60, Height = 48,
       ImageWidth = 60, ImageHeight = 48, LayerID = 35 },
     { Name = "rm002_ticket", Image = "ticket.png", X = 620, Y = 404, Width = 70, Height = 36,
