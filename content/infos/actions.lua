@@ -121,6 +121,9 @@ Actions = {
     { Name = "rm002_safe_need_code", Action = "SET_TOOLTIP", Var1 = "SAFE_NEED_CODE" },
     { Name = "rm002_safe_open", Action = "TEMP_REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "rm002_safe_open", Action = "START_MINIGAME", Var1 = "mg002a" },
+    -- The copying press in the hall and the tea-room stove open their close-ups.
+    { Name = "rm002_open_press", Action = "START_MINIGAME", Var1 = "mg007a" },
+    { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
     -- The single-line token was kept in the safe too; the levers want it at the end.
@@ -161,6 +164,11 @@ Actions = {
     { Name = "ho003a_tin_open", Action = "SET_KEYWORD", Var1 = "ho003a_done" },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },
+    -- The finale's video storyboard: the night mail comes through, then the signal clears. The levers run
+    -- it once they hold the "line clear" form and the token.
+    { Name = "rm003_finale", Action = "START_STORY", Var1 = "vs_mail_01[video]", Var2 = "rm003_mail_through",
+      Var3 = "fadein,fadeout" },
+    { Name = "rm003_mail_through", Action = "SET_KEYWORD", Var1 = "rm003_mail_seen" },
     { Name = "rm004_mail_seen", Action = "TEST_KEYWORD", Var1 = "rm004_fuse_given", Var3 = "rm004_fuse_give" },
     { Name = "rm004_fuse_give", Action = "ADD_REWARD", Var1 = "fuse", Var3 = "REWARD_FUSE" },
     { Name = "rm004_fuse_give", Action = "SET_KEYWORD", Var1 = "rm004_fuse_given" },

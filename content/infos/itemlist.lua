@@ -71,6 +71,25 @@ ItemList = {
     { Name = "mg006a", Item = "mg006a_van" },
     { Name = "mg006a", Item = "mg006a_wagon" },
     { Name = "mg006a", Item = "correct_answer", CustomData = "3,0,5" },
+    -- mg007a: the knobs step the one darkness setting (the second, with AlternateDirection, steps it down);
+    -- the gauge shows it. Only the setting itself is shown: a knob's multiplier (":2") would change nothing.
+    -- The lever copies.
+    { Name = "mg007a", Item = "cp_up", VariationC = 5, CustomData = "up[gauge]" },
+    { Name = "mg007a", Item = "cp_down", VariationC = 5, CustomData = "down[gauge]" },
+    { Name = "mg007a", Item = "cp_gauge", VariationC = 5, CustomData = "gauge" },
+    { Name = "mg007a", Item = "cp_lever", CustomData = "submit" },
+    -- mg008a: water, tea, milk and sugar as the colours blue, brown, yellow and pink; the pot takes them;
+    -- a mark per step; the recipe card is a piece too (its click picks it up).
+    { Name = "mg008a", Item = "kettle", CustomData = "source[blue]" },
+    { Name = "mg008a", Item = "caddy", CustomData = "source[brown]" },
+    { Name = "mg008a", Item = "milkjug", CustomData = "source[yellow]" },
+    { Name = "mg008a", Item = "sugar", CustomData = "source[pink]" },
+    { Name = "mg008a", Item = "teapot", CustomData = "target" },
+    { Name = "mg008a", Item = "tp_guide1", CustomData = "guide1" },
+    { Name = "mg008a", Item = "tp_guide2", CustomData = "guide2" },
+    { Name = "mg008a", Item = "tp_guide3", CustomData = "guide3" },
+    { Name = "mg008a", Item = "tp_guide4", CustomData = "guide4" },
+    { Name = "mg008a", Item = "rm004_recipe", CustomData = "recipe" },
     -- The bells and switches light up with their "_lit" and "_on" pictures (CustomSprite).
     { Name = "lp17", Item = "lp17_bell", FromIdx = 1, ToIdx = 4, CustomData = "_lit" },
     { Name = "lp18", Item = "lp18_switch", FromIdx = 1, ToIdx = 4, CustomData = "_on" },

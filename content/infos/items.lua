@@ -84,6 +84,8 @@ Items = {
     -- The oil can under the parcel on the scale: there once the scale is balanced.
     { Name = "rm002_oilcan", Cursor = "hand", Tooltip = "TT_OILCAN", IsVisible = false, IsActive = false,
       IsInventory = true, AddInventory = "oilcan", FlyInFX = "vfx_hint_fly" },
+    { Name = "rm002_press", Cursor = "magnify", Tooltip = "TT_PRESS", IsVisible = true, IsActive = true,
+      OnUse = "rm002_open_press", Keyword_Unhint = "mg007a_done", GlowFX = "InnerGlow", SelectedFX = "SelectedSprite" },
     -- The counter's bell opens the ticket window: its sign shows; a click on the sign turns it away.
     { Name = "rm002_bell", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_bell_ring",
       GlowFX = "bobbing[4,2]" },
@@ -167,11 +169,30 @@ Items = {
     { Name = "mg006a_van", Cursor = "hand", IsVisible = true, IsActive = true },
     { Name = "mg006a_wagon", Cursor = "hand", IsVisible = true, IsActive = true },
     { Name = "mg006a_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    -- The copying press (mg007a) and the tea-room stove (mg008a); the stove's step marks take no clicks.
+    { Name = "cp_up_001", Cursor = "hand", Tooltip = "TT_PRESS_DARKER", IsVisible = true, IsActive = true },
+    { Name = "cp_down_001", Cursor = "hand", Tooltip = "TT_PRESS_LIGHTER", IsVisible = true, IsActive = true },
+    { Name = "cp_gauge_001", IsVisible = true, IsActive = false },
+    { Name = "cp_lever", Cursor = "hand", Tooltip = "TT_PRESS_LEVER", IsVisible = true, IsActive = true },
+    { Name = "mg007a_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    { Name = "kettle", Cursor = "hand", Tooltip = "TT_KETTLE", IsVisible = true, IsActive = true },
+    { Name = "caddy", Cursor = "hand", Tooltip = "TT_CADDY", IsVisible = true, IsActive = true },
+    { Name = "milkjug", Cursor = "hand", Tooltip = "TT_MILKJUG", IsVisible = true, IsActive = true },
+    { Name = "sugar", Cursor = "hand", Tooltip = "TT_SUGAR", IsVisible = true, IsActive = true },
+    { Name = "teapot", Cursor = "hand", Tooltip = "TT_TEAPOT", IsVisible = true, IsActive = true },
+    { Name = "tp_guide1", IsVisible = false, IsActive = false },
+    { Name = "tp_guide2", IsVisible = false, IsActive = false },
+    { Name = "tp_guide3", IsVisible = false, IsActive = false },
+    { Name = "tp_guide4", IsVisible = false, IsActive = false },
+    { Name = "rm004_recipe", Cursor = "hand", Tooltip = "TT_RECIPE", IsVisible = true, IsActive = true },
+    { Name = "mg008a_exit", Cursor = "down", IsVisible = true, IsActive = true },
 
     -- rm004: the tea room
     { Name = "rm004_exit_up", Cursor = "up", Tooltip = "TT_TO_BOOKING_HALL", IsVisible = true, IsActive = true,
       MetaData = "room[rm002]", OnUse = "go_rm002", IsGlowing = true, GlowFX = "highlight_f" },
-    { Name = "rm004_stove", IsVisible = true, IsActive = false },
+    -- The stove's teapot close-up opens once Ivy has asked for a brew.
+    { Name = "rm004_stove", Cursor = "magnify", Tooltip = "TT_STOVE", IsVisible = true, IsActive = false,
+      Keyword_Active = "rm004_need_tea", OnUse = "rm004_open_stove", Keyword_Unhint = "mg008a_done" },
     -- Ivy, a character: the OnClick of her animations (character/ivy.lua) starts the conversation.
     { Name = "rm004_ivy", Cursor = "hand", Tooltip = "TT_IVY", IsVisible = true, IsActive = true },
     -- Staying by the warm kettle blurs the tea room (its question starts and ends the blur).
@@ -206,6 +227,8 @@ Items = {
     { Name = "token", Description = "TOKEN_DESC", IsInventory = true },
     { Name = "wick", Description = "WICK_DESC", IsInventory = true },
     { Name = "oiled_wick", Description = "OILED_WICK_DESC", IsInventory = true },
+    { Name = "form", Description = "FORM_DESC", IsInventory = true, ShowFindMessage = true },
+    { Name = "flask", Description = "FLASK_DESC", IsInventory = true, ShowFindMessage = true },
 
     -- ho001a: the booking-hall counter. Difficulty is the item's class for the list's pick.
     { Name = "ho001a_punch", Tooltip = "HO_PUNCH", IsVisible = true, IsActive = true, Difficulty = 0 },

@@ -52,6 +52,21 @@ Minigames = {
     { Name = "mg006a", Type = "morv_slider", Room = "mg006a", Layout = "mg006a", UIType = "morv_generic",
       ItemList = "mg006a", CustomData = "mg006a/track.png", Rounds = 1, ExitItem = "mg006a_exit", FastSkip = true,
       CompletedKeyword = "mg006a_done", CompletionKeyword = "mg006a_done", Param1 = "EmptyID", Value1 = 2 },
+    -- The copying press: the knobs set the darkness, the lever copies at 3 and gives the "line clear" form;
+    -- at any other setting the hint shows. The gauge shows the setting itself, whatever the knobs' links'
+    -- multipliers say.
+    { Name = "mg007a", Type = "photocopier", Room = "mg007a", UIType = "morv_generic", ItemList = "mg007a",
+      Rounds = 1, ExitItem = "mg007a_exit", FastSkip = true, ClickContinue = true, HintID = "MG007A_HINT",
+      EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form", CompletedKeyword = "mg007a_done",
+      CompletionKeyword = "mg007a_done", Param1 = "AlternateDirection", Value1 = 1 },
+    -- The tea-room stove: water, tea, milk and sugar into the pot in the recipe's order (CustomData); a
+    -- wrong one starts the brew over. A listed ingredient is taken only with the recipe card in hand. With
+    -- an empty CustomData the pot would be won at its first check. The brew fills the flask.
+    { Name = "mg008a", Type = "teapot", Room = "mg008a", UIType = "morv_generic", ItemList = "mg008a",
+      Rounds = 1, ExitItem = "mg008a_exit", FastSkip = true, CustomData = "blue,brown,yellow,pink",
+      AppData = "rm004_recipe[kettle,caddy,milkjug,sugar]", HintID = "MG008A_HINT",
+      EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "flask", CompletedKeyword = "mg008a_done",
+      CompletionKeyword = "mg008a_done" },
     -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches
     -- flip up and stay up until the tune is over. A wrong one shows its "_wrong" picture.
     { Name = "lp17", Type = "simonsays", Room = "lp17", UIType = "ui_simonsays", UIPanel = "minigame_panel",

@@ -20,6 +20,8 @@ Room = {
     { Name = "mg004a", File = "mg004a/mg004a.lua" },
     { Name = "mg005a", File = "mg005a/mg005a.lua" },
     { Name = "mg006a", File = "mg006a/mg006a.lua" },
+    { Name = "mg007a", File = "mg007a/mg007a.lua" },
+    { Name = "mg008a", File = "mg008a/mg008a.lua" },
     { Name = "lp17", File = "lp17/lp17.lua" },
     { Name = "lp18", File = "lp18/lp18.lua" },
     { Name = "lp05", File = "lp05/lp05.lua" },

@@ -1,7 +1,15 @@
--- Video stories: an array of pages, linked by Next. Video names a cut-scene file under cutscenes/ by its
--- bare name, or a clip there by its file name. "vs_mail" is the mail going through at the end of the
--- night: the clip plays once under its line of text and the story ends.
+-- Video stories: an array of pages, linked by Next. Video is the path of a keyframed cut-scene video (or
+-- of a clip) as the video cache takes it. Title and Text are shown as they stand.
+-- The panel's "btn_left" goes to the next page and "btn_right" to the previous one; when the story player
+-- shows these pages, its own buttons keep their meaning (left back, right forward).
 VideoStoryboard = {
-    { Name = "vs_mail", Video = "vid_mail.avi", Text = "VS_MAIL_01", ShowUI = false, AutoAdvance = 1,
-      Next = "END" },
+    -- The dresser's lantern viewer: the mail going through, once, under its line of text.
+    { Name = "vs_mail", Video = "cutscenes/vid_mail.avi", Text = "VS_MAIL_01", ShowUI = false, AutoAdvance = 1 },
+    -- The finale: the night mail comes through the cutting, then the signal clears.
+    { Name = "vs_mail_01", Next = "vs_mail_02", Video = "cutscenes/vid_mail.lua", Title = "The night mail",
+      Text = "Out of the rain, the night mail thunders through Brindle Cross.", FadeIn = 1, FadeOut = 0.5,
+      Music = "theme_night", Voiceover = "sounds/vo_mail_01.wav", AutoAdvance = true, ShowUI = true },
+    { Name = "vs_mail_02", Video = "cutscenes/vid_lamp.lua", Title = "Line clear",
+      Text = "The signal shows green: the mail is through, and the halt sleeps again.", FadeIn = 0.5,
+      FadeOut = 1, Sound = "sounds/story_whistle.wav", AutoAdvance = true, ShowUI = true },
 }

@@ -20,6 +20,9 @@ Layers = {
     -- Under the parcel on the scale; shown once the scale is balanced.
     { Name = "rm002_oilcan", Image = "oilcan.png", X = 160, Y = 584, Width = 56, Height = 50,
       ImageWidth = 56, ImageHeight = 50, LayerID = 28 },
+    -- The copying press by the wall.
+    { Name = "rm002_press", Image = "press.png", X = 50, Y = 250, Width = 150, Height = 170,
+      ImageWidth = 150, ImageHeight = 170, LayerID = 45 },
     { Name = "rm002_bell", Image = "bell.png", X = 420, Y = 376, Width = 60, Height = 48,
       ImageWidth = 60, ImageHeight = 48, LayerID = 35 },
     { Name = "rm002_ticket", Image = "ticket.png", X = 620, Y = 404, Width = 70, Height = 36,

@@ -8,7 +8,11 @@
 
 namespace cutscene {
 
-AviVideo::AviVideo(const std::string& path) : Video(path) {}
+AviVideo::AviVideo(const std::string& path) : Video(path) {
+    // A clip plays once unless its user asks for a loop, also when the cache hands it out again.
+    looping = false;
+    loopingAsLoaded = false;
+}
 
 AviVideo::~AviVideo() {
     // The renderer owns its videos; without it there is nothing left to give back.
@@ -25,7 +29,7 @@ bool AviVideo::Load() {
     Graphics* graphics = Graphics::Instance();
     if (!graphics)
         return false;
-    clip = graphics->CreateAVI(name);
+    clip = graphics->CreateAVI(fileName);
     auto* avi = dynamic_cast<AVI*>(clip);
     if (!avi || avi->GetFrameCount() < 1)
         return false;
@@ -59,8 +63,15 @@ void AviVideo::Render(const math::Vec2& offset, float scale) {
     graphics->DrawPrimitive(vertices, 6, gfx::kTriangleList);
 }
 
+void AviVideo::Stop() {
+    Video::Stop();
+    playing = false;
+}
+
 void AviVideo::Rewind() {
     Video::Rewind();
+    frame = 0;
+    playing = true;
     // A clip handed out again shows where its new user places it.
     placed = false;
     if (auto* avi = dynamic_cast<AVI*>(clip))

@@ -9,6 +9,7 @@ class Image;
 
 namespace cutscene {
 
+// Not keyframed: it has no objects, and plays by the renderer's clock.
 class AviVideo : public Video {
 public:
     explicit AviVideo(const std::string& path);
@@ -17,11 +18,14 @@ public:
     // Whether the path names an AVI file (by its extension, any case).
     static bool IsAviPath(const std::string& path);
 
+    using Video::Load;
     bool Load() override;
     // Follows the renderer's frame clock; the last frame is the frame count, reached once the clip ran out.
     void Tick(float dt) override;
     void Render(const math::Vec2& offset, float scale) override;
     void Rewind() override;
+    void Stop() override;
+    int GetFrame() const override { return frame; }
     // Where the clip shows (a room's video item); without a place it is centred on the screen at its own
     // size.
     void SetPlacement(const math::Vec2& pos, const math::Vec2& size) {
@@ -32,6 +36,8 @@ public:
 
 private:
     Image* clip = nullptr;
+    int frame = 0;
+    bool playing = true;
     bool placed = false;
     math::Vec2 placePos{0.0f, 0.0f};
     math::Vec2 placeSize{0.0f, 0.0f};

@@ -4,43 +4,424 @@
 #include <cmath>
 
 #include "foundation/log.h"
+#include "foundation/screen_values.h"
+#include "foundation/state_holder.h"
+#include "foundation/write_lua.h"
+#include "graphics/font_manager.h"
+#include "graphics/graphics.h"
+#include "scene/vfx_common.h"
 
 namespace cutscene {
 
-Video::Video(const std::string& path) : name(path) {}
+// ---------------------------------------------------------------------------------------------------
+// Object list
 
-Video::~Video() = default;
+void VideoObjectList::Add(std::unique_ptr<VideoObject> object) {
+    if (!object)
+        return;
+    if (walking > 0)
+        pendingAdditions.push_back(std::move(object));
+    else
+        items.push_back(std::move(object));
+}
 
-bool Video::Load() {
-    ELOG(MSG_WARNING) << "Cut-scene video " << name << " not loaded: cut-scene playback is not available";
+bool VideoObjectList::Remove(VideoObject* object, bool deleteIt, std::unique_ptr<VideoObject>* released) {
+    if (!object)
+        return false;
+    if (walking > 0) {
+        pendingRemovals.push_back({object, deleteIt});
+        return true;
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->get() != object)
+            continue;
+        std::unique_ptr<VideoObject> taken = std::move(*it);
+        items.erase(std::next(it).base());
+        if (!deleteIt && released)
+            *released = std::move(taken);
+        else if (!deleteIt)
+            (void)taken.release(); // the caller keeps it
+        return true;
+    }
     return false;
 }
 
-void Video::Tick(float dt) {
-    if (!playing || dt <= 0.0f)
-        return;
-    time += dt;
-    const float length = float(lastFrame) / kFramesPerSecond;
-    if (looping && lastFrame > 0 && time >= length)
-        time = std::fmod(time, length);
-    frame = std::min(int(time * kFramesPerSecond), lastFrame);
+void VideoObjectList::Clear() {
+    // Objects deleted while the list is emptied find it empty.
+    std::vector<std::unique_ptr<VideoObject>> old;
+    old.swap(items);
+    old.clear();
+    pendingAdditions.clear();
+    pendingRemovals.clear();
 }
 
-void Video::Render(const math::Vec2&, float) {}
+void VideoObjectList::EndWalk() {
+    if (walking > 0 && --walking == 0)
+        ApplyPending();
+}
+
+void VideoObjectList::Prune() {
+    ++walking;
+    for (size_t i = items.size(); i-- > 0;) {
+        if (items[i] && items[i]->IsRemoved())
+            items.erase(items.begin() + std::ptrdiff_t(i));
+    }
+    walking = 0;
+    ApplyPending();
+}
+
+void VideoObjectList::ApplyPending() {
+    walking = 0;
+    std::vector<std::unique_ptr<VideoObject>> adds;
+    adds.swap(pendingAdditions);
+    for (auto& object : adds)
+        items.push_back(std::move(object));
+    std::vector<Removal> removals;
+    removals.swap(pendingRemovals);
+    for (const Removal& removal : removals)
+        Remove(removal.object, removal.deleteIt);
+}
+
+int VideoObjectList::NextFreeID() const {
+    for (int id = 0;; ++id) {
+        const bool used =
+            std::any_of(items.begin(), items.end(), [id](const auto& o) { return o->ID == id; });
+        if (!used)
+            return id;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Video
+
+Video::Video() = default;
+
+Video::Video(const std::string& path) : fileName(path) {}
+
+Video::~Video() {
+    ReleaseMaskTarget();
+    // The objects go before the callbacks they might still fire into.
+    objects.Clear();
+}
+
+void Video::ReleaseMaskTarget() {
+    if (maskTarget)
+        Graphics::ReleaseRenderTarget(maskTarget);
+    maskTarget = nullptr;
+}
+
+bool Video::Reset() {
+    selectedObject = nullptr;
+    time = 0.0f;
+    endReported = false;
+    objects.Clear();
+    return true;
+}
+
+bool Video::Load() {
+    return Load(fileName);
+}
+
+bool Video::Load(const std::string& path) {
+    Reset();
+    script::StateHolder holder;
+    // A bounded run: a damaged file that never returns only stops the load.
+    if (!holder.LoadScript(path, script::kScriptInstructionBudget)) {
+        ELOG(MSG_ERROR) << "\t Error loading Video system object " << path;
+        return false;
+    }
+    fileName = path;
+    script::LuaObject list;
+    holder.GetObject(list, "VideoObjects");
+    if (list.IsTable()) {
+        const int count = list.GetCount();
+        for (int i = 1; i <= count; ++i) {
+            const script::LuaObject entry = list.GetByIndex(i);
+            if (!entry.IsTable())
+                continue;
+            std::string type;
+            script::GetString(type, entry, "Type", "");
+            std::unique_ptr<VideoObject> object = VideoObject::Create(type, this);
+            if (!object)
+                continue;
+            object->Read(entry);
+            if (!object->GetTimeline().FramesInRange()) {
+                ELOG(MSG_ERROR) << "Video object " << object->Name << " in " << path
+                                << " has a keyframe outside frames 0 to " << kVideoMaxFrame << ": skipped";
+                continue;
+            }
+            objects.Add(std::move(object));
+        }
+    }
+    script::LuaObject settings;
+    holder.GetObject(settings, "VideoSettings");
+    if (settings.IsTable()) {
+        looping = script::GetBool(settings, "Looping", false);
+        loopingAsLoaded = looping;
+    }
+    SortObjects();
+    selectedObject = nullptr;
+    return true;
+}
+
+bool Video::Save(const std::string& path) {
+    script::WriteLua writer;
+    if (!writer.Open(path))
+        return false;
+    writer.BeginTable("VideoSettings");
+    writer.WriteInt("Looping", looping ? 1 : 0);
+    writer.EndTable(false);
+    writer.BeginTable("VideoObjects");
+    for (const auto& object : objects.Items())
+        object->Write(writer);
+    writer.EndTable(false);
+    writer.Close();
+    return true;
+}
+
+int Video::GetFrame() const {
+    return int(std::ceil(time * kVideoFrameScale));
+}
+
+void Video::SetTime(float seconds) {
+    time = std::clamp(seconds, 0.0f, kMaxTime);
+    if (std::isnan(time))
+        time = 0.0f;
+    endReported = false;
+}
+
+void Video::SetFrame(int frame) {
+    SetTime(float(frame) * kVideoSecondsPerFrame);
+}
 
 void Video::Rewind() {
     time = 0.0f;
-    frame = 0;
-    playing = true;
-}
-
-void Video::SetFrame(int value) {
-    frame = std::clamp(value, 0, std::max(lastFrame, 0));
-    time = float(frame) / kFramesPerSecond;
+    endReported = false;
+    for (const auto& object : objects.Items())
+        object->Rewind();
 }
 
 void Video::Stop() {
-    playing = false;
+    triggerCallback = nullptr;
+    triggerUser = 0;
+    // While firing, the list empties once the pass has ended.
+    endCallbacks.Clear();
+    ReleaseMaskTarget();
+    for (const auto& object : objects.Items())
+        object->Stop();
+}
+
+void Video::ReleaseDeviceResources() {
+    ReleaseMaskTarget();
+    for (const auto& object : objects.Items()) {
+        if (VideoVis* visual = object->GetVisual())
+            visual->ReleaseResources();
+    }
+}
+
+int Video::OnTrigger(VideoObject* object, VideoKeyframe* keyframe) {
+    return triggerCallback ? triggerCallback(object, keyframe, triggerUser) : 0;
+}
+
+void Video::Tick(float dt) {
+    const float end = lastFrame >= 1 ? float(lastFrame) * kVideoSecondsPerFrame : kEmptyLength;
+    if (!objects.Empty() && !paused) {
+        time += dt;
+        if (time > end) {
+            // Once per pass: a video that stays at its end does not report it again on every tick.
+            if (!endReported) {
+                endReported = true;
+                endCallbacks.Fire(this);
+            }
+            if (looping) {
+                for (const auto& object : objects.Items())
+                    object->Rewind();
+                time = 0.0f;
+                endReported = false;
+            } else {
+                time = end;
+            }
+        }
+        objects.BeginWalk();
+        for (int i = 0; i < objects.Count(); ++i)
+            objects.At(i)->SetTime(time);
+        objects.EndWalk();
+    }
+
+    hasMask = false;
+    objects.BeginWalk();
+    for (int i = 0; i < objects.Count(); ++i) {
+        VideoObject* object = objects.At(i);
+        object->Tick(dt);
+        if (object->GetVisual() && object->GetVisual()->Mask)
+            hasMask = true;
+    }
+    objects.EndWalk();
+
+    if (hasMask)
+        RenderMaskLayer();
+
+    objects.BeginWalk();
+    for (int i = 0; i < objects.Count(); ++i) {
+        if (VideoVis* visual = objects.At(i)->GetVisual())
+            visual->PostTick(dt);
+    }
+    objects.EndWalk();
+    objects.Prune();
+}
+
+void Video::RenderMaskLayer() {
+    Graphics* graphics = Graphics::Instance();
+    if (!graphics)
+        return;
+    if (!maskTarget)
+        maskTarget = Graphics::AcquireRenderTarget(vfx::NextPowerOfTwo(int(screen::values.width)),
+                                                   vfx::NextPowerOfTwo(int(screen::values.height)), 32,
+                                                   "video", "cutscene::Video::Tick", __LINE__);
+    // Without a current layer (none to be had, or the device is lost) nothing is drawn and the
+    // colour-write mask is not touched.
+    if (!maskTarget || !maskTarget->Begin())
+        return;
+    maskTarget->Clear(0x00000000u);
+    objects.BeginWalk();
+    for (int i = 0; i < objects.Count(); ++i) {
+        VideoObject* object = objects.At(i);
+        VideoVis* visual = object->GetVisual();
+        if (!visual)
+            continue;
+        if (visual->Mask)
+            graphics->SetRenderState(gfx::kRsColorWrite, 8); // alpha only
+        else if (object->CanMask)
+            graphics->SetRenderState(gfx::kRsColorWrite, 7); // red, green and blue only
+        else
+            continue;
+        object->Render(viewOffset, zoom);
+    }
+    objects.EndWalk();
+    graphics->SetRenderState(gfx::kRsColorWrite, 255);
+    maskTarget->End();
+}
+
+void Video::DrawMaskLayer() const {
+    Graphics* graphics = Graphics::Instance();
+    if (!graphics || !maskTarget || maskTarget->GetWidth() <= 0 || maskTarget->GetHeight() <= 0)
+        return;
+    const math::Vec2 uv(screen::values.Width() / float(maskTarget->GetWidth()),
+                        screen::values.Height() / float(maskTarget->GetHeight()));
+    gfx::Vertex* vertices = gfx::ScratchVertices();
+    gfx::BuildQuad(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), maskTarget->MapTexCoord({0.0f, 0.0f}),
+                   maskTarget->MapTexCoord(uv), 0xFFFFFFFFu, vertices);
+    maskTarget->Bind(0);
+    graphics->DrawPrimitive(vertices, 6, gfx::kTriangleList);
+    graphics->SetTexture(0, nullptr);
+}
+
+void Video::Render(const math::Vec2& offset, float scale) {
+    viewOffset = offset;
+    zoom = scale;
+    bool layerDrawn = false;
+    objects.BeginWalk();
+    for (int i = 0; i < objects.Count(); ++i) {
+        VideoObject* object = objects.At(i);
+        VideoVis* visual = object->GetVisual();
+        if (!visual)
+            continue;
+        // The layer stands in for the first mask object; maskable objects show only through it.
+        if (visual->Mask && !layerDrawn) {
+            layerDrawn = true;
+            if (maskTarget) {
+                DrawMaskLayer();
+                continue;
+            }
+        }
+        if (hasMask && object->CanMask)
+            continue;
+        object->Render(viewOffset, zoom);
+    }
+    objects.EndWalk();
+    if (Graphics* graphics = Graphics::Instance())
+        graphics->DisableStencil();
+}
+
+void Video::RenderDebug(const math::Vec2& offset, float scale) {
+    viewOffset = offset;
+    zoom = scale;
+    FontManager& fonts = FontManager::Instance();
+    fonts.Print(math::Vec2(0.85f, 0.0f), "FRAME %i/%i (%.2f secs)", GetFrame(), lastFrame, double(time));
+    fonts.Print(math::Vec2(0.1f, 0.1f), "%s",
+                "F4 to enable/disable keyframe editor\nSpace to start/pause animation\nR to reset animation");
+}
+
+void Video::OnPress(int, const math::Vec2&) {}
+void Video::OnMouseDown(int, const math::Vec2&) {}
+void Video::OnMouseUp(int, const math::Vec2&) {}
+void Video::OnMouseMove(const math::Vec2&, const math::Vec2&) {}
+void Video::OnWheel(int, const math::Vec2&) {}
+void Video::OnKeyHeld(int) {}
+
+void Video::OnKeyDown(int key) {
+    if (key == ' ') {
+        paused = !paused;
+    } else if (key == 'R') {
+        SetTime(0.0f);
+        objects.BeginWalk();
+        for (int i = 0; i < objects.Count(); ++i)
+            objects.At(i)->SetTime(0.0f);
+        objects.EndWalk();
+    }
+}
+
+bool Video::HitTest(const math::Vec2& point) const {
+    for (const auto& object : objects.Items()) {
+        if (object->CanClick && object->HitTest(point))
+            return true;
+    }
+    return false;
+}
+
+void Video::FindObjectsAt(const math::Vec2& point, std::vector<VideoObject*>& out) const {
+    for (auto it = objects.Items().rbegin(); it != objects.Items().rend(); ++it) {
+        if ((*it)->HitTest(point))
+            out.push_back(it->get());
+    }
+}
+
+void Video::SortObjects() {
+    auto& items = objects.Items();
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->ID < b->ID; });
+    lastFrame = 0;
+    objects.BeginWalk();
+    for (int i = 0; i < objects.Count(); ++i) {
+        VideoObject* object = objects.At(i);
+        const auto& keys = object->GetTimeline().GetKeyframes();
+        if (keys.empty())
+            continue;
+        lastFrame = std::max(lastFrame, keys.back()->Frame + 1);
+        object->SetTime(time);
+    }
+    objects.EndWalk();
+}
+
+void Video::MoveObjectUp(VideoObject* object) {
+    auto& items = objects.Items();
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (items[i].get() == object) {
+            std::swap(items[i]->ID, items[i - 1]->ID);
+            SortObjects();
+            return;
+        }
+    }
+}
+
+void Video::MoveObjectDown(VideoObject* object) {
+    auto& items = objects.Items();
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        if (items[i].get() == object) {
+            std::swap(items[i]->ID, items[i + 1]->ID);
+            SortObjects();
+            return;
+        }
+    }
 }
 
 } // namespace cutscene

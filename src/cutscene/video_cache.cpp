@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <strings.h>
+
 #include "cutscene/avi_video.h"
 #include "cutscene/video.h"
 
@@ -28,10 +30,18 @@ void VideoCache::ResetForTests() {
 }
 
 VideoCache::VideoCache() = default;
-VideoCache::~VideoCache() = default;
+
+VideoCache::~VideoCache() {
+    Clear();
+}
 
 void VideoCache::Clear() {
-    free.clear();
+    for (Video* video : FreeList)
+        video->ReleaseDeviceResources();
+    for (Video* video : ActiveList)
+        video->ReleaseDeviceResources();
+    FreeList.clear();
+    ActiveList.clear();
     videos.clear();
 }
 
@@ -42,34 +52,36 @@ void VideoCache::SetFactory(Factory made) {
 Video* VideoCache::Acquire(const std::string& path) {
     if (path.empty())
         return nullptr;
-    for (auto it = free.begin(); it != free.end(); ++it) {
-        if ((*it)->GetName() == path) {
-            Video* video = *it;
-            free.erase(it);
-            video->Rewind();
-            return video;
-        }
+    for (auto it = FreeList.begin(); it != FreeList.end(); ++it) {
+        Video* video = *it;
+        if (strcasecmp(video->GetName().c_str(), path.c_str()) != 0)
+            continue;
+        video->Rewind();
+        video->SetLooping(video->IsLoopingAsLoaded());
+        for (const auto& object : video->GetObjects().Items())
+            object->Renew();
+        FreeList.erase(it);
+        ActiveList.push_back(video);
+        return video;
     }
     std::unique_ptr<Video> video = factory                     ? factory(path)
                                    : AviVideo::IsAviPath(path) ? std::make_unique<AviVideo>(path)
                                                                : std::make_unique<Video>(path);
-    if (!video)
+    if (!video || !video->Load())
         return nullptr;
-    // A file that does not load still gives a video, which shows nothing and has ended.
-    video->Load();
     videos.push_back(std::move(video));
+    ActiveList.push_back(videos.back().get());
     return videos.back().get();
 }
 
 void VideoCache::Release(Video* video) {
-    if (!video)
+    // Found by address only: a holder may give back a video the shutdown has already deleted.
+    auto it = std::find(ActiveList.rbegin(), ActiveList.rend(), video);
+    if (!video || it == ActiveList.rend())
         return;
-    const bool ours =
-        std::any_of(videos.begin(), videos.end(), [&](const auto& v) { return v.get() == video; });
-    if (!ours || std::find(free.begin(), free.end(), video) != free.end())
-        return;
+    ActiveList.erase(std::remove(ActiveList.begin(), ActiveList.end(), video), ActiveList.end());
     video->Stop();
-    free.push_back(video);
+    FreeList.push_back(video);
 }
 
 } // namespace cutscene

@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide store of cut-scene videos: hands out a video by file name and takes it back for
-// reuse, so that widgets showing the same video again do not read its file again.
+// reuse, so that a video shown again is not read, run and loaded again.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,24 +24,31 @@ public:
     VideoCache(const VideoCache&) = delete;
     VideoCache& operator=(const VideoCache&) = delete;
 
-    // A released video of that path is reused from its start, else a new one is loaded. None for an
-    // empty path.
+    // A released video of that path (any case) is handed out again from its start; otherwise a new one
+    // is loaded. None for a path that does not load.
     Video* Acquire(const std::string& path);
-    // Stops the video and keeps it for reuse. A video the cache did not hand out is ignored.
+    // Stops a handed-out video and keeps it for reuse. Anything else (none, a video already given back,
+    // or one the cache no longer holds) is ignored without being touched.
     void Release(Video* video);
 
-    // Deletes every video of the cache, handed out or not (at the framework's shutdown).
+    // Deletes every video, given back or not. Called at shutdown once the holders have let go: a holder
+    // that gives its video back later is ignored.
     void Clear();
 
-    // The maker of new videos: the cut-scene player installs its own, tests install test videos.
+    // The maker of new videos: tests install their own; by default keyframed videos, and clips for
+    // AVI paths.
     void SetFactory(Factory factory);
     int GetVideoCount() const { return int(videos.size()); }
-    int GetFreeCount() const { return int(free.size()); }
+    int GetFreeCount() const { return int(FreeList.size()); }
+    int GetActiveCount() const { return int(ActiveList.size()); }
+
+    std::vector<Video*> FreeList;
+    std::vector<Video*> ActiveList;
 
 private:
     Factory factory;
+    // Every video on the two lists; they go with the cache.
     std::vector<std::unique_ptr<Video>> videos;
-    std::vector<Video*> free;
 };
 
 } // namespace cutscene

@@ -1,12 +1,13 @@
 #pragma once
-// A slideshow of cut-scene videos: a chain of pages from infos/video_storyboard.lua (global array
-// "VideoStoryboard": Name, Video, Text, ShowUI, AutoAdvance, Next), each playing its video in the story
-// panel (a cut-scene file "cutscenes/<Video>.lua", or a clip "cutscenes/<Video>" when Video names an AVI
-// file). An auto-advancing page moves on when its video has played to its end.
+// A story told as a chain of pages of infos/video_storyboard.lua: each page plays a cut-scene video
+// between a fade from black and a fade to black, shows a title and a text in the panel "story" and may
+// start a voice-over, a sound and a music track. It moves on by itself at the end of each page's video;
+// the panel's buttons go forward, back or skip.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/counter.h"
 #include "foundation/state_holder.h"
 #include "foundation/vec2.h"
 
@@ -18,48 +19,96 @@ namespace cutscene {
 
 class Video;
 
-class VideoStoryboard : public script::StateHolder {
-public:
-    struct Page {
-        std::string name;
-        std::string video;
-        std::string text;
-        std::string next;
-        bool showUI = true;
-        bool autoAdvance = false;
-    };
+struct VideoStoryboardPage {
+    std::string Name;
+    std::string Next;
+    std::string Video;
+    std::string Text;
+    std::string Title;
+    bool AutoAdvance = true;
+    float FadeIn = 0.5f;
+    float FadeOut = 0.5f;
+    bool ShowUI = true;
+    std::string Voiceover;
+    std::string Sound;
+    std::string Music;
+};
 
+// The pages of the file, by name (any case), read once on first use.
+class VideoStoryboardData : public script::StateHolder {
+public:
     static constexpr const char* kFile = "infos/video_storyboard.lua";
 
+    static VideoStoryboardData& Instance();
+    // Tests: the next Instance reads the file again.
+    static void ResetForTests();
+
+    VideoStoryboardData();
+    ~VideoStoryboardData() override;
+    void LoadData() override;
+    const VideoStoryboardPage* Find(const std::string& name) const { return pages.Find(name); }
+    int Count() const { return pages.Count(); }
+
+private:
+    num::NamedSet<VideoStoryboardPage> pages{true, true};
+};
+
+class VideoStoryboard {
+public:
     VideoStoryboard();
-    ~VideoStoryboard() override;
+    virtual ~VideoStoryboard();
+    VideoStoryboard(const VideoStoryboard&) = delete;
+    VideoStoryboard& operator=(const VideoStoryboard&) = delete;
 
-    // The chain of pages starting at the page of that name; false (no pages) when there is none.
-    bool Load(const std::string& name);
-    void ShowPanel(bool on);
-    // Past the last page; playback stops.
-    void SkipToEnd();
-    void PreviousPage();
-    // On the last page this ends the story.
+    virtual void Render(const math::Vec2& viewOffset, float zoom);
+    virtual void RenderDebug(const math::Vec2& viewOffset, float zoom);
+    // False while no video is shown.
+    virtual bool Tick(float dt);
+
+    // The chain of pages from the page of that name, showing its first page.
+    void Start(const std::string& name);
+    void ShowPanel(bool show);
     void NextPage();
-    void Tick(float dt);
-    void Render(const math::Vec2& offset, float scale);
-    void DebugRender(const math::Vec2& offset, float scale);
-    std::string GetDebugText() const;
+    void PrevPage();
+    void Skip();
 
-    int GetPageIndex() const { return pageIndex; }
+    int GetPageIndex() const { return index; }
     int GetPageCount() const { return int(pages.size()); }
-    const Page* GetCurrentPage() const;
+    bool IsFinished() const { return index >= GetPageCount(); }
+    const VideoStoryboardPage* GetCurrentPage() const { return currentPage; }
     Video* GetVideo() const { return video; }
+    ui::UIWidget* GetPanel() const { return panel; }
 
 private:
     void ShowPage();
+    void End();
     void ReleaseVideo();
+    int SecondsSinceStart() const;
+    void OnLeftButton(int event, ui::UIWidget* widget);
+    void OnRightButton(int event, ui::UIWidget* widget);
+    void OnSkipButton(int event, ui::UIWidget* widget);
 
-    std::vector<Page> pages;
-    int pageIndex = 0;
+    std::string startName;
+    std::vector<const VideoStoryboardPage*> pages;
+    int index = 0;
+    math::Counter fadeIn{2.0f, 2.0f};
+    math::Counter fadeOut{2.0f, 2.0f};
     Video* video = nullptr;
+    const VideoStoryboardPage* currentPage = nullptr;
+    int voiceoverChannel = -1;
+    int soundChannel = -1;
+    long long startTime = 0;
+    bool ended = false;
+
     ui::UIWidget* panel = nullptr;
+    ui::UIWidget* textContainer = nullptr;
+    ui::UIWidget* text = nullptr;
+    ui::UIWidget* title = nullptr;
+    ui::UIWidget* controls = nullptr;
+    ui::UIWidget* frame = nullptr;
+    ui::UIWidget* leftButton = nullptr;
+    ui::UIWidget* skipButton = nullptr;
+    ui::UIWidget* rightButton = nullptr;
 };
 
 } // namespace cutscene

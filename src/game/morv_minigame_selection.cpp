@@ -381,15 +381,12 @@ void MORVMinigameSimonSays::Tick(float dt) {
         return;
     }
     if (!message.empty()) {
+        if (!MessageDue(dt)) {
+            return;
+        }
         // The texts are not shown on the panel: each one is a pause of a second instead.
-        if (!disableMessage) {
-            messageTimer.Advance(dt);
-            if (messageTimer.remaining >= 0.0f) {
-                return;
-            }
-            if (room != nullptr) {
-                pacing.remaining = pacing.duration;
-            }
+        if (!disableMessage && room != nullptr) {
+            pacing.remaining = pacing.duration;
         }
         message.clear();
     } else if (roundOver) {

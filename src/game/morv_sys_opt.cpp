@@ -7,6 +7,7 @@
 #include "game/morv_help_ui.h"
 #include "game/morv_journal_ui.h"
 #include "game/morv_minigame_ho.h"
+#include "game/morv_minigame_office.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
 #include "game/morv_minigame_ui.h"
@@ -32,6 +33,7 @@ void MORVSysOpt::RegisterTypes() {
     RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVHOKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVOfficeKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());
     MORVOverlayAnim::Register(hom::HOMOverlayAnimFactory::Instance());

@@ -195,8 +195,13 @@ bool UIVideoWidget::Render(bool force) {
 }
 
 void UIVideoWidget::StopMedia() {
-    if (video)
+    if (video) {
+        // Handed out again, a video loops as its file says; the widget's own setting stays.
+        const bool looping = video->IsLooping();
         SetVideo(std::string(videoName));
+        if (video)
+            video->SetLooping(looping);
+    }
     UIWidget::StopMedia();
 }
 

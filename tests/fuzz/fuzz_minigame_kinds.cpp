@@ -1,12 +1,13 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
-// timer, slide, layer, drawing, card-table and tangram kinds, and of the game's own selection, swap and
-// link kinds: byte 0 picks the kind (a name the kind
+// timer, slide, layer, drawing, card-table and tangram kinds, and of the game's own selection, swap, link,
+// photocopier and teapot kinds: byte 0 picks the kind (a name the kind
 // registry does not know yet is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation,
 // the layout, the rounds and the count; then the text up to the first zero byte gives the item-list
 // entries one per line ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2
-// only, t/v/k a turning, video or unknown timer part, u an entry using timer parts), and the text after it
-// the record's CustomData (the tangram's first byte picks one of three puzzles). The game is made through the
+// only, t/v/k a turning, video or unknown timer part, u an entry using timer parts), the text after it up
+// to a second zero byte the record's CustomData (the tangram's first byte picks one of three puzzles), and
+// the rest its AppData. The game is made through the
 // kind registry on a fixture room whose items partly stand on each other's places, started, and played for a
 // few hundred frames of pointer moves, presses, drags, clicks, hints and ticks; then solved and stopped.
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "foundation/random.h"
 #include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
+#include "game/morv_minigame_office.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
 #include "graphics/image.h"
@@ -64,7 +66,9 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               // The game's selection puzzles: switch box, safe, telegraph.
                               "light_switch", "safe", "morv_simonsays",
                               // The game's swap and link puzzles: poster, parcel scale, track diagram.
-                              "morv_pictureswap", "morv_scaleswap", "morv_slider"};
+                              "morv_pictureswap", "morv_scaleswap", "morv_slider",
+                              // The game's copying press and teapot.
+                              "photocopier", "teapot"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",
@@ -86,6 +90,10 @@ const char* const kParams[] = {"EnableRotate[4]",     "DragItems[1]",           
 const char* const kSelectSlideParams[] = {"RandomHole[1]",     "Ordered[1]",         "ResetAllRounds[1]",
                                           "DisableMessage[1]", "AllowDuplicates[1]", "EnableWrong[1]",
                                           "CustomSprite[1]"};
+
+// The copying press's and the teapot's own settings, switched by the same bits as kParams' first.
+const char* const kOfficeParams[] = {"AlternateDirection[1]", "ReverseDirection[1]", "KeepCursor[1]",
+                                     "ColorOnly[1]"};
 
 const char* const kItemAnims[] = {"",     "picswaplock", "picswap",         "swapimage[found_item]",
                                   "move", "fly_top",     "explodefx[none]", "popanim"};
@@ -173,6 +181,7 @@ hom::HOMSysOpt* Setup() {
     SetupTangram();
     RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVOfficeKinds(hom::HOMMinigameFactory::Instance());
     return new hom::HOMSysOpt();
 }
 
@@ -368,11 +377,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    if (std::string_view(kind) == "photocopier" || std::string_view(kind) == "teapot") {
+        for (size_t bit = 0; bit < std::size(kOfficeParams); ++bit) {
+            if (bits & (1u << bit)) {
+                params += (params.empty() ? "" : "|") + std::string(kOfficeParams[bit]);
+            }
+        }
+    }
     const uint8_t options = data[3];
     const std::string_view input(reinterpret_cast<const char*>(data + 4), size - 4);
     const size_t split = input.find('\0');
     const std::string_view lines = input.substr(0, split);
     std::string_view custom = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    const size_t appSplit = custom.find('\0');
+    const std::string_view appData =
+        appSplit == std::string_view::npos ? std::string_view() : custom.substr(appSplit + 1);
+    custom = custom.substr(0, appSplit);
     // The tangram's CustomData names its puzzle.
     const std::string tangram = "t" + std::to_string(custom.empty() ? 0 : (unsigned char)custom[0] % 3);
     if (std::string_view(kind) == "tangram") {
@@ -391,7 +411,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         << "Minigames = { { Name = 'f', Type = '" << kind << "', ItemList = 'f', Parameters = '" << params
         << "', ItemAnim = '" << kItemAnims[options % std::size(kItemAnims)] << "', Layout = '"
         << ((options & 0x08) ? "f" : "") << "', Rounds = " << ((options >> 4) % 3)
-        << ", ItemC = " << ((options >> 6) + 1) << ", CustomData = " << Quote(custom) << " } }\n";
+        << ", ItemC = " << ((options >> 6) + 1) << ", CustomData = " << Quote(custom)
+        << ", AppData = " << Quote(appData) << " } }\n";
     hom::ResetDataTablesForTests();
     script::StateCache::ResetForTests();
     util::SeedRand(uint32_t(size) * 2654435761u + data[0]);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cutscene/video.h"
+#include "cutscene/video_test_support.h"
 #include "hom_actions/test_effects_support.h"
 
 namespace {
@@ -204,7 +205,7 @@ class CountedVideo : public cutscene::Video {
 public:
     explicit CountedVideo(const std::string& path) : Video(path) {}
     bool Load() override {
-        lastFrame = 6;
+        videotest::SpanFrames(*this, 6);
         return true;
     }
 };
@@ -219,7 +220,7 @@ TEST_F(EffectKinds, VideosRunToTheirLastFrameAndEndAtOnce) {
         Manager().Update(0.0625f);
         ++frames;
     }
-    EXPECT_EQ(frames, 4); // 30 frames a second: frame 6 at 0.25 s
+    EXPECT_EQ(frames, 3); // 30 frames a second, the frame shown rounded up: frame 6 from 0.1875 s
 
     video = static_cast<hom::HOMEffectVideo*>(Start("clip"));
     Manager().Update(0.0625f);

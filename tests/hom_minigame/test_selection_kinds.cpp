@@ -423,9 +423,17 @@ TEST_F(TimerKindTest, AVideoItemNamingAClipPlaysThatClipInALoop) {
     std::vector<std::string> loaded;
     static std::vector<std::string>* paths = nullptr;
     paths = &loaded;
-    cutscene::VideoCache::Instance().SetFactory([](const std::string& path) {
+    // Videos that load whatever the path, as a file that plays once.
+    struct Loaded : cutscene::Video {
+        using Video::Video;
+        bool Load() override {
+            SetLooping(false);
+            return true;
+        }
+    };
+    cutscene::VideoCache::Instance().SetFactory([](const std::string& path) -> std::unique_ptr<cutscene::Video> {
         paths->push_back(path);
-        return std::make_unique<cutscene::Video>(path);
+        return std::make_unique<Loaded>(path);
     });
     struct Case {
         const char* image;

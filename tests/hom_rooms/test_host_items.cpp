@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cutscene/video.h"
+#include "cutscene/video_test_support.h"
 #include "cutscene/video_cache.h"
 #include "foundation/mouse.h"
 #include "hom/actions/hom_action.h"
@@ -43,7 +44,7 @@ class TestVideo : public cutscene::Video {
 public:
     explicit TestVideo(const std::string& path) : Video(path) { Loaded().push_back(path); }
     bool Load() override {
-        lastFrame = 300;
+        videotest::SpanFrames(*this, 300);
         return true;
     }
     bool HitTest(const math::Vec2& point) const override { return point.x < 0.5f; }
@@ -185,7 +186,7 @@ TEST_F(HostItemsTest, AVideoThatDoesNotLoadShowsNothingAndIsTriedOnce) {
     ASSERT_NE(video, nullptr);
     for (int i = 0; i < 3; ++i)
         video->Update(0.1f);
-    EXPECT_EQ(log.Count("not loaded"), 1) << "one try per name";
+    EXPECT_EQ(log.Count("Error loading Video system object cutscenes/strip.lua"), 1) << "one try per name";
     EXPECT_EQ(video->GetFrame(), 0);
     EXPECT_FALSE(video->HitTest(math::Vec2(0.1f, 0.1f)));
     video->RenderImage(video->position, math::Vec2(0.0f, 0.0f), 1.0f);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cutscene/video.h"
+#include "cutscene/video_test_support.h"
 #include "foundation/timeanddate.h"
 #include "kinds_test_support.h"
 #include "ui/ui_calendar.h"
@@ -223,7 +224,7 @@ class TestVideo : public cutscene::Video {
 public:
     TestVideo(const std::string& path, int frames) : Video(path), frames(frames) {}
     bool Load() override {
-        lastFrame = frames;
+        videotest::SpanFrames(*this, frames);
         return true;
     }
     void Render(const math::Vec2&, float) override { ++renders; }
@@ -297,7 +298,7 @@ TEST_F(VideoTest, StopMediaRestartsTheVideoAndAHiddenAncestorStopsTheClock) {
     ASSERT_NE(w, nullptr);
     cutscene::Video* video = w->GetVideo();
     Frame(0.05f);
-    EXPECT_EQ(video->GetFrame(), 1);
+    EXPECT_EQ(video->GetFrame(), 2) << "1.5 frames in: the frame shown rounds up";
     w->StopMedia();
     EXPECT_EQ(w->GetVideo(), video); // the same video, from the cache
     EXPECT_EQ(video->GetFrame(), 0);
@@ -313,20 +314,14 @@ TEST_F(VideoTest, StopMediaRestartsTheVideoAndAHiddenAncestorStopsTheClock) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
 }
 
-TEST_F(KindsTest, WithoutTheCutScenePlayerAVideoLoadsNothingAndSaysSo) {
+TEST_F(KindsTest, AVideoWhoseFileIsMissingShowsNothingAndSaysSo) {
     ui::UIWidget* panel = Panel("{ Name = 'vid', Type = 'video', Video = 'intro' }, "
                                 "{ Name = 'vid2', Type = 'video', Video = 'intro' }");
     auto* w = Child<ui::UIVideoWidget>(panel, "vid");
     ASSERT_NE(w, nullptr);
-    ASSERT_NE(w->GetVideo(), nullptr);
-    EXPECT_TRUE(w->GetVideo()->IsAtEnd());
-    EXPECT_EQ(log.Count("Cut-scene video cutscenes/intro.lua not loaded"), 2);
+    EXPECT_EQ(w->GetVideo(), nullptr);
+    EXPECT_EQ(log.Count("Error loading Video system object cutscenes/intro.lua"), 2);
+    EXPECT_EQ(cutscene::VideoCache::Instance().GetVideoCount(), 0) << "nothing kept of a failed load";
     Frame(1.0f);
     EXPECT_TRUE(w->Render(false));
-    // Given back and asked for again, a video is reused without a second load.
-    w->SetVideo("");
-    EXPECT_EQ(cutscene::VideoCache::Instance().GetFreeCount(), 1);
-    w->SetVideo("intro");
-    EXPECT_EQ(cutscene::VideoCache::Instance().GetFreeCount(), 0);
-    EXPECT_EQ(log.Count("not loaded"), 2);
 }

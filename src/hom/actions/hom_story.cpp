@@ -133,14 +133,14 @@ void HOMVideoStep::Start() {
 void HOMVideoStep::Play(const std::string& name) {
     if (Missing())
         return;
-    video->Load(name);
+    video->Start(name);
     video->ShowPanel(true);
 }
 
 void HOMVideoStep::Stop() {
     if (Missing())
         return;
-    video->SkipToEnd();
+    video->Skip();
     video->ShowPanel(false);
 }
 
@@ -159,17 +159,17 @@ void HOMVideoStep::Render(const math::Vec2& offset, float scale) {
 
 void HOMVideoStep::DebugRender(const math::Vec2& offset, float scale) {
     if (!Missing())
-        video->DebugRender(offset, scale);
+        video->RenderDebug(offset, scale);
 }
 
 void HOMVideoStep::Skip() {
     if (!Missing())
-        video->SkipToEnd();
+        video->Skip();
 }
 
 void HOMVideoStep::Previous() {
     if (!Missing())
-        video->PreviousPage();
+        video->PrevPage();
 }
 
 void HOMVideoStep::Next() {
@@ -182,18 +182,18 @@ bool HOMVideoStep::IsFinished() {
 }
 
 bool HOMVideoStep::ShowsUI() {
-    const cutscene::VideoStoryboard::Page* page = video ? video->GetCurrentPage() : nullptr;
-    return page ? page->showUI : true;
+    const cutscene::VideoStoryboardPage* page = video ? video->GetCurrentPage() : nullptr;
+    return page ? page->ShowUI : true;
 }
 
 bool HOMVideoStep::AutoAdvances() {
-    const cutscene::VideoStoryboard::Page* page = video ? video->GetCurrentPage() : nullptr;
-    return page && page->autoAdvance;
+    const cutscene::VideoStoryboardPage* page = video ? video->GetCurrentPage() : nullptr;
+    return page && page->AutoAdvance;
 }
 
 std::string HOMVideoStep::GetText() {
-    const cutscene::VideoStoryboard::Page* page = video ? video->GetCurrentPage() : nullptr;
-    return page ? page->text : std::string();
+    const cutscene::VideoStoryboardPage* page = video ? video->GetCurrentPage() : nullptr;
+    return page ? page->Text : std::string();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -334,19 +334,24 @@ void HOMMinigameSelectionBase::Tick(float dt) {
         return;
     }
     if (!message.empty()) {
-        if (!disableMessage) {
-            messageTimer.Advance(dt);
-            if (messageTimer.remaining >= 0.0f) {
-                return;
-            }
-            if (panel != nullptr && panel->HasMessageBox()) {
-                panel->ShowMessage(util::ToNarrow(message), std::string());
-            }
+        if (!MessageDue(dt)) {
+            return;
+        }
+        if (!disableMessage && panel != nullptr && panel->HasMessageBox()) {
+            panel->ShowMessage(util::ToNarrow(message), std::string());
         }
         message.clear();
     } else if (roundOver) {
         StartNextRound();
     }
+}
+
+bool HOMMinigameSelectionBase::MessageDue(float dt) {
+    if (disableMessage) {
+        return true;
+    }
+    messageTimer.Advance(dt);
+    return messageTimer.remaining < 0.0f;
 }
 
 void HOMMinigameSelectionBase::StartNextRound() {

@@ -128,6 +128,9 @@ protected:
     void QueueMessage(const std::wstring& text);
     // A decided round gives way to the next: the selection cleared and a new correct set drawn.
     void StartNextRound();
+    // Counts the pending message's delay down by dt; true once the message is due to go (at once when
+    // messages are off). Kinds that do not show the text still pace themselves on it.
+    bool MessageDue(float dt);
     // The entry's key for its occurrence in `arranged` (the count of it there with duplicates, else 0).
     bool KeyOf(HOMSelectionEntry* entry, const std::vector<HOMSelectionEntry*>& arranged, size_t before,
                int& key) const;

@@ -1,0 +1,44 @@
+-- The night mail comes out of the cutting on the right and runs through Brindle Cross: four seconds at
+-- 30 frames a second. The engine and its carriage are drawn only where the edge's mask is opaque, so the
+-- bank hides them until they are clear of it. The whistle blows at frame 45 (sound and trigger event).
+VideoSettings = { Looping = 0 }
+VideoObjects = {
+    { Type = "sprite", Name = "sky", ID = 0, CanMask = false, Vis = "sprite", VisImage = "videos/sky.png",
+      Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, Image = "videos/sky.png" } } },
+    { Type = "partsys", Name = "rain", ID = 1, Pos = { 0.5, 0.05 }, Size = { 1.0, 0.1 }, CanMask = false,
+      Vis = "p2d", VisImage = "effects/rain.p2d",
+      Timeline = { { Frame = 0, Pos = { 0.5, 0.05 }, Image = "effects/rain.p2d" } } },
+    { Type = "softbody", Name = "flag", ID = 2, Pos = { 0.1, 0.28 }, Size = { 0.1, 0.08 }, CanMask = false,
+      Vis = "softbody", VisImage = "effects/flag.sbd",
+      Timeline = { { Frame = 0, Pos = { 0.1, 0.28 }, Image = "effects/flag.sbd" } } },
+    { Type = "sprite", Name = "engine", ID = 3, Vis = "sprite", VisImage = "videos/train.png", Timeline = {
+        { Frame = 0, Pos = { 1.05, 0.66 }, Scale = 0.8, Image = "videos/train.png" },
+        { Frame = 45, Pos = { 0.78, 0.66 }, Scale = 0.9, Image = "videos/train.png",
+          TriggerSound = "sounds/story_whistle.wav", TriggerEvent = "whistle" },
+        { Frame = 90, Pos = { 0.42, 0.66 }, Scale = 1.0, Image = "videos/train.png" },
+        { Frame = 119, Pos = { 0.2, 0.66 }, Scale = 1.0, Image = "videos/train.png" } } },
+    { Type = "sprite", Name = "carriage", ID = 4, Vis = "sprite", VisImage = "videos/carriage.png", Timeline = {
+        { Frame = 0, Pos = { 1.3, 0.67 }, Scale = 0.8, Image = "videos/carriage.png" },
+        { Frame = 45, Pos = { 1.02, 0.67 }, Scale = 0.9, Rotation = -2, Image = "videos/carriage.png" },
+        { Frame = 60, Pos = { 0.93, 0.67 }, Scale = 0.95, Rotation = 2, Image = "videos/carriage_lit.png" },
+        { Frame = 90, Pos = { 0.68, 0.67 }, Scale = 1.0, Rotation = 0, Image = "videos/carriage_lit.png" },
+        { Frame = 119, Pos = { 0.46, 0.67 }, Scale = 1.0, Image = "videos/carriage_lit.png", IsFlipped = true } } },
+    { Type = "sprite", Name = "head lamp", ID = 5, Vis = "sprite", VisImage = "videos/headlamp.png", Timeline = {
+        { Frame = 0, Pos = { 0.96, 0.64 }, Scale = 0.6, IsAdditive = true, Color = { 1, 0.8, 0.4, 0.6 },
+          Image = "videos/headlamp.png" },
+        { Frame = 45, Pos = { 0.69, 0.64 }, Scale = 1.0, IsAdditive = true, Color = { 1, 0.95, 0.7, 1 },
+          Image = "videos/headlamp.png" },
+        { Frame = 90, Pos = { 0.33, 0.64 }, Scale = 1.2, IsAdditive = true, Color = { 1, 1, 1, 1 },
+          Image = "videos/headlamp.png" },
+        { Frame = 119, Pos = { 0.11, 0.64 }, Scale = 0.8, IsAdditive = true, Color = { 1, 1, 0.9, 0.5 },
+          Image = "videos/headlamp.png" } } },
+    { Type = "partsys", Name = "steam", ID = 6, Pos = { 0.98, 0.56 }, Size = { 0.02, 0.01 }, CanMask = false,
+      Vis = "p2d", VisImage = "effects/kettle_steam.p2d", Timeline = {
+        { Frame = 0, Pos = { 0.98, 0.56 }, IsVisible = false, Image = "effects/kettle_steam.p2d" },
+        { Frame = 20, Pos = { 0.88, 0.56 }, Image = "effects/kettle_steam.p2d" },
+        { Frame = 119, Pos = { 0.15, 0.56 }, Image = "effects/kettle_steam.p2d" } } },
+    { Type = "sprite", Name = "edge", ID = 7, Mask = true, Vis = "sprite", VisImage = "videos/edge_mask.png",
+      Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, Image = "videos/edge_mask.png" } } },
+    { Type = "sprite", Name = "cutting", ID = 8, CanMask = false, Vis = "sprite", VisImage = "videos/cutting.png",
+      Timeline = { { Frame = 0, Pos = { 0.5, 0.5 }, Image = "videos/cutting.png" } } },
+}

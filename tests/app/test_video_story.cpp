@@ -1,0 +1,101 @@
+// The finale's video storyboard in the running sample game: the night mail's keyframed video, then the
+// signal's, with their titles, fades and end; and the story player's buttons over the storyboard's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cutscene/avi_video.h"
+#include "cutscene/video.h"
+#include "cutscene/video_storyboard.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_story.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/rooms/hom_room.h"
+#include "in_game_fixture.h"
+
+namespace {
+
+class VideoStoryPlay : public harness::InGameTest {
+protected:
+    static ui::UIWidget* Widget(const std::string& name) {
+        ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("story");
+        return panel != nullptr ? panel->FindChild(name) : nullptr;
+    }
+    template <typename Test> bool Until(Test&& test, int limit) {
+        for (int i = 0; i < limit && !test(); ++i)
+            harness->Frames(1);
+        return test();
+    }
+    static hom::HOMStoryOverlay* Story() {
+        return dynamic_cast<hom::HOMStoryOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay("story", hom::HOMOverlay::kTypeStory, nullptr));
+    }
+    // The finale's story started as the levers start it, once it plays.
+    cutscene::VideoStoryboard* StartFinale() {
+        hom::HOMRoom* room = EnterRoomAsPlayer("rm003");
+        if (room == nullptr)
+            return nullptr;
+        room->RunActions("rm003_finale", false, std::string());
+        hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
+        if (!Until([&] { return player.IsPlaying(); }, 60))
+            return nullptr;
+        auto* step = dynamic_cast<hom::HOMVideoStep*>(player.GetStep());
+        return step != nullptr ? step->video.get() : nullptr;
+    }
+};
+
+TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
+    cutscene::VideoStoryboard* board = StartFinale();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->GetPageCount(), 2);
+    cutscene::Video* mail = board->GetVideo();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->GetName(), "cutscenes/vid_mail.lua");
+    EXPECT_EQ(dynamic_cast<cutscene::AviVideo*>(mail), nullptr) << "keyframed, not a clip";
+    EXPECT_EQ(mail->GetLastFrame(), 120) << "four seconds";
+    EXPECT_EQ(Widget("story_title")->GetText(), "The night mail");
+
+    // Played through: the mail's video with its mask, then the signal's, then the story ends.
+    std::vector<std::string> shown;
+    bool masked = false;
+    hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
+    auto current = [&]() -> cutscene::VideoStoryboard* {
+        auto* step = dynamic_cast<hom::HOMVideoStep*>(player.GetStep());
+        return player.IsActive() && step != nullptr ? step->video.get() : nullptr;
+    };
+    ASSERT_TRUE(Until(
+        [&] {
+            if (current() != board)
+                return true;
+            if (cutscene::Video* video = board->GetVideo()) {
+                if (shown.empty() || shown.back() != video->GetName())
+                    shown.push_back(video->GetName());
+                masked = masked || (video->HasMask() && video->GetMaskTarget() != nullptr);
+            }
+            return board->IsFinished();
+        },
+        1200));
+    EXPECT_EQ(shown, (std::vector<std::string>{"cutscenes/vid_mail.lua", "cutscenes/vid_lamp.lua"}));
+    EXPECT_TRUE(masked) << "the cutting's edge masks the train";
+    EXPECT_TRUE(Until([] { return Story() == nullptr; }, 240));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm003_mail_seen"));
+}
+
+TEST_F(VideoStoryPlay, TheStoryPlayersButtonsKeepTheirOwnMeaningOverTheStoryboard) {
+    cutscene::VideoStoryboard* board = StartFinale();
+    ASSERT_NE(board, nullptr);
+    harness->Frames(60); // past the player's guard against double clicks
+    ASSERT_EQ(board->GetPageIndex(), 0);
+    // The story player binds its panel's buttons after the storyboard: right goes forward, left back,
+    // where the storyboard alone has "btn_left" forward and "btn_right" back.
+    ASSERT_TRUE(Widget("btn_right")->FireEvent(ui::kEventLmbRelease));
+    EXPECT_EQ(board->GetPageIndex(), 1);
+    EXPECT_EQ(board->GetVideo()->GetName(), "cutscenes/vid_lamp.lua");
+    EXPECT_EQ(Widget("story_title")->GetText(), "Line clear");
+    ASSERT_TRUE(Widget("btn_left")->FireEvent(ui::kEventLmbRelease));
+    EXPECT_EQ(board->GetPageIndex(), 0);
+    EXPECT_EQ(board->GetVideo()->GetName(), "cutscenes/vid_mail.lua");
+}
+
+} // namespace
