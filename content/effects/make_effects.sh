@@ -14,6 +14,10 @@ im() { convert "$@"; }
 im -size 64x64 radial-gradient:white-black -level 30%,70% -alpha copy -fill white -colorize 100 \
     "PNG32:$img/circle.png"
 
+# The particle editor's picture for a new group: a small soft white dot.
+im -size 32x32 radial-gradient:white-black -level 20%,80% -alpha copy -fill white -colorize 100 \
+    "PNG32:$fx/default_part.png"
+
 # A snow flake: a small soft white dot with a faint six-armed star.
 im -size 16x16 xc:none -fill white -draw "circle 8,8 8,4" \
     -stroke 'rgba(255,255,255,0.6)' -draw "line 8,1 8,15" -draw "line 2,4 14,12" -draw "line 2,12 14,4" \

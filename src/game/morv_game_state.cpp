@@ -411,7 +411,8 @@ void MORVGameState::OnKeyDown(const input::KeyState& keyState) {
         if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top())
             game->Solve();
     HOMGameState::OnKeyDown(keyState);
-    if ((room && room->IsEditorActive()) || !app)
+    // An open editor's keys are its own: C, H, L, P and S must not open the game's panels as well.
+    if ((room && room->IsEditorActive()) || IsBlocked() || !app)
         return;
     HandleDeveloperKey(key);
 }

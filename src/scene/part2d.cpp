@@ -613,4 +613,16 @@ void Part2DEmitter::Tick(float dt) {
     } while (accumulator > interval && interval > 0.0f);
 }
 
+void Part2DEmitter::CycleMode() {
+    if (mode == 0) {
+        mode = 1;
+        interval = 2.0f;
+    } else if (mode == 1) {
+        mode = 2;
+        interval = 0.01f;
+    } else {
+        mode = 0;
+    }
+}
+
 } // namespace part2d

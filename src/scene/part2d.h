@@ -187,6 +187,8 @@ class Part2DEmitter {
 public:
     virtual ~Part2DEmitter() = default;
     virtual void Tick(float dt);
+    // TAB in the particle editor: 0 -> 1 (a burst every 2 s) -> 2 (one each 0.01 s) -> 0.
+    void CycleMode();
 
     float accumulator = 0.0f;
     float interval = 0.01f;

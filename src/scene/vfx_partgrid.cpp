@@ -384,25 +384,4 @@ void VFXGridSet::Select(const VFXPartGrid* grid) {
         g->selected = g.get() == grid;
 }
 
-void VFXPartGridBrush::PlaceLine(VFXPartGrid& grid, const math::Vec2& from, const math::Vec2& to) const {
-    grid.AddLine(from, to, connect);
-    grid.UpdateLineLengths();
-}
-
-void VFXPartGridBrush::ToggleContinuous(VFXGridSet& set) const {
-    set.spawnContinuousC = set.spawnContinuousC > 0 ? -1 : kContinuousCount;
-}
-
-void VFXPartGridBrush::SetDelay(VFXPartGrid& grid, float seconds) const {
-    grid.delay.duration = grid.delay.remaining = std::max(seconds, 0.0f);
-}
-
-void VFXPartGridBrush::SetDuration(VFXPartGrid& grid, float seconds) const {
-    grid.progress.duration = grid.progress.remaining = std::max(seconds, 0.0f);
-}
-
-std::unique_ptr<VFXPartGridBrush> NewGridBrush(editor::EditorMain* editor) {
-    return std::make_unique<VFXPartGridBrush>(editor);
-}
-
 } // namespace vfx

@@ -21,9 +21,6 @@ namespace script {
 class LuaObject;
 class WriteLua;
 } // namespace script
-namespace editor {
-class EditorMain;
-}
 
 namespace vfx {
 
@@ -105,29 +102,5 @@ public:
     bool looping = true;
     int spawnContinuousC = -1;
 };
-
-// The part-grid editor's line brush: places lines on the selected grid (joined to its chain where they
-// fit), toggles the set's continuous mode and edits a grid's delay and duration. The editor registers
-// the creator under kName.
-class VFXPartGridBrush {
-public:
-    static constexpr const char* kName = "NewGrid";
-    // The continuous emission count the brush switches to.
-    static constexpr int kContinuousCount = 2;
-
-    explicit VFXPartGridBrush(editor::EditorMain* owner) : editor(owner) {}
-    virtual ~VFXPartGridBrush() = default;
-
-    void PlaceLine(VFXPartGrid& grid, const math::Vec2& from, const math::Vec2& to) const;
-    void ToggleContinuous(VFXGridSet& set) const;
-    void SetDelay(VFXPartGrid& grid, float seconds) const;
-    void SetDuration(VFXPartGrid& grid, float seconds) const;
-
-    editor::EditorMain* editor;
-    bool connect = true;
-};
-
-// The grid set's creator of the line brush, for the editor it belongs to.
-std::unique_ptr<VFXPartGridBrush> NewGridBrush(editor::EditorMain* editor);
 
 } // namespace vfx

@@ -292,17 +292,12 @@ TEST_F(PartGrid, SetBookkeeping) {
     EXPECT_TRUE(set.Reset());
     EXPECT_EQ(set.GetGridCount(), 0);
 
-    // The editor's brush places joined lines and toggles the continuous mode.
-    std::unique_ptr<vfx::VFXPartGridBrush> brush = vfx::NewGridBrush(nullptr);
-    EXPECT_STREQ(vfx::VFXPartGridBrush::kName, "NewGrid");
+    // A chained line joins the end of the last one.
     vfx::VFXPartGrid* g = set.AddGrid();
-    brush->PlaceLine(*g, {0.1f, 0.1f}, {0.2f, 0.1f});
-    brush->PlaceLine(*g, {0.3f, 0.1f}, {0.2f, 0.1f});
+    g->AddLine({0.1f, 0.1f}, {0.2f, 0.1f}, true);
+    g->AddLine({0.3f, 0.1f}, {0.2f, 0.1f}, true);
+    g->UpdateLineLengths();
     ASSERT_EQ(g->lines.size(), 2u);
     EXPECT_EQ(g->lines[1].from, math::Vec2(0.2f, 0.1f));
     EXPECT_NEAR(g->lines[0].share, 0.5f, 1e-6);
-    brush->ToggleContinuous(set);
-    EXPECT_EQ(set.spawnContinuousC, vfx::VFXPartGridBrush::kContinuousCount);
-    brush->ToggleContinuous(set);
-    EXPECT_EQ(set.spawnContinuousC, -1);
 }

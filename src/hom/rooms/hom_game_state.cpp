@@ -29,6 +29,7 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "scene/vfx_partgrid.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -611,7 +612,7 @@ void HOMGameState::OnClick(const input::MouseButton& button, const math::Vec2& p
             editor->OnMouseDown(button.id, pos);
         return;
     }
-    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnClick(button.id, pos); },
+    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseDown(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseDown(button.id, pos); }))
         return;
     if (!Cursors().IsLocked(hom::HOMCursorManager::kLockMouse) && waitMode <= 0 && room)
@@ -640,7 +641,7 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
             editor->OnMouseUp(button.id, pos);
         return;
     }
-    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnRelease(button.id, pos); },
+    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseUp(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseUp(button.id, pos); }))
         return;
     if (!mouseLocked && !popups.OnRelease(pos, rightButton) && waitMode == 0 && room)
@@ -729,7 +730,9 @@ bool HOMGameState::HandleEditorKeys(int key) {
     }
     GameApp* app = GameApp::Instance();
     if (app && app->IsCheatMode() && key == kKeyF5) {
-        gridEditor = std::make_unique<vfx::VFXPartGridEditor>(gridSet);
+        if (!gridSet)
+            gridSet = std::make_unique<vfx::VFXGridSet>();
+        gridEditor = std::make_unique<vfx::VFXPartGridEditor>(gridSet.get());
         return true;
     }
     return false;
@@ -755,7 +758,7 @@ void HOMGameState::OnKeyDown(const input::KeyState& keyState) {
         if (key == kKeyF5)
             gridEditor.reset();
         else
-            gridEditor->OnKey(key);
+            gridEditor->OnKeyDown(key);
         return;
     }
     hom::HOMPopupManager& popups = Popups();

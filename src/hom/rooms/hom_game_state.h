@@ -163,8 +163,9 @@ protected:
     std::unique_ptr<hom::HOMLayout> editedLayout;
     std::unique_ptr<hom::HOMTutorial> tutorialHost;
     hom::HOMJournalUI* journalUI = nullptr;
+    // The state's own particle-grid set, made by the first F5; declared first so its editor goes first.
+    std::unique_ptr<vfx::VFXGridSet> gridSet;
     std::unique_ptr<vfx::VFXPartGridEditor> gridEditor;
-    vfx::VFXGridSet* gridSet = nullptr;
     bool pressOverUI = false;
     bool sceneInput = false;
     bool inTransition = false;

@@ -684,7 +684,7 @@ void HOMRoom::OnKeyDown(int key) {
         break;
     }
     if (particleEditor)
-        particleEditor->OnKey(key);
+        particleEditor->OnKeyDown(key);
     if (background::BGScene* scene = GetSelectedBGScene())
         scene->OnKeyDown(key);
 }
@@ -698,7 +698,7 @@ void HOMRoom::OnClick(int button, const math::Vec2& pos) {
     if (background::BGScene* scene = EditedScene(*this))
         scene->OnMouseDown(button, pos);
     if (particleEditor)
-        particleEditor->OnClick(button, pos);
+        particleEditor->OnMouseDown(button, pos);
 }
 
 void HOMRoom::OnPress(int button, const math::Vec2& pos) {
@@ -724,7 +724,7 @@ void HOMRoom::OnRelease(int button, const math::Vec2& pos) {
     if (background::BGScene* scene = EditedScene(*this))
         scene->OnMouseUp(button, pos);
     if (particleEditor)
-        particleEditor->OnRelease(button, pos);
+        particleEditor->OnMouseUp(button, pos);
     if (IsEditorActive() || particleEditor || inputBlocked)
         return;
     OnSceneClick(pos, button != 0);
