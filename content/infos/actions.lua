@@ -7,7 +7,15 @@ Actions = {
     { Name = "rm001_mirror_break", Action = "SET_KEYWORD", Var1 = "rm001_mirror_broken" },
     { Name = "rm001_mirror_break", Action = "SHOW_ITEM", ItemID = "rm001_codecard", Delay = 0.5 },
     { Name = "rm001_open_switchbox", Action = "START_MINIGAME", Var1 = "mg001a" },
-    { Name = "ANI_rm001_ruvel_appear", Action = "PLAY_CUTSCENE", ItemID = "rm001_cs_cat", Var1 = "cs_cat" },
+    -- The cat's cut-scene (cutscenes/cs_cat.lua): its host item shows and plays it. The cat shakes the red
+    -- lens off the lamp, which falls to the platform; on the bench the room's own cat takes over.
+    { Name = "ANI_rm001_ruvel_appear", Action = "SHOW_ITEM", ItemID = "rm001_cs_cat", Var1 = "0.1" },
+    { Name = "rm001_lens_fall", Action = "MOVE_ITEM", Var1 = "746", Var2 = "256", Var3 = "0.01" },
+    { Name = "rm001_lens_fall", Action = "SHOW_ITEM", Var1 = "0.2" },
+    { Name = "rm001_lens_fall", Action = "MOVE_ITEM", Var1 = "746", Var2 = "540", Var3 = "0.6", Delay = 0.05 },
+    { Name = "rm001_lens_fall", Action = "TRIGGER_SOUND", Var1 = "glass_clink", Delay = 0.65 },
+    { Name = "rm001_cat_settles", Action = "SET_KEYWORD", Var1 = "rm001_cat_settled" },
+    { Name = "rm001_cat_settles", Action = "HINT_ITEM", ItemID = "rm001_lens_red", Delay = 1.0 },
     { Name = "go_rm002", Action = "GO_ROOM", Var1 = "rm002" },
     { Name = "go_rm001", Action = "GO_ROOM", Var1 = "rm001" },
     { Name = "go_rm004", Action = "GO_ROOM", Var1 = "rm004" },
@@ -50,14 +58,15 @@ Actions = {
     { Name = "mg005a_done", Action = "PLACE_ITEM", ItemID = "rm002_scale", Var1 = "rm002_scale", Delay = 0.6 },
     { Name = "mg005a_done", Action = "SHOW_ITEM", ItemID = "rm002_oilcan", Var1 = "0.5", Delay = 0.6 },
     { Name = "mg005a_done", Action = "SET_ACTIVE", ItemID = "rm002_oilcan", Var1 = "1", Delay = 0.6 },
-    -- The switch box solved: the platform lamps light up and the lens is pointed out. Run by the
-    -- switch box's mini-game once it can be played.
+    -- The switch box solved: the platform lamps light up. Run by the switch box's mini-game once it can
+    -- be played.
     { Name = "mg001a_done", Action = "COMPLEX_LIGHT", Var1 = "rm001_lamps" },
     { Name = "mg001a_done", Action = "CREATE_EFFECT", ItemID = "rm001_switchbox", Var1 = "vfx_glint" },
     { Name = "mg001a_done", Action = "ENABLE_SPARKLING", ItemID = "rm001_switchbox", Var1 = "0" },
     { Name = "mg001a_done", Action = "SET_STATE", ItemID = "rm001_lever", Var1 = "lever_up" },
-    { Name = "mg001a_done", Action = "SET_VISIBLE", ItemID = "rm001_lens_red", Var1 = "1", Delay = 1.0 },
-    { Name = "mg001a_done", Action = "HINT_ITEM", ItemID = "rm001_lens_red", Delay = 2.0 },
+    -- The lit lamps wake the cat: its cut-scene plays on the platform.
+    { Name = "mg001a_done", Action = "SET_KEYWORD", Var1 = "rm001_ruvel_appear", Delay = 1.0 },
+    { Name = "mg001a_done", Action = "ROOM_ACTION", Var1 = "rm001", Var2 = "ANI_rm001_ruvel_appear", Delay = 1.0 },
     { Name = "mg001a_done", Action = "SHOW_HINT", ItemID = "rm001_note", Var1 = "4", Delay = 2.0 },
     -- The cat stretches, then settles; its cut-scene host is played and spent.
     { Name = "rm001_cat_wake", Action = "SET_ANIMATION", ItemID = "rm001_cat", Var1 = "stretch", Var2 = "rm001_cat_settle" },

@@ -23,12 +23,16 @@ Items = {
       OnUse = "rm001_open_switchbox", Keyword_Unhint = "mg001a_done", Keyword_Hint = "rm001_note_taken",
       ShowExplicitHint = true, Priority = 3 },
     -- A character drawn by sprite layers; its icon is never shown in the inventory.
-    { Name = "rm001_cat", IsVisible = false, IsActive = false, Keyword_Visible = "rm001_ruvel_appear",
-      Keyword_Active = "rm001_ruvel_appear", IconType = "biped", State = "cat_sit" },
-    { Name = "rm001_lens_red", Tooltip = "TT_LENS", IsVisible = false, IsActive = true,
-      Keyword_Visible = "rm001_ruvel_appear", AddInventory = "lens", Keyword_Sparkle = "rm001_ruvel_appear",
+    { Name = "rm001_cat", IsVisible = false, IsActive = false, Keyword_Visible = "rm001_cat_settled",
+      Keyword_Active = "rm001_cat_settled", IconType = "biped", State = "cat_sit" },
+    -- The lamp's red lens: it falls in the cat's cut-scene and stays on the platform after it.
+    { Name = "rm001_lens_red", Tooltip = "TT_LENS", IsVisible = false, IsActive = true, IsInventory = true,
+      Keyword_Visible = "rm001_cat_settled", AddInventory = "lens", Keyword_Sparkle = "rm001_cat_settled",
       Keyword_Unsparkle = "lens_red_taken" },
-    { Name = "rm001_cs_cat", IsVisible = true },
+    -- The cat's cut-scene: shown (and so played) once the lamps are lit, hidden for good once the cat sits
+    -- on the bench. It takes no clicks.
+    { Name = "rm001_cs_cat", IsVisible = false, IsActive = false, Keyword_Visible = "rm001_ruvel_appear",
+      Keyword_Hide = "rm001_cat_settled" },
     -- rm001's living scenery. The sky and the platform take hits by their pictures, so that the puddle
     -- seen through them ripples under the pointer and nowhere else; the flash shows while bolts live.
     { Name = "rm001_sky", IsVisible = true, IsActive = true },

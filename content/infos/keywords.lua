@@ -5,6 +5,7 @@ Keywords = {
     { Name = "intro_seen", Level = 0, Global = false },
     { Name = "rm001_mirror_broken", Level = 1, Global = true },
     { Name = "rm001_ruvel_appear", Level = 1, Global = true },
+    { Name = "rm001_cat_settled", Level = 1, Global = true },
     { Name = "rm003_key", Level = 1, Global = true },
     { Name = "ho001a_done", Level = 1, Global = true },
     { Name = "mg001a_done", Level = 1, Global = true },

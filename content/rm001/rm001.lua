@@ -76,4 +76,10 @@ Layers = {
     { Name = "rm001_mouse[critter:mouse]", Image = "", X = 70, Y = 681, Width = 40, Height = 20, LayerID = 9 },
     { Name = "rm001_brasskey", Image = "brasskey.png", X = 820, Y = 640, Width = 44, Height = 44,
       ImageWidth = 44, ImageHeight = 44, LayerID = 8 },
+    -- The lamp's red lens where it lands in the cat's cut-scene, clear of the inventory bar.
+    { Name = "rm001_lens_red", Image = "lens_red.png", X = 746, Y = 540, Width = 40, Height = 40,
+      ImageWidth = 40, ImageHeight = 40, LayerID = 8 },
+    -- The cat's cut-scene, drawn in front of the bench. Last, so that the items its actors name exist.
+    { Name = "rm001_cs_cat[cutscene:cs_cat]", Image = "", X = 0, Y = 0, Width = 1600, Height = 768,
+      ImageWidth = 1600, ImageHeight = 768, LayerID = 11 },
 }

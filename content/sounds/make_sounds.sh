@@ -76,4 +76,7 @@ notes 1 "$s/hint_available.wav" synth 0.12 sine 1319 : synth 0.35 sine 1760 -- f
 # A journal page turns: a short rustle of filtered noise.
 tone "$s/page_flip.wav" synth 0.25 pinknoise fade q 0.01 0.25 0.18 highpass 900 gain -10
 
+# The cat meows on the platform: a rising then falling nasal tone.
+tone "$s/cat_meow.wav" synth 0.5 sawtooth 420-780 lowpass 1800 tremolo 7 25 fade q 0.04 0.5 0.25 norm -10
+
 cp "$here/soundbank.lua" "$s/soundbank.lua"

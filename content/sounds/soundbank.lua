@@ -16,6 +16,7 @@ SoundBank = {
     { Name = "textbox_new_text", Filename = "sounds/click1.wav", SoundBias = 0.3 },
     -- The first rooms' ambience: random one-shots, footsteps and the loops.
     { Name = "thunder_far", Filename = "sounds/thunder_far.wav", SoundBias = 0.7 },
+    { Name = "cat_meow", Filename = "sounds/cat_meow.wav", SoundBias = 0.8 },
     { Name = "owl", Filename = "sounds/owl.wav", SoundBias = 0.5, PitchRandMin = 0.9, PitchRandMax = 1.1 },
     { Name = "step_platform", Filename = "sounds/step_platform.wav", PitchRandMin = 0.9, PitchRandMax = 1.1 },
     { Name = "step_wood", Filename = "sounds/step_wood.wav", PitchRandMin = 0.9, PitchRandMax = 1.1 },

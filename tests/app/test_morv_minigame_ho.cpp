@@ -5,6 +5,7 @@
 // the tea room's dresser is played that way by drops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -319,6 +320,15 @@ protected:
             place->SetPos(room->offset + math::Vec2(0.3f + 0.3f * float(places.size()), 0.45f), true);
             places.push_back(place);
         }
+        // Any other hidden thing to take (the lens that the cat's cut-scene drops) would be a place too:
+        // it leaves the platform.
+        std::vector<hom::HOMItem*> others;
+        for (hom::HOMItem* item : room->items)
+            if (item->data && item->data->IsInventory && !item->IsVisible() &&
+                std::find(places.begin(), places.end(), item) == places.end())
+                others.push_back(item);
+        for (hom::HOMItem* item : others)
+            room->items.Remove(item, true);
         harness->Frames(1);
         for (hom::HOMItem* place : places) {
             spots.push_back(OnShape(*place));

@@ -44,8 +44,8 @@ TEST_F(SampleContent, BankSoundsAndMusicPlayThroughTheManager) {
     manager.Init(source, true);
     ASSERT_TRUE(device().IsInitialised());
     ASSERT_NE(device().GetSoundBank(), nullptr);
-    EXPECT_EQ(device().GetSoundBank()->Count(), 33);
-    EXPECT_EQ(CountLog("Audio files 34(0kb)"), 1);
+    EXPECT_EQ(device().GetSoundBank()->Count(), 34);
+    EXPECT_EQ(CountLog("Audio files 35(0kb)"), 1);
     EXPECT_EQ(CountLog("[MSG_ERROR]"), 0);
 
     // The theme plays from the first frame.

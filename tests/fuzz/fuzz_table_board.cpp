@@ -98,20 +98,21 @@ void ReadBoard() {
 
 void ReadBackdrop() {
     table::TransientBackdrop backdrop;
-    if (!backdrop.LoadFromFile("backdrop.lua", true)) {
+    if (!backdrop.Load("backdrop.lua", true)) {
         return;
     }
     backdrop.Tick(0.5f, true);
-    backdrop.HitTest(math::Vec2(0.5f, 0.5f));
-    if (!backdrop.SaveToFile("first.lua")) {
+    backdrop.RenderAll();
+    backdrop.ElementAt(math::Vec2(0.5f, 0.5f));
+    if (!backdrop.Save("first.lua")) {
         return;
     }
     table::TransientBackdrop again;
-    again.LoadFromFile("first.lua", true);
-    if (again.GetImages().size() != backdrop.GetImages().size()) {
+    again.Load("first.lua", true);
+    if (again.GetElements().size() != backdrop.GetElements().size()) {
         std::abort();
     }
-    again.SaveToFile("second.lua");
+    again.Save("second.lua");
     if (ReadText("first.lua") != ReadText("second.lua")) {
         std::abort();
     }

@@ -189,7 +189,7 @@ TEST_F(ItemActions, KeywordsThatReachMissingContentEndAtOnce) {
     EXPECT_EQ(host->GetKindName(), "cutscene");
     EXPECT_EQ(lamp->GetImage(), "") << "a plain item has no animation to set";
     // The cut-scene file and the light file do not exist: each says so once, and nothing else complains.
-    EXPECT_EQ(log.Count("Cut-scene cutscenes/cs_cat.lua not loaded"), 1);
+    EXPECT_EQ(log.Count("Unable to load cutscene data cutscenes/cs_cat.lua!"), 1);
     EXPECT_EQ(log.Count("Unable to load script infos/complex_lights.lua!"), 1);
     EXPECT_EQ(actions_test::Complaints(log), 2);
     EXPECT_EQ(room->FindRoomEffect("lighting", nullptr), nullptr);

@@ -420,22 +420,4 @@ TEST(TableBackgroundTest, TheTextureAreaIsTheScreensShareOfTheRealPicture) {
     }
 }
 
-TEST(TransientBackdropTest, DriftingImagesWrapToTheFarSideOfTheScreen) {
-    table::TransientBackdrop backdrop;
-    table::TransientImage* right = backdrop.AddImage("", math::Vec2(0.95f, 0.5f), math::Vec2(0.06f, 0.0f), 1);
-    table::TransientImage* up = backdrop.AddImage("", math::Vec2(0.5f, 0.0f), math::Vec2(0.0f, -0.2f), 0);
-    right->sprite.size = math::Vec2(0.2f, 0.1f);
-    up->sprite.size = math::Vec2(0.2f, 0.1f);
-    EXPECT_EQ(backdrop.GetImages()[0].get(), up) << "ordered by layer";
-    backdrop.Tick(1.0f, false);
-    EXPECT_FLOAT_EQ(right->position.x, 0.95f) << "no drift while edited";
-    backdrop.Tick(1.0f, true);
-    EXPECT_FLOAT_EQ(right->position.x, -0.2f);
-    EXPECT_FLOAT_EQ(up->position.y, 1.0f);
-    EXPECT_EQ(backdrop.HitTest(math::Vec2(-0.1f, 0.55f)), right);
-    auto taken = backdrop.RemoveImage(right);
-    EXPECT_EQ(taken.get(), right);
-    EXPECT_EQ(backdrop.HitTest(math::Vec2(-0.1f, 0.55f)), nullptr);
-}
-
 } // namespace

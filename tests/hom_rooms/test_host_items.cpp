@@ -3,10 +3,12 @@
 // and physics puzzles (the pointer handed over, the solved sound on release).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cutscene/actor.h"
 #include "cutscene/video.h"
 #include "cutscene/video_test_support.h"
 #include "cutscene/video_cache.h"
@@ -16,6 +18,7 @@
 #include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "hom/rooms/kinds/hom_video_item.h"
@@ -126,8 +129,8 @@ TEST_F(HostItemsTest, ACutscenesActionsReachTheItemTheRoomOrANamedItem) {
     auto* host = Add<hom::HOMCutsceneItem>("cs_cat[cutscene]", "cat_scene");
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->GetKindName(), "cutscene");
-    EXPECT_EQ(log.Count("Cut-scene cutscenes/cat_scene.lua not loaded"), 1)
-        << "loads nothing yet, says so once";
+    EXPECT_EQ(log.Count("Unable to load cutscene data cutscenes/cat_scene.lua!"), 1)
+        << "a missing file says so once";
     ASSERT_EQ(host->cutscene.actionCallback.user, host);
 
     struct Case {
@@ -145,6 +148,42 @@ TEST_F(HostItemsTest, ACutscenesActionsReachTheItemTheRoomOrANamedItem) {
         const std::string ran = ProbeAction::Ran().empty() ? "" : ProbeAction::Ran().front();
         EXPECT_EQ(ran, c.ran) << c.target;
     }
+}
+
+TEST_F(HostItemsTest, ARoomItemActorLetsGoOfAnItemThatLeftTheRoom) {
+    std::filesystem::create_directories("cutscenes");
+    Write("cutscenes/lens_drop.lua", R"(
+Cutscene = { Actors = { 'lens' } }
+lens = { Type = 'roomitem', FromData = 'lens', Frames = {
+    { SetAnimation = 'lens_a' },
+    { DelayEvent = 'fall', SetAnimation = 'lens_b', To = { 512, 700 }, Duration = 0.2 } } }
+)");
+    WriteRooms({{"yard", "Layers = { { Name = 'lens' }, { Name = 'drop[cutscene:lens_drop]' } }\n", ""}});
+    // The cut-scene is read while its room loads: the pool's current room is the one being loaded.
+    const int owner = 0;
+    hom::HOMRoom* yard = hom::HOMRoomPool::Instance().Alloc(&owner);
+    ASSERT_TRUE(yard->Load("yard"));
+    auto* host = dynamic_cast<hom::HOMCutsceneItem*>(yard->items.FindByName("drop"));
+    hom::HOMItem* lens = yard->items.FindByName("lens");
+    ASSERT_TRUE(host && lens);
+    ASSERT_EQ(host->cutscene.GetTracks().size(), 1u);
+    auto* actor = dynamic_cast<cutscene::RoomItemActor*>(host->cutscene.GetTracks()[0]->actor.get());
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->item, lens);
+    host->cutscene.Tick(0.1f);
+    EXPECT_EQ(lens->GetImage(), "lens_a");
+    EXPECT_TRUE(actor->HitTest(math::Vec2(0.0f, 0.0f)) == lens->HitTest(math::Vec2(0.0f, 0.0f)));
+
+    // The lens leaves the room and is gone. The cut-scene never ticks this actor, so only a check on every
+    // use keeps its next frame off the freed item; the frame itself still runs.
+    yard->items.Remove(lens, true);
+    host->cutscene.AddEvent("fall", nullptr);
+    for (int i = 0; i < 5 && !host->cutscene.IsFinished(); ++i)
+        host->cutscene.Tick(0.1f);
+    EXPECT_TRUE(host->cutscene.IsFinished());
+    EXPECT_EQ(actor->item, nullptr);
+    EXPECT_FALSE(actor->HitTest(math::Vec2(0.5f, 0.5f)));
+    EXPECT_NEAR(actor->position.x, 0.5f, 1e-5f) << "positions are kept on the actor alone";
 }
 
 TEST_F(HostItemsTest, AVideoLoadsTheLastNameOnItsFirstVisibleUpdate) {

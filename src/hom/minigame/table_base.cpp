@@ -582,8 +582,7 @@ void TableBoard::Render(bool ascending) {
         background.Render();
     }
     if (backdrop) {
-        backdrop->RenderBackground();
-        backdrop->RenderImages();
+        backdrop->RenderAll();
     }
     if (editController) {
         editController->Render();

@@ -1,7 +1,8 @@
-// The transient backdrop of table boards: its picture, its drifting images and their tables.
+// The transient backdrop of table boards: its picture, its drifting elements and their tables.
 #include "hom/minigame/transient_backdrop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
@@ -29,130 +30,157 @@ void FitTextureToScreen(ui::UISprite& sprite) {
     sprite.uv2 = ScreenTextureArea(image->GetWidth(), image->GetHeight());
 }
 
-// Image -----------------------------------------------------------------------------------------------
+namespace {
 
-void TransientImage::Setup(const std::string& image, const math::Vec2& pos, const math::Vec2& dir) {
-    imageName = image;
-    sprite.Setup(image, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
-    start = pos;
-    position = pos;
-    velocity = dir;
+math::Vec2 NaturalSize(const ui::UISprite& sprite) {
+    math::Vec2 size;
+    sprite.GetSize(size, 1.0f);
+    return size;
 }
 
-void TransientImage::Tick(float dt, bool drift) {
-    sprite.Update(dt);
-    if (!drift || (velocity.x == 0.0f && velocity.y == 0.0f)) {
-        return;
+bool IsFinite(const math::Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+} // namespace
+
+// Element ---------------------------------------------------------------------------------------------
+
+TransientElement::TransientElement(TransientBackdrop* owner) : backdrop(owner) {}
+
+TransientElement::~TransientElement() = default;
+
+void TransientElement::Setup(const std::string& image, const math::Vec2& pos, const math::Vec2& dir) {
+    imageName = image;
+    sprite.Setup(image, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+    sprite.size = NaturalSize(sprite);
+    startPosition = pos;
+    position = pos;
+    direction = dir;
+}
+
+bool TransientElement::Tick(float dt, bool drift) {
+    const bool advanced = sprite.Update(dt);
+    if (!drift || direction.Length() == 0.0f) {
+        return advanced;
     }
-    position += velocity * dt;
-    // Leaving one edge, the image comes back fully outside the opposite one.
+    position += direction * dt;
+    const math::Vec2 size = NaturalSize(sprite);
     if (position.x > 1.0f) {
-        position.x = -sprite.size.x;
-    } else if (position.x + sprite.size.x < 0.0f) {
+        position.x = -size.x;
+    } else if (position.x + size.x < 0.0f) {
         position.x = 1.0f;
     }
     if (position.y > 1.0f) {
-        position.y = -sprite.size.y;
-    } else if (position.y + sprite.size.y < 0.0f) {
+        position.y = -size.y;
+    } else if (position.y + size.y < 0.0f) {
         position.y = 1.0f;
     }
+    return advanced;
 }
 
-void TransientImage::Render() {
-    if (!active || !sprite.HasImage()) {
-        return;
-    }
-    sprite.SetRect(position, sprite.size, 0.0f, 0.0f, 0xFFFFFFFFu);
-    sprite.Render();
-}
-
-bool TransientImage::HitTest(const math::Vec2& point) const {
-    if (!active) {
+bool TransientElement::Render() {
+    if (!visible || !sprite.HasImage()) {
         return false;
     }
-    return point.x >= position.x && point.x <= position.x + sprite.size.x && point.y >= position.y &&
-           point.y <= position.y + sprite.size.y;
+    sprite.SetRect(position, NaturalSize(sprite), 0.0f, 1.0f, 0xFFFFFFFFu);
+    return sprite.Render();
+}
+
+bool TransientElement::HitTest(const math::Vec2& point) const {
+    return visible && sprite.HitTestBounds(point, false);
 }
 
 // Backdrop --------------------------------------------------------------------------------------------
 
+TransientBackdrop::TransientBackdrop() = default;
+
 TransientBackdrop::~TransientBackdrop() {
-    TransientBackdrop::Clear();
+    ClearAll();
 }
 
 void TransientBackdrop::Clear() {
-    images.clear();
-    background.Release();
-    backgroundName.clear();
+    ClearAll();
+}
+
+void TransientBackdrop::ClearAll() {
+    std::vector<std::unique_ptr<TransientElement>>().swap(elements);
+    sprite.Release();
 }
 
 void TransientBackdrop::Tick(float dt, bool drift) {
-    if (background.HasImage()) {
-        background.Update(dt);
+    if (sprite.HasImage()) {
+        sprite.Update(dt);
     }
-    for (auto& image : images) {
-        image->Tick(dt, drift);
-    }
-}
-
-void TransientBackdrop::RenderBackground() {
-    if (background.HasImage()) {
-        background.Render();
+    // By index: an element's tick may change the list.
+    for (size_t i = 0; i < elements.size(); ++i) {
+        elements[i]->Tick(dt, drift);
     }
 }
 
-void TransientBackdrop::RenderImages() {
+bool TransientBackdrop::Render() {
+    if (!sprite.HasImage()) {
+        return false;
+    }
+    return sprite.Render();
+}
+
+void TransientBackdrop::RenderElements() {
+    // Drifting images move by fractions of a pixel: snapping would make them judder.
     const bool snap = screen::values.pixelSnap;
     screen::values.pixelSnap = false;
-    for (auto& image : images) {
-        image->Render();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        elements[i]->Render();
     }
     screen::values.pixelSnap = snap;
 }
 
-void TransientBackdrop::Render() {
-    RenderBackground();
-    RenderImages();
+void TransientBackdrop::RenderAll() {
+    Render();
+    RenderElements();
 }
 
-void TransientBackdrop::SetBackground(const std::string& image) {
-    backgroundName = image;
-    if (!background.Setup(image, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false)) {
+void TransientBackdrop::SetBackgroundImage(const std::string& name) {
+    if (!sprite.Setup(name, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false)) {
         return;
     }
-    FitTextureToScreen(background);
-    background.SetRect(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), 0.0f, 0.0f, 0xFFFFFFFFu);
+    FitTextureToScreen(sprite);
+    sprite.SetRect(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), 0.0f, 1.0f, 0xFFFFFFFFu);
 }
 
-TransientImage* TransientBackdrop::AddImage(const std::string& image, const math::Vec2& pos,
-                                            const math::Vec2& dir, int layer) {
-    auto made = std::make_unique<TransientImage>();
+TransientElement* TransientBackdrop::AddElement(const std::string& image, const math::Vec2& pos,
+                                                const math::Vec2& dir, int layer) {
+    auto made = std::make_unique<TransientElement>(this);
     made->Setup(image, pos, dir);
     made->layer = layer;
-    TransientImage* raw = made.get();
-    auto at = std::find_if(images.begin(), images.end(), [layer](const auto& i) { return i->layer > layer; });
-    images.insert(at, std::move(made));
+    TransientElement* raw = made.get();
+    auto at =
+        std::find_if(elements.begin(), elements.end(), [layer](const auto& e) { return e->layer > layer; });
+    elements.insert(at, std::move(made));
     return raw;
 }
 
-TransientImage* TransientBackdrop::HitTest(const math::Vec2& point) const {
-    for (auto it = images.rbegin(); it != images.rend(); ++it) {
-        if ((*it)->HitTest(point)) {
+TransientElement* TransientBackdrop::ElementAt(const math::Vec2& point) const {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if ((*it)->visible && (*it)->HitTest(point)) {
             return it->get();
         }
     }
     return nullptr;
 }
 
-std::unique_ptr<TransientImage> TransientBackdrop::RemoveImage(TransientImage* image) {
-    for (auto it = images.begin(); it != images.end(); ++it) {
-        if (it->get() == image) {
-            std::unique_ptr<TransientImage> taken = std::move(*it);
-            images.erase(it);
-            return taken;
-        }
+std::unique_ptr<TransientElement> TransientBackdrop::RemoveElement(TransientElement* element, bool deleteIt) {
+    auto it = std::find_if(elements.begin(), elements.end(),
+                           [element](const auto& e) { return e.get() == element; });
+    if (it == elements.end()) {
+        return nullptr;
     }
-    return nullptr;
+    std::unique_ptr<TransientElement> taken = std::move(*it);
+    elements.erase(it);
+    if (deleteIt) {
+        return nullptr;
+    }
+    return taken;
 }
 
 bool TransientBackdrop::Read(lua_State* state) {
@@ -175,7 +203,12 @@ bool TransientBackdrop::Read(lua_State* state) {
             math::Vec2 dir;
             script::GetVec2(pos, entry, "Pos", math::Vec2(0.0f, 0.0f));
             script::GetVec2(dir, entry, "Dir", math::Vec2(0.0f, 0.0f));
-            AddImage(image, pos, dir, script::GetInt(entry, "Layer", 0));
+            // A position or speed beyond a float would never come back on screen.
+            if (!IsFinite(pos) || !IsFinite(dir)) {
+                ELOG(MSG_WARNING) << "Transient element " << image << " skipped: Pos or Dir out of range";
+                continue;
+            }
+            AddElement(image, pos, dir, script::GetInt(entry, "Layer", 0));
         }
     }
     script::LuaObject back;
@@ -183,32 +216,32 @@ bool TransientBackdrop::Read(lua_State* state) {
     std::string image;
     script::GetString(image, back, "Image", "");
     if (!image.empty()) {
-        SetBackground(image);
+        SetBackgroundImage(image);
     }
     return isTable;
 }
 
 void TransientBackdrop::Write(script::WriteLua& writer) const {
-    if (!images.empty()) {
+    if (!elements.empty()) {
         writer.BeginTable("Transient");
-        for (const auto& image : images) {
+        for (const auto& element : elements) {
             writer.BeginTable("");
-            writer.WriteString("Image", image->imageName);
-            writer.WriteVec2("Pos", image->start);
-            writer.WriteVec2("Dir", image->velocity);
-            writer.WriteInt("Layer", image->layer);
+            writer.WriteString("Image", element->imageName);
+            writer.WriteVec2("Pos", element->startPosition);
+            writer.WriteVec2("Dir", element->direction);
+            writer.WriteInt("Layer", element->layer);
             writer.EndTable(true);
         }
         writer.EndTable(false);
     }
-    if (!backgroundName.empty()) {
+    if (sprite.HasImage()) {
         writer.BeginTable("Transient_Background");
-        writer.WriteString("Image", backgroundName);
+        writer.WriteString("Image", sprite.GetName());
         writer.EndTable(false);
     }
 }
 
-bool TransientBackdrop::LoadFromFile(const std::string& path, bool clear) {
+bool TransientBackdrop::Load(const std::string& path, bool clear) {
     if (clear) {
         Clear();
     }
@@ -221,12 +254,12 @@ bool TransientBackdrop::LoadFromFile(const std::string& path, bool clear) {
     return Read(holder.GetState());
 }
 
-bool TransientBackdrop::SaveToFile(const std::string& path) {
-    fileName = path;
+bool TransientBackdrop::Save(const std::string& path) {
     script::WriteLua writer;
     if (!writer.Open(path)) {
         return false;
     }
+    fileName = path;
     Write(writer);
     writer.Close();
     return true;
@@ -242,12 +275,13 @@ TransientBackdropHolder::TransientBackdropHolder(bool withBackdrop) {
 
 TransientBackdropHolder::~TransientBackdropHolder() = default;
 
-TransientImage* TransientBackdropHolder::HitTest(const math::Vec2& point) const {
-    return backdrop ? backdrop->HitTest(point) : nullptr;
+TransientElement* TransientBackdropHolder::TransientAt(const math::Vec2& point) const {
+    return backdrop ? backdrop->ElementAt(point) : nullptr;
 }
 
-std::unique_ptr<TransientImage> TransientBackdropHolder::RemoveImage(TransientImage* image) {
-    return backdrop ? backdrop->RemoveImage(image) : nullptr;
+std::unique_ptr<TransientElement> TransientBackdropHolder::RemoveTransient(TransientElement* element,
+                                                                           bool deleteIt) {
+    return backdrop ? backdrop->RemoveElement(element, deleteIt) : nullptr;
 }
 
 } // namespace table

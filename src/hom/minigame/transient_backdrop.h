@@ -1,6 +1,7 @@
 #pragma once
-// A second background for table boards: a full-screen picture and images that drift and wrap around
-// the screen, read from and written to the tables "Transient" and "Transient_Background".
+// A second background for table boards: a full-screen picture and elements, images that lie at a layer
+// number and drift across the screen, coming back in at the opposite edge. Read from and written to the
+// tables "Transient" and "Transient_Background".
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,65 +17,87 @@ class WriteLua;
 
 namespace table {
 
-class TransientImage {
+class TransientBackdrop;
+
+// One drifting image of a backdrop.
+class TransientElement {
 public:
-    TransientImage() = default;
-    virtual ~TransientImage() = default;
-    TransientImage(const TransientImage&) = delete;
-    TransientImage& operator=(const TransientImage&) = delete;
+    explicit TransientElement(TransientBackdrop* backdrop = nullptr);
+    virtual ~TransientElement();
+    TransientElement(const TransientElement&) = delete;
+    TransientElement& operator=(const TransientElement&) = delete;
+
+    // The sprite's own update result. With drift, the element moves by its direction and wraps: past an
+    // edge it comes back fully outside the opposite one.
+    virtual bool Tick(float dt, bool drift);
+    virtual bool Render();
+    // The rectangle the element was last drawn in; never while hidden.
+    bool HitTest(const math::Vec2& point) const;
 
     void Setup(const std::string& image, const math::Vec2& pos, const math::Vec2& dir);
-    virtual void Tick(float dt, bool drift);
-    virtual void Render();
-    bool HitTest(const math::Vec2& point) const;
 
     ui::UISprite sprite;
     math::Vec2 position;
-    math::Vec2 start;
-    math::Vec2 velocity;
+    // "Pos" as read: what is written back.
+    math::Vec2 startPosition;
+    // "Dir": screen fractions per second.
+    math::Vec2 direction;
     int layer = 0;
+    TransientBackdrop* backdrop = nullptr;
     std::string imageName;
-    bool active = true;
+    bool visible = true;
 };
 
 class TransientBackdrop {
 public:
-    TransientBackdrop() = default;
+    TransientBackdrop();
     virtual ~TransientBackdrop();
     TransientBackdrop(const TransientBackdrop&) = delete;
     TransientBackdrop& operator=(const TransientBackdrop&) = delete;
 
+    // Deletes the elements and releases the picture; the file name and the picture's rectangles stay.
     virtual void Clear();
     virtual void Tick(float dt, bool drift);
-    virtual void RenderBackground();
-    virtual void RenderImages();
-    virtual bool LoadFromFile(const std::string& path, bool clear);
-    virtual bool SaveToFile(const std::string& path);
-    virtual math::Vec2 GetOffset() const { return math::Vec2(0.0f, 0.0f); }
+    // The picture alone; false, drawing nothing, without one.
+    virtual bool Render();
+    // Every element in list order, at its exact position (pixel snapping off while they draw).
+    virtual void RenderElements();
+    virtual bool Load(const std::string& path, bool clear);
+    virtual bool Save(const std::string& path);
+    virtual math::Vec2 GetOrigin() const { return math::Vec2(0.0f, 0.0f); }
     virtual bool IsScrolling() const { return false; }
-    virtual bool IsEmpty() const { return images.empty(); }
+    // Elements only: the picture does not count.
+    virtual bool IsEmpty() const { return elements.empty(); }
 
-    void Render();
+    // Loads the picture and spreads it over the screen; a picture larger than the screen on an axis is
+    // shown one pixel per screen pixel from its top-left corner on that axis.
+    void SetBackgroundImage(const std::string& name);
+    void RenderAll();
+    // The topmost visible element under the point.
+    TransientElement* ElementAt(const math::Vec2& point) const;
+    // Takes the element out of the list. Deleted with deleteIt; otherwise it is handed back.
+    std::unique_ptr<TransientElement> RemoveElement(TransientElement* element, bool deleteIt);
+    // A new element, after every element of its layer or a lower one.
+    TransientElement* AddElement(const std::string& image, const math::Vec2& pos, const math::Vec2& dir,
+                                 int layer);
+    // Reads the tables "Transient" and "Transient_Background"; whether "Transient" is a table.
     bool Read(lua_State* state);
+    // Writes the two tables as Save does, into a file the caller has open.
     void Write(script::WriteLua& writer) const;
-    TransientImage* AddImage(const std::string& image, const math::Vec2& pos, const math::Vec2& dir,
-                             int layer);
-    TransientImage* HitTest(const math::Vec2& point) const;
-    // Takes the image out of the list; the caller keeps it or lets it go.
-    std::unique_ptr<TransientImage> RemoveImage(TransientImage* image);
-    void SetBackground(const std::string& image);
 
-    const std::vector<std::unique_ptr<TransientImage>>& GetImages() const { return images; }
+    const std::vector<std::unique_ptr<TransientElement>>& GetElements() const { return elements; }
     const std::string& GetFileName() const { return fileName; }
-    const std::string& GetBackgroundName() const { return backgroundName; }
+    const ui::UISprite& GetSprite() const { return sprite; }
 
 private:
-    ui::UISprite background;
-    std::string backgroundName;
+    void ClearAll();
+
+    ui::UISprite sprite;
     std::string fileName;
-    std::vector<std::unique_ptr<TransientImage>> images;
+    std::vector<std::unique_ptr<TransientElement>> elements;
 };
 
+// The base of table boards: owns the board's backdrop, when it has one.
 class TransientBackdropHolder {
 public:
     explicit TransientBackdropHolder(bool withBackdrop);
@@ -82,8 +105,8 @@ public:
     TransientBackdropHolder(const TransientBackdropHolder&) = delete;
     TransientBackdropHolder& operator=(const TransientBackdropHolder&) = delete;
 
-    TransientImage* HitTest(const math::Vec2& point) const;
-    std::unique_ptr<TransientImage> RemoveImage(TransientImage* image);
+    TransientElement* TransientAt(const math::Vec2& point) const;
+    std::unique_ptr<TransientElement> RemoveTransient(TransientElement* element, bool deleteIt);
     TransientBackdrop* GetBackdrop() const { return backdrop.get(); }
 
 protected:

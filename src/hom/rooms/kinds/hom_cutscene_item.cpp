@@ -47,8 +47,8 @@ void HOMCutsceneItem::RenderFront(const math::Vec2& position, const math::Vec2& 
     cutscene.Render(offset, zoom);
 }
 
-void HOMCutsceneItem::OnCutsceneAction(const std::string& actions, const std::string& target, void*,
-                                       void* user) {
+void HOMCutsceneItem::OnCutsceneAction(const std::string& actions, const std::string& target,
+                                       cutscene::ActorTrack*, void* user) {
     auto* item = static_cast<HOMCutsceneItem*>(user);
     if (!item)
         return;

@@ -25,8 +25,8 @@ public:
     void* GetKindData() override { return &cutscene; }
 
     // A frame's custom action: run by the item, its room (target = the room's name) or the named item.
-    static void OnCutsceneAction(const std::string& actions, const std::string& target, void* extra,
-                                 void* user);
+    static void OnCutsceneAction(const std::string& actions, const std::string& target,
+                                 cutscene::ActorTrack* track, void* user);
 
     cutscene::Cutscene cutscene;
 };
