@@ -17,14 +17,16 @@ Items = {
     { Name = "rm001_it006_mirror", Tooltip = "TT_MIRROR", IsVisible = true, IsActive = true,
       Keyword_Hide = "rm001_mirror_broken", HintFX = "vfx_hint_circle", ClickTolerance = 4,
       OnDragAndDrop = "rm001_mirror_break", Connections = "umbrella" },
-    { Name = "rm001_codecard", Tooltip = "TT_CODECARD", IsVisible = false, IsActive = true,
-      Keyword_Visible = "rm001_mirror_broken", AddInventory = "codecard", FlyInFX = "vfx_hint_fly" },
+    { Name = "rm001_codecard", Tooltip = "TT_CODECARD", IsVisible = false, IsActive = true, IsInventory = true,
+      Keyword_Visible = "rm001_mirror_broken", AddInventory = "codecard", FlyInFX = "vfx_hint_fly",
+      OnPickup = "rm001_codecard_found" },
     { Name = "rm001_switchbox", Tooltip = "TT_SWITCHBOX", IsVisible = true, IsActive = true,
       OnUse = "rm001_open_switchbox", Keyword_Unhint = "mg001a_done", Keyword_Hint = "rm001_note_taken",
       ShowExplicitHint = true, Priority = 3 },
-    -- A character drawn by sprite layers; its icon is never shown in the inventory.
+    -- A character drawn by sprite layers; its icon is never shown in the inventory. No item state: a
+    -- state's picture would replace the character's animation and cut its idle short.
     { Name = "rm001_cat", IsVisible = false, IsActive = false, Keyword_Visible = "rm001_cat_settled",
-      Keyword_Active = "rm001_cat_settled", IconType = "biped", State = "cat_sit" },
+      Keyword_Active = "rm001_cat_settled", IconType = "biped" },
     -- The lamp's red lens: it falls in the cat's cut-scene and stays on the platform after it.
     { Name = "rm001_lens_red", Tooltip = "TT_LENS", IsVisible = false, IsActive = true, IsInventory = true,
       Keyword_Visible = "rm001_cat_settled", AddInventory = "lens", Keyword_Sparkle = "rm001_cat_settled",

@@ -50,9 +50,12 @@ Layers = {
       ImageWidth = 60, ImageHeight = 200, LayerID = 12 },
     { Name = "rm001_note", Image = "note.png", X = 420, Y = 560, Width = 70, Height = 50,
       ImageWidth = 70, ImageHeight = 50, LayerID = 10 },
-    -- Hidden until the mirror breaks.
-    { Name = "rm001_codecard", Image = "codecard.png", X = 1210, Y = 600, Width = 60, Height = 40,
+    -- Hidden until the mirror breaks; it lands under the mirror, clear of the inventory bar.
+    { Name = "rm001_codecard", Image = "codecard.png", X = 1210, Y = 520, Width = 60, Height = 40,
       ImageWidth = 60, ImageHeight = 40, LayerID = 9 },
+    -- Mop, Ivy's cat, on the bench once the lamps come on: a character item showing character/cat.lua.
+    { Name = "rm001_cat[character:cat]", Image = "idle", X = 560, Y = 200, Width = 160, Height = 340,
+      ImageWidth = 160, ImageHeight = 340, LayerID = 13 },
     -- Working things and things to take (item states, combinations, the inventory).
     { Name = "rm001_door", Image = "door.png", X = 1040, Y = 380, Width = 80, Height = 170,
       ImageWidth = 80, ImageHeight = 170, LayerID = 16 },

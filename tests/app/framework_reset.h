@@ -23,6 +23,7 @@
 #include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "hom/rooms/kinds/hom_bgscene_item.h"
 #include "scene/part2d_cache.h"
 
 namespace harness {
@@ -47,6 +48,9 @@ inline void ResetFramework() {
     hom::HOMMinigameSaveData::ResetForTests();
     hom::HOMAudioManager::ResetForTests();
     hom::HOMRoomAssets::ResetForTests();
+    // Pooled background scenes keep their particle systems, and with them pictures that a fixture's
+    // resource reset frees; they go first, giving their systems back to the cache before it goes.
+    hom::HOMBGScenePool::ResetForTests();
     // The particle templates hold their sprites' pictures, which another fixture's sprite reset frees.
     part2d::Part2DCache::ResetForTests();
     hom::HOMEffectManager::ResetForTests();

@@ -3,7 +3,10 @@
 // drawer, and the journal button's glitter when a page is added.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -341,6 +344,54 @@ TEST_F(JournalTurnPixels, ATurnGoesFromTheOldPageToTheNewOneWithinThePage) {
     EXPECT_GT(Differing(middle, first), PagePixels() / 50);
     EXPECT_GT(Differing(middle, second), PagePixels() / 50);
     EXPECT_EQ(PageNumber(), "2");
+}
+
+// WCAG's relative luminance of an ARGB colour, and the contrast of two of them (1 to 21).
+double Luminance(uint32_t argb) {
+    const auto channel = [](uint32_t c) {
+        const double v = double(c & 0xFF) / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+double Contrast(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The drawer writes its open goals in white: what lies under its list must let them be read.
+TEST_F(JournalTurnPixels, TheDrawersWhiteGoalsAreReadableOnWhatLiesUnderThem) {
+    ASSERT_NE(HOMGameRMS::Instance(), nullptr);
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    hom::HOMRoom* room = EnterPlayAndRoom("rm001");
+    ASSERT_NE(room, nullptr);
+    HOMGameRMS::Instance()->SetKeywords("rm001_note_taken", false, nullptr, true);
+    hom::HOMGoalTracker::Instance()->Update();
+    room->RunActions("SHOW_GOALS", false, std::string());
+    harness->Frames(90);
+    ui::UIListWidget* drawer = MORVJournalGoalsTabUI::FindDrawerList();
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_EQ(drawer->GetRowCount(), 1);
+    ASSERT_TRUE(drawer->IsShown());
+    const math::Vec2 pos = drawer->GetPos();
+    const math::Vec2 size = drawer->GetSize();
+    const std::vector<uint32_t> frame = Shoot();
+    ASSERT_EQ(frame.size(), 1024u * 768u);
+
+    // The colour most of the list's area shows is what the text stands on.
+    std::map<uint32_t, int> counts;
+    int white = 0;
+    for (int y = int(pos.y * 768.0f) + 2; y < int((pos.y + size.y) * 768.0f) - 2; ++y)
+        for (int x = int(pos.x * 1024.0f) + 2; x < int((pos.x + size.x) * 1024.0f) - 2; ++x) {
+            const uint32_t p = flow_test::Pixel(frame, x, y) & 0xFFFFFFu;
+            ++counts[p];
+            white += Luminance(p) > 0.8;
+        }
+    ASSERT_FALSE(counts.empty());
+    const auto ground = std::max_element(counts.begin(), counts.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_GT(white, 0) << "the goal's text is drawn";
+    EXPECT_GE(Contrast(ground->first, 0xFFFFFFu), 4.5) << std::hex << "ground " << ground->first;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/kinds/hom_character_item.h"
 #include "in_game_fixture.h"
 
 namespace {
@@ -81,6 +82,54 @@ TEST_F(StoryPlay, TheNoteOpensTheJournalOnItsPages) {
     harness->Frames(60);
     EXPECT_FALSE(screen->IsOpen());
     EXPECT_EQ(journal->entries[0]->pageStates, (std::vector<int32_t>{2, 2})) << "read";
+}
+
+// What the mirror and the lamps bring onto the platform lies above the inventory bar, where clicks reach it.
+TEST_F(StoryPlay, TheCodeCardAndTheCatAppearWithTheirKeywordsAboveTheInventoryBar) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm001");
+    ASSERT_NE(room, nullptr);
+    constexpr float kBarTop = 0.8f; // panel_bottom in game_screen.ui
+    struct Case {
+        const char* item;
+        const char* keyword;
+        const char* kind;
+    };
+    for (const Case& c : {Case{"rm001_codecard", "rm001_mirror_broken", "sprite"},
+                          Case{"rm001_cat", "rm001_cat_settled", "character"}}) {
+        SCOPED_TRACE(c.item);
+        hom::HOMItem* item = room->items.FindByName(c.item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetKindName(), c.kind);
+        EXPECT_FALSE(item->IsVisible());
+        room->RunActions(std::string("set_keyword[") + c.keyword + "]", false, std::string());
+        harness->Frames(3);
+        EXPECT_TRUE(item->IsVisible());
+        EXPECT_TRUE(item->IsActive());
+        EXPECT_GT(item->size.y, 0.0f);
+        EXPECT_LE(item->position.y + item->size.y, kBarTop);
+    }
+}
+
+// The cat's stretch moves on to its idle by itself; the action that asked for it ends there and puts the
+// item's own animation back, instead of waiting out its full duration.
+TEST_F(StoryPlay, TheCatStretchesThenSettlesBackToItsIdle) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm001");
+    ASSERT_NE(room, nullptr);
+    room->RunActions("set_keyword[rm001_cat_settled]", false, std::string());
+    harness->Frames(3);
+    auto* cat = dynamic_cast<hom::HOMCharacterItem*>(room->items.FindByName("rm001_cat"));
+    ASSERT_NE(cat, nullptr);
+    const auto playing = [&] {
+        const cutscene::CharacterAnim* anim = cat->GetCharacter().GetAnimation();
+        return anim ? anim->name : std::string();
+    };
+    EXPECT_EQ(playing(), "idle");
+    cat->RunActions("SET_ANIMATION[stretch]");
+    EXPECT_EQ(playing(), "stretch");
+    // Well inside the action's 4 s at 60 frames a second.
+    EXPECT_TRUE(Until([&] { return cat->GetActions().empty(); }, 200));
+    EXPECT_EQ(playing(), "idle");
+    EXPECT_EQ(cat->GetImage(), "idle");
 }
 
 TEST_F(StoryPlay, TheTeaCounterAsksAndTellsTheHaltsStoryAsASlideshow) {

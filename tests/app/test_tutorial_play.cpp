@@ -17,6 +17,7 @@
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 
 namespace {
@@ -66,7 +67,7 @@ protected:
         ASSERT_NE(widget, nullptr) << panel << "/" << name;
         Click(widget->GetPos() + widget->GetSize() * 0.5f);
     }
-    // A click on the item's upper part: the card on the platform's edge dips under the inventory bar.
+    // A click on the middle of the item's upper half.
     void ClickItem(const std::string& name) {
         hom::HOMRoom* room = Play()->GetRoom();
         hom::HOMItem* item = room->items.FindByName(name);
@@ -152,9 +153,10 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ASSERT_TRUE(TutorialOverlayUp());
     ClickWidget("tutorial", "main_panel");
     EXPECT_FALSE(TutorialOverlayUp());
-    // The sample's card does not answer a click yet: it leaves the platform as a pickup takes it.
-    Play()->GetRoom()->items.FindByName("rm001_codecard")->removed = true;
+    // A click takes the card: it flies into the inventory bar and leaves the platform.
+    ClickItem("rm001_codecard");
     ASSERT_TRUE(UntilStep("tut_hint", 600));
+    EXPECT_TRUE(hom::HOMInventory::Instance()->HasItem("codecard", true, false));
     EXPECT_TRUE(hom::HOMTutorial::Current()->IsGamePaused());
     EXPECT_EQ(Revealed(), (Screen{true, true}));
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }))
@@ -235,7 +237,9 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     }));
     ASSERT_NE(Widget("dialog", "option1"), nullptr);
     EXPECT_EQ(Widget("dialog", "option1")->GetText(), "CLOSE");
-    Widget("dialog", "option1")->FireEvent(ui::kEventLmbRelease);
+    ClickWidget("dialog", "option1");
+    // The answer itself had the pointer: the panel also answers a one-answer scene anywhere.
+    EXPECT_TRUE(Widget("dialog", "option1")->mouseInside);
     // The dialog plays once: the room change that brought the step does not start it again.
     ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current() == nullptr; }, 600));
     EXPECT_EQ(hom::SavedTutorialStep(), "") << "a finished tutorial leaves nothing to resume";

@@ -3,6 +3,7 @@
 // the room cannot give yet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "hom/actions/hom_item_actions.h"
 #include "hom/data/hom_item_save_data.h"
 #include "hom/rooms/kinds/hom_biped_item.h"
+#include "hom/rooms/kinds/hom_character_item.h"
 #include "test_actions_support.h"
 
 namespace {
@@ -345,6 +347,79 @@ TEST_F(ItemActions, AnimationOfABipedWaitsForItsEndRunsTheNextListAndRestores) {
     Frames(biped, 1, 0.5f);
     EXPECT_TRUE(biped->GetActions().empty()) << "another animation ends it";
     EXPECT_EQ(biped->GetImage(), "other");
+}
+
+// A character whose two-frame stretch moves on to its idle by itself: the item keeps the name it was
+// given, so only the character's own word can end the action before its 4 s are up.
+class CharacterActions : public ItemActions {
+protected:
+    void TearDown() override {
+        ItemActions::TearDown();
+        // After the room: its character items point into the database.
+        cutscene::CharacterDatabase::ResetForTests();
+    }
+};
+
+TEST_F(CharacterActions, AnimationOfACharacterEndsWhenTheCharacterReportsItsEnd) {
+    std::filesystem::create_directories("character");
+    Write("character/mop.lua", R"(
+Character = { Idle = { 'idle' }, Animations = { 'idle', 'stretch' } }
+idle = { Layers = { { Frames = { 'i1', 'i2', 'i3', 'i4', 'i5' } } } }
+stretch = { NextAnim = 'idle', Layers = { { Frames = { 's1', 's2' }, WrapAnim = false } } }
+)");
+    cutscene::CharacterDatabase::ResetForTests();
+    auto* cat = new hom::HOMCharacterItem(room.get());
+    cat->Init("mop", "idle", 0, 0, 100, 100, 0, "mop");
+    room->items.Add(cat);
+    cutscene::Character::Callbacks& ends = cat->GetCharacter().GetEventCallbacks(cutscene::Character::kAnimationEnded);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ++Probe::Frame();
+            cat->Update(0.1f);
+        }
+    };
+    const auto current = [&] {
+        const cutscene::CharacterAnim* anim = cat->GetCharacter().GetAnimation();
+        return anim ? anim->name : std::string();
+    };
+
+    struct Case {
+        const char* list;
+        const char* imageAfter; // the item's image once the action has ended
+    };
+    const Case cases[] = {
+        {"SET_ANIMATION[stretch|PROBE[after]]", "idle"}, // restored: the item still showed the stretch
+        {"CHANGE_ANIMATION[stretch|PROBE[after]]", "stretch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        cat->SetImage("idle");
+        Probe::Lines().clear();
+        const int start = Probe::Frame();
+        cat->RunActions(c.list);
+        EXPECT_EQ(current(), "stretch");
+        frames(1);
+        EXPECT_EQ(cat->GetActions().size(), 1u);
+        frames(1);
+        EXPECT_EQ(current(), "idle") << "the stretch ended and moved on by itself";
+        EXPECT_TRUE(cat->GetActions().empty()) << "ended with the animation, long before 4 s";
+        EXPECT_EQ(cat->GetImage(), c.imageAfter);
+        EXPECT_EQ(Probe::Lines(), std::vector<std::string>{"F" + std::to_string(start + 2) + " start:after"});
+        EXPECT_EQ(ends.Count(), 0) << "no listener left to a deleted action";
+    }
+
+    // Ended by the character but deleted before its item's walk finished it (the room is left): the
+    // listener goes with the action.
+    cat->RunActions("SET_ANIMATION[stretch]");
+    ASSERT_EQ(ends.Count(), 1);
+    cat->GetCharacter().Tick(0.1f);
+    cat->GetCharacter().Tick(0.1f);
+    ASSERT_TRUE(cat->GetActions().front()->IsFinished());
+    cat->FinishActions();
+    EXPECT_EQ(ends.Count(), 0);
+    frames(6);
+    // One still waiting when the room goes: the item takes its character down first.
+    cat->RunActions("SET_ANIMATION[stretch]");
 }
 
 TEST_F(ItemActions, RoomListsSplitAtPointsAndHyphensSoInlineNumbersOnlyWorkFromItems) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cutscene/character.h"
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "hom/actions/hom_audio_manager.h"
@@ -375,6 +376,17 @@ bones::Biped* BipedOf(HOMItem* item) {
         return nullptr;
     return static_cast<bones::Biped*>(item->GetKindData());
 }
+
+void OnCharacterAnimationEnd(const cutscene::CharacterAnim*, int64_t, intptr_t value) {
+    reinterpret_cast<HOMAction*>(value)->finished = true;
+}
+
+// Null while the item is being destroyed: its kind is gone by then, and its character with it.
+cutscene::Character* CharacterOf(HOMItem* item) {
+    if (!item || item->GetKindName() != "character")
+        return nullptr;
+    return static_cast<cutscene::Character*>(item->GetKindData());
+}
 } // namespace
 
 HOMActionAnimation::HOMActionAnimation(HOMRoom* actionRoom, const ActionInfo* actionRow, HOMItem* actionItem,
@@ -383,6 +395,16 @@ HOMActionAnimation::HOMActionAnimation(HOMRoom* actionRoom, const ActionInfo* ac
 
 HOMActionAnimation::~HOMActionAnimation() {
     ReleaseBiped();
+    ReleaseCharacter();
+}
+
+void HOMActionAnimation::ReleaseCharacter() {
+    if (!waitsOnCharacter)
+        return;
+    waitsOnCharacter = false;
+    if (cutscene::Character* character = CharacterOf(item))
+        character->GetEventCallbacks(cutscene::Character::kAnimationEnded)
+            .Remove(cutscene::Character::Callbacks::KeyOf(this));
 }
 
 void HOMActionAnimation::ReleaseBiped() {
@@ -427,6 +449,14 @@ void HOMActionAnimation::Execute() {
     } else if (kind == "character") {
         previous = item->GetImage();
         item->SetImage(animation);
+        // The character says when its animation ends; moving on by NextAnim keeps the item's image name,
+        // so the name alone would hold the action to its full duration.
+        if (cutscene::Character* character = CharacterOf(item)) {
+            character->GetEventCallbacks(cutscene::Character::kAnimationEnded)
+                .Add(cutscene::Character::Callbacks::KeyOf(this), &OnCharacterAnimationEnd,
+                     reinterpret_cast<intptr_t>(static_cast<HOMAction*>(this)));
+            waitsOnCharacter = true;
+        }
     } else {
         finished = true;
     }
@@ -457,7 +487,11 @@ void HOMActionAnimation::Finish() {
         }
     } else if (kind == "smoke") {
         item->SetImage(Var(1));
-    } else if (kind == "video" || kind == "character") {
+    } else if (kind == "character") {
+        ReleaseCharacter();
+        if (restoreNow)
+            item->SetImage(previous);
+    } else if (kind == "video") {
         if (restoreNow)
             item->SetImage(previous);
     }

@@ -100,7 +100,9 @@ public:
 
 private:
     void ReleaseBiped();
+    void ReleaseCharacter();
     bool waitsOnBiped = false;
+    bool waitsOnCharacter = false;
 };
 
 // START_SCROLL, STOP_SCROLL, RESET_SCROLL.
