@@ -18,6 +18,17 @@ Sprites = {
     { Name = "icon_ho001b_button_sm", ImageFile = "icons/icon_ho001b_button_sm.png", SpriteC = 1 },
     { Name = "icon_ho001b_pennib_sm", ImageFile = "icons/icon_ho001b_pennib_sm.png", SpriteC = 1 },
     { Name = "icon_ho001b_thimble_sm", ImageFile = "icons/icon_ho001b_thimble_sm.png", SpriteC = 1 },
+    -- The tea things the dresser's game (ho003a) lends the player.
+    { Name = "icon_ho003a_cup_sm", ImageFile = "icons/icon_ho003a_cup_sm.png", SpriteC = 1 },
+    { Name = "icon_ho003a_cup_lg", ImageFile = "icons/icon_ho003a_cup_lg.png", SpriteC = 1 },
+    { Name = "icon_ho003a_saucer_sm", ImageFile = "icons/icon_ho003a_saucer_sm.png", SpriteC = 1 },
+    { Name = "icon_ho003a_saucer_lg", ImageFile = "icons/icon_ho003a_saucer_lg.png", SpriteC = 1 },
+    { Name = "icon_ho003a_milkjug_sm", ImageFile = "icons/icon_ho003a_milkjug_sm.png", SpriteC = 1 },
+    { Name = "icon_ho003a_milkjug_lg", ImageFile = "icons/icon_ho003a_milkjug_lg.png", SpriteC = 1 },
+    { Name = "icon_ho003a_sugarbowl_sm", ImageFile = "icons/icon_ho003a_sugarbowl_sm.png", SpriteC = 1 },
+    { Name = "icon_ho003a_sugarbowl_lg", ImageFile = "icons/icon_ho003a_sugarbowl_lg.png", SpriteC = 1 },
+    { Name = "icon_ho003a_caddy_sm", ImageFile = "icons/icon_ho003a_caddy_sm.png", SpriteC = 1 },
+    { Name = "icon_ho003a_caddy_lg", ImageFile = "icons/icon_ho003a_caddy_lg.png", SpriteC = 1 },
     -- The bells and switches of lp17 and lp18 by name: plain, marked and wrong.
     { Name = "lp17_bell001", ImageFile = "lp17/bell001.png", SpriteC = 1 },
     { Name = "lp17_bell001_lit", ImageFile = "lp17/bell001_lit.png", SpriteC = 1 },

@@ -44,14 +44,20 @@ Actions = {
     -- The ticket slides along the counter, then fades and is gone for good.
     { Name = "rm002_ticket_slide", Action = "MOVE_ITEM", Var1 = "520", Var2 = "404", Var3 = "0.8" },
     { Name = "rm002_ticket_slide", Action = "DELETE_ITEM", Var1 = "0.6", Delay = 1.0 },
-    -- The scale tips aside and is set back on its own first place.
-    { Name = "rm002_scale_tip", Action = "MOVE_ITEM", Var1 = "64", Var2 = "462", Var3 = "0.3" },
-    { Name = "rm002_scale_tip", Action = "PLACE_ITEM", Var1 = "rm002_scale", Delay = 0.6 },
-    -- A look at the poster traces its edge with sparks and points the player at the safe.
-    { Name = "rm002_poster_look", Action = "CREATE_EFFECT", ItemID = "rm002_poster", Var1 = "vfx_rim" },
-    -- The ring itself, not the hint button's flight: a look at the poster always points at the safe.
-    { Name = "rm002_poster_look", Action = "CREATE_EFFECT", ItemID = "rm002_safe", Var1 = "vfx_hint", Var3 = "1",
+    -- The poster and the parcel scale open their close-ups.
+    { Name = "rm002_open_poster", Action = "START_MINIGAME", Var1 = "mg004a" },
+    { Name = "rm002_open_scale", Action = "START_MINIGAME", Var1 = "mg005a" },
+    -- The poster pieced together ("MAIL 23:40"): sparks trace its edge and the safe is pointed out.
+    { Name = "mg004a_done", Action = "CREATE_EFFECT", ItemID = "rm002_poster", Var1 = "vfx_rim" },
+    -- The ring itself, not the hint button's flight: the poster always points at the safe.
+    { Name = "mg004a_done", Action = "CREATE_EFFECT", ItemID = "rm002_safe", Var1 = "vfx_hint", Var3 = "1",
       Delay = 0.5 },
+    -- The scale balanced: it tips aside, is set back on its own first place, and the oil can that was
+    -- under the parcel shows.
+    { Name = "mg005a_done", Action = "MOVE_ITEM", ItemID = "rm002_scale", Var1 = "64", Var2 = "462", Var3 = "0.3" },
+    { Name = "mg005a_done", Action = "PLACE_ITEM", ItemID = "rm002_scale", Var1 = "rm002_scale", Delay = 0.6 },
+    { Name = "mg005a_done", Action = "SHOW_ITEM", ItemID = "rm002_oilcan", Var1 = "0.5", Delay = 0.6 },
+    { Name = "mg005a_done", Action = "SET_ACTIVE", ItemID = "rm002_oilcan", Var1 = "1", Delay = 0.6 },
     -- The switch box solved: the platform lamps light up. Run by the switch box's mini-game once it can
     -- be played.
     { Name = "mg001a_done", Action = "COMPLEX_LIGHT", Var1 = "rm001_lamps" },
@@ -118,6 +124,7 @@ Actions = {
     { Name = "rm001_cat_purr", Action = "TRIGGER_SOUND", Var1 = "cat_purr" },
     -- The booking hall's safe wants the code card; opening it hands over the amber lens.
     { Name = "rm003_open_telegraph", Action = "START_MINIGAME", Var1 = "mg003a" },
+    { Name = "rm003_open_diagram", Action = "START_MINIGAME", Var1 = "mg006a" },
     { Name = "rm002_safe_try", Action = "TEST_INVENTORY", Var1 = "codecard", Var2 = "rm002_safe_open",
       Var3 = "rm002_safe_need_code" },
     { Name = "rm002_safe_need_code", Action = "SET_TOOLTIP", Var1 = "SAFE_NEED_CODE" },
@@ -128,6 +135,8 @@ Actions = {
     { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
+    -- The single-line token was kept in the safe too; the levers want it at the end.
+    { Name = "mg002a_done", Action = "ADD_INVENTORY_INSTANT", Var1 = "token" },
     { Name = "mg002a_done", Action = "CLEAR_MOUSE" },
     { Name = "rm003_lens_spare", Action = "ADD_INVENTORY_INSTANT", Var1 = "lens" },
     -- The signal box's diagram is a puzzle; the tea room's talk and the story's opening.
@@ -154,6 +163,14 @@ Actions = {
     { Name = "rm004_story_told", Action = "SET_KEYWORD", Var1 = "rm004_story_heard" },
     -- An id of its own: the play screen treats id -1 as the hovered item's tooltip.
     { Name = "rm004_story_later", Action = "SET_TOOLTIP", Var1 = "TEA_STORY_LATER", Var3 = "1" },
+    -- The dresser: its tea things are put back first (ho003a); after that its lantern viewer shows.
+    { Name = "rm004_dresser_try", Action = "TEST_KEYWORD", Var1 = "ho003a_done", Var2 = "rm004_dresser_look",
+      Var3 = "rm004_open_dresser" },
+    { Name = "rm004_open_dresser", Action = "START_MINIGAME", Var1 = "ho003a" },
+    -- Pip's biscuit tin: empty but for a note; taking it ends the dresser's game.
+    { Name = "ho003a_tin_open", Action = "ADD_JOURNAL", Var1 = "jn003" },
+    { Name = "ho003a_tin_open", Action = "HIDE_ITEM", ItemID = "rm004_biscuit_tin" },
+    { Name = "ho003a_tin_open", Action = "SET_KEYWORD", Var1 = "ho003a_done" },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },
     -- The finale's video storyboard: the night mail comes through, then the signal clears. The levers run

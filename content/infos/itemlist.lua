@@ -63,6 +63,14 @@ ItemList = {
     { Name = "mg005a", Item = "mg005a_weight4", CustomData = "left|4" },
     { Name = "mg005a", Item = "mg005a_weight2", CustomData = "right|2" },
     { Name = "mg005a", Item = "mg005a_weight3", CustomData = "right|3" },
+    -- mg006a: the i-th token starts on the layout's i-th place. The answer entry names the place each
+    -- token must end on, in token order: the engine on 3, the van anywhere ("0"), the wagon on 5. It comes
+    -- last, so that it falls to a free place and is never put on the board; without it the diagram would
+    -- count as solved at once.
+    { Name = "mg006a", Item = "mg006a_engine" },
+    { Name = "mg006a", Item = "mg006a_van" },
+    { Name = "mg006a", Item = "mg006a_wagon" },
+    { Name = "mg006a", Item = "correct_answer", CustomData = "3,0,5" },
     -- mg007a: the knobs step the one darkness setting (the second, with AlternateDirection, steps it down);
     -- the gauge shows it. Only the setting itself is shown: a knob's multiplier (":2") would change nothing.
     -- The lever copies.

@@ -80,12 +80,16 @@ Items = {
     { Name = "rm002_counter", Cursor = "magnify", Tooltip = "TT_COUNTER", IsVisible = true, IsActive = true,
       OnUse = "rm002_open_counter", IsGlowing = true, GlowFX = "highlight", SelectedFX = "outline" },
     { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true,
-      IsGlowing = true, GlowFX = "spec_glow_y", OnUse = "rm002_poster_look" },
+      IsGlowing = true, GlowFX = "spec_glow_y", OnUse = "rm002_open_poster", Keyword_Unhint = "mg004a_done" },
     { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true, IsGlowing = true,
       OnUse = "rm002_safe_try", Keyword_Unhint = "mg002a_done",
       GlowFX = "colorize_r2", SelectedFX = "throb", HintFX = "vfx_hint" },
     { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true,
-      OnUse = "rm002_scale_tip", IsGlowing = true, GlowFX = "float", SelectedFX = "outline" },
+      OnUse = "rm002_open_scale", IsGlowing = true, GlowFX = "float", SelectedFX = "outline",
+      Keyword_Unhint = "mg005a_done" },
+    -- The oil can under the parcel on the scale: there once the scale is balanced.
+    { Name = "rm002_oilcan", Cursor = "hand", Tooltip = "TT_OILCAN", IsVisible = false, IsActive = false,
+      IsInventory = true, AddInventory = "oilcan", FlyInFX = "vfx_hint_fly" },
     { Name = "rm002_press", Cursor = "magnify", Tooltip = "TT_PRESS", IsVisible = true, IsActive = true,
       OnUse = "rm002_open_press", Keyword_Unhint = "mg007a_done", GlowFX = "InnerGlow", SelectedFX = "SelectedSprite" },
     -- The counter's bell opens the ticket window: its sign shows; a click on the sign turns it away.
@@ -111,6 +115,8 @@ Items = {
     { Name = "rm003_lamp", Cursor = "hand", IsVisible = true, IsActive = true },
     { Name = "rm003_telegraph", Cursor = "hand", Tooltip = "TT_TELEGRAPH", IsVisible = true, IsActive = true,
       OnUse = "rm003_open_telegraph", Keyword_Unhint = "mg003a_done" },
+    { Name = "rm003_diagram", Cursor = "magnify", Tooltip = "TT_DIAGRAM", IsVisible = true, IsActive = true,
+      OnUse = "rm003_open_diagram", Keyword_Unhint = "mg006a_done" },
 
     -- The selection close-ups: the switch box's switches and lamps (mg001a), the safe's keys, display
     -- slots and open key (mg002a), the telegraph's bell plates and round lamps (mg003a).
@@ -164,6 +170,11 @@ Items = {
     { Name = "mg005a_weight3", Cursor = "hand", IsVisible = true, IsActive = true },
     { Name = "mg005a_weight4", Cursor = "hand", IsVisible = true, IsActive = true },
     { Name = "mg005a_exit", Cursor = "down", IsVisible = true, IsActive = true },
+    -- The track diagram's tokens (mg006a).
+    { Name = "mg006a_engine", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg006a_van", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg006a_wagon", Cursor = "hand", IsVisible = true, IsActive = true },
+    { Name = "mg006a_exit", Cursor = "down", IsVisible = true, IsActive = true },
     -- The copying press (mg007a) and the tea-room stove (mg008a); the stove's step marks take no clicks.
     { Name = "cp_up_001", Cursor = "hand", Tooltip = "TT_PRESS_DARKER", IsVisible = true, IsActive = true },
     { Name = "cp_down_001", Cursor = "hand", Tooltip = "TT_PRESS_LIGHTER", IsVisible = true, IsActive = true },
@@ -208,7 +219,7 @@ Items = {
     { Name = "rm004_counter", Cursor = "hand", Tooltip = "TT_TEA_COUNTER", IsVisible = true, IsActive = true,
       OnUse = "rm004_counter_ask" },
     { Name = "rm004_dresser", Cursor = "magnify", Tooltip = "TT_DRESSER", IsVisible = true, IsActive = true,
-      OnUse = "rm004_dresser_look" },
+      OnUse = "rm004_dresser_try" },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",
@@ -219,6 +230,7 @@ Items = {
     { Name = "lens", Description = "LENS_DESC", IsInventory = true, IsMultiItem = true, UseIndexedIcon = true,
       MaxQuantity = 3, ReuseQuantity = 3, ShowFindMessage = true },
     { Name = "oilcan", Description = "OILCAN_DESC", IsInventory = true },
+    { Name = "token", Description = "TOKEN_DESC", IsInventory = true },
     { Name = "wick", Description = "WICK_DESC", IsInventory = true },
     { Name = "oiled_wick", Description = "OILED_WICK_DESC", IsInventory = true },
     { Name = "form", Description = "FORM_DESC", IsInventory = true, ShowFindMessage = true },
@@ -244,6 +256,23 @@ Items = {
     { Name = "ho001a_ticket002", IsVisible = true, IsActive = true, Group = "tickets", MetaData = "paper" },
     { Name = "ho001a_ticket003", IsVisible = true, IsActive = true, Group = "tickets", MetaData = "paper" },
 
+    -- ho003a: the tea room's dresser. The wall and the dresser are backdrop and take no clicks; the tea
+    -- things are the places, hidden until dropped there from the game's own inventory.
+    { Name = "ho003a_wall", IsVisible = true, IsActive = false },
+    { Name = "ho003a_dresser", IsVisible = true, IsActive = false },
+    { Name = "ho003a_cup", Tooltip = "HO003A_CUP", IsVisible = false, IsActive = true, IsInventory = true,
+      ShowHint = true },
+    { Name = "ho003a_saucer", Tooltip = "HO003A_SAUCER", IsVisible = false, IsActive = true, IsInventory = true,
+      ShowHint = true },
+    { Name = "ho003a_milkjug", Tooltip = "HO003A_MILKJUG", IsVisible = false, IsActive = true, IsInventory = true,
+      ShowHint = true },
+    { Name = "ho003a_sugarbowl", Tooltip = "HO003A_SUGARBOWL", IsVisible = false, IsActive = true,
+      IsInventory = true, ShowHint = true },
+    { Name = "ho003a_caddy", Tooltip = "HO003A_CADDY", IsVisible = false, IsActive = true, IsInventory = true,
+      ShowHint = true },
+    -- The reward: taking it gives nothing but a journal page, and ends the game.
+    { Name = "rm004_biscuit_tin", Cursor = "hand", Tooltip = "TT_BISCUIT_TIN", IsVisible = false, IsActive = false,
+      IsInventory = true, OnPickup = "ho003a_tin_open" },
     -- ho001b: the counter's drawer, its objects listed as pictures.
     { Name = "ho001b_whistle", Tooltip = "HO_WHISTLE", IsVisible = true, IsActive = true },
     { Name = "ho001b_watch", Tooltip = "HO_WATCH", IsVisible = true, IsActive = true },

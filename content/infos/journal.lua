@@ -6,4 +6,6 @@ Journal = {
       Layout = "journal_note" },
     { ID = "jn002", Type = "clue", Group = "story", Title = "JN002_TITLE", Body = "JN002_BODY",
       Image = "jn002_codecard", Layout = "journal_photo", CustomData = "code[7295]" },
+    { ID = "jn003", Type = "note", Group = "story", Title = "JN003_TITLE", Body = "JN003_BODY",
+      Layout = "journal_note" },
 }

@@ -18,6 +18,12 @@ Minigames = {
       ItemList = "ho002a", ItemC = 4, Rounds = 1, CustomData = "HO002A_PAIRS", RewardItem = "lens",
       ExitItem = "ho002a_exit", CompletedKeyword = "ho002a_done", CompletionKeyword = "ho002a_done",
       Param1 = "ResetOnWrong", Value1 = 1, Param2 = "ColumnC", Value2 = 2, Param3 = "ShowFound", Value3 = 1 },
+    -- The tea room's dresser, a reverse hidden-object game: the player's inventory is swapped for the five
+    -- tea things, each dropped on its outline. It has no mini-game bar: that would take the inventory
+    -- bar's place, and the game is played from the inventory; the game screen's leave button closes it.
+    -- Pip's biscuit tin shows when all are back, and its click ends the game.
+    { Name = "ho003a", Type = "reverse_ho", Room = "ho003a", RewardItem = "rm004_biscuit_tin",
+      EndDelayFX = "MORVWinFX[winfx_gold]", CompletedKeyword = "ho003a_done", CompletionKeyword = "ho003a_done" },
     { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection",
       ItemList = "mg001a", ItemC = 4, Rounds = 1, ExitItem = "mg001a_exit",
       CompletedKeyword = "mg001a_done", CompletionKeyword = "mg001a_done", OnComplete = "mg001a_done",
@@ -35,11 +41,17 @@ Minigames = {
       Value2 = 4, Param3 = "CustomSprite", Value3 = 1 },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       Rounds = 1, ExitItem = "mg004a_exit", FastSkip = true,
-      CompletedKeyword = "mg004a_done", CompletionKeyword = "mg004a_done", Param1 = "LockCorrect", Value1 = 1 },
+      CompletedKeyword = "mg004a_done", CompletionKeyword = "mg004a_done", OnComplete = "mg004a_done",
+      Param1 = "LockCorrect", Value1 = 1 },
     -- The parcel scale: the beam tilts toward the heavier pan until both weigh the same.
     { Name = "mg005a", Type = "morv_scaleswap", Room = "mg005a", UIType = "morv_generic", ItemList = "mg005a",
       Rounds = 1, ExitItem = "mg005a_exit", FastSkip = true,
-      CompletedKeyword = "mg005a_done", CompletionKeyword = "mg005a_done" },
+      CompletedKeyword = "mg005a_done", CompletionKeyword = "mg005a_done", OnComplete = "mg005a_done" },
+    -- The track diagram: tokens slide along the track onto free places (type 2 in its layout) until the
+    -- engine stands at the mail platform and the goods wagon in the yard. CustomData is the track's picture.
+    { Name = "mg006a", Type = "morv_slider", Room = "mg006a", Layout = "mg006a", UIType = "morv_generic",
+      ItemList = "mg006a", CustomData = "mg006a/track.png", Rounds = 1, ExitItem = "mg006a_exit", FastSkip = true,
+      CompletedKeyword = "mg006a_done", CompletionKeyword = "mg006a_done", Param1 = "EmptyID", Value1 = 2 },
     -- The copying press: the knobs set the darkness, the lever copies at 3 and gives the "line clear" form;
     -- at any other setting the hint shows. The gauge shows the setting itself, whatever the knobs' links'
     -- multipliers say.

@@ -5,6 +5,9 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
     { Name = "rm003_wall", Image = "wall.png", X = 0, Y = 0, Width = 1024, Height = 768,
       ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
+    -- The track diagram's board over the wall's: its close-up sets the points (mg006a).
+    { Name = "rm003_diagram", Image = "diagram.png", X = 120, Y = 90, Width = 784, Height = 240,
+      ImageWidth = 784, ImageHeight = 240, LayerID = 60 },
     { Name = "rm003_levers", Image = "levers.png", X = 250, Y = 430, Width = 520, Height = 220,
       ImageWidth = 520, ImageHeight = 220, LayerID = 50 },
     { Name = "rm003_lamp", Image = "lamp.png", X = 860, Y = 360, Width = 90, Height = 120,

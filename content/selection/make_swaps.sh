@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the pictures of the booking hall's poster (mg004a: the torn timetable poster in nine pieces) and
-# parcel scale (mg005a: the beam and four weights): make_swaps.sh <content folder>.
+# parcel scale (mg005a: the beam and four weights), and the signal box's track diagram (mg006a):
+# make_swaps.sh <content folder>.
 set -eu
 out=${1:?usage: make_swaps.sh <content folder>}
 ps="$out/mg004a"
@@ -45,3 +46,42 @@ for kg in 1 2 3 4; do
         -font "$font" -pointsize 30 -gravity center -annotate +0+8 "${kg}kg" "PNG32:$sc/weight_$kg.png"
 done
 exit_down "$sc/exit_down.png"
+
+# --- mg006a: the signal box's track diagram: a pale board with the places marked, the mail platform at
+# place 3 and the goods yard at place 5 named; three tokens and a piece of track the game repeats along
+# each link. Places (pixels): 1 (184,430) 2 (348,430) 3 (512,430) 4 (676,430) 5 (840,430) 6 (512,230).
+dg="$out/mg006a"
+mkdir -p "$dg"
+im -size 1024x768 gradient:'#2F4A3A'-'#1B2A22' -fill '#C9D6CF' -stroke '#14201A' -strokewidth 6 \
+    -draw "roundrectangle 80,120 944,620 16,16" -fill none -stroke '#7A8A82' -strokewidth 3 \
+    -draw "circle 184,430 184,470" -draw "circle 348,430 348,470" -draw "circle 512,430 512,470" \
+    -draw "circle 676,430 676,470" -draw "circle 840,430 840,470" -draw "circle 512,230 512,270" \
+    -fill '#14201A' -stroke none -font "$font" -pointsize 26 -gravity northwest \
+    -annotate +432+492 "MAIL PLATFORM" -annotate +778+492 "GOODS YARD" \
+    -pointsize 34 -annotate +392+150 "DOWN MAIN" \
+    "PNG32:$dg/board.png"
+im -size 64x16 xc:none -fill '#5A3A22' -draw "rectangle 4,0 12,15" -draw "rectangle 28,0 36,15" \
+    -draw "rectangle 52,0 60,15" -fill '#2A2A2A' -draw "rectangle 0,3 63,5" -draw "rectangle 0,10 63,12" \
+    "PNG32:$dg/track.png"
+token() { # file, body colour, label
+    im -size 110x60 xc:none -fill "$2" -stroke '#101010' -strokewidth 3 -draw "roundrectangle 4,6 105,46 6,6" \
+        -fill '#101010' -draw "circle 26,50 26,58" -draw "circle 84,50 84,58" -fill '#F0E6C8' -stroke none \
+        -font "$font" -pointsize 18 -gravity center -annotate +0-6 "$3" "PNG32:$1"
+}
+token "$dg/engine.png" '#2A2A2A' "ENGINE"
+token "$dg/van.png" '#B0301E' "MAIL"
+token "$dg/wagon.png" '#7A5A32' "GOODS"
+exit_down "$dg/exit_down.png"
+
+# The diagram board on the signal box's wall, a thing to click: the lines as the close-up shows them.
+mkdir -p "$out/rm003"
+im -size 784x240 xc:'#C9D6CF' -fill none -stroke '#14201A' -strokewidth 4 -draw "rectangle 2,2 781,237" \
+    -stroke '#3A4A42' -strokewidth 6 -draw "line 40,150 744,150" -draw "line 220,150 330,70" \
+    -draw "line 330,70 454,70" -draw "line 454,70 564,150" -fill '#2A2A2A' -stroke none \
+    -draw "rectangle 80,136 120,164" -fill '#B0301E' -draw "rectangle 240,136 280,164" \
+    -fill '#7A5A32' -draw "rectangle 380,136 420,164" "PNG32:$out/rm003/diagram.png"
+
+# The oil can that was under the parcel on the booking hall's scale.
+mkdir -p "$out/rm002"
+im -size 56x50 xc:none -fill '#5A6A4A' -stroke '#1E2418' -strokewidth 3 -draw "roundrectangle 6,18 40,47 5,5" \
+    -draw "line 38,24 54,6" -fill '#8A7A3A' -draw "rectangle 16,10 30,18" "PNG32:$out/rm002/oilcan.png"

@@ -115,6 +115,9 @@ void MORVGameUI::Setup() {
     rightArrow = panel->FindChild("inv_right_arrow");
     if (!rightArrow)
         WarnMissing("inv_right_arrow", panel);
+    // The reverse hidden-object game shows its leave button while it runs.
+    if (ui::UIWidget* leave = panel->FindChild("minigame_leave"))
+        leave->SetVisible(false);
 }
 
 void MORVGameUI::StartShow(MORVPanelSlide& slide) {

@@ -1,6 +1,7 @@
 #include "game/morv_minigame_ho.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "audio/audio_manager.h"
 #include "foundation/mouse.h"
@@ -92,112 +93,69 @@ void MORVMisclickPenalty::Render() {
     }
 }
 
-// The hidden-object game with the penalty.
+// The penalty's hooks, shared by the hidden-object and the pair game.
 
-MORVMinigameHO::MORVMinigameHO(hom::HOMRoom* room) : hom::HOMMinigameHO(room) {}
+template <typename Base> void MORVPenalisedHO<Base>::Load(const MinigameInfo* data) {
+    Base::Load(data);
+    penalty.LoadParticles();
+}
+
+template <typename Base> void MORVPenalisedHO<Base>::Tick(float dt) {
+    Base::Tick(dt);
+    penalty.Tick(dt);
+}
+
+template <typename Base> void MORVPenalisedHO<Base>::RenderFront(const math::Vec2& offset, float zoom) {
+    hom::HOMMinigameBase::RenderFront(offset, zoom);
+    penalty.Render();
+}
+
+template <typename Base> int MORVPenalisedHO<Base>::ClickItem(hom::HOMMinigameItem& gameItem) {
+    // The cursor is not the player's meanwhile: the click is taken and nothing is found.
+    if (penalty.IsActive()) {
+        return hom::HOMMinigameBase::kRetry;
+    }
+    return Base::ClickItem(gameItem);
+}
+
+template <typename Base> void MORVPenalisedHO<Base>::OnClickEmpty() {
+    if (penalty.IsActive()) {
+        return;
+    }
+    if constexpr (std::is_base_of_v<hom::HOMMinigameHOPair, Base>) {
+        // Drops a half-made pair when the game resets on wrong clicks.
+        Base::OnClickEmpty();
+    }
+    hom::HOMMinigameBase::OnWrongItem(nullptr);
+    ++penalty.count;
+}
+
+template <typename Base> void MORVPenalisedHO<Base>::OnCorrectItem(hom::HOMItem* item, bool /*playSound*/) {
+    if (penalty.IsActive()) {
+        return;
+    }
+    hom::HOMMinigameBase::OnCorrectItem(item, true);
+    penalty.count = 0;
+}
+
+template <typename Base> void MORVPenalisedHO<Base>::OnWrongItem(hom::HOMItem* item) {
+    if (penalty.IsActive()) {
+        return;
+    }
+    hom::HOMMinigameBase::OnWrongItem(item);
+    ++penalty.count;
+}
+
+template class MORVPenalisedHO<hom::HOMMinigameHO>;
+template class MORVPenalisedHO<hom::HOMMinigameHOPair>;
+
+MORVMinigameHO::MORVMinigameHO(hom::HOMRoom* room) : MORVPenalisedHO<hom::HOMMinigameHO>(room) {}
 
 MORVMinigameHO::~MORVMinigameHO() = default;
 
-void MORVMinigameHO::Load(const MinigameInfo* data) {
-    hom::HOMMinigameHO::Load(data);
-    penalty.LoadParticles();
-}
-
-void MORVMinigameHO::Tick(float dt) {
-    hom::HOMMinigameHO::Tick(dt);
-    penalty.Tick(dt);
-}
-
-void MORVMinigameHO::RenderFront(const math::Vec2& offset, float zoom) {
-    hom::HOMMinigameBase::RenderFront(offset, zoom);
-    penalty.Render();
-}
-
-int MORVMinigameHO::ClickItem(hom::HOMMinigameItem& gameItem) {
-    // The cursor is not the player's meanwhile: the click is taken and nothing is found.
-    if (penalty.IsActive()) {
-        return kRetry;
-    }
-    return hom::HOMMinigameHO::ClickItem(gameItem);
-}
-
-void MORVMinigameHO::OnClickEmpty() {
-    if (penalty.IsActive()) {
-        return;
-    }
-    hom::HOMMinigameBase::OnWrongItem(nullptr);
-    ++penalty.count;
-}
-
-void MORVMinigameHO::OnCorrectItem(hom::HOMItem* item, bool /*playSound*/) {
-    if (penalty.IsActive()) {
-        return;
-    }
-    hom::HOMMinigameBase::OnCorrectItem(item, true);
-    penalty.count = 0;
-}
-
-void MORVMinigameHO::OnWrongItem(hom::HOMItem* item) {
-    if (penalty.IsActive()) {
-        return;
-    }
-    hom::HOMMinigameBase::OnWrongItem(item);
-    ++penalty.count;
-}
-
-// The pair game with the penalty.
-
-MORVMinigameHOPair::MORVMinigameHOPair(hom::HOMRoom* room) : hom::HOMMinigameHOPair(room) {}
+MORVMinigameHOPair::MORVMinigameHOPair(hom::HOMRoom* room) : MORVPenalisedHO<hom::HOMMinigameHOPair>(room) {}
 
 MORVMinigameHOPair::~MORVMinigameHOPair() = default;
-
-void MORVMinigameHOPair::Load(const MinigameInfo* data) {
-    hom::HOMMinigameHOPair::Load(data);
-    penalty.LoadParticles();
-}
-
-void MORVMinigameHOPair::Tick(float dt) {
-    hom::HOMMinigameHOPair::Tick(dt);
-    penalty.Tick(dt);
-}
-
-void MORVMinigameHOPair::RenderFront(const math::Vec2& offset, float zoom) {
-    hom::HOMMinigameBase::RenderFront(offset, zoom);
-    penalty.Render();
-}
-
-int MORVMinigameHOPair::ClickItem(hom::HOMMinigameItem& gameItem) {
-    if (penalty.IsActive()) {
-        return kRetry;
-    }
-    return hom::HOMMinigameHOPair::ClickItem(gameItem);
-}
-
-void MORVMinigameHOPair::OnClickEmpty() {
-    if (penalty.IsActive()) {
-        return;
-    }
-    // Drops a half-made pair when the game resets on wrong clicks.
-    hom::HOMMinigameHOPair::OnClickEmpty();
-    hom::HOMMinigameBase::OnWrongItem(nullptr);
-    ++penalty.count;
-}
-
-void MORVMinigameHOPair::OnCorrectItem(hom::HOMItem* item, bool /*playSound*/) {
-    if (penalty.IsActive()) {
-        return;
-    }
-    hom::HOMMinigameBase::OnCorrectItem(item, true);
-    penalty.count = 0;
-}
-
-void MORVMinigameHOPair::OnWrongItem(hom::HOMItem* item) {
-    if (penalty.IsActive()) {
-        return;
-    }
-    hom::HOMMinigameBase::OnWrongItem(item);
-    ++penalty.count;
-}
 
 MORVMinigameHOCollection::~MORVMinigameHOCollection() = default;
 

@@ -41,13 +41,14 @@ struct MORVMisclickPenalty {
     std::unique_ptr<part2d::ParticleSystem> particles;
 };
 
-class MORVMinigameHO : public hom::HOMMinigameHO {
+// The penalty's hooks on a hidden-object base: while it runs no click is counted and nothing is found;
+// a find resets the count, a wrong item or a click on nothing adds one.
+template <typename Base> class MORVPenalisedHO : public Base {
 public:
-    explicit MORVMinigameHO(hom::HOMRoom* room = nullptr);
-    ~MORVMinigameHO() override;
+    explicit MORVPenalisedHO(hom::HOMRoom* room) : Base(room) {}
 
     void Load(const MinigameInfo* data) override;
-    using hom::HOMMinigameHO::Load;
+    using Base::Load;
     void Tick(float dt) override;
     void RenderFront(const math::Vec2& offset, float zoom) override;
     int ClickItem(hom::HOMMinigameItem& gameItem) override;
@@ -61,24 +62,19 @@ public:
     MORVMisclickPenalty penalty;
 };
 
-class MORVMinigameHOPair : public hom::HOMMinigameHOPair {
+extern template class MORVPenalisedHO<hom::HOMMinigameHO>;
+extern template class MORVPenalisedHO<hom::HOMMinigameHOPair>;
+
+class MORVMinigameHO : public MORVPenalisedHO<hom::HOMMinigameHO> {
+public:
+    explicit MORVMinigameHO(hom::HOMRoom* room = nullptr);
+    ~MORVMinigameHO() override;
+};
+
+class MORVMinigameHOPair : public MORVPenalisedHO<hom::HOMMinigameHOPair> {
 public:
     explicit MORVMinigameHOPair(hom::HOMRoom* room = nullptr);
     ~MORVMinigameHOPair() override;
-
-    void Load(const MinigameInfo* data) override;
-    using hom::HOMMinigameHOPair::Load;
-    void Tick(float dt) override;
-    void RenderFront(const math::Vec2& offset, float zoom) override;
-    int ClickItem(hom::HOMMinigameItem& gameItem) override;
-    void OnClickEmpty() override;
-    void OnCorrectItem(hom::HOMItem* item, bool playSound) override;
-    void OnWrongItem(hom::HOMItem* item) override;
-
-    void UpdatePenalty(float dt) { penalty.Update(dt); }
-    bool IsPenaltyActive() const { return penalty.IsActive(); }
-
-    MORVMisclickPenalty penalty;
 };
 
 class MORVMinigameHOCollection : public hom::HOMMinigameHO {

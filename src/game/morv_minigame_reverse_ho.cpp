@@ -70,10 +70,11 @@ void MORVMinigameReverseHO::Start() {
         if (subGame != nullptr) {
             // A unit of the player's on the cursor would otherwise stay marked as carried in its slot.
             ReturnCarried();
-            savedInventory = subGame->inventory.get();
-            heldInventory = std::make_unique<hom::HOMInventory>();
-            ownInventory = heldInventory.get();
-            std::swap(subGame->inventory, heldInventory);
+            // The player's waits in the sub-game, where saves still find it.
+            subGame->heldAside = std::move(subGame->inventory);
+            savedInventory = subGame->heldAside.get();
+            subGame->inventory = std::make_unique<hom::HOMInventory>();
+            ownInventory = subGame->inventory.get();
         } else {
             ELOG(MSG_WARNING) << "reverse_ho: no profile, the game has no inventory of its own";
         }
@@ -263,17 +264,19 @@ void MORVMinigameReverseHO::OnLeaveReleased(void* object, int /*event*/, ui::UIW
 }
 
 void MORVMinigameReverseHO::RestoreInventory() {
-    if (ownInventory == nullptr || heldInventory == nullptr)
+    if (ownInventory == nullptr)
         return;
     hom::HOMSubGame* current = CurrentSubGame();
-    if (current == subGame && current != nullptr && current->inventory.get() == ownInventory) {
+    if (current == subGame && current != nullptr && current->inventory.get() == ownInventory &&
+        current->heldAside.get() == savedInventory) {
         // The game's units must not stay on the cursor once the player's inventory is back.
         ReturnCarried();
-        std::swap(current->inventory, heldInventory);
+        // The game's own goes with the game.
+        lentInventory = std::move(current->inventory);
+        current->inventory = std::move(current->heldAside);
         if (ui::UIWidget* panel = ui::UIManager::Instance().FindPanel(kScreenPanel))
             savedInventory->BindUI(panel, kInventorySlots);
         savedInventory->Refresh();
     }
-    // heldInventory now holds the game's own; it goes with the game.
     ownInventory = nullptr;
 }

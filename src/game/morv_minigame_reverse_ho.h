@@ -62,8 +62,8 @@ private:
 
     hom::HOMInventory* ownInventory = nullptr;
     hom::HOMInventory* savedInventory = nullptr;
-    // The sub-game whose inventory was swapped, and the one not in it meanwhile (the player's while the
-    // game's own is swapped in, the game's own afterwards).
+    // The sub-game whose inventory was swapped; it holds the player's aside meanwhile.
     hom::HOMSubGame* subGame = nullptr;
-    std::unique_ptr<hom::HOMInventory> heldInventory;
+    // The game's own once the player's is back.
+    std::unique_ptr<hom::HOMInventory> lentInventory;
 };

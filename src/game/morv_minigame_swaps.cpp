@@ -194,14 +194,32 @@ void MORVMinigameLinkSlider::Solve() {
     solved = true;
 }
 
+const hom::HOMLayoutWaypoint* MORVMinigameLinkSlider::StandingOf(size_t index) const {
+    if (index >= nodes.size()) {
+        return nullptr;
+    }
+    // Nodes keep their places and a slide exchanges what they hold, the place it came from with it: what
+    // started on node i stands where that home is held now.
+    const hom::HOMLayoutWaypoint* home = nodes[index]->waypoint;
+    for (const auto& node : nodes) {
+        if (node->itemHome == home) {
+            return node->waypoint;
+        }
+    }
+    return home;
+}
+
 bool MORVMinigameLinkSlider::IsLinksSolved() {
     if (solved) {
         return true;
     }
     // Without an answer entry every node passes: the diagram is won at once, as the content asks for.
     for (size_t i = 0; i < nodes.size() && i < answers.size(); ++i) {
-        const hom::HOMLayoutWaypoint* waypoint = nodes[i]->waypoint;
-        if (waypoint == nullptr || answers[i] == "0") {
+        if (answers[i] == "0") {
+            continue;
+        }
+        const hom::HOMLayoutWaypoint* waypoint = StandingOf(i);
+        if (waypoint == nullptr) {
             continue;
         }
         if (std::atoi(answers[i].c_str()) != waypoint->UID) {

@@ -49,6 +49,8 @@ public:
     void Solve() override;
     void BuildLinks() override;
     bool IsLinksSolved() override;
+    // The place where the token that started on node i stands now; none without such a node.
+    const hom::HOMLayoutWaypoint* StandingOf(size_t index) const;
     // A token may follow a link even where no free place lies at its end.
     bool NeedsEmptyEnd() override { return false; }
 

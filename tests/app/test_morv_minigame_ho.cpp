@@ -1,23 +1,33 @@
 // The game's hidden-object kinds in the running sample game, clicked as a player clicks: wrong clicks in
 // a row take the cursor away for a while and it circles on its own; finds are pixel-exact on the
 // objects' shapes; "ho_collection" is the plain game without any of that; the reverse game lends the
-// player an inventory of its own and always gives the player's back.
+// player an inventory of its own and always gives the player's back (also to a save made meanwhile), and
+// the tea room's dresser is played that way by drops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "foundation/file_io.h"
+#include "foundation/vfs.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_reverse_ho.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/data/hom_profile_data.h"
 #include "hom/minigame/hom_minigame_panels.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
 #include "in_game_fixture.h"
 #include "scene/part2d.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -70,6 +80,18 @@ protected:
 
     // The listed item is found when the holder takes a release on it.
     void ClickFind(hom::HOMHOItemEntry& entry) { Click(Middle(*entry.item)); }
+
+    static int Count(hom::HOMInventory* inventory, const std::string& name) {
+        const hom::HOMInventoryEntry* entry = inventory != nullptr ? inventory->FindEntry(name) : nullptr;
+        return entry != nullptr ? entry->count : 0;
+    }
+    // Takes the item from the bar onto the cursor and lets go over the point.
+    void Drop(const std::string& name, const math::Vec2& at) {
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        ASSERT_NE(drag, nullptr);
+        ASSERT_TRUE(drag->Pick(ItemData::Instance().Find(name)));
+        Click(at);
+    }
 
     hom::HOMMinigameOverlay* overlay = nullptr;
 };
@@ -341,17 +363,6 @@ protected:
         overlay = OpenMinigame(kGame, 30);
         return Game<MORVMinigameReverseHO>(overlay);
     }
-    static int Count(hom::HOMInventory* inventory, const std::string& name) {
-        const hom::HOMInventoryEntry* entry = inventory != nullptr ? inventory->FindEntry(name) : nullptr;
-        return entry != nullptr ? entry->count : 0;
-    }
-    // Takes the item from the bar onto the cursor and lets go over the point.
-    void Drop(const std::string& name, const math::Vec2& at) {
-        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
-        ASSERT_NE(drag, nullptr);
-        ASSERT_TRUE(drag->Pick(ItemData::Instance().Find(name)));
-        Click(at);
-    }
 
     hom::HOMRoom* room = nullptr;
     hom::HOMInventory* player = nullptr;
@@ -421,6 +432,113 @@ TEST_F(MORVReverseHOPlay, ThePlayersInventoryComesBackOnEveryWayOut) {
             placed += place->IsVisible() ? 1 : 0;
         EXPECT_EQ(placed, c.placed);
     }
+}
+
+// A save while the game runs (the window closed mid-game saves at once) writes the player's own
+// inventory, not the game's lent one; the game plays on with its own.
+TEST_F(MORVReverseHOPlay, ASaveDuringTheGameKeepsThePlayersInventory) {
+    MORVMinigameReverseHO* game = Open();
+    ASSERT_NE(game, nullptr);
+    Drop("rm001_gear_a", spots[0]);
+    ASSERT_TRUE(places[0]->IsVisible());
+    util::MemoryFile file;
+    file.Open("memory", 0);
+    ASSERT_TRUE(HOMProfileData::Instance().Write(file));
+    const std::vector<uint8_t> bytes(file.GetBuffer(), file.GetBuffer() + file.GetSize());
+    vfs::FileData reader;
+    reader.Assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    HOMProfileData saved;
+    ASSERT_TRUE(saved.Read(reader));
+    const int index = HOMProfileData::Instance().IndexOf(HOMProfileData::Instance().GetCurrent());
+    ASSERT_GE(index, 0);
+    hom::HOMProfile* profile = saved.GetProfile(index);
+    ASSERT_TRUE(profile != nullptr && profile->currentSubGame != nullptr);
+    hom::HOMInventory* written = profile->currentSubGame->inventory.get();
+    EXPECT_EQ(Count(written, "fuse"), 1);
+    EXPECT_EQ(Count(written, "rm001_gear_b"), 0) << "the game's items are not the player's";
+    EXPECT_EQ(written->GetEntryCount(), player->GetEntryCount());
+
+    EXPECT_EQ(hom::HOMInventory::Instance(), game->GetOwnInventory()) << "the game plays on with its own";
+    Drop("rm001_gear_b", spots[1]);
+    EXPECT_TRUE(game->completed);
+    EXPECT_EQ(hom::HOMInventory::Instance(), player);
+    EXPECT_EQ(Count(player, "fuse"), 1);
+}
+
+// The tea room's dresser as the story has it: opened from the dresser, the player's inventory swapped for
+// the five tea things and the leave button shown; a thing dropped on another's outline is refused and
+// flies back, each on its own outline stands there; with all back the player's inventory returns and
+// Pip's biscuit tin shows, whose click ends the game with a journal page and nothing in the inventory.
+TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
+    hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(teaRoom, nullptr);
+    SettleRoom();
+    hom::HOMInventory* player = hom::HOMInventory::Instance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->AddItem("umbrella", true, 1));
+    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
+    ASSERT_NE(dresser, nullptr);
+    Click(Middle(*dresser), 0, 90);
+    auto* game = Game<MORVMinigameReverseHO>(
+        dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    ASSERT_NE(game, nullptr) << "the dresser opens its game";
+    hom::HOMRoom* shelves = game->room;
+    ASSERT_NE(shelves, nullptr);
+
+    const char* things[] = {"ho003a_cup", "ho003a_saucer", "ho003a_milkjug", "ho003a_sugarbowl", "ho003a_caddy"};
+    hom::HOMInventory* own = hom::HOMInventory::Instance();
+    ASSERT_EQ(own, game->GetOwnInventory());
+    EXPECT_EQ(Count(own, "umbrella"), 0);
+    for (const char* thing : things)
+        EXPECT_EQ(Count(own, thing), 1) << thing;
+    ASSERT_NE(game->leaveButton, nullptr);
+    EXPECT_TRUE(game->leaveButton->IsVisibleInTree());
+    ASSERT_NE(game->rewardItem, nullptr);
+    EXPECT_FALSE(game->rewardItem->IsVisible());
+    // The backdrop takes no clicks: a drop there is a drop on nothing.
+    EXPECT_EQ(ItemAt(*game, Middle(*shelves->items.FindByName("ho003a_dresser"))), nullptr);
+
+    auto outline = [&](const char* name) { return Middle(*shelves->items.FindByName(name)); };
+    // The cup on the saucer's outline: refused, back in the bar.
+    Drop("ho003a_cup", outline("ho003a_saucer"));
+    EXPECT_EQ(Tooltip(), "HO_error_txt");
+    EXPECT_FALSE(shelves->items.FindByName("ho003a_cup")->IsVisible());
+    EXPECT_FALSE(shelves->items.FindByName("ho003a_saucer")->IsVisible());
+    EXPECT_EQ(Count(own, "ho003a_cup"), 1);
+
+    for (const char* thing : things) {
+        SCOPED_TRACE(thing);
+        EXPECT_FALSE(game->completed);
+        Drop(thing, outline(thing));
+        hom::HOMItem* placed = shelves->items.FindByName(thing);
+        EXPECT_TRUE(placed->IsVisible());
+        EXPECT_FALSE(placed->IsActive()) << "placed for good";
+        EXPECT_EQ(Count(own, thing), 0);
+    }
+    harness->Frames(2);
+    EXPECT_TRUE(game->completed);
+    EXPECT_EQ(hom::HOMInventory::Instance(), player);
+    EXPECT_TRUE(game->rewardItem->IsVisible());
+    ASSERT_TRUE(IsOpen("ho003a")) << "it waits for the tin";
+
+    hom::HOMItem* tin = game->rewardItem;
+    for (int i = 0; i < 600 && !game->PassesInputToRoom(); ++i)
+        harness->Frames(1);
+    Click(Middle(*tin), 0, 4);
+    ASSERT_TRUE(WaitClosed("ho003a"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho003a_done"));
+    hom::HOMJournal* journal = hom::HOMJournal::Current();
+    ASSERT_NE(journal, nullptr);
+    EXPECT_NE(journal->FindEntry("jn003", nullptr), nullptr) << "a journal page";
+    EXPECT_EQ(hom::HOMInventory::Instance(), player);
+    EXPECT_EQ(Count(player, "umbrella"), 1);
+    EXPECT_EQ(Count(player, "rm004_biscuit_tin"), 0) << "the tin gives nothing";
+    for (const char* thing : things)
+        EXPECT_EQ(Count(player, thing), 0) << thing;
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->FindChild("minigame_leave"), nullptr);
+    EXPECT_FALSE(screen->FindChild("minigame_leave")->visible);
 }
 
 // Hints go to the empty places; the last one hinted waits at the back, so two empty places take turns,

@@ -168,6 +168,8 @@ TEST_F(StoryPlay, TheDresserShowsTheMailOnVideoThenPipsTinGivesAFuse) {
     hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
     ASSERT_NE(room, nullptr);
     ASSERT_EQ(InventoryCount("fuse"), 0);
+    // Its lantern viewer shows once its tea things are back on the shelves.
+    HOMGameRMS::Instance()->SetKeywords("ho003a_done", false, nullptr, true);
 
     ClickItem(room, "rm004_dresser");
     ASSERT_TRUE(Until([] { return Story() != nullptr; }, 30));

@@ -1,5 +1,5 @@
 // The booking hall as a player meets it: clicks on the counter's things run their action lists, and the
-// items shrink, grow, fade in, glow, slide, fade out and are gone, move and are set back.
+// items shrink, grow, fade in, glow, slide, fade out and are gone; the scale opens its close-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,12 +83,11 @@ TEST_F(BookingHall, ClicksOnTheCounterMakeItsThingsReact) {
     Run(0.5f);
     EXPECT_EQ(room->items.FindByName("rm002_ticket"), nullptr) << "deleted from the room";
 
-    // The scale tips aside and is set back on its place.
+    // The scale opens its close-up (it tips aside only once balanced there).
     const math::Vec2 scaleStart = scale->position;
     ClickItem(room, scale);
-    Run(0.3f);
-    EXPECT_GT(scale->position.x, scaleStart.x);
-    Run(0.5f);
+    Run(1.5f);
+    EXPECT_TRUE(IsOpen("mg005a"));
     EXPECT_EQ(scale->position, scaleStart);
 
     const std::string log = harness->LogText();

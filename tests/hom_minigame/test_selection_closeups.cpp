@@ -140,6 +140,10 @@ TEST_F(SelectionCloseups, TheSafeShowsTheTypedCodeAndOpensOnlyOnTheRightOneWithT
     }
     EXPECT_FALSE(IsOpen("mg002a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("mg002a_done"));
+    // The single-line token was in the safe too.
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_NE(inventory->FindEntry("token"), nullptr);
 }
 
 TEST_F(SelectionCloseups, TheTelegraphLightsALampPerRoundAndDucksOnlyTheDevicesMusic) {

@@ -1,9 +1,12 @@
 // The booking hall's poster and parcel scale in the running sample game, and the track diagram's answer
 // rule: a placed piece of the poster refuses clicks, a swap that puts both pieces in place marks both,
-// the scale's beam follows the pans' weights at its own speed and the scale is won when they balance, and
-// the diagram's tokens must stand on the waypoints its answer entry names ("0" for any).
+// the scale's beam follows the pans' weights at its own speed and the scale is won when they balance (the
+// oil can under its parcel then shows in the hall), and
+// the signal box's track diagram is won when its tokens stand on the waypoints its answer entry names
+// ("0" for any).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,8 +14,10 @@
 
 #include "game/morv_minigame_swaps.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "parcel_play.h"
 
@@ -90,15 +95,24 @@ TEST(ScaleBeam, TheAngleIsNinetyTimesTheTiltTowardTheHeavierPan) {
         float angle = 0.0f;
         EXPECT_EQ(MORVMinigameScaleSwap::BeamAngleFor(c.first, c.second, angle), c.moves)
             << c.first << " vs " << c.second;
-        if (c.moves)
+        if (c.moves) {
             EXPECT_FLOAT_EQ(angle, c.angle) << c.first << " vs " << c.second;
+        }
     }
 }
 
 TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
     ASSERT_NE(EnterRoomAsPlayer("rm002"), nullptr);
-    auto* scale = Game<MORVMinigameScaleSwap>(OpenMinigame("mg005a", 120));
-    ASSERT_NE(scale, nullptr);
+    hom::HOMRoom* hall = Play()->GetRoom();
+    hom::HOMItem* hallScale = hall->items.FindByName("rm002_scale");
+    hom::HOMItem* oilcan = hall->items.FindByName("rm002_oilcan");
+    ASSERT_TRUE(hallScale && oilcan);
+    EXPECT_FALSE(oilcan->IsVisible()) << "under the parcel";
+    const math::Vec2 scaleHome = hallScale->position;
+    Click(Middle(hallScale) - hall->offset, 0, 120);
+    auto* scale = Game<MORVMinigameScaleSwap>(
+        dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay("mg005a", -1, nullptr)));
+    ASSERT_NE(scale, nullptr) << "the hall's scale opens its close-up";
     ASSERT_NE(scale->beam, nullptr);
     EXPECT_EQ(scale->beam->name, "mg005a_beam");
     ASSERT_EQ(scale->pieces.size(), 4u);
@@ -127,8 +141,9 @@ TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
         EXPECT_NEAR(std::remainder(scale->beamAngle.target - expected(), 360.0f), 0.0f, 0.01f);
         const float before = scale->beamAngle.Distance();
         harness->Frames(6);
-        if (before > 5.0f)
+        if (before > 5.0f) {
             EXPECT_LT(scale->beamAngle.Distance(), before);
+        }
         EXPECT_NEAR(std::remainder(scale->beam->rotation - scale->beamAngle.current, 360.0f), 0.0f, 0.01f);
         balanced = scale->balanced;
         if (balanced) {
@@ -150,11 +165,28 @@ TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
             swap(a, b);
     }
     EXPECT_TRUE(balanced);
-    WaitClosedAnswering("mg005a");
+    // Back in the hall the scale tips aside and is set back, and the oil can under the parcel shows.
+    float furthest = 0.0f;
+    for (int i = 0, after = 0; i < 900 && after < 90; ++i) {
+        AnswerPrompt();
+        harness->Frames(1);
+        furthest = std::max(furthest, std::fabs(hallScale->position.x - scaleHome.x));
+        after += IsOpen("mg005a") ? 0 : 1;
+    }
     EXPECT_FALSE(IsOpen("mg005a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("mg005a_done"));
+    EXPECT_GT(furthest, 0.005f) << "it tipped aside";
+    EXPECT_EQ(hallScale->position, scaleHome);
+    EXPECT_TRUE(oilcan->IsVisible());
+    EXPECT_TRUE(oilcan->IsActive());
+    Click(Middle(oilcan) - hall->offset, 0, 120);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_NE(inventory->FindEntry("oilcan"), nullptr) << "taken";
 }
 
+// Nodes keep their places and a slide exchanges what they hold: token i is what started on node i, and
+// it stands where the node holding its home is. The table gives where tokens 0, 1 and 2 stand.
 TEST(LinkSliderAnswers, TokensMustStandOnTheNamedWaypointsAndZeroTakesAny) {
     std::vector<std::unique_ptr<hom::HOMLayoutWaypoint>> waypoints;
     for (int uid = 1; uid <= 6; ++uid) {
@@ -168,19 +200,105 @@ TEST(LinkSliderAnswers, TokensMustStandOnTheNamedWaypointsAndZeroTakesAny) {
     };
     for (const Case& c : {Case{{"3", "0", "5"}, {3, 1, 5}, true}, Case{{"3", "0", "5"}, {3, 6, 5}, true},
                           Case{{"3", "0", "5"}, {4, 1, 5}, false}, Case{{"3", "0", "5"}, {3, 1, 2}, false},
+                          // Where they started: not solved, although node 2 sits on place 3.
+                          Case{{"3", "0", "5"}, {1, 2, 3}, false},
                           // Fewer answers than tokens check only the first; none pass at once.
                           Case{{"3"}, {3, 1, 2}, true}, Case{{}, {1, 2, 4}, true}}) {
         MORVMinigameLinkSlider slider(nullptr);
         slider.answers = c.answers;
-        for (int uid : c.standing) {
+        std::vector<hom::HOMLayoutWaypoint*> homes(waypoints.size(), nullptr);
+        for (size_t token = 0; token < c.standing.size(); ++token)
+            homes[size_t(c.standing[token] - 1)] = waypoints[token].get();
+        // The free places' homes go to the nodes left over, in order.
+        size_t freeHome = c.standing.size();
+        for (auto& home : homes)
+            if (home == nullptr)
+                home = waypoints[freeHome++].get();
+        for (size_t i = 0; i < waypoints.size(); ++i) {
             slider.nodes.push_back(std::make_unique<hom::HOMLinkNode>());
-            slider.nodes.back()->waypoint = waypoints[size_t(uid - 1)].get();
+            slider.nodes.back()->waypoint = waypoints[i].get();
+            slider.nodes.back()->itemHome = homes[i];
         }
         EXPECT_EQ(slider.IsLinksSolved(), c.solved) << ::testing::PrintToString(c.standing);
         slider.Solve();
         EXPECT_TRUE(slider.IsLinksSolved());
         slider.nodes.clear();
     }
+}
+
+// The track diagram from the signal box's wall, played by dragging its tokens along the track: a token
+// cannot go onto a taken place, each slide moves one token one link on, and the diagram is won when the
+// engine stands at the mail platform (3) and the goods wagon in the yard (5), the van anywhere.
+TEST_F(SwapCloseups, TheTrackDiagramIsWonByTokensSlidToTheirAnswer) {
+    ASSERT_NE(EnterRoomAsPlayer("rm003"), nullptr);
+    hom::HOMRoom* signalBox = Play()->GetRoom();
+    hom::HOMItem* board = signalBox->items.FindByName("rm003_diagram");
+    ASSERT_NE(board, nullptr);
+    Click(Middle(board) - signalBox->offset, 0, 120);
+    auto* diagram = Game<MORVMinigameLinkSlider>(
+        dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay("mg006a", -1, nullptr)));
+    ASSERT_NE(diagram, nullptr) << "the board opens the diagram";
+    EXPECT_EQ(diagram->answers, (std::vector<std::string>{"3", "0", "5"}));
+    ASSERT_EQ(diagram->nodes.size(), 6u);
+    ASSERT_EQ(diagram->links.size(), 6u);
+    // Token i on place i; the answer entry is never put on the board.
+    const char* tokens[] = {"mg006a_engine", "mg006a_van", "mg006a_wagon"};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(diagram->nodes[i]->item, nullptr);
+        EXPECT_EQ(diagram->nodes[i]->item->name, tokens[i]);
+        EXPECT_EQ(diagram->StandingOf(i)->UID, int(i + 1));
+    }
+    for (size_t i = 3; i < 6; ++i)
+        EXPECT_EQ(diagram->nodes[i]->item, nullptr) << "place " << i + 1 << " is free";
+    EXPECT_FALSE(diagram->IsLinksSolved());
+
+    auto place = [&](int uid) {
+        for (const auto& node : diagram->nodes)
+            if (node->waypoint->UID == uid)
+                return node.get();
+        return static_cast<hom::HOMLinkNode*>(nullptr);
+    };
+    // What stands on the place slides to the other, pressed on the token and let go over the place.
+    auto slide = [&](int from, int to) {
+        hom::HOMLinkNode* start = place(from);
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(start->item, nullptr) << "a token on " << from;
+        const math::Vec2 a = hom::HOMMinigameLinksBase::NodePoint(*start);
+        const math::Vec2 b = place(to)->waypoint->Pos;
+        harness->MoveMouse(a.x, a.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(2);
+        for (int step = 1; step <= 6; ++step) {
+            const math::Vec2 at = a + (b - a) * (float(step) / 6.0f);
+            harness->MoveMouse(at.x, at.y);
+            harness->Frames(2);
+        }
+        harness->Button(0, false);
+        harness->Frames(4);
+    };
+    auto where = [&](size_t token) { return diagram->StandingOf(token)->UID; };
+
+    // The engine cannot pass the van: it stays on 1.
+    slide(1, 2);
+    EXPECT_EQ(where(0), 1);
+    EXPECT_EQ(where(1), 2);
+    // The wagon to the yard, the van into the siding, the engine up to the platform.
+    const int moves[][2] = {{3, 4}, {4, 5}, {2, 6}, {1, 2}};
+    for (const auto& move : moves) {
+        slide(move[0], move[1]);
+        ASSERT_FALSE(diagram->IsLinksSolved()) << "after " << move[0] << " to " << move[1];
+    }
+    EXPECT_EQ(where(0), 2);
+    EXPECT_EQ(where(1), 6);
+    EXPECT_EQ(where(2), 5);
+    EXPECT_EQ(place(5)->item->name, "mg006a_wagon");
+    slide(2, 3);
+    EXPECT_EQ(where(0), 3);
+    EXPECT_EQ(place(3)->item->name, "mg006a_engine");
+    WaitClosedAnswering("mg006a");
+    EXPECT_FALSE(IsOpen("mg006a"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("mg006a_done"));
 }
 
 } // namespace

@@ -172,8 +172,9 @@ bool HOMProfileData::WriteProfile(util::AbstractFile& file, hom::HOMProfile& pro
     }
     for (const auto& item : profile.subGames) {
         hom::HOMSubGame& subGame = *item.second;
+        hom::HOMInventory& players = subGame.heldAside ? *subGame.heldAside : *subGame.inventory;
         if (!hom::WriteSaveText(file, subGame.name) || !hom::WriteSaveText(file, subGame.previousRoom) ||
-            !hom::WriteSaveText(file, subGame.currentRoom) || !subGame.inventory->Write(file)) {
+            !hom::WriteSaveText(file, subGame.currentRoom) || !players.Write(file)) {
             return false;
         }
         if (hom::JournalEnabled) {

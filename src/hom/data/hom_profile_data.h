@@ -35,6 +35,9 @@ public:
     // None unless the journal was enabled when the sub-game was made.
     std::unique_ptr<HOMJournal> journal;
     std::unique_ptr<HOMInventory> inventory;
+    // The player's inventory while a game has lent its own in the player's place (the reverse
+    // hidden-object game); saves write this one, so the lent inventory never becomes the player's.
+    std::unique_ptr<HOMInventory> heldAside;
 };
 
 class HOMProfile {
