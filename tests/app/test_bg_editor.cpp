@@ -253,6 +253,8 @@ TEST_F(BackgroundEditor, ScriptedEditPlacesEveryKindAndSavesAFileThatLoadsBackEq
     Key('4');
     ASSERT_NE(Brush<background::BipedBrush>(), nullptr);
     Brush<background::BipedBrush>()->OnSelect("walk");
+    if (Editor()->IsPanelVisible())
+        Key('V');
     Key(kKeyCtrl);
     Click(0.75f, 0.5f);
     // A waypoint, a path of two clicked nodes and the floating last one, and the background picture.
