@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "editor/hom_room_puzzle_editor.h"
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "foundation/scripthelper.h"
@@ -20,7 +21,6 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
-#include "editor/hom_room_puzzle_editor.h"
 #include "ui/ui_listwidget.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_slider.h"
