@@ -435,18 +435,7 @@ TEST_F(PuzzleEditorTest, UndoAndRedoGoThroughTheSnapshotsWithoutDoublingThePuzzl
     }
 }
 
-class PuzzleEditorFiles : public PuzzleEditorTest {
-protected:
-    void SetUp() override {
-        PuzzleEditorTest::SetUp();
-        GameScript::SetInstance(std::make_unique<GameScript>());
-    }
-    void TearDown() override {
-        GameScript::SetInstance(nullptr);
-        PuzzleEditorTest::TearDown();
-    }
-    editor_test::DialogStandIn dialog;
-};
+using PuzzleEditorFiles = editor_test::WithFileDialog<PuzzleEditorTest>;
 
 TEST_F(PuzzleEditorFiles, ABadFileLeavesThePuzzleAndAFailedSaveTheOldFile) {
     rooms_test::LogCapture log;
