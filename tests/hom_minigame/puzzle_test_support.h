@@ -32,7 +32,9 @@ inline std::string Num(float v) {
     return text;
 }
 
-inline std::string Describe(const puzzle::PuzzleSystem& system) {
+// Without shown, the angle and size a piece shows are left out: a load sets them from the pivot's initial
+// rotation and the picture of the state shown.
+inline std::string Describe(const puzzle::PuzzleSystem& system, bool shown = true) {
     std::string out;
     for (const puzzle::PuzzleVolume* volume : system.volumes) {
         out += "volume " + std::to_string(volume->ID);
@@ -49,8 +51,11 @@ inline std::string Describe(const puzzle::PuzzleSystem& system) {
     }
     for (const puzzle::PuzzleObject* object : system.objects) {
         out += object->kindName + " " + std::to_string(object->ID) + " pos " + Num(object->Pos.x) + "," +
-               Num(object->Pos.y) + " size " + Num(object->Size.x) + "," + Num(object->Size.y) + " rot " +
-               Num(object->rotation.current) + " snap " + Num(object->SnapDistance);
+               Num(object->Pos.y);
+        if (shown)
+            out += " size " + Num(object->Size.x) + "," + Num(object->Size.y) + " rot " +
+                   Num(object->rotation.current);
+        out += " snap " + Num(object->SnapDistance);
         if (object->visual) {
             out += " vis " + object->visual->kindName;
             for (int s = 0; s < puzzle::kStateCount; ++s)
