@@ -112,7 +112,8 @@ void TableEditor::RenderInfo() {
     FontManager& fonts = FontManager::Instance();
     fonts.Print(math::Vec2(0.01f, 0.01f), "Layer : %i", tool->layer);
     tool->Lift();
-    const TableObject* top = board != nullptr ? board->ObjectAt(tool->position + board->boardOffset) : nullptr;
+    const TableObject* top =
+        board != nullptr ? board->ObjectAt(tool->position + board->boardOffset) : nullptr;
     fonts.Print(math::Vec2(0.01f, 0.02f), "Top : %i", top != nullptr ? top->GetLayerIndex() : 0);
 }
 

@@ -409,7 +409,8 @@ void MORVGameState::OnKeyDown(const input::KeyState& keyState) {
     const bool cheat = app && app->IsCheatMode();
     if (key == kKeySpace && room && cheat)
         // Space is also a key of the mini-game editors.
-        if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top(); game && !game->IsEditing())
+        if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top();
+            game && !game->IsEditing())
             game->Solve();
     HOMGameState::OnKeyDown(keyState);
     // An open editor's keys are its own: C, H, L, P and S must not open the game's panels as well.

@@ -2,8 +2,8 @@
 // Bytes as a board file (byte 0 even) or a transient backdrop file (odd), the rest is the file's text.
 // What loads is walked, looked up, resized and written; the written file must read back to the same
 // board and write the same text again. A board file is also loaded as the board editor does, with the
-// editor's card shown on the board, then edited and saved. Loops and functions are refused up front: a script that never
-// ends would only stall the fuzzer.
+// editor's card shown on the board, then edited and saved. Loops and functions are refused up front: a
+// script that never ends would only stall the fuzzer.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

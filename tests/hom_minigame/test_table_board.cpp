@@ -461,7 +461,9 @@ protected:
         TableBoardTest::TearDown();
     }
     // The middle of the half-cell's upper-left quarter.
-    static math::Vec2 At(int col, int row) { return math::Vec2(0.05f * float(col) + 0.01f, 0.1f * float(row) + 0.02f); }
+    static math::Vec2 At(int col, int row) {
+        return math::Vec2(0.05f * float(col) + 0.01f, 0.1f * float(row) + 0.02f);
+    }
     // What the font queue got since `from`.
     static std::vector<std::string> PrintedSince(size_t from) {
         std::vector<std::string> texts;
@@ -554,9 +556,9 @@ TEST_F(TableEditorTest, TheLayerStepsUpToTheBoardsLayerCountAndNeverBelowZero) {
         editor.RenderInfo();
         editor.OnMouseMove(At(5, 9));
         editor.RenderInfo();
-        EXPECT_EQ(PrintedSince(before), (std::vector<std::string>{"Layer : " + std::to_string(c.layer), c.top,
-                                                                  "Layer : " + std::to_string(c.layer),
-                                                                  "Top : 0"}))
+        EXPECT_EQ(PrintedSince(before),
+                  (std::vector<std::string>{"Layer : " + std::to_string(c.layer), c.top,
+                                            "Layer : " + std::to_string(c.layer), "Top : 0"}))
             << c.name;
     }
 }
@@ -568,7 +570,8 @@ TEST_F(TableEditorTest, HKeyTogglesTheHelpThatRenderPrints) {
     for (const bool shown : {true, false, true}) {
         const size_t before = FontManager::Instance().GetQueue().size();
         editor.Render();
-        EXPECT_EQ(PrintedSince(before), shown ? std::vector<std::string>{"100% help"} : std::vector<std::string>{});
+        EXPECT_EQ(PrintedSince(before),
+                  shown ? std::vector<std::string>{"100% help"} : std::vector<std::string>{});
         editor.OnKey(table::TableEditor::kKeyH);
     }
 }
@@ -612,7 +615,8 @@ TEST_F(TableEditorTest, ARightClickRemovesADecorationThenAnObjectThenABackdropEl
         EXPECT_EQ(edited.DecoAt(point) != nullptr, c.decoLeft) << c.name;
         EXPECT_EQ(edited.ObjectAt(point) != nullptr, c.objectLeft) << c.name;
         EXPECT_EQ(edited.TransientAt(point) != nullptr, c.transientLeft) << c.name;
-        EXPECT_EQ(LiveObjects(), (c.objectLeft ? 1 : 0) + (c.tool ? 1 : 0)) << c.name << ": the removed object is deleted";
+        EXPECT_EQ(LiveObjects(), (c.objectLeft ? 1 : 0) + (c.tool ? 1 : 0))
+            << c.name << ": the removed object is deleted";
         if (c.tool) {
             EXPECT_EQ(edited.Tool()->GetObject()->layer, nullptr) << c.name;
         }
@@ -620,7 +624,9 @@ TEST_F(TableEditorTest, ARightClickRemovesADecorationThenAnObjectThenABackdropEl
 }
 
 TEST_F(TableEditorTest, TheToolKeepsItsObjectWhenTheBoardIsClearedSavedOrResizedWhileShowingIt) {
-    Write("small.lua", "TableTop = { Width = 10, Height = 10, Layers = { { Tiles = { { X = 1, Y = 1, Name = 'a' } } } } }");
+    Write(
+        "small.lua",
+        "TableTop = { Width = 10, Height = 10, Layers = { { Tiles = { { X = 1, Y = 1, Name = 'a' } } } } }");
     EditedBoard edited;
     table::TableEditor& editor = *edited.editor;
     editor.SetTool("tile", 1);

@@ -12,14 +12,14 @@
 
 #include "../ui/ui_test_support.h"
 #include "foundation/mouse.h"
+#include "graphics/game_script.h"
 #include "hom/data/hom_tripeaks_data.h"
 #include "hom/minigame/hom_content_report.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_tripeaks.h"
 #include "hom/minigame/hom_tripeaks_editor.h"
-#include "graphics/game_script.h"
-#include "platform/window/file_dialog.h"
 #include "minigame_test_support.h"
+#include "platform/window/file_dialog.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -456,8 +456,8 @@ protected:
     static std::string Places(hom::HOMTripeaksTable* table, std::vector<std::string> places = {}) {
         if (table != nullptr) {
             for (hom::HOMTripeaksCard* card : TableCards(table)) {
-                places.push_back(std::to_string(card->GetLayerIndex()) + ":" + std::to_string(card->col) + "," +
-                                 std::to_string(card->row));
+                places.push_back(std::to_string(card->GetLayerIndex()) + ":" + std::to_string(card->col) +
+                                 "," + std::to_string(card->row));
             }
         }
         std::sort(places.begin(), places.end());
@@ -494,7 +494,8 @@ TEST_F(TripeaksEditing, TheEditorEditsTheLayoutAndClosingDealsTheEditedLayout) {
     editor->OnMouseDown(0, At(table, 5, 3));
     // A right click takes a base card that no other card lies over.
     editor->OnMouseDown(1, At(table, 2, 4));
-    const std::string edited = Places(nullptr, {"0:4,4", "0:10,4", "0:12,4", "0:20,8", "1:3,3", "1:5,3", "1:11,3"});
+    const std::string edited =
+        Places(nullptr, {"0:4,4", "0:10,4", "0:12,4", "0:20,8", "1:3,3", "1:5,3", "1:11,3"});
     EXPECT_EQ(Places(table), edited);
 
     editor->OnKeyDown(editor::MinigameEditor::EditorKey());

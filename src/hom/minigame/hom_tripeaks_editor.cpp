@@ -35,8 +35,8 @@ bool HOMTripeaksBoardEditor::SaveBoard(table::TableBoard& board, const std::stri
     namespace fs = std::filesystem;
     const std::string temporary = path + ".tmp";
     std::error_code error;
-    bool saved = board.Save(temporary, table::TableBoard::kLoadAll) && fs::is_regular_file(temporary, error) &&
-                 fs::file_size(temporary, error) > 0 && !error;
+    bool saved = board.Save(temporary, table::TableBoard::kLoadAll) &&
+                 fs::is_regular_file(temporary, error) && fs::file_size(temporary, error) > 0 && !error;
     if (saved) {
         fs::rename(temporary, path, error);
         saved = !error;
@@ -111,7 +111,7 @@ HOMTripeaksTable* HOMTripeaksEditor::Table() const {
 HOMTripeaksBoardEditor* HOMTripeaksEditor::GetBoardEditor() const {
     const HOMTripeaksTable* table = Table();
     return table != nullptr && boardEditor != nullptr && table->GetEditor() == boardEditor ? boardEditor
-                                                                                            : nullptr;
+                                                                                           : nullptr;
 }
 
 void HOMTripeaksEditor::FindBoardEditor() {

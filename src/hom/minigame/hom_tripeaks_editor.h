@@ -16,8 +16,9 @@ public:
     static constexpr int kKeyC = 67;
     static constexpr int kKeyF9 = 120;
     static constexpr int kKeyF10 = 121;
-    static constexpr const char* kHelp = "C    Place Card\t\t\t\n\t\t\t\t\t\t\t\nH    Toggle Help           \nF9   "
-                                         "Save\t\t\t\t\t\nF10  Load\t\t\t\t\t\n";
+    static constexpr const char* kHelp =
+        "C    Place Card\t\t\t\n\t\t\t\t\t\t\t\nH    Toggle Help           \nF9   "
+        "Save\t\t\t\t\t\nF10  Load\t\t\t\t\t\n";
     static constexpr const char* kFolder = "levels";
 
     explicit HOMTripeaksBoardEditor(table::TableBoard* board);
