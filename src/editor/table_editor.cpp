@@ -78,7 +78,10 @@ void TablePlaceTool::Place() {
 
 TableEditor::TableEditor(TableBoard* board_) : board(board_) {}
 
-TableEditor::~TableEditor() = default;
+TableEditor::~TableEditor() {
+    // The tool gives its object back through the board while the editor is still whole.
+    tool.reset();
+}
 
 void TableEditor::SetTool(const std::string& typeName, int kind) {
     toolMode = true;
