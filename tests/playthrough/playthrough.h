@@ -592,16 +592,18 @@ protected:
             }
             return found;
         };
+        // The game closes itself, and is freed, a moment after the pans balance.
+        auto open = [&] { return OpenGame<hom::HOMMinigameScaleSwap>() == game; };
         auto exchange = [&](hom::HOMSwapPiece* a, hom::HOMSwapPiece* b) {
             WhileBusy(game);
             std::string problem = ClickPiece(a->item);
             if (problem.empty())
                 problem = ClickPiece(b->item);
-            for (int i = 0; i < 120 && problem.empty(); ++i)
+            for (int i = 0; i < 120 && problem.empty() && open(); ++i)
                 Frame();
             return problem;
         };
-        for (int round = 0; round < 4 && !game->balanced; ++round) {
+        for (int round = 0; round < 4 && open() && !game->balanced; ++round) {
             const auto left = onPan(0);
             const auto right = onPan(1);
             if (left.size() < 2 || right.size() < 2)
@@ -610,7 +612,7 @@ protected:
             hom::HOMSwapPiece* b = right[size_t(round / 2)];
             if (std::string problem = exchange(a, b); !problem.empty())
                 return problem;
-            if (!game->balanced && OpenGame<hom::HOMMinigameScaleSwap>() == game)
+            if (open() && !game->balanced)
                 if (std::string problem = exchange(a, b); !problem.empty())
                     return problem;
         }
