@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "ho_bench_target.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
@@ -129,22 +130,10 @@ public:
     // A point of an unfound listed item that no item in front of it covers; restarts the scene when no
     // such item is left.
     math::Vec2 NextTarget() {
-        for (;;) {
-            for (const auto& entry : game->items) {
-                hom::HOMItem* item = entry->item;
-                if (entry->found || !item)
-                    continue;
-                for (int gy = 0; gy < 8; ++gy)
-                    for (int gx = 0; gx < 8; ++gx) {
-                        const math::Vec2 p =
-                            item->position + math::Vec2(item->size.x * (float(gx) + 0.5f) / 8.0f,
-                                                        item->size.y * (float(gy) + 0.5f) / 8.0f);
-                        if (room->items.FindAt(p, 0, -1) == item)
-                            return p;
-                    }
-            }
+        math::Vec2 point;
+        while (!bench::UncoveredTarget(*game, *room, point))
             game = NewGame();
-        }
+        return point;
     }
 
     bench::Workspace workspace;

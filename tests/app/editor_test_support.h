@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "foundation/input_host.h"
+#include "graphics/game_script.h"
 
 namespace editor_test {
 
@@ -79,6 +81,20 @@ public:
 private:
     std::string oldPath;
     std::string oldDisplay;
+};
+
+// An editor fixture for the file keys: the dialogs answered by the stand-in, a game script for the loaders.
+template <class Base> class WithFileDialog : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        GameScript::SetInstance(std::make_unique<GameScript>());
+    }
+    void TearDown() override {
+        Base::TearDown();
+        GameScript::SetInstance(nullptr);
+    }
+    DialogStandIn dialog;
 };
 
 } // namespace editor_test

@@ -444,18 +444,7 @@ TEST_F(PartEditorTest, TheTextureBrushListsTheEffectSpritesAndSetsThePickedOne) 
     EXPECT_EQ(group->GetImage(), "twinkle");
 }
 
-class PartEditorFiles : public PartEditorTest {
-protected:
-    void SetUp() override {
-        PartEditorTest::SetUp();
-        GameScript::SetInstance(std::make_unique<GameScript>());
-    }
-    void TearDown() override {
-        PartEditorTest::TearDown();
-        GameScript::SetInstance(nullptr);
-    }
-    editor_test::DialogStandIn dialog;
-};
+class PartEditorFiles : public editor_test::WithFileDialog<PartEditorTest> {};
 
 TEST_F(PartEditorFiles, ASystemWithoutGroupsIsNeitherWrittenNorReported) {
     testsupport::LogCapture log;

@@ -314,18 +314,7 @@ INSTANTIATE_TEST_SUITE_P(GridChosenFiles, GridSystemNames,
                                            NameCase{"/effects/fire.p2d", "effects/fire.p2d"},
                                            NameCase{"fire.p2d", "fire.p2d"}));
 
-class GridEditorFiles : public GridEditorTest {
-protected:
-    void SetUp() override {
-        GridEditorTest::SetUp();
-        GameScript::SetInstance(std::make_unique<GameScript>());
-    }
-    void TearDown() override {
-        GridEditorTest::TearDown();
-        GameScript::SetInstance(nullptr);
-    }
-    editor_test::DialogStandIn dialog;
-};
+class GridEditorFiles : public editor_test::WithFileDialog<GridEditorTest> {};
 
 TEST_F(GridEditorFiles, NineTakesTheChosenSystemByItsFolderAndName) {
     for (const char* answer : {"", "a.p"}) {

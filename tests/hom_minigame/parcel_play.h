@@ -57,6 +57,21 @@ protected:
     template <typename T> T* OpenParcel(const std::string& roomName, const std::string& puzzle) {
         return dynamic_cast<T*>(OpenParcelGame(roomName, puzzle));
     }
+    // Opens the room item's close-up with a click; its game as the kind, or null with a failure.
+    template <typename T> T* OpenFromRoom(const std::string& roomItem, const std::string& puzzle) {
+        hom::HOMRoom* room = Play() ? Play()->GetRoom() : nullptr;
+        hom::HOMItem* item = room ? room->items.FindByName(roomItem) : nullptr;
+        if (item == nullptr) {
+            ADD_FAILURE() << "no " << roomItem;
+            return nullptr;
+        }
+        Click(Middle(item), 0, 120);
+        T* game = Game<T>(dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr)));
+        if (game == nullptr)
+            ADD_FAILURE() << puzzle << " did not open as its kind";
+        return game;
+    }
     // The game's message box, when it shows: its text is noted and its OK button clicked.
     bool AnswerPrompt() {
         gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");

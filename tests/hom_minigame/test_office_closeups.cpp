@@ -94,21 +94,6 @@ protected:
         if (hom::HOMItem* item = Item(game, name))
             Click(Middle(item), 0, 4);
     }
-    // Opens the room item's close-up with a click; its game as the kind, or null with a failure.
-    template <typename T> T* OpenFromRoom(const std::string& roomItem, const std::string& puzzle) {
-        hom::HOMRoom* room = Play() ? Play()->GetRoom() : nullptr;
-        hom::HOMItem* item = room ? room->items.FindByName(roomItem) : nullptr;
-        if (item == nullptr) {
-            ADD_FAILURE() << "no " << roomItem;
-            return nullptr;
-        }
-        Click(Middle(item), 0, 120);
-        T* game = Game<T>(dynamic_cast<hom::HOMMinigameOverlay*>(
-            hom::HOMPopupManager::Instance().FindOverlay(puzzle, -1, nullptr)));
-        if (game == nullptr)
-            ADD_FAILURE() << puzzle << " did not open as its kind";
-        return game;
-    }
     static int Held(const std::string& name) {
         const hom::HOMInventoryEntry* entry = hom::HOMInventory::Instance()->FindEntry(name);
         return entry ? entry->count + entry->pendingCount : 0;

@@ -135,6 +135,7 @@ void HOMMinigameBase::Tick(float dt) {
     if (editor) {
         editor->Update(dt);
         if (editor && editor->closeRequested) {
+            editor->Deactivate();
             editor->Close();
             editor.reset();
             OnEditorClosed();

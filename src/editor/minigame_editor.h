@@ -1,0 +1,88 @@
+#pragma once
+// The base of the editors a mini-game opens for developer profiles with its editor key. Unlike the
+// editors a room or the game state hosts, it listens to the keyboard and the mouse itself; the mini-game
+// owns it, updates it each frame and deletes it once it reports itself closed.
+#include "editor/editor_main.h"
+#include "foundation/keyboard.h"
+#include "foundation/mouse.h"
+
+namespace hom {
+class HOMMinigameBase;
+}
+
+namespace editor {
+
+class MinigameEditor : public EditorMain {
+public:
+    explicit MinigameEditor(hom::HOMMinigameBase* minigame);
+    ~MinigameEditor() override;
+
+    // Listening starts here; key presses wait for the next update or key release.
+    void Activate() override;
+    void Deactivate() override;
+    void Update(float dt) override;
+    void OnKeyDown(int key) override;
+    void OnKeyHeld(int key) override;
+    void OnMouseMove(const math::Vec2& previous, const math::Vec2& pos) override;
+    void OnPress(int button, const math::Vec2& pos) override;
+    void OnMouseDown(int button, const math::Vec2& pos) override;
+    void OnMouseUp(int button, const math::Vec2& pos) override;
+    void OnWheel(int direction, const math::Vec2& pos) override;
+    // A key went up.
+    virtual void OnKeyReleased(int key);
+
+    // The closed flag is the framework's close request: the owning mini-game deletes the editor.
+    bool IsClosed() const { return closeRequested; }
+    // Closes the editor; it stops listening at once.
+    void SetClosed();
+    bool IsJustActivated() const { return justActivated; }
+    bool IsListening() const { return keyPart.enabled && mousePart.enabled; }
+    hom::HOMMinigameBase* GetMinigame() const { return minigame; }
+
+    // The key that opens and closes the editors of mini-games.
+    static int EditorKey();
+
+protected:
+    void SetListening(bool on);
+
+    hom::HOMMinigameBase* minigame;
+    bool justActivated = false;
+
+private:
+    class KeyPart : public input::KeyboardListener {
+    public:
+        explicit KeyPart(MinigameEditor& owner) : owner(owner) {}
+        void OnKeyDown(const input::KeyState& key) override { owner.OnKeyDown(key.code); }
+        void OnKeyHeld(const input::KeyState& key) override { owner.OnKeyHeld(key.code); }
+        void OnKeyUp(const input::KeyState& key) override { owner.OnKeyReleased(key.code); }
+
+    private:
+        MinigameEditor& owner;
+    };
+
+    class MousePart : public input::MouseListener {
+    public:
+        explicit MousePart(MinigameEditor& owner) : owner(owner) {}
+        void OnClick(const input::MouseButton& button, const math::Vec2& pos) override {
+            owner.OnMouseDown(button.id, pos);
+        }
+        void OnRelease(const input::MouseButton& button, const math::Vec2& pos) override {
+            owner.OnMouseUp(button.id, pos);
+        }
+        void OnPress(const input::MouseButton& button, const math::Vec2& pos) override {
+            owner.OnPress(button.id, pos);
+        }
+        void OnWheel(int direction, const math::Vec2& pos) override { owner.OnWheel(direction, pos); }
+        void OnMouseMove(const math::Vec2& from, const math::Vec2& to) override {
+            owner.OnMouseMove(from, to);
+        }
+
+    private:
+        MinigameEditor& owner;
+    };
+
+    KeyPart keyPart;
+    MousePart mousePart;
+};
+
+} // namespace editor
