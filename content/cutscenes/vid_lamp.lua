@@ -1,5 +1,6 @@
--- The signal by the line turns from red to green, its glow brightening: two seconds that loop where the
--- video is shown on its own (the video storyboard plays it once).
+-- The signal by the line turns from red to green, its glow brightening, and the signalman below it fades
+-- in and waves (the biped drawn into a layer of its own, so that it fades as one picture): two seconds
+-- that loop where the video is shown on its own (the video storyboard plays it once).
 VideoSettings = { Looping = 1 }
 VideoObjects = {
     { Type = "sprite", Name = "sky", ID = 0, CanMask = false, Vis = "sprite", VisImage = "videos/sky.png",
@@ -17,4 +18,9 @@ VideoObjects = {
           Image = "videos/lamp_glow.png" },
         { Frame = 59, Pos = { 0.5, 0.37 }, Scale = 1.3, IsAdditive = true, Color = { 0.3, 1, 0.5, 0.9 },
           Image = "videos/lamp_glow.png" } } },
+    { Type = "alpha_biped", Name = "signalman", ID = 4, CanMask = false, Vis = "alpha_biped", VisImage = "wave",
+      Timeline = {
+        { Frame = 0, Pos = { 0.3, 0.82 }, Color = { 1, 1, 1, 0 }, Image = "wave" },
+        { Frame = 20, Pos = { 0.3, 0.82 }, Color = { 1, 1, 1, 1 }, Image = "wave" },
+        { Frame = 59, Pos = { 0.3, 0.82 }, Color = { 1, 1, 1, 1 }, Image = "wave" } } },
 }

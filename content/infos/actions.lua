@@ -173,11 +173,30 @@ Actions = {
     { Name = "ho003a_tin_open", Action = "SET_KEYWORD", Var1 = "ho003a_done" },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },
-    -- The finale's video storyboard: the night mail comes through, then the signal clears. The levers run
-    -- it once they hold the "line clear" form and the token.
+    -- The signal lamp lights once it holds both the lens set and the oiled wick.
+    { Name = "rm003_lenses_in", Action = "SET_KEYWORD", Var1 = "rm003_lamp_lenses" },
+    { Name = "rm003_lenses_in", Action = "TEST_KEYWORD", Var1 = "rm003_lamp_lenses;rm003_lamp_wick",
+      Var2 = "rm003_lamp_light" },
+    { Name = "rm003_wick_in", Action = "SET_KEYWORD", Var1 = "rm003_lamp_wick" },
+    { Name = "rm003_wick_in", Action = "TEST_KEYWORD", Var1 = "rm003_lamp_lenses;rm003_lamp_wick",
+      Var2 = "rm003_lamp_light" },
+    { Name = "rm003_lamp_light", Action = "SET_KEYWORD", Var1 = "rm003_lamp_lit" },
+    { Name = "rm003_lamp_light", Action = "SHOW_ITEM", ItemID = "rm003_lamp_glow" },
+    -- The lever frame takes the "line clear" form and the token; with both it runs the finale.
+    { Name = "rm003_form_in", Action = "SET_KEYWORD", Var1 = "rm003_levers_form" },
+    { Name = "rm003_form_in", Action = "TEST_KEYWORD", Var1 = "rm003_levers_form;rm003_levers_token",
+      Var2 = "rm003_finale" },
+    { Name = "rm003_token_in", Action = "SET_KEYWORD", Var1 = "rm003_levers_token" },
+    { Name = "rm003_token_in", Action = "TEST_KEYWORD", Var1 = "rm003_levers_form;rm003_levers_token",
+      Var2 = "rm003_finale" },
+    -- The finale's video storyboard: the night mail comes through, then the signal clears. Then the
+    -- chapter's closing card, which stays up while the game ends into the credits.
     { Name = "rm003_finale", Action = "START_STORY", Var1 = "vs_mail_01[video]", Var2 = "rm003_mail_through",
       Var3 = "fadein,fadeout" },
     { Name = "rm003_mail_through", Action = "SET_KEYWORD", Var1 = "rm003_mail_seen" },
+    { Name = "rm003_mail_through", Action = "CHANGE_CHAPTER_EXIT", Var1 = "END_TITLE", Var2 = "END_SUB",
+      Var3 = "rm003_the_end" },
+    { Name = "rm003_the_end", Action = "END_GAME" },
     { Name = "rm004_mail_seen", Action = "TEST_KEYWORD", Var1 = "rm004_fuse_given", Var3 = "rm004_fuse_give" },
     { Name = "rm004_fuse_give", Action = "ADD_REWARD", Var1 = "fuse", Var3 = "REWARD_FUSE" },
     { Name = "rm004_fuse_give", Action = "SET_KEYWORD", Var1 = "rm004_fuse_given" },

@@ -4,6 +4,14 @@ Combinations = {
       KeepResultOnCursor = true, PlayEffect = "vfx_journal", Journal = "jn004", Action = "oiled_wick_made",
       Prerequisite = "dlg_ivy_tea_done", RequisiteString = "NEED_PIP_WICK" },
     { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = false },
+    -- The signal lamp: the whole lens set and the oiled wick, in either order.
+    { ItemA = "lens", ItemB = "rm003_lamp", DeleteA = true, Action = "rm003_lenses_in" },
+    { ItemA = "oiled_wick", ItemB = "rm003_lamp", DeleteA = true, Action = "rm003_wick_in" },
+    -- The lever frame: the form and the token, only once the lamp shows the line clear.
+    { ItemA = "form", ItemB = "rm003_levers", DeleteA = true, Action = "rm003_form_in",
+      Prerequisite = "rm003_lamp_lit", RequisiteString = "LEVERS_NEED_LAMP" },
+    { ItemA = "token", ItemB = "rm003_levers", DeleteA = true, Action = "rm003_token_in",
+      Prerequisite = "rm003_lamp_lit", RequisiteString = "LEVERS_NEED_LAMP" },
     -- The brass key opens the lockbox once the points lever no longer holds it; the fuse inside is found.
     { ItemA = "brasskey", ItemB = "rm001_lockbox", Result = "fuse", DeleteA = true,
       Prerequisite = "rm001_lever_pulled", RequisiteString = "LOCKBOX_JAMMED" },

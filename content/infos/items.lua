@@ -111,8 +111,13 @@ Items = {
     -- rm003: the signal box
     { Name = "rm003_exit_down", Cursor = "down", IsVisible = true, IsActive = true, MetaData = "room[rm001]",
       OnUse = "go_rm001" },
-    { Name = "rm003_levers", Cursor = "hand", IsVisible = true, IsActive = true },
-    { Name = "rm003_lamp", Cursor = "hand", IsVisible = true, IsActive = true },
+    -- The signal lamp takes the lens set and the oiled wick; once it is lit, the lever frame takes the
+    -- "line clear" form and the token, and the mail is signalled through (the finale).
+    { Name = "rm003_levers", Cursor = "hand", Tooltip = "TT_LEVERS", IsVisible = true, IsActive = true,
+      Keyword_Unhint = "rm003_mail_seen" },
+    { Name = "rm003_lamp", Cursor = "hand", Tooltip = "TT_SIGNAL_LAMP", IsVisible = true, IsActive = true,
+      Keyword_Unhint = "rm003_lamp_lit" },
+    { Name = "rm003_lamp_glow", IsVisible = false, IsActive = false, Keyword_Visible = "rm003_lamp_lit" },
     { Name = "rm003_telegraph", Cursor = "hand", Tooltip = "TT_TELEGRAPH", IsVisible = true, IsActive = true,
       OnUse = "rm003_open_telegraph", Keyword_Unhint = "mg003a_done" },
     { Name = "rm003_diagram", Cursor = "magnify", Tooltip = "TT_DIAGRAM", IsVisible = true, IsActive = true,
@@ -226,9 +231,10 @@ Items = {
       OnDiscard = "umbrella_discard", IconOffsetX = 0.005, IconOffsetY = -0.004 },
     { Name = "codecard", Description = "CODECARD_DESC", IsInventory = true, OnPickup = "codecard_journal" },
     { Name = "rm003_key", Description = "KEY_DESC", IsInventory = true, ShowFindMessage = true },
-    -- The lens set: three lenses make one slot; the slot says how many are still missing.
-    { Name = "lens", Description = "LENS_DESC", IsInventory = true, IsMultiItem = true, UseIndexedIcon = true,
-      MaxQuantity = 3, ReuseQuantity = 3, ShowFindMessage = true },
+    -- The lens set: three lenses make one slot, taken up only when complete; the slot says how many are
+    -- still missing. The lamp takes the whole set at once.
+    { Name = "lens", Description = "LENS_DESC", IsInventory = true, UseIndexedIcon = true, MaxQuantity = 3,
+      ShowFindMessage = true },
     { Name = "oilcan", Description = "OILCAN_DESC", IsInventory = true },
     { Name = "token", Description = "TOKEN_DESC", IsInventory = true },
     { Name = "wick", Description = "WICK_DESC", IsInventory = true },

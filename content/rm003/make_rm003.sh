@@ -12,7 +12,10 @@ im -size 1024x768 gradient:'#2F4A3A'-'#1B2A22' \
     -fill '#C9D6CF' -stroke '#14201A' -strokewidth 4 -draw "rectangle 120,90 904,330" \
     -stroke '#3A4A42' -strokewidth 6 -draw "line 160,210 864,210" -draw "line 420,210 560,150" \
     "PNG32:$r3/wall.png"
-im -size 520x220 xc:none -fill '#3A2414' -draw "rectangle 0,180 519,219" \
+# The lever frame: a wooden box with the levers standing up out of it; the box is solid, so a click
+# between two levers is still a click on the frame.
+im -size 520x220 xc:none -fill '#4A2E1A' -draw "rectangle 0,90 519,219" \
+    -fill '#3A2414' -draw "rectangle 0,180 519,219" \
     -fill '#B03A2E' -draw "rectangle 30,20 50,190" -draw "rectangle 110,20 130,190" \
     -fill '#2E5A8E' -draw "rectangle 190,20 210,190" -draw "rectangle 270,20 290,190" \
     -fill '#D8B24A' -draw "rectangle 350,20 370,190" -draw "rectangle 430,20 450,190" \
@@ -20,5 +23,8 @@ im -size 520x220 xc:none -fill '#3A2414' -draw "rectangle 0,180 519,219" \
 im -size 90x120 xc:none -fill '#2B2B2B' -stroke '#111111' -strokewidth 3 -draw "roundrectangle 10,20 80,115 8,8" \
     -fill '#6A6A6A' -draw "circle 45,65 45,40" -fill '#2B2B2B' -draw "rectangle 35,0 55,20" \
     "PNG32:$r3/lamp.png"
+im -size 90x120 xc:none -fill '#2B2B2B' -stroke '#111111' -strokewidth 3 -draw "roundrectangle 10,20 80,115 8,8" \
+    -fill '#FFE9A0' -draw "circle 45,65 45,38" -fill '#3FD16A' -draw "circle 45,65 45,50" \
+    -fill '#2B2B2B' -draw "rectangle 35,0 55,20" "PNG32:$r3/lamp_lit.png"
 im -size 100x110 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 50,106 94,60 66,60 66,6 34,6 34,60 6,60" "PNG32:$r3/exit_down.png"

@@ -12,8 +12,12 @@ Layers = {
       ImageWidth = 520, ImageHeight = 220, LayerID = 50 },
     { Name = "rm003_lamp", Image = "lamp.png", X = 860, Y = 360, Width = 90, Height = 120,
       ImageWidth = 90, ImageHeight = 120, LayerID = 40 },
+    -- The lamp alight, over the dark one once its lenses and wick are in.
+    { Name = "rm003_lamp_glow", Image = "lamp_lit.png", X = 860, Y = 360, Width = 90, Height = 120,
+      ImageWidth = 90, ImageHeight = 120, LayerID = 39 },
     { Name = "rm003_telegraph", Image = "telegraph.png", X = 90, Y = 440, Width = 150, Height = 120,
       ImageWidth = 150, ImageHeight = 120, LayerID = 45 },
-    { Name = "rm003_exit_down", Image = "exit_down.png", X = 462, Y = 530, Width = 100, Height = 110,
+    -- Beside the lever frame, not over it: a click on the frame is meant for the levers.
+    { Name = "rm003_exit_down", Image = "exit_down.png", X = 20, Y = 645, Width = 100, Height = 110,
       ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
 }

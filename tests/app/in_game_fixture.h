@@ -5,6 +5,7 @@
 // the same save folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,11 +16,11 @@
 #include "foundation/string_util.h"
 #include "foundation/vec2.h"
 #include "game/morv_cheat_panels.h"
+#include "game/morv_game_state.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_pause_panel.h"
 #include "game/morv_strategy_ui.h"
 #include "game/morv_sys_opt.h"
-#include "game/morv_game_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_effects.h"
@@ -27,12 +28,15 @@
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_profile_data.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_help_ui.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
@@ -93,6 +97,38 @@ protected:
         harness->Frames(after);
     }
     void Click(const math::Vec2& at, int button = 0, int after = 2) { Click(at.x, at.y, button, after); }
+
+    static math::Vec2 Centre(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
+
+    // The item's centre on the screen, after scrolling it into view.
+    static math::Vec2 OnScreen(const std::string& itemName) {
+        hom::HOMRoom* room = Play() ? Play()->GetRoom() : nullptr;
+        hom::HOMItem* item = room ? room->items.FindByName(itemName) : nullptr;
+        EXPECT_NE(item, nullptr) << itemName;
+        if (!item)
+            return math::Vec2(0.5f, 0.5f);
+        room->offset.x = std::max(0.0f, std::min(item->position.x - 0.3f, room->boundsMax.x - 1.0f));
+        return item->position + item->size * 0.5f - room->offset;
+    }
+
+    // Into the inventory as the console's developer command puts it there.
+    void Give(const std::string& item, int count = 1) {
+        console::Console::Instance().Execute("Engine.AddInventoryItem('" + item + "', " +
+                                             std::to_string(count) + ")");
+        harness->Frames(2);
+    }
+    // The inventory bar's slot that shows the item, or none.
+    static ui::UIWidget* SlotOf(const std::string& item) {
+        hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+        for (int i = 0; inventory && i < inventory->GetSlotCount(); ++i) {
+            hom::HOMInventorySlot* slot = inventory->GetSlot(i);
+            if (slot->entry && slot->entry->item && slot->entry->item->Name == item)
+                return slot->slotWidget;
+        }
+        return nullptr;
+    }
 
     // From the main menu into the platform, once the screen change has ended.
     void EnterPlay() {

@@ -86,20 +86,6 @@ protected:
         ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("game_screen");
         return panel ? panel->FindChild(name) : nullptr;
     }
-    static math::Vec2 Centre(const ui::UIWidget* widget) {
-        return widget->GetPos() + widget->GetSize() * 0.5f;
-    }
-
-    // The item's centre on the screen, after scrolling it into view.
-    math::Vec2 OnScreen(const std::string& itemName) {
-        hom::HOMRoom* room = Screen()->GetRoom();
-        hom::HOMItem* item = room ? room->items.FindByName(itemName) : nullptr;
-        EXPECT_NE(item, nullptr) << itemName;
-        if (!item)
-            return math::Vec2(0.5f, 0.5f);
-        room->offset.x = std::max(0.0f, std::min(item->position.x - 0.3f, room->boundsMax.x - 1.0f));
-        return item->position + item->size * 0.5f - room->offset;
-    }
     void Hover(const math::Vec2& at, int frames = 20) {
         harness->MoveMouse(at.x, at.y);
         harness->Frames(frames, kStep);
@@ -110,20 +96,6 @@ protected:
         WaitForRoom(Screen());
         hom::HOMRoom* room = Screen() ? Screen()->GetRoom() : nullptr;
         return room ? room->GetName() : std::string();
-    }
-    void Give(const std::string& item, int count = 1) {
-        console::Console::Instance().Execute("Engine.AddInventoryItem('" + item + "', " +
-                                             std::to_string(count) + ")");
-        harness->Frames(2);
-    }
-    ui::UIWidget* SlotOf(const std::string& item) {
-        hom::HOMInventory* inventory = hom::HOMInventory::Instance();
-        for (int i = 0; inventory && i < inventory->GetSlotCount(); ++i) {
-            hom::HOMInventorySlot* slot = inventory->GetSlot(i);
-            if (slot->entry && slot->entry->item && slot->entry->item->Name == item)
-                return slot->slotWidget;
-        }
-        return nullptr;
     }
 };
 

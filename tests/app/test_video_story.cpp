@@ -8,6 +8,7 @@
 #include "cutscene/avi_video.h"
 #include "cutscene/video.h"
 #include "cutscene/video_storyboard.h"
+#include "cutscene/video_vis.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/actions/hom_story.h"
 #include "hom/data/hom_game_rms.h"
@@ -59,6 +60,8 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
     // Played through: the mail's video with its mask, then the signal's, then the story ends.
     std::vector<std::string> shown;
     bool masked = false;
+    // The signalman is a biped drawn into a layer of its own, so that it fades in as one picture.
+    bool signalmanDrawn = false;
     hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
     auto current = [&]() -> cutscene::VideoStoryboard* {
         auto* step = dynamic_cast<hom::HOMVideoStep*>(player.GetStep());
@@ -72,12 +75,18 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
                 if (shown.empty() || shown.back() != video->GetName())
                     shown.push_back(video->GetName());
                 masked = masked || (video->HasMask() && video->GetMaskTarget() != nullptr);
+                for (const auto& object : video->GetObjects().Items()) {
+                    if (auto* biped = dynamic_cast<cutscene::VideoVisAlphaBiped*>(object->GetVisual()))
+                        signalmanDrawn = signalmanDrawn || (biped->GetTarget() != nullptr &&
+                                                            object->boundsMax.y > object->boundsMin.y);
+                }
             }
             return board->IsFinished();
         },
         1200));
     EXPECT_EQ(shown, (std::vector<std::string>{"cutscenes/vid_mail.lua", "cutscenes/vid_lamp.lua"}));
     EXPECT_TRUE(masked) << "the cutting's edge masks the train";
+    EXPECT_TRUE(signalmanDrawn) << "the signalman's biped drawn into its layer";
     EXPECT_TRUE(Until([] { return Story() == nullptr; }, 240));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm003_mail_seen"));
 }

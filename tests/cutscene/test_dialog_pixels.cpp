@@ -2,9 +2,6 @@
 // the bubble with its text and answers, checked against a golden frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +9,11 @@
 #include "cutscene/character_test_support.h"
 #include "cutscene/dialog_data.h"
 #include "cutscene/dialog_player.h"
+#include "support/golden_frame.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // w x h with an opaque trapezoid (a body) of the colour, narrower at the top; clear around it.
 std::vector<uint8_t> Body(int w, int h, uint32_t argb) {
@@ -104,40 +100,8 @@ DialogScene = {
         renderer.Drop();
         CharacterFiles::TearDown();
     }
-    static uint64_t Fnv(const std::vector<uint32_t>& px) {
-        uint64_t hash = 1469598103934665603ull;
-        for (uint32_t p : px)
-            for (int i = 0; i < 4; ++i) {
-                hash ^= (p >> (8 * i)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        return hash;
-    }
-    // UPDATE_GOLDEN=1 writes a new checksum; a mismatch leaves the picture in the build folder.
     static void ExpectGolden(const std::string& name, const std::vector<uint32_t>& px) {
-        const fs::path golden = fs::path(ENGINE_SOURCE_DIR) / "tests/cutscene/golden" / (name + ".txt");
-        char hex[32];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv(px)));
-        const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests" / (name + ".actual.tga");
-        const auto keep = [&] {
-            const auto tga = ui_test::MakeTga(1024, 768, px);
-            std::ofstream(actual, std::ios::binary)
-                .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
-        };
-        if (std::getenv("UPDATE_GOLDEN")) {
-            fs::create_directories(golden.parent_path());
-            std::ofstream(golden) << hex << "\n";
-            keep();
-            return;
-        }
-        std::ifstream in(golden);
-        std::string expected;
-        in >> expected;
-        if (expected != hex) {
-            keep();
-            ADD_FAILURE() << "picture " << name << " differs from its golden checksum (" << expected
-                          << " != " << hex << "); written to " << actual;
-        }
+        golden::ExpectFrame("tests/cutscene/golden", name, px);
     }
 
     ui_test::OwnRenderer renderer;

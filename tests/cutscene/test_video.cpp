@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,10 +10,9 @@
 #include "cutscene/video.h"
 #include "cutscene/video_cache.h"
 #include "scene/part2d_cache.h"
+#include "support/golden_frame.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Two keyframes one second apart on one sprite: x from 0.2 to 0.8, then a new picture, flipped, with a
 // trigger event.
@@ -371,40 +367,8 @@ protected:
         renderer.Drop();
         VideoFiles::TearDown();
     }
-    static uint64_t Fnv(const std::vector<uint32_t>& px) {
-        uint64_t hash = 1469598103934665603ull;
-        for (uint32_t p : px)
-            for (int i = 0; i < 4; ++i) {
-                hash ^= (p >> (8 * i)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        return hash;
-    }
-    // UPDATE_GOLDEN=1 writes a new checksum; a mismatch leaves the picture in the build folder.
     static void ExpectGolden(const std::string& name, const std::vector<uint32_t>& px) {
-        const fs::path golden = fs::path(ENGINE_SOURCE_DIR) / "tests/cutscene/golden" / (name + ".txt");
-        char hex[32];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv(px)));
-        const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests" / (name + ".actual.tga");
-        const auto keep = [&] {
-            const auto tga = ui_test::MakeTga(1024, 768, px);
-            std::ofstream(actual, std::ios::binary)
-                .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
-        };
-        if (std::getenv("UPDATE_GOLDEN")) {
-            fs::create_directories(golden.parent_path());
-            std::ofstream(golden) << hex << "\n";
-            keep();
-            return;
-        }
-        std::ifstream in(golden);
-        std::string expected;
-        in >> expected;
-        if (expected != hex) {
-            keep();
-            ADD_FAILURE() << "picture " << name << " differs from its golden checksum (" << expected
-                          << " != " << hex << "); written to " << actual;
-        }
+        golden::ExpectFrame("tests/cutscene/golden", name, px);
     }
     static uint32_t At(const std::vector<uint32_t>& px, float x, float y) {
         return px[size_t(int(y * 768.0f) * 1024 + int(x * 1024.0f))] & 0xFFFFFFu;
@@ -458,6 +422,35 @@ TEST_F(VideoPixels, TheCuttingsEdgeMasksTheTrainAtFixedTimes) {
         EXPECT_EQ(At(px, 0.56f, 0.3f), 0x3050D0u) << "the post is never masked";
         ExpectGolden(shot.golden, px);
     }
+}
+
+// The mask layer comes from the device's pool of targets: across a lost and reset device the video keeps
+// the same layer, draws nothing into it while the device is lost, and masks the train as before after it.
+TEST_F(VideoPixels, TheMaskLayerSurvivesADeviceReset) {
+    UI_REQUIRE_GL(g);
+    cutscene::Video* video = Acquire("cutting", kCutting);
+    ASSERT_NE(video, nullptr);
+    video->Tick(1.0f);
+    ImageCache* layer = video->GetMaskTarget();
+    ASSERT_NE(layer, nullptr);
+    const auto draw = [&] { video->Render(math::Vec2(0.0f, 0.0f), 1.0f); };
+    const std::vector<uint32_t> before = ui_test::DrawFrame(g, draw);
+    ASSERT_EQ(At(before, 0.44f, 0.52f), 0xC0302Au) << "the train's body left of the edge";
+
+    g->device->SimulateDeviceLoss(1);
+    EXPECT_FALSE(g->BeginScene());
+    g->OnDeviceLost();
+    g->deviceLost = true;
+    video->Tick(0.0f); // the layer cannot be drawn into now
+    EXPECT_EQ(video->GetMaskTarget(), layer);
+    ASSERT_TRUE(g->ResetDevice(1024, 768, false));
+
+    video->Tick(0.0f);
+    EXPECT_EQ(video->GetMaskTarget(), layer);
+    const std::vector<uint32_t> after = ui_test::DrawFrame(g, draw);
+    EXPECT_EQ(At(after, 0.44f, 0.52f), 0xC0302Au);
+    EXPECT_EQ(At(after, 0.56f, 0.52f), 0u) << "still masked right of the edge";
+    EXPECT_TRUE(after == before) << "the same frame as before the loss";
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <string_view>
 
 #include "cutscene/actor.h"
 #include "cutscene/character.h"
@@ -40,21 +39,17 @@ void Ignore(const std::string&, const std::string&, cutscene::ActorTrack*, void*
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     (void)ready;
-    if (size > kMaxInput)
+    if (!fuzz::WriteLuaInput(data, size, "cutscenes/fuzz.lua", kMaxInput))
         return 0;
-    const std::string_view file(reinterpret_cast<const char*>(data), size);
-    if (fuzz::HasLoops(file))
-        return 0;
-    {
-        std::ofstream out("cutscenes/fuzz.lua", std::ios::binary);
-        out.write(file.data(), std::streamsize(file.size()));
-    }
     cutscene::Cutscene scene;
     scene.actionCallback.function = &Ignore;
     scene.Load("cutscenes/fuzz.lua");
-    for (int tick = 0; tick < kTicks && !scene.IsFinished(); ++tick) {
+    fuzz::PlayTicks(kTicks, [&](int) {
+        if (scene.IsFinished())
+            return false;
         scene.Tick(1.0f / 30.0f);
         scene.Render(math::Vec2(0.1f, 0.0f), 1.0f);
-    }
+        return true;
+    });
     return 0;
 }

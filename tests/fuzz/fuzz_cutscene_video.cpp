@@ -4,9 +4,6 @@
 // keys, rewound and given back. Loops and functions are refused up front: a video file is data.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <string>
-#include <string_view>
 
 #include "cutscene/video.h"
 #include "cutscene/video_cache.h"
@@ -24,7 +21,7 @@ bool Setup() {
 }
 
 void Play(cutscene::Video& video, uint8_t seed) {
-    for (int tick = 0; tick < kTicks; ++tick) {
+    fuzz::PlayTicks(kTicks, [&](int tick) {
         // Mostly frame steps; now and then a long stall or none at all.
         const float dt = tick % 50 == 49 ? 1.5f : tick % 7 == 0 ? 0.0f : 1.0f / 30.0f;
         video.Tick(dt);
@@ -40,7 +37,8 @@ void Play(cutscene::Video& video, uint8_t seed) {
             video.SetFrame(seed * 7 - 300);
         if (tick == 250)
             video.Rewind();
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -48,15 +46,8 @@ void Play(cutscene::Video& video, uint8_t seed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     (void)ready;
-    if (size > kMaxInput)
+    if (!fuzz::WriteLuaInput(data, size, "cutscenes/fuzz.lua", kMaxInput))
         return 0;
-    const std::string_view file(reinterpret_cast<const char*>(data), size);
-    if (fuzz::HasLoops(file))
-        return 0;
-    {
-        std::ofstream out("cutscenes/fuzz.lua", std::ios::binary | std::ios::trunc);
-        out.write(file.data(), std::streamsize(file.size()));
-    }
     cutscene::VideoCache::ResetForTests();
     cutscene::VideoCache& cache = cutscene::VideoCache::Instance();
     cutscene::Video* video = cache.Acquire("cutscenes/fuzz.lua");

@@ -1,7 +1,9 @@
 #pragma once
 // Shared by the fuzz targets.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -39,6 +41,25 @@ inline bool HasLoops(std::string_view text) {
         if (text.find(word) != std::string_view::npos)
             return true;
     return false;
+}
+
+// The input kept as a Lua data file at path (relative to the scratch folder), for a reader that takes a
+// file name; false when it is refused: larger than maxInput, or text that could loop.
+inline bool WriteLuaInput(const uint8_t* data, size_t size, const char* path, size_t maxInput) {
+    if (size > maxInput)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (HasLoops(text))
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    return bool(out);
+}
+
+// What was read, played for up to `ticks` ticks: `tick` gets the tick's number and says whether to go on.
+template <typename Tick> void PlayTicks(int ticks, Tick&& tick) {
+    for (int n = 0; n < ticks && tick(n); ++n) {
+    }
 }
 
 } // namespace fuzz
