@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "editor/hom_room_puzzle_editor.h"
 #include "foundation/geometry.h"
 #include "foundation/log.h"
 #include "foundation/scripthelper.h"
@@ -403,7 +404,7 @@ void HOMLayoutEditor::OnLevelChosen(int row) {
     AfterLoad();
 }
 
-editor::SubEditor* HOMLayoutEditor::CreatePuzzleEditor(editor::EditorMain* /*editor*/, editor::GameBase* edited) {
+editor::SubEditor* HOMLayoutEditor::CreatePuzzleEditor(editor::EditorMain* editor, editor::GameBase* edited) {
     auto* edit = dynamic_cast<HOMLayout*>(edited);
     HOMRoom* room = edit ? edit->GetRoom() : nullptr;
     if (!room) {
@@ -432,9 +433,7 @@ editor::SubEditor* HOMLayoutEditor::CreatePuzzleEditor(editor::EditorMain* /*edi
     }
     if (!item->puzzle)
         item->SetImage("new_puzzle");
-    // No editor kind for a room's puzzle exists in this build: the item stands ready for one.
-    ELOG(MSG_WARNING) << "No puzzle editor to open on " << item->name;
-    return nullptr;
+    return new HOMRoomPuzzleEditor(edit, editor, item->puzzle.get());
 }
 
 void HOMLayoutEditor::ChangeGrid() {

@@ -13,6 +13,7 @@
 #include "app/in_game_fixture.h"
 #include "editor/editor_panel.h"
 #include "editor/hom_layout_editor.h"
+#include "editor/hom_room_puzzle_editor.h"
 #include "editor/spline_brush.h"
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
@@ -389,6 +390,11 @@ TEST_F(LayoutEditor, CtrlOneReadiesOnePuzzleItemAndNeedsARoom) {
     if (before == 0) {
         EXPECT_EQ(found.front()->name, "__editor_puzzle_item");
     }
+    // The plug-in is the puzzle editor on that item's puzzle.
+    auto* sub = dynamic_cast<hom::HOMRoomPuzzleEditor*>(editor->GetSubEditor());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetItemName(), found.front()->name);
+    EXPECT_EQ(static_cast<void*>(sub->GetSystem()), found.front()->GetKindData());
 
     hom::HOMLayout roomless(nullptr, false);
     EXPECT_EQ(hom::HOMLayoutEditor::CreatePuzzleEditor(editor, &roomless), nullptr);

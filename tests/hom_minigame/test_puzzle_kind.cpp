@@ -108,6 +108,8 @@ TEST_F(PuzzleKindTest, TheEditorWalksFromPuzzleToPuzzle) {
     game->OpenEditor(true);
     auto* editor = dynamic_cast<hom::HOMPuzzleGameEditor*>(game->editor.get());
     ASSERT_NE(editor, nullptr);
+    // The press that opened it goes up first.
+    editor->OnKeyReleased(editor::MinigameEditor::EditorKey());
     EXPECT_NE(one->GetEditor(), nullptr);
     EXPECT_EQ(editor->GetSubEditor(), one->GetEditor());
     // {key, which puzzle's editor is open after it}
@@ -118,12 +120,15 @@ TEST_F(PuzzleKindTest, TheEditorWalksFromPuzzleToPuzzle) {
     const Case cases[] = {
         {hom::HOMPuzzleGameEditor::kKeyF4, two}, {27, two}, {hom::HOMPuzzleGameEditor::kKeyF4, one}};
     for (const Case& c : cases) {
-        editor->OnKey(c.key);
+        editor->OnKeyDown(c.key);
         EXPECT_EQ(editor->GetSubEditor(), c.open->GetEditor());
         EXPECT_EQ((one->GetEditor() != nullptr) + (two->GetEditor() != nullptr), 1) << "one editor at a time";
     }
-    game->editor.reset();
-    game->OnEditorClosed();
+    // The editor key closes it; the game deletes it at its next tick.
+    editor->OnKeyDown(editor::MinigameEditor::EditorKey());
+    EXPECT_TRUE(editor->IsClosed());
+    game->Tick(0.1f);
+    EXPECT_EQ(game->editor, nullptr);
     EXPECT_EQ(one->GetEditor(), nullptr);
     EXPECT_EQ(two->GetEditor(), nullptr);
 }

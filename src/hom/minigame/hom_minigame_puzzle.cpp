@@ -92,10 +92,18 @@ bool HOMMinigamePuzzleBase::CheckDone() {
     return false;
 }
 
-void HOMMinigamePuzzleBase::OpenEditor(bool /*toggle*/) {
+void HOMMinigamePuzzleBase::OpenEditor(bool toggle) {
+    if (!toggle) {
+        if (auto* open = dynamic_cast<editor::MinigameEditor*>(editor.get()))
+            open->SetClosed();
+        return;
+    }
+    if (editor)
+        return;
     auto made = std::make_unique<HOMPuzzleGameEditor>(this);
     HOMPuzzleGameEditor* gameEditor = made.get();
     editor = std::move(made);
+    gameEditor->Activate();
     gameEditor->SetSubEditor(NextPuzzleEditor());
 }
 
@@ -123,12 +131,26 @@ void HOMMinigamePuzzleBase::OnEditorClosed() {
                 system->ForgetEditor();
 }
 
-bool HOMPuzzleGameEditor::OnKey(int key) {
-    if (key != kKeyF4 || game == nullptr)
-        return false;
-    // The open editor stays until the next one is made, so that the walk moves past it.
-    SetSubEditor(game->NextPuzzleEditor());
-    return true;
+const char* const HOMPuzzleGameEditor::kHelp = "Editor Help [H]:\t\t\t\t\t\t     \n";
+
+HOMPuzzleGameEditor::HOMPuzzleGameEditor(HOMMinigamePuzzleBase* puzzleGame)
+    : editor::MinigameEditor(puzzleGame), game(puzzleGame) {
+    helpText = kHelp;
+    editor::Snapshots().baseName = "puzzle";
+    fileFolder = "Puzzle";
+}
+
+void HOMPuzzleGameEditor::Update(float /*dt*/) {}
+
+void HOMPuzzleGameEditor::OnKeyDown(int key) {
+    const bool listening = !IsClosed() && !IsJustActivated();
+    editor::MinigameEditor::OnKeyDown(key);
+    if (key != kKeyF4 || !listening || IsClosed() || game == nullptr)
+        return;
+    // The next puzzle is found while the current one still has its editor, so that the walk moves past it.
+    std::unique_ptr<editor::EditorMain> next = game->NextPuzzleEditor();
+    CloseSubEditor(false);
+    SetSubEditor(std::move(next));
 }
 
 } // namespace hom

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/minigame_editor.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "scene/editor_main.h"
 
@@ -23,6 +24,7 @@ public:
 
     void Load(const MinigameInfo* data) override;
     bool CheckDone() override;
+    // On: the editor opens on the first puzzle; off: the open editor closes.
     void OpenEditor(bool toggle) override;
     // The editor hooks open on the puzzles of developer profiles.
     bool HasEditor() override { return true; }
@@ -43,13 +45,17 @@ private:
     std::vector<HOMItem*> puzzleItems;
 };
 
-// The puzzle game's editor: F4 moves its sub-editor on to the next physics puzzle.
-class HOMPuzzleGameEditor : public editor::EditorMain {
+// The puzzle game's editor: the physics-puzzle editor of one of the game's puzzles at a time, F4 going on
+// to the next one.
+class HOMPuzzleGameEditor : public editor::MinigameEditor {
 public:
     static constexpr int kKeyF4 = 115;
+    static const char* const kHelp;
 
-    explicit HOMPuzzleGameEditor(HOMMinigamePuzzleBase* game) : game(game) {}
-    bool OnKey(int key);
+    explicit HOMPuzzleGameEditor(HOMMinigamePuzzleBase* game);
+    // The puzzle runs its editor: neither the frame's update nor the puzzle editor's runs here.
+    void Update(float dt) override;
+    void OnKeyDown(int key) override;
 
 private:
     HOMMinigamePuzzleBase* game;

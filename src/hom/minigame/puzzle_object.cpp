@@ -274,6 +274,11 @@ bool PickupObject::Drag() {
 }
 
 void PickupObject::Tick(float dt) {
+    // Pieces stay where the editor puts them while it is open.
+    if (system->GetEditor()) {
+        PuzzleObject::Tick(dt);
+        return;
+    }
     if (!Drag()) {
         PuzzleVolume* volume = NearestVolume(Pos);
         if (volume && SnapDistance > 0.0f) {
@@ -311,6 +316,10 @@ void SwapObject::TakeVolume(PuzzleVolume* volume) {
 }
 
 void SwapObject::Tick(float dt) {
+    if (system->GetEditor()) {
+        PuzzleObject::Tick(dt);
+        return;
+    }
     if (!Drag()) {
         if (PuzzleVolume* nearest = NearestVolume(Pos)) {
             if (nearest != current && dragging && current) {

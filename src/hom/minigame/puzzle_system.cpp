@@ -206,8 +206,14 @@ void PuzzleSystem::Tick(float dt) {
         objects.Remove(held, false);
         objects.Add(held);
     }
-    if (editor)
-        editor->Update(dt);
+    // An editor hosted by the room layout editor is run by its host; the others by the puzzle.
+    auto* open = dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(editor);
+    if (open && open->TickedByPuzzle())
+        open->Update(dt);
+    if (ownEditor && ownEditor->closeRequested) {
+        std::unique_ptr<editor::EditorMain> closing = std::move(ownEditor);
+        closing->Close();
+    }
 }
 
 void PuzzleSystem::Render(const math::Vec2& offset, float scale) {
@@ -219,8 +225,9 @@ void PuzzleSystem::Render(const math::Vec2& offset, float scale) {
     });
     volumes.Pass(false, [&](PuzzleVolume* volume) { volume->Render(offset, scale); });
     paths.Pass(false, [&](PuzzlePath* path) { path->Render(offset, scale); });
-    if (editor)
-        editor->Render(offset, scale);
+    // Only the editor the puzzle keeps: a framework draws the ones it holds.
+    if (ownEditor)
+        ownEditor->Render(offset, scale);
 }
 
 void PuzzleSystem::RenderDebug(const math::Vec2& offset, float scale) {
@@ -242,17 +249,47 @@ void PuzzleSystem::OnMouseUp(int /*button*/, const math::Vec2& /*position*/) {
 void PuzzleSystem::OnKey(int keyCode) {
     if (editor || keyCode != kKeyF4)
         return;
-    ownEditor = OpenEditor();
+    OpenOwnEditor();
 }
 
 PuzzleObject* PuzzleSystem::ObjectAt(const math::Vec2& point, int order) const {
     const size_t count = objects.size();
     for (size_t n = 0; n < count; ++n) {
         PuzzleObject* object = objects[order < 0 ? count - 1 - n : n];
-        if (object->HitTest(point))
+        if (!object->IsDead() && object->HitTest(point))
             return object;
     }
     return nullptr;
+}
+
+PuzzleVolume* PuzzleSystem::VolumeAt(const math::Vec2& point, int order) const {
+    const size_t count = volumes.size();
+    for (size_t n = 0; n < count; ++n) {
+        PuzzleVolume* volume = volumes[order < 0 ? count - 1 - n : n];
+        if (!volume->IsDead() && volume->ContainsPoint(point))
+            return volume;
+    }
+    return nullptr;
+}
+
+PuzzlePath* PuzzleSystem::PathAt(const math::Vec2& point, int order) const {
+    const size_t count = paths.size();
+    for (size_t n = 0; n < count; ++n) {
+        PuzzlePath* path = paths[order < 0 ? count - 1 - n : n];
+        if (!path->IsDead() && path->FindNearestSegment(point) >= 0)
+            return path;
+    }
+    return nullptr;
+}
+
+void PuzzleSystem::RemovePath(PuzzlePath* path) {
+    if (!path)
+        return;
+    // A slider would otherwise keep running on a path that is gone.
+    for (PuzzleObject* object : objects)
+        if (auto* slider = dynamic_cast<SliderObject*>(object); slider && slider->path == path)
+            slider->path = nullptr;
+    path->dead = 1;
 }
 
 bool PuzzleSystem::AllCorrect() const {
@@ -263,11 +300,13 @@ bool PuzzleSystem::AllCorrect() const {
 }
 
 std::unique_ptr<editor::EditorMain> PuzzleSystem::OpenEditor() {
-    auto made = std::make_unique<hom::HOMPhysicsPuzzleEditor>(nullptr, this);
     ownEditor.reset();
-    editor = made.get();
-    held = nullptr;
-    return made;
+    return std::make_unique<hom::HOMPhysicsPuzzleEditor>(nullptr, this);
+}
+
+editor::EditorMain* PuzzleSystem::OpenOwnEditor() {
+    ownEditor = OpenEditor();
+    return ownEditor.get();
 }
 
 void PuzzleSystem::ForgetEditor() {

@@ -210,16 +210,31 @@ public:
     virtual void OnMouseMove(const math::Vec2& /*from*/, const math::Vec2& /*to*/) {}
     virtual void OnKey(int keyCode);
 
-    // The first object whose HitTest takes the puzzle point, from the last when order < 0.
+    // The first live object whose HitTest takes the puzzle point, from the last when order < 0.
     PuzzleObject* ObjectAt(const math::Vec2& point, int order) const;
+    // The first live volume with a rectangle holding the point, from the last when order < 0.
+    PuzzleVolume* VolumeAt(const math::Vec2& point, int order) const;
+    // The first live path passing within reach of the point, from the last when order < 0.
+    PuzzlePath* PathAt(const math::Vec2& point, int order) const;
     bool AllCorrect() const;
     // Solved and nothing held.
     bool IsSolved() const { return held == nullptr && AllCorrect(); }
     // The physics-puzzle editor for this system; the caller (the editor framework) owns it.
     std::unique_ptr<editor::EditorMain> OpenEditor();
+    // The stand-alone editor (F4), kept by the system until it asks to close.
+    editor::EditorMain* OpenOwnEditor();
     void ForgetEditor();
+    // An editor that opens on the puzzle; the puzzle lets go of what it held.
+    void SetEditor(editor::EditorMain* open) {
+        editor = open;
+        held = nullptr;
+    }
     editor::EditorMain* GetEditor() const { return editor; }
     void DropVolumeEverywhere(PuzzleVolume* volume);
+    // Marks the path for removal; the sliders on it let it go first.
+    void RemovePath(PuzzlePath* path);
+    // Draws the objects, volumes and paths for editing.
+    void RenderEditor(const math::Vec2& offset, float scale) { RenderDebug(offset, scale); }
     int NextFreeObjectID() const;
     int NextFreeVolumeID() const;
     int NextFreePathID() const;

@@ -1,0 +1,248 @@
+// The physics-puzzle editor in the running sample, as a content author uses it with the developer
+// profile: F1 in the desk parcel (lp35) opens the puzzle game's editor on its puzzle, keys and clicks
+// edit it, F9 saves through the file dialog a file that matches the expected one and reads back equal,
+// F4 goes on to the next puzzle and F1 closes the editor, after which the edited puzzle plays.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../app/editor_test_support.h"
+#include "editor/editor_panel.h"
+#include "editor/hom_puzzle_brushes.h"
+#include "foundation/keyboard.h"
+#include "game/morv_app.h"
+#include "hom/minigame/hom_minigame_puzzle.h"
+#include "hom/minigame/puzzle_editor.h"
+#include "hom/minigame/puzzle_object.h"
+#include "hom/minigame/puzzle_system.h"
+#include "parcel_play.h"
+#include "puzzle_test_support.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyShift = 16;
+constexpr int kKeyCtrl = 17;
+constexpr int kKeySpace = 32;
+constexpr int kKeyRight = 39;
+constexpr int kKeyUp = 38;
+constexpr int kKeyF1 = 112;
+constexpr int kKeyF4 = 115;
+constexpr int kKeyF9 = 120;
+
+class PuzzleEditorPlay : public gallery_play::ParcelPlay {
+protected:
+    void SetUp() override {
+        ParcelPlay::SetUp();
+        hom::ResetPuzzleEditorDefaults();
+    }
+    void TearDown() override {
+        hom::ResetPuzzleEditorDefaults();
+        ParcelPlay::TearDown();
+    }
+    // Into the van with the developer profile and the desk parcel opened.
+    hom::HOMMinigamePuzzleBase* OpenDesk() {
+        if (!EnterRoomAsPlayer("rm049", MORVApp::kCheatProfile))
+            return nullptr;
+        game = ClickParcel<hom::HOMMinigamePuzzleBase>("lp35");
+        if (game && !game->GetPuzzleItems().empty())
+            system = hom::HOMMinigamePuzzleBase::SystemOf(game->GetPuzzleItems()[0]);
+        return system ? game : nullptr;
+    }
+    void Key(int code, int frames = 1) {
+        harness->KeyDown(code);
+        harness->Frames(frames);
+        harness->KeyUp(code);
+        harness->Frames(1);
+    }
+    void Hold(int code) { harness->host->pressedKeys.push_back(code); }
+    void Release(int code) { std::erase(harness->host->pressedKeys, code); }
+    void Press(const math::Vec2& at) {
+        harness->MoveMouse(at.x, at.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(2);
+    }
+    void Let() {
+        harness->Button(0, false);
+        harness->Frames(2);
+    }
+    hom::HOMPuzzleGameEditor* GameEditor() const {
+        return game ? dynamic_cast<hom::HOMPuzzleGameEditor*>(game->editor.get()) : nullptr;
+    }
+    hom::HOMPhysicsPuzzleEditor* PuzzleEditor() const {
+        return GameEditor() ? dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(GameEditor()->GetSubEditor())
+                            : nullptr;
+    }
+    template <typename T> T* Brush() const {
+        return PuzzleEditor() ? dynamic_cast<T*>(PuzzleEditor()->GetBrush()) : nullptr;
+    }
+    // A panel entry chosen, as the panel hands it to its brush; the shown panel is put away with V.
+    void Choose(const std::string& entry) {
+        editor::EditorPanelBase* panel = PuzzleEditor()->GetPanel();
+        ASSERT_NE(panel, nullptr);
+        panel->listener->OnSelect(entry);
+        if (PuzzleEditor()->IsPanelVisible())
+            Key('V');
+        harness->Frames(1);
+    }
+    puzzle::PuzzleObject* Piece(int id) const {
+        for (puzzle::PuzzleObject* object : system->objects)
+            if (object->ID == id)
+                return object;
+        return nullptr;
+    }
+
+    hom::HOMMinigamePuzzleBase* game = nullptr;
+    puzzle::PuzzleSystem* system = nullptr;
+};
+
+TEST_F(PuzzleEditorPlay, ScriptedEditSavesTheExpectedFileThatLoadsBackEqualAndPlays) {
+    editor_test::DialogStandIn dialog;
+    ASSERT_NE(OpenDesk(), nullptr);
+    Key(kKeyF1);
+    ASSERT_NE(PuzzleEditor(), nullptr) << "F1 opens the editor on the desk's puzzle";
+    EXPECT_EQ(PuzzleEditor()->GetSystem(), system);
+    ASSERT_EQ(system->objects.size(), 5u);
+    // The game screen's bars would take the clicks at the top and bottom: U puts the UI away.
+    Key('U');
+    ASSERT_FALSE(ui::UIManager::Instance().enabled);
+
+    // A path (2) of two nodes along the top, and a slider (1) put on it.
+    Key('2');
+    Click(0.625f, 0.125f);
+    Click(0.875f, 0.125f);
+    harness->MoveMouse(0.9375f, 0.125f);
+    harness->Frames(2);
+    Key(kKeySpace);
+    ASSERT_EQ(system->paths.size(), 2u);
+    puzzle::PuzzlePath* top = system->paths[1];
+    Key('1');
+    ASSERT_NE(Brush<hom::PuzCreateObjectBrush>(), nullptr);
+    harness->MoveMouse(0.75f, 0.25f);
+    harness->Frames(2);
+    Choose("slider");
+    Click(0.75f, 0.125f);
+    ASSERT_EQ(system->objects.size(), 6u);
+    auto* runner = dynamic_cast<puzzle::SliderObject*>(system->objects[5]);
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->path, top);
+    EXPECT_EQ(PuzzleEditor()->GetBrush(), nullptr) << "the click placed it and ended the brush";
+
+    // A new volume (3, Ctrl+drag) in the top left corner.
+    Key('3');
+    Hold(input::kVkLeftControl);
+    Press(math::Vec2(0.0625f, 0.0625f));
+    harness->MoveMouse(0.1875f, 0.1875f);
+    harness->Frames(2);
+    Let();
+    Release(input::kVkLeftControl);
+    ASSERT_EQ(system->volumes.size(), 5u);
+    puzzle::PuzzleVolume* corner = system->volumes[4];
+    ASSERT_EQ(corner->rects.size(), 1u);
+    Key(kKeySpace);
+
+    // Plate I (4) gets the corner as a correct target.
+    puzzle::PuzzleObject* plateI = Piece(1);
+    Key('4');
+    Click(plateI->Pos);
+    EXPECT_EQ(Brush<hom::PuzAssignVolumesBrush>()->selected, plateI);
+    Hold(input::kVkLeftControl);
+    Click(0.125f, 0.125f);
+    Release(input::kVkLeftControl);
+    ASSERT_EQ(plateI->volumes.size(), 3u);
+    EXPECT_EQ(plateI->volumes[2].volume, corner);
+    EXPECT_TRUE(plateI->volumes[2].correct);
+    Key(kKeySpace);
+
+    // The dial (6): Ctrl to its target rotation, turned on by 5.5 degrees; its snap opened by 5.5.
+    auto* dial = dynamic_cast<puzzle::PivotObject*>(Piece(0));
+    ASSERT_NE(dial, nullptr);
+    Key('6');
+    Click(dial->Pos);
+    Key(kKeyCtrl);
+    Key(kKeyRight, 33);
+    Key(kKeyUp, 33);
+    EXPECT_FLOAT_EQ(dial->TargetRotation, 185.0f);
+    EXPECT_FLOAT_EQ(dial->SnapAngle, 95.0f);
+    EXPECT_FLOAT_EQ(dial->InitialRotation, 0.0f);
+    Key(kKeySpace);
+
+    // The bead (7) gets a picture for its "start" state.
+    puzzle::PuzzleObject* bead = Piece(3);
+    Key('7');
+    Click(bead->Pos);
+    Key(kKeyShift);
+    Key(kKeyEnter);
+    ASSERT_NE(PuzzleEditor()->GetPanel(), nullptr);
+    EXPECT_EQ(PuzzleEditor()->GetPanel()->title, "Sprite");
+    Choose("lp35/plate_b.png");
+    EXPECT_EQ(bead->visual->images[puzzle::kStateStart], "lp35/plate_b.png");
+    Key(kKeySpace);
+
+    // Plate II moved with no brush; the lock's volume taken by a right click.
+    puzzle::PuzzleObject* plateII = Piece(2);
+    Click(plateII->Pos);
+    ASSERT_NE(Brush<hom::PuzMoveObjectBrush>(), nullptr);
+    harness->MoveMouse(0.375f, 0.25f);
+    harness->Frames(2);
+    Click(0.375f, 0.25f);
+    EXPECT_FLOAT_EQ(plateII->Pos.x, 0.375f);
+    Click(0.8125f, 0.8125f, 1);
+    EXPECT_EQ(system->volumes.size(), 4u);
+    EXPECT_TRUE(Piece(4)->volumes.empty()) << "the key keeps no volume that is gone";
+
+    // F9 through the dialog: the expected file, and a puzzle that reads back equal.
+    const std::string saved = dialog.dir + "/lp35.lua";
+    dialog.Answer(saved);
+    Key(kKeyF9);
+    EXPECT_NE(dialog.Arguments().find("--title=Save level File"), std::string::npos);
+    EXPECT_EQ(puzzle_test::ReadText(saved),
+              puzzle_test::ReadText(std::string(ENGINE_TEST_DATA) + "/editor/lp35_edited.lua"));
+    puzzle::PuzzleSystem reloaded;
+    ASSERT_TRUE(reloaded.Load(saved));
+    EXPECT_EQ(puzzle_test::Describe(reloaded, false), puzzle_test::Describe(*system, false));
+
+    // U brings the UI back; F1 closes the editor; the edited puzzle plays: plate II, let go, glides into its
+    // nearest slot.
+    Key('U');
+    Key(kKeyF1);
+    harness->Frames(2);
+    EXPECT_EQ(game->editor, nullptr);
+    EXPECT_EQ(system->GetEditor(), nullptr);
+    Press(plateII->Pos);
+    harness->MoveMouse(0.5f, 0.3f);
+    harness->Frames(4);
+    Let();
+    harness->Frames(60);
+    EXPECT_NEAR(plateII->Pos.x, 0.5f, 0.002f);
+    EXPECT_NEAR(plateII->Pos.y, 0.33f, 0.002f);
+}
+
+TEST_F(PuzzleEditorPlay, F1OpensF4GoesOnRoundThePuzzlesAndASecondF1Closes) {
+    ASSERT_NE(OpenDesk(), nullptr);
+    Key(kKeyF1);
+    hom::HOMPhysicsPuzzleEditor* first = PuzzleEditor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(system->GetEditor(), first);
+    Key('3');
+    // The desk has one puzzle: from the last back to the first, in a fresh editor.
+    Key(kKeyF4);
+    ASSERT_NE(PuzzleEditor(), nullptr);
+    EXPECT_EQ(PuzzleEditor()->GetSystem(), system);
+    EXPECT_EQ(system->GetEditor(), PuzzleEditor());
+    EXPECT_EQ(PuzzleEditor()->GetBrush(), nullptr);
+    // Keys and clicks still reach the editor, not the game.
+    Key('3');
+    EXPECT_NE(Brush<hom::PuzzleVolumeBrush>(), nullptr);
+    Key(kKeyF1);
+    harness->Frames(2);
+    EXPECT_EQ(game->editor, nullptr);
+    EXPECT_EQ(system->GetEditor(), nullptr);
+    // And F1 opens it again.
+    Key(kKeyF1);
+    EXPECT_NE(PuzzleEditor(), nullptr);
+}
+
+} // namespace

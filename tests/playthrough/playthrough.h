@@ -1,0 +1,805 @@
+#pragma once
+// The sample game played as a player plays it, from a table of steps: each step is an action on a target
+// looked up by name at run time (a room item, a close-up's piece, a widget, an inventory slot) and the
+// result the game must reach afterwards. The runner stops at the first step whose result does not come,
+// naming the step, the room and the last lines of the game's log. Steps whose feature the sample lacks
+// are listed as pending, never skipped silently.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "cutscene/tutorial_hom.h"
+#include "foundation/frame_timer.h"
+#include "game/morv_app.h"
+#include "game/morv_minigame_ho.h"
+#include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_swaps.h"
+#include "gameflow/flow_test_support.h"
+#include "gameflow/ui_popup.h"
+#include "graphics/graphics.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/actions/hom_journal_screen.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_inventory.h"
+#include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+namespace playthrough {
+
+enum class Act {
+    kClick,   // a room item, or a piece of the open close-up, scrolled into view
+    kWidget,  // "panel/widget"
+    kUse,     // "item>target": the item's inventory slot, then the target
+    kMiss,    // empty ground of the open close-up
+    kPutBack, // a right click: what the cursor carries goes back to the bar
+    kType,    // text into the focused box
+    kKey,     // a key code, pressed and released ("8x20": twenty times)
+    kWait,    // nothing: the game goes on by itself
+    // Close-ups a player solves by looking at them: the target names nothing, the game on screen is played.
+    kFindListed, // every object on the hidden-object list, and the groups' members
+    kFindPairs,  // the objects two by two, each with its like
+    kRepeatTune, // the tune the close-up plays, repeated round by round
+    kSwapHome,   // every piece swapped with the one that belongs where it lies
+    kBalance,    // weights exchanged between the pans until the beam levels
+    kSlide,      // "from>to": the token on the first place dragged along the track to the second
+    kPending,    // a step of the walk-through the sample does not have yet; the target says why
+};
+
+struct Step {
+    Act act;
+    std::string target;
+    // Checks joined by ';', each "kind:value" (a leading '!' negates): keyword, inventory, room, open
+    // (an overlay of that name), tutorial (the step running, "-" none), journal (open or closed), popup
+    // (a UI popup showing), profile (the profile's name), log (a text in the log).
+    std::string expect;
+};
+
+inline const char* ActName(Act act) {
+    switch (act) {
+    case Act::kClick:
+        return "click";
+    case Act::kWidget:
+        return "widget";
+    case Act::kUse:
+        return "use";
+    case Act::kMiss:
+        return "miss";
+    case Act::kPutBack:
+        return "put back";
+    case Act::kType:
+        return "type";
+    case Act::kKey:
+        return "key";
+    case Act::kWait:
+        return "wait";
+    case Act::kPending:
+        return "pending";
+    case Act::kFindListed:
+        return "find listed";
+    case Act::kFindPairs:
+        return "find pairs";
+    case Act::kRepeatTune:
+        return "repeat tune";
+    case Act::kSwapHome:
+        return "swap home";
+    case Act::kBalance:
+        return "balance";
+    case Act::kSlide:
+        return "slide";
+    }
+    return "?";
+}
+
+// The play-through's fixture: the game on a real GL context where a display is, steps run from tables.
+class Playthrough : public harness::InGameTest {
+protected:
+    // Game seconds a step's result may take; waiting runs at the frame timer's largest step.
+    float stepSeconds = 90.0f;
+    static constexpr int kLogLines = 12;
+
+    // The game's application with the real renderer when GL can be had, else the harness's own.
+    harness::AppHarness::Options GameOptions() {
+        harness::AppHarness::Options options;
+        if (std::getenv("PLAYTHROUGH_NO_GL"))
+            return options;
+        options.makeApp = [this](WindowHandlerWin32* handler, const std::string& logPath) -> GameApp* {
+            if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            auto owned = std::make_unique<Dx8Graphics>();
+            owned->sleep = [](int) {};
+            if (owned->Init() && owned->CreateDevice(1024, 768, false, false)) {
+                realGL = true;
+                Graphics::SetInstance(std::move(owned));
+            }
+            return new harness::WindowedApp(handler, handler->GetSaveFolder() + "morv.lua", logPath);
+        };
+        return options;
+    }
+
+    bool StartGame() {
+        realGL = false;
+        if (!harness->Start(GameOptions()))
+            return false;
+        if (!realGL && std::getenv("CI"))
+            ADD_FAILURE() << "no OpenGL context in CI";
+        return true;
+    }
+
+    // ---- what the game shows
+
+    static hom::HOMMinigameOverlay* OpenCloseup() {
+        return dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay(
+            std::string(), hom::HOMOverlay::kTypeMinigame, nullptr));
+    }
+    static hom::HOMRoom* CloseupRoom() {
+        hom::HOMMinigameOverlay* overlay = OpenCloseup();
+        hom::HOMMinigameHolder* holder = overlay ? overlay->GetHolder() : nullptr;
+        return holder && holder->game ? holder->game->room : nullptr;
+    }
+    static hom::HOMRoom* PlayRoom() { return Play() ? Play()->GetRoom() : nullptr; }
+    static std::string WhereName() {
+        hom::HOMRoom* room = PlayRoom();
+        std::string where = room ? room->GetName() : std::string("(no room)");
+        if (hom::HOMMinigameOverlay* overlay = OpenCloseup())
+            where += " (close-up " + overlay->GetName() + ")";
+        return where;
+    }
+    static std::string TutorialStep() {
+        hom::HOMTutorial* running = hom::HOMTutorial::Current();
+        const tutorial::TutorialInfo* step = running ? running->GetStep() : nullptr;
+        return step ? step->Name : std::string("-");
+    }
+    static bool PopupShowing(const std::string& name) {
+        const gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(name);
+        return popup && popup->IsVisible() && (!popup->GetPanel() || !popup->GetPanel()->HasMovers());
+    }
+    static bool Holds(const std::string& item) {
+        hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+        const hom::HOMInventoryEntry* entry = inventory ? inventory->FindEntry(item) : nullptr;
+        return entry && entry->count - entry->pendingCount > 0;
+    }
+    static bool JournalOpen() {
+        hom::HOMJournalUI* journal = hom::HOMJournalUI::Instance();
+        return journal && journal->IsOpen();
+    }
+
+    // One check of a step's result.
+    bool Holds1(const std::string& check) {
+        const bool negate = !check.empty() && check[0] == '!';
+        const std::string body = negate ? check.substr(1) : check;
+        const size_t colon = body.find(':');
+        const std::string kind = body.substr(0, colon);
+        const std::string value = colon == std::string::npos ? std::string() : body.substr(colon + 1);
+        bool result = false;
+        HOMGameRMS* store = HOMGameRMS::Instance();
+        if (kind == "keyword") {
+            result = store && store->TestKeywords(value);
+        } else if (kind == "inventory") {
+            result = Holds(value);
+        } else if (kind == "room") {
+            // Arrived: the change is over, though a question on arrival may hold the room.
+            const int wait = Play() ? Play()->GetWaitMode() : -1;
+            result = PlayRoom() && PlayRoom()->GetName() == value &&
+                     (wait == HOMGameState::kWaitNone || wait == HOMGameState::kWaitHeld) &&
+                     !gameflow::GameFlowManager::Instance().transitions.IsRunning();
+        } else if (kind == "open") {
+            result = hom::HOMPopupManager::Instance().FindOverlay(value, -1, nullptr) != nullptr;
+        } else if (kind == "carried") {
+            // What the cursor carries ("-": nothing).
+            hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+            const ItemInfo* carried = drag ? drag->GetCarried() : nullptr;
+            result = carried ? carried->Name == value : value == "-";
+        } else if (kind == "message") {
+            // The tutorial's message over the room, opened and standing still.
+            hom::HOMOverlay* message = hom::HOMPopupManager::Instance().FindOverlay(
+                std::string(), hom::HOMOverlay::kTypeTutorial, nullptr);
+            result = message && message->open && !message->animating;
+        } else if (kind == "tutorial") {
+            result = TutorialStep() == value;
+        } else if (kind == "journal") {
+            result = JournalOpen() == (value == "open");
+        } else if (kind == "popup") {
+            // Shown and settled; not shown means gone, not on its way out.
+            const gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(value);
+            result = negate ? popup && popup->IsVisible() : PopupShowing(value);
+        } else if (kind == "profile") {
+            result = store && store->GetProfileName() == value;
+        } else if (kind == "log") {
+            result = harness->LogText().find(value) != std::string::npos;
+        } else {
+            ADD_FAILURE() << "unknown check " << check;
+        }
+        return result != negate;
+    }
+    bool Reached(const std::string& expect) {
+        std::stringstream checks(expect);
+        std::string check;
+        while (std::getline(checks, check, ';'))
+            if (!check.empty() && !Holds1(check))
+                return false;
+        return true;
+    }
+
+    // ---- frames
+
+    // A frame as the game runs it at sixty a second; the frame count is kept for the figures.
+    bool Frame(float step = 1.0f / 60.0f) {
+        ++frames;
+        return harness->Frames(1, step);
+    }
+    // Frames until the result holds: a few at the game's usual step (animations start), then at the
+    // frame timer's largest step, so that waiting for timers costs no real time.
+    bool WaitFor(const std::string& expect) {
+        const float seconds = stepSeconds;
+        float waited = 0.0f;
+        for (int i = 0; waited < seconds; ++i) {
+            if (Reached(expect))
+                return true;
+            const float step = i < 30 ? 1.0f / 60.0f : util::FrameTimer::kMaxStep;
+            if (!Frame(step))
+                return false;
+            waited += step;
+        }
+        return Reached(expect);
+    }
+
+    // ---- input as a player gives it
+
+    void MoveTo(const math::Vec2& at) {
+        harness->MoveMouse(at.x, at.y);
+        Frame();
+        Frame();
+    }
+    void ClickAt(const math::Vec2& at) {
+        MoveTo(at);
+        harness->Button(0, true);
+        Frame();
+        harness->Button(0, false);
+        Frame();
+        Frame();
+    }
+
+    // A point of the item that a click there reaches, nearest its middle; false when none is on screen.
+    static bool PointOn(hom::HOMItem* item, hom::HOMRoom* room, math::Vec2& out) {
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        if (!item || !room || !drag)
+            return false;
+        const math::Vec2 topLeft = item->position - room->offset;
+        const math::Vec2 middle = topLeft + item->size * 0.5f;
+        bool found = false;
+        float best = 0.0f;
+        constexpr int kGrid = 16;
+        for (int gy = 0; gy <= kGrid; ++gy) {
+            for (int gx = 0; gx <= kGrid; ++gx) {
+                const math::Vec2 p = topLeft + math::Vec2(item->size.x * (0.5f + gx) / (kGrid + 1),
+                                                          item->size.y * (0.5f + gy) / (kGrid + 1));
+                if (p.x < 0.01f || p.x > 0.99f || p.y < 0.01f || p.y > 0.99f)
+                    continue;
+                if (drag->FindTarget(p, room, false) != item)
+                    continue;
+                const float d = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+                if (!found || d < best) {
+                    found = true;
+                    best = d;
+                    out = p;
+                }
+            }
+        }
+        return found;
+    }
+
+    // The wide platform scrolls when the pointer rests at its edge: rest there until the item is in view.
+    void ScrollToward(hom::HOMItem* item, hom::HOMRoom* room) {
+        for (int i = 0; i < 600; ++i) {
+            const float left = item->position.x - room->offset.x;
+            const float right = left + item->size.x;
+            if (left >= 0.02f && right <= 0.98f)
+                break;
+            const float before = room->offset.x;
+            harness->MoveMouse(left < 0.02f ? 0.002f : 0.998f, 0.4f);
+            Frame();
+            if (i > 10 && room->offset.x == before)
+                break;
+        }
+        // Away from the edge, the view comes to rest before the item is aimed at.
+        harness->MoveMouse(0.5f, 0.4f);
+        float last = room->offset.x;
+        for (int i = 0; i < 120; ++i) {
+            Frame();
+            if (room->offset.x == last && i > 2)
+                break;
+            last = room->offset.x;
+        }
+    }
+
+    // A player waits until the room answers: it holds still while a box opens or closes over it.
+    void UntilRoomListens() {
+        for (int i = 0;
+             i < 600 && !OpenCloseup() && Play() && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
+            Frame();
+    }
+
+    // Where the named thing is on the screen now; empty text when found, else what was wrong.
+    std::string Locate(const std::string& name, math::Vec2& at) {
+        UntilRoomListens();
+        for (hom::HOMRoom* room : {CloseupRoom(), OpenCloseup() ? nullptr : PlayRoom()}) {
+            hom::HOMItem* item = room ? room->items.FindByName(name) : nullptr;
+            if (!item)
+                continue;
+            // Something just shown fades in before it takes clicks.
+            for (int i = 0; i < 300 && !item->IsVisible(); ++i)
+                Frame();
+            if (!item->IsVisible())
+                return name + " is not shown";
+            if (room == PlayRoom())
+                ScrollToward(item, room);
+            // Nor while an effect plays on it (it appears, it shrinks away).
+            bool reached = PointOn(item, room, at) && !item->HasActiveEffect();
+            for (int i = 0; i < 300 && !reached; ++i) {
+                Frame();
+                reached = PointOn(item, room, at) && !item->HasActiveEffect();
+            }
+            if (!reached)
+                return name + " cannot be reached by a click";
+            if (const std::string panel = CoveringPanel(at); !panel.empty())
+                return name + " lies under the panel " + panel;
+            return std::string();
+        }
+        return "no item " + name + " here";
+    }
+    // The shown panel that takes a click at the point before the room does, or empty.
+    static std::string CoveringPanel(const math::Vec2& at) {
+        const auto& panels = ui::UIManager::Instance().GetPanels();
+        for (size_t i = panels.size(); i-- > 0;)
+            if (panels[i]->IsShown() && panels[i]->BlocksPoint(at))
+                return panels[i]->name;
+        return std::string();
+    }
+    static ui::UIWidget* FindWidget(const std::string& path) {
+        const size_t slash = path.find('/');
+        ui::UIWidget* panel = ui::UIManager::Instance().FindPanel(path.substr(0, slash));
+        if (!panel || slash == std::string::npos)
+            return panel;
+        return panel->FindChild(path.substr(slash + 1));
+    }
+    std::string LocateWidget(const std::string& path, math::Vec2& at) {
+        ui::UIWidget* widget = FindWidget(path);
+        // A player waits for the widget to come, and clicks once it stands still.
+        for (int i = 0; widget && i < 600 && (!widget->IsShown() || widget->GetRoot()->IsAnimating()); ++i)
+            Frame();
+        if (!widget)
+            return "no widget " + path;
+        if (!widget->IsShown())
+            return path + " is not shown";
+        at = widget->GetPos() + widget->GetSize() * 0.5f;
+        return std::string();
+    }
+    // The inventory slot showing the item, scrolling the bar by its arrows when it is out of view.
+    std::string LocateSlot(const std::string& item, math::Vec2& at) {
+        hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+        if (!inventory || !inventory->FindEntry(item))
+            return item + " is not in the inventory";
+        for (int turn = 0; turn < 2 * inventory->GetEntryCount() + 2; ++turn) {
+            for (int i = 0; i < inventory->GetSlotCount(); ++i) {
+                hom::HOMInventorySlot* slot = inventory->GetSlot(i);
+                if (slot->entry && slot->entry->item && slot->entry->item->Name == item && slot->slotWidget) {
+                    at = slot->slotWidget->GetPos() + slot->slotWidget->GetSize() * 0.5f;
+                    return std::string();
+                }
+            }
+            // Left until the start, then right.
+            ui::UIWidget* arrow = turn < inventory->GetEntryCount() + 1 ? inventory->GetLeftArrow()
+                                                                        : inventory->GetRightArrow();
+            if (arrow && arrow->IsShown())
+                ClickAt(arrow->GetPos() + arrow->GetSize() * 0.5f);
+        }
+        return item + " has no slot on the bar";
+    }
+    // A spot of the open close-up that no item takes.
+    static std::string LocateGround(math::Vec2& at) {
+        hom::HOMRoom* room = CloseupRoom();
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        if (!room || !drag)
+            return "no close-up is open";
+        for (float y = 0.2f; y < 0.75f; y += 0.01f)
+            for (float x = 0.15f; x < 0.85f; x += 0.01f)
+                if (!drag->FindTarget(math::Vec2(x, y), room, false)) {
+                    at = math::Vec2(x, y);
+                    return std::string();
+                }
+        return "the close-up has no empty ground";
+    }
+
+    // ---- close-ups played by looking at them
+
+    template <typename T> static T* OpenGame() {
+        hom::HOMMinigameOverlay* overlay = OpenCloseup();
+        hom::HOMMinigameHolder* holder = overlay ? overlay->GetHolder() : nullptr;
+        return holder ? dynamic_cast<T*>(holder->game.get()) : nullptr;
+    }
+    // A click on a piece of the open close-up, found as a click finds it.
+    std::string ClickPiece(hom::HOMItem* item) {
+        math::Vec2 at;
+        if (!item || !PointOn(item, item->room, at))
+            return (item ? item->name : std::string("a piece")) + " cannot be reached by a click";
+        ClickAt(at);
+        return std::string();
+    }
+    // Frames until the close-up takes clicks again (a find's flight, a round's message).
+    void WhileBusy(hom::HOMMinigameBase* game) {
+        for (int i = 0; i < 600 && OpenGame<hom::HOMMinigameBase>() == game && game->IsBusy(); ++i)
+            Frame();
+    }
+
+    std::string FindListed() {
+        auto* game = OpenGame<hom::HOMMinigameHO>();
+        if (!game)
+            return "no hidden-object close-up is open";
+        for (int turn = 0; turn < 200 && OpenGame<hom::HOMMinigameHO>() == game && !game->done; ++turn) {
+            WhileBusy(game);
+            hom::HOMItem* next = nullptr;
+            for (int i = 0; i < game->room->items.Count() && !next; ++i) {
+                hom::HOMItem* item = game->room->items.At(i);
+                if (item && item->IsVisible() && item->IsActive() &&
+                    (game->IsListedItem(item, true) || game->IsListedGroupMember(item, true)))
+                    next = item;
+            }
+            if (!next)
+                break;
+            if (std::string problem = ClickPiece(next); !problem.empty())
+                return problem;
+        }
+        return std::string();
+    }
+
+    std::string FindPairs() {
+        auto* game = OpenGame<hom::HOMMinigameHOPair>();
+        if (!game)
+            return "no pair close-up is open";
+        for (const auto& pair : game->pairs) {
+            if (!pair->IsComplete() || !pair->first->IsVisible())
+                continue;
+            WhileBusy(game);
+            for (hom::HOMItem* item : {pair->first, pair->second})
+                if (std::string problem = ClickPiece(item); !problem.empty())
+                    return problem;
+        }
+        return std::string();
+    }
+
+    // Watches the demonstration of each round and plays it back.
+    std::string RepeatTune() {
+        auto* game = OpenGame<hom::HOMMinigameSimonSays>();
+        if (!game)
+            return "no tune close-up is open";
+        std::vector<hom::HOMItem*> heard;
+        int lastShown = -1;
+        for (int i = 0; i < 20000 && OpenGame<hom::HOMMinigameSimonSays>() == game && !game->done; ++i) {
+            if (game->IsDemoRunning()) {
+                if (game->demoIndex != lastShown && size_t(game->demoIndex) < game->correctSet.size()) {
+                    lastShown = game->demoIndex;
+                    heard.push_back(game->correctSet[size_t(lastShown)]->item);
+                }
+            } else if (!heard.empty() && !game->demoPending && !game->roundOver && game->message.empty() &&
+                       !game->IsBusy()) {
+                for (hom::HOMItem* item : heard)
+                    if (std::string problem = ClickPiece(item); !problem.empty())
+                        return problem;
+                heard.clear();
+                lastShown = -1;
+                continue;
+            }
+            AnswerPromptIfAny();
+            Frame();
+        }
+        return std::string();
+    }
+
+    std::string SwapHome() {
+        auto* game = OpenGame<hom::HOMMinigamePictureSwap>();
+        if (!game)
+            return "no picture-swap close-up is open";
+        for (size_t home = 0; home < game->pieces.size(); ++home) {
+            hom::HOMSwapPiece* belongs = game->pieces[home].get();
+            for (auto& lying : game->pieces) {
+                if (lying->slot != int(home) || lying.get() == belongs)
+                    continue;
+                WhileBusy(game);
+                for (hom::HOMItem* item : {lying->item, belongs->item})
+                    if (std::string problem = ClickPiece(item); !problem.empty())
+                        return problem;
+                break;
+            }
+        }
+        return std::string();
+    }
+
+    // One weight of each pan exchanged at a time; an exchange that does not level the beam is undone.
+    std::string Balance() {
+        auto* game = OpenGame<hom::HOMMinigameScaleSwap>();
+        if (!game)
+            return "no scale close-up is open";
+        auto onPan = [&](size_t pan) {
+            std::vector<hom::HOMSwapPiece*> found;
+            for (auto& piece : game->pieces) {
+                hom::HOMScaleGroup* group = game->FindGroup(game->IndexOfItem(piece.get()));
+                if (group && pan < game->groupOrder.size() && group == game->groupOrder[pan])
+                    found.push_back(piece.get());
+            }
+            return found;
+        };
+        auto exchange = [&](hom::HOMSwapPiece* a, hom::HOMSwapPiece* b) {
+            WhileBusy(game);
+            std::string problem = ClickPiece(a->item);
+            if (problem.empty())
+                problem = ClickPiece(b->item);
+            for (int i = 0; i < 120 && problem.empty(); ++i)
+                Frame();
+            return problem;
+        };
+        for (int round = 0; round < 4 && !game->balanced; ++round) {
+            const auto left = onPan(0);
+            const auto right = onPan(1);
+            if (left.size() < 2 || right.size() < 2)
+                return "the pans do not hold two weights each";
+            hom::HOMSwapPiece* a = left[size_t(round % 2)];
+            hom::HOMSwapPiece* b = right[size_t(round / 2)];
+            if (std::string problem = exchange(a, b); !problem.empty())
+                return problem;
+            if (!game->balanced && OpenGame<hom::HOMMinigameScaleSwap>() == game)
+                if (std::string problem = exchange(a, b); !problem.empty())
+                    return problem;
+        }
+        return std::string();
+    }
+
+    // Pressed on the token standing on the place, moved along to the other place and let go there.
+    std::string Slide(const std::string& target) {
+        auto* game = OpenGame<hom::HOMMinigameLinksBase>();
+        if (!game)
+            return "no track close-up is open";
+        const size_t arrow = target.find('>');
+        const int from = std::stoi(target.substr(0, arrow));
+        const int to = std::stoi(target.substr(arrow + 1));
+        hom::HOMLinkNode* start = nullptr;
+        hom::HOMLinkNode* end = nullptr;
+        for (const auto& node : game->nodes) {
+            if (node->waypoint && node->waypoint->UID == from)
+                start = node.get();
+            if (node->waypoint && node->waypoint->UID == to)
+                end = node.get();
+        }
+        if (!start || !start->item || !end)
+            return "no token on place " + std::to_string(from);
+        const math::Vec2 a = hom::HOMMinigameLinksBase::NodePoint(*start);
+        const math::Vec2 b = end->waypoint->Pos;
+        MoveTo(a);
+        harness->Button(0, true);
+        Frame();
+        Frame();
+        for (int step = 1; step <= 6; ++step)
+            MoveTo(a + (b - a) * (float(step) / 6.0f));
+        harness->Button(0, false);
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        return std::string();
+    }
+
+    // A message box the close-up shows between rounds, closed by its OK button.
+    void AnswerPromptIfAny() {
+        const gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+        if (!prompt || !prompt->IsVisible() || !prompt->GetPanel() || prompt->GetPanel()->HasMovers())
+            return;
+        if (ui::UIWidget* ok = prompt->FindWidget("btn_ok"))
+            ClickAt(ok->GetPos() + ok->GetSize() * 0.5f);
+    }
+
+    // ---- the runner
+
+    std::string LastLogLines() {
+        const std::string text = harness->LogText();
+        std::vector<std::string> lines;
+        std::stringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::string out;
+        for (size_t i = lines.size() > kLogLines ? lines.size() - kLogLines : 0; i < lines.size(); ++i)
+            out += "  | " + lines[i] + "\n";
+        return out;
+    }
+    // ERROR lines of the log other than the engine's own notes on content it still takes: pictures of
+    // no power-of-two size, layers larger than their pictures, a first start without a save, the one
+    // mixed-case file name the content must keep, and the render cache's report on a GL without
+    // render-to-texture checks.
+    std::string UnexpectedErrors() {
+        static const char* const kNotes[] = {"Only pow2 textures will run correctly",
+                                             "is greater than ImageWidth",
+                                             "is greater than ImageHeight",
+                                             "Savegame doesn't exist. Recreating!",
+                                             "Case sensitivity error! The filename you're using is case "
+                                             "sensitive. Use lowercase only! : infos/HintOffset.lua",
+                                             "unable to check texture requirements for render to texture",
+                                             "src/graphics/image_cache.cpp("};
+        std::string out;
+        std::stringstream in(harness->LogText());
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("[MSG_ERROR]") == std::string::npos)
+                continue;
+            if (std::none_of(std::begin(kNotes), std::end(kNotes),
+                             [&](const char* note) { return line.find(note) != std::string::npos; }))
+                out += "  | " + line + "\n";
+        }
+        return out;
+    }
+
+    std::string Failure(size_t index, const Step& step, const std::string& what) {
+        std::ostringstream out;
+        out << "play-through step " << index + 1 << " of " << tableName << " (" << ActName(step.act) << " "
+            << step.target << ") in room " << WhereName() << ": " << what << "\n(tutorial step "
+            << TutorialStep() << ", room wait " << (Play() ? Play()->GetWaitMode() : -1) << ", screen change "
+            << (gameflow::GameFlowManager::Instance().transitions.IsRunning() ? "running" : "none")
+            << ", popups shown:";
+        for (const auto& popup : gameflow::UIPopupManager::Instance().GetPopups())
+            if (popup && popup->IsVisible())
+                out << " " << popup->GetName();
+        out << ", overlays:";
+        for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+            if (entry.overlay)
+                out << " " << entry.overlay->GetName() << "/" << entry.overlay->GetType()
+                    << (entry.overlay->closed ? "(closed)" : "");
+        if (PlayRoom())
+            out << ", room input " << (PlayRoom()->inputBlocked ? "blocked" : "open");
+        out << ", input locks:";
+        for (int lock = 0; lock < hom::HOMCursorManager::kLockCount; ++lock)
+            out << " " << hom::HOMCursorManager::Instance().GetLock(lock);
+        out << ")\nlast log lines:\n" << LastLogLines();
+        return out.str();
+    }
+
+    // Does the step; empty when its result came, else the failure's message.
+    std::string RunStep(size_t index, const Step& step) {
+        math::Vec2 at;
+        std::string problem;
+        switch (step.act) {
+        case Act::kClick:
+            problem = Locate(step.target, at);
+            if (problem.empty())
+                ClickAt(at);
+            break;
+        case Act::kWidget:
+            problem = LocateWidget(step.target, at);
+            if (problem.empty())
+                ClickAt(at);
+            break;
+        case Act::kUse: {
+            const size_t arrow = step.target.find('>');
+            problem = LocateSlot(step.target.substr(0, arrow), at);
+            if (!problem.empty())
+                break;
+            ClickAt(at);
+            if (!hom::HOMDragItem::Instance() || !hom::HOMDragItem::Instance()->GetCarried()) {
+                problem = step.target.substr(0, arrow) + " did not come onto the cursor";
+                break;
+            }
+            problem = Locate(step.target.substr(arrow + 1), at);
+            if (problem.empty())
+                ClickAt(at);
+            break;
+        }
+        case Act::kMiss:
+            problem = LocateGround(at);
+            if (problem.empty())
+                ClickAt(at);
+            break;
+        case Act::kPutBack:
+            UntilRoomListens();
+            MoveTo(math::Vec2(0.5f, 0.4f));
+            harness->Button(1, true);
+            Frame();
+            harness->Button(1, false);
+            Frame();
+            break;
+        case Act::kType: {
+            std::u16string text(step.target.begin(), step.target.end());
+            harness->Type(text);
+            Frame();
+            break;
+        }
+        case Act::kKey: {
+            // "code" or "codexcount".
+            const size_t times = step.target.find('x');
+            const int code = std::stoi(step.target.substr(0, times));
+            const int count = times == std::string::npos ? 1 : std::stoi(step.target.substr(times + 1));
+            for (int i = 0; i < count; ++i) {
+                harness->KeyDown(code);
+                Frame();
+                harness->KeyUp(code);
+                Frame();
+            }
+            break;
+        }
+        case Act::kFindListed:
+            problem = FindListed();
+            break;
+        case Act::kFindPairs:
+            problem = FindPairs();
+            break;
+        case Act::kRepeatTune:
+            problem = RepeatTune();
+            break;
+        case Act::kSwapHome:
+            problem = SwapHome();
+            break;
+        case Act::kBalance:
+            problem = Balance();
+            break;
+        case Act::kSlide:
+            problem = Slide(step.target);
+            break;
+        case Act::kWait:
+        case Act::kPending:
+            break;
+        }
+        if (!problem.empty())
+            return Failure(index, step, problem);
+        if (!WaitFor(step.expect))
+            return Failure(index, step, "expected " + step.expect + ", not reached");
+        return std::string();
+    }
+
+    // Runs the table; the steps pending are printed and kept. Empty when every step came through.
+    std::string Run(const std::string& name, const std::vector<Step>& steps) {
+        tableName = name;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            if (step.act == Act::kPending) {
+                pending.push_back(step.expect + ": " + step.target);
+                std::printf("[ PENDING  ] %s (%s)\n", step.expect.c_str(), step.target.c_str());
+                continue;
+            }
+            if (std::string failure = RunStep(i, step); !failure.empty())
+                return failure;
+            if (std::getenv("PLAYTHROUGH_TRACE"))
+                std::printf("[ STEP     ] %zu %s %s -> room %s, tutorial %s, cursor empty %d\n", i + 1,
+                            ActName(step.act), step.target.c_str(), WhereName().c_str(),
+                            TutorialStep().c_str(), int(Holds1("carried:-")));
+        }
+        return std::string();
+    }
+
+    // The figures of a run: wall time, frames and the process's peak memory.
+    void PrintFigures(const char* what, std::chrono::steady_clock::time_point start) const {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("[ FIGURES  ] %s: %.1f s wall time, %d frames, peak memory %ld MiB, %zu steps pending\n",
+                    what, seconds, frames, usage.ru_maxrss / 1024, pending.size());
+    }
+
+    bool realGL = false;
+    int frames = 0;
+    std::string tableName;
+    std::vector<std::string> pending;
+};
+
+} // namespace playthrough
