@@ -408,7 +408,9 @@ void MORVGameState::OnKeyDown(const input::KeyState& keyState) {
     GameApp* app = GameApp::Instance();
     const bool cheat = app && app->IsCheatMode();
     if (key == kKeySpace && room && cheat)
-        if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top())
+        // Space is also a key of the mini-game editors.
+        if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top();
+            game && !game->IsEditing())
             game->Solve();
     HOMGameState::OnKeyDown(keyState);
     // An open editor's keys are its own: C, H, L, P and S must not open the game's panels as well.

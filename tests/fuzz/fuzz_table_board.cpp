@@ -1,8 +1,9 @@
 // fuzz-libs: hom_minigame hom_data hom_rooms game
 // Bytes as a board file (byte 0 even) or a transient backdrop file (odd), the rest is the file's text.
 // What loads is walked, looked up, resized and written; the written file must read back to the same
-// board and write the same text again. Loops and functions are refused up front: a script that never
-// ends would only stall the fuzzer.
+// board and write the same text again. A board file is also loaded as the board editor does, with the
+// editor's card shown on the board, then edited and saved. Loops and functions are refused up front: a
+// script that never ends would only stall the fuzzer.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "editor/table_editor.h"
 #include "fuzz/fuzz_support.h"
+#include "hom/minigame/hom_tripeaks_editor.h"
 #include "hom/minigame/table_base.h"
 #include "hom/minigame/transient_backdrop.h"
 
@@ -96,6 +99,31 @@ void ReadBoard() {
     board.ClearAll();
 }
 
+void ReadInEditor() {
+    FuzzBoard board;
+    auto made = std::make_unique<table::TableEditor>(&board);
+    table::TableEditor* editor = made.get();
+    board.SetEditor(std::move(made));
+    // The help would pile up in the font queue run after run.
+    editor->showHelp = false;
+    editor->SetTool("tile", 1);
+    editor->OnMouseMove(math::Vec2(0.35f, 0.4f));
+    editor->Render();
+    const bool loaded = hom::HOMTripeaksBoardEditor::LoadBoard(board, "board.lua");
+    for (int step = 0; step < 3; ++step) {
+        editor->Render();
+        editor->LiftPreview();
+        editor->OnMouseDown(step == 1 ? 1 : 0, math::Vec2(0.1f * float(step + 2), 0.4f));
+        editor->OnKey(table::TableEditor::kKeyUp);
+    }
+    editor->Render();
+    if (loaded) {
+        board.SaveAll("edited.lua");
+    }
+    editor->Render();
+    board.ClearAll();
+}
+
 void ReadBackdrop() {
     table::TransientBackdrop backdrop;
     if (!backdrop.Load("backdrop.lua", true)) {
@@ -139,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .write(text.data(), std::streamsize(text.size()));
     if (board) {
         ReadBoard();
+        ReadInEditor();
     } else {
         ReadBackdrop();
     }

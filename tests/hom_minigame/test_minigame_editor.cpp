@@ -23,7 +23,9 @@ public:
     void OnKeyDown(int key) override { seen.push_back("key " + std::to_string(key)); }
     void OnKeyHeld(int key) override { seen.push_back("held " + std::to_string(key)); }
     void OnMouseMove(const math::Vec2&, const math::Vec2&) override { seen.push_back("move"); }
-    void OnPress(int button, const math::Vec2&) override { seen.push_back("press " + std::to_string(button)); }
+    void OnPress(int button, const math::Vec2&) override {
+        seen.push_back("press " + std::to_string(button));
+    }
     void OnMouseDown(int button, const math::Vec2&) override {
         seen.push_back("down " + std::to_string(button));
     }

@@ -1,5 +1,6 @@
 // The table board: placing and finding objects on stacked half-cell layers, the cover test, the walking
-// orders, board files written and read back equal, damaged board files, resizing and the shuffle bag.
+// orders, board files written and read back equal, damaged board files, resizing and the shuffle bag; and
+// the board editor that places objects by layer and takes away what lies under a right click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "../hom_rooms/rooms_test_support.h"
+#include "editor/table_editor.h"
+#include "foundation/mouse.h"
 #include "foundation/screen_values.h"
+#include "graphics/font_manager.h"
 #include "hom/minigame/table_base.h"
 #include "hom/minigame/transient_backdrop.h"
 
@@ -418,6 +422,235 @@ TEST(TableBackgroundTest, TheTextureAreaIsTheScreensShareOfTheRealPicture) {
         EXPECT_FLOAT_EQ(area.x, c.u) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(area.y, c.v) << c.w << "x" << c.h;
     }
+}
+
+// The board editor's place tool and right click ------------------------------------------------------
+
+// A board with a backdrop; decorations and backdrop elements get areas without pictures.
+class EditedBoard : public TestBoard {
+public:
+    EditedBoard() {
+        backdrop = std::make_unique<table::TransientBackdrop>();
+        auto made = std::make_unique<table::TableEditor>(this);
+        editor = made.get();
+        SetEditor(std::move(made));
+    }
+    table::TableDeco* AddDecoAt(const math::Vec2& pos) {
+        auto deco = std::make_unique<table::TableDeco>();
+        deco->position = pos;
+        deco->sprite.size = math::Vec2(0.1f, 0.1f);
+        table::TableDeco* raw = deco.get();
+        AddDeco(std::move(deco));
+        return raw;
+    }
+    table::TransientElement* AddTransientAt(const math::Vec2& pos) {
+        table::TransientElement* element = backdrop->AddElement("", pos, math::Vec2(0.0f, 0.0f), 0);
+        element->sprite.pos = pos;
+        element->sprite.size = math::Vec2(0.1f, 0.1f);
+        return element;
+    }
+    table::TablePlaceTool* Tool() const { return dynamic_cast<table::TablePlaceTool*>(editor->GetTool()); }
+
+    table::TableEditor* editor = nullptr;
+};
+
+class TableEditorTest : public TableBoardTest {
+protected:
+    void TearDown() override {
+        input::Mouse::Instance().buttons[input::Mouse::kLeft].down = false;
+        TableBoardTest::TearDown();
+    }
+    // The middle of the half-cell's upper-left quarter.
+    static math::Vec2 At(int col, int row) {
+        return math::Vec2(0.05f * float(col) + 0.01f, 0.1f * float(row) + 0.02f);
+    }
+    // What the font queue got since `from`.
+    static std::vector<std::string> PrintedSince(size_t from) {
+        std::vector<std::string> texts;
+        const auto& queue = FontManager::Instance().GetQueue();
+        for (size_t i = from; i < queue.size(); ++i) {
+            texts.push_back(queue[i].text);
+        }
+        return texts;
+    }
+};
+
+TEST_F(TableEditorTest, TheToolPlacesWhiteObjectsCellByCellAndShowsTheNextInRedOnlyWhileDrawn) {
+    EditedBoard edited;
+    table::TableEditor& editor = *edited.editor;
+    editor.OnMouseDown(0, At(2, 3));
+    EXPECT_EQ(Describe(edited), "") << "no tool yet";
+    editor.SetTool("tile", 3);
+    ASSERT_NE(edited.Tool(), nullptr);
+    EXPECT_TRUE(editor.toolMode);
+    EXPECT_EQ(LiveObjects(), 1) << "the tool holds one unplaced object";
+
+    editor.OnMouseDown(0, At(2, 3));
+    EXPECT_EQ(Describe(edited), "0:2,3=tile/3 ");
+    EXPECT_EQ(edited.GetLayer(0)->Get(2, 3)->color, table::TablePlaceTool::kPlacedTint);
+    EXPECT_EQ(LiveObjects(), 2) << "a fresh object for the next place";
+    EXPECT_EQ(edited.Tool()->GetObject()->layer, nullptr);
+
+    editor.OnMouseMove(At(6, 3));
+    EXPECT_EQ(Describe(edited), "0:2,3=tile/3 ") << "moving without the button places nothing";
+    editor.Render();
+    EXPECT_EQ(Describe(edited), "0:2,3=tile/3 0:6,3=tile/3 ");
+    EXPECT_EQ(edited.GetLayer(0)->Get(6, 3)->color, table::TablePlaceTool::kPreviewTint);
+    editor.RenderInfo();
+    EXPECT_EQ(Describe(edited), "0:2,3=tile/3 ") << "the preview leaves the board after drawing";
+
+    // Painting: every cell passed with the button held, none overlapping another.
+    input::Mouse::Instance().buttons[input::Mouse::kLeft].down = true;
+    for (int col : {2, 3, 4, 6}) {
+        editor.OnMouseMove(At(col, 7));
+    }
+    editor.OnPress(0, At(8, 7));
+    EXPECT_EQ(Describe(edited), "0:2,3=tile/3 0:2,7=tile/3 0:4,7=tile/3 0:6,7=tile/3 0:8,7=tile/3 ");
+    EXPECT_EQ(LiveObjects(), 6);
+    input::Mouse::Instance().buttons[input::Mouse::kLeft].down = false;
+
+    // Space drops the tool with its unplaced object; clicks then do nothing.
+    editor.OnKey(table::TableEditor::kKeySpace);
+    EXPECT_EQ(editor.GetTool(), nullptr);
+    EXPECT_EQ(LiveObjects(), 5);
+    editor.OnMouseDown(0, At(2, 9));
+    EXPECT_EQ(LiveObjects(), 5);
+}
+
+struct LayerCase {
+    const char* name;
+    std::vector<int> keys; // 38 up, 40 down; 1 and -1 are wheel directions
+    int layer;
+    const char* top;
+};
+
+TEST_F(TableEditorTest, TheLayerStepsUpToTheBoardsLayerCountAndNeverBelowZero) {
+    const LayerCase cases[] = {
+        {"up three times", {38, 38, 38}, 3, "Top : 3"},
+        {"up past the count", {38, 38, 38, 38, 38}, 3, "Top : 3"},
+        {"down below zero", {40, 40}, 0, "Top : 0"},
+        {"the wheel", {1, 1, -1, 1}, 2, "Top : 2"},
+        {"a wheel step of zero goes down", {38, 38, 0}, 1, "Top : 1"},
+    };
+    for (const LayerCase& c : cases) {
+        EditedBoard edited;
+        for (int layer = 0; layer < 3; ++layer) {
+            ASSERT_NE(edited.Put(layer, 2 * layer, 0), nullptr);
+        }
+        table::TableEditor& editor = *edited.editor;
+        editor.SetTool("tile", 1);
+        for (int key : c.keys) {
+            if (key == 38 || key == 40) {
+                editor.OnKey(key);
+            } else {
+                editor.OnWheel(key);
+            }
+        }
+        EXPECT_EQ(edited.Tool()->layer, c.layer) << c.name;
+        editor.OnMouseDown(0, At(5, 5));
+        const table::TableObject* placed = edited.ObjectAt(At(5, 5));
+        ASSERT_NE(placed, nullptr) << c.name;
+        EXPECT_EQ(placed->GetLayerIndex(), c.layer) << c.name;
+
+        const size_t before = FontManager::Instance().GetQueue().size();
+        editor.RenderInfo();
+        editor.OnMouseMove(At(5, 9));
+        editor.RenderInfo();
+        EXPECT_EQ(PrintedSince(before),
+                  (std::vector<std::string>{"Layer : " + std::to_string(c.layer), c.top,
+                                            "Layer : " + std::to_string(c.layer), "Top : 0"}))
+            << c.name;
+    }
+}
+
+TEST_F(TableEditorTest, HKeyTogglesTheHelpThatRenderPrints) {
+    EditedBoard edited;
+    table::TableEditor& editor = *edited.editor;
+    editor.helpText = "100% help";
+    for (const bool shown : {true, false, true}) {
+        const size_t before = FontManager::Instance().GetQueue().size();
+        editor.Render();
+        EXPECT_EQ(PrintedSince(before),
+                  shown ? std::vector<std::string>{"100% help"} : std::vector<std::string>{});
+        editor.OnKey(table::TableEditor::kKeyH);
+    }
+}
+
+struct RemovalCase {
+    const char* name;
+    bool deco, object, transient, tool;
+    // What remains under the point after one right click.
+    bool decoLeft, objectLeft, transientLeft;
+};
+
+TEST_F(TableEditorTest, ARightClickRemovesADecorationThenAnObjectThenABackdropElement) {
+    const RemovalCase cases[] = {
+        {"all three", true, true, true, true, false, true, true},
+        {"object and element", false, true, true, true, false, false, true},
+        {"element alone", false, false, true, true, false, false, false},
+        {"nothing", false, false, false, true, false, false, false},
+        {"no tool", true, true, true, false, true, true, true},
+    };
+    for (const RemovalCase& c : cases) {
+        LiveObjects() = 0;
+        EditedBoard edited;
+        const math::Vec2 point = At(4, 4);
+        if (c.deco) {
+            edited.AddDecoAt(point - math::Vec2(0.02f, 0.02f));
+        }
+        if (c.object) {
+            ASSERT_NE(edited.Put(0, 4, 4), nullptr);
+        }
+        if (c.transient) {
+            edited.AddTransientAt(point - math::Vec2(0.02f, 0.02f));
+        }
+        table::TableEditor& editor = *edited.editor;
+        if (c.tool) {
+            editor.SetTool("tile", 1);
+            // The preview lies exactly under the point: it is never what the click takes.
+            editor.OnMouseMove(point);
+            editor.Render();
+        }
+        editor.OnMouseDown(1, point);
+        EXPECT_EQ(edited.DecoAt(point) != nullptr, c.decoLeft) << c.name;
+        EXPECT_EQ(edited.ObjectAt(point) != nullptr, c.objectLeft) << c.name;
+        EXPECT_EQ(edited.TransientAt(point) != nullptr, c.transientLeft) << c.name;
+        EXPECT_EQ(LiveObjects(), (c.objectLeft ? 1 : 0) + (c.tool ? 1 : 0))
+            << c.name << ": the removed object is deleted";
+        if (c.tool) {
+            EXPECT_EQ(edited.Tool()->GetObject()->layer, nullptr) << c.name;
+        }
+    }
+}
+
+TEST_F(TableEditorTest, TheToolKeepsItsObjectWhenTheBoardIsClearedSavedOrResizedWhileShowingIt) {
+    Write(
+        "small.lua",
+        "TableTop = { Width = 10, Height = 10, Layers = { { Tiles = { { X = 1, Y = 1, Name = 'a' } } } } }");
+    EditedBoard edited;
+    table::TableEditor& editor = *edited.editor;
+    editor.SetTool("tile", 1);
+    editor.OnMouseMove(At(8, 8));
+    editor.Render();
+    ASSERT_NE(edited.ObjectAt(At(8, 8)), nullptr);
+    ASSERT_TRUE(edited.Load("small.lua", table::TableBoard::kLoadAll));
+    EXPECT_EQ(Describe(edited), "0:1,1=a/0 ");
+    EXPECT_EQ(LiveObjects(), 2) << "the loaded object and the tool's";
+    editor.Render();
+    editor.RenderInfo();
+
+    editor.Render();
+    edited.Resize(5, 5);
+    EXPECT_EQ(LiveObjects(), 2);
+    editor.OnMouseMove(At(3, 3));
+    editor.Render();
+    EXPECT_EQ(Describe(edited), "0:1,1=a/0 0:3,3=tile/1 ");
+
+    // Saving drops the tool, and its unplaced object is not written.
+    ASSERT_TRUE(edited.SaveAll("out.lua"));
+    EXPECT_EQ(editor.GetTool(), nullptr);
+    EXPECT_EQ(LiveObjects(), 1);
+    EXPECT_EQ(ReadText("out.lua").find("tile"), std::string::npos);
 }
 
 } // namespace

@@ -1,18 +1,25 @@
 // The tripeaks table: the rank rule, the face names, the deal's order and stagger, playing, drawing,
-// stalling and dealing again, flights without their records, and the grid a layout file leaves.
+// stalling and dealing again, flights without their records, and the grid a layout file leaves; and the
+// editor that puts the table in edit mode, saves and loads its board and deals it once closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../ui/ui_test_support.h"
 #include "foundation/mouse.h"
+#include "graphics/game_script.h"
 #include "hom/data/hom_tripeaks_data.h"
 #include "hom/minigame/hom_content_report.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_tripeaks.h"
+#include "hom/minigame/hom_tripeaks_editor.h"
 #include "minigame_test_support.h"
+#include "platform/window/file_dialog.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -403,6 +410,225 @@ TEST_F(TripeaksTable, AtTheWinTheRoomShowsItsClickToContinueTextOnlyWhenTheRecor
             EXPECT_TRUE(home->messages.empty());
         }
     }
+}
+
+// The editor over the table -------------------------------------------------------------------------
+
+// The file dialog's stand-in: the answer given, or a cancel when it is empty.
+struct BoardDialog {
+    static inline std::vector<window::FileDialogRequest> requests;
+    static inline std::string answer;
+    static window::FileDialogStatus Run(const window::FileDialogRequest& request, std::string& path) {
+        requests.push_back(request);
+        path = answer;
+        return answer.empty() ? window::FileDialogStatus::Cancelled : window::FileDialogStatus::Chosen;
+    }
+};
+
+class TripeaksEditing : public TripeaksTable {
+protected:
+    void SetUp() override {
+        TripeaksTable::SetUp();
+        GameScript::SetInstance(std::make_unique<GameScript>());
+        GameScript::Instance()->dialogRunner = &BoardDialog::Run;
+        BoardDialog::requests.clear();
+        BoardDialog::answer.clear();
+    }
+    void TearDown() override {
+        game.reset();
+        GameScript::SetInstance(nullptr);
+        TripeaksTable::TearDown();
+    }
+    // Opens the editor on a settled table and lets its first update pass.
+    hom::HOMTripeaksEditor* OpenEditor() {
+        game->OpenEditor(true);
+        auto* editor = dynamic_cast<hom::HOMTripeaksEditor*>(game->editor.get());
+        if (editor != nullptr) {
+            editor->Update(0.02f);
+        }
+        return editor;
+    }
+    // A point in the half-cell's upper-left quarter.
+    math::Vec2 At(hom::HOMTripeaksTable* table, int col, int row) const {
+        return table->CellToPosition(col, row) - table->boardOffset + table->CellSize(0.1f, 0.1f);
+    }
+    // Every table card's place as "layer:col,row", sorted, with the extra places given.
+    static std::string Places(hom::HOMTripeaksTable* table, std::vector<std::string> places = {}) {
+        if (table != nullptr) {
+            for (hom::HOMTripeaksCard* card : TableCards(table)) {
+                places.push_back(std::to_string(card->GetLayerIndex()) + ":" + std::to_string(card->col) +
+                                 "," + std::to_string(card->row));
+            }
+        }
+        std::sort(places.begin(), places.end());
+        std::string out;
+        for (const std::string& place : places) {
+            out += place + " ";
+        }
+        return out;
+    }
+};
+
+TEST_F(TripeaksEditing, TheEditorEditsTheLayoutAndClosingDealsTheEditedLayout) {
+    hom::HOMTripeaksTable* table = Open();
+    Settle(table);
+    hom::HOMTripeaksEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    hom::HOMTripeaksBoardEditor* board = editor->GetBoardEditor();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(table->GetEditor(), board);
+    EXPECT_EQ(board->helpText, hom::HOMTripeaksBoardEditor::kHelp);
+    EXPECT_EQ(table->GetDeck(), nullptr) << "edit mode takes the deck and the piles away";
+    EXPECT_TRUE(table->GetPiles().empty());
+    const std::string shipped = Places(nullptr, {"0:2,4", "0:4,4", "0:10,4", "0:12,4", "1:3,3", "1:11,3"});
+    EXPECT_EQ(Places(table), shipped);
+
+    // C, then a left click on a free cell: a card of the layout on layer 0.
+    input::Mouse::Instance().position = At(table, 20, 8);
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyC);
+    ASSERT_NE(board->GetTool(), nullptr);
+    EXPECT_EQ(board->GetTool()->position, At(table, 20, 8)) << "the tool starts at the pointer";
+    editor->OnMouseDown(0, At(table, 20, 8));
+    // Up on the wheel and a click beside a peak: layer 1 (the table has two).
+    editor->OnWheel(1, At(table, 5, 3));
+    editor->OnMouseDown(0, At(table, 5, 3));
+    // A right click takes a base card that no other card lies over.
+    editor->OnMouseDown(1, At(table, 2, 4));
+    const std::string edited =
+        Places(nullptr, {"0:4,4", "0:10,4", "0:12,4", "0:20,8", "1:3,3", "1:5,3", "1:11,3"});
+    EXPECT_EQ(Places(table), edited);
+
+    editor->OnKeyDown(editor::MinigameEditor::EditorKey());
+    EXPECT_TRUE(editor->IsClosed());
+    game->Tick(0.02f);
+    EXPECT_EQ(game->editor, nullptr);
+    EXPECT_EQ(table->GetEditor(), nullptr);
+    Settle(table);
+    EXPECT_NE(table->GetDeck(), nullptr) << "a new deal";
+    EXPECT_EQ(table->GetPiles().size(), 2u);
+    EXPECT_EQ(Places(table), edited) << "of the edited layout";
+    EXPECT_EQ(table->GetTableCards(), 7);
+}
+
+TEST_F(TripeaksEditing, ABusyTableClosesTheEditorAtOnceAndABusyCloseKeepsTheBoardEditorForTheNext) {
+    hom::HOMTripeaksTable* table = Open();
+    ASSERT_FALSE(table->IsIdle()) << "the first deal runs";
+    game->OpenEditor(true);
+    ASSERT_NE(game->editor, nullptr);
+    EXPECT_TRUE(static_cast<editor::MinigameEditor*>(game->editor.get())->IsClosed());
+    game->Tick(0.02f);
+    EXPECT_EQ(game->editor, nullptr);
+    EXPECT_EQ(table->GetEditor(), nullptr);
+    Settle(table);
+    EXPECT_EQ(table->GetTableCards(), 6) << "the deal went on";
+
+    hom::HOMTripeaksEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    hom::HOMTripeaksBoardEditor* board = editor->GetBoardEditor();
+    ASSERT_NE(board, nullptr);
+    table->SetBusy();
+    editor->SetClosed();
+    game->Tick(0.0f);
+    EXPECT_EQ(game->editor, nullptr);
+    EXPECT_EQ(table->GetEditor(), board) << "closed during a deal: the board stays in edit mode";
+    editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->IsClosed());
+    EXPECT_EQ(editor->GetBoardEditor(), board) << "the next editor takes the board editor that is there";
+}
+
+TEST_F(TripeaksEditing, SaveAndLoadGoThroughTheLevelsFolderAndKeepTheEditorWorking) {
+    hom::HOMTripeaksTable* table = Open();
+    Settle(table);
+    hom::HOMTripeaksEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyC);
+    editor->OnMouseDown(0, At(table, 20, 8));
+
+    // A cancelled dialog and a path of three characters do nothing.
+    for (const char* answer : {"", "a.l"}) {
+        BoardDialog::answer = answer;
+        editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF9);
+    }
+    ASSERT_EQ(BoardDialog::requests.size(), 2u);
+    EXPECT_TRUE(BoardDialog::requests[0].save);
+    EXPECT_EQ(BoardDialog::requests[0].folder, "levels");
+    EXPECT_FALSE(std::filesystem::exists("a.l"));
+
+    BoardDialog::answer = "levels/edited.lua";
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF9);
+    ASSERT_TRUE(std::filesystem::exists("levels/edited.lua"));
+    EXPECT_FALSE(std::filesystem::exists("levels/edited.lua.tmp"));
+    EXPECT_EQ(editor->GetBoardEditor()->GetTool(), nullptr) << "saving drops the tool";
+
+    // Another layout, then F10 of the saved file: the board and a working editor come back.
+    const std::string saved = Places(table);
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyC);
+    editor->OnMouseDown(1, At(table, 20, 8));
+    ASSERT_NE(Places(table), saved);
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF10);
+    EXPECT_FALSE(BoardDialog::requests.back().save);
+    EXPECT_EQ(BoardDialog::requests.back().folder, "levels");
+    EXPECT_EQ(Places(table), saved);
+    hom::HOMTripeaksBoardEditor* after = editor->GetBoardEditor();
+    ASSERT_NE(after, nullptr) << "the editor follows the board editor the load made";
+    EXPECT_EQ(table->GetEditor(), after);
+    const std::string withAnother = Places(table, {"0:24,8"});
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyC);
+    editor->OnMouseDown(0, At(table, 24, 8));
+    EXPECT_EQ(Places(table), withAnother);
+}
+
+struct BadBoardCase {
+    const char* name;
+    const char* text; // null: no file
+};
+
+TEST_F(TripeaksEditing, ADamagedOrMissingBoardIsLoggedAndChangesNothing) {
+    const BadBoardCase cases[] = {
+        {"missing", nullptr},
+        {"not Lua", "TableTop = { Layers = "},
+        {"no board table", "Board = {}"},
+        {"runs forever", "while true do end"},
+    };
+    hom::HOMTripeaksTable* table = Open();
+    Settle(table);
+    hom::HOMTripeaksEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const std::string layout = Places(table);
+    for (const BadBoardCase& c : cases) {
+        const std::string path = std::string("levels/bad_") + std::to_string(&c - cases) + ".lua";
+        if (c.text != nullptr) {
+            Write(path, c.text);
+        }
+        hom::HOMTripeaksBoardEditor* board = editor->GetBoardEditor();
+        LogCapture log;
+        BoardDialog::answer = path;
+        editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF10);
+        EXPECT_EQ(log.Count("Unable to load board from " + path + "!"), 1) << c.name;
+        EXPECT_EQ(Places(table), layout) << c.name;
+        EXPECT_FALSE(editor->IsClosed()) << c.name;
+        EXPECT_EQ(editor->GetBoardEditor(), board) << c.name;
+    }
+}
+
+TEST_F(TripeaksEditing, AFailedSaveKeepsTheOldFile) {
+    hom::HOMTripeaksTable* table = Open();
+    Settle(table);
+    hom::HOMTripeaksEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    Write("levels/kept.lua", "-- the old board\n");
+    // The temporary file cannot be made: a folder stands in its place.
+    std::filesystem::create_directories("levels/kept.lua.tmp");
+    LogCapture log;
+    BoardDialog::answer = "levels/kept.lua";
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF9);
+    EXPECT_EQ(log.Count("Unable to save levels/kept.lua! The old file is kept."), 1);
+    std::ifstream in("levels/kept.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "-- the old board\n");
+    EXPECT_FALSE(editor->IsClosed());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
-// The tabletop host, its table item, and the tripeaks kind with its layout editor.
+// The tabletop host, its table item, and the tripeaks kind.
 #include "hom/minigame/hom_minigame_tabletop.h"
 
-#include "editor/table_edit_controller.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
@@ -11,6 +10,7 @@
 #include "hom/minigame/hom_minigame_item_anim.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/minigame/hom_tripeaks.h"
+#include "hom/minigame/hom_tripeaks_editor.h"
 #include "hom/minigame/table_base.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_room.h"
@@ -303,51 +303,15 @@ void HOMMinigameTripeaks::ValidateContent() {
     }
 }
 
-void HOMMinigameTripeaks::OpenEditor(bool toggle) {
-    if (toggle) {
-        if (editor) {
-            return;
-        }
-        auto made = std::make_unique<HOMTripeaksEditor>(this);
-        HOMTripeaksEditor* raw = made.get();
-        editor = std::move(made);
-        raw->Activate();
-        return;
-    }
+void HOMMinigameTripeaks::OpenEditor(bool /*toggle*/) {
     if (editor) {
-        editor->Close();
-        editor.reset();
-    }
-}
-
-// Tripeaks editor -------------------------------------------------------------------------------------
-
-HOMTripeaksEditor::HOMTripeaksEditor(HOMMinigameTripeaks* game_) : game(game_) {}
-
-HOMTripeaksEditor::~HOMTripeaksEditor() = default;
-
-void HOMTripeaksEditor::Activate() {
-    HOMTripeaksTable* table = game != nullptr ? game->GetTable() : nullptr;
-    active = table != nullptr && table->BeginEdit(false);
-    // A busy table cannot be edited: the editor closes at once.
-    if (!active) {
-        closeRequested = true;
-    }
-}
-
-void HOMTripeaksEditor::Close() {
-    if (!active) {
         return;
     }
-    active = false;
-    HOMTripeaksTable* table = game != nullptr ? game->GetTable() : nullptr;
-    if (table == nullptr) {
-        return;
-    }
-    table->EndEdit();
-    if (table->IsIdle()) {
-        table->NewGame();
-    }
+    auto made = std::make_unique<HOMTripeaksEditor>(this);
+    HOMTripeaksEditor* raw = made.get();
+    editor = std::move(made);
+    // Without a table to edit it closes itself, and the next update deletes it.
+    raw->Activate();
 }
 
 } // namespace hom

@@ -7,16 +7,11 @@
 
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/rooms/hom_item.h"
-#include "scene/editor_main.h"
 
 namespace table {
 class TableBoard;
 class TableObject;
 } // namespace table
-
-namespace editor {
-class TableEditController;
-}
 
 namespace hom {
 
@@ -104,19 +99,6 @@ public:
 private:
     const HOMTripeaksInfo* info = nullptr;
     int redeals = 0;
-};
-
-// The tripeaks layout editor: while open, the table is in edit mode under the board editor's controller.
-class HOMTripeaksEditor : public editor::EditorMain {
-public:
-    explicit HOMTripeaksEditor(HOMMinigameTripeaks* game);
-    ~HOMTripeaksEditor() override;
-    void Activate() override;
-    void Close() override;
-
-private:
-    HOMMinigameTripeaks* game;
-    bool active = false;
 };
 
 } // namespace hom

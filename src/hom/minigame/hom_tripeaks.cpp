@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editor/table_edit_controller.h"
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "graphics/font_manager.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
+#include "hom/minigame/hom_tripeaks_editor.h"
 
 namespace hom {
 
@@ -281,8 +281,9 @@ HOMTripeaksTable::HOMTripeaksTable(HOMMinigameTripeaks* owner_) : owner(owner_) 
 }
 
 HOMTripeaksTable::~HOMTripeaksTable() {
+    // The editor's tool gives its unplaced card back before the cards go.
+    boardEditor.reset();
     HOMTripeaksTable::Clear(kLoadAll);
-    editController.reset();
     savedCards.clear();
 }
 
@@ -709,7 +710,7 @@ void HOMTripeaksTable::Redeal(bool restartLayout) {
 }
 
 bool HOMTripeaksTable::BeginEdit(bool force) {
-    if (editController || !(force || IsIdle())) {
+    if (boardEditor || !(force || IsIdle())) {
         return false;
     }
     ClearPiles();
@@ -718,12 +719,14 @@ bool HOMTripeaksTable::BeginEdit(bool force) {
         deck = nullptr;
     }
     bag.reset();
-    editController = std::make_unique<editor::TableEditController>(this);
+    // The editor may delete any card: none may stay listed as playable.
+    playable.clear();
+    SetEditor(std::make_unique<HOMTripeaksBoardEditor>(this));
     return true;
 }
 
 void HOMTripeaksTable::EndEdit() {
-    editController.reset();
+    SetEditor(nullptr);
 }
 
 void HOMTripeaksTable::Render(bool ascending) {
@@ -734,21 +737,21 @@ void HOMTripeaksTable::Render(bool ascending) {
             card->RenderExtra();
         }
     }
-    if (editController) {
-        editController->HidePreview();
+    if (boardEditor) {
+        // The tool's unplaced card is not counted.
+        boardEditor->LiftPreview();
         int count = 0;
         for (int i = 0; i < GetLayerCount(); ++i) {
             count += GetLayer(i)->CountObjects();
         }
-        editController->ShowPreview();
         FontManager::Instance().Print(math::Vec2(0.05f, 0.9f), "Cards: %d", count);
     }
 }
 
 bool HOMTripeaksTable::Load(const std::string& file, int flags) {
-    const bool wasEditing = editController != nullptr;
+    const bool wasEditing = boardEditor != nullptr;
     if (wasEditing && IsIdle()) {
-        editController.reset();
+        SetEditor(nullptr);
         NewGame();
     }
     const int oldWidth = width;
@@ -759,7 +762,7 @@ bool HOMTripeaksTable::Load(const std::string& file, int flags) {
         Resize(std::max(width, oldWidth), std::max(height, oldHeight));
     }
     if (wasEditing) {
-        editController.reset();
+        SetEditor(nullptr);
         BeginEdit(true);
     } else {
         NewGame();

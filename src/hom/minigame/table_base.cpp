@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/table_edit_controller.h"
+#include "editor/table_editor.h"
 #include "foundation/log.h"
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
@@ -417,7 +417,14 @@ void ShuffleBag::Return(int value) {
 
 TableBoard::TableBoard() : TransientBackdropHolder(false) {}
 
-TableBoard::~TableBoard() = default;
+TableBoard::~TableBoard() {
+    // The editor's tool takes its object off the layers, which must still be there.
+    boardEditor.reset();
+}
+
+void TableBoard::SetEditor(std::unique_ptr<TableEditor> newEditor) {
+    boardEditor = std::move(newEditor);
+}
 
 math::Vec2 TableBoard::CellToPosition(int col, int row) const {
     return origin + math::Vec2(float(col) * cellSize.x * 0.5f, float(row) * cellSize.y * 0.5f);
@@ -564,13 +571,10 @@ std::unique_ptr<TableDeco> TableBoard::RemoveDeco(TableDeco* deco) {
 
 void TableBoard::Tick(float dt) {
     if (backdrop) {
-        backdrop->Tick(dt, editController == nullptr);
+        backdrop->Tick(dt, boardEditor == nullptr);
     }
     for (auto& layer : layers) {
         layer->Tick(dt);
-    }
-    if (editController) {
-        editController->Tick(dt);
     }
     for (auto& deco : decos) {
         deco->Tick(dt);
@@ -584,8 +588,8 @@ void TableBoard::Render(bool ascending) {
     if (backdrop) {
         backdrop->RenderAll();
     }
-    if (editController) {
-        editController->Render();
+    if (boardEditor) {
+        boardEditor->Render();
     }
     for (auto& deco : decos) {
         if (deco->layer < 5) {
@@ -600,6 +604,9 @@ void TableBoard::Render(bool ascending) {
             deco->Render(math::Vec2(0.0f, 0.0f));
         }
     }
+    if (boardEditor) {
+        boardEditor->RenderInfo();
+    }
 }
 
 void TableBoard::RenderExtras() {
@@ -609,26 +616,26 @@ void TableBoard::RenderExtras() {
 }
 
 void TableBoard::ForwardMouseButton(int button, const math::Vec2& pos) {
-    if (editController) {
-        editController->OnMouseButton(button, pos);
+    if (boardEditor) {
+        boardEditor->OnMouseDown(button, pos);
     }
 }
 
-void TableBoard::ForwardMouseMove(const math::Vec2& from, const math::Vec2& to) {
-    if (editController) {
-        editController->OnMouseMove(from, to);
+void TableBoard::ForwardMouseMove(const math::Vec2& /*from*/, const math::Vec2& to) {
+    if (boardEditor) {
+        boardEditor->OnMouseMove(to);
     }
 }
 
-void TableBoard::ForwardMouseWheel(int delta, const math::Vec2& pos) {
-    if (editController) {
-        editController->OnMouseWheel(delta, pos);
+void TableBoard::ForwardMouseWheel(int delta, const math::Vec2& /*pos*/) {
+    if (boardEditor) {
+        boardEditor->OnWheel(delta);
     }
 }
 
 void TableBoard::ForwardKey(int key) {
-    if (editController) {
-        editController->OnKey(key);
+    if (boardEditor) {
+        boardEditor->OnKey(key);
     }
 }
 
@@ -643,6 +650,10 @@ void TableBoard::Resize(int newWidth, int newHeight) {
     if (newWidth == width && newHeight == height) {
         return;
     }
+    // The editor's unplaced object is the tool's, not one the resize may delete.
+    if (boardEditor) {
+        boardEditor->LiftPreview();
+    }
     for (auto& layer : layers) {
         layer->Resize(width, height, newWidth, newHeight);
     }
@@ -650,6 +661,9 @@ void TableBoard::Resize(int newWidth, int newHeight) {
 }
 
 void TableBoard::Clear(int flags) {
+    if (boardEditor) {
+        boardEditor->LiftPreview();
+    }
     if ((flags & kLoadLayers) != 0) {
         layers.clear();
     }
@@ -785,8 +799,8 @@ bool TableBoard::Load(const std::string& file, int flags) {
 }
 
 bool TableBoard::Save(const std::string& file, int flags) {
-    if (editController) {
-        editController->DeleteTool();
+    if (boardEditor) {
+        boardEditor->DeleteTool();
     }
     script::WriteLua writer;
     if (!writer.Open(file)) {

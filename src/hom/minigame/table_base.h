@@ -19,13 +19,10 @@ class LuaObject;
 class WriteLua;
 } // namespace script
 
-namespace editor {
-class TableEditController;
-}
-
 namespace table {
 
 class TableBoard;
+class TableEditor;
 class TableLayer;
 
 class TableObject {
@@ -227,7 +224,10 @@ public:
     // The file last read, for messages.
     const std::string& GetSource() const { return source; }
     const std::string& GetBackgroundName() const { return backgroundName; }
-    editor::TableEditController* GetEditController() const { return editController.get(); }
+    // The editor attached while the board is edited, or null.
+    TableEditor* GetEditor() const { return boardEditor.get(); }
+    // Replaces (and deletes) the attached editor.
+    void SetEditor(std::unique_ptr<TableEditor> newEditor);
 
     math::Vec2 cellSize;
     math::Vec2 origin;
@@ -247,7 +247,7 @@ protected:
     std::vector<std::unique_ptr<TableDeco>> decos;
     ui::UISprite background;
     std::string backgroundName;
-    std::unique_ptr<editor::TableEditController> editController;
+    std::unique_ptr<TableEditor> boardEditor;
 };
 
 } // namespace table

@@ -23,6 +23,8 @@
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_scene_data.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_registry.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_layout.h"
@@ -481,6 +483,9 @@ void HOMGameState::EndTutorial() {
 
 bool HOMGameState::IsBlocked() const {
     if (editedLayout || gridEditor)
+        return true;
+    // A mini-game's editor listens to the keys itself.
+    if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top(); game && game->IsEditing())
         return true;
     if (sceneInput)
         return scene.editor != nullptr;
