@@ -5,11 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../hom_rooms/rooms_test_support.h"
 #include "../ui/ui_test_support.h"
+#include "graphics/game_script.h"
 #include "hom/minigame/hom_tangram.h"
 #include "hom/rooms/hom_room.h"
+#include "platform/window/file_dialog.h"
 #include "ui/sprite_set.h"
 
 namespace tangram_test {
@@ -17,6 +20,44 @@ namespace tangram_test {
 // "sq" is 64 x 64 pixels: 0.0625 x 0.083333 of the 1024 x 768 screen.
 constexpr float kSqW = 64.0f / 1024.0f;
 constexpr float kSqH = 64.0f / 768.0f;
+
+// The application's file dialogs answered by the test: each request is noted as "title|folder" and gets the
+// next answer (empty: cancelled).
+class Dialogs {
+public:
+    Dialogs() {
+        Answers().clear();
+        Asked().clear();
+        auto script = std::make_unique<GameScript>();
+        script->dialogRunner = &Run;
+        GameScript::SetInstance(std::move(script));
+    }
+    ~Dialogs() { GameScript::SetInstance(nullptr); }
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    void Answer(const std::string& path) { Answers().push_back(path); }
+    std::vector<std::string> asked() const { return Asked(); }
+
+private:
+    static std::vector<std::string>& Answers() {
+        static std::vector<std::string> answers;
+        return answers;
+    }
+    static std::vector<std::string>& Asked() {
+        static std::vector<std::string> asked;
+        return asked;
+    }
+    static window::FileDialogStatus Run(const window::FileDialogRequest& request, std::string& path) {
+        Asked().push_back(request.title + "|" + request.folder);
+        path.clear();
+        if (!Answers().empty()) {
+            path = Answers().front();
+            Answers().erase(Answers().begin());
+        }
+        return path.empty() ? window::FileDialogStatus::Cancelled : window::FileDialogStatus::Chosen;
+    }
+};
 
 class TangramFixture : public rooms_test::RoomsFixture {
 protected:

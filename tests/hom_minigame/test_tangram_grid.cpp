@@ -412,23 +412,20 @@ TEST_F(TangramEditing, RotationCountsAndTurnsKeepEveryRotationInRange) {
     EXPECT_TRUE(element->displacements.empty());
 }
 
-TEST_F(TangramEditing, TheElementEditorIsTheHostsSubEditorAndShowsEveryCopy) {
+TEST_F(TangramEditing, TheElementEditorIsTheParentsSubEditorUntilItCloses) {
     hom::HOMTangramGrid grid;
     LoadGrid(grid, GridTextForEditor());
-    editor::EditorMain host;
-    grid.OpenEditor(&host);
-    ASSERT_NE(grid.GetEditor(), nullptr);
-    EXPECT_EQ(host.GetSubEditor(), grid.GetEditor());
-    // One handle for the element and one per displaced copy.
-    const auto& handles = grid.GetEditor()->GetHandles();
-    ASSERT_EQ(handles.size(), 3u);
-    EXPECT_EQ(handles[0]->displacement, -1);
-    EXPECT_EQ(handles[2]->displacement, 1);
-    EXPECT_FLOAT_EQ(handles[1]->sprite->size.x, 0.4f);
+    editor::EditorMain parent;
+    grid.OpenElementEditor(&parent);
+    hom::HOMTangramElementEditor* first = grid.GetEditor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(parent.GetSubEditor(), first);
+    EXPECT_EQ(first->GetEntries().size(), 3u) << "the element and its two copies";
     // Opening again replaces it; closing lets the grid forget it.
-    grid.OpenEditor(&host);
-    EXPECT_EQ(host.GetSubEditor(), grid.GetEditor());
-    host.SetSubEditor(nullptr);
+    grid.OpenElementEditor(&parent);
+    EXPECT_NE(grid.GetEditor(), nullptr);
+    EXPECT_EQ(parent.GetSubEditor(), grid.GetEditor());
+    parent.SetSubEditor(nullptr);
     EXPECT_EQ(grid.GetEditor(), nullptr);
 }
 

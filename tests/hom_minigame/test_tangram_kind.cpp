@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "../app/editor_test_support.h"
+#include "editor/editor_main.h"
+#include "foundation/keyboard.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"
 #include "foundation/screen_values.h"
@@ -584,26 +587,62 @@ constexpr const char* kLatticeGrid = R"(TangramGrid = { RotationCount = 4,
     Elements = { { ElementBase = 0, Pos = { 0.53125, 0.4166667 }, Displacements = {
         { x = 0.0625, y = 0 }, { x = -0.0625, y = 0 }, { x = 0, y = 0.0833333 }, { x = 0, y = -0.0833333 } } } } })";
 
-TEST_F(TangramKind, TheEditorMakesAndRemovesPiecesFromGridCellsAndSavesThem) {
-    Write("grid.lua", kLatticeGrid);
-    HOMMinigameTangram* g = Make();
-    g->OpenEditor(false);
-    ASSERT_TRUE(g->IsEditing());
-    auto* editor = dynamic_cast<hom::HOMTangramEditor*>(g->editor.get());
-    ASSERT_NE(editor, nullptr);
-    // The file's pieces again, unturned where the file puts them; the board shows the grid and is selected.
+class TangramEditorTest : public TangramKind {
+protected:
+    void SetUp() override {
+        TangramKind::SetUp();
+        editor::SetSnapshotFolder(folder.string());
+        editor::Snapshots() = editor::SnapshotState();
+        Write("grid.lua", kLatticeGrid);
+    }
+    void TearDown() override {
+        input::Keyboard::ResetForTests();
+        editor::SetSnapshotFolder("");
+        editor::Snapshots() = editor::SnapshotState();
+        TangramKind::TearDown();
+    }
+    // The game opened in its editor, past the frame that opened it.
+    hom::HOMTangramEditor* OpenEditor(bool start = true) {
+        HOMMinigameTangram* g = Make(start);
+        g->OpenEditor(true);
+        auto* opened = dynamic_cast<hom::HOMTangramEditor*>(g->editor.get());
+        if (opened != nullptr) {
+            Frame();
+        }
+        return opened;
+    }
+    void ClickAt(hom::HOMTangramEditor& e, const math::Vec2& at) {
+        mouse().position = at;
+        e.OnMouseUp(0, at);
+    }
+    size_t SelectedCount() const {
+        std::vector<hom::HOMTangramElement*> selected;
+        game->GetSelectedPieces(selected);
+        return selected.size();
+    }
+
+    editor_test::ModifierHost keys;
+};
+
+TEST_F(TangramEditorTest, ClicksSelectCellsThatBecomePiecesAndTheSavedFileComesBackOnClose) {
+    Dialogs dialogs;
+    hom::HOMTangramEditor* e = OpenEditor();
+    ASSERT_NE(e, nullptr);
+    HOMMinigameTangram* g = game.get();
+    EXPECT_EQ(editor::Snapshots().baseName, "Tng");
+    EXPECT_EQ(e->fileFolder, "tangram");
+    // The file's pieces again, unturned where the file puts them; the board shows the grid and is current.
     EXPECT_NEAR(ElementAt(Piece(1), 0).x, kRight.x, 1e-5f);
     EXPECT_TRUE(g->GetBoard()->showGrid);
     EXPECT_EQ(g->GetEditorSelection(), g->GetBoard());
-    EXPECT_TRUE(g->GetBoard()->marked);
-    // Selection goes round: board, first piece, second piece, board.
-    g->SelectPiece(nullptr);
-    EXPECT_EQ(g->GetEditorSelection(), Piece(0));
-    EXPECT_FALSE(g->GetBoard()->marked);
-    g->SelectPiece(nullptr);
-    EXPECT_EQ(g->GetEditorSelection(), Piece(1));
-    g->SelectPiece(nullptr);
-    EXPECT_EQ(g->GetEditorSelection(), g->GetBoard());
+    // N goes round: first piece, second piece, the layout.
+    for (hom::HOMTangramElementSet* next : {static_cast<hom::HOMTangramElementSet*>(Piece(0)),
+                                            static_cast<hom::HOMTangramElementSet*>(Piece(1)),
+                                            static_cast<hom::HOMTangramElementSet*>(g->GetBoard())}) {
+        e->OnKeyDown('N');
+        EXPECT_EQ(g->GetEditorSelection(), next);
+        EXPECT_TRUE(next->marked);
+    }
     // While editing a press on a piece drags nothing.
     mouse().position = ElementAt(Piece(0), 0);
     mouse().OnButtonDown(input::Mouse::kLeft);
@@ -611,78 +650,199 @@ TEST_F(TangramKind, TheEditorMakesAndRemovesPiecesFromGridCellsAndSavesThem) {
     mouse().OnButtonUp(input::Mouse::kLeft);
     Frame();
     EXPECT_EQ(g->GetDragged(), nullptr);
-    g->ClearSelection();
+
+    // Two cells beside the board: without Ctrl the second click keeps only itself, with Ctrl both.
+    const math::Vec2 beside(kRight.x + kSqW, kRight.y);
+    const math::Vec2 below(kRight.x + kSqW, kRight.y + kSqH);
+    ClickAt(*e, beside);
+    ClickAt(*e, below);
+    EXPECT_EQ(SelectedCount(), 1u);
+    keys.pressed.insert(input::kVkLeftControl);
+    ClickAt(*e, beside);
+    keys.pressed.clear();
+    EXPECT_EQ(SelectedCount(), 2u);
+    e->OnKeyDown('1');
+    ASSERT_EQ(g->GetPieces().size(), 3u);
+    EXPECT_EQ(g->GetPieces()[2]->GetElementCount(), 2);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 5);
+    EXPECT_EQ(g->GetEditorSelection(), g->GetPieces()[2]);
+    EXPECT_EQ(SelectedCount(), 0u);
+    e->OnKeyDown('1');
+    EXPECT_EQ(g->GetPieces().size(), 3u) << "nothing selected, no piece";
 
     // The cell under the square piece makes a new piece: the old one, left empty, goes.
-    g->ToggleSelectionAt(kRight, false);
-    std::vector<hom::HOMTangramElement*> selected;
-    g->GetSelectedPieces(selected);
-    ASSERT_EQ(selected.size(), 1u);
-    editor->CreatePieceFromSelection();
-    ASSERT_EQ(g->GetPieces().size(), 2u);
-    EXPECT_EQ(g->GetBoard()->GetElementCount(), 3);
-    EXPECT_EQ(g->GetEditorSelection(), Piece(1));
-    EXPECT_NEAR(ElementAt(Piece(1), 0).x, kRight.x, 1e-5f);
-    selected.clear();
-    g->GetSelectedPieces(selected);
-    EXPECT_TRUE(selected.empty());
-
-    // A cell beside the board grows it by a piece.
-    const math::Vec2 beside(kRight.x + kSqW, kRight.y);
-    g->ToggleSelectionAt(beside, false);
-    editor->CreatePieceFromSelection();
+    ClickAt(*e, kRight);
+    e->OnKeyDown('1');
     ASSERT_EQ(g->GetPieces().size(), 3u);
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 5);
+    // Delete takes the selected cell out of the board and its piece.
+    ClickAt(*e, below);
+    e->OnKeyDown(46);
     EXPECT_EQ(g->GetBoard()->GetElementCount(), 4);
-    EXPECT_EQ(g->GetPieces()[2]->elementColour, HOMMinigameTangram::kColours[2]);
-    ASSERT_TRUE(editor->SaveFile());
-    // Removed again: from the board, and its piece goes.
-    g->ToggleSelectionAt(beside, false);
-    editor->RemoveSelection();
-    EXPECT_EQ(g->GetPieces().size(), 2u);
-    EXPECT_EQ(g->GetBoard()->GetElementCount(), 3);
+    EXPECT_EQ(g->GetPieces()[1]->GetElementCount(), 1);
+    EXPECT_EQ(SelectedCount(), 0u);
 
-    // Closing the editor reloads the saved file and scatters it again.
-    editor->closeRequested = true;
+    dialogs.Answer("puzzle.lua");
+    e->OnKeyDown(120);
+    EXPECT_EQ(dialogs.asked(), std::vector<std::string>{"Save level File|tangram"});
+    // The editor key closes it; the game loads the saved file and scatters it again.
+    e->OnKeyDown(112);
     Frame();
     EXPECT_FALSE(g->IsEditing());
     EXPECT_FALSE(g->GetBoard()->showGrid);
     ASSERT_EQ(g->GetPieces().size(), 3u);
     EXPECT_EQ(g->GetBoard()->GetElementCount(), 4);
-    // The waypoints lie in the corners, away from the board.
     for (const HOMTangramPiece* piece : g->GetPieces()) {
         EXPECT_TRUE(ElementAt(piece, 0).x < 0.3f || ElementAt(piece, 0).x > 0.7f) << piece->name;
     }
-    EXPECT_FALSE(g->IsBoardComplete());
     g->Solve();
     EXPECT_TRUE(g->IsBoardComplete());
 }
 
-TEST_F(TangramKind, ChoosingAGridNamesItByItsFolderAndFile) {
-    HOMMinigameTangram* g = Make(false);
-    g->OpenEditor(false);
+TEST_F(TangramEditorTest, KeysWaitForTheFrameAfterOpeningAndCtrlDeleteClearsAll) {
+    hom::HOMTangramEditor* e = OpenEditor();
+    ASSERT_NE(e, nullptr);
+    HOMMinigameTangram* g = game.get();
+    // Reopened: the key that opened it, and any before its first update, is not the editor's.
+    e->OnKeyDown(112);
+    Frame();
+    ASSERT_FALSE(g->IsEditing());
+    g->OpenEditor(true);
+    e = dynamic_cast<hom::HOMTangramEditor*>(g->editor.get());
+    ASSERT_NE(e, nullptr);
+    e->OnKeyDown('N');
+    EXPECT_EQ(g->GetEditorSelection(), g->GetBoard());
+    Frame();
+    e->OnKeyDown('N');
+    EXPECT_EQ(g->GetEditorSelection(), Piece(0));
+
+    keys.pressed.insert(input::kVkLeftControl);
+    e->OnKeyDown(46);
+    EXPECT_TRUE(g->GetPieces().empty());
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 0);
+    EXPECT_EQ(g->GetEditorSelection(), g->GetBoard());
+}
+
+TEST_F(TangramEditorTest, TheCurrentPictureGetsItsImageAndHeldArrowsShiftItAFixedStepEachFrame) {
+    Dialogs dialogs;
+    ui::SpriteSet::Instance().deferredLoading = true;
+    ui_test::AddEntry("tangram/ell_art", 128, 128);
+    ui::SpriteSet::Instance().deferredLoading = false;
+    hom::HOMTangramEditor* e = OpenEditor();
+    ASSERT_NE(e, nullptr);
+    e->OnKeyDown('N');
+    HOMTangramPiece* piece = Piece(0);
+    ASSERT_EQ(game->GetEditorSelection(), piece);
+    dialogs.Answer("");
+    e->OnKeyDown('S');
+    dialogs.Answer("a/b");
+    e->OnKeyDown('S');
+    EXPECT_EQ(piece->GetImageName(), "") << "cancelled or too short";
+    dialogs.Answer("/home/dev/content/tangram/ell_art");
+    e->OnKeyDown('S');
+    EXPECT_EQ(piece->GetImageName(), "tangram/ell_art");
+    EXPECT_EQ(dialogs.asked(), std::vector<std::string>(3, "Select image|tangram"));
+
+    const math::Vec2 before = piece->imageOffset;
+    input::Keyboard::Instance().OnKeyDown(39);
+    input::Keyboard::Instance().OnKeyDown(38);
+    for (float dt : {1.0f / 60.0f, 0.5f, 1.0f / 60.0f, 0.25f}) {
+        game->Tick(dt);
+    }
+    EXPECT_NEAR(piece->imageOffset.x - before.x, 4 * 0.00002f, 1e-7f) << "Right comes before Up";
+    EXPECT_FLOAT_EQ(piece->imageOffset.y, before.y);
+    // A set without a picture does not move.
+    e->OnKeyDown('N');
+    const math::Vec2 other = Piece(1)->imageOffset;
+    game->Tick(1.0f / 60.0f);
+    EXPECT_EQ(Piece(1)->imageOffset, other);
+    // V draws the layout's picture over the pieces.
+    EXPECT_FALSE(e->IsLayoutSpriteShown());
+    e->OnKeyDown('V');
+    EXPECT_TRUE(e->IsLayoutSpriteShown());
+}
+
+TEST_F(TangramEditorTest, GLoadsAGridByItsFolderAndFileAndACancelOrBadGridChangesNothing) {
+    Dialogs dialogs;
+    LogCapture log;
+    hom::HOMTangramEditor* e = OpenEditor(false);
+    ASSERT_NE(e, nullptr);
+    HOMMinigameTangram* g = game.get();
     std::filesystem::create_directories("grids");
     Write("grids/other.lua", kLatticeGrid);
-    std::string asked;
-    g->openFileDialog = [&](const std::string& filter, const std::string& title, const std::string& folder) {
-        asked = filter + "|" + title + "|" + folder;
-        return std::string("/somewhere/content/grids/other.lua");
-    };
-    ASSERT_TRUE(g->ChooseGrid());
-    EXPECT_EQ(asked, "lua|Select grid|tangram");
+    Write("grids/broken.lua", "TangramGrid = { RotationCount = 4, ElementBases = {} }");
+    const hom::HOMTangramGrid* grid = g->GetGrid();
+    for (const char* answer : {"", "a/b", "/somewhere/content/grids/broken.lua"}) {
+        dialogs.Answer(answer);
+        e->OnKeyDown('G');
+        EXPECT_EQ(g->GetGrid(), grid) << answer;
+        EXPECT_EQ(g->GetPieces().size(), 2u) << answer;
+    }
+    EXPECT_EQ(log.Count("Unable to load tangram grid grids/broken.lua!"), 1);
+    dialogs.Answer("/somewhere/content/grids/other.lua");
+    e->OnKeyDown('G');
+    EXPECT_EQ(dialogs.asked(), std::vector<std::string>(4, "Select grid|tangram"));
     EXPECT_EQ(g->GetGrid()->GetName(), "grids/other.lua");
-    EXPECT_EQ(g->GetGrid()->GetSlots().size() > 1, true);
+    EXPECT_GT(g->GetGrid()->GetSlots().size(), 1u);
     EXPECT_TRUE(g->GetPieces().empty());
     ASSERT_NE(g->GetBoard(), nullptr);
     EXPECT_EQ(g->GetBoard()->GetElementCount(), 0);
-    // A cancelled dialog or a path of three characters chooses nothing.
-    g->openFileDialog = [](const std::string&, const std::string&, const std::string&) {
-        return std::string("a/b");
-    };
-    EXPECT_FALSE(g->ChooseGrid());
-    g->openFileDialog = [](const std::string&, const std::string&, const std::string&) {
-        return std::string();
-    };
-    EXPECT_FALSE(g->ChooseGrid());
+    EXPECT_TRUE(g->GetBoard()->showGrid);
+}
+
+TEST_F(TangramEditorTest, EEditsTheGridInsideAndTheTangramKeysWaitUntilItCloses) {
+    hom::HOMTangramEditor* e = OpenEditor();
+    ASSERT_NE(e, nullptr);
+    HOMMinigameTangram* g = game.get();
+    e->OnKeyDown('E');
+    auto* grid = dynamic_cast<hom::HOMTangramElementEditor*>(e->GetSubEditor());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(g->GetGrid()->GetEditor(), grid);
+    EXPECT_TRUE(g->GetPieces().empty()) << "the layout may no longer fit the grid";
+    EXPECT_EQ(g->GetBoard()->GetElementCount(), 0);
+    EXPECT_EQ(editor::Snapshots().baseName, "TngGrid");
+    // The tangram's own keys and clicks wait.
+    ClickAt(*e, kRight);
+    EXPECT_EQ(SelectedCount(), 0u);
+    e->OnKeyDown('N');
+    EXPECT_EQ(g->GetEditorSelection(), nullptr);
+    // E again closes the element editor at the next frame; the tangram's history starts over.
+    e->OnKeyDown('E');
+    Frame();
+    EXPECT_EQ(e->GetSubEditor(), nullptr);
+    EXPECT_EQ(g->GetGrid()->GetEditor(), nullptr);
+    Frame();
+    EXPECT_EQ(editor::Snapshots().baseName, "Tng");
+    e->OnKeyDown('N');
+    EXPECT_NE(g->GetEditorSelection(), nullptr);
+    ClickAt(*e, kRight);
+    EXPECT_EQ(SelectedCount(), 1u);
+}
+
+TEST_F(TangramEditorTest, ADamagedOrMissingTangramFileIsLoggedAndTheEditorStaysOpen) {
+    Dialogs dialogs;
+    LogCapture log;
+    hom::HOMTangramEditor* e = OpenEditor();
+    ASSERT_NE(e, nullptr);
+    Write("damaged.lua", "Tangram = { Grid = ");
+    const std::string before = ReadText("puzzle.lua");
+    for (const char* answer : {"damaged.lua", "missing.lua"}) {
+        dialogs.Answer(answer);
+        e->OnKeyDown(121);
+        EXPECT_EQ(log.Count(std::string("Unable to load ") + answer + "!"), 1) << answer;
+        EXPECT_TRUE(game->IsEditing());
+        EXPECT_EQ(game->editor.get(), e);
+    }
+    // Nothing to save now: the old file stays as it was.
+    dialogs.Answer("puzzle.lua");
+    e->OnKeyDown(120);
+    EXPECT_EQ(log.Count("Unable to save puzzle.lua! The old file is kept."), 1);
+    EXPECT_EQ(ReadText("puzzle.lua"), before);
+    // The file loads again.
+    dialogs.Answer("puzzle.lua");
+    e->OnKeyDown(121);
+    EXPECT_EQ(game->GetPieces().size(), 2u);
+    EXPECT_TRUE(game->GetBoard()->showGrid);
 }
 
 } // namespace

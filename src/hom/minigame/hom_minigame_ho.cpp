@@ -12,6 +12,7 @@
 #include "hom/data/hom_difficulty.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/minigame/hom_cheat_minigame_ho.h"
 #include "hom/minigame/hom_minigame_item_anim.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/rooms/hom_cursor_manager.h"
@@ -667,9 +668,12 @@ void HOMMinigameHO::OnClickOutside() {
     }
 }
 
-bool HOMMinigameHO::OnKey(int /*key*/) {
-    // The developer's hidden-object cheat panel does not exist in this system.
-    return false;
+bool HOMMinigameHO::OnKey(int key) {
+    if (!HOMCheatMinigameHO::IsCheatKey(key)) {
+        return false;
+    }
+    HOMCheatMinigameHO::Instance().Open(this);
+    return true;
 }
 
 } // namespace hom

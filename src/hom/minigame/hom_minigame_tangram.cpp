@@ -11,6 +11,7 @@
 #include "foundation/scripthelper.h"
 #include "foundation/state_cache.h"
 #include "foundation/write_lua.h"
+#include "graphics/game_script.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_tangram_data.h"
 #include "hom/minigame/hom_minigame_ui.h"
@@ -18,7 +19,6 @@
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
-#include "platform/window/file_dialog.h"
 #include "scene/bg_scene.h"
 
 namespace hom {
@@ -185,6 +185,7 @@ bool HOMMinigameTangram::LoadFromState(lua_State* state, const std::string& path
     board->Load(layoutTable);
     board->name = "tangram_board";
     board->depth = kLayerBoard;
+    board->SetShowGrid(IsEditing());
     if (HasShapelessElements(*board)) {
         ELOG(MSG_WARNING) << "Tangram file " << path << ": the Layout has elements of no grid shape";
     }
@@ -568,7 +569,11 @@ void HOMMinigameTangram::RenderFront(const math::Vec2& /*offset*/, float zoom) {
 void HOMMinigameTangram::OpenEditor(bool toggle) {
     if (editor) {
         if (toggle) {
-            editor->closeRequested = true;
+            if (auto* open = dynamic_cast<editor::MinigameEditor*>(editor.get())) {
+                open->SetClosed();
+            } else {
+                editor->closeRequested = true;
+            }
         }
         return;
     }
@@ -586,7 +591,8 @@ void HOMMinigameTangram::OpenEditor(bool toggle) {
     if (board != nullptr) {
         board->SetShowGrid(true);
     }
-    raw->Start();
+    raw->StartHistory();
+    raw->Activate();
 }
 
 void HOMMinigameTangram::OnEditorClosed() {
@@ -697,41 +703,23 @@ void HOMMinigameTangram::RemoveElements(const std::vector<HOMTangramElement*>& e
     RefreshPieces();
 }
 
-bool HOMMinigameTangram::ChooseGrid() {
-    Reset();
+bool HOMMinigameTangram::LoadGrid() {
+    GameScript* script = GameScript::Instance();
     std::string path;
-    if (openFileDialog) {
-        path = openFileDialog("lua", "Select grid", "tangram");
-    } else {
-        window::FileDialogRequest request;
-        request.title = "Select grid";
-        request.folder = "tangram";
-        request.filters = {{"Lua Files", "*.lua"}};
-        if (window::RunFileDialog(request, path) != window::FileDialogStatus::Chosen) {
-            path.clear();
-        }
-    }
-    if (path.size() <= 3) {
+    if (script == nullptr || !script->LoadFileDialog(path, "lua", "Select grid", "tangram") ||
+        path.size() <= 3) {
         return false;
     }
-    // The grid is named as its folder and file, the way tangram files name it.
-    const std::string normal = [&] {
-        std::string p = path;
-        std::replace(p.begin(), p.end(), '\\', '/');
-        return p;
-    }();
-    const size_t slash = normal.find_last_of('/');
-    std::string name = normal;
-    if (slash != std::string::npos) {
-        const size_t before = slash == 0 ? std::string::npos : normal.find_last_of('/', slash - 1);
-        name = before == std::string::npos ? normal : normal.substr(before + 1);
-    }
-    DeleteBoard();
+    // The tangram file names its grid by folder and file, as the content does.
+    const std::string name = TangramAssetName(path);
     auto loaded = std::make_unique<HOMTangramGrid>();
     if (!loaded->Load(name)) {
-        grid = std::move(loaded);
+        ELOG(MSG_WARNING) << "Unable to load tangram grid " << name << "!";
         return false;
     }
+    Reset();
+    // The board's elements point into the old grid's shapes: both go.
+    DeleteBoard();
     grid = std::move(loaded);
     grid->RebuildSlots();
     board = new HOMTangramOutline(room, grid.get());
@@ -741,69 +729,6 @@ bool HOMMinigameTangram::ChooseGrid() {
     board->SetShowGrid(IsEditing());
     RefreshPieces();
     return true;
-}
-
-// Editor ----------------------------------------------------------------------------------------------
-
-HOMTangramEditor::HOMTangramEditor(HOMMinigameTangram* tangram) : game(tangram) {}
-
-void HOMTangramEditor::Start() {
-    // A button still held from the key that opened the editor is no click.
-    buttonWasDown = input::Mouse::Instance().IsButtonDown(input::Mouse::kLeft);
-}
-
-bool HOMTangramEditor::Pressed(int key) const {
-    const input::KeyState* state = input::Keyboard::Instance().GetKey(key);
-    return state != nullptr && state->down && state->changed;
-}
-
-void HOMTangramEditor::Update(float /*dt*/) {
-    if (game == nullptr) {
-        return;
-    }
-    const input::Keyboard& keys = input::Keyboard::Instance();
-    const input::Mouse& mouse = input::Mouse::Instance();
-    const bool down = mouse.IsButtonDown(input::Mouse::kLeft);
-    if (down && !buttonWasDown) {
-        game->ToggleSelectionAt(mouse.GetPosition(), keys.IsKeyDown(kKeyShift));
-    }
-    buttonWasDown = down;
-    if (Pressed(kKeyEscape)) {
-        closeRequested = true;
-    } else if (Pressed(kKeyEnter)) {
-        CreatePieceFromSelection();
-    } else if (Pressed(kKeyDelete)) {
-        RemoveSelection();
-    } else if (Pressed(kKeyTab)) {
-        game->SelectPiece(nullptr);
-    } else if (Pressed(kKeyS) && keys.IsKeyDown(kKeyCtrl)) {
-        SaveFile();
-    } else if (Pressed(kKeyG)) {
-        game->ChooseGrid();
-    }
-}
-
-void HOMTangramEditor::Close() {
-    game = nullptr;
-}
-
-void HOMTangramEditor::CreatePieceFromSelection() {
-    std::vector<HOMTangramElement*> selected;
-    game->GetSelectedPieces(selected);
-    game->CreatePiece(selected);
-    game->ClearSelection();
-}
-
-void HOMTangramEditor::RemoveSelection() {
-    std::vector<HOMTangramElement*> selected;
-    game->GetSelectedPieces(selected);
-    game->RemoveElements(selected);
-    game->ClearSelection();
-}
-
-bool HOMTangramEditor::SaveFile() {
-    const TangramInfo* tangram = game != nullptr ? game->GetInfo() : nullptr;
-    return tangram != nullptr && game->Save(tangram->File);
 }
 
 } // namespace hom

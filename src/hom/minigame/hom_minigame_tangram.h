@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/minigame_editor.h"
 #include "foundation/vec2.h"
 #include "hom/minigame/hom_minigame_base.h"
-#include "scene/editor_main.h"
 
 struct TangramInfo;
 struct lua_State;
@@ -29,37 +29,47 @@ class HOMTangramOutline;
 class HOMTangramPiece;
 class HOMMinigameTangram;
 
-// The tangram editor of developer profiles: a click toggles the grid element under the pointer (Shift
-// keeps only that one), Enter makes a piece of the selected elements, Delete removes them, Tab selects
-// the next piece, Ctrl+S saves the tangram file, G chooses another grid, Escape closes.
-class HOMTangramEditor : public editor::EditorMain {
+// The tangram mini-game's editor, opened with the mini-game editor key: clicks select grid elements (Ctrl
+// adds to the selection), 1 makes a piece of them, S gives the current piece or the layout a picture that
+// the arrows shift into place, N goes to the next piece, G loads another grid, E edits the grid's
+// elements, F9 and F10 save and load the tangram file.
+class HOMTangramEditor : public editor::MinigameEditor {
 public:
-    static constexpr int kKeyTab = 9;
-    static constexpr int kKeyEnter = 13;
-    static constexpr int kKeyShift = 16;
-    static constexpr int kKeyCtrl = 17;
-    static constexpr int kKeyEscape = 27;
-    static constexpr int kKeyDelete = 46;
-    static constexpr int kKeyG = 'G';
-    static constexpr int kKeyS = 'S';
+    static constexpr const char* kHelp =
+        "Editor Help [H]:\t\t\t\t\t\t     \n(LMB)      : Toggle selection (hold ctrl for multiselect)\n(1)   "
+        " "
+        "    : Create piece from selection\t     \n(Del)      : Clear selection\n(Ctrl+Del) : Clear all\n(G) "
+        "   "
+        "    : Load grid\t\t\t\t\t\t     \n(S)        : Load sprite for selected piece \n(N)        : Select "
+        "next piece/layout \n(arrows)   : Move sprite for piece/layout \n(V)\t\t: Toggle layout sprite "
+        "visibility\n(E)        : Edit grid (current layout may become invalid)\n(F9)       : "
+        "Save\t\t\t\t\t\t\t"
+        "     \n(F10)      : Load\t\t\t\t\t\t\t     \n";
+    // Held arrows shift the current picture this far each frame, whatever the frame time.
+    static constexpr float kNudge = 0.00002f;
 
     explicit HOMTangramEditor(HOMMinigameTangram* game);
 
-    void Start();
+    // The undo history starts over under this editor's name, from the tangram as it is now.
+    void StartHistory();
     void Update(float dt) override;
+    void Render(const math::Vec2& viewOffset, float zoom) override;
+    void OnMouseUp(int button, const math::Vec2& pos) override;
+    void OnKeyDown(int key) override;
     void Close() override;
-    // The operations the keys and the mouse run.
-    void CreatePieceFromSelection();
-    void RemoveSelection();
-    bool SaveFile();
 
+    void ClearAll();
+    void RemoveSelectedElements();
+    void CreatePieceFromSelection();
+    void LoadPieceSprite();
+
+    bool IsLayoutSpriteShown() const { return layoutSprite; }
     HOMMinigameTangram* GetGame() const { return game; }
 
 private:
-    bool Pressed(int key) const;
-
     HOMMinigameTangram* game = nullptr;
-    bool buttonWasDown = false;
+    bool layoutSprite = false;
+    bool elementEditorOpen = false;
 };
 
 class HOMMinigameTangram : public HOMMinigameBase {
@@ -105,10 +115,9 @@ public:
     void SelectPiece(HOMTangramElementSet* piece);
     void CreatePiece(const std::vector<HOMTangramElement*>& elements);
     void RemoveElements(const std::vector<HOMTangramElement*>& elements);
-    bool ChooseGrid();
-    // The open-file dialog of ChooseGrid (filter, title, folder): the chosen path, or empty. Unset, the
-    // desktop's dialog runs.
-    std::function<std::string(const std::string&, const std::string&, const std::string&)> openFileDialog;
+    // A grid file chosen in the open dialog replaces the grid, and the board and pieces go; a cancelled
+    // dialog or a grid that does not load changes nothing.
+    bool LoadGrid();
 
     void RefreshPieces();
     void UpdatePieceLayers();

@@ -351,7 +351,7 @@ void HOMTangramElementSet::ToggleElementSelectionAt(const math::Vec2& point, boo
     }
 }
 
-void HOMTangramElementSet::MoveImageOffset(const math::Vec2& delta) {
+void HOMTangramElementSet::MoveSprite(const math::Vec2& delta) {
     if (ownImage.HasImage()) {
         imageOffset = imageOffset + delta;
     }
@@ -498,8 +498,9 @@ HOMTangramGrid::HOMTangramGrid() = default;
 
 HOMTangramGrid::~HOMTangramGrid() {
     if (editor != nullptr) {
-        editor->ForgetGrid();
+        HOMTangramElementEditor* open = editor;
         editor = nullptr;
+        open->ForgetGrid();
     }
 }
 
@@ -508,14 +509,16 @@ bool HOMTangramGrid::Reset() {
     gridElements.clear();
     slotElements.clear();
     bases.clear();
+    // The open element editor's entries point at the elements just freed.
     if (editor != nullptr) {
-        editor->RebuildHandles();
+        editor->Rebuild();
     }
     return true;
 }
 
 void HOMTangramGrid::OnEditorClosed() {
     editor = nullptr;
+    keepsName = false;
 }
 
 HOMTangramElementBase* HOMTangramGrid::GetBase(int index) const {
@@ -704,9 +707,6 @@ HOMTangramGridElement* HOMTangramGrid::AddElement(const ui::UISprite& holder, in
     element->position = boundsMin + holder.size;
     gridElements.push_back(std::move(element));
     changed = true;
-    if (editor != nullptr) {
-        editor->RebuildHandles();
-    }
     return gridElements.back().get();
 }
 
@@ -733,9 +733,6 @@ void HOMTangramGrid::RemoveElement(HOMTangramGridElement* element) {
         for (size_t i = 0; i < bases.size(); ++i) {
             bases[i]->index = int(i);
         }
-    }
-    if (editor != nullptr) {
-        editor->RebuildHandles();
     }
 }
 
@@ -806,66 +803,22 @@ void HOMTangramGrid::ClearDisplacements(HOMTangramGridElement* element) {
     }
 }
 
-void HOMTangramGrid::OpenEditor(editor::EditorMain* host) {
-    if (host == nullptr) {
+void HOMTangramGrid::OpenElementEditor(editor::EditorMain* parent) {
+    if (parent == nullptr) {
         return;
     }
-    // An editor of another host lets go of the grid; the host deletes its own old sub-editor.
-    if (editor != nullptr && editor->GetHost() != host) {
-        editor->ForgetGrid();
+    // An editor of another parent lets go of the grid; a parent deletes its own old sub-editor.
+    if (editor != nullptr && editor->parent != parent) {
+        HOMTangramElementEditor* old = editor;
+        editor = nullptr;
+        old->ForgetGrid();
     }
-    editor = nullptr;
-    auto created = std::make_unique<HOMTangramElementEditor>(host, this);
+    keepsName = true;
+    auto created = std::make_unique<HOMTangramElementEditor>(parent, this);
     HOMTangramElementEditor* raw = created.get();
-    host->SetSubEditor(std::move(created));
+    parent->SetSubEditor(std::move(created));
     editor = raw;
-}
-
-// Element editor --------------------------------------------------------------------------------------
-
-HOMTangramElementEditor::HOMTangramElementEditor(editor::EditorMain* editorHost, HOMTangramGrid* editedGrid)
-    : host(editorHost), grid(editedGrid) {
-    RebuildHandles();
-}
-
-HOMTangramElementEditor::~HOMTangramElementEditor() {
-    if (grid != nullptr && grid->editor == this) {
-        grid->OnEditorClosed();
-    }
-}
-
-void HOMTangramElementEditor::Close() {
-    if (grid != nullptr && grid->editor == this) {
-        grid->OnEditorClosed();
-    }
-    grid = nullptr;
-    closeRequested = true;
-}
-
-void HOMTangramElementEditor::RebuildHandles() {
-    handles.clear();
-    if (grid == nullptr) {
-        return;
-    }
-    auto makeHandle = [this](HOMTangramGridElement* element, Handle* parent, int displacement) {
-        auto handle = std::make_unique<Handle>();
-        handle->element = element;
-        handle->parent = parent;
-        handle->displacement = displacement;
-        handle->sprite = std::make_unique<ui::UISprite>();
-        if (element->base != nullptr && element->base->image.HasImage()) {
-            handle->sprite->Setup(element->base->image.GetName(), math::Vec2(0.0f, 0.0f),
-                                  math::Vec2(1.0f, 1.0f), false);
-        }
-        handle->sprite->size = math::Vec2(0.4f, 0.4f);
-        handles.push_back(std::move(handle));
-    };
-    for (const auto& element : grid->gridElements) {
-        makeHandle(element.get(), nullptr, -1);
-        for (size_t i = 0; i < element->displacements.size(); ++i) {
-            makeHandle(element.get(), nullptr, int(i));
-        }
-    }
+    keepsName = true;
 }
 
 } // namespace hom

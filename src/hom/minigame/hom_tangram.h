@@ -125,7 +125,9 @@ public:
     // One step further round: (step + 1) modulo the steps per turn.
     void RotateStep() { SetRotation(TangramWrap(currentStep + 1, stepsPerTurn)); }
     void ToggleElementSelectionAt(const math::Vec2& point, bool all);
-    void MoveImageOffset(const math::Vec2& delta);
+    // Shifts the set's picture; nothing without one.
+    void MoveSprite(const math::Vec2& delta);
+    void SetSprite(const std::string& imageName) { SetImage(imageName); }
     void SetStepsPerTurn(int steps) { stepsPerTurn = TangramSteps(steps); }
     int GetStepsPerTurn() const { return stepsPerTurn; }
     int GetCurrentStep() const { return currentStep; }
@@ -224,7 +226,8 @@ public:
     int SetDisplacement(HOMTangramGridElement* element, int index, const math::Vec2& vector);
     math::Vec2 GetDisplacement(const HOMTangramGridElement* element, int index) const;
     void ClearDisplacements(HOMTangramGridElement* element);
-    void OpenEditor(editor::EditorMain* host);
+    // Installs a new element editor as the parent's sub-editor.
+    void OpenElementEditor(editor::EditorMain* parent);
 
     // As read from or written to the file; the rotations use GetStepsPerTurn.
     int GetRotationCount() const { return stepsPerTurn; }
@@ -237,6 +240,8 @@ public:
     const std::vector<std::unique_ptr<HOMTangramSlot>>& GetSlots() const { return slots; }
     HOMTangramElementEditor* GetEditor() const { return editor; }
     const std::string& GetName() const { return name; }
+    // The name a grid written to the path takes: its folder and file name.
+    void SetNameFromPath(const std::string& path);
 
     bool changed = false;
     const math::Vec2 boundsMin{0.2f, 0.15f};
@@ -252,36 +257,89 @@ private:
     std::vector<std::unique_ptr<HOMTangramElement>> slotElements;
     std::vector<std::unique_ptr<HOMTangramSlot>> slots;
     HOMTangramElementEditor* editor = nullptr;
+    // While the element editor is open its undo snapshots and temporary files are written through Save:
+    // they must not rename the grid that the tangram file names.
+    bool keepsName = false;
 };
 
-// The tangram element sub-editor: shows each grid element and each displaced copy through a handle.
-// Its tools are the editors' own; here it keeps its handles and the link to its grid.
-class HOMTangramElementEditor : public editor::EditorMain {
+// The grid's element editor, opened with E inside the tangram editor: every grid element and every
+// displaced copy of one is an entry the mouse can pick, drag (Ctrl keeps a copy on a horizontal,
+// vertical or 45-degree line through its element), clone, turn and delete; the wheel sets rotation
+// counts. Its files are the grid's.
+class HOMTangramElementEditor : public editor::SubEditor {
 public:
-    struct Handle {
+    struct Entry {
         HOMTangramGridElement* element = nullptr;
         std::unique_ptr<ui::UISprite> sprite;
-        Handle* parent = nullptr;
-        // -1 for the element itself.
+        // The element's own entry, for a displaced copy; none for the element's own entry.
+        Entry* parent = nullptr;
+        // -1 for the element's own entry.
         int displacement = -1;
     };
 
-    HOMTangramElementEditor(editor::EditorMain* host, HOMTangramGrid* grid);
+    static constexpr const char* kHelp =
+        "Editor Help [H]: \n(LMB dragging)\t: Move element (hold Ctrl to force 45 degree alignment) "
+        "\n(1)\t\t\t: "
+        "Add new element (choose sprite)\n(2)\t\t\t: Add clone of element under mouse\t \n(Del)\t\t\t: "
+        "Delete "
+        "element under mouse \n(Ctrl+Del)\t\t: Clear all                  \n(<)        : Rotate right        "
+        "       \n(>)        : Rotate left                \n(wheel)    : Increase/decrease rotation "
+        "count\n(arrows)"
+        "   : Move element under mouse   \n(F9)       : Save\t\t\t\t\t\t \n(F10)      : Load\t\t\t\t\t\t "
+        "\n(E)"
+        "        : Stop editing grid\n";
+    // Held arrows move the hovered element this far each frame, whatever the frame time.
+    static constexpr float kNudge = 0.00002f;
+    static constexpr float kCloneOffset = 0.05f;
+
+    HOMTangramElementEditor(editor::EditorMain* parentEditor, HOMTangramGrid* grid);
     ~HOMTangramElementEditor() override;
 
+    void Update(float dt) override;
+    void Render(const math::Vec2& viewOffset, float zoom) override;
+    void OnKeyDown(int key) override;
+    void OnMouseDown(int button, const math::Vec2& pos) override;
+    void OnMouseUp(int button, const math::Vec2& pos) override;
+    void OnWheel(int direction, const math::Vec2& pos) override;
+    void Deactivate() override;
+    bool BeforeSave(const std::string& path) override;
+    void AfterSave() override;
+    bool BeforeLoad(const std::string& path) override;
+    void AfterLoad() override;
     void Close() override;
-    void RebuildHandles();
-    // The grid went away first.
-    void ForgetGrid() { grid = nullptr; }
 
-    const std::vector<std::unique_ptr<Handle>>& GetHandles() const { return handles; }
+    void Rebuild();
+    Entry* AddEntry(HOMTangramGridElement* element, int index);
+    void CommitEntry(Entry& entry);
+    void AddElementFromImage();
+    void CloneHovered();
+    void DeleteHovered();
+    void RotateHovered(int n);
+    void ClearAll();
+    // The first entry whose picture holds the point.
+    Entry* EntryAt(const math::Vec2& point) const;
+    // The grid is going away first.
+    void ForgetGrid();
+
+    const std::vector<std::unique_ptr<Entry>>& GetEntries() const { return entries; }
+    Entry* GetHovered() const { return hovered; }
+    Entry* GetDragged() const { return dragged; }
     HOMTangramGrid* GetGrid() const { return grid; }
-    editor::EditorMain* GetHost() const { return host; }
 
 private:
-    editor::EditorMain* host = nullptr;
+    void MoveHovered(const math::Vec2& delta);
+    void DeleteEntry(Entry* entry);
+    float AngleOf(const HOMTangramGridElement& element) const;
+
     HOMTangramGrid* grid = nullptr;
-    std::vector<std::unique_ptr<Handle>> handles;
+    std::vector<std::unique_ptr<Entry>> entries;
+    Entry* dragged = nullptr;
+    Entry* hovered = nullptr;
+    // The file of the save or load under way.
+    std::string filePath;
 };
+
+// A file picked in a dialog as the content names it: its folder and file name, "tangram/cell.png".
+std::string TangramAssetName(const std::string& path);
 
 } // namespace hom

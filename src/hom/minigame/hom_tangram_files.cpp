@@ -152,18 +152,16 @@ bool HOMTangramGrid::Save(const std::string& path) {
     if (cache.enabled && cache.FindEntry(path) != nullptr) {
         cache.Reload(path);
     }
-    const size_t slash = path.find_last_of("/\\");
-    if (slash == std::string::npos) {
-        name = path;
-    } else {
-        std::string folder = path.substr(0, slash);
-        const size_t back = folder.find_last_of('\\');
-        if (back != std::string::npos) {
-            folder = folder.substr(back + 1);
-        }
-        name = folder + "/" + path.substr(slash + 1);
+    if (!keepsName) {
+        SetNameFromPath(path);
     }
     return true;
+}
+
+void HOMTangramGrid::SetNameFromPath(const std::string& path) {
+    // The last folder and the file name, the way the tangram files name their grids; separators of
+    // either kind, since a dialog answers with the full path.
+    name = TangramAssetName(path);
 }
 
 bool HOMTangramGrid::Load(const std::string& path) {
@@ -219,10 +217,16 @@ bool HOMTangramGrid::Load(const std::string& path) {
         }
     }
     cache.ReleaseState(state);
+    // The open element editor shows what was read (an undo step loads the grid behind its back).
+    if (editor != nullptr) {
+        editor->Rebuild();
+    }
     if (bases.empty()) {
         return false;
     }
-    name = path;
+    if (!keepsName) {
+        name = path;
+    }
     return true;
 }
 

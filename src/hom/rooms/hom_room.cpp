@@ -29,6 +29,7 @@
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_scene_data.h"
+#include "hom/minigame/hom_content_report.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_inventory.h"
@@ -210,6 +211,8 @@ bool HOMRoom::Load(const std::string& roomName) {
             items.Add(item.release());
         }
         LoadExtra(state);
+        if (HOMContentReport::CheckSwitch)
+            HOMContentReport::Instance().CheckRoomItems(roomName, items.Objects());
     }
     cache.ReleaseState(state);
 
