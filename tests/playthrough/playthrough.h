@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "cutscene/dialog_player.h"
 #include "cutscene/tutorial_hom.h"
 #include "foundation/frame_timer.h"
 #include "game/morv_app.h"
@@ -26,11 +27,14 @@
 #include "gameflow/flow_test_support.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/graphics.h"
+#include "hom/actions/hom_goals.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/data/hom_minigame_save_data.h"
+#include "hom/data/hom_sound_data.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
@@ -119,8 +123,6 @@ protected:
     // The game's application with the real renderer when GL can be had, else the harness's own.
     harness::AppHarness::Options GameOptions() {
         harness::AppHarness::Options options;
-        if (std::getenv("PLAYTHROUGH_NO_GL"))
-            return options;
         options.makeApp = [this](WindowHandlerWin32* handler, const std::string& logPath) -> GameApp* {
             if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
                 setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -191,7 +193,10 @@ protected:
         const std::string value = colon == std::string::npos ? std::string() : body.substr(colon + 1);
         bool result = false;
         HOMGameRMS* store = HOMGameRMS::Instance();
-        if (kind == "keyword") {
+        if (kind == "quit") {
+            // The game's own loop has ended, as its quit does.
+            result = quit;
+        } else if (kind == "keyword") {
             result = store && store->TestKeywords(value);
         } else if (kind == "inventory") {
             result = Holds(value);
@@ -208,6 +213,21 @@ protected:
             hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
             const ItemInfo* carried = drag ? drag->GetCarried() : nullptr;
             result = carried ? carried->Name == value : value == "-";
+        } else if (kind == "listens") {
+            // The open close-up takes clicks on its pieces again (after its win effect).
+            auto* game = OpenGame<hom::HOMMinigameBase>();
+            result = game && game->PassesInputToRoom();
+        } else if (kind == "penalty") {
+            // The hidden-object game has taken the cursor away after misses.
+            auto* game = OpenGame<MORVMinigameHO>();
+            result = game && game->IsPenaltyActive();
+        } else if (kind == "dialog") {
+            // The dialog on screen plays the scene ("-": no dialog).
+            auto* dialog = dynamic_cast<hom::HOMDialogOverlay*>(hom::HOMPopupManager::Instance().FindOverlay(
+                std::string(), hom::HOMOverlay::kTypeDialog, nullptr));
+            const dialog::DialogScene* scene =
+                dialog && dialog->GetPlayer() ? dialog->GetPlayer()->GetCurrentScene() : nullptr;
+            result = scene ? scene->Name == value : value == "-" && !dialog;
         } else if (kind == "message") {
             // The tutorial's message over the room, opened and standing still.
             hom::HOMOverlay* message = hom::HOMPopupManager::Instance().FindOverlay(
@@ -243,8 +263,11 @@ protected:
 
     // A frame as the game runs it at sixty a second; the frame count is kept for the figures.
     bool Frame(float step = 1.0f / 60.0f) {
+        if (quit)
+            return false;
         ++frames;
-        return harness->Frames(1, step);
+        quit = !harness->Frames(1, step);
+        return !quit;
     }
     // Frames until the result holds: a few at the game's usual step (animations start), then at the
     // frame timer's largest step, so that waiting for timers costs no real time.
@@ -336,15 +359,27 @@ protected:
         for (int i = 0;
              i < 600 && !OpenCloseup() && Play() && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
             Frame();
+        // A close-up takes no clicks while it shows something or a box stands over it.
+        for (int i = 0; i < 600 && OpenCloseup(); ++i) {
+            auto* game = OpenGame<hom::HOMMinigameBase>();
+            if ((!game || !game->IsBusy()) && gameflow::UIPopupManager::Instance().CountOpenPopups(true) == 0)
+                break;
+            Frame();
+        }
     }
 
-    // Where the named thing is on the screen now; empty text when found, else what was wrong.
-    std::string Locate(const std::string& name, math::Vec2& at) {
+    // Where the named thing is on the screen now; empty text when found, else what was wrong. A drop
+    // target may be an outline that is not drawn: its place is the middle of its box.
+    std::string Locate(const std::string& name, math::Vec2& at, bool dropTarget = false) {
         UntilRoomListens();
         for (hom::HOMRoom* room : {CloseupRoom(), OpenCloseup() ? nullptr : PlayRoom()}) {
             hom::HOMItem* item = room ? room->items.FindByName(name) : nullptr;
             if (!item)
                 continue;
+            if (dropTarget && !item->IsVisible()) {
+                at = item->position + item->size * 0.5f - room->offset;
+                return std::string();
+            }
             // Something just shown fades in before it takes clicks.
             for (int i = 0; i < 300 && !item->IsVisible(); ++i)
                 Frame();
@@ -383,8 +418,11 @@ protected:
     }
     std::string LocateWidget(const std::string& path, math::Vec2& at) {
         ui::UIWidget* widget = FindWidget(path);
-        // A player waits for the widget to come, and clicks once it stands still.
-        for (int i = 0; widget && i < 600 && (!widget->IsShown() || widget->GetRoot()->IsAnimating()); ++i)
+        // A player waits for the widget to come, and clicks once it and the screen stand still.
+        const gameflow::TransitionManager& screens = gameflow::GameFlowManager::Instance().transitions;
+        for (int i = 0; widget && i < 600 &&
+                        (!widget->IsShown() || widget->GetRoot()->IsAnimating() || screens.IsRunning());
+             ++i)
             Frame();
         if (!widget)
             return "no widget " + path;
@@ -414,18 +452,25 @@ protected:
         }
         return item + " has no slot on the bar";
     }
-    // A spot of the open close-up that no item takes.
+    // A spot of the open close-up where a click finds nothing: no item, or (in a hidden-object scene)
+    // none of the listed objects.
     static std::string LocateGround(math::Vec2& at) {
         hom::HOMRoom* room = CloseupRoom();
         hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        auto* ho = OpenGame<hom::HOMMinigameHO>();
         if (!room || !drag)
             return "no close-up is open";
         for (float y = 0.2f; y < 0.75f; y += 0.01f)
-            for (float x = 0.15f; x < 0.85f; x += 0.01f)
-                if (!drag->FindTarget(math::Vec2(x, y), room, false)) {
+            for (float x = 0.15f; x < 0.85f; x += 0.01f) {
+                hom::HOMItem* target = drag->FindTarget(math::Vec2(x, y), room, true);
+                const bool exit = target && target->name.size() > 5 &&
+                                  target->name.compare(target->name.size() - 5, 5, "_exit") == 0;
+                if (!target || (ho && !exit && !ho->IsListedItem(target, false) &&
+                                !ho->IsListedGroupMember(target, false))) {
                     at = math::Vec2(x, y);
                     return std::string();
                 }
+            }
         return "the close-up has no empty ground";
     }
 
@@ -613,6 +658,46 @@ protected:
             ClickAt(ok->GetPos() + ok->GetSize() * 0.5f);
     }
 
+    // ---- what a save keeps
+
+    // The player's state as lines of text: room, inventory, keywords of the profile, journal pages,
+    // goals, tutorial step and the mini-games' stored records.
+    static std::string Snapshot() {
+        std::vector<std::string> lines;
+        lines.push_back("room " + (PlayRoom() ? PlayRoom()->GetName() : std::string("-")));
+        if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
+            for (int i = 0; i < inventory->GetEntryCount(); ++i)
+                if (const hom::HOMInventoryEntry* entry = inventory->GetEntry(i); entry && entry->item)
+                    lines.push_back("inventory " + entry->item->Name + " " + std::to_string(entry->count));
+        if (HOMGameRMS* store = HOMGameRMS::Instance()) {
+            Keywords& keywords = store->GetKeywords();
+            if (const int slot = keywords.CurrentSlot(); slot >= 0)
+                for (const auto& entry : keywords.GetSet(slot + 1))
+                    if (entry.second)
+                        lines.push_back("keyword " + entry.second->name + " " +
+                                        std::to_string(entry.second->value));
+        }
+        if (hom::HOMJournal* journal = hom::HOMJournal::Current())
+            for (const auto& entry : journal->entries) {
+                std::string pages;
+                for (int32_t state : entry->pageStates)
+                    pages += " " + std::to_string(state);
+                lines.push_back("journal " + entry->GetID() + pages);
+            }
+        if (hom::HOMGoalTracker* goals = hom::HOMGoalTracker::Instance())
+            for (const GoalInfo* goal : goals->activeGoals)
+                lines.push_back("goal " + goal->Name + (goals->DoneMet(goal) ? " done" : " open"));
+        lines.push_back("tutorial " + hom::SavedTutorialStep());
+        for (hom::HOMMinigameSaveRecord* record : hom::HOMMinigameSaveData::Instance().GetRecords())
+            if (record && !record->invalid)
+                lines.push_back("minigame " + record->GetKey());
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& line : lines)
+            out += line + "\n";
+        return out;
+    }
+
     // ---- the runner
 
     std::string LastLogLines() {
@@ -638,7 +723,8 @@ protected:
                                              "Case sensitivity error! The filename you're using is case "
                                              "sensitive. Use lowercase only! : infos/HintOffset.lua",
                                              "unable to check texture requirements for render to texture",
-                                             "src/graphics/image_cache.cpp("};
+                                             "src/graphics/image_cache.cpp(",
+                                             "DX8 initialized ok!"};
         std::string out;
         std::stringstream in(harness->LogText());
         for (std::string line; std::getline(in, line);) {
@@ -700,7 +786,7 @@ protected:
                 problem = step.target.substr(0, arrow) + " did not come onto the cursor";
                 break;
             }
-            problem = Locate(step.target.substr(arrow + 1), at);
+            problem = Locate(step.target.substr(arrow + 1), at, true);
             if (problem.empty())
                 ClickAt(at);
             break;
@@ -797,6 +883,7 @@ protected:
     }
 
     bool realGL = false;
+    bool quit = false;
     int frames = 0;
     std::string tableName;
     std::vector<std::string> pending;

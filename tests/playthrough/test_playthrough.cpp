@@ -2,7 +2,15 @@
 // things the player sees, found by name as the game lays them out.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +18,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using playthrough::Act;
 using playthrough::Step;
 
@@ -54,6 +63,160 @@ const std::vector<Step> kPlatform = {
     {Act::kClick, "rm001_exit_left", "room:rm002;tutorial:tut_ho"},
 };
 
+// The booking hall: the counter's hidden objects (with five misses once), the poster, the safe by the code
+// card, the scale and the press; the journal and the goals drawer as the tutorial shows them.
+const std::vector<Step> kBookingHall = {
+    {Act::kClick, "rm002_counter", "open:ho001a"},
+    {Act::kWidget, "tutorial/main_panel", "tutorial:tut_sel"},
+    {Act::kMiss, "", ""},
+    {Act::kMiss, "", ""},
+    {Act::kMiss, "", ""},
+    {Act::kMiss, "", ""},
+    {Act::kMiss, "", "penalty"},
+    {Act::kWait, "", "!penalty"},
+    {Act::kFindListed, "", "popup:prompt_icon"},
+    {Act::kWidget, "prompt_icon/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
+    {Act::kClick, "rm002_poster", "open:mg004a"},
+    {Act::kSwapHome, "", "keyword:mg004a_done;!open:mg004a"},
+    // The keypad's first opening explains it.
+    {Act::kClick, "rm002_safe", "open:mg002a;popup:Prompt"},
+    {Act::kWidget, "Prompt/btn_ok", "tutorial:tut_journal"},
+    // The code on the card.
+    {Act::kClick, "safe_7", ""},
+    {Act::kClick, "safe_2", ""},
+    {Act::kClick, "safe_9", ""},
+    {Act::kClick, "safe_5", ""},
+    {Act::kClick, "safe_submit", "keyword:mg002a_done;!open:mg002a;popup:GainItem"},
+    {Act::kWidget, "GainItem/PromptOK", "inventory:lens;inventory:token;!inventory:codecard"},
+    {Act::kClick, "rm002_scale", "open:mg005a"},
+    {Act::kBalance, "", "keyword:mg005a_done;!open:mg005a"},
+    {Act::kClick, "rm002_oilcan", "inventory:oilcan"},
+    {Act::kClick, "rm002_press", "open:mg007a"},
+    // Darker three times: the gauge at 3, then the lever.
+    {Act::kClick, "cp_up_001", ""},
+    {Act::kClick, "cp_up_001", ""},
+    {Act::kClick, "cp_up_001", ""},
+    {Act::kClick, "cp_lever", "keyword:mg007a_done;!open:mg007a;inventory:form"},
+    {Act::kWidget, "game_screen/JournalBtn", "journal:open;tutorial:tut_journal"},
+    {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_goals"},
+    {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_end"},
+};
+
+// Quit from the game's own menus: the pause menu, the main menu, its quit question.
+const std::vector<Step> kQuit = {
+    {Act::kWidget, "game_screen/MenuBtn", ""},
+    {Act::kWidget, "pause/button4", ""},
+    {Act::kWidget, "main_menu/QUIT_GAME", "popup:YesNo"},
+    {Act::kWidget, "YesNo/YesWidget", "quit"},
+};
+
+// A new start on the same save: the menu's start button goes on where the player left.
+const std::vector<Step> kContinue = {
+    {Act::kWidget, "main_menu/start_bg", "room:rm002;profile:Wren"},
+};
+
+// The tea room: Ivy and Pip, the dresser's tea things put back, the brew and the wick for it.
+const std::vector<Step> kTeaRoom = {
+    {Act::kClick, "rm002_exit_down", "room:rm004"},
+    {Act::kClick, "rm004_ivy", "dialog:dlg_pip_hello"},
+    {Act::kWidget, "dialog/option1", "dialog:dlg_ivy_01"},
+    // "Could Pip spare a lamp wick?"
+    {Act::kWidget, "dialog/option2", "dialog:dlg_ivy_wick"},
+    {Act::kWidget, "dialog/TextBubble", "dialog:-;keyword:rm004_need_tea"},
+    {Act::kClick, "rm004_dresser", "open:ho003a"},
+    {Act::kUse, "ho003a_cup>ho003a_cup", ""},
+    {Act::kUse, "ho003a_saucer>ho003a_saucer", ""},
+    {Act::kUse, "ho003a_milkjug>ho003a_milkjug", ""},
+    {Act::kUse, "ho003a_sugarbowl>ho003a_sugarbowl", ""},
+    // All back: Pip's tin shows once the win effect has played.
+    {Act::kUse, "ho003a_caddy>ho003a_caddy", "listens"},
+    {Act::kClick, "rm004_biscuit_tin", "keyword:ho003a_done;!open:ho003a;inventory:umbrella"},
+    {Act::kClick, "rm004_stove", "open:mg008a"},
+    // Water, tea, milk and sugar, each taken with the recipe card in hand and poured into the pot.
+    {Act::kClick, "rm004_recipe", ""},
+    {Act::kClick, "kettle", ""},
+    {Act::kClick, "teapot", ""},
+    {Act::kClick, "rm004_recipe", ""},
+    {Act::kClick, "caddy", ""},
+    {Act::kClick, "teapot", ""},
+    {Act::kClick, "rm004_recipe", ""},
+    {Act::kClick, "milkjug", ""},
+    {Act::kClick, "teapot", ""},
+    {Act::kClick, "rm004_recipe", ""},
+    {Act::kClick, "sugar", ""},
+    {Act::kClick, "teapot", "keyword:mg008a_done;!open:mg008a;inventory:flask"},
+    {Act::kClick, "rm004_ivy", "dialog:dlg_ivy_tea"},
+    {Act::kWidget, "dialog/option1", "dialog:-;inventory:wick;!inventory:flask"},
+    {Act::kPending,
+     "a click on a bar slot with a thing on the cursor puts that thing back: no way found to "
+     "combine two carried things",
+     "wick and oil can combined"},
+    {Act::kClick, "rm004_exit_up", "room:rm002"},
+    {Act::kClick, "rm002_exit_right", "room:rm001"},
+    {Act::kClick, "rm001_exit_up", "room:rm003"},
+};
+
+// The signal box: Wren's last word in the tutorial, the telegraph, the diagram; the finale.
+const std::vector<Step> kSignalBox = {
+    {Act::kWidget, "dialog/option1", "dialog:-;tutorial:-"},
+    {Act::kPending, "rm003 has no locker item that opens ho002a", "locker ho002a (green lens)"},
+    {Act::kClick, "rm003_telegraph", "open:mg003a"},
+    {Act::kRepeatTune, "", "keyword:mg003a_done;!open:mg003a"},
+    {Act::kClick, "rm003_diagram", "open:mg006a"},
+    // The wagon to the yard, the van into the siding, the engine up to the mail platform.
+    {Act::kSlide, "3>4", ""},
+    {Act::kSlide, "4>5", ""},
+    {Act::kSlide, "2>6", ""},
+    {Act::kSlide, "1>2", ""},
+    {Act::kSlide, "2>3", "keyword:mg006a_done;!open:mg006a"},
+    // The lamp takes only the whole lens set, and the green lens is in the locker the signal box lacks.
+    {Act::kPending, "the lens set is 2 of 3 without ho002a's green lens",
+     "signal lamp (lens set and oiled wick)"},
+    {Act::kPending, "the levers take the form and token only once the lamp is lit",
+     "levers (form and token)"},
+    {Act::kPending, "reached only through the levers", "video storyboard vs_mail_01 to its end"},
+    {Act::kPending, "reached only through the levers", "CHANGE_CHAPTER_EXIT card"},
+    {Act::kPending, "reached only through the levers", "END_GAME, credits, menu with start_bg grey"},
+};
+
+constexpr const char* kDataVariable = "PLAYTHROUGH_DATA";
+constexpr const char* kSnapshotVariable = "PLAYTHROUGH_SNAPSHOT";
+
+// This program again with only the second half, on the data folder; its exit status, its output kept.
+int RunSecondHalf(const fs::path& data, const fs::path& snapshot, std::string& output) {
+    const fs::path log = snapshot.parent_path() / "second_half.txt";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string dataSetting = std::string(kDataVariable) + "=" + data.string();
+    const std::string snapshotSetting = std::string(kSnapshotVariable) + "=" + snapshot.string();
+    std::vector<std::string> environment = {dataSetting, snapshotSetting};
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "PLAYTHROUGH_", 12) != 0 && std::strncmp(*entry, "GTEST_", 6) != 0)
+            environment.push_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=PlaythroughTest.DISABLED_SecondHalf";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    std::string selfCopy = self;
+    char* argv[] = {selfCopy.data(), filter.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return -1;
+    std::ifstream in(log);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class PlaythroughTest : public playthrough::Playthrough {
 protected:
     void SetUp() override {
@@ -66,16 +229,52 @@ protected:
     }
 };
 
-TEST_F(PlaythroughTest, TheFirstChapterFromANewProfile) {
+// The first half, to the booking hall's safe and beyond, then a normal quit; the second half runs in a
+// new process on the same save folder and must find the player's state as it was left.
+TEST_F(PlaythroughTest, TheFirstChapterFromANewProfileAcrossARestart) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartGame());
     for (const auto& [name, table] :
-         {std::pair{"the new profile", &kNewProfile}, std::pair{"the platform", &kPlatform}}) {
+         {std::pair{"the new profile", &kNewProfile}, std::pair{"the platform", &kPlatform},
+          std::pair{"the booking hall", &kBookingHall}}) {
+        const std::string failure = Run(name, *table);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    const std::string before = Snapshot();
+    ASSERT_EQ(Run("the quit", kQuit), "");
+    EXPECT_EQ(UnexpectedErrors(), "");
+    PrintFigures("first half", start);
+    harness->Stop();
+
+    const fs::path snapshot = harness->root / "snapshot.txt";
+    std::ofstream(snapshot) << before;
+    std::string output;
+    const int status = RunSecondHalf(harness->root / "data", snapshot, output);
+    std::printf("%s", output.c_str());
+    EXPECT_EQ(status, 0) << "the second half failed; its output is above";
+}
+
+// Run only by the test above, in a process of its own.
+TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
+    const char* data = std::getenv(kDataVariable);
+    const char* snapshot = std::getenv(kSnapshotVariable);
+    if (!data || !snapshot)
+        GTEST_SKIP() << "started by TheFirstChapterFromANewProfileAcrossARestart";
+    const auto start = std::chrono::steady_clock::now();
+    setenv("XDG_DATA_HOME", data, 1);
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the continued game", kContinue), "");
+    std::ifstream in(snapshot);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(Snapshot(), before) << "the save brought back another state";
+    for (const auto& [name, table] :
+         {std::pair{"the tea room", &kTeaRoom}, std::pair{"the signal box", &kSignalBox}}) {
         const std::string failure = Run(name, *table);
         ASSERT_TRUE(failure.empty()) << failure;
     }
     EXPECT_EQ(UnexpectedErrors(), "");
-    PrintFigures("first chapter", start);
+    PrintFigures("second half", start);
 }
 
 // A wrong entry in a solution stops the run at that step with what a developer needs to find it.
