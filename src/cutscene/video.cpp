@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cutscene/vid_keyframe_editor.h"
+#include "cutscene/vid_timeline_panel.h"
+
 #include "foundation/log.h"
+#include "foundation/mouse.h"
 #include "foundation/screen_values.h"
 #include "foundation/state_holder.h"
 #include "foundation/write_lua.h"
@@ -99,6 +103,7 @@ Video::Video() = default;
 Video::Video(const std::string& path) : fileName(path) {}
 
 Video::~Video() {
+    CloseEditor();
     ReleaseMaskTarget();
     // The objects go before the callbacks they might still fire into.
     objects.Clear();
@@ -111,6 +116,15 @@ void Video::ReleaseMaskTarget() {
 }
 
 bool Video::Reset() {
+    // Nothing of the editor may keep pointing at the objects that go now.
+    if (editor) {
+        editor->SetBrush(nullptr);
+        editor->SetPanel(nullptr);
+        editor->pendingBrush = VideoKeyframeEditor::kPendingNone;
+        editor->pendingObject = nullptr;
+    }
+    if (timelinePanel)
+        timelinePanel->Forget(nullptr);
     selectedObject = nullptr;
     time = 0.0f;
     endReported = false;
@@ -160,6 +174,8 @@ bool Video::Load(const std::string& path) {
         loopingAsLoaded = looping;
     }
     SortObjects();
+    if (timelinePanel)
+        timelinePanel->RefreshRows();
     selectedObject = nullptr;
     return true;
 }
@@ -202,6 +218,8 @@ void Video::Rewind() {
 }
 
 void Video::Stop() {
+    // A video handed back does not keep its editor's panels on the screen.
+    CloseEditor();
     triggerCallback = nullptr;
     triggerUser = 0;
     // While firing, the list empties once the pass has ended.
@@ -223,9 +241,23 @@ int Video::OnTrigger(VideoObject* object, VideoKeyframe* keyframe) {
     return triggerCallback ? triggerCallback(object, keyframe, triggerUser) : 0;
 }
 
+void Video::OpenEditor() {
+    if (editor)
+        return;
+    editor = std::make_unique<VideoKeyframeEditor>(nullptr, this);
+    timelinePanel = std::make_unique<VidTimelinePanel>(this);
+}
+
+void Video::CloseEditor() {
+    editor.reset();
+    timelinePanel.reset();
+}
+
 void Video::Tick(float dt) {
+    if (editor)
+        paused = true;
     const float end = lastFrame >= 1 ? float(lastFrame) * kVideoSecondsPerFrame : kEmptyLength;
-    if (!objects.Empty() && !paused) {
+    if (!objects.Empty() && !editor && !paused) {
         time += dt;
         if (time > end) {
             // Once per pass: a video that stays at its end does not report it again on every tick.
@@ -268,6 +300,10 @@ void Video::Tick(float dt) {
     }
     objects.EndWalk();
     objects.Prune();
+    if (timelinePanel)
+        timelinePanel->Update(dt);
+    if (editor)
+        editor->Update(dt);
 }
 
 void Video::RenderMaskLayer() {
@@ -342,6 +378,10 @@ void Video::Render(const math::Vec2& offset, float scale) {
     objects.EndWalk();
     if (Graphics* graphics = Graphics::Instance())
         graphics->DisableStencil();
+    if (timelinePanel)
+        timelinePanel->Render(viewOffset, zoom);
+    if (editor)
+        editor->Render(viewOffset, zoom);
 }
 
 void Video::RenderDebug(const math::Vec2& offset, float scale) {
@@ -349,19 +389,69 @@ void Video::RenderDebug(const math::Vec2& offset, float scale) {
     zoom = scale;
     FontManager& fonts = FontManager::Instance();
     fonts.Print(math::Vec2(0.85f, 0.0f), "FRAME %i/%i (%.2f secs)", GetFrame(), lastFrame, double(time));
-    fonts.Print(math::Vec2(0.1f, 0.1f), "%s",
-                "F4 to enable/disable keyframe editor\nSpace to start/pause animation\nR to reset animation");
+    if (!editor) {
+        fonts.Print(math::Vec2(0.1f, 0.1f), "%s",
+                    "F4 to enable/disable keyframe editor\nSpace to start/pause animation\nR to reset "
+                    "animation");
+        return;
+    }
+    if (editor->IsPanelVisible())
+        return;
+    if (selectedObject)
+        selectedObject->RenderDebug(viewOffset, zoom);
+    std::vector<VideoObject*> under;
+    FindObjectsAt(viewOffset + editor->mousePos * zoom, under);
+    for (VideoObject* object : under)
+        if (object != selectedObject && object->editorEnabled)
+            object->RenderDebug(viewOffset, zoom);
 }
 
-void Video::OnPress(int, const math::Vec2&) {}
-void Video::OnMouseDown(int, const math::Vec2&) {}
-void Video::OnMouseUp(int, const math::Vec2&) {}
-void Video::OnMouseMove(const math::Vec2&, const math::Vec2&) {}
-void Video::OnWheel(int, const math::Vec2&) {}
-void Video::OnKeyHeld(int) {}
+void Video::OnPress(int button, const math::Vec2& pos) {
+    if (editor)
+        editor->OnPress(button, pos);
+}
+void Video::OnMouseDown(int button, const math::Vec2& pos) {
+    if (editor)
+        editor->OnMouseDown(button, pos);
+}
+void Video::OnMouseUp(int button, const math::Vec2& pos) {
+    if (editor)
+        editor->OnMouseUp(button, pos);
+}
+void Video::OnMouseMove(const math::Vec2& previous, const math::Vec2& pos) {
+    if (editor)
+        editor->OnMouseMove(previous, pos);
+}
+void Video::OnWheel(int direction, const math::Vec2& pos) {
+    if (editor)
+        editor->OnWheel(direction, pos);
+}
+void Video::OnKeyHeld(int key) {
+    if (editor)
+        editor->OnKeyHeld(key);
+}
 
 void Video::OnKeyDown(int key) {
-    if (key == ' ') {
+    constexpr int kKeyF4 = 115;
+    constexpr int kKeyX = 88;
+    if (timelinePanel)
+        timelinePanel->OnKeyDown(key);
+    if (editor) {
+        if (key == kKeyF4) {
+            CloseEditor();
+            SortObjects();
+            SetTime(0.0f);
+        } else if (key == kKeyX) {
+            if (timelinePanel)
+                timelinePanel->ToggleRowAt(input::Mouse::Instance().GetPosition());
+        } else {
+            editor->OnKeyDown(key);
+        }
+        return;
+    }
+    if (key == kKeyF4) {
+        OpenEditor();
+    } else if (key == ' ') {
         paused = !paused;
     } else if (key == 'R') {
         SetTime(0.0f);

@@ -18,6 +18,9 @@ class ImageCache;
 
 namespace cutscene {
 
+class VideoKeyframeEditor;
+class VidTimelinePanel;
+
 // The video's objects in drawing order. While the list is walked, additions and removals wait until
 // the walk has ended.
 class VideoObjectList {
@@ -129,6 +132,11 @@ public:
     float GetZoom() const { return zoom; }
     VideoObjectList& GetObjects() { return objects; }
     const VideoObjectList& GetObjects() const { return objects; }
+    // The keyframe editor and its timeline panel, open from one F4 to the next.
+    VideoKeyframeEditor* GetEditor() const { return editor.get(); }
+    VidTimelinePanel* GetTimelinePanel() const { return timelinePanel.get(); }
+    void OpenEditor();
+    void CloseEditor();
 
     VideoObject* selectedObject = nullptr;
 
@@ -153,6 +161,8 @@ protected:
     bool hasMask = false;
     std::string fileName;
     EndCallbacks endCallbacks;
+    std::unique_ptr<VideoKeyframeEditor> editor;
+    std::unique_ptr<VidTimelinePanel> timelinePanel;
     // Set once the end callbacks have fired for the current pass: a video held at its end reports it once.
     bool endReported = false;
 };

@@ -231,6 +231,11 @@ bool VideoStoryboard::Tick(float dt) {
     // Past the last page nothing more happens: the last video stays, and the end is not run again.
     if (index >= GetPageCount())
         return true;
+    // The page waits while its video is being edited.
+    if (video->GetEditor()) {
+        video->Tick(dt);
+        return true;
+    }
     fadeIn.Tick(dt);
     if (!fadeIn.IsDone()) {
         video->Tick(0.0f);

@@ -13,6 +13,10 @@ namespace background {
 class BGScene;
 }
 
+namespace cutscene {
+class Video;
+}
+
 namespace dialog {
 class DialogPlayer;
 }
@@ -100,6 +104,8 @@ public:
     virtual bool LetsOthersRun() { return false; }
     virtual bool CanDelete() { return true; }
     virtual background::BGScene* GetInputTarget() { return nullptr; }
+    // The keyframed video the overlay plays, which a developer may edit in place.
+    virtual cutscene::Video* GetVideoTarget() { return nullptr; }
     virtual void Open(const std::string& animation, const std::string& effect);
     virtual void Close(const std::string& animation);
     virtual void Tick(float step);

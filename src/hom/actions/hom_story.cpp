@@ -177,6 +177,10 @@ void HOMVideoStep::Next() {
         video->NextPage();
 }
 
+cutscene::Video* HOMVideoStep::GetVideoTarget() {
+    return video ? video->GetVideo() : nullptr;
+}
+
 bool HOMVideoStep::IsFinished() {
     return video && video->GetPageIndex() >= video->GetPageCount();
 }
@@ -492,6 +496,11 @@ bool HOMStoryOverlay::OnRelease(const math::Vec2&, bool) {
 background::BGScene* HOMStoryOverlay::GetInputTarget() {
     HOMStoryPlayer& player = HOMStoryPlayer::Instance();
     return player.IsPlaying() && player.GetStep() ? player.GetStep()->GetInputTarget() : nullptr;
+}
+
+cutscene::Video* HOMStoryOverlay::GetVideoTarget() {
+    HOMStoryPlayer& player = HOMStoryPlayer::Instance();
+    return player.IsPlaying() && player.GetStep() ? player.GetStep()->GetVideoTarget() : nullptr;
 }
 
 } // namespace hom

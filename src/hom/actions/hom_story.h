@@ -47,6 +47,7 @@ public:
     bool ToggleDebug() { return debug = !debug; }
     virtual std::string GetText() { return std::string(); }
     virtual background::BGScene* GetInputTarget() { return nullptr; }
+    virtual cutscene::Video* GetVideoTarget() { return nullptr; }
 
     HOMStoryPlayer* player = nullptr;
     bool debug = false;
@@ -98,6 +99,7 @@ public:
     bool ShowsUI() override;
     bool AutoAdvances() override;
     std::string GetText() override;
+    cutscene::Video* GetVideoTarget() override;
 
     std::unique_ptr<cutscene::VideoStoryboard> video;
 
@@ -203,6 +205,7 @@ public:
     bool IsEffectBusy() const override { return true; }
     bool ReplacesSameType() override { return true; }
     background::BGScene* GetInputTarget() override;
+    cutscene::Video* GetVideoTarget() override;
     void Open(const std::string& animation, const std::string& effect) override;
     void Close(const std::string& animation) override;
     void Tick(float step) override;

@@ -5,6 +5,7 @@
 #include "app/game_application.h"
 #include "app/game_rms.h"
 #include "cutscene/tutorial_hom.h"
+#include "cutscene/video.h"
 #include "editor/hom_layout_editor.h"
 #include "editor/vfx_part_grid_editor.h"
 #include "foundation/hash.h"
@@ -35,6 +36,8 @@
 #include "ui/ui_manager.h"
 
 namespace {
+constexpr int kKeySpace = 32;
+constexpr int kKeyF4 = 115;
 constexpr int kKeyF5 = 116;
 constexpr uint32_t kSafeAreaColour = 0xC80000FFu; // alpha 200, blue 255
 
@@ -70,6 +73,12 @@ hom::HOMCursorManager& Cursors() {
 }
 hom::HOMPopupManager& Popups() {
     return hom::HOMPopupManager::Instance();
+}
+
+// The played video whose keyframe editor is open: it takes the pointer and the keys.
+cutscene::Video* EditedVideo() {
+    cutscene::Video* video = Popups().GetVideoTarget();
+    return video && video->GetEditor() ? video : nullptr;
 }
 } // namespace
 
@@ -481,7 +490,7 @@ bool HOMGameState::IsBlocked() const {
     if (sceneInput)
         return scene.editor != nullptr;
     background::BGScene* target = Popups().GetInputTarget();
-    return target && target->editor != nullptr;
+    return (target && target->editor != nullptr) || EditedVideo() != nullptr;
 }
 
 bool HOMGameState::RenderUnderUI() {
@@ -620,6 +629,10 @@ void HOMGameState::OnClick(const input::MouseButton& button, const math::Vec2& p
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseDown(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseDown(button.id, pos); }))
         return;
+    if (cutscene::Video* video = EditedVideo()) {
+        video->OnMouseDown(button.id, pos);
+        return;
+    }
     if (!Cursors().IsLocked(hom::HOMCursorManager::kLockMouse) && waitMode <= 0 && room)
         room->OnClick(button.id, pos);
 }
@@ -637,6 +650,9 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
             target->OnMouseUp(button.id, pos);
             return;
         }
+        // The editor's panels took it.
+        if (EditedVideo())
+            return;
         if (!mouseLocked && !popups.OnReleaseOverUI(pos, rightButton) && waitMode == 0 && room)
             room->OnReleaseOverUI(button.id, pos);
         return;
@@ -649,6 +665,10 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseUp(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseUp(button.id, pos); }))
         return;
+    if (cutscene::Video* video = EditedVideo()) {
+        video->OnMouseUp(button.id, pos);
+        return;
+    }
     if (!mouseLocked && !popups.OnRelease(pos, rightButton) && waitMode == 0 && room)
         room->OnRelease(button.id, pos);
 }
@@ -661,6 +681,10 @@ void HOMGameState::OnPress(const input::MouseButton& button, const math::Vec2& p
     }
     if (gridEditor) {
         gridEditor->OnPress(button.id, pos);
+        return;
+    }
+    if (cutscene::Video* video = EditedVideo()) {
+        video->OnPress(button.id, pos);
         return;
     }
     if (!Cursors().IsLocked(hom::HOMCursorManager::kLockMouse) && waitMode <= 0 && room)
@@ -676,6 +700,10 @@ void HOMGameState::OnWheel(int direction, const math::Vec2& pos) {
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnWheel(direction, pos); },
                        [&](background::BGScene& target) { target.OnMouseWheel(direction, pos); }))
         return;
+    if (cutscene::Video* video = EditedVideo()) {
+        video->OnWheel(direction, pos);
+        return;
+    }
     if (!Cursors().IsLocked(hom::HOMCursorManager::kLockMouse) && waitMode <= 0 && room)
         room->OnWheel(direction, pos);
 }
@@ -691,6 +719,10 @@ void HOMGameState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
     if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseMove(from, to); },
                        [&](background::BGScene& target) { target.OnMouseMove(from, to); }))
         return;
+    if (cutscene::Video* video = EditedVideo()) {
+        video->OnMouseMove(from, to);
+        return;
+    }
     if (Cursors().IsLocked(hom::HOMCursorManager::kLockMouse))
         return;
     if (Popups().OnMouseMove(from, to))
@@ -777,6 +809,17 @@ void HOMGameState::OnKeyDown(const input::KeyState& keyState) {
         if (hadEditor || target->editor)
             return;
     }
+    // F4 opens a developer's keyframe editor on the video a story plays; while it is open the video
+    // takes every key, and Space starts a video the editor left paused.
+    if (cutscene::Video* video = popups.GetVideoTarget()) {
+        GameApp* app = GameApp::Instance();
+        const bool developer = app && app->IsCheatMode();
+        const bool videoKey = key == kKeyF4 || (key == kKeySpace && video->IsPaused());
+        if (video->GetEditor() || (developer && videoKey)) {
+            video->OnKeyDown(key);
+            return;
+        }
+    }
     if (Cursors().IsLocked(hom::HOMCursorManager::kLockKeyboard) || popups.OnKeyDown(key))
         return;
     if (HandleEditorKeys(key))
@@ -795,6 +838,9 @@ void HOMGameState::OnKeyHeld(const input::KeyState& keyState) {
             return;
     } else if (background::BGScene* target = Popups().GetInputTarget(); target && target->editor) {
         target->ForwardKey(key);
+        return;
+    } else if (cutscene::Video* video = EditedVideo()) {
+        video->OnKeyHeld(key);
         return;
     }
     if (!Cursors().IsLocked(hom::HOMCursorManager::kLockKeyboard) && waitMode <= 0 && room)

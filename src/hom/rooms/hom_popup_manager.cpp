@@ -361,6 +361,17 @@ background::BGScene* HOMPopupManager::GetInputTarget() const {
     return nullptr;
 }
 
+cutscene::Video* HOMPopupManager::GetVideoTarget() const {
+    for (const OverlayEntry& entry : entries) {
+        HOMOverlay* overlay = entry.overlay.get();
+        if (!overlay || !overlay->open || overlay->closed || overlay->animating)
+            continue;
+        if (cutscene::Video* target = overlay->GetVideoTarget())
+            return target;
+    }
+    return nullptr;
+}
+
 bool HOMPopupManager::IsAnimating() const {
     for (const auto& record : popups)
         if (PanelAnimating(record->popup))

@@ -13,6 +13,9 @@
 namespace background {
 class BGScene;
 }
+namespace cutscene {
+class Video;
+}
 namespace gameflow {
 class UIPopup;
 }
@@ -85,6 +88,7 @@ public:
     bool IsPausing() const;
     bool IsSceneVisible() const;
     background::BGScene* GetInputTarget() const;
+    cutscene::Video* GetVideoTarget() const;
     bool IsAnimating() const;
     void DumpDebugInfo() const;
 
