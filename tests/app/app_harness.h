@@ -4,6 +4,7 @@
 // window would deliver it, run frames with a chosen step and read the log.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "app/windowed_app.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
+#include "cutscene/video_cache.h"
 #include "foundation/console.h"
 #include "foundation/frame_timer.h"
 #include "foundation/keyboard.h"
@@ -143,11 +146,20 @@ public:
     }
 
     // Frames until no screen transition runs; false when the game quit or the transition went on.
+    // The loading screen waits on its worker thread, which a busy machine (sanitizers, parallel tests) can
+    // starve for longer than the frames allow: past them, frames go on with a pause for a while.
     bool Settle(float step = 1.0f / 60.0f) {
         const gameflow::TransitionManager& transitions = gameflow::GameFlowManager::Instance().transitions;
-        for (int i = 0; i < kSettleFrames && transitions.IsRunning(); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; transitions.IsRunning(); ++i) {
+            if (i >= kSettleFrames) {
+                if (std::chrono::steady_clock::now() > deadline)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             if (!Frames(1, step))
                 return false;
+        }
         return !transitions.IsRunning();
     }
 
@@ -158,7 +170,9 @@ public:
         app->Shutdown();
         delete app;
         GameApp::ClearInstance();
-        // The next start loads its sprites again, as a new run of the game does.
+        // The next start loads its sprites again, as a new run of the game does; the cached videos hold
+        // sprites of the set, so they go first.
+        cutscene::VideoCache::Instance().Clear();
         ui::SpriteSet::ResetForTests();
         app = nullptr;
         handler = nullptr;

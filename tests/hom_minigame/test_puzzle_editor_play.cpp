@@ -2,6 +2,8 @@
 // profile: F1 in the desk parcel (lp35) opens the puzzle game's editor on its puzzle, keys and clicks
 // edit it, F9 saves through the file dialog a file that matches the expected one and reads back equal,
 // F4 goes on to the next puzzle and F1 closes the editor, after which the edited puzzle plays.
+#include <vector>
+#include <regex>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,20 @@
 #include "ui/ui_manager.h"
 
 namespace {
+
+// The same text, its numbers equal to within 1e-3.
+void ExpectSameWithinRounding(const std::string& actual, const std::string& expected) {
+    static const std::regex number(R"(-?[0-9]+\.[0-9]+)");
+    EXPECT_EQ(std::regex_replace(actual, number, "#"), std::regex_replace(expected, number, "#")) << actual;
+    std::vector<double> a, e;
+    for (std::sregex_iterator it(actual.begin(), actual.end(), number), end; it != end; ++it)
+        a.push_back(std::stod(it->str()));
+    for (std::sregex_iterator it(expected.begin(), expected.end(), number), end; it != end; ++it)
+        e.push_back(std::stod(it->str()));
+    ASSERT_EQ(a.size(), e.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_NEAR(a[i], e[i], 1e-3) << "number " << i;
+}
 
 constexpr int kKeyEnter = 13;
 constexpr int kKeyShift = 16;
@@ -198,8 +214,9 @@ TEST_F(PuzzleEditorPlay, ScriptedEditSavesTheExpectedFileThatLoadsBackEqualAndPl
     dialog.Answer(saved);
     Key(kKeyF9);
     EXPECT_NE(dialog.Arguments().find("--title=Save level File"), std::string::npos);
-    EXPECT_EQ(puzzle_test::ReadText(saved),
-              puzzle_test::ReadText(std::string(ENGINE_TEST_DATA) + "/editor/lp35_edited.lua"));
+    // The dial's turn is summed frame by frame: optimised and debug builds round its last digits apart.
+    ExpectSameWithinRounding(puzzle_test::ReadText(saved),
+                             puzzle_test::ReadText(std::string(ENGINE_TEST_DATA) + "/editor/lp35_edited.lua"));
     puzzle::PuzzleSystem reloaded;
     ASSERT_TRUE(reloaded.Load(saved));
     EXPECT_EQ(puzzle_test::Describe(reloaded, false), puzzle_test::Describe(*system, false));

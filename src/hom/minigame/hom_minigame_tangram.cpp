@@ -93,6 +93,9 @@ void HOMMinigameTangram::DeleteSet(HOMTangramElementSet* set) {
         delete set;
         return;
     }
+    // The room still points at the piece under the pointer; it must not outlive the piece.
+    if (room->hoverItem == set)
+        room->hoverItem = nullptr;
     // The room's list owns its items; one still waiting to join it is dropped by the room instead.
     if (!room->items.Remove(set, true)) {
         set->SetVisible(false);
