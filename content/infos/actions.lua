@@ -7,6 +7,12 @@ Actions = {
     { Name = "rm001_mirror_break", Action = "SET_KEYWORD", Var1 = "rm001_mirror_broken" },
     { Name = "rm001_mirror_break", Action = "SHOW_ITEM", ItemID = "rm001_codecard", Delay = 0.5 },
     { Name = "rm001_open_switchbox", Action = "START_MINIGAME", Var1 = "mg001a" },
+    -- A player's first entry to the platform opens the story: the slideshow, then the chapter's card. The
+    -- keyword is set at once, so that later entries and a resumed game go straight to the platform.
+    { Name = "rm001_load", Action = "TEST_KEYWORD", Var1 = "rm001_opening_seen", Var3 = "rm001_opening" },
+    { Name = "rm001_opening", Action = "SET_KEYWORD", Var1 = "rm001_opening_seen" },
+    { Name = "rm001_opening", Action = "START_STORY", Var1 = "slide_scene_001", Var2 = "rm001_chapter_card" },
+    { Name = "rm001_chapter_card", Action = "CHANGE_CHAPTER", Var1 = "CH1_TITLE", Var2 = "CH1_SUB" },
     -- The cat's cut-scene (cutscenes/cs_cat.lua): its host item shows and plays it. The cat shakes the red
     -- lens off the lamp, which falls to the platform; on the bench the room's own cat takes over.
     { Name = "ANI_rm001_ruvel_appear", Action = "SHOW_ITEM", ItemID = "rm001_cs_cat", Var1 = "0.1" },
@@ -278,6 +284,8 @@ Actions = {
     -- The card table.
     { Name = "open_lp33", Action = "START_MINIGAME", Var1 = "lp33" },
     -- The developer chapter skip: the sample has the first chapter and the bonus chapter only.
+    -- The chapter skip lands on the platform with the opening already seen.
+    { Name = "skip_to_chapter_one", Action = "SET_KEYWORD", Var1 = "rm001_opening_seen" },
     { Name = "skip_to_chapter_one", Action = "GO_ROOM", Var1 = "rm001" },
     { Name = "skip_to_chapter_bonus", Action = "GO_ROOM", Var1 = "rm048" },
 }

@@ -3,6 +3,7 @@
 -- are the player's own.
 Keywords = {
     { Name = "intro_seen", Level = 0, Global = false },
+    { Name = "rm001_opening_seen", Level = 1, Global = true },
     { Name = "rm001_mirror_broken", Level = 1, Global = true },
     { Name = "rm001_ruvel_appear", Level = 1, Global = true },
     { Name = "rm001_cat_settled", Level = 1, Global = true },

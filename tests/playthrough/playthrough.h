@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -25,12 +29,15 @@
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
 #include "gameflow/flow_test_support.h"
+#include "gameflow/storyboard.h"
 #include "gameflow/ui_popup.h"
+#include "graphics/dx8_graphics.h"
 #include "graphics/graphics.h"
 #include "hom/actions/hom_goals.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_story.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_minigame_save_data.h"
@@ -46,6 +53,8 @@
 #include "hom/rooms/hom_room.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
+
+#include "screen_pictures.h"
 
 namespace playthrough {
 
@@ -65,6 +74,7 @@ enum class Act {
     kSwapHome,   // every piece swapped with the one that belongs where it lies
     kBalance,    // weights exchanged between the pans until the beam levels
     kSlide,      // "from>to": the token on the first place dragged along the track to the second
+    kPicture,    // the screen as it is now, compared with the stored picture of that name
     kPending,    // a step of the walk-through the sample does not have yet; the target says why
 };
 
@@ -73,7 +83,9 @@ struct Step {
     std::string target;
     // Checks joined by ';', each "kind:value" (a leading '!' negates): keyword, inventory, room, open
     // (an overlay of that name), tutorial (the step running, "-" none), journal (open or closed), popup
-    // (a UI popup showing), profile (the profile's name), log (a text in the log).
+    // (a UI popup showing), profile (the profile's name), log (a text in the log), story (the slideshow's
+    // page on screen, "-" none), shown (a widget "panel/widget" on screen, standing still). A picture's
+    // checks are met before it is taken.
     std::string expect;
 };
 
@@ -109,6 +121,8 @@ inline const char* ActName(Act act) {
         return "balance";
     case Act::kSlide:
         return "slide";
+    case Act::kPicture:
+        return "picture";
     }
     return "?";
 }
@@ -126,7 +140,7 @@ protected:
         options.makeApp = [this](WindowHandlerWin32* handler, const std::string& logPath) -> GameApp* {
             if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
                 setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            auto owned = std::make_unique<Dx8Graphics>();
+            auto owned = std::make_unique<CapturingGraphics>();
             owned->sleep = [](int) {};
             if (owned->Init() && owned->CreateDevice(1024, 768, false, false)) {
                 realGL = true;
@@ -178,6 +192,17 @@ protected:
         hom::HOMInventory* inventory = hom::HOMInventory::Instance();
         const hom::HOMInventoryEntry* entry = inventory ? inventory->FindEntry(item) : nullptr;
         return entry && entry->count - entry->pendingCount > 0;
+    }
+    // The slideshow page on screen once its change of page is over ("-": no story plays).
+    static std::string StoryPage() {
+        hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
+        if (!player.IsPlaying())
+            return "-";
+        auto* step = dynamic_cast<hom::HOMStoryboardStep*>(player.GetStep());
+        if (!step || !step->storyboard)
+            return player.GetStoryName();
+        const gameflow::Storyboard::Page* page = step->storyboard->GetCurrentPage();
+        return page && !step->storyboard->IsBusy() ? page->name : std::string();
     }
     static bool JournalOpen() {
         hom::HOMJournalUI* journal = hom::HOMJournalUI::Instance();
@@ -241,6 +266,12 @@ protected:
             // Shown and settled; not shown means gone, not on its way out.
             const gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(value);
             result = negate ? popup && popup->IsVisible() : PopupShowing(value);
+        } else if (kind == "shown") {
+            // A widget ("panel/widget") on screen and standing still.
+            ui::UIWidget* widget = FindWidget(value);
+            result = widget && widget->IsShown() && !widget->GetRoot()->IsAnimating();
+        } else if (kind == "story") {
+            result = StoryPage() == value;
         } else if (kind == "profile") {
             result = store && store->GetProfileName() == value;
         } else if (kind == "log") {
@@ -660,6 +691,52 @@ protected:
             ClickAt(ok->GetPos() + ok->GetSize() * 0.5f);
     }
 
+    // ---- pictures of the screen
+
+    // The next frame compared with the stored picture of that name; empty when alike. Without a picture
+    // stored the step fails and says how to make one; UPDATE_PLAYTHROUGH_PICTURES=1 stores this run's.
+    std::string LookAt(const std::string& name) {
+        auto* graphics = dynamic_cast<CapturingGraphics*>(Graphics::Instance());
+        if (!realGL || !graphics) {
+            std::printf("[ PICTURE  ] %s not compared: no OpenGL context\n", name.c_str());
+            return std::string();
+        }
+        graphics->wanted = true;
+        Frame();
+        if (graphics->wanted || graphics->captured.empty())
+            return "no frame was drawn for the picture " + name;
+        const Picture seen = Shrink(graphics->captured, 1024, 768);
+        graphics->captured.clear();
+        namespace fs = std::filesystem;
+        const fs::path stored = fs::path(ENGINE_SOURCE_DIR) / "tests/playthrough/pictures" / (name + ".ppm");
+        const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (name + ".ppm");
+        if (std::getenv("UPDATE_PLAYTHROUGH_PICTURES")) {
+            if (!WritePicture(stored, seen))
+                return "could not write " + stored.string();
+            std::printf("[ PICTURE  ] %s stored as %s\n", name.c_str(), stored.c_str());
+            return std::string();
+        }
+        Picture expected;
+        if (!ReadPicture(stored, expected)) {
+            WritePicture(actual, seen);
+            return "no stored picture " + stored.string() +
+                   "; run the play-through with UPDATE_PLAYTHROUGH_PICTURES=1 to store this run's (kept in " +
+                   actual.string() + ")";
+        }
+        const PictureDistance d = Compare(seen, expected);
+        std::printf("[ PICTURE  ] %s: mean difference %.1f, cells changed %.1f%%\n", name.c_str(),
+                    d.meanDifference, d.changedShare * 100.0);
+        if (Alike(d))
+            return std::string();
+        WritePicture(actual, seen);
+        char figures[160];
+        std::snprintf(figures, sizeof figures,
+                      "the screen differs from the picture %s (mean difference %.1f, cells changed %.1f%%); "
+                      "this run's is in ",
+                      name.c_str(), d.meanDifference, d.changedShare * 100.0);
+        return figures + actual.string();
+    }
+
     // ---- what a save keeps
 
     // The player's state as lines of text: room, inventory, keywords of the profile, journal pages,
@@ -714,8 +791,9 @@ protected:
         return out;
     }
     // ERROR lines of the log other than the engine's own notes on content it still takes: pictures of
-    // no power-of-two size, layers larger than their pictures, a first start without a save, the one
-    // mixed-case file name the content must keep, and the render cache's report on a GL without
+    // no power-of-two size, layers larger than their pictures, a first start without a save, the
+    // mixed-case file names the engine asks for, a line feed in a text drawn with a TrueType face (every
+    // character is looked up as a glyph, line feeds too) and the render cache's report on a GL without
     // render-to-texture checks.
     std::string UnexpectedErrors() {
         static const char* const kNotes[] = {"Only pow2 textures will run correctly",
@@ -724,6 +802,8 @@ protected:
                                              "Savegame doesn't exist. Recreating!",
                                              "Case sensitivity error! The filename you're using is case "
                                              "sensitive. Use lowercase only! : infos/HintOffset.lua",
+                                             "sensitive. Use lowercase only! : ui_img/blank_Storyboard.jpg",
+                                             "Unable to find support for glyph 10 in either font!",
                                              "unable to check texture requirements for render to texture",
                                              "src/graphics/image_cache.cpp(",
                                              "DX8 initialized ok!"};
@@ -842,6 +922,12 @@ protected:
             break;
         case Act::kSlide:
             problem = Slide(step.target);
+            break;
+        case Act::kPicture:
+            // The checks say when the screen is ready for its picture.
+            if (!WaitFor(step.expect))
+                return Failure(index, step, "expected " + step.expect + " before the picture, not reached");
+            problem = LookAt(step.target);
             break;
         case Act::kWait:
         case Act::kPending:

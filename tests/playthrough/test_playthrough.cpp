@@ -34,11 +34,15 @@ const std::vector<Step> kNewProfile = {
 
 // The platform: the opening, the tutorial followed, the pickups, the mirror and the switch box, the cat.
 const std::vector<Step> kPlatform = {
-    {Act::kPending, "rm001's first entry starts no slideshow (slide_scene_001) in the sample yet",
-     "slideshow"},
-    {Act::kPending, "rm001's first entry shows no CHANGE_CHAPTER card (CH1_TITLE) in the sample yet",
-     "chapter card"},
-    {Act::kWait, "", "tutorial:tut_start;popup:YesNo"},
+    // The slideshow watched page by page: the letter, the moor (it goes on by itself), the dark halt.
+    {Act::kWait, "", "story:slide_scene_001"},
+    {Act::kWidget, "story/btn_right", "story:slide_scene_001_moor"},
+    {Act::kWait, "", "story:slide_scene_001_halt"},
+    {Act::kWidget, "story/btn_right", "story:-;open:chapterchange"},
+    {Act::kPicture, "chapter_card", ""},
+    // The card goes by itself; then the tutorial asks.
+    {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
+    {Act::kPicture, "rm001", ""},
     {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_take;message"},
     {Act::kClick, "rm001_note", "journal:open"},
     {Act::kWidget, "journal/right_arrow", ""},
@@ -68,6 +72,7 @@ const std::vector<Step> kPlatform = {
 const std::vector<Step> kBookingHall = {
     {Act::kClick, "rm002_counter", "open:ho001a"},
     {Act::kWidget, "tutorial/main_panel", "tutorial:tut_sel"},
+    {Act::kPicture, "ho001a", ""},
     {Act::kMiss, "", ""},
     {Act::kMiss, "", ""},
     {Act::kMiss, "", ""},
@@ -120,6 +125,7 @@ const std::vector<Step> kTeaRoom = {
     {Act::kClick, "rm002_exit_down", "room:rm004"},
     {Act::kClick, "rm004_ivy", "dialog:dlg_pip_hello"},
     {Act::kWidget, "dialog/option1", "dialog:dlg_ivy_01"},
+    {Act::kPicture, "dialog", "shown:dialog/option2"},
     // "Could Pip spare a lamp wick?"
     {Act::kWidget, "dialog/option2", "dialog:dlg_ivy_wick"},
     {Act::kWidget, "dialog/TextBubble", "dialog:-;keyword:rm004_need_tea"},
