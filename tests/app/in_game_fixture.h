@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/app_harness.h"
+#include "app/game_opening.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/string_util.h"
 #include "foundation/vec2.h"
-#include "game/morv_chapter_overlay.h"
 #include "game/morv_cheat_panels.h"
 #include "game/morv_game_state.h"
 #include "game/morv_game_ui.h"
@@ -27,8 +27,6 @@
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_effects.h"
 #include "hom/actions/hom_item_transition.h"
-#include "hom/actions/hom_overlay.h"
-#include "hom/actions/hom_story.h"
 #include "hom/actions/hom_room_services.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_game_rms.h"
@@ -153,38 +151,9 @@ protected:
         PassOpening();
     }
 
-    // A player's first entry to the platform opens the story's slideshow and then the chapter's card:
-    // the slideshow is skipped by its button and the card clicked away, as a player in a hurry does.
-    // Nothing happens when neither is on its way. `opening` lists what was passed: the story's name and
-    // the card's title.
-    void PassOpening() {
-        opening.clear();
-        hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
-        std::string seen;
-        for (int i = 0; i < 900; ++i) {
-            hom::HOMOverlay* shown = popups.FindOverlay(std::string(), hom::HOMOverlay::kTypeStory, nullptr);
-            // A story queued with the room opens within a few frames of the screen change's end.
-            if (!shown && (popups.GetQueuedCount() == 0 || i > 30))
-                return;
-            if (shown && shown->open && !shown->animating && !shown->closed) {
-                auto* card = dynamic_cast<MORVChapterOverlay*>(shown);
-                if (shown->GetName() != seen) {
-                    seen = shown->GetName();
-                    opening.push_back(card ? card->GetTitle() : hom::HOMStoryPlayer::Instance().GetStoryName());
-                }
-                if (card) {
-                    if (card->IsShowing() && card->GetHold() >= MORVChapterOverlay::kClickHold)
-                        Click(0.5f, 0.5f);
-                } else if (ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("story");
-                           panel && panel->visible) {
-                    if (ui::UIWidget* skip = panel->FindChild("btn_skip"); skip && skip->visible)
-                        Click(Centre(skip));
-                }
-            }
-            harness->Frames(1);
-        }
-        ADD_FAILURE() << "the opening's slideshow or chapter card did not end";
-    }
+    // A player's first entry to the platform opens the story's slideshow and the chapter's card: passed
+    // as a player does (game_opening.h); `opening` lists what was passed.
+    void PassOpening() { opening = harness::PassOpening(*harness); }
 
     // Starts the game, enters play and changes to the room as the console would; the room reached, or
     // none when any step failed.

@@ -73,8 +73,10 @@ protected:
     // Frames until the game screen stands in a room, or the time runs out; the room's name or empty.
     std::string RoomReached() {
         for (int i = 0; i < 300; ++i) {
-            if (Play() && Play()->GetRoom() && !Flow().transitions.IsRunning())
+            if (Play() && Play()->GetRoom() && !Flow().transitions.IsRunning()) {
+                PassOpening();
                 return Play()->GetRoom()->name;
+            }
             if (!harness->Frames(1))
                 break;
         }

@@ -59,6 +59,8 @@ protected:
         state->RequestRoomChange(roomName, -1.0f, false);
         flow.ChangeStateWithTransition("fade", MORVGameState::kStateName, "", nullptr, nullptr);
         harness->Settle();
+        harness->Frames(2);
+        PassOpening();
         WaitForRoom(state);
         // Rest the pointer on the bottom bar between the slots, where nothing is hovered.
         harness->MoveMouse(0.5f, 0.975f);

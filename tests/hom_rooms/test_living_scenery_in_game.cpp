@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_harness.h"
+#include "app/game_opening.h"
 #include "foundation/console.h"
 #include "game/morv_sys_opt.h"
 #include "game/morv_game_state.h"
@@ -64,6 +65,7 @@ protected:
              ++i)
             harness->Frames(1);
         harness->Frames(2);
+        harness::PassOpening(*harness);
         return Play() ? Play()->GetRoom() : nullptr;
     }
     template <typename T> T* Item(hom::HOMRoom* room, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_harness.h"
+#include "app/game_opening.h"
 #include "foundation/console.h"
 #include "game/morv_sys_opt.h"
 #include "game/morv_game_state.h"
@@ -70,6 +71,7 @@ TEST_F(PlainGame, StartHoverScrollShowAnItemAndChangeRoom) {
          ++i)
         harness->Frames(1);
     harness->Frames(2);
+    harness::PassOpening(*harness);
     MORVGameState* play = Play();
     ASSERT_NE(play, nullptr) << "the start button enters the play screen";
     hom::HOMRoom* room = play->GetRoom();
