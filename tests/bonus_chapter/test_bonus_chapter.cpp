@@ -140,13 +140,14 @@ const std::vector<Step> kVan = Joined({
     NotYetByClicks("rm049", "lp34", "the knots untangled"),
     NotYetByClicks("rm049", "lp35", "the desk puzzle's pieces"),
     NotYetByClicks("rm049", "lp36", "the rods between the pegs"),
-    {{Act::kPending, "its skip button leaves the route tracing open", "lp37 returned"}},
+    NotYetByClicks("rm049", "lp37", "the routes traced"),
     NotYetByClicks("rm049", "lp38", "the stamp inked"),
     NotYetByClicks("rm049", "lp39", "the paint tins"),
     {
         {Act::kClick, "rm049_exit_left", "room:rm048"},
-        {Act::kPending, "a parcel is still out", "the ledger's END_CE: the menu, profile integer 25"},
-        {Act::kPending, "reached only through END_CE", "ce_button answering CE_COMPLETED_ALREADY_TXT"},
+        {Act::kClick, "rm048_ledger", "state:MainMenu;integer:25=1;integer:24=1"},
+        // Finished: the button answers with its prompt and leads nowhere.
+        {Act::kWidget, "main_menu/ce_button", "popup:Prompt;state:MainMenu"},
     },
 });
 

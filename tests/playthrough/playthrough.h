@@ -20,6 +20,7 @@
 #include "cutscene/dialog_player.h"
 #include "cutscene/tutorial_hom.h"
 #include "foundation/frame_timer.h"
+#include "foundation/mouse.h"
 #include "game/morv_app.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
@@ -321,8 +322,10 @@ protected:
 
     // ---- input as a player gives it
 
+    // The window's cursor goes with the pointer, as on a real window (the headless one keeps them apart).
     void MoveTo(const math::Vec2& at) {
         harness->MoveMouse(at.x, at.y);
+        input::Mouse::Instance().SetCursorPosition(at);
         Frame();
         Frame();
     }
