@@ -288,7 +288,8 @@ TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
     ASSERT_TRUE(StartGame());
     ASSERT_EQ(Run("the new profile", kNewProfile), "");
     const std::vector<Step> wrong = {
-        {Act::kWait, "", "tutorial:tut_start;popup:YesNo"},
+        {Act::kWidget, "story/btn_skip", "story:-;open:chapterchange"},
+        {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
         {Act::kWidget, "YesNo/NoWidget", "tutorial:-"},
         {Act::kClick, "rm001_switchbox", "open:mg001a"},
         // Switch 2 out of turn puts the lamps out: the box stays shut.
@@ -297,7 +298,7 @@ TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
     // The box would not open in a minute and a half either; a few seconds show it.
     stepSeconds = 5.0f;
     const std::string failure = Run("the wrong switches", wrong);
-    EXPECT_NE(failure.find("step 4 of the wrong switches (click sw2)"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("step 5 of the wrong switches (click sw2)"), std::string::npos) << failure;
     EXPECT_NE(failure.find("in room rm001 (close-up mg001a)"), std::string::npos) << failure;
     EXPECT_NE(failure.find("expected keyword:mg001a_done"), std::string::npos) << failure;
     EXPECT_NE(failure.find("last log lines:\n  | "), std::string::npos) << failure;
