@@ -19,8 +19,11 @@
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
 #include "cutscene/tutorial_hom.h"
+#include "cutscene/video.h"
+#include "cutscene/video_storyboard.h"
 #include "foundation/frame_timer.h"
 #include "game/morv_app.h"
+#include "game/morv_chapter_overlay.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
@@ -31,6 +34,7 @@
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_story.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_minigame_save_data.h"
@@ -53,6 +57,7 @@ enum class Act {
     kClick,   // a room item, or a piece of the open close-up, scrolled into view
     kWidget,  // "panel/widget"
     kUse,     // "item>target": the item's inventory slot, then the target
+    kCombine, // "item>other": the item's inventory slot, then the other item's slot
     kMiss,    // empty ground of the open close-up
     kPutBack, // a right click: what the cursor carries goes back to the bar
     kType,    // text into the focused box
@@ -71,9 +76,12 @@ enum class Act {
 struct Step {
     Act act;
     std::string target;
-    // Checks joined by ';', each "kind:value" (a leading '!' negates): keyword, inventory, room, open
-    // (an overlay of that name), tutorial (the step running, "-" none), journal (open or closed), popup
-    // (a UI popup showing), profile (the profile's name), log (a text in the log).
+    // Checks joined by ';', each "kind:value" (a leading '!' negates): keyword, inventory ("name" or
+    // "name=count"), room, open (an overlay of that name), tutorial (the step running, "-" none), journal
+    // (open or closed), popup (a UI popup showing), profile (the profile's name), profileint
+    // ("index=value"), state (the game state, settled), greyed ("panel/widget"), story (the video the
+    // storyboard shows, "-" none), card (the chapter card of that title, taking clicks), log (a text in
+    // the log).
     std::string expect;
 };
 
@@ -85,6 +93,8 @@ inline const char* ActName(Act act) {
         return "widget";
     case Act::kUse:
         return "use";
+    case Act::kCombine:
+        return "combine";
     case Act::kMiss:
         return "miss";
     case Act::kPutBack:
@@ -174,10 +184,27 @@ protected:
         const gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(name);
         return popup && popup->IsVisible() && (!popup->GetPanel() || !popup->GetPanel()->HasMovers());
     }
-    static bool Holds(const std::string& item) {
+    // "name": at least one in hand; "name=count": exactly that many.
+    static bool Holds(const std::string& what) {
+        const size_t equals = what.find('=');
         hom::HOMInventory* inventory = hom::HOMInventory::Instance();
-        const hom::HOMInventoryEntry* entry = inventory ? inventory->FindEntry(item) : nullptr;
-        return entry && entry->count - entry->pendingCount > 0;
+        const hom::HOMInventoryEntry* entry =
+            inventory ? inventory->FindEntry(what.substr(0, equals)) : nullptr;
+        const int held = entry ? entry->count - entry->pendingCount : 0;
+        return equals == std::string::npos ? held > 0 : held == std::stoi(what.substr(equals + 1));
+    }
+    // The video the storyboard on screen shows now, by its file's name alone; "-" when no story plays.
+    static std::string StoryVideo() {
+        hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
+        if (!player.IsActive())
+            return "-";
+        auto* step = dynamic_cast<hom::HOMVideoStep*>(player.GetStep());
+        cutscene::Video* video = step && step->video ? step->video->GetVideo() : nullptr;
+        if (!video)
+            return std::string();
+        std::string name = video->GetName();
+        name = name.substr(name.find_last_of('/') + 1);
+        return name.substr(0, name.find('.'));
     }
     static bool JournalOpen() {
         hom::HOMJournalUI* journal = hom::HOMJournalUI::Instance();
@@ -243,6 +270,26 @@ protected:
             result = negate ? popup && popup->IsVisible() : PopupShowing(value);
         } else if (kind == "profile") {
             result = store && store->GetProfileName() == value;
+        } else if (kind == "profileint") {
+            const size_t equals = value.find('=');
+            result = store && equals != std::string::npos &&
+                     store->GetProfileInt(std::stoi(value.substr(0, equals))) ==
+                         std::stoi(value.substr(equals + 1));
+        } else if (kind == "state") {
+            const gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+            result = flow.GetCurrentStateName() == value && !flow.transitions.IsRunning();
+        } else if (kind == "greyed") {
+            // Drawn in another colour than the white of a button that can be used.
+            ui::UIWidget* widget = FindWidget(value);
+            result = widget && widget->IsShown() && widget->textBox.color != 0xFFFFFFFFu;
+        } else if (kind == "story") {
+            result = StoryVideo() == value;
+        } else if (kind == "card") {
+            // Standing long enough to take a click.
+            auto* card = dynamic_cast<MORVChapterOverlay*>(
+                hom::HOMPopupManager::Instance().FindOverlay(MORVChapterOverlay::kName, -1, nullptr));
+            result = card && card->GetTitle() == value && card->IsShowing() && !card->IsClosing() &&
+                     card->GetHold() >= MORVChapterOverlay::kClickHold;
         } else if (kind == "log") {
             result = harness->LogText().find(value) != std::string::npos;
         } else {
@@ -520,13 +567,29 @@ protected:
         auto* game = OpenGame<hom::HOMMinigameHOPair>();
         if (!game)
             return "no pair close-up is open";
-        for (const auto& pair : game->pairs) {
-            if (!pair->IsComplete() || !pair->first->IsVisible())
-                continue;
+        // The game closes itself, and is freed, a moment after its last pair is found.
+        auto open = [&] { return OpenGame<hom::HOMMinigameHOPair>() == game; };
+        for (int turn = 0; turn < 50 && open() && !game->done; ++turn) {
             WhileBusy(game);
-            for (hom::HOMItem* item : {pair->first, pair->second})
-                if (std::string problem = ClickPiece(item); !problem.empty())
-                    return problem;
+            if (!open())
+                break;
+            hom::HOMItem* first = nullptr;
+            hom::HOMItem* second = nullptr;
+            for (const auto& pair : game->pairs)
+                if (pair && pair->IsComplete() && game->IsListedItem(pair->first, true) &&
+                    game->IsListedItem(pair->second, true)) {
+                    first = pair->first;
+                    second = pair->second;
+                    break;
+                }
+            if (!first)
+                break;
+            if (std::string problem = ClickPiece(first); !problem.empty())
+                return problem;
+            if (!open())
+                break;
+            if (std::string problem = ClickPiece(second); !problem.empty())
+                return problem;
         }
         return std::string();
     }
@@ -778,7 +841,8 @@ protected:
             if (problem.empty())
                 ClickAt(at);
             break;
-        case Act::kUse: {
+        case Act::kUse:
+        case Act::kCombine: {
             const size_t arrow = step.target.find('>');
             problem = LocateSlot(step.target.substr(0, arrow), at);
             if (!problem.empty())
@@ -788,7 +852,10 @@ protected:
                 problem = step.target.substr(0, arrow) + " did not come onto the cursor";
                 break;
             }
-            problem = Locate(step.target.substr(arrow + 1), at, true);
+            if (step.act == Act::kCombine)
+                problem = LocateSlot(step.target.substr(arrow + 1), at);
+            else
+                problem = Locate(step.target.substr(arrow + 1), at, true);
             if (problem.empty())
                 ClickAt(at);
             break;
