@@ -183,11 +183,11 @@ const std::vector<Step> kFinale = {
     {Act::kWait, "", "story:vid_lamp"},
     {Act::kWait, "", "story:-;keyword:rm003_mail_seen;card:END_TITLE"},
     {Act::kWidget, "chapter_change/chapter_text",
-     "state:credits;profileint:24=1;keyword:ho001a_done;keyword:ho002a_done;keyword:ho003a_done;"
+     "state:credits;integer:24=1;keyword:ho001a_done;keyword:ho002a_done;keyword:ho003a_done;"
      "keyword:mg001a_done;keyword:mg002a_done;keyword:mg003a_done;keyword:mg004a_done;keyword:mg005a_done;"
      "keyword:mg006a_done;keyword:mg007a_done;keyword:mg008a_done;keyword:rm001_ruvel_appear;"
      "keyword:rm004_need_tea"},
-    {Act::kWidget, "credits/ReturnWidget", "state:MainMenu;greyed:main_menu/start_bg;profileint:24=1"},
+    {Act::kWidget, "credits/ReturnWidget", "state:MainMenu;greyed:main_menu/start_bg;integer:24=1"},
 };
 
 constexpr const char* kDataVariable = "PLAYTHROUGH_DATA";
