@@ -723,11 +723,13 @@ protected:
         auto open = [&] { return OpenGame<hom::HOMMinigameCombi>() == game; };
         for (size_t i = 0; open() && i < game->switches.size(); ++i) {
             for (int n = 0; open() && n < game->switches[i]->variations; ++n) {
-                const hom::HOMCombiSwitch& dial = *game->switches[i];
-                if (dial.current == dial.correct)
+                if (game->switches[i]->current == game->switches[i]->correct)
                     break;
+                // A turn still running may finish the lock, which then goes.
                 WhileBusy(game);
-                if (std::string problem = ClickPiece(dial.item); !problem.empty())
+                if (!open() || game->switches[i]->current == game->switches[i]->correct)
+                    break;
+                if (std::string problem = ClickPiece(game->switches[i]->item); !problem.empty())
                     return problem;
             }
         }
@@ -755,6 +757,8 @@ protected:
             if (n > 0 && game->switches[index]->current == number)
                 return std::string();
             WhileBusy(game);
+            if (!open())
+                break;
             math::Vec2 at;
             hom::HOMItem* dial = game->switches[index]->item;
             if (!PointOn(dial, dial->room, at))
