@@ -51,6 +51,7 @@
 #include "hom/rooms/hom_room_pool.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_host.h"
+#include "ui/ui_manager.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_widget.h"
 
@@ -92,6 +93,8 @@ public:
             messages.push_back(caption + ": " + text);
         });
         util::FrameTimer::ResetForTests();
+        // A game process starts with a fresh UI, whatever an earlier test in this process left switched off.
+        ui::UIManager::ResetForTests();
     }
 
     ~AppHarness() {
@@ -179,6 +182,7 @@ public:
         // sprites of the set, so they go first.
         cutscene::VideoCache::Instance().Clear();
         ui::SpriteSet::ResetForTests();
+        ui::UIManager::ResetForTests();
         app = nullptr;
         handler = nullptr;
         host = nullptr;
