@@ -298,7 +298,7 @@ bool GameApp::Init() {
         };
         res::AutoReload::Instance(); // listens to the keyboard from now on
     }
-    const auto seed = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = randomSeed.value_or(static_cast<uint32_t>(std::time(nullptr)));
     std::srand(seed);
     util::SeedRand(seed);
     console::Console::Instance().Execute("ReloadGame()");

@@ -2,7 +2,9 @@
 // The process's application object: start-up (configuration, language, device, console, content), the
 // per-frame tick that drives the game flow, the loading-progress display and the ordered shutdown.
 // The concrete game derives its own application and supplies the abstract steps.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/state_holder.h"
@@ -122,6 +124,9 @@ public:
     std::string stringTablePath;
     // Screenshots taken by this application; each run numbers them from 1.
     int screenshotCount = 0;
+    // The random generators' seed, set before Init; without one Init seeds from the clock. Lets a run be
+    // repeated exactly.
+    std::optional<uint32_t> randomSeed;
 
 protected:
     std::unique_ptr<camera::SceneDevice> sceneDevice;

@@ -76,7 +76,11 @@ public:
         std::string splashPages;
         // Start runs frames until the start-up transition into the first state has ended.
         bool settle = true;
+        // The random generators' seed: the same run plays out the same way each time.
+        uint32_t seed = kSeed;
     };
+
+    static constexpr uint32_t kSeed = 41;
 
     // Frames that the start-up fade may take at most (0.9 s out and 0.9 s in at 60 frames a second,
     // with room to spare).
@@ -140,6 +144,7 @@ public:
                               : new WindowedApp(handler, folder + "morv.lua", logPath);
         if (auto* game = dynamic_cast<MORVApp*>(app))
             game->splashPages = options.splashPages;
+        app->randomSeed = options.seed;
         created = handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768);
         started = created && app->Init();
         if (started && options.settle) {

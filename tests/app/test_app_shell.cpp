@@ -16,6 +16,7 @@
 #include "foundation/clipboard.h"
 #include "foundation/keyboard.h"
 #include "foundation/mouse.h"
+#include "foundation/random.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "gameflow/ui_popup.h"
@@ -752,6 +753,28 @@ TEST(AppShell, CheatProfileNameIsASettingAndNoStoreMeansNoCheats) {
     EXPECT_FALSE(h.app->IsCheatMode());
     h.app->rms = std::move(store);
     GameRMS::SetInstance(h.app->rms.get());
+}
+
+TEST(AppShell, AGivenSeedRepeatsBothRandomSequencesAndAnotherSeedDoesNot) {
+    AppHarness h;
+    const auto draws = [&h](uint32_t seed) {
+        AppHarness::Options options;
+        options.settle = false;
+        options.seed = seed;
+        std::vector<int> values;
+        if (!h.Start(options))
+            return values;
+        for (int i = 0; i < 4; ++i) {
+            values.push_back(std::rand());
+            values.push_back(util::Rand());
+        }
+        h.Stop();
+        return values;
+    };
+    const std::vector<int> first = draws(7);
+    ASSERT_EQ(first.size(), 8u);
+    EXPECT_EQ(draws(7), first);
+    EXPECT_NE(draws(8), first);
 }
 
 TEST(AppShell, LoadingUnitsCountOnlyWhileTheWindowIsActive) {

@@ -149,6 +149,17 @@ protected:
         Key(kKeyF10);
     }
 
+    // The editor open on an empty video holding one sprite, keyed at frame 0; null when a step failed.
+    VideoObject* OpenWithSprite(editor_test::DialogStandIn& dialog) {
+        if (OpenOnMail() == nullptr)
+            return nullptr;
+        LoadEmpty(dialog);
+        VideoObject* object = Create("sprite", 0.25f, 0.25f);
+        if (object != nullptr)
+            Key('F');
+        return object;
+    }
+
     cutscene::VideoKeyframeEditor* Editor() const { return video->GetEditor(); }
     cutscene::VidTimelinePanel* Panel() const { return video->GetTimelinePanel(); }
     template <typename T> T* Brush() const { return dynamic_cast<T*>(Editor()->GetBrush()); }
@@ -301,11 +312,8 @@ TEST_F(KeyframeEditor, ScriptedEditSavesTheExpectedFileThatLoadsBackEqualAndPlay
 // pointer's way from where the chord began, and A leaves the additive flag alone.
 TEST_F(KeyframeEditor, CtrlMovesTheObjectAndCtrlAMovesEveryKeyframe) {
     editor_test::DialogStandIn dialog;
-    ASSERT_NE(OpenOnMail(), nullptr);
-    LoadEmpty(dialog);
-    VideoObject* object = Create("sprite", 0.25f, 0.25f);
+    VideoObject* object = OpenWithSprite(dialog);
     ASSERT_NE(object, nullptr);
-    Key('F');
     StepTo(30);
     const int second = video->GetFrame();
     Click(0.25f, 0.25f);
@@ -358,11 +366,8 @@ TEST_F(KeyframeEditor, CtrlMovesTheObjectAndCtrlAMovesEveryKeyframe) {
 // X switches an object off for the editor.
 TEST_F(KeyframeEditor, TimelineRowsMoveDeleteAndSwitchOffKeyframes) {
     editor_test::DialogStandIn dialog;
-    ASSERT_NE(OpenOnMail(), nullptr);
-    LoadEmpty(dialog);
-    VideoObject* object = Create("sprite", 0.25f, 0.25f);
+    VideoObject* object = OpenWithSprite(dialog);
     ASSERT_NE(object, nullptr);
-    Key('F');
     for (int frame : {30, 60}) {
         video->SetFrame(frame);
         object->SetKeyframe(frame);
@@ -449,11 +454,8 @@ TEST_F(KeyframeEditor, TimelineRowsMoveDeleteAndSwitchOffKeyframes) {
 
 TEST_F(KeyframeEditor, PropertiesEntriesAndTimeWindow) {
     editor_test::DialogStandIn dialog;
-    ASSERT_NE(OpenOnMail(), nullptr);
-    LoadEmpty(dialog);
-    VideoObject* object = Create("sprite", 0.25f, 0.25f);
+    VideoObject* object = OpenWithSprite(dialog);
     ASSERT_NE(object, nullptr);
-    Key('F');
     harness->Frames(2);
     struct Case {
         const char* entry;

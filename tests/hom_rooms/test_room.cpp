@@ -190,6 +190,53 @@ TEST_F(RoomTest, AnEffectThatPausesTheSceneStopsItemsActionsAndHover) {
     EXPECT_TRUE(room.GetRoomEffects().empty()) << "flagged to finish, removed at the next update";
 }
 
+// An item the room's list deletes, however the removal is asked for, is let go as the pointer's item
+// before it goes; the next update must not read it (the sanitizer build sees such a read).
+struct HoverRemovalCase {
+    const char* removed;
+    bool deferred; // asked while the list is walked, as an item's own update would
+    bool hoverStays;
+};
+
+class HoverRemoval : public rooms_test::RoomsFixture,
+                     public ::testing::WithParamInterface<HoverRemovalCase> {};
+
+TEST_P(HoverRemoval, DeletingTheHoveredItemClearsThePointerAndOthersLeaveIt) {
+    const HoverRemovalCase& c = GetParam();
+    WriteRooms({{"r", "Layers = { { Name = 'a', Width = 1024, Height = 768 } }", ""}});
+    hom::HOMRoom room;
+    ASSERT_TRUE(room.Load("r"));
+    auto* under = new hom::HOMItem(&room);
+    under->Init("under", "", 0, 0, 512, 768, 0, "");
+    auto* aside = new hom::HOMItem(&room);
+    aside->Init("aside", "", 512, 0, 512, 768, 0, "");
+    room.items.Add(under);
+    room.items.Add(aside);
+    MoveMouse(0.25f, 0.5f);
+    room.Update(0.1f);
+    ASSERT_EQ(room.hoverItem, under);
+
+    hom::HOMItem* removed = std::string(c.removed) == "under" ? under : aside;
+    if (c.deferred)
+        room.items.BeginDeferred();
+    ASSERT_TRUE(room.items.Remove(removed, true));
+    if (c.deferred) {
+        EXPECT_EQ(room.hoverItem, under) << "still alive until the walk ends";
+        room.items.EndDeferred();
+    }
+    EXPECT_EQ(room.hoverItem, c.hoverStays ? under : nullptr);
+    room.Update(0.1f);
+    EXPECT_EQ(room.hoverItem, c.hoverStays ? under : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, HoverRemoval,
+    ::testing::Values(HoverRemovalCase{"under", false, false}, HoverRemovalCase{"under", true, false},
+                      HoverRemovalCase{"aside", false, true}, HoverRemovalCase{"aside", true, true}),
+    [](const ::testing::TestParamInfo<HoverRemovalCase>& info) {
+        return std::string(info.param.removed) + (info.param.deferred ? "_while_walked" : "_at_once");
+    });
+
 TEST_F(RoomTest, PopupTextsAreShownAsTheyStand) {
     Write("ui/basic_popup.ui",
           "Panel = { Name = 'basic_popup', Children = { { Name = 'Title' }, { Name = 'Body' } } }");

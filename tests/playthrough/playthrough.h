@@ -137,9 +137,13 @@ protected:
         return options;
     }
 
-    bool StartGame() {
+    // The game in its built content folder, or in the folder given.
+    bool StartGame(const std::string& contentDir = std::string()) {
         realGL = false;
-        if (!harness->Start(GameOptions()))
+        harness::AppHarness::Options options = GameOptions();
+        if (!contentDir.empty())
+            options.contentDir = contentDir;
+        if (!harness->Start(options))
             return false;
         if (!realGL && std::getenv("CI"))
             ADD_FAILURE() << "no OpenGL context in CI";

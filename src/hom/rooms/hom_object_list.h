@@ -5,6 +5,7 @@
 // IsActive, GetInputGroup, IsVisible, HitTest, Render and RenderDebugText where the operations that
 // use them are called.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -191,9 +192,17 @@ public:
     size_t PendingRemovalCount() const { return pendingRemovals.size(); }
 
     bool enabled = true;
+    // Told of each object the list is about to delete, whichever way it goes, so that whoever keeps a
+    // pointer to it can let go first.
+    std::function<void(T*)> beforeDestroy;
 
 private:
-    static void Destroy(T* object) { std::default_delete<T>()(object); }
+    void Destroy(T* object) {
+        if (beforeDestroy) {
+            beforeDestroy(object);
+        }
+        std::default_delete<T>()(object);
+    }
 
     int LastIndexOf(const T* object) const {
         for (int i = Count() - 1; i >= 0; --i) {

@@ -82,6 +82,14 @@ HOMRoom::HOMRoom() {
     invWidth = screenValues.inverseWidth;
     invHeight = screenValues.inverseHeight;
     aspect = float(widthPx) / float(heightPx);
+    // However an item is deleted (a mini-game's own removal, a layout, the purge), the pointer under the
+    // mouse must not be left on it.
+    const auto letGo = [this](HOMItem* item) {
+        if (hoverItem == item)
+            hoverItem = nullptr;
+    };
+    items.beforeDestroy = letGo;
+    deletedItems.beforeDestroy = letGo;
     if (HOMGameRMS* store = HOMGameRMS::Instance()) {
         store->AddKeywordListener(this, &KeywordListener, 1, false);
         listening = true;
@@ -94,6 +102,9 @@ HOMRoom::~HOMRoom() {
             store->RemoveKeywordListener(this);
     Unload();
     particleEditor.reset();
+    // The lists outlive this body; their last deletions must not reach back into the room.
+    items.beforeDestroy = nullptr;
+    deletedItems.beforeDestroy = nullptr;
 }
 
 bool HOMRoom::IsScrollActive() {
