@@ -225,6 +225,17 @@ Actions = {
     -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
     { Name = "go_rm048", Action = "GO_ROOM", Var1 = "rm048" },
     { Name = "go_rm049", Action = "GO_ROOM", Var1 = "rm049" },
+    -- The ledger read once every parcel is stamped returned closes the bonus chapter.
+    { Name = "rm048_ledger_read", Action = "TEST_KEYWORD",
+      Var1 = "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..
+        "lp_lp07_done;lp_lp08_done;lp_lp09_done;lp_lp10_done;lp_lp11_done;lp_lp12_done;" ..
+        "lp_lp13_done;lp_lp14_done;lp_lp15_done;lp_lp16_done;lp_lp17_done;lp_lp18_done;" ..
+        "lp_lp19_done;lp_lp20_done;lp_lp21_done;lp_lp22_done;lp_lp23_done;lp_lp24_done;" ..
+        "lp_lp25_done;lp_lp26_done;lp_lp27_done;lp_lp28_done;lp_lp29_done;lp_lp30_done;" ..
+        "lp_lp31_done;lp_lp32_done;lp_lp33_done;lp_lp34_done;lp_lp35_done;lp_lp36_done;" ..
+        "lp_lp37_done;lp_lp38_done;lp_lp39_done",
+      Var2 = "rm048_all_returned" },
+    { Name = "rm048_all_returned", Action = "END_CE" },
     { Name = "open_lp05", Action = "START_MINIGAME", Var1 = "lp05" },
     { Name = "open_lp08", Action = "START_MINIGAME", Var1 = "lp08" },
     { Name = "open_lp09", Action = "START_MINIGAME", Var1 = "lp09" },

@@ -429,13 +429,15 @@ Items = {
     { Name = "lp03_exit", Cursor = "down", IsVisible = true, IsActive = true },
 
     -- The lost-property gallery: the office (rm048) and the parcels van (rm049). Each parcel opens its
-    -- puzzle; the ledger's count is filled in by the game.
+    -- puzzle; the ledger's count is filled in by the game, and the ledger read with every parcel returned
+    -- ends the chapter.
     { Name = "rm048_exit_right", Cursor = "right", Tooltip = "TT_TO_VAN", IsVisible = true, IsActive = true,
       MetaData = "room[rm049]", OnUse = "go_rm049", IsGlowing = true, GlowFX = "highlight_f" },
     { Name = "rm049_exit_left", Cursor = "left", Tooltip = "TT_TO_OFFICE", IsVisible = true, IsActive = true,
       MetaData = "room[rm048]", OnUse = "go_rm048", IsGlowing = true, GlowFX = "highlight_f" },
     { Name = "rm048_counter", Tooltip = "TT_PENHALE_COUNTER", IsVisible = true, IsActive = false },
-    { Name = "rm048_ledger", Cursor = "magnify", Tooltip = "TT_LEDGER", IsVisible = true, IsActive = true },
+    { Name = "rm048_ledger", Cursor = "magnify", Tooltip = "TT_LEDGER", IsVisible = true, IsActive = true,
+      OnUse = "rm048_ledger_read" },
     { Name = "rm048_ledger_count", IsVisible = true, IsActive = false },
     { Name = "rm048_lp05", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp05" },
     { Name = "rm048_lp08", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true, OnUse = "open_lp08" },

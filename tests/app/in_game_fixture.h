@@ -67,7 +67,7 @@ protected:
     virtual std::unique_ptr<MORVSysOpt> MakeHooks() { return std::make_unique<MORVSysOpt>(); }
 
     // Stops and starts again as a new process would, on the same save folder.
-    void Restart() {
+    void Restart(const AppHarness::Options& options = AppHarness::Options()) {
         harness->Stop();
         gameflow::GameFlowManager::Instance().Reset();
         audio::AudioManager::ResetForTests();
@@ -77,7 +77,7 @@ protected:
         ResetFramework();
         hooks = MakeHooks();
         hooks->Init();
-        ASSERT_TRUE(harness->Start());
+        ASSERT_TRUE(harness->Start(options));
     }
 
     static MORVGameState* Play() {

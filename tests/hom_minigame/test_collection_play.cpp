@@ -22,6 +22,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "parcel_play.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -260,5 +261,33 @@ TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
     EXPECT_TRUE(prompts[1] == "COLLECT_button" || prompts[1] == "Collect the pairs of buttons.")
         << prompts[1];
 }
+
+} // namespace
+
+namespace {
+
+// The skip button of each collection puzzle, pressed round after round once the pieces are dealt, wins
+// it: the puzzle closes with its parcel's keyword, as a solved one does.
+class CollectionSkip : public CollectionPlay, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CollectionSkip, TheSkipButtonWinsEveryRoundAndReturnsTheParcel) {
+    const std::string name = GetParam();
+    auto* game = OpenParcel<hom::HOMMinigameCollection>("rm048", name);
+    ASSERT_NE(game, nullptr);
+    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("minigame_panel");
+    ui::UIWidget* skip = panel ? panel->FindChild("minigame_skip") : nullptr;
+    ASSERT_NE(skip, nullptr);
+    for (int round = 0; round < 6 && IsOpen(name); ++round) {
+        AnswerPrompts();
+        if (!IsOpen(name)) {
+            break;
+        }
+        WaitIdle(game);
+        Click(Middle(skip), 0, 30);
+    }
+    ExpectClosedAndReturned(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parcels, CollectionSkip, ::testing::Values("lp10", "lp11", "lp12", "lp13", "lp14"));
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "parcel_play.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -124,3 +126,25 @@ TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
     EXPECT_TRUE(done);
     ExpectClosedAndReturned("lp38");
 }
+
+namespace {
+
+// The skip button lies over the route's map: pressing it skips the puzzle and draws nothing.
+TEST_F(DrawingPlay, TheSkipButtonOverTheMapSkipsTheRoutesAndDrawsNothing) {
+    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
+    ASSERT_NE(trace, nullptr);
+    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("minigame_panel");
+    ui::UIWidget* skip = panel ? panel->FindChild("minigame_skip") : nullptr;
+    ASSERT_NE(skip, nullptr);
+    const math::Vec2 at = Middle(skip);
+    MovePen(at);
+    harness->Frames(2);
+    harness->Button(0, true);
+    harness->Frames(2);
+    EXPECT_TRUE(trace->points.empty()) << "the press began a stroke";
+    harness->Button(0, false);
+    harness->Frames(3);
+    ExpectClosedAndReturned("lp37");
+}
+
+} // namespace

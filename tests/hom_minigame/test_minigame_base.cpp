@@ -119,6 +119,7 @@ TEST_F(BaseTest, SolveAndFinishSolvesOnceAndSkipsTheDelayWhenNothingIsBusy) {
     game->Tick(0.05f);
     EXPECT_FALSE(game->solveRequested);
     EXPECT_TRUE(game->IsEnding());
+    EXPECT_TRUE(game->done && game->won) << "a skipped game is won";
     EXPECT_TRUE(game->IsEndDelayDone()) << "the click-to-continue delay was skipped";
     EXPECT_EQ(game->solves, 1);
 }

@@ -20,6 +20,7 @@
 #include "cutscene/dialog_player.h"
 #include "cutscene/tutorial_hom.h"
 #include "foundation/frame_timer.h"
+#include "foundation/mouse.h"
 #include "game/morv_app.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
@@ -36,7 +37,9 @@
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_sound_data.h"
 #include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_combi.h"
 #include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_panels.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_inventory.h"
@@ -54,6 +57,7 @@ enum class Act {
     kWidget,  // "panel/widget"
     kUse,     // "item>target": the item's inventory slot, then the target
     kMiss,    // empty ground of the open close-up
+    kLeave,   // beside the open close-up, where nothing of it or of the panels lies
     kPutBack, // a right click: what the cursor carries goes back to the bar
     kType,    // text into the focused box
     kKey,     // a key code, pressed and released ("8x20": twenty times)
@@ -65,6 +69,8 @@ enum class Act {
     kSwapHome,   // every piece swapped with the one that belongs where it lies
     kBalance,    // weights exchanged between the pans until the beam levels
     kSlide,      // "from>to": the token on the first place dragged along the track to the second
+    kTurnHome,   // every dial of the lock clicked round until it stands where it belongs
+    kSkip,       // the close-up's skip button, once its meter has filled
     kPending,    // a step of the walk-through the sample does not have yet; the target says why
 };
 
@@ -73,7 +79,8 @@ struct Step {
     std::string target;
     // Checks joined by ';', each "kind:value" (a leading '!' negates): keyword, inventory, room, open
     // (an overlay of that name), tutorial (the step running, "-" none), journal (open or closed), popup
-    // (a UI popup showing), profile (the profile's name), log (a text in the log).
+    // (a UI popup showing), profile (the profile's name), log (a text in the log), integer ("24=1": the
+    // profile's integer), state (the game-flow state showing).
     std::string expect;
 };
 
@@ -87,6 +94,8 @@ inline const char* ActName(Act act) {
         return "use";
     case Act::kMiss:
         return "miss";
+    case Act::kLeave:
+        return "leave";
     case Act::kPutBack:
         return "put back";
     case Act::kType:
@@ -109,6 +118,10 @@ inline const char* ActName(Act act) {
         return "balance";
     case Act::kSlide:
         return "slide";
+    case Act::kTurnHome:
+        return "turn home";
+    case Act::kSkip:
+        return "skip";
     }
     return "?";
 }
@@ -148,6 +161,16 @@ protected:
         if (!realGL && std::getenv("CI"))
             ADD_FAILURE() << "no OpenGL context in CI";
         return true;
+    }
+
+    // The game stopped as its entry point stops it and started again on the same save folder, as the next
+    // run of the program finds it.
+    void RestartGame() {
+        realGL = false;
+        quit = false;
+        Restart(GameOptions());
+        if (!realGL && std::getenv("CI"))
+            ADD_FAILURE() << "no OpenGL context in CI";
     }
 
     // ---- what the game shows
@@ -249,6 +272,14 @@ protected:
             result = store && store->GetProfileName() == value;
         } else if (kind == "log") {
             result = harness->LogText().find(value) != std::string::npos;
+        } else if (kind == "integer") {
+            const size_t equals = value.find('=');
+            result = store && equals != std::string::npos &&
+                     store->GetProfileInt(std::stoi(value.substr(0, equals))) ==
+                         std::stoi(value.substr(equals + 1));
+        } else if (kind == "state") {
+            result = gameflow::GameFlowManager::Instance().GetCurrentStateName() == value &&
+                     !gameflow::GameFlowManager::Instance().transitions.IsRunning();
         } else {
             ADD_FAILURE() << "unknown check " << check;
         }
@@ -291,8 +322,10 @@ protected:
 
     // ---- input as a player gives it
 
+    // The window's cursor goes with the pointer, as on a real window (the headless one keeps them apart).
     void MoveTo(const math::Vec2& at) {
         harness->MoveMouse(at.x, at.y);
+        input::Mouse::Instance().SetCursorPosition(at);
         Frame();
         Frame();
     }
@@ -363,10 +396,12 @@ protected:
         for (int i = 0;
              i < 600 && !OpenCloseup() && Play() && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
             Frame();
-        // A close-up takes no clicks while it shows something or a box stands over it.
+        // A close-up takes no clicks while it opens, shows something or a box stands over it.
         for (int i = 0; i < 600 && OpenCloseup(); ++i) {
+            const hom::HOMMinigameOverlay* overlay = OpenCloseup();
             auto* game = OpenGame<hom::HOMMinigameBase>();
-            if ((!game || !game->IsBusy()) && gameflow::UIPopupManager::Instance().CountOpenPopups(true) == 0)
+            if (overlay->open && !overlay->animating && (!game || !game->IsBusy()) &&
+                gameflow::UIPopupManager::Instance().CountOpenPopups(true) == 0)
                 break;
             Frame();
         }
@@ -478,6 +513,23 @@ protected:
         return "the close-up has no empty ground";
     }
 
+    // A spot at the screen's side, beside the open close-up: none of its items and no panel there.
+    std::string LocateBeside(math::Vec2& at) {
+        UntilRoomListens();
+        hom::HOMRoom* room = CloseupRoom();
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        if (!room || !drag)
+            return "no close-up is open";
+        for (float y = 0.3f; y < 0.8f; y += 0.02f)
+            for (float x : {0.03f, 0.97f, 0.06f, 0.94f})
+                if (!drag->FindTarget(math::Vec2(x, y), room, true) &&
+                    CoveringPanel(math::Vec2(x, y)).empty()) {
+                    at = math::Vec2(x, y);
+                    return std::string();
+                }
+        return "nothing lies beside the close-up";
+    }
+
     // ---- close-ups played by looking at them
 
     template <typename T> static T* OpenGame() {
@@ -557,6 +609,11 @@ protected:
                 lastShown = -1;
                 continue;
             }
+            AnswerPromptIfAny();
+            Frame();
+        }
+        // Its last word said, the close-up goes.
+        for (int i = 0; i < 600 && OpenGame<hom::HOMMinigameSimonSays>() == game; ++i) {
             AnswerPromptIfAny();
             Frame();
         }
@@ -652,6 +709,65 @@ protected:
         harness->Button(0, false);
         for (int i = 0; i < 4; ++i)
             Frame();
+        return std::string();
+    }
+
+    // The lock closes itself, and is freed, once its last dial stands right: it is looked at only while open.
+    std::string TurnHome() {
+        auto* game = OpenGame<hom::HOMMinigameCombi>();
+        if (!game)
+            return "no lock close-up is open";
+        auto open = [&] { return OpenGame<hom::HOMMinigameCombi>() == game; };
+        for (size_t i = 0; open() && i < game->switches.size(); ++i) {
+            for (int n = 0; open() && n < game->switches[i]->variations; ++n) {
+                const hom::HOMCombiSwitch& dial = *game->switches[i];
+                if (dial.current == dial.correct)
+                    break;
+                WhileBusy(game);
+                if (std::string problem = ClickPiece(dial.item); !problem.empty())
+                    return problem;
+            }
+        }
+        return std::string();
+    }
+
+    // The open close-up's skip button, clicked once its meter has filled, round after round until the
+    // close-up has gone; the meter fills in game time, so the wait runs at the frame timer's largest step.
+    // The close-up, its panel and its game are freed when it closes: they are looked at only while open.
+    std::string SkipWhenCharged() {
+        hom::HOMMinigameOverlay* overlay = OpenCloseup();
+        hom::HOMMinigameHolder* holder = overlay ? overlay->GetHolder() : nullptr;
+        auto* panel = holder ? dynamic_cast<hom::HOMGenUI*>(holder->panel.get()) : nullptr;
+        if (!panel || !panel->skipButton || !holder->game)
+            return "the close-up has no skip button";
+        auto open = [&] { return OpenCloseup() == overlay; };
+        // Nor while its pieces are still being dealt: the button does nothing then.
+        auto ready = [&] {
+            ui::UIWidget* skip = panel->skipButton;
+            return skip->IsShown() && skip->enabled && !skip->GetRoot()->IsAnimating() &&
+                   !holder->game->IsBusy();
+        };
+        for (int round = 0; round < 8 && open(); ++round) {
+            float waited = 0.0f;
+            for (int i = 0; open() && !ready() && waited < stepSeconds; ++i) {
+                AnswerPromptIfAny();
+                const float step = i < 30 ? 1.0f / 60.0f : util::FrameTimer::kMaxStep;
+                if (!Frame(step))
+                    return "the game quit while the skip meter filled";
+                waited += step;
+            }
+            if (!open())
+                break;
+            if (!ready())
+                return "the skip button did not come";
+            ClickAt(panel->skipButton->GetPos() + panel->skipButton->GetSize() * 0.5f);
+            // The round's end and its message box, before the next round's skip.
+            for (int i = 0; i < 120 && open(); ++i) {
+                AnswerPromptIfAny();
+                if (!Frame())
+                    break;
+            }
+        }
         return std::string();
     }
 
@@ -802,6 +918,11 @@ protected:
             if (problem.empty())
                 ClickAt(at);
             break;
+        case Act::kLeave:
+            problem = LocateBeside(at);
+            if (problem.empty())
+                ClickAt(at);
+            break;
         case Act::kPutBack:
             UntilRoomListens();
             MoveTo(math::Vec2(0.5f, 0.4f));
@@ -846,6 +967,12 @@ protected:
             break;
         case Act::kSlide:
             problem = Slide(step.target);
+            break;
+        case Act::kTurnHome:
+            problem = TurnHome();
+            break;
+        case Act::kSkip:
+            problem = SkipWhenCharged();
             break;
         case Act::kWait:
         case Act::kPending:

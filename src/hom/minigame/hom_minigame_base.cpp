@@ -93,6 +93,11 @@ void HOMMinigameBase::Stop() {
 void HOMMinigameBase::Tick(float dt) {
     elapsed += dt;
     if (solveRequested && !IsBusy()) {
+        // A fast skip wins: the game is complete before its end starts, since most kinds look at their
+        // pieces only until then and would otherwise close unwon, their reward and keyword lost.
+        if (!done) {
+            Complete();
+        }
         // Win makes the end delay when none exists yet, so a fast skip never waits for it.
         Win(false);
         if (endDelay) {

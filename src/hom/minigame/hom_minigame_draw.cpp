@@ -14,6 +14,7 @@
 #include "hom/rooms/hom_room.h"
 #include "scene/part2d.h"
 #include "scene/part2d_cache.h"
+#include "ui/ui_manager.h"
 
 namespace hom {
 
@@ -119,8 +120,10 @@ void HOMMinigameDrawBase::Start() {
 }
 
 bool HOMMinigameDrawBase::CanStartStroke() {
-    return !IsBusy() && !IsEnding() && currentPoint < 0 &&
-           input::Mouse::Instance().IsButtonDown(input::Mouse::kLeft);
+    // A press on the panel's buttons (skip, close) is theirs: as a stroke it would keep the skip refused.
+    const input::Mouse& mouse = input::Mouse::Instance();
+    return !IsBusy() && !IsEnding() && currentPoint < 0 && mouse.IsButtonDown(input::Mouse::kLeft) &&
+           !ui::UIManager::Instance().IsPointOverUI(mouse.GetCursorPosition());
 }
 
 bool HOMMinigameDrawBase::ShouldEndStroke() {

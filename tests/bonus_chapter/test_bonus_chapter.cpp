@@ -1,0 +1,180 @@
+// The bonus chapter played as a player plays it, from the main menu of a profile that has finished the main
+// story: the lost-property office and the parcels van, every parcel opened and returned, the ledger read.
+// Parcels whose puzzles are dealt at random are won through the skip button once its meter has filled; the
+// others are played by clicks on their pieces.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/morv_game_actions.h"
+#include "game/morv_game_state.h"
+#include "game/morv_main_menu_state.h"
+#include "playthrough/playthrough.h"
+
+namespace {
+
+using playthrough::Act;
+using playthrough::Step;
+
+// A new profile of the player's own at the menu of a fresh save.
+const std::vector<Step> kNewProfile = {
+    {Act::kWait, "", "popup:CreateProfile"},
+    {Act::kKey, "8x20", ""},
+    {Act::kType, "Wren", ""},
+    {Act::kWidget, "createprofile/OKWidget", "!popup:CreateProfile;profile:Wren"},
+};
+
+// The menu of a finished story: the bonus chapter's button leads into the office.
+const std::vector<Step> kMenu = {
+    {Act::kWidget, "main_menu/ce_button", "room:rm048;profile:Wren;integer:24=1;integer:25=0"},
+    {Act::kPending,
+     "no script action sets profile integers, and the game sets integer 26 itself only at "
+     "save level 1 (the game runs at 2)",
+     "profile integer 26 (bonus chapter started) on entering rm048"},
+    {Act::kPending, "rm048 has no first-entry actions: the BONUS_TITLE card is not shown",
+     "bonus chapter card"},
+    {Act::kPending, "rm048_counter is inactive and no dlg_penhale scene exists", "Mr Penhale's dialog"},
+};
+
+// A parcel skipped once its meter has filled: "rmNNN_lpNN" opens "lpNN".
+std::vector<Step> Skipped(const std::string& room, const std::string& parcel) {
+    return {{Act::kClick, room + "_" + parcel, "open:" + parcel},
+            {Act::kSkip, "", "keyword:lp_" + parcel + "_done;!open:" + parcel}};
+}
+// A parcel whose puzzle is not dealt at random but has no click solution here yet: listed, then skipped.
+std::vector<Step> NotYetByClicks(const std::string& room, const std::string& parcel, const std::string& why) {
+    std::vector<Step> steps = {
+        {Act::kPending, why + "; won by its skip button meanwhile", parcel + " by clicks"}};
+    for (Step& step : Skipped(room, parcel))
+        steps.push_back(step);
+    return steps;
+}
+std::vector<Step> Joined(std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The office's shelves; the ledger refuses to close the chapter while parcels are still out.
+const std::vector<Step> kOffice = Joined({
+    {
+        // The hatbox: two things, then its drawer (a scene of its own) for two more, then the rest.
+        {Act::kClick, "rm048_lp01", "open:lp01"},
+        {Act::kClick, "lp01_glove", ""},
+        {Act::kClick, "lp01_comb", ""},
+        {Act::kClick, "lp01_drawer", "open:lp02"},
+        {Act::kClick, "lp01_key", ""},
+        {Act::kClick, "lp01_coin", "keyword:lp_lp02_done;!open:lp02"},
+        {Act::kClick, "lp01_brooch", ""},
+        {Act::kClick, "lp01_feather", ""},
+        {Act::kClick, "lp01_ribbon", ""},
+        {Act::kClick, "lp01_hatpin", "keyword:lp_lp01_done;!open:lp01"},
+        // The umbrella stand: three umbrellas and two canes.
+        {Act::kClick, "rm048_lp03", "open:lp03"},
+        {Act::kClick, "lp03_umbrella1", ""},
+        {Act::kClick, "lp03_umbrella2", ""},
+        {Act::kClick, "lp03_umbrella3", ""},
+        {Act::kClick, "lp03_cane1", ""},
+        {Act::kClick, "lp03_cane2", "keyword:lp_lp03_done;!open:lp03"},
+        // The claim label: its ticket taken, then a click beside the label leaves it.
+        {Act::kClick, "rm048_lp04", "open:lp04"},
+        {Act::kClick, "lp04_ticket", "keyword:lp_lp04_done;inventory:claimticket"},
+        {Act::kLeave, "", "!open:lp04"},
+    },
+    NotYetByClicks("rm048", "lp05", "the luggage lock's wheels are read from its tag"),
+    {
+        // The strongbox: each dial clicked round to its place.
+        {Act::kClick, "rm048_lp06", "open:lp06"},
+        {Act::kTurnHome, "", "keyword:lp_lp06_done;!open:lp06"},
+    },
+    NotYetByClicks("rm048", "lp07", "the hatbox lock's dials are dragged round"),
+    NotYetByClicks("rm048", "lp08", "the music box's levers"),
+    NotYetByClicks("rm048", "lp09", "the three rings"),
+    Skipped("rm048", "lp10"),
+    Skipped("rm048", "lp11"),
+    Skipped("rm048", "lp12"),
+    Skipped("rm048", "lp13"),
+    Skipped("rm048", "lp14"),
+    {
+        // The tray: the message read, the three brass things picked, the answer read.
+        {Act::kClick, "rm048_lp15", "open:lp15;popup:Prompt"},
+        {Act::kWidget, "Prompt/btn_ok", "!popup:Prompt"},
+        {Act::kClick, "lp15_key", ""},
+        {Act::kClick, "lp15_bell", ""},
+        {Act::kClick, "lp15_thimble", "popup:Prompt"},
+        {Act::kWidget, "Prompt/btn_ok", "keyword:lp_lp15_done;!open:lp15"},
+    },
+    NotYetByClicks("rm048", "lp16", "the clock levers pulled while the hands point to twelve"),
+    {
+        {Act::kClick, "rm048_lp17", "open:lp17"},
+        {Act::kRepeatTune, "", "keyword:lp_lp17_done;!open:lp17"},
+    },
+    NotYetByClicks("rm048", "lp18", "the switches' tune"),
+    {
+        {Act::kClick, "rm048_ledger", "room:rm048;integer:25=0"},
+        {Act::kClick, "rm048_exit_right", "room:rm049"},
+    },
+});
+
+// The van's racks, then back to the office, where the ledger closes the chapter.
+const std::vector<Step> kVan = Joined({
+    Skipped("rm049", "lp19"),
+    Skipped("rm049", "lp20"),
+    Skipped("rm049", "lp21"),
+    Skipped("rm049", "lp22"),
+    Skipped("rm049", "lp23"),
+    Skipped("rm049", "lp24"),
+    Skipped("rm049", "lp25"),
+    Skipped("rm049", "lp26"),
+    Skipped("rm049", "lp27"),
+    Skipped("rm049", "lp28"),
+    Skipped("rm049", "lp29"),
+    Skipped("rm049", "lp30"),
+    Skipped("rm049", "lp31"),
+    Skipped("rm049", "lp32"),
+    Skipped("rm049", "lp33"),
+    NotYetByClicks("rm049", "lp34", "the knots untangled"),
+    NotYetByClicks("rm049", "lp35", "the desk puzzle's pieces"),
+    NotYetByClicks("rm049", "lp36", "the rods between the pegs"),
+    NotYetByClicks("rm049", "lp37", "the routes traced"),
+    NotYetByClicks("rm049", "lp38", "the stamp inked"),
+    NotYetByClicks("rm049", "lp39", "the paint tins"),
+    {
+        {Act::kClick, "rm049_exit_left", "room:rm048"},
+        {Act::kClick, "rm048_ledger", "state:MainMenu;integer:25=1;integer:24=1"},
+        // Finished: the button answers with its prompt and leads nowhere.
+        {Act::kWidget, "main_menu/ce_button", "popup:Prompt;state:MainMenu"},
+    },
+});
+
+class BonusChapter : public playthrough::Playthrough {};
+
+TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    // The main story's end is not played here: its mark is the save a finished profile leaves (the end of
+    // the story sets integer 24; the first room, the tutorial and the bar were reached on the way).
+    std::printf("[ SAVE     ] the main story's end comes from the save a finished profile leaves, not from "
+                "play\n");
+    HOMGameRMS* store = HOMGameRMS::Instance();
+    ASSERT_NE(store, nullptr);
+    for (int integer : {morv_profile::kInventoryShown, int(MORVGameState::kTutorialStarted),
+                        int(MORVGameState::kFirstRoomReached), morv_profile::kStoryDone})
+        store->SetProfileInt(integer, 1);
+    RestartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& [name, table] :
+         {std::pair{"the menu", &kMenu}, std::pair{"the office", &kOffice}, std::pair{"the van", &kVan}}) {
+        const std::string failure = Run(name, *table);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    EXPECT_EQ(UnexpectedErrors(), "");
+    PrintFigures("bonus chapter", start);
+}
+
+} // namespace
