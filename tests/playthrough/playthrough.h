@@ -70,6 +70,7 @@ enum class Act {
     kBalance,    // weights exchanged between the pans until the beam levels
     kSlide,      // "from>to": the token on the first place dragged along the track to the second
     kTurnHome,   // every dial of the lock clicked round until it stands where it belongs
+    kTurn,       // "dial>n" clicked on until it shows n ("dial<n": right-clicked back), once at least
     kSkip,       // the close-up's skip button, once its meter has filled
     kPending,    // a step of the walk-through the sample does not have yet; the target says why
 };
@@ -120,6 +121,8 @@ inline const char* ActName(Act act) {
         return "slide";
     case Act::kTurnHome:
         return "turn home";
+    case Act::kTurn:
+        return "turn";
     case Act::kSkip:
         return "skip";
     }
@@ -720,15 +723,54 @@ protected:
         auto open = [&] { return OpenGame<hom::HOMMinigameCombi>() == game; };
         for (size_t i = 0; open() && i < game->switches.size(); ++i) {
             for (int n = 0; open() && n < game->switches[i]->variations; ++n) {
-                const hom::HOMCombiSwitch& dial = *game->switches[i];
-                if (dial.current == dial.correct)
+                if (game->switches[i]->current == game->switches[i]->correct)
                     break;
+                // A turn still running may finish the lock, which then goes.
                 WhileBusy(game);
-                if (std::string problem = ClickPiece(dial.item); !problem.empty())
+                if (!open() || game->switches[i]->current == game->switches[i]->correct)
+                    break;
+                if (std::string problem = ClickPiece(game->switches[i]->item); !problem.empty())
                     return problem;
             }
         }
         return std::string();
+    }
+
+    // A lock's dial turned by clicks to the number the player read off the puzzle: a left click turns it
+    // on, a right click back; it is clicked once even when it shows the number already.
+    std::string Turn(const std::string& target) {
+        auto* game = OpenGame<hom::HOMMinigameCombi>();
+        if (!game)
+            return "no lock close-up is open";
+        const size_t mark = target.find_first_of("<>");
+        const std::string name = target.substr(0, mark);
+        const int number = std::stoi(target.substr(mark + 1));
+        const bool back = target[mark] == '<';
+        auto open = [&] { return OpenGame<hom::HOMMinigameCombi>() == game; };
+        size_t index = 0;
+        while (index < game->switches.size() && game->switches[index]->name != name &&
+               game->switches[index]->item->name != name)
+            ++index;
+        if (index == game->switches.size())
+            return "the lock has no dial " + name;
+        for (int n = 0; open() && n <= game->switches[index]->variations; ++n) {
+            if (n > 0 && game->switches[index]->current == number)
+                return std::string();
+            WhileBusy(game);
+            if (!open())
+                break;
+            math::Vec2 at;
+            hom::HOMItem* dial = game->switches[index]->item;
+            if (!PointOn(dial, dial->room, at))
+                return name + " cannot be reached by a click";
+            MoveTo(at);
+            harness->Button(back ? 1 : 0, true);
+            Frame();
+            harness->Button(back ? 1 : 0, false);
+            Frame();
+            Frame();
+        }
+        return open() ? name + " did not come to " + std::to_string(number) : std::string();
     }
 
     // The open close-up's skip button, clicked once its meter has filled, round after round until the
@@ -970,6 +1012,9 @@ protected:
             break;
         case Act::kTurnHome:
             problem = TurnHome();
+            break;
+        case Act::kTurn:
+            problem = Turn(step.target);
             break;
         case Act::kSkip:
             problem = SkipWhenCharged();
