@@ -131,6 +131,7 @@ Actions = {
     -- The booking hall's safe wants the code card; opening it hands over the amber lens.
     { Name = "rm003_open_telegraph", Action = "START_MINIGAME", Var1 = "mg003a" },
     { Name = "rm003_open_diagram", Action = "START_MINIGAME", Var1 = "mg006a" },
+    { Name = "rm003_open_locker", Action = "START_MINIGAME", Var1 = "ho002a" },
     { Name = "rm002_safe_try", Action = "TEST_INVENTORY", Var1 = "codecard", Var2 = "rm002_safe_open",
       Var3 = "rm002_safe_need_code" },
     { Name = "rm002_safe_need_code", Action = "SET_TOOLTIP", Var1 = "SAFE_NEED_CODE" },

@@ -1,8 +1,8 @@
 -- Combining two items. A rule is found for either order of the pair.
 Combinations = {
+    -- Made in the bar: one of the two clicked onto the other's slot; the oiled wick stays in hand.
     { ItemA = "wick", ItemB = "oilcan", Result = "oiled_wick", DeleteA = true, DeleteB = true,
-      KeepResultOnCursor = true, PlayEffect = "vfx_journal", Journal = "jn004", Action = "oiled_wick_made",
-      Prerequisite = "dlg_ivy_tea_done", RequisiteString = "NEED_PIP_WICK" },
+      KeepResultOnCursor = true },
     { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = false },
     -- The signal lamp: the whole lens set and the oiled wick, in either order.
     { ItemA = "lens", ItemB = "rm003_lamp", DeleteA = true, Action = "rm003_lenses_in" },

@@ -122,6 +122,8 @@ Items = {
       OnUse = "rm003_open_telegraph", Keyword_Unhint = "mg003a_done" },
     { Name = "rm003_diagram", Cursor = "magnify", Tooltip = "TT_DIAGRAM", IsVisible = true, IsActive = true,
       OnUse = "rm003_open_diagram", Keyword_Unhint = "mg006a_done" },
+    { Name = "rm003_locker", Cursor = "magnify", Tooltip = "TT_LOCKER", IsVisible = true, IsActive = true,
+      OnUse = "rm003_open_locker", Keyword_Unhint = "ho002a_done" },
 
     -- The selection close-ups: the switch box's switches and lamps (mg001a), the safe's keys, display
     -- slots and open key (mg002a), the telegraph's bell plates and round lamps (mg003a).

@@ -26,5 +26,10 @@ im -size 90x120 xc:none -fill '#2B2B2B' -stroke '#111111' -strokewidth 3 -draw "
 im -size 90x120 xc:none -fill '#2B2B2B' -stroke '#111111' -strokewidth 3 -draw "roundrectangle 10,20 80,115 8,8" \
     -fill '#FFE9A0' -draw "circle 45,65 45,38" -fill '#3FD16A' -draw "circle 45,65 45,50" \
     -fill '#2B2B2B' -draw "rectangle 35,0 55,20" "PNG32:$r3/lamp_lit.png"
+# The signalman's locker: a tall green-grey cabinet with vents and a brass handle.
+im -size 100x250 xc:none -fill '#4E6358' -stroke '#1E2A24' -strokewidth 3 -draw "rectangle 4,4 95,245" \
+    -fill '#2E3C35' -draw "rectangle 20,20 80,30" -draw "rectangle 20,40 80,50" -draw "rectangle 20,60 80,70" \
+    -fill '#C9A23A' -stroke '#6A5418' -draw "rectangle 76,110 84,160" \
+    "PNG32:$r3/locker.png"
 im -size 100x110 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 50,106 94,60 66,60 66,6 34,6 34,60 6,60" "PNG32:$r3/exit_down.png"

@@ -138,6 +138,9 @@ EditorMain::EditorMain(GameBase* edited)
 EditorMain::~EditorMain() {
     subEditor.reset();
     brush.reset();
+    // The editor has set the UI as it leaves it; a panel still open goes without putting back the UI it saw.
+    if (panel && panel->widget)
+        panel->widget->visible = false;
     panel.reset();
 }
 

@@ -21,7 +21,10 @@ EditorPanelBase::EditorPanelBase(EditorBrush* listener, const std::string& title
     : listener(listener), mode(title.empty() ? 0 : 1), title(title), savedUI(ui::UIManager::Instance().enabled) {}
 
 EditorPanelBase::~EditorPanelBase() {
-    ShowUI(false);
+    // A closed panel has already put the UI back; doing it again would undo what came since (the editor
+    // switching the game's UI back on as it closes).
+    if (IsWidgetVisible())
+        ShowUI(false);
     if (widget)
         widget->visible = false;
 }

@@ -51,6 +51,7 @@
 #include "hom/rooms/hom_room_pool.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window_host.h"
+#include "ui/ui_manager.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_widget.h"
 
@@ -96,6 +97,8 @@ public:
             messages.push_back(caption + ": " + text);
         });
         util::FrameTimer::ResetForTests();
+        // A game process starts with a fresh UI, whatever an earlier test in this process left switched off.
+        ui::UIManager::ResetForTests();
     }
 
     ~AppHarness() {
@@ -150,22 +153,27 @@ public:
         return started;
     }
 
-    // Frames until no screen transition runs; false when the game quit or the transition went on.
-    // The loading screen waits on its worker thread, which a busy machine (sanitizers, parallel tests) can
-    // starve for longer than the frames allow: past them, frames go on with a pause for a while.
-    bool Settle(float step = 1.0f / 60.0f) {
-        const gameflow::TransitionManager& transitions = gameflow::GameFlowManager::Instance().transitions;
+    // Frames until `done` holds; false when the game quit or it never held. A wait on a worker thread (the
+    // loading screen, a decoder) can be starved on a busy machine (sanitizers, shards side by side, two
+    // cores) for longer than the frames allow: past them, frames go on with a short pause for a while.
+    template <typename Done> bool FramesUntil(Done done, int frames, float step = 1.0f / 60.0f) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int i = 0; transitions.IsRunning(); ++i) {
-            if (i >= kSettleFrames) {
+        for (int i = 0; !done(); ++i) {
+            if (i >= frames) {
                 if (std::chrono::steady_clock::now() > deadline)
-                    break;
+                    return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             if (!Frames(1, step))
                 return false;
         }
-        return !transitions.IsRunning();
+        return true;
+    }
+
+    // Frames until no screen transition runs; false when the game quit or the transition went on.
+    bool Settle(float step = 1.0f / 60.0f) {
+        const gameflow::TransitionManager& transitions = gameflow::GameFlowManager::Instance().transitions;
+        return FramesUntil([&] { return !transitions.IsRunning(); }, kSettleFrames, step);
     }
 
     // The entry point's order after the frame loop: save, shutdown, delete.
@@ -179,6 +187,7 @@ public:
         // sprites of the set, so they go first.
         cutscene::VideoCache::Instance().Clear();
         ui::SpriteSet::ResetForTests();
+        ui::UIManager::ResetForTests();
         app = nullptr;
         handler = nullptr;
         host = nullptr;

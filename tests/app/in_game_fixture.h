@@ -142,9 +142,8 @@ protected:
         // without profiles, which a click could not get past.
         start->FireEvent(ui::kEventLmbRelease);
         harness->Frames(2);
-        for (int i = 0; i < 300 && (!Play() || gameflow::GameFlowManager::Instance().transitions.IsRunning());
-             ++i)
-            harness->Frames(1);
+        harness->FramesUntil(
+            [] { return Play() && !gameflow::GameFlowManager::Instance().transitions.IsRunning(); }, 300);
         harness->Frames(2);
         ASSERT_NE(Play(), nullptr);
         ASSERT_NE(Play()->GetRoom(), nullptr);
@@ -178,9 +177,8 @@ protected:
             return nullptr;
         console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
         harness->Frames(2);
-        for (int i = 0; i < 400 && Play()->GetWaitMode() != HOMGameState::kWaitNone; ++i)
-            harness->Frames(1);
-        return Play()->GetRoom();
+        harness->FramesUntil([] { return Play() && Play()->GetWaitMode() == HOMGameState::kWaitNone; }, 400);
+        return Play() ? Play()->GetRoom() : nullptr;
     }
 
     // Opens the mini-game over the current room as START_MINIGAME does and lets its opening run; none

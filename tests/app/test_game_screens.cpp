@@ -249,7 +249,17 @@ protected:
         util::FrameTimer& timer = util::FrameTimer::Instance();
         timer.dt = 1.0f / 60.0f;
         timer.lastReading = util::FrameTimer::Now() - timer.dt;
-        return app->Tick();
+        const bool running = app->Tick();
+        // Without a window manager nobody hands the focus back when the X server takes it (seen on a
+        // slow machine as the window is mapped again); a player would click the window, a desktop would
+        // give it back. The game pauses while it lacks the focus, which is not what these tests look at.
+        if (running && window && !handler->active) {
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)
+                SDL_RestoreWindow(window);
+            SDL_RaiseWindow(window);
+            SDL_SetWindowInputFocus(window);
+        }
+        return running;
     }
     // Frames until the condition holds (true) or the game quits or a minute of game time passes.
     bool FramesUntil(const std::function<bool()>& condition) {

@@ -452,6 +452,36 @@ TEST_F(LayoutEditor, ThePanelFilesGiveEveryEntryAndAClickChoosesIt) {
     }
 }
 
+// Closing the editor gives the game its UI back, whether its list panel was used and closed or is still open.
+TEST_F(LayoutEditor, ClosingTheEditorGivesTheGameItsUIBackAfterAListPanel) {
+    for (const bool chooseFirst : {true, false}) {
+        SCOPED_TRACE(chooseFirst ? "panel closed by a choice" : "panel still open");
+        hom::HOMLayoutEditor* editor = nullptr;
+        if (chooseFirst) {
+            editor = OpenEditor();
+        } else {
+            Key(kKeyF1);
+            editor = Play()->GetEditedLayout() ? Play()->GetEditedLayout()->GetEditor() : nullptr;
+        }
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(ui::UIManager::Instance().enabled);
+        auto* brush = new ChoiceBrush(editor);
+        editor->SetBrush(brush);
+        editor::SelectionPanel* names = editor->OpenSelectionPanel(brush, "Rooms");
+        names->SetItems({"rm001", "rm002"});
+        ASSERT_TRUE(ui::UIManager::Instance().enabled);
+        if (chooseFirst) {
+            ui::UIWidget* entry = names->widget->FindChild("Entry1");
+            ASSERT_NE(entry, nullptr);
+            Click(entry->GetPos() + entry->GetSize() * 0.5f);
+            ASSERT_FALSE(names->widget->visible);
+        }
+        Key(kKeyF1);
+        ASSERT_EQ(Play()->GetEditedLayout(), nullptr);
+        EXPECT_TRUE(ui::UIManager::Instance().enabled);
+    }
+}
+
 TEST_F(LayoutEditor, TheColourWheelAnswersOnItsRingWithHuesClockwiseFromTheTop) {
     hom::HOMLayoutEditor* editor = OpenEditor();
     ASSERT_NE(editor, nullptr);

@@ -72,15 +72,12 @@ protected:
     }
     // Frames until the game screen stands in a room, or the time runs out; the room's name or empty.
     std::string RoomReached() {
-        for (int i = 0; i < 300; ++i) {
-            if (Play() && Play()->GetRoom() && !Flow().transitions.IsRunning()) {
-                PassOpening();
-                return Play()->GetRoom()->name;
-            }
-            if (!harness->Frames(1))
-                break;
-        }
-        return std::string();
+        const bool reached = harness->FramesUntil(
+            [&] { return Play() && Play()->GetRoom() && !Flow().transitions.IsRunning(); }, 300);
+        if (!reached)
+            return std::string();
+        PassOpening();
+        return Play() && Play()->GetRoom() ? Play()->GetRoom()->name : std::string();
     }
     // The prompt's message once it has opened and settled; empty when it did not.
     std::string PromptShown() {

@@ -85,7 +85,16 @@ const std::vector<Step> kOffice = Joined({
         {Act::kClick, "lp04_ticket", "keyword:lp_lp04_done;inventory:claimticket"},
         {Act::kLeave, "", "!open:lp04"},
     },
-    NotYetByClicks("rm048", "lp05", "the luggage lock's wheels are read from its tag"),
+    {
+        // The luggage lock: each wheel on to the first number of its tag, then back to the second.
+        {Act::kClick, "rm048_lp05", "open:lp05"},
+        {Act::kTurn, "lp05_wheel1>3", ""},
+        {Act::kTurn, "lp05_wheel1<1", ""},
+        {Act::kTurn, "lp05_wheel2>4", ""},
+        {Act::kTurn, "lp05_wheel2<2", ""},
+        {Act::kTurn, "lp05_wheel3>2", ""},
+        {Act::kTurn, "lp05_wheel3<5", "keyword:lp_lp05_done;!open:lp05"},
+    },
     {
         // The strongbox: each dial clicked round to its place.
         {Act::kClick, "rm048_lp06", "open:lp06"},
@@ -113,7 +122,11 @@ const std::vector<Step> kOffice = Joined({
         {Act::kClick, "rm048_lp17", "open:lp17"},
         {Act::kRepeatTune, "", "keyword:lp_lp17_done;!open:lp17"},
     },
-    NotYetByClicks("rm048", "lp18", "the switches' tune"),
+    {
+        // The switches: the tune they play, played back.
+        {Act::kClick, "rm048_lp18", "open:lp18"},
+        {Act::kRepeatTune, "", "keyword:lp_lp18_done;!open:lp18"},
+    },
     {
         {Act::kClick, "rm048_ledger", "room:rm048;integer:25=0"},
         {Act::kClick, "rm048_exit_right", "room:rm049"},

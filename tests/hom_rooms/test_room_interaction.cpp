@@ -1,7 +1,9 @@
 // Using the inventory on a room: the item on the cursor and its flight home, combinations in either
-// order with their failure texts, picking up from the scene and from the bar, hints and find messages.
+// order with their failure texts, on a room item or on another item of the bar, picking up from the scene
+// and from the bar, hints and find messages.
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "app/game_rms.h"
 #include "foundation/random.h"
@@ -100,6 +102,9 @@ protected:
   { ItemA = "tool", ItemB = "lamp", Action = "fix_lamp", DeleteA = true },
   { ItemA = "tool", ItemB = "chest" },
   { ItemA = "lid", ItemB = "lamp", Journal = "jn_lamp" },
+  { ItemA = "gear", ItemB = "lid", Result = "oiled", DeleteA = true, DeleteB = true, KeepResultOnCursor = true },
+  { ItemA = "wrench", ItemB = "bead", Result = "oiled", DeleteA = true },
+  { ItemA = "key", ItemB = "tool", Prerequisite = "tool_known", RequisiteString = "NEED_TOOL_KNOWN" },
 })");
         CombinationData::ResetForTests();
         HintData::ResetForTests();
@@ -305,6 +310,74 @@ TEST_F(InteractionTest, TheBarGivesOnlyCompleteSetsAndPicksUpFromTheSceneFly) {
     room->OnSceneClick(At("coin_a"), false);
     EXPECT_TRUE(transitions->asked.empty());
     ItemStateData::ResetForTests();
+}
+
+TEST_F(InteractionTest, TheCarriedItemCombinesWithAnotherItemOfTheBarUnderItsRule) {
+    // The bar in slot order ("name:count"; the carried item is one of them, picked up), the item whose slot
+    // is clicked, a right click; then what the cursor carries ("-" nothing), what the bar holds and no
+    // longer holds, the message ("" none), the return flights and the carried item's first sound.
+    struct Case {
+        const char* name;
+        const char* bar;
+        const char* carried;
+        const char* onto;
+        bool right;
+        const char* after;
+        const char* held;
+        const char* gone;
+        const char* message;
+        size_t flights;
+        int sound;
+    };
+    const Case cases[] = {
+        {"the result replaces both on the cursor", "lid:1 gear:3", "gear", "lid", false, "oiled", "oiled",
+         "gear lid", "", 0, hom::kSoundOnCorrect},
+        {"either way round", "gear:3 lid:1", "lid", "gear", false, "oiled", "oiled", "gear lid", "", 0,
+         hom::kSoundOnCorrect},
+        {"a tool with uses left stays in hand, the result goes to the bar", "bead:1 wrench:1", "wrench",
+         "bead", false, "wrench", "bead wrench oiled", "", "FOUND_ALL_oiled", 0, hom::kSoundOnCorrect},
+        {"an unmet prerequisite says why and sends it home", "tool:1 key:1", "key", "tool", false, "-",
+         "key tool", "oiled", "NEED_TOOL_KNOWN", 1, hom::kSoundOnWrong},
+        {"an incomplete set does not combine", "gear:2 lid:1", "lid", "gear", false, "-", "gear lid", "oiled",
+         "", 1, hom::kSoundOnInventory},
+        {"no rule: it goes home", "lid:1 key:1", "key", "lid", false, "-", "key lid", "oiled", "", 1,
+         hom::kSoundOnInventory},
+        {"a right click only puts it back", "lid:1 gear:3", "gear", "lid", true, "-", "gear lid", "oiled", "",
+         1, hom::kSoundOnInventory},
+    };
+    auto words = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string word; in >> word;)
+            out.push_back(word);
+        return out;
+    };
+    MoveMouse(0.5f, 0.3f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        for (const std::string& held : words(c.bar)) {
+            const size_t colon = held.find(':');
+            ASSERT_TRUE(inventory->AddItem(held.substr(0, colon), true, std::stoi(held.substr(colon + 1))));
+        }
+        ASSERT_TRUE(drag->Pick(ItemData::Instance().Find(c.carried)));
+        const std::vector<std::string> shown = Shown();
+        const auto slot = std::find(shown.begin(), shown.end(), c.onto);
+        ASSERT_NE(slot, shown.end());
+        room->OnInventoryClick(SlotCentre(int(slot - shown.begin())), c.right);
+
+        const ItemInfo* now = drag->GetCarried();
+        EXPECT_EQ(now ? now->Name : std::string("-"), c.after);
+        for (const std::string& name : words(c.held))
+            EXPECT_TRUE(inventory->HasItem(name, true, false)) << name;
+        for (const std::string& name : words(c.gone))
+            EXPECT_FALSE(inventory->HasItem(name, true, false)) << name;
+        EXPECT_EQ(room->messages, words(c.message));
+        EXPECT_EQ(drag->GetReturns().size(), c.flights);
+        const std::vector<int> sounds = RecordSounds(c.carried);
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.front(), c.sound);
+    }
 }
 
 TEST_F(InteractionTest, AFlightEndsAtOnceWithoutAShownSlotOrNearItAndBlocksPickingMeanwhile) {

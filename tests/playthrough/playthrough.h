@@ -23,9 +23,12 @@
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
 #include "cutscene/tutorial_hom.h"
+#include "cutscene/video.h"
+#include "cutscene/video_storyboard.h"
 #include "foundation/frame_timer.h"
 #include "foundation/mouse.h"
 #include "game/morv_app.h"
+#include "game/morv_chapter_overlay.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
@@ -65,6 +68,7 @@ enum class Act {
     kClick,   // a room item, or a piece of the open close-up, scrolled into view
     kWidget,  // "panel/widget"
     kUse,     // "item>target": the item's inventory slot, then the target
+    kCombine, // "item>other": the item's inventory slot, then the other item's slot
     kMiss,    // empty ground of the open close-up
     kLeave,   // beside the open close-up, where nothing of it or of the panels lies
     kPutBack, // a right click: what the cursor carries goes back to the bar
@@ -79,6 +83,7 @@ enum class Act {
     kBalance,    // weights exchanged between the pans until the beam levels
     kSlide,      // "from>to": the token on the first place dragged along the track to the second
     kTurnHome,   // every dial of the lock clicked round until it stands where it belongs
+    kTurn,       // "dial>n" clicked on until it shows n ("dial<n": right-clicked back), once at least
     kSkip,       // the close-up's skip button, once its meter has filled
     kPicture,    // the screen as it is now, compared with the stored picture of that name
     kPending,    // a step of the walk-through the sample does not have yet; the target says why
@@ -87,12 +92,13 @@ enum class Act {
 struct Step {
     Act act;
     std::string target;
-    // Checks joined by ';', each "kind:value" (a leading '!' negates): keyword, inventory, room, open
-    // (an overlay of that name), tutorial (the step running, "-" none), journal (open or closed), popup
-    // (a UI popup showing), profile (the profile's name), log (a text in the log), integer ("24=1": the
-    // profile's integer), state (the game-flow state showing), story (the slideshow's page on screen, "-"
-    // none), shown (a widget "panel/widget" on screen, standing still). A picture's checks are met
-    // before it is taken.
+    // Checks joined by ';', each "kind:value" (a leading '!' negates): keyword, inventory ("name" or
+    // "name=count"), room, open (an overlay of that name), tutorial (the step running, "-" none), journal
+    // (open or closed), popup (a UI popup showing), profile (the profile's name), log (a text in the log),
+    // integer ("24=1": the profile's integer), state (the game-flow state showing), greyed
+    // ("panel/widget"), story (the video the storyboard shows, "-" none), page (the slideshow's page on
+    // screen, "-" none), shown (a widget "panel/widget" on screen, standing still), card (the chapter card
+    // of that title, taking clicks). A picture's checks are met before it is taken.
     std::string expect;
 };
 
@@ -104,6 +110,8 @@ inline const char* ActName(Act act) {
         return "widget";
     case Act::kUse:
         return "use";
+    case Act::kCombine:
+        return "combine";
     case Act::kMiss:
         return "miss";
     case Act::kLeave:
@@ -132,6 +140,8 @@ inline const char* ActName(Act act) {
         return "slide";
     case Act::kTurnHome:
         return "turn home";
+    case Act::kTurn:
+        return "turn";
     case Act::kSkip:
         return "skip";
     case Act::kPicture:
@@ -215,10 +225,27 @@ protected:
         const gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(name);
         return popup && popup->IsVisible() && (!popup->GetPanel() || !popup->GetPanel()->HasMovers());
     }
-    static bool Holds(const std::string& item) {
+    // "name": at least one in hand; "name=count": exactly that many.
+    static bool Holds(const std::string& what) {
+        const size_t equals = what.find('=');
         hom::HOMInventory* inventory = hom::HOMInventory::Instance();
-        const hom::HOMInventoryEntry* entry = inventory ? inventory->FindEntry(item) : nullptr;
-        return entry && entry->count - entry->pendingCount > 0;
+        const hom::HOMInventoryEntry* entry =
+            inventory ? inventory->FindEntry(what.substr(0, equals)) : nullptr;
+        const int held = entry ? entry->count - entry->pendingCount : 0;
+        return equals == std::string::npos ? held > 0 : held == std::stoi(what.substr(equals + 1));
+    }
+    // The video the storyboard on screen shows now, by its file's name alone; "-" when no story plays.
+    static std::string StoryVideo() {
+        hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
+        if (!player.IsActive())
+            return "-";
+        auto* step = dynamic_cast<hom::HOMVideoStep*>(player.GetStep());
+        cutscene::Video* video = step && step->video ? step->video->GetVideo() : nullptr;
+        if (!video)
+            return std::string();
+        std::string name = video->GetName();
+        name = name.substr(name.find_last_of('/') + 1);
+        return name.substr(0, name.find('.'));
     }
     // The slideshow page on screen once its change of page is over ("-": no story plays).
     static std::string StoryPage() {
@@ -297,10 +324,22 @@ protected:
             // A widget ("panel/widget") on screen and standing still.
             ui::UIWidget* widget = FindWidget(value);
             result = widget && widget->IsShown() && !widget->GetRoot()->IsAnimating();
-        } else if (kind == "story") {
+        } else if (kind == "page") {
             result = StoryPage() == value;
         } else if (kind == "profile") {
             result = store && store->GetProfileName() == value;
+        } else if (kind == "greyed") {
+            // Drawn in another colour than the white of a button that can be used.
+            ui::UIWidget* widget = FindWidget(value);
+            result = widget && widget->IsShown() && widget->textBox.color != 0xFFFFFFFFu;
+        } else if (kind == "story") {
+            result = StoryVideo() == value;
+        } else if (kind == "card") {
+            // Standing long enough to take a click.
+            auto* card = dynamic_cast<MORVChapterOverlay*>(
+                hom::HOMPopupManager::Instance().FindOverlay(MORVChapterOverlay::kName, -1, nullptr));
+            result = card && card->GetTitle() == value && card->IsShowing() && !card->IsClosing() &&
+                     card->GetHold() >= MORVChapterOverlay::kClickHold;
         } else if (kind == "log") {
             result = harness->LogText().find(value) != std::string::npos;
         } else if (kind == "integer") {
@@ -607,13 +646,29 @@ protected:
         auto* game = OpenGame<hom::HOMMinigameHOPair>();
         if (!game)
             return "no pair close-up is open";
-        for (const auto& pair : game->pairs) {
-            if (!pair->IsComplete() || !pair->first->IsVisible())
-                continue;
+        // The game closes itself, and is freed, a moment after its last pair is found.
+        auto open = [&] { return OpenGame<hom::HOMMinigameHOPair>() == game; };
+        for (int turn = 0; turn < 50 && open() && !game->done; ++turn) {
             WhileBusy(game);
-            for (hom::HOMItem* item : {pair->first, pair->second})
-                if (std::string problem = ClickPiece(item); !problem.empty())
-                    return problem;
+            if (!open())
+                break;
+            hom::HOMItem* first = nullptr;
+            hom::HOMItem* second = nullptr;
+            for (const auto& pair : game->pairs)
+                if (pair && pair->IsComplete() && game->IsListedItem(pair->first, true) &&
+                    game->IsListedItem(pair->second, true)) {
+                    first = pair->first;
+                    second = pair->second;
+                    break;
+                }
+            if (!first)
+                break;
+            if (std::string problem = ClickPiece(first); !problem.empty())
+                return problem;
+            if (!open())
+                break;
+            if (std::string problem = ClickPiece(second); !problem.empty())
+                return problem;
         }
         return std::string();
     }
@@ -751,15 +806,54 @@ protected:
         auto open = [&] { return OpenGame<hom::HOMMinigameCombi>() == game; };
         for (size_t i = 0; open() && i < game->switches.size(); ++i) {
             for (int n = 0; open() && n < game->switches[i]->variations; ++n) {
-                const hom::HOMCombiSwitch& dial = *game->switches[i];
-                if (dial.current == dial.correct)
+                if (game->switches[i]->current == game->switches[i]->correct)
                     break;
+                // A turn still running may finish the lock, which then goes.
                 WhileBusy(game);
-                if (std::string problem = ClickPiece(dial.item); !problem.empty())
+                if (!open() || game->switches[i]->current == game->switches[i]->correct)
+                    break;
+                if (std::string problem = ClickPiece(game->switches[i]->item); !problem.empty())
                     return problem;
             }
         }
         return std::string();
+    }
+
+    // A lock's dial turned by clicks to the number the player read off the puzzle: a left click turns it
+    // on, a right click back; it is clicked once even when it shows the number already.
+    std::string Turn(const std::string& target) {
+        auto* game = OpenGame<hom::HOMMinigameCombi>();
+        if (!game)
+            return "no lock close-up is open";
+        const size_t mark = target.find_first_of("<>");
+        const std::string name = target.substr(0, mark);
+        const int number = std::stoi(target.substr(mark + 1));
+        const bool back = target[mark] == '<';
+        auto open = [&] { return OpenGame<hom::HOMMinigameCombi>() == game; };
+        size_t index = 0;
+        while (index < game->switches.size() && game->switches[index]->name != name &&
+               game->switches[index]->item->name != name)
+            ++index;
+        if (index == game->switches.size())
+            return "the lock has no dial " + name;
+        for (int n = 0; open() && n <= game->switches[index]->variations; ++n) {
+            if (n > 0 && game->switches[index]->current == number)
+                return std::string();
+            WhileBusy(game);
+            if (!open())
+                break;
+            math::Vec2 at;
+            hom::HOMItem* dial = game->switches[index]->item;
+            if (!PointOn(dial, dial->room, at))
+                return name + " cannot be reached by a click";
+            MoveTo(at);
+            harness->Button(back ? 1 : 0, true);
+            Frame();
+            harness->Button(back ? 1 : 0, false);
+            Frame();
+            Frame();
+        }
+        return open() ? name + " did not come to " + std::to_string(number) : std::string();
     }
 
     // The open close-up's skip button, clicked once its meter has filled, round after round until the
@@ -978,7 +1072,8 @@ protected:
             if (problem.empty())
                 ClickAt(at);
             break;
-        case Act::kUse: {
+        case Act::kUse:
+        case Act::kCombine: {
             const size_t arrow = step.target.find('>');
             problem = LocateSlot(step.target.substr(0, arrow), at);
             if (!problem.empty())
@@ -988,7 +1083,10 @@ protected:
                 problem = step.target.substr(0, arrow) + " did not come onto the cursor";
                 break;
             }
-            problem = Locate(step.target.substr(arrow + 1), at, true);
+            if (step.act == Act::kCombine)
+                problem = LocateSlot(step.target.substr(arrow + 1), at);
+            else
+                problem = Locate(step.target.substr(arrow + 1), at, true);
             if (problem.empty())
                 ClickAt(at);
             break;
@@ -1050,6 +1148,9 @@ protected:
             break;
         case Act::kTurnHome:
             problem = TurnHome();
+            break;
+        case Act::kTurn:
+            problem = Turn(step.target);
             break;
         case Act::kSkip:
             problem = SkipWhenCharged();

@@ -35,7 +35,7 @@ const std::vector<Step> kFirstSteps = {
     {Act::kWidget, "createprofile/OKWidget", "!popup:CreateProfile"},
     {Act::kWidget, "main_menu/start_bg", "room:rm001"},
     // The opening, passed in a hurry: the slideshow skipped, the card left to go by itself.
-    {Act::kWidget, "story/btn_skip", "story:-;open:chapterchange"},
+    {Act::kWidget, "story/btn_skip", "page:-;open:chapterchange"},
     {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
     {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_take;message"},
     {Act::kClick, "rm001_note", "journal:open"},

@@ -35,10 +35,10 @@ const std::vector<Step> kNewProfile = {
 // The platform: the opening, the tutorial followed, the pickups, the mirror and the switch box, the cat.
 const std::vector<Step> kPlatform = {
     // The slideshow watched page by page: the letter, the moor (it goes on by itself), the dark halt.
-    {Act::kWait, "", "story:slide_scene_001"},
-    {Act::kWidget, "story/btn_right", "story:slide_scene_001_moor"},
-    {Act::kWait, "", "story:slide_scene_001_halt"},
-    {Act::kWidget, "story/btn_right", "story:-;open:chapterchange"},
+    {Act::kWait, "", "page:slide_scene_001"},
+    {Act::kWidget, "story/btn_right", "page:slide_scene_001_moor"},
+    {Act::kWait, "", "page:slide_scene_001_halt"},
+    {Act::kWidget, "story/btn_right", "page:-;open:chapterchange"},
     {Act::kPicture, "chapter_card", ""},
     // The card goes by itself; then the tutorial asks.
     {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
@@ -153,19 +153,20 @@ const std::vector<Step> kTeaRoom = {
     {Act::kClick, "teapot", "keyword:mg008a_done;!open:mg008a;inventory:flask"},
     {Act::kClick, "rm004_ivy", "dialog:dlg_ivy_tea"},
     {Act::kWidget, "dialog/option1", "dialog:-;inventory:wick;!inventory:flask"},
-    {Act::kPending,
-     "a click on a bar slot with a thing on the cursor puts that thing back: no way found to "
-     "combine two carried things",
-     "wick and oil can combined"},
+    // The wick taken up and clicked onto the oil can's slot: the oiled wick is in hand at once.
+    {Act::kCombine, "wick>oilcan", "carried:oiled_wick;!inventory:wick;!inventory:oilcan"},
+    {Act::kPutBack, "", "carried:-;inventory:oiled_wick"},
     {Act::kClick, "rm004_exit_up", "room:rm002"},
     {Act::kClick, "rm002_exit_right", "room:rm001"},
     {Act::kClick, "rm001_exit_up", "room:rm003"},
 };
 
-// The signal box: Wren's last word in the tutorial, the telegraph, the diagram; the finale.
+// The signal box: Wren's last word in the tutorial, the locker's pairs for the last lens, the telegraph,
+// the diagram.
 const std::vector<Step> kSignalBox = {
     {Act::kWidget, "dialog/option1", "dialog:-;tutorial:-"},
-    {Act::kPending, "rm003 has no locker item that opens ho002a", "locker ho002a (green lens)"},
+    {Act::kClick, "rm003_locker", "open:ho002a"},
+    {Act::kFindPairs, "", "keyword:ho002a_done;!open:ho002a;inventory:lens=3"},
     {Act::kClick, "rm003_telegraph", "open:mg003a"},
     {Act::kRepeatTune, "", "keyword:mg003a_done;!open:mg003a"},
     {Act::kClick, "rm003_diagram", "open:mg006a"},
@@ -175,14 +176,24 @@ const std::vector<Step> kSignalBox = {
     {Act::kSlide, "2>6", ""},
     {Act::kSlide, "1>2", ""},
     {Act::kSlide, "2>3", "keyword:mg006a_done;!open:mg006a"},
-    // The lamp takes only the whole lens set, and the green lens is in the locker the signal box lacks.
-    {Act::kPending, "the lens set is 2 of 3 without ho002a's green lens",
-     "signal lamp (lens set and oiled wick)"},
-    {Act::kPending, "the levers take the form and token only once the lamp is lit",
-     "levers (form and token)"},
-    {Act::kPending, "reached only through the levers", "video storyboard vs_mail_01 to its end"},
-    {Act::kPending, "reached only through the levers", "CHANGE_CHAPTER_EXIT card"},
-    {Act::kPending, "reached only through the levers", "END_GAME, credits, menu with start_bg grey"},
+};
+
+// The finale: the lamp lit by the lens set and the oiled wick, the levers, the mail's storyboard watched
+// to its end, the closing card, the credits and back to the menu, where the finished story greys the start.
+const std::vector<Step> kFinale = {
+    {Act::kUse, "lens>rm003_lamp", "keyword:rm003_lamp_lenses;!inventory:lens;!keyword:rm003_lamp_lit"},
+    {Act::kUse, "oiled_wick>rm003_lamp", "keyword:rm003_lamp_lit;!inventory:oiled_wick"},
+    {Act::kUse, "token>rm003_levers", "keyword:rm003_levers_token;!inventory:token;story:-"},
+    {Act::kUse, "form>rm003_levers", "keyword:rm003_levers_form;!inventory:form;story:vid_mail"},
+    // No click: the mail, then the signal turning green, then the story ends by itself.
+    {Act::kWait, "", "story:vid_lamp"},
+    {Act::kWait, "", "story:-;keyword:rm003_mail_seen;card:END_TITLE"},
+    {Act::kWidget, "chapter_change/chapter_text",
+     "state:credits;integer:24=1;keyword:ho001a_done;keyword:ho002a_done;keyword:ho003a_done;"
+     "keyword:mg001a_done;keyword:mg002a_done;keyword:mg003a_done;keyword:mg004a_done;keyword:mg005a_done;"
+     "keyword:mg006a_done;keyword:mg007a_done;keyword:mg008a_done;keyword:rm001_ruvel_appear;"
+     "keyword:rm004_need_tea"},
+    {Act::kWidget, "credits/ReturnWidget", "state:MainMenu;greyed:main_menu/start_bg;integer:24=1"},
 };
 
 constexpr const char* kDataVariable = "PLAYTHROUGH_DATA";
@@ -275,7 +286,8 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(Snapshot(), before) << "the save brought back another state";
     for (const auto& [name, table] :
-         {std::pair{"the tea room", &kTeaRoom}, std::pair{"the signal box", &kSignalBox}}) {
+         {std::pair{"the tea room", &kTeaRoom}, std::pair{"the signal box", &kSignalBox},
+          std::pair{"the finale", &kFinale}}) {
         const std::string failure = Run(name, *table);
         ASSERT_TRUE(failure.empty()) << failure;
     }
@@ -288,7 +300,7 @@ TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
     ASSERT_TRUE(StartGame());
     ASSERT_EQ(Run("the new profile", kNewProfile), "");
     const std::vector<Step> wrong = {
-        {Act::kWidget, "story/btn_skip", "story:-;open:chapterchange"},
+        {Act::kWidget, "story/btn_skip", "page:-;open:chapterchange"},
         {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
         {Act::kWidget, "YesNo/NoWidget", "tutorial:-"},
         {Act::kClick, "rm001_switchbox", "open:mg001a"},

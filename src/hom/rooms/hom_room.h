@@ -75,6 +75,8 @@ public:
     virtual void OnSceneClick(const math::Vec2& pos, bool rightButton);
     virtual void OnInventoryClick(const math::Vec2& pos, bool rightButton);
     virtual bool CombineItems(HOMItem* item, const ItemInfo* carried, bool clickThrough);
+    // The carried item clicked onto another inventory item's slot; false when no rule joins the two.
+    bool CombineInInventory(const ItemInfo* target, const ItemInfo* carried);
     virtual bool CheckCombination(HOMItem* item, const ItemInfo* carried);
     virtual bool OnCombine(HOMItem* /*item*/, const CombinationInfo* /*rule*/) { return true; }
     virtual bool OnCombineFailed(HOMItem* /*item*/, const CombinationInfo* /*rule*/) { return true; }

@@ -134,6 +134,17 @@ void HOMRoom::OnInventoryClick(const math::Vec2& pos, bool rightButton) {
     if (!drag)
         return;
     const ItemInfo* carried = drag->GetCarried();
+    if (carried && !rightButton) {
+        // Dropped on another item of the bar: the two combine when a rule joins them.
+        const HOMInventoryEntry* under = inventory->GetEntryAt(pos);
+        const ItemInfo* target = under ? under->item : nullptr;
+        const bool complete = target && under->count > 0 && under->count - under->pendingCount > 0 &&
+                              (target->IsMultiItem || under->count >= std::max(1, target->MaxQuantity));
+        if (complete && target != carried && TutorialAllows(target->Name) &&
+            !HOMItemTransitionManager::Instance().IsRecordFlying(target) &&
+            CombineInInventory(target, carried))
+            return;
+    }
     if (rightButton || carried) {
         if (carried) {
             Sounds().PlayItemDataEvent(carried, kSoundOnInventory);
@@ -160,6 +171,60 @@ void HOMRoom::OnInventoryClick(const math::Vec2& pos, bool rightButton) {
     } else {
         ShowMessage(GetNeedCompleteSetText(), kMessageSeconds, 0);
     }
+}
+
+bool HOMRoom::CombineInInventory(const ItemInfo* target, const ItemInfo* carried) {
+    HOMInventory* inventory = HOMInventory::Instance();
+    HOMDragItem* drag = HOMDragItem::Instance();
+    if (!target || !carried || !inventory || !drag)
+        return false;
+    const CombinationInfo* rule = CombinationData::Instance().FindPair(carried->Name, target->Name);
+    if (!rule)
+        return false;
+    if (!PrerequisiteHolds(*rule)) {
+        Sounds().PlayItemDataEvent(carried, kSoundOnWrong);
+        std::string text = rule->RequisiteString;
+        if (text.empty())
+            text = !target->CombineFailed.empty()    ? target->CombineFailed
+                   : !carried->CombineFailed.empty() ? carried->CombineFailed
+                                                     : GetCombineFailedText();
+        ShowMessage(text, kMessageSeconds, 0);
+        drag->Release(true, true);
+        return true;
+    }
+    Sounds().PlayItemDataEvent(carried, kSoundOnCorrect);
+    const bool targetIsA = SameNoCase(rule->ItemA, target->Name);
+    const bool deleteTarget = targetIsA ? rule->DeleteA : rule->DeleteB;
+    const bool deleteCarried = targetIsA ? rule->DeleteB : rule->DeleteA;
+    // Used up unless it has uses left; either way it is dropped here, not flown home.
+    bool carriedGone = false;
+    if (deleteCarried) {
+        Sounds().PlayItemDataEvent(carried, kSoundOnDrop);
+        carriedGone = inventory->RemoveItem(carried->Name, false);
+    }
+    if (deleteTarget)
+        inventory->RemoveItem(target->Name, false);
+    if (!rule->Result.empty()) {
+        const ItemInfo* result = ItemData::Instance().Find(rule->Result);
+        inventory->AddItem(rule->Result, true, 1);
+        if (rule->KeepResultOnCursor && result) {
+            drag->Release(false, true);
+            drag->Pick(result);
+        } else {
+            if (result)
+                Sounds().PlayItemDataEvent(result, kSoundOnInventory);
+            ShowFindMessage(rule->Result);
+        }
+    }
+    if (drag->GetCarried() == carried && carriedGone)
+        drag->Release(false, true);
+    if (!rule->Journal.empty())
+        if (HOMJournal* journal = HOMJournal::Current())
+            journal->AddEntry(rule->Journal, std::string(), true);
+    if (!rule->Action.empty())
+        RunActions(rule->Action, false, std::string());
+    inventory->Refresh();
+    return true;
 }
 
 bool HOMRoom::CheckCombination(HOMItem* item, const ItemInfo* carried) {
