@@ -19,13 +19,7 @@ namespace {
 using playthrough::Act;
 using playthrough::Step;
 
-// A new profile of the player's own at the menu of a fresh save.
-const std::vector<Step> kNewProfile = {
-    {Act::kWait, "", "popup:CreateProfile"},
-    {Act::kKey, "8x20", ""},
-    {Act::kType, "Wren", ""},
-    {Act::kWidget, "createprofile/OKWidget", "!popup:CreateProfile;profile:Wren"},
-};
+const std::vector<Step>& kNewProfile = playthrough::kNewProfileSteps;
 
 // The menu of a finished story: the bonus chapter's button leads into the office.
 const std::vector<Step> kMenu = {

@@ -102,6 +102,14 @@ struct Step {
     std::string expect;
 };
 
+// A new profile of the player's own at the menu of a fresh save: Backspace over the offered name, then hers.
+inline const std::vector<Step> kNewProfileSteps = {
+    {Act::kWait, "", "popup:CreateProfile"},
+    {Act::kKey, "8x20", ""},
+    {Act::kType, "Wren", ""},
+    {Act::kWidget, "createprofile/OKWidget", "!popup:CreateProfile;profile:Wren"},
+};
+
 inline const char* ActName(Act act) {
     switch (act) {
     case Act::kClick:

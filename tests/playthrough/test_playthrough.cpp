@@ -23,14 +23,11 @@ using playthrough::Act;
 using playthrough::Step;
 
 // From the main menu of a fresh save to the platform with a new profile of the player's own.
-const std::vector<Step> kNewProfile = {
-    {Act::kWait, "", "popup:CreateProfile"},
-    // Backspace over the offered name, then the player's own.
-    {Act::kKey, "8x20", ""},
-    {Act::kType, "Wren", ""},
-    {Act::kWidget, "createprofile/OKWidget", "!popup:CreateProfile;profile:Wren"},
-    {Act::kWidget, "main_menu/start_bg", "room:rm001"},
-};
+const std::vector<Step> kNewProfile = [] {
+    std::vector<Step> steps = playthrough::kNewProfileSteps;
+    steps.push_back({Act::kWidget, "main_menu/start_bg", "room:rm001"});
+    return steps;
+}();
 
 // The platform: the opening, the tutorial followed, the pickups, the mirror and the switch box, the cat.
 const std::vector<Step> kPlatform = {
