@@ -45,6 +45,13 @@ bool PrerequisiteHolds(const CombinationInfo& rule) {
     return rule.Prerequisite.empty() || !store || store->TestKeywords(rule.Prerequisite);
 }
 
+// The refusal's own text: the rule's, else the target's, else the carried item's; empty for the room's stock text.
+std::string RefusalText(const CombinationInfo* rule, const ItemInfo& target, const ItemInfo& carried) {
+    if (rule && !rule->RequisiteString.empty())
+        return rule->RequisiteString;
+    return !target.CombineFailed.empty() ? target.CombineFailed : carried.CombineFailed;
+}
+
 const CombinationInfo* FindRule(const HOMItem* item, const ItemInfo* carried) {
     if (!item || !carried || !item->data)
         return nullptr;
@@ -183,12 +190,8 @@ bool HOMRoom::CombineInInventory(const ItemInfo* target, const ItemInfo* carried
         return false;
     if (!PrerequisiteHolds(*rule)) {
         Sounds().PlayItemDataEvent(carried, kSoundOnWrong);
-        std::string text = rule->RequisiteString;
-        if (text.empty())
-            text = !target->CombineFailed.empty()    ? target->CombineFailed
-                   : !carried->CombineFailed.empty() ? carried->CombineFailed
-                                                     : GetCombineFailedText();
-        ShowMessage(text, kMessageSeconds, 0);
+        std::string text = RefusalText(rule, *target, *carried);
+        ShowMessage(text.empty() ? GetCombineFailedText() : text, kMessageSeconds, 0);
         drag->Release(true, true);
         return true;
     }
@@ -312,16 +315,8 @@ bool HOMRoom::CombineItems(HOMItem* item, const ItemInfo* carried, bool clickThr
             return false;
         }
         Sounds().PlayItemDataEvent(carried, kSoundOnWrong);
-        std::string text;
-        if (rule && !rule->RequisiteString.empty())
-            text = rule->RequisiteString;
-        else if (!item->data->CombineFailed.empty())
-            text = item->data->CombineFailed;
-        else if (!carried->CombineFailed.empty())
-            text = carried->CombineFailed;
-        else
-            text = GetCombineFailedText();
-        ShowMessage(text, kMessageSeconds, 0);
+        std::string text = RefusalText(rule, *item->data, *carried);
+        ShowMessage(text.empty() ? GetCombineFailedText() : text, kMessageSeconds, 0);
     }
     if (drag)
         drag->Release(!applied, true);
