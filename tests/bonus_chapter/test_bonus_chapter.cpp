@@ -144,12 +144,26 @@ const std::vector<Step> kVan = Joined({
     Skipped("rm049", "lp31"),
     Skipped("rm049", "lp32"),
     Skipped("rm049", "lp33"),
-    NotYetByClicks("rm049", "lp34", "the knots untangled"),
-    NotYetByClicks("rm049", "lp35", "the desk puzzle's pieces"),
-    NotYetByClicks("rm049", "lp36", "the rods between the pegs"),
-    NotYetByClicks("rm049", "lp37", "the routes traced"),
-    NotYetByClicks("rm049", "lp38", "the stamp inked"),
-    NotYetByClicks("rm049", "lp39", "the paint tins"),
+    {
+        // The string: each round's knots laid round a ring until no strands cross.
+        {Act::kClick, "rm049_lp34", "open:lp34"},
+        {Act::kUntangle, "", "keyword:lp_lp34_done;!open:lp34"},
+        // The desk puzzle: the dial turned down, the plates traded, the bead slid, the key put in its lock.
+        {Act::kClick, "rm049_lp35", "open:lp35"},
+        {Act::kFitPieces, "", "keyword:lp_lp35_done;!open:lp35"},
+    },
+    // The rods are scattered at random over their places as the puzzle opens.
+    Skipped("rm049", "lp36"),
+    {
+        // The map: both routes traced along their legs.
+        {Act::kClick, "rm049_lp37", "open:lp37"},
+        {Act::kTrace, "", "keyword:lp_lp37_done;!open:lp37"},
+        // The stamp: inked row by row.
+        {Act::kClick, "rm049_lp38", "open:lp38"},
+        {Act::kInk, "", "keyword:lp_lp38_done;!open:lp38"},
+    },
+    // Three of the tins are dealt a wrong colour at random as the puzzle opens.
+    Skipped("rm049", "lp39"),
     {
         {Act::kClick, "rm049_exit_left", "room:rm048"},
         {Act::kClick, "rm048_ledger", "state:MainMenu;integer:25=1;integer:24=1"},

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "drag_play.h"
+#include "foundation/mouse.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_base.h"
@@ -24,7 +26,9 @@ namespace gallery_play {
 class ParcelPlay : public harness::InGameTest {
 protected:
     static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static math::Vec2 Middle(const ui::UIWidget* widget) { return widget->GetPos() + widget->GetSize() * 0.5f; }
+    static math::Vec2 Middle(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
     // Into the room as a player, then a click on the parcel (named room + "_" + puzzle); the puzzle's game
     // once it has opened, or null with a failure.
     hom::HOMMinigameBase* OpenParcelGame(const std::string& roomName, const std::string& puzzle) {
@@ -50,6 +54,20 @@ protected:
         if (game == nullptr)
             ADD_FAILURE() << puzzle << " did not open";
         return game;
+    }
+    // The hand for the puzzles played with the button held: the window's cursor goes with the pointer, as
+    // on a real window (the headless one keeps them apart).
+    drag_play::Hand PlayerHand() {
+        return {[this](const math::Vec2& at) {
+                    harness->MoveMouse(at.x, at.y);
+                    input::Mouse::Instance().SetCursorPosition(at);
+                    harness->Frames(2);
+                },
+                [this](bool down) {
+                    harness->Button(0, down);
+                    harness->Frames(2);
+                },
+                [this](int count) { harness->Frames(count); }};
     }
     template <typename T> T* ClickParcel(const std::string& puzzle) {
         return dynamic_cast<T*>(ClickParcelGame(puzzle));

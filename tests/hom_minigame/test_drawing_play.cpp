@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/mouse.h"
+#include "drag_play.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_inkblot.h"
@@ -24,32 +24,13 @@ namespace {
 
 class DrawingPlay : public gallery_play::ParcelPlay {
 protected:
-    // The pointer moved as the player's hand moves it: the drawing reads the window's cursor, which the
-    // headless window keeps apart from the motion events.
-    void MovePen(const math::Vec2& at) {
-        harness->MoveMouse(at.x, at.y);
-        input::Mouse::Instance().SetCursorPosition(at);
-    }
-    // The button held from the first point to the last, the pointer 6 pixels a frame between them.
     void Stroke(const std::vector<math::Vec2>& corners) {
-        MovePen(corners.front());
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(2);
-        for (size_t i = 0; i + 1 < corners.size(); ++i) {
-            const math::Vec2 a = corners[i];
-            const math::Vec2 b = corners[i + 1];
-            const math::Vec2 d((b.x - a.x) * 1024.0f, (b.y - a.y) * 768.0f);
-            const int steps = std::max(1, int(std::ceil(std::sqrt(d.x * d.x + d.y * d.y) / 6.0f)));
-            for (int s = 1; s <= steps; ++s) {
-                MovePen(a + (b - a) * (float(s) / float(steps)));
-                harness->Frames(1);
-            }
-        }
-        harness->Button(0, false);
+        drag_play::Stroke(hand, corners);
         harness->Frames(3);
     }
     static math::Vec2 Px(float x, float y) { return math::Vec2(x / 1024.0f, y / 768.0f); }
+
+    drag_play::Hand hand = PlayerHand();
 };
 
 } // namespace
@@ -69,12 +50,12 @@ TEST_F(DrawingPlay, BothRoutesAreTracedAlongTheirLegs) {
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(trace->round, round);
         ASSERT_NE(trace->layout, nullptr);
-        const auto& paths = trace->layout->GetPathList();
-        ASSERT_EQ(paths.size(), 3u) << "round " << round;
+        const auto routes = drag_play::TraceRoutes(*trace);
+        ASSERT_EQ(routes.size(), 3u) << "round " << round;
         EXPECT_GT(trace->dots.size(), 20u);
-        for (const auto& path : paths) {
-            ASSERT_EQ(path->points.size(), 2u);
-            Stroke({path->points[0]->Pos, path->points[1]->Pos});
+        for (const auto& route : routes) {
+            ASSERT_EQ(route.size(), 2u);
+            Stroke(route);
         }
         if (round == 0) {
             // The next map shows after the round's second.
@@ -105,17 +86,12 @@ TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
     Stroke({Px(150.0f, 150.0f), Px(300.0f, 150.0f)});
     harness->Frames(60);
     EXPECT_TRUE(ink->points.empty());
-    // Rows of dabs across the print, a short one after each pass to have the grown blots counted. The game
-    // is gone once its overlay has closed: it is read only while the overlay is open.
+    // Rows of dabs across what is left of the print, a short one after each pass to have the grown blots
+    // counted. The game is gone once its overlay has closed: it is read only while the overlay is open.
+    const auto open = [this] { return IsOpen("lp38"); };
     bool done = false;
     for (int pass = 0; pass < 6 && !done; ++pass) {
-        for (float y = 290.0f + float(pass % 2) * 12.0f; y < 484.0f && IsOpen("lp38"); y += 28.0f) {
-            Stroke({Px(416.0f, y), Px(608.0f, y)});
-        }
-        if (IsOpen("lp38"))
-            harness->Frames(80);
-        if (IsOpen("lp38"))
-            Stroke({Px(500.0f, 380.0f), Px(520.0f, 380.0f)});
+        drag_play::InkPass(hand, *ink, pass, open);
         if (!IsOpen("lp38")) {
             done = true;
             break;
@@ -136,11 +112,8 @@ TEST_F(DrawingPlay, TheSkipButtonOverTheMapSkipsTheRoutesAndDrawsNothing) {
     ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("minigame_panel");
     ui::UIWidget* skip = panel ? panel->FindChild("minigame_skip") : nullptr;
     ASSERT_NE(skip, nullptr);
-    const math::Vec2 at = Middle(skip);
-    MovePen(at);
-    harness->Frames(2);
-    harness->Button(0, true);
-    harness->Frames(2);
+    hand.moveTo(Middle(skip));
+    hand.button(true);
     EXPECT_TRUE(trace->points.empty()) << "the press began a stroke";
     harness->Button(0, false);
     harness->Frames(3);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drag_play.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_links_pins.h"
@@ -33,18 +34,9 @@ protected:
         game = OpenParcelGame("rm049", puzzle);
         return dynamic_cast<T*>(game);
     }
-    // Pressed at from, carried in steps to to, let go.
+    // Pressed at from, carried in steps to to, let go; then the puzzle settles.
     void Drag(const math::Vec2& from, const math::Vec2& to) {
-        harness->MoveMouse(from.x, from.y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(2);
-        for (int step = 1; step <= 4; ++step) {
-            const math::Vec2 at = from + (to - from) * (float(step) / 4.0f);
-            harness->MoveMouse(at.x, at.y);
-            harness->Frames(2);
-        }
-        harness->Button(0, false);
+        drag_play::Drag(hand, from, to);
         Settle();
     }
     void Settle() {
@@ -55,16 +47,8 @@ protected:
     }
 
     hom::HOMMinigameBase* game = nullptr;
+    drag_play::Hand hand = PlayerHand();
 };
-
-hom::HOMLinkNode* NodeOn(const hom::HOMMinigameUntangle& game, int uid) {
-    for (const auto& node : game.nodes) {
-        if (node->waypoint != nullptr && node->waypoint->UID == uid && node->item != nullptr) {
-            return node.get();
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -80,30 +64,27 @@ TEST_F(LinkGamesPlay, TheTangledStringIsUndoneInTwoRounds) {
     EXPECT_FLOAT_EQ(knots->lineItem->alpha, 1.0f);
 
     // A knot moved a little leaves the star crossed: the round goes on.
-    hom::HOMLinkNode* first = NodeOn(*knots, 1);
+    hom::HOMLinkNode* first = drag_play::KnotOn(*knots, 1);
     ASSERT_NE(first, nullptr);
     const math::Vec2 start = hom::HOMMinigameLinksBase::NodePoint(*first);
     Drag(start, start + Pixels(30.0f, 0.0f));
     EXPECT_EQ(knots->round, 0);
     EXPECT_NEAR(hom::HOMMinigameLinksBase::NodePoint(*first).x, start.x + 30.0f / 1024.0f, 1.5f / 1024.0f);
 
-    // Each round's ring of string laid round a pentagon turned half a step from the knots' places, so
-    // that no knot is carried onto another: knot UID -> where it goes, in pixels.
-    const std::map<int, math::Vec2> rings[2] = {
-        {{1, {641, 194}}, {3, {721, 440}}, {5, {512, 592}}, {2, {303, 440}}, {4, {383, 194}}},
-        {{1, {641, 194}}, {2, {721, 440}}, {3, {512, 592}}, {4, {303, 440}}, {5, {383, 194}}},
-    };
     const size_t linkCounts[2] = {5u, 6u};
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(knots->links.size(), linkCounts[round]);
-        for (const auto& [uid, target] : rings[round]) {
+        // The round's knots laid round a ring where no strings cross, half a step from their places.
+        const std::map<int, math::Vec2> ring = drag_play::UntangleRing(*knots);
+        ASSERT_EQ(ring.size(), 5u);
+        for (const auto& [uid, target] : ring) {
             if (knots->round != round) {
                 break;
             }
-            hom::HOMLinkNode* node = NodeOn(*knots, uid);
+            hom::HOMLinkNode* node = drag_play::KnotOn(*knots, uid);
             ASSERT_NE(node, nullptr) << uid;
-            Drag(hom::HOMMinigameLinksBase::NodePoint(*node), Pixels(target.x, target.y));
+            Drag(hom::HOMMinigameLinksBase::NodePoint(*node), target);
         }
         EXPECT_EQ(knots->round, round + 1);
         if (round == 0) {

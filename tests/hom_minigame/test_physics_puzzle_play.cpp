@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drag_play.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -32,41 +33,26 @@ protected:
         return nullptr;
     }
     void Press(const math::Vec2& at) {
-        harness->MoveMouse(at.x, at.y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(2);
+        hand.moveTo(at);
+        hand.button(true);
     }
     void Release() {
-        harness->Button(0, false);
-        harness->Frames(40);
+        hand.button(false);
+        harness->Frames(38);
     }
-    // Pressed at from, carried there in steps, let go.
-    void Drag(const math::Vec2& from, const math::Vec2& to, int steps = 6) {
-        Press(from);
-        for (int step = 1; step <= steps; ++step) {
-            const math::Vec2 at = from + (to - from) * (float(step) / float(steps));
-            harness->MoveMouse(at.x, at.y);
-            harness->Frames(2);
-        }
-        Release();
+    // Pressed at from, carried there in steps, let go; then the piece settles.
+    void Drag(const math::Vec2& from, const math::Vec2& to) {
+        drag_play::Drag(hand, from, to, 6);
+        harness->Frames(38);
     }
     // Pressed at the angle from (0 is up, 90 left, -90 right) round the middle and carried round it by a
-    // turn of degrees.
+    // turn of degrees; then the piece settles.
     void Turn(const math::Vec2& middle, float degrees, float radius = 0.05f, float from = 0.0f) {
-        auto at = [&](float angle) {
-            const float r = angle * 3.14159265f / 180.0f;
-            return middle + math::Vec2(-std::sin(r), -std::cos(r)) * radius;
-        };
-        Press(at(from));
-        for (float angle = from + 10.0f; angle <= from + degrees + 0.5f; angle += 10.0f) {
-            const math::Vec2 p = at(angle);
-            harness->MoveMouse(p.x, p.y);
-            harness->Frames(2);
-        }
-        Release();
+        drag_play::TurnAbout(hand, middle, degrees, radius, from);
+        harness->Frames(38);
     }
 
+    drag_play::Hand hand = PlayerHand();
     puzzle::PuzzleSystem* system = nullptr;
 };
 
@@ -111,7 +97,7 @@ TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
 
     // The bead follows the pointer along its groove to the end.
     Press(bead->Pos);
-    harness->MoveMouse(0.6f, 0.62f);
+    hand.moveTo(math::Vec2(0.6f, 0.62f));
     harness->Frames(90);
     Release();
     EXPECT_NEAR(bead->Pos.y, 0.60f, 0.002f);
@@ -172,4 +158,3 @@ TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnE
     EXPECT_FALSE(floor->IsHolding());
     EXPECT_EQ(released(), std::vector<int>{hom::kSoundOnCorrect});
 }
-

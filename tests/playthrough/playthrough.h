@@ -60,6 +60,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
+#include "hom_minigame/drag_play.h"
 #include "screen_pictures.h"
 
 namespace playthrough {
@@ -87,6 +88,11 @@ enum class Act {
     kSkip,       // the close-up's skip button, once its meter has filled
     kPicture,    // the screen as it is now, compared with the stored picture of that name
     kPending,    // a step of the walk-through the sample does not have yet; the target says why
+    // Close-ups played with the button held, read off the screen as well.
+    kUntangle,  // every round's knots carried round a ring where no strings cross
+    kTrace,     // every round's routes traced along their legs
+    kInk,       // rows of dabs across the print until it is inked
+    kFitPieces, // each piece of the physics puzzle turned, carried or slid to its place
 };
 
 struct Step {
@@ -154,6 +160,14 @@ inline const char* ActName(Act act) {
         return "skip";
     case Act::kPicture:
         return "picture";
+    case Act::kUntangle:
+        return "untangle";
+    case Act::kTrace:
+        return "trace";
+    case Act::kInk:
+        return "ink";
+    case Act::kFitPieces:
+        return "fit pieces";
     }
     return "?";
 }
@@ -913,6 +927,29 @@ protected:
             ClickAt(ok->GetPos() + ok->GetSize() * 0.5f);
     }
 
+    // The open close-up of the kind played with the player's hand; the close-up is freed when it closes, so
+    // its game is looked at only while it is open.
+    template <typename T>
+    std::string PlayDragged(const char* kind,
+                            std::string (*play)(drag_play::Hand&, T&, const drag_play::Open&)) {
+        UntilRoomListens();
+        T* game = OpenGame<T>();
+        if (!game)
+            return std::string("no ") + kind + " close-up is open";
+        drag_play::Hand hand{[this](const math::Vec2& at) { MoveTo(at); },
+                             [this](bool down) {
+                                 harness->Button(0, down);
+                                 Frame();
+                                 Frame();
+                             },
+                             [this](int count) {
+                                 for (int i = 0; i < count; ++i)
+                                     if (!Frame())
+                                         break;
+                             }};
+        return play(hand, *game, [game] { return OpenGame<T>() == game; });
+    }
+
     // ---- pictures of the screen
 
     // The next frame compared with the stored picture of that name; empty when alike. Without a picture
@@ -1168,6 +1205,18 @@ protected:
             if (!WaitFor(step.expect))
                 return Failure(index, step, "expected " + step.expect + " before the picture, not reached");
             problem = LookAt(step.target);
+            break;
+        case Act::kUntangle:
+            problem = PlayDragged<hom::HOMMinigameUntangle>("knots", drag_play::PlayUntangle);
+            break;
+        case Act::kTrace:
+            problem = PlayDragged<hom::HOMMinigameTraceLine>("route", drag_play::PlayTrace);
+            break;
+        case Act::kInk:
+            problem = PlayDragged<hom::HOMMinigameInkBlot>("ink", drag_play::PlayInk);
+            break;
+        case Act::kFitPieces:
+            problem = PlayDragged<hom::HOMMinigamePuzzleBase>("physics", drag_play::PlayPieces);
             break;
         case Act::kWait:
         case Act::kPending:
