@@ -936,7 +936,12 @@ protected:
         T* game = OpenGame<T>();
         if (!game)
             return std::string("no ") + kind + " close-up is open";
-        drag_play::Hand hand{[this](const math::Vec2& at) { MoveTo(at); },
+        // A frame for each move of the pointer, as a steady hand drags and draws.
+        drag_play::Hand hand{[this](const math::Vec2& at) {
+                                 harness->MoveMouse(at.x, at.y);
+                                 input::Mouse::Instance().SetCursorPosition(at);
+                                 Frame();
+                             },
                              [this](bool down) {
                                  harness->Button(0, down);
                                  Frame();
