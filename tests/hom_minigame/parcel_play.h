@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "closeup_moves.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_base.h"
@@ -107,6 +109,22 @@ protected:
         }
         EXPECT_FALSE(IsOpen(puzzle));
         EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
+    }
+
+    // The hand the shared close-up solvers play with: the harness's pointer and frames, items clicked at
+    // their middles, message boxes answered.
+    closeup_moves::Hand PlayerHand(std::function<bool()> open) {
+        closeup_moves::Hand hand;
+        hand.move = [this](const math::Vec2& at) {
+            harness->MoveMouse(at.x, at.y);
+            harness->Frames(2);
+        };
+        hand.button = [this](int which, bool down) { harness->Button(which, down); };
+        hand.frame = [this] { return harness->Frames(1); };
+        hand.pointOn = [](hom::HOMItem* item) { return Middle(item); };
+        hand.answer = [this] { return AnswerPrompt(); };
+        hand.open = std::move(open);
+        return hand;
     }
 
     std::vector<std::string> prompts;
