@@ -33,7 +33,8 @@ struct Hand {
     std::function<bool()> frame;
     // Where a click reaches the item.
     std::function<math::Vec2(hom::HOMItem*)> pointOn;
-    // A message box showing is answered by its OK button; true when one was.
+    // A message box on screen is answered by its OK button once it stands still; true while one is on
+    // screen (nothing else takes clicks then).
     std::function<bool()> answer;
     // The close-up played is still open (it closes itself, and its game is freed, once won).
     std::function<bool()> open;
@@ -221,9 +222,21 @@ inline bool PullOnTime(const Hand& hand, hom::HOMMinigameTimer& game, hom::HOMTi
     constexpr float kLead = 0.1f;
     const math::Vec2 at = hand.pointOn(lever.item);
     hand.move(at);
+    bool away = false;
     for (int i = 0; i < frames; ++i) {
         if (!hand.open() || game.done)
             return true;
+        if (hand.answer()) {
+            // The pointer went to the box's button; back over the lever once the box has gone.
+            away = true;
+            if (!hand.frame())
+                return false;
+            continue;
+        }
+        if (away) {
+            hand.move(at);
+            away = false;
+        }
         const bool free = game.message.empty() && !game.roundOver && !game.IsBusy();
         if (free && NextLever(game) != &lever)
             return true;
@@ -235,8 +248,6 @@ inline bool PullOnTime(const Hand& hand, hom::HOMMinigameTimer& game, hom::HOMTi
             hand.frame();
             continue;
         }
-        if (hand.answer())
-            hand.move(at);
         if (!hand.frame())
             return false;
     }
@@ -250,9 +261,11 @@ inline std::string PullAllOnTime(const Hand& hand, hom::HOMMinigameTimer& game, 
         hom::HOMTimerEntry* lever = NextLever(game);
         if (lever == nullptr) {
             // All taken: the board ends itself once its last message has gone.
-            for (int f = 0; f < framesEach && hand.open() && !game.done && NextLever(game) == nullptr; ++f)
-                if (!hand.answer() && !hand.frame())
+            for (int f = 0; f < framesEach && hand.open() && !game.done && NextLever(game) == nullptr; ++f) {
+                hand.answer();
+                if (!hand.frame())
                     return "the game quit";
+            }
             continue;
         }
         if (!PullOnTime(hand, game, *lever, framesEach))

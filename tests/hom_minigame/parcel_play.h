@@ -122,7 +122,12 @@ protected:
         hand.button = [this](int which, bool down) { harness->Button(which, down); };
         hand.frame = [this] { return harness->Frames(1); };
         hand.pointOn = [](hom::HOMItem* item) { return Middle(item); };
-        hand.answer = [this] { return AnswerPrompt(); };
+        hand.answer = [this] {
+            if (!PromptShown())
+                return false;
+            AnswerPrompt();
+            return true;
+        };
         hand.open = std::move(open);
         return hand;
     }

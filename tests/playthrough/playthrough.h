@@ -935,7 +935,8 @@ protected:
             return at;
         };
         hand.answer = [this] {
-            if (!PopupShowing("Prompt"))
+            const gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+            if (!prompt || !prompt->IsVisible())
                 return false;
             AnswerPromptIfAny();
             return true;
@@ -953,9 +954,11 @@ protected:
         const closeup_moves::Hand hand = PlayerHand(open);
         if (std::string problem = closeup_moves::PullAllOnTime(hand, *game, 3600); !problem.empty())
             return problem;
-        for (int i = 0; i < 600 && open(); ++i)
-            if (!hand.answer() && !Frame())
+        for (int i = 0; i < 600 && open(); ++i) {
+            hand.answer();
+            if (!Frame())
                 break;
+        }
         return std::string();
     }
 
