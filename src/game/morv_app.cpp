@@ -18,6 +18,7 @@
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "foundation/vfs.h"
+#include "game/morv_cheat_panels.h"
 #include "game/morv_credit_state.h"
 #include "game/morv_game_rms.h"
 #include "game/morv_game_settings.h"
@@ -212,8 +213,11 @@ void MORVApp::LoadContent() {
 void MORVApp::SetUpMainMenu() {
     // The game settings register the menus' popups and the ready-made prompt and yes/no boxes.
     GameApp::SetUpMainMenu();
-    hom::HOMHelpUI::Instance();
+    // Made now, not on first use: their panels are then loaded with the rest, before play starts.
+    MORVPromptIcon::Instance();
     MORVPausePanel::Instance();
+    MORVLevelCheat::Instance();
+    hom::HOMHelpUI::Instance();
     if (ui::UIWidget* dialogPanel = ui::UIManager::Instance().LoadPanel("ui/dialog.ui"))
         dialogPanel->SetVisible(false);
     gameflow::UIPopupManager::Instance().SetDimPanel("ui/fade_panel.ui");

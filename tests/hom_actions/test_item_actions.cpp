@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "cutscene/video.h"
+#include "cutscene/video_cache.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_item_actions.h"
 #include "hom/data/hom_item_save_data.h"
 #include "hom/rooms/kinds/hom_biped_item.h"
 #include "hom/rooms/kinds/hom_character_item.h"
+#include "hom/rooms/kinds/hom_video_item.h"
 #include "test_actions_support.h"
 
 namespace {
@@ -349,6 +352,74 @@ TEST_F(ItemActions, AnimationOfABipedWaitsForItsEndRunsTheNextListAndRestores) {
     EXPECT_EQ(biped->GetImage(), "other");
 }
 
+class VideoActions : public ItemActions {
+protected:
+    void TearDown() override {
+        ItemActions::TearDown();
+        // After the room: its video items hold videos of the cache.
+        cutscene::VideoCache::ResetForTests();
+    }
+};
+
+// A looping idle video, a wave of 13 frames at 30 a second and a minute-long film.
+TEST_F(VideoActions, AnimationOfAVideoEndsWithTheVideoOrAfterThirtySeconds) {
+    std::filesystem::create_directories("cutscenes");
+    const auto video = [](const char* name, int lastFrame, int looping) {
+        Write(std::string("cutscenes/") + name + ".lua",
+              "VideoSettings = { Looping = " + std::to_string(looping) +
+                  " }\nVideoObjects = { { Type = 'sprite', Name = 'a', ID = 0, Timeline = { { Frame = 0 }, "
+                  "{ Frame = " +
+                  std::to_string(lastFrame) + " } } } }\n");
+    };
+    video("idle", 30, 1);
+    video("wave", 12, 1);
+    video("film", 1800, 0);
+    cutscene::VideoCache::ResetForTests();
+    auto* item = new hom::HOMVideoItem(room.get());
+    item->Init("porter", "idle", 0, 0, 100, 100, 0, "");
+    room->items.Add(item);
+    const auto frames = [&](int count, float dt) {
+        for (int i = 0; i < count; ++i) {
+            ++Probe::Frame();
+            item->Update(dt);
+        }
+    };
+    frames(1, 0.1f);
+    ASSERT_NE(item->video, nullptr) << "the idle video loads";
+
+    item->RunActions("SET_ANIMATION[wave|PROBE[after]]");
+    EXPECT_EQ(item->GetImage(), "wave") << "shown at once";
+    ASSERT_NE(item->video, nullptr);
+    cutscene::Video* wave = item->video;
+    EXPECT_FALSE(wave->IsLooping()) << "played once, though its file loops";
+    EXPECT_EQ(wave->GetEndCallbacks().Count(), 1);
+    frames(4, 0.1f);
+    EXPECT_EQ(item->GetActions().size(), 1u) << "0.41 s of a 0.43 s wave";
+    frames(2, 0.1f);
+    EXPECT_TRUE(item->GetActions().empty()) << "ended with the wave";
+    EXPECT_EQ(Probe::Lines().size(), 1u) << "Var2 ran";
+    EXPECT_EQ(wave->GetEndCallbacks().Count(), 0) << "no listener left to a deleted action";
+    frames(1, 0.1f);
+    EXPECT_EQ(item->GetImage(), "idle") << "restored while it still showed the wave";
+
+    // A film longer than the wait: the action gives up after 30 s, not the usual 4.
+    item->RunActions("CHANGE_ANIMATION[film]");
+    frames(50, 0.5f);
+    EXPECT_EQ(item->GetActions().size(), 1u) << "25 s in";
+    frames(12, 0.5f);
+    EXPECT_TRUE(item->GetActions().empty()) << "31 s in";
+    EXPECT_EQ(item->GetImage(), "film") << "a change is not undone";
+
+    // The item shows another video before the wave ends: the action ends, and the wave, given back to the
+    // cache, keeps no listener for it.
+    item->RunActions("SET_ANIMATION[wave]");
+    cutscene::Video* second = item->video;
+    item->SetImage("idle");
+    frames(2, 0.1f);
+    EXPECT_TRUE(item->GetActions().empty());
+    EXPECT_EQ(second->GetEndCallbacks().Count(), 0);
+}
+
 // A character whose two-frame stretch moves on to its idle by itself: the item keeps the name it was
 // given, so only the character's own word can end the action before its 4 s are up.
 class CharacterActions : public ItemActions {
@@ -371,7 +442,8 @@ stretch = { NextAnim = 'idle', Layers = { { Frames = { 's1', 's2' }, WrapAnim = 
     auto* cat = new hom::HOMCharacterItem(room.get());
     cat->Init("mop", "idle", 0, 0, 100, 100, 0, "mop");
     room->items.Add(cat);
-    cutscene::Character::Callbacks& ends = cat->GetCharacter().GetEventCallbacks(cutscene::Character::kAnimationEnded);
+    cutscene::Character::Callbacks& ends =
+        cat->GetCharacter().GetEventCallbacks(cutscene::Character::kAnimationEnded);
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             ++Probe::Frame();

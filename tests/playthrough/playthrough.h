@@ -98,9 +98,10 @@ struct Step {
     // "name=count"), room, open (an overlay of that name), tutorial (the step running, "-" none), journal
     // (open or closed), popup (a UI popup showing), profile (the profile's name), log (a text in the log),
     // integer ("24=1": the profile's integer), state (the game-flow state showing), greyed
-    // ("panel/widget"), story (the video the storyboard shows, "-" none), page (the slideshow's page on
-    // screen, "-" none), shown (a widget "panel/widget" on screen, standing still), card (the chapter card
-    // of that title, taking clicks). A picture's checks are met before it is taken.
+    // ("panel/widget"), story (the video the storyboard shows, "-" none), played (seconds of that video
+    // played, at least), page (the slideshow's page on screen, "-" none), shown (a widget "panel/widget" on
+    // screen, standing still), card (the chapter card of that title, taking clicks). A picture's checks are
+    // met before it is taken.
     std::string expect;
 };
 
@@ -259,6 +260,13 @@ protected:
         name = name.substr(name.find_last_of('/') + 1);
         return name.substr(0, name.find('.'));
     }
+    // How far, in seconds, the storyboard's video on screen has played; below zero when none plays.
+    static float StoryVideoTime() {
+        hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
+        auto* step = player.IsActive() ? dynamic_cast<hom::HOMVideoStep*>(player.GetStep()) : nullptr;
+        cutscene::Video* video = step && step->video ? step->video->GetVideo() : nullptr;
+        return video ? video->GetTime() : -1.0f;
+    }
     // The slideshow page on screen once its change of page is over ("-": no story plays).
     static std::string StoryPage() {
         hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
@@ -346,6 +354,8 @@ protected:
             result = widget && widget->IsShown() && widget->textBox.color != 0xFFFFFFFFu;
         } else if (kind == "story") {
             result = StoryVideo() == value;
+        } else if (kind == "played") {
+            result = StoryVideoTime() >= std::stof(value);
         } else if (kind == "card") {
             // Standing long enough to take a click.
             auto* card = dynamic_cast<MORVChapterOverlay*>(

@@ -182,7 +182,9 @@ const std::vector<Step> kFinale = {
     {Act::kUse, "oiled_wick>rm003_lamp", "keyword:rm003_lamp_lit;!inventory:oiled_wick"},
     {Act::kUse, "token>rm003_levers", "keyword:rm003_levers_token;!inventory:token;story:-"},
     {Act::kUse, "form>rm003_levers", "keyword:rm003_levers_form;!inventory:form;story:vid_mail"},
-    // No click: the mail, then the signal turning green, then the story ends by itself.
+    // No click: the mail, then the signal turning green, then the story ends by itself. Half-way through
+    // the mail's video, its page faded in, the train is clear of the bank.
+    {Act::kPicture, "video_mail", "story:vid_mail;played:2"},
     {Act::kWait, "", "story:vid_lamp"},
     {Act::kWait, "", "story:-;keyword:rm003_mail_seen;card:END_TITLE"},
     {Act::kWidget, "chapter_change/chapter_text",

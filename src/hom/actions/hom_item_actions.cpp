@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cutscene/character.h"
+#include "cutscene/video.h"
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "hom/actions/hom_audio_manager.h"
@@ -381,6 +382,17 @@ void OnCharacterAnimationEnd(const cutscene::CharacterAnim*, int64_t, intptr_t v
     reinterpret_cast<HOMAction*>(value)->finished = true;
 }
 
+void OnVideoEnd(cutscene::Video*, int64_t, intptr_t value) {
+    reinterpret_cast<HOMAction*>(value)->finished = true;
+}
+
+// Null while the item is being destroyed, as for a character below.
+cutscene::Video* VideoOf(HOMItem* item) {
+    if (!item || item->GetKindName() != "video")
+        return nullptr;
+    return static_cast<cutscene::Video*>(item->GetKindData());
+}
+
 // Null while the item is being destroyed: its kind is gone by then, and its character with it.
 cutscene::Character* CharacterOf(HOMItem* item) {
     if (!item || item->GetKindName() != "character")
@@ -396,6 +408,16 @@ HOMActionAnimation::HOMActionAnimation(HOMRoom* actionRoom, const ActionInfo* ac
 HOMActionAnimation::~HOMActionAnimation() {
     ReleaseBiped();
     ReleaseCharacter();
+    ReleaseVideo();
+}
+
+void HOMActionAnimation::ReleaseVideo() {
+    if (!watchedVideo)
+        return;
+    // A video the item has given back to the cache was cleared of its listeners there.
+    if (cutscene::Video* video = VideoOf(item); video && video == watchedVideo)
+        video->GetEndCallbacks().Remove(cutscene::Video::EndCallbacks::KeyOf(this));
+    watchedVideo = nullptr;
 }
 
 void HOMActionAnimation::ReleaseCharacter() {
@@ -443,6 +465,14 @@ void HOMActionAnimation::Execute() {
         previous = item->GetImage();
         item->SetImage(animation);
         item->Update(0.01f);
+        // Without a video the action ends after its usual duration.
+        if (cutscene::Video* video = VideoOf(item)) {
+            video->GetEndCallbacks().Add(cutscene::Video::EndCallbacks::KeyOf(this), &OnVideoEnd,
+                                         reinterpret_cast<intptr_t>(static_cast<HOMAction*>(this)));
+            video->SetLooping(false);
+            watchedVideo = video;
+            duration = math::Counter(kVideoDuration);
+        }
     } else if (kind == "smoke") {
         item->SetImage(animation);
         finished = true;
@@ -492,6 +522,7 @@ void HOMActionAnimation::Finish() {
         if (restoreNow)
             item->SetImage(previous);
     } else if (kind == "video") {
+        ReleaseVideo();
         if (restoreNow)
             item->SetImage(previous);
     }

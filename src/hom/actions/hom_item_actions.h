@@ -95,14 +95,20 @@ public:
     void Tick(float dt) override;
     bool IsBusy() const override { return false; }
 
+    // How long a video item may play before the action gives up waiting for its end.
+    static constexpr float kVideoDuration = 30.0f;
     std::string previous;
     bool restore;
 
 private:
     void ReleaseBiped();
     void ReleaseCharacter();
+    void ReleaseVideo();
     bool waitsOnBiped = false;
     bool waitsOnCharacter = false;
+    // The video told to report its end to this action; checked against the item's, never dereferenced
+    // once the item shows another.
+    const void* watchedVideo = nullptr;
 };
 
 // START_SCROLL, STOP_SCROLL, RESET_SCROLL.
