@@ -232,6 +232,13 @@ Actions = {
     -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
     { Name = "go_rm048", Action = "GO_ROOM", Var1 = "rm048" },
     { Name = "go_rm049", Action = "GO_ROOM", Var1 = "rm049" },
+    -- A player's first entry to the office opens the bonus chapter with its card; the keyword is the
+    -- player's own, so that later entries and a resumed game go straight to the office.
+    { Name = "rm048_load", Action = "TEST_KEYWORD", Var1 = "rm048_card_seen", Var3 = "rm048_opening" },
+    { Name = "rm048_opening", Action = "SET_KEYWORD", Var1 = "rm048_card_seen" },
+    { Name = "rm048_opening", Action = "CHANGE_CHAPTER", Var1 = "BONUS_TITLE", Var2 = "BONUS_SUB" },
+    -- Mr Penhale at his counter says his one line.
+    { Name = "rm048_penhale_talk", Action = "START_DIALOG", Var1 = "dlg_penhale" },
     -- The ledger read once every parcel is stamped returned closes the bonus chapter.
     { Name = "rm048_ledger_read", Action = "TEST_KEYWORD",
       Var1 = "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..

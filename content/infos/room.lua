@@ -46,7 +46,7 @@ Room = {
     { Name = "lp02", File = "lp02/lp02.lua" },
     { Name = "lp03", File = "lp03/lp03.lua" },
     -- The lost-property gallery.
-    { Name = "rm048", File = "rm048/rm048.lua" },
+    { Name = "rm048", File = "rm048/rm048.lua", OnLoad = "rm048_load" },
     { Name = "rm049", File = "rm049/rm049.lua" },
     -- The van's map puzzles.
     { Name = "lp29", File = "lp29/lp29.lua" },

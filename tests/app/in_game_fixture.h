@@ -178,6 +178,11 @@ protected:
         console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
         harness->Frames(2);
         harness->FramesUntil([] { return Play() && Play()->GetWaitMode() == HOMGameState::kWaitNone; }, 400);
+        // A chapter's first room shows its card on a player's first entry: passed as the player does.
+        hom::HOMPopupManager& overlays = hom::HOMPopupManager::Instance();
+        if (overlays.GetQueuedCount() > 0 || overlays.FindOverlay(MORVChapterOverlay::kName, -1, nullptr))
+            for (const std::string& passed : harness::PassOpening(*harness))
+                opening.push_back(passed);
         return Play() ? Play()->GetRoom() : nullptr;
     }
 

@@ -21,21 +21,22 @@ using playthrough::Step;
 
 const std::vector<Step>& kNewProfile = playthrough::kNewProfileSteps;
 
-// The menu of a finished story: the bonus chapter's button leads into the office.
+// The menu of a finished story: the bonus chapter's button leads into the office, where a player's first
+// entry shows the chapter's card; it goes by itself. Mr Penhale has his word at the counter.
 const std::vector<Step> kMenu = {
-    {Act::kWidget, "main_menu/ce_button", "room:rm048;profile:Wren;integer:24=1;integer:25=0"},
+    {Act::kWidget, "main_menu/ce_button", "card:BONUS_TITLE;profile:Wren;integer:24=1;integer:25=0"},
+    {Act::kWait, "", "!open:chapterchange;room:rm048;keyword:rm048_card_seen"},
     {Act::kPending,
-     "no script action sets profile integers, and the game sets integer 26 itself only at "
-     "save level 1 (the game runs at 2)",
+     "the game sets profile integer 26 itself only at save level 1 (the sample runs at 2), and no action "
+     "or room entry can run a script to set it",
      "profile integer 26 (bonus chapter started) on entering rm048"},
-    {Act::kPending, "rm048 has no first-entry actions: the BONUS_TITLE card is not shown",
-     "bonus chapter card"},
-    {Act::kPending, "rm048_counter is inactive and no dlg_penhale scene exists", "Mr Penhale's dialog"},
+    {Act::kClick, "rm048_counter", "dialog:dlg_penhale"},
+    {Act::kWidget, "dialog/option1", "dialog:-;room:rm048"},
 };
 
-// A parcel skipped once its meter has filled: "rmNNN_lpNN" opens "lpNN".
+// A parcel skipped once its meter has filled: "rmNNN_lpNN" opens "lpNN" with the meter running.
 std::vector<Step> Skipped(const std::string& room, const std::string& parcel) {
-    return {{Act::kClick, room + "_" + parcel, "open:" + parcel},
+    return {{Act::kClick, room + "_" + parcel, "open:" + parcel + ";shown:game_screen/skip_progress"},
             {Act::kSkip, "", "keyword:lp_" + parcel + "_done;!open:" + parcel}};
 }
 // A parcel whose puzzle is not dealt at random but has no click solution here yet: listed, then skipped.
@@ -165,7 +166,8 @@ const std::vector<Step> kVan = Joined({
     NotYetByClicks("rm049", "lp38", "the stamp inked"),
     NotYetByClicks("rm049", "lp39", "the paint tins"),
     {
-        {Act::kClick, "rm049_exit_left", "room:rm048"},
+        // The card is the first entry's only.
+        {Act::kClick, "rm049_exit_left", "room:rm048;!open:chapterchange"},
         {Act::kClick, "rm048_ledger", "state:MainMenu;integer:25=1;integer:24=1"},
         // Finished: the button answers with its prompt and leads nowhere.
         {Act::kWidget, "main_menu/ce_button", "popup:Prompt;state:MainMenu"},

@@ -12,10 +12,12 @@
 
 #include "app/in_game_fixture.h"
 #include "closeup_moves.h"
+#include "foundation/frame_timer.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/minigame/hom_minigame_holder.h"
+#include "hom/minigame/hom_minigame_panels.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
@@ -74,6 +76,30 @@ protected:
             ADD_FAILURE() << puzzle << " did not open as its kind";
         return game;
     }
+    // The puzzle's skip button once its meter has filled, as a player waits for it, answering the puzzle's
+    // message boxes on the way; the meter fills in game time, so the frames run at the frame timer's
+    // largest step. Null with a failure when it does not come.
+    ui::UIWidget* ChargedSkip(hom::HOMMinigameBase* game) {
+        auto* panel = game ? dynamic_cast<hom::HOMGenUI*>(game->panel) : nullptr;
+        ui::UIWidget* skip = panel ? panel->skipButton : nullptr;
+        if (skip == nullptr) {
+            ADD_FAILURE() << "the puzzle has no skip button";
+            return nullptr;
+        }
+        EXPECT_FALSE(skip->IsShown()) << "the skip button came before its meter had filled";
+        const auto charged = [&] {
+            AnswerPrompt();
+            return skip->IsShown() && skip->enabled;
+        };
+        if (!harness->FramesUntil(charged, kMeterFrames, util::FrameTimer::kMaxStep)) {
+            ADD_FAILURE() << "the skip meter did not fill";
+            return nullptr;
+        }
+        return skip;
+    }
+    // The meter's time (SKIP_RELOAD_TIME, 30 s) and some to spare, in frames of the largest step.
+    static constexpr int kMeterFrames = 400;
+
     // The game's message box, when it shows: its text is noted and its OK button clicked.
     bool AnswerPrompt() {
         gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");

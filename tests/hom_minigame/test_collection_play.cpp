@@ -274,8 +274,7 @@ TEST_P(CollectionSkip, TheSkipButtonWinsEveryRoundAndReturnsTheParcel) {
     const std::string name = GetParam();
     auto* game = OpenParcel<hom::HOMMinigameCollection>("rm048", name);
     ASSERT_NE(game, nullptr);
-    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("minigame_panel");
-    ui::UIWidget* skip = panel ? panel->FindChild("minigame_skip") : nullptr;
+    ui::UIWidget* skip = ChargedSkip(game);
     ASSERT_NE(skip, nullptr);
     for (int round = 0; round < 6 && IsOpen(name); ++round) {
         AnswerPrompts();

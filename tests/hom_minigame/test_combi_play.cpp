@@ -115,9 +115,7 @@ TEST_F(CombiPlay, TheMusicBoxIsSolvedByHintsAndTheRingsAreSkipped) {
     EXPECT_EQ(rings->switches[0]->current, (before + 1) % 4);
     harness->Frames(120);
     EXPECT_FLOAT_EQ(ring->rotation, float(rings->switches[0]->current) * 90.0f);
-    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("minigame_panel");
-    ASSERT_NE(panel, nullptr);
-    ui::UIWidget* skip = panel->FindChild("minigame_skip");
+    ui::UIWidget* skip = ChargedSkip(rings);
     ASSERT_NE(skip, nullptr);
     Click(skip->GetPos() + skip->GetSize() * 0.5f);
     ExpectClosedAndReturned("lp09");

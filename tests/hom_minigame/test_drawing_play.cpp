@@ -129,12 +129,11 @@ TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
 
 namespace {
 
-// The skip button lies over the route's map: pressing it skips the puzzle and draws nothing.
+// The skip button lies over the close-up: pressing it skips the puzzle and draws nothing.
 TEST_F(DrawingPlay, TheSkipButtonOverTheMapSkipsTheRoutesAndDrawsNothing) {
     auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
     ASSERT_NE(trace, nullptr);
-    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("minigame_panel");
-    ui::UIWidget* skip = panel ? panel->FindChild("minigame_skip") : nullptr;
+    ui::UIWidget* skip = ChargedSkip(trace);
     ASSERT_NE(skip, nullptr);
     const math::Vec2 at = Middle(skip);
     MovePen(at);

@@ -94,9 +94,8 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
     hom::HOMMinigameSimonSays* switches = Open("lp18");
     ASSERT_NE(switches, nullptr);
     EXPECT_TRUE(switches->TogglesSelection());
-    auto* panel = dynamic_cast<hom::HOMGenUI*>(switches->panel);
-    ASSERT_NE(panel, nullptr);
-    ASSERT_NE(panel->skipButton, nullptr);
+    ui::UIWidget* skip = ChargedSkip(switches);
+    ASSERT_NE(skip, nullptr);
     // The start message's box may still be opening over the panel: the skip is clicked once it is
     // answered.
     int skips = 0;
@@ -105,7 +104,7 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
             continue;
         }
         if (!switches->solveRequested && !switches->done && skips < 5 && i % 30 == 0) {
-            Click(Middle(panel->skipButton));
+            Click(Middle(skip));
             ++skips;
         }
         harness->Frames(1);

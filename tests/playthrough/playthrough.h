@@ -900,15 +900,19 @@ protected:
             return skip->IsShown() && skip->enabled && !skip->GetRoot()->IsAnimating() &&
                    !holder->game->IsBusy();
         };
+        // The meter's game time in frames of the largest step; past them the wait goes on with short
+        // pauses for a while, for a machine that starves the game's loaders.
+        const int meterFrames = int(stepSeconds / util::FrameTimer::kMaxStep);
+        auto charged = [&] {
+            if (!open() || ready())
+                return true;
+            AnswerPromptIfAny();
+            ++frames;
+            return false;
+        };
         for (int round = 0; round < 8 && open(); ++round) {
-            float waited = 0.0f;
-            for (int i = 0; open() && !ready() && waited < stepSeconds; ++i) {
-                AnswerPromptIfAny();
-                const float step = i < 30 ? 1.0f / 60.0f : util::FrameTimer::kMaxStep;
-                if (!Frame(step))
-                    return "the game quit while the skip meter filled";
-                waited += step;
-            }
+            if (!harness->FramesUntil(charged, meterFrames, util::FrameTimer::kMaxStep) && !Frame())
+                return "the game quit while the skip meter filled";
             if (!open())
                 break;
             if (!ready())
