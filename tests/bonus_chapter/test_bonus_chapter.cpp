@@ -39,14 +39,6 @@ std::vector<Step> Skipped(const std::string& room, const std::string& parcel) {
     return {{Act::kClick, room + "_" + parcel, "open:" + parcel + ";shown:game_screen/skip_progress"},
             {Act::kSkip, "", "keyword:lp_" + parcel + "_done;!open:" + parcel}};
 }
-// A parcel whose puzzle is not dealt at random but has no click solution here yet: listed, then skipped.
-std::vector<Step> NotYetByClicks(const std::string& room, const std::string& parcel, const std::string& why) {
-    std::vector<Step> steps = {
-        {Act::kPending, why + "; won by its skip button meanwhile", parcel + " by clicks"}};
-    for (Step& step : Skipped(room, parcel))
-        steps.push_back(step);
-    return steps;
-}
 std::vector<Step> Joined(std::initializer_list<std::vector<Step>> parts) {
     std::vector<Step> all;
     for (const auto& part : parts)
@@ -95,9 +87,18 @@ const std::vector<Step> kOffice = Joined({
         {Act::kClick, "rm048_lp06", "open:lp06"},
         {Act::kTurnHome, "", "keyword:lp_lp06_done;!open:lp06"},
     },
-    NotYetByClicks("rm048", "lp07", "the hatbox lock's dials are dragged round"),
-    NotYetByClicks("rm048", "lp08", "the music box's levers"),
-    NotYetByClicks("rm048", "lp09", "the three rings"),
+    {
+        // The hatbox lock: each dial dragged back round until its marker faces up. The locks' dials start
+        // at a turn drawn at random, but what is right is fixed: they are read off the screen, not skipped.
+        {Act::kClick, "rm048_lp07", "open:lp07"},
+        {Act::kTurnHome, "", "keyword:lp_lp07_done;!open:lp07"},
+        // The music box: the levers pulled until every ring's notch faces up.
+        {Act::kClick, "rm048_lp08", "open:lp08"},
+        {Act::kTurnHome, "", "keyword:lp_lp08_done;!open:lp08"},
+        // The three rings: turned by their buttons, each turn left to finish before the next.
+        {Act::kClick, "rm048_lp09", "open:lp09"},
+        {Act::kTurnHome, "", "keyword:lp_lp09_done;!open:lp09"},
+    },
     Skipped("rm048", "lp10"),
     Skipped("rm048", "lp11"),
     Skipped("rm048", "lp12"),
@@ -112,7 +113,12 @@ const std::vector<Step> kOffice = Joined({
         {Act::kClick, "lp15_thimble", "popup:Prompt"},
         {Act::kWidget, "Prompt/btn_ok", "keyword:lp_lp15_done;!open:lp15"},
     },
-    NotYetByClicks("rm048", "lp16", "the clock levers pulled while the hands point to twelve"),
+    {
+        // The clockmaker's board: each clock stopped by its lever while its hand points to twelve, the left
+        // one first (its order and its parts are fixed, nothing is dealt).
+        {Act::kClick, "rm048_lp16", "open:lp16"},
+        {Act::kPullOnTime, "", "keyword:lp_lp16_done;!open:lp16"},
+    },
     {
         {Act::kClick, "rm048_lp17", "open:lp17"},
         {Act::kRepeatTune, "", "keyword:lp_lp17_done;!open:lp17"},

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "closeup_moves.h"
 #include "drag_play.h"
 #include "foundation/frame_timer.h"
 #include "foundation/mouse.h"
@@ -57,7 +59,7 @@ protected:
     }
     // The hand for the puzzles played with the button held: the window's cursor goes with the pointer, as
     // on a real window (the headless one keeps them apart).
-    drag_play::Hand PlayerHand() {
+    drag_play::Hand DragHand() {
         return {[this](const math::Vec2& at) {
                     harness->MoveMouse(at.x, at.y);
                     input::Mouse::Instance().SetCursorPosition(at);
@@ -149,6 +151,27 @@ protected:
         }
         EXPECT_FALSE(IsOpen(puzzle));
         EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_" + puzzle + "_done"));
+    }
+
+    // The hand the shared close-up solvers play with: the harness's pointer and frames, items clicked at
+    // their middles, message boxes answered.
+    closeup_moves::Hand PlayerHand(std::function<bool()> open) {
+        closeup_moves::Hand hand;
+        hand.move = [this](const math::Vec2& at) {
+            harness->MoveMouse(at.x, at.y);
+            harness->Frames(2);
+        };
+        hand.button = [this](int which, bool down) { harness->Button(which, down); };
+        hand.frame = [this] { return harness->Frames(1); };
+        hand.pointOn = [](hom::HOMItem* item) { return Middle(item); };
+        hand.answer = [this] {
+            if (!PromptShown())
+                return false;
+            AnswerPrompt();
+            return true;
+        };
+        hand.open = std::move(open);
+        return hand;
     }
 
     std::vector<std::string> prompts;

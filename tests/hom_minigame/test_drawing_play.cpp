@@ -30,7 +30,7 @@ protected:
     }
     static math::Vec2 Px(float x, float y) { return math::Vec2(x / 1024.0f, y / 768.0f); }
 
-    drag_play::Hand hand = PlayerHand();
+    drag_play::Hand hand = DragHand();
 };
 
 } // namespace

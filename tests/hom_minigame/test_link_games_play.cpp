@@ -47,7 +47,7 @@ protected:
     }
 
     hom::HOMMinigameBase* game = nullptr;
-    drag_play::Hand hand = PlayerHand();
+    drag_play::Hand hand = DragHand();
 };
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
         harness->Frames(38);
     }
 
-    drag_play::Hand hand = PlayerHand();
+    drag_play::Hand hand = DragHand();
     puzzle::PuzzleSystem* system = nullptr;
 };
 

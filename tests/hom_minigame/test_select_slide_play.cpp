@@ -328,7 +328,6 @@ TEST_F(SelectSlidePlay, TheClockLeversArePulledWhileTheHandsPointToTwelve) {
     ASSERT_EQ(left->parts.size(), 1u);
     ASSERT_EQ(right->parts.size(), 2u);
     hom::HOMItem* handA = left->parts[0]->item;
-    hom::HOMItem* handB = right->parts[0]->item;
     auto* pendulum = dynamic_cast<hom::HOMVideoItem*>(right->parts[1]->item);
     ASSERT_NE(pendulum, nullptr);
     // The pendulum's clip plays in its window, frame after frame, and the hands turn.
@@ -347,30 +346,13 @@ TEST_F(SelectSlidePlay, TheClockLeversArePulledWhileTheHandsPointToTwelve) {
     EXPECT_TRUE(clocks->roundOver || !clocks->message.empty());
     AnswerWhenShown();
     EXPECT_TRUE(Seen("TIMER_WRONG_MSG", "Not now. Everything runs again."));
-    // Each lever once its parts stand where they must, with a few frames to spare for the click.
-    auto inWindow = [](float rotation, float from, float to) {
-        return from <= to ? rotation >= from && rotation <= to : rotation >= from || rotation <= to;
-    };
-    for (int i = 0; i < 900 && !clocks->IsSelected(left); ++i) {
-        if (!PromptShown() && clocks->message.empty() && inWindow(handA->rotation, 331.0f, 20.0f)) {
-            Click(Middle(left->item));
-            continue;
-        }
-        AnswerPrompt();
-        harness->Frames(1);
-    }
+    // Each lever pulled the moment its parts stand where they must, the left one first.
+    const closeup_moves::Hand hand = PlayerHand([] { return IsOpen("lp16"); });
+    ASSERT_TRUE(closeup_moves::PullOnTime(hand, *clocks, *left, 900));
     ASSERT_TRUE(clocks->IsSelected(left));
     EXPECT_FALSE(left->parts[0]->running);
     EXPECT_TRUE(right->parts[0]->running);
-    for (int i = 0; i < 2400 && !clocks->done; ++i) {
-        if (!PromptShown() && clocks->message.empty() && inWindow(handB->rotation, 321.0f, 28.0f) &&
-            pendulum->GetFrame() >= 11 && pendulum->GetFrame() <= 17) {
-            Click(Middle(right->item));
-            continue;
-        }
-        AnswerPrompt();
-        harness->Frames(1);
-    }
+    EXPECT_EQ(closeup_moves::PullAllOnTime(hand, *clocks, 2400), "");
     EXPECT_TRUE(clocks->done);
     // The pendulum holds where it was caught.
     const int caught = pendulum->GetFrame();

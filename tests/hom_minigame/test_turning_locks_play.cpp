@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/screen_values.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_closeup.h"
 #include "hom/minigame/hom_minigame_combi_rot.h"
@@ -42,30 +41,6 @@ protected:
             harness->Frames(1);
         }
         ASSERT_TRUE(lock.rotations.empty());
-    }
-    // Presses on the dial's rim at its marker, drags the pointer round its middle by `turn` degrees (the
-    // way its angles count) and lets go.
-    void DragRound(hom::HOMItem* dial, float turn) {
-        const math::Vec2 centre = Middle(dial);
-        const float radius = dial->size.x * screen::values.Width() * 0.35f;
-        auto at = [&](float degrees) {
-            const float r = degrees * 3.14159265f / 180.0f;
-            return math::Vec2(centre.x - std::sin(r) * radius / screen::values.Width(),
-                              centre.y - std::cos(r) * radius / screen::values.Height());
-        };
-        const float start = dial->rotation;
-        harness->MoveMouse(at(start).x, at(start).y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(1);
-        const int steps = std::max(4, int(std::fabs(turn) / 10.0f));
-        for (int i = 0; i <= steps; ++i) {
-            const math::Vec2 p = at(start + turn * float(i) / float(steps));
-            harness->MoveMouse(p.x, p.y);
-            harness->Frames(1);
-        }
-        harness->Button(0, false);
-        harness->Frames(2);
     }
 };
 
@@ -129,6 +104,7 @@ TEST_F(TurningLocksPlay, TheStrongboxDialsAreClickedRound) {
 TEST_F(TurningLocksPlay, TheHatboxDialsAreDraggedRound) {
     auto* lock = ClickParcel<hom::HOMMinigameCombiDragRotate>("lp07");
     ASSERT_NE(lock, nullptr);
+    const closeup_moves::Hand hand = PlayerHand([] { return IsOpen("lp07"); });
     ASSERT_EQ(lock->switches.size(), 2u);
     for (size_t i = 0; i < lock->switches.size(); ++i) {
         hom::HOMCombiSwitch& dial = *lock->switches[i];
@@ -139,7 +115,7 @@ TEST_F(TurningLocksPlay, TheHatboxDialsAreDraggedRound) {
         EXPECT_EQ(dial.current, before);
         if (i == 0) {
             // Dropped a little past the next place: it snaps there, wrong and darkened.
-            DragRound(dial.item, 100.0f);
+            closeup_moves::DragRound(hand, *dial.item, 100.0f);
             EXPECT_FALSE(lock->dragging);
             EXPECT_EQ(dial.current, (before + 1) % 4) << dial.name;
             EXPECT_FLOAT_EQ(dial.item->rotation, float(dial.current) * 90.0f);
@@ -149,7 +125,7 @@ TEST_F(TurningLocksPlay, TheHatboxDialsAreDraggedRound) {
         }
         if (dial.current != 0) {
             // Back round to the top, stopping a little short: the snap finishes it.
-            DragRound(dial.item, -(float(dial.current) * 90.0f - 20.0f));
+            closeup_moves::DragRound(hand, *dial.item, closeup_moves::HomeTurn(dial));
         }
         EXPECT_EQ(dial.current, 0) << dial.name;
         EXPECT_FLOAT_EQ(std::fmod(dial.item->rotation, 360.0f), 0.0f);

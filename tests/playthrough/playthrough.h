@@ -60,6 +60,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
+#include "hom_minigame/closeup_moves.h"
 #include "hom_minigame/drag_play.h"
 #include "screen_pictures.h"
 
@@ -85,6 +86,7 @@ enum class Act {
     kSlide,      // "from>to": the token on the first place dragged along the track to the second
     kTurnHome,   // every dial of the lock clicked round until it stands where it belongs
     kTurn,       // "dial>n" clicked on until it shows n ("dial<n": right-clicked back), once at least
+    kPullOnTime, // every lever of the timing board pulled in its order while the parts it stops stand right
     kSkip,       // the close-up's skip button, once its meter has filled
     kPicture,    // the screen as it is now, compared with the stored picture of that name
     kPending,    // a step of the walk-through the sample does not have yet; the target says why
@@ -157,6 +159,8 @@ inline const char* ActName(Act act) {
         return "turn home";
     case Act::kTurn:
         return "turn";
+    case Act::kPullOnTime:
+        return "pull on time";
     case Act::kSkip:
         return "skip";
     case Act::kPicture:
@@ -831,11 +835,17 @@ protected:
     }
 
     // The lock closes itself, and is freed, once its last dial stands right: it is looked at only while open.
+    // Clicked dials are clicked round; dragged ones dragged; switch groups turned by their levers.
     std::string TurnHome() {
         auto* game = OpenGame<hom::HOMMinigameCombi>();
         if (!game)
             return "no lock close-up is open";
         auto open = [&] { return OpenGame<hom::HOMMinigameCombi>() == game; };
+        // Dials that take no clicks: dragged round, or turned by the levers of their groups.
+        if (auto* dragged = dynamic_cast<hom::HOMMinigameCombiDragRotate*>(game))
+            return closeup_moves::DragHome(PlayerHand(open), *dragged);
+        if (auto* grouped = dynamic_cast<hom::HOMMinigameCombiSwitch*>(game))
+            return closeup_moves::TurnByTriggers(PlayerHand(open), *grouped);
         for (size_t i = 0; open() && i < game->switches.size(); ++i) {
             for (int n = 0; open() && n < game->switches[i]->variations; ++n) {
                 if (game->switches[i]->current == game->switches[i]->correct)
@@ -967,6 +977,45 @@ protected:
                                          break;
                              }};
         return play(hand, *game, [game] { return OpenGame<T>() == game; });
+    }
+
+    // The player's hand for the shared close-up solvers: this fixture's pointer, frames and message boxes.
+    closeup_moves::Hand PlayerHand(std::function<bool()> open) {
+        closeup_moves::Hand hand;
+        hand.move = [this](const math::Vec2& at) { MoveTo(at); };
+        hand.button = [this](int which, bool down) { harness->Button(which, down); };
+        hand.frame = [this] { return Frame(); };
+        hand.pointOn = [](hom::HOMItem* item) {
+            math::Vec2 at = item->position + item->size * 0.5f - item->room->offset;
+            PointOn(item, item->room, at);
+            return at;
+        };
+        hand.answer = [this] {
+            const gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+            if (!prompt || !prompt->IsVisible())
+                return false;
+            AnswerPromptIfAny();
+            return true;
+        };
+        hand.open = std::move(open);
+        return hand;
+    }
+
+    // The timing board's levers pulled on time, then its last message answered until it has gone.
+    std::string PullOnTime() {
+        auto* game = OpenGame<hom::HOMMinigameTimer>();
+        if (!game)
+            return "no timing close-up is open";
+        auto open = [&] { return OpenGame<hom::HOMMinigameTimer>() == game; };
+        const closeup_moves::Hand hand = PlayerHand(open);
+        if (std::string problem = closeup_moves::PullAllOnTime(hand, *game, 3600); !problem.empty())
+            return problem;
+        for (int i = 0; i < 600 && open(); ++i) {
+            hand.answer();
+            if (!Frame())
+                break;
+        }
+        return std::string();
     }
 
     // ---- pictures of the screen
@@ -1215,6 +1264,9 @@ protected:
             break;
         case Act::kTurn:
             problem = Turn(step.target);
+            break;
+        case Act::kPullOnTime:
+            problem = PullOnTime();
             break;
         case Act::kSkip:
             problem = SkipWhenCharged();
