@@ -63,5 +63,5 @@ private:
 #define SHOWCASE_PAGE_JOIN2(a, b) a##b
 #define SHOWCASE_PAGE_JOIN(a, b) SHOWCASE_PAGE_JOIN2(a, b)
 #define SHOWCASE_PAGE(order, name, Class)                                                                    \
-    static const bool SHOWCASE_PAGE_JOIN(showcasePageRegistered_, __LINE__) =                                \
+    static const bool SHOWCASE_PAGE_JOIN(showcasePageRegistered_, __COUNTER__) =                                \
         ::showcase::PageRegistry::Add((order), (name), [] { return std::make_unique<Class>(); })

@@ -108,6 +108,8 @@ bool FontManager::RemoveFont(const std::string& name) {
 void FontManager::Shutdown() {
     defaultFont = nullptr;
     Clear();
+    // Lines queued and never drawn go with the fonts: a later start would draw them in its first frame.
+    queue.clear();
     for (const char* pattern : {"fonts/*.ttf", "fonts/*.otf"}) {
         for (const std::string& file : FontFiles(pattern)) {
             ttf::Registry::Instance().RemoveFontFile(file);

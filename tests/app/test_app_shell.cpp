@@ -14,7 +14,9 @@
 #include "app/app_harness.h"
 #include "foundation/abstract_camera.h"
 #include "foundation/clipboard.h"
+#include "foundation/console.h"
 #include "foundation/keyboard.h"
+#include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"
 #include "foundation/screen_values.h"
@@ -487,6 +489,9 @@ TEST(AppShell, MouseEventsReachListenersInRegistrationOrderWithHeldButtonsDragAn
     EnterProbe(h);
     std::vector<std::string> events;
     EventLog first(events, "1:"), second(events, "2:");
+    // A move first: a pointer left resting at the centre by a test before would already hover.
+    h.MoveMouse(0.25f, 0.25f);
+    ASSERT_TRUE(h.Frames(1));
     h.MoveMouse(0.5f, 0.5f);
     ASSERT_TRUE(h.Frames(1));
     events.clear();
@@ -578,6 +583,8 @@ TEST(AppShell, ConsoleRunsTypedLinesInItsStateAndShowsTheLog) {
     ASSERT_TRUE(h.Start());
     ASSERT_TRUE(h.Frames(2));
     console::Console& console = console::Console::Instance();
+    // A log capture of a test before may have taken the log's hook from the console, made once a process.
+    util::Log::Instance().firstHook = &console::Console::OnLogLine;
     h.KeyDown(kF11);
     h.KeyUp(kF11);
     ASSERT_TRUE(h.Frames(1));
