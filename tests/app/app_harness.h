@@ -319,6 +319,10 @@ public:
         for (input::MouseButton& button : mouse.buttons)
             button.down = button.changed = false;
         mouse.pressed = mouse.dragging = false;
+        // The pointer starts a new process at the corner, not resting where this run left it: the next
+        // run's first move would otherwise be no move, and the pointer would hover.
+        mouse.position = mouse.previousPosition = math::Vec2();
+        mouse.hoverTime = 0.0f;
     }
 
     fs::path root;

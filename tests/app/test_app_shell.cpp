@@ -489,9 +489,6 @@ TEST(AppShell, MouseEventsReachListenersInRegistrationOrderWithHeldButtonsDragAn
     EnterProbe(h);
     std::vector<std::string> events;
     EventLog first(events, "1:"), second(events, "2:");
-    // A move first: a pointer left resting at the centre by a test before would already hover.
-    h.MoveMouse(0.25f, 0.25f);
-    ASSERT_TRUE(h.Frames(1));
     h.MoveMouse(0.5f, 0.5f);
     ASSERT_TRUE(h.Frames(1));
     events.clear();

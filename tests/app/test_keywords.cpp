@@ -14,6 +14,7 @@
 #include "app/temp_data.h"
 #include "foundation/file_io.h"
 #include "foundation/log.h"
+#include "foundation/string_util.h"
 #include "foundation/vfs.h"
 #include "game/morv_game_rms.h"
 #include "hom/actions/hom_journal.h"
@@ -314,12 +315,17 @@ protected:
         hom::JournalEnabled = false;
         window::SetMessageSink(
             [this](const std::string& caption, const std::string&) { boxes.push_back(caption); });
+        // No string table: the messages in their own words, whatever language a game run before chose.
+        previousLookup = util::GetStringLookup();
+        util::SetStringLookup(nullptr);
     }
     void TearDown() override {
+        util::SetStringLookup(previousLookup);
         window::SetMessageSink(nullptr);
         util::Log::ResetForTests();
     }
     TempData data;
+    util::StringLookup previousLookup = nullptr;
     std::vector<std::string> boxes;
 };
 

@@ -166,7 +166,9 @@ inline void Rest(Hand& hand, hom::HOMMinigameBase& game, const Open& open) {
 
 // Every round's knots carried to their ring until the strings of the last round no longer cross.
 inline std::string PlayUntangle(Hand& hand, hom::HOMMinigameUntangle& game, const Open& open) {
-    for (int turn = 0; turn < 2 * game.roundCount + 2 && open() && !game.solved; ++turn) {
+    // Read once: the puzzle is gone as soon as its last round closes it.
+    const int turns = 2 * game.roundCount + 2;
+    for (int turn = 0; turn < turns && open() && !game.solved; ++turn) {
         Rest(hand, game, open);
         if (!open() || game.solved)
             break;
