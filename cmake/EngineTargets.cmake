@@ -1,3 +1,24 @@
+# CI builds each library and each test suite from a few combined files (a unity build): every header is
+# then read once a batch, not once a file, and a build from scratch takes a fraction of the time. Files
+# whose file-local names clash with a neighbour's in a batch are built apart (UnityApart.cmake).
+option(ENGINE_UNITY "Build each library and test suite from combined sources" OFF)
+set(ENGINE_UNITY_BATCH 8 CACHE STRING "Source files combined into one in a unity build")
+include(UnityApart)
+
+# engine_unity(target sources): the target built from combined sources when ENGINE_UNITY is on.
+function(engine_unity target)
+    if(NOT ENGINE_UNITY)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_UNITY_BATCH})
+    foreach(source ${ARGN})
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+        if(relative IN_LIST ENGINE_UNITY_APART)
+            set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
 # engine_library(name folder DEPS ...): a static library of every .cpp/.c in the folder (not its
 # subfolders, nor the files named after EXCLUDE). Include paths are rooted at src/.
 function(engine_library name folder)
@@ -9,6 +30,7 @@ function(engine_library name folder)
     endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
+        engine_unity(${name} ${sources})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     else()
@@ -18,16 +40,21 @@ function(engine_library name folder)
     endif()
 endfunction()
 
-# engine_test(name folder LIBS ...): one GoogleTest executable of the folder's .cpp files, each test
-# registered with CTest. Test data is found through ENGINE_TEST_DATA.
+# engine_test(name folder [FILES ...] LIBS ...): one GoogleTest executable of the folder's .cpp files (or
+# of the FILES named), each test registered with CTest. Test data is found through ENGINE_TEST_DATA.
 function(engine_test name folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "FILES;LIBS" ${ARGN})
+    if(ARG_FILES)
+        list(TRANSFORM ARG_FILES PREPEND ${CMAKE_SOURCE_DIR}/${folder}/ OUTPUT_VARIABLE sources)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    endif()
     if(NOT sources)
         return()
     endif()
     # Every suite checks for leaks after its last test in the sanitizer build.
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/leak_check.cpp)
+    engine_unity(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Test code gains nothing from optimisation but takes twice as long to build with it; the framework's
     # headers are shared through a precompiled header.

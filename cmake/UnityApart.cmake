@@ -1,0 +1,56 @@
+# Sources built apart in a unity build (ENGINE_UNITY): their file-local names clash with a neighbour's
+# in a combined file, or their macros would reach the files after them.
+set(ENGINE_UNITY_APART
+    src/audio/bass_audio.cpp
+    src/cutscene/vid_timeline_panel.cpp
+    src/editor/hom_puzzle_brushes.cpp
+    src/game/morv_minigame_office.cpp
+    src/game/morv_minigame_selection.cpp
+    src/game/morv_minigame_swaps.cpp
+    src/gameflow/ui_popup.cpp
+    src/graphics/dx8_dynamic_image.cpp
+    src/graphics/dx8_image_cache.cpp
+    src/graphics/dx8_surface.cpp
+    src/hom/actions/hom_audio_manager.cpp
+    src/hom/actions/hom_effects.cpp
+    src/hom/actions/hom_item_actions.cpp
+    src/hom/actions/hom_item_transition.cpp
+    src/hom/actions/hom_recipe_matcher.cpp
+    src/hom/actions/hom_room_transition.cpp
+    src/hom/data/hom_sound_data.cpp
+    src/hom/minigame/hom_content_report.cpp
+    src/hom/minigame/hom_item_anim_pictures.cpp
+    src/hom/minigame/hom_minigame_holder.cpp
+    src/hom/minigame/hom_minigame_tangram.cpp
+    src/hom/minigame/puzzle_editor.cpp
+    src/hom/rooms/hom_drag_item.cpp
+    src/hom/rooms/hom_help_ui.cpp
+    src/hom/rooms/hom_item_factory.cpp
+    src/hom/rooms/hom_layout.cpp
+    src/hom/rooms/hom_popup_manager.cpp
+    src/hom/rooms/hom_room.cpp
+    src/hom/rooms/hom_room_interaction.cpp
+    src/hom/rooms/hom_room_pool.cpp
+    src/hom/rooms/kinds/hom_animsprite_item.cpp
+    src/hom/rooms/kinds/hom_bgscene_item.cpp
+    src/platform/gpu/image_codec.cpp
+    src/ui/step_reveal.cpp
+    tests/app/test_chapter_card.cpp
+    tests/app/test_game_screens.cpp
+    tests/app/test_morv_credits.cpp
+    tests/app/test_particle_grid_editor.cpp
+    tests/foundation/test_input_mouse.cpp
+    tests/gameflow/test_transition.cpp
+    tests/gameflow/test_ui_popup.cpp
+    tests/graphics/test_render_targets.cpp
+    tests/graphics/test_surfaces.cpp
+    tests/hom_minigame/test_combi_switch.cpp
+    tests/hom_minigame/test_constructor_base.cpp
+    tests/hom_minigame/test_ho_variants.cpp
+    tests/hom_minigame/test_puzzle_editor_play.cpp
+    tests/hom_minigame/test_puzzle_system.cpp
+    tests/hom_minigame/test_slider_base.cpp
+    tests/hom_minigame/test_tangram_element_editor.cpp
+    tests/hom_minigame/test_tangram_files.cpp
+    tests/hom_minigame/test_tangram_kind.cpp
+)
