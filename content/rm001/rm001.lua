@@ -46,7 +46,7 @@ Layers = {
       ImageWidth = 110, ImageHeight = 110, LayerID = 15 },
     { Name = "rm001_bench", Image = "bench.png", X = 540, Y = 460, Width = 170, Height = 80,
       ImageWidth = 170, ImageHeight = 80, LayerID = 14 },
-    { Name = "rm001_umbrella", Image = "umbrella.png", X = 900, Y = 430, Width = 60, Height = 200,
+    { Name = "rm001_umbrella", Image = "umbrella.png", X = 900, Y = 400, Width = 60, Height = 200,
       ImageWidth = 60, ImageHeight = 200, LayerID = 12 },
     { Name = "rm001_note", Image = "note.png", X = 420, Y = 560, Width = 70, Height = 50,
       ImageWidth = 70, ImageHeight = 50, LayerID = 10 },
@@ -56,32 +56,36 @@ Layers = {
     -- Mop, Ivy's cat, on the bench once the lamps come on: a character item showing character/cat.lua.
     { Name = "rm001_cat[character:cat]", Image = "idle", X = 560, Y = 200, Width = 160, Height = 340,
       ImageWidth = 160, ImageHeight = 340, LayerID = 13 },
-    -- Working things and things to take (item states, combinations, the inventory).
+    -- Working things and things to take (item states, combinations, the inventory); everything a player may
+    -- click lies above the inventory bar, which covers the bottom 154 pixels wherever the room is scrolled.
     { Name = "rm001_door", Image = "door.png", X = 1040, Y = 380, Width = 80, Height = 170,
       ImageWidth = 80, ImageHeight = 170, LayerID = 16 },
     { Name = "rm001_lever", Image = "lever.png", X = 150, Y = 420, Width = 40, Height = 120,
       ImageWidth = 40, ImageHeight = 120, LayerID = 15 },
-    { Name = "rm001_drawer", Image = "drawer.png", X = 600, Y = 580, Width = 100, Height = 40,
+    { Name = "rm001_drawer", Image = "drawer.png", X = 600, Y = 556, Width = 100, Height = 40,
       ImageWidth = 100, ImageHeight = 40, LayerID = 14 },
-    { Name = "rm001_jar", Image = "jar_full.png", X = 640, Y = 420, Width = 40, Height = 50,
+    { Name = "rm001_jar", Image = "jar_full.png", X = 470, Y = 505, Width = 40, Height = 50,
       ImageWidth = 40, ImageHeight = 50, LayerID = 11 },
-    { Name = "rm001_lockbox", Image = "lockbox.png", X = 1440, Y = 580, Width = 70, Height = 50,
+    { Name = "rm001_lockbox", Image = "lockbox.png", X = 1440, Y = 548, Width = 70, Height = 50,
       ImageWidth = 70, ImageHeight = 50, LayerID = 14 },
-    { Name = "rm001_gear_a", Image = "gear.png", X = 200, Y = 640, Width = 32, Height = 32,
+    { Name = "rm001_gear_a", Image = "gear.png", X = 200, Y = 566, Width = 32, Height = 32,
       ImageWidth = 32, ImageHeight = 32, LayerID = 8 },
     { Name = "rm001_gear_b", Image = "gear.png", X = 960, Y = 560, Width = 32, Height = 32,
       ImageWidth = 32, ImageHeight = 32, LayerID = 8 },
     { Name = "rm001_gear_c", Image = "gear.png", X = 1300, Y = 570, Width = 32, Height = 32,
       ImageWidth = 32, ImageHeight = 32, LayerID = 8 },
-    { Name = "rm001_wrench", Image = "wrench.png", X = 480, Y = 690, Width = 60, Height = 60,
+    { Name = "rm001_wrench", Image = "wrench.png", X = 330, Y = 545, Width = 60, Height = 60,
       ImageWidth = 60, ImageHeight = 60, LayerID = 8 },
     -- A mouse on the rails.
     { Name = "rm001_mouse[critter:mouse]", Image = "", X = 70, Y = 681, Width = 40, Height = 20, LayerID = 9 },
-    { Name = "rm001_brasskey", Image = "brasskey.png", X = 820, Y = 640, Width = 44, Height = 44,
+    { Name = "rm001_brasskey", Image = "brasskey.png", X = 1130, Y = 562, Width = 44, Height = 44,
       ImageWidth = 44, ImageHeight = 44, LayerID = 8 },
     -- The lamp's red lens where it lands in the cat's cut-scene, clear of the inventory bar.
     { Name = "rm001_lens_red", Image = "lens_red.png", X = 746, Y = 540, Width = 40, Height = 40,
       ImageWidth = 40, ImageHeight = 40, LayerID = 8 },
+    -- The night over the whole platform until its lamps are lit, in front of everything in the room.
+    { Name = "rm001_night", Image = "night.png", X = 0, Y = 0, Width = 1600, Height = 768,
+      ImageWidth = 1600, ImageHeight = 768, LayerID = 2 },
     -- The cat's cut-scene, drawn in front of the bench. Last, so that the items its actors name exist.
     { Name = "rm001_cs_cat[cutscene:cs_cat]", Image = "", X = 0, Y = 0, Width = 1600, Height = 768,
       ImageWidth = 1600, ImageHeight = 768, LayerID = 11 },

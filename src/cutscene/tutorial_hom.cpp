@@ -215,7 +215,7 @@ void RegisterTutorialConditions() {
 
 // --- "message" ---
 
-HOMOverlay* HOMTutorialMessage::QueueOverlay(const std::string& panelName) {
+HOMTutorialOverlay* HOMTutorialMessage::QueueOverlay(const std::string& panelName) {
     TutorialPanel(panelName);
     auto* overlay = new HOMTutorialOverlay(step, panelName);
     HOMPopupManager::Instance().QueueOverlay(overlay, true, std::string(), std::string());
@@ -258,7 +258,9 @@ void HOMTutorialMessageOver::ReleaseHandler() {
 }
 
 void HOMTutorialMessageOver::OpenOverlay(const std::string&) {
-    overlay = QueueOverlay("tutorial_over");
+    HOMTutorialOverlay* queuedOverlay = QueueOverlay("tutorial_over");
+    queuedOverlay->keepInFront = true;
+    overlay = queuedOverlay;
     ui::UIManager* manager = ui::UIManager::Current();
     ui::UIWidget* panel = manager ? manager->FindPanel("tutorial_over") : nullptr;
     mainPanel = panel ? panel->FindChild("main_panel") : nullptr;

@@ -17,6 +17,7 @@ class UIWidget;
 namespace hom {
 
 class HOMOverlay;
+class HOMTutorialOverlay;
 
 class HOMTutorial : public tutorial::Tutorial {
 public:
@@ -45,7 +46,7 @@ public:
 protected:
     bool IsOverlayPending() override;
     // Queues the tutorial overlay on the panel; the popup manager owns it.
-    HOMOverlay* QueueOverlay(const std::string& panelName);
+    HOMTutorialOverlay* QueueOverlay(const std::string& panelName);
 
     bool queued = false;
     bool seen = false;

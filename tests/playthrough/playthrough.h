@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@
 #include "cutscene/video_storyboard.h"
 #include "foundation/frame_timer.h"
 #include "foundation/mouse.h"
+#include "foundation/random.h"
 #include "game/morv_app.h"
 #include "game/morv_chapter_overlay.h"
+#include "game/morv_game_ui.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
@@ -350,6 +353,11 @@ protected:
             result = TutorialStep() == value;
         } else if (kind == "journal") {
             result = JournalOpen() == (value == "open");
+        } else if (kind == "drawer") {
+            // The goals drawer slid all the way out ("open") or in ("closed").
+            const int state = MORVGameUI::Exists() ? MORVGameUI::Instance().GetSlide(MORVGameUI::kGoals).state
+                                                   : MORVPanelSlide::kHidden;
+            result = state == (value == "open" ? MORVPanelSlide::kShown : MORVPanelSlide::kHidden);
         } else if (kind == "popup") {
             // Shown and settled; not shown means gone, not on its way out.
             const gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(value);
@@ -407,7 +415,10 @@ protected:
         if (quit)
             return false;
         ++frames;
+        gameTime += step;
         quit = !harness->Frames(1, step);
+        if (!quit)
+            AutoPictures();
         return !quit;
     }
     // Frames until the result holds: a few at the game's usual step (animations start), then at the
@@ -1032,11 +1043,15 @@ protected:
         Frame();
         if (graphics->wanted || graphics->captured.empty())
             return "no frame was drawn for the picture " + name;
+        namespace fs = std::filesystem;
+        // PLAYTHROUGH_FRAMES=<folder> keeps each whole frame as well, to look at.
+        if (const char* frames = std::getenv("PLAYTHROUGH_FRAMES"))
+            WriteFrame(fs::path(frames) / (name + ".png"), graphics->captured, 1024, 768);
         const Picture seen = Shrink(graphics->captured, 1024, 768);
         graphics->captured.clear();
-        namespace fs = std::filesystem;
-        const fs::path stored = fs::path(ENGINE_SOURCE_DIR) / "tests/playthrough/pictures" / (name + ".ppm");
-        const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (name + ".ppm");
+        compared.insert(name);
+        const fs::path stored = fs::path(ENGINE_SOURCE_DIR) / pictureFolder / (name + ".png");
+        const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (name + ".png");
         if (std::getenv("UPDATE_PLAYTHROUGH_PICTURES")) {
             if (!WritePicture(stored, seen))
                 return "could not write " + stored.string();
@@ -1062,6 +1077,77 @@ protected:
                       "this run's is in ",
                       name.c_str(), d.meanDifference, d.changedShare * 100.0);
         return figures + actual.string();
+    }
+
+    // Pictures taken as the player goes, when autoPictures is set: every room at its first entry, once it
+    // has arrived and nothing but a tutorial or a question covers it, and every close-up once its opening
+    // is over and again when it is solved. Their names: "room_" + room, close-up + "_open" / "_end".
+    void AutoPictures() {
+        if (!autoPictures || photographing)
+            return;
+        std::string name;
+        if (hom::HOMMinigameOverlay* overlay = OpenCloseup()) {
+            hom::HOMMinigameHolder* holder = overlay->GetHolder();
+            hom::HOMMinigameBase* game = holder ? holder->game.get() : nullptr;
+            if (!game || !overlay->open)
+                return;
+            const std::string id = overlay->GetName();
+            const bool solved = game->done || game->IsEnding();
+            if (!solved)
+                solvedSince = -1.0f;
+            else if (solvedSince < 0.0f)
+                solvedSince = gameTime;
+            if (!photographed.count(id + "_open")) {
+                // Once its opening has played.
+                if (!overlay->animating && !solved)
+                    name = id + "_open";
+            } else if (solved && !photographed.count(id + "_end")) {
+                // A second after the win, when what moves at the win has come to rest; sooner when the
+                // close-up starts to close.
+                if (gameTime - solvedSince >= 1.0f || overlay->closeRequested || overlay->animating)
+                    name = id + "_end";
+            }
+        } else if (hom::HOMRoom* room = PlayRoom()) {
+            // The way in (a fade, a slide) runs for a while after the room has become the play screen's.
+            if (room->GetName() != arrivedIn) {
+                arrivedIn = room->GetName();
+                arrivedAt = gameTime;
+            }
+            const int wait = Play() ? Play()->GetWaitMode() : -1;
+            bool covered = hom::HOMStoryPlayer::Instance().IsActive() || JournalOpen() ||
+                           gameflow::GameFlowManager::Instance().transitions.IsRunning() ||
+                           (Play() && (Play()->GetRoomTransition() || Play()->GetScreenTransition())) ||
+                           (wait != HOMGameState::kWaitNone && wait != HOMGameState::kWaitHeld);
+            for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+                covered = covered || (entry.overlay && entry.overlay->GetType() != hom::HOMOverlay::kTypeTutorial);
+            if (!covered && gameTime - arrivedAt >= 1.0f && !photographed.count("room_" + room->GetName()))
+                name = "room_" + room->GetName();
+        }
+        if (name.empty())
+            return;
+        photographed.insert(name);
+        photographing = true;
+        const std::string problem = LookAt(name);
+        photographing = false;
+        if (!problem.empty())
+            pictureProblems.push_back(problem);
+    }
+
+    // What the automatic pictures found wrong, and every stored picture of the folder that this run (with
+    // the names in alsoTaken, taken by an earlier process of the same run) did not compare.
+    std::string PictureProblems(const std::set<std::string>& alsoTaken = {}) const {
+        std::string out;
+        for (const std::string& problem : pictureProblems)
+            out += problem + "\n";
+        if (!realGL || std::getenv("UPDATE_PLAYTHROUGH_PICTURES"))
+            return out;
+        namespace fs = std::filesystem;
+        for (const auto& file : fs::directory_iterator(fs::path(ENGINE_SOURCE_DIR) / pictureFolder)) {
+            const std::string name = file.path().stem().string();
+            if (file.path().extension() == ".png" && !compared.count(name) && !alsoTaken.count(name))
+                out += "the stored picture " + name + " was not taken\n";
+        }
+        return out;
     }
 
     // ---- what a save keeps
@@ -1118,19 +1204,13 @@ protected:
         return out;
     }
     // ERROR lines of the log other than the engine's own notes on content it still takes: pictures of
-    // no power-of-two size, layers larger than their pictures, a first start without a save, the
-    // mixed-case file names the engine asks for, a line feed in a text drawn with a TrueType face (every
-    // character is looked up as a glyph, line feeds too) and the render cache's report on a GL without
-    // render-to-texture checks.
+    // no power-of-two size, layers larger than their pictures, a first start without a save and the
+    // render cache's report on a GL without render-to-texture checks.
     std::string UnexpectedErrors() {
         static const char* const kNotes[] = {"Only pow2 textures will run correctly",
                                              "is greater than ImageWidth",
                                              "is greater than ImageHeight",
                                              "Savegame doesn't exist. Recreating!",
-                                             "Case sensitivity error! The filename you're using is case "
-                                             "sensitive. Use lowercase only! : infos/HintOffset.lua",
-                                             "sensitive. Use lowercase only! : ui_img/blank_Storyboard.jpg",
-                                             "Unable to find support for glyph 10 in either font!",
                                              "unable to check texture requirements for render to texture",
                                              "src/graphics/image_cache.cpp(",
                                              "DX8 initialized ok!"};
@@ -1172,6 +1252,10 @@ protected:
 
     // Does the step; empty when its result came, else the failure's message.
     std::string RunStep(size_t index, const Step& step) {
+        // What a step sets off at random (a close-up's shuffle, a lock's first turn) comes out alike on every
+        // run, however many frames a busy machine put before it: the pictures compared must repeat.
+        util::SeedRand(uint32_t(index) + 1);
+        util::Random::Instance().Seed(uint32_t(index) + 1);
         math::Vec2 at;
         std::string problem;
         switch (step.act) {
@@ -1333,6 +1417,19 @@ protected:
     bool realGL = false;
     bool quit = false;
     int frames = 0;
+    // Stored pictures, under the source tree.
+    std::string pictureFolder = "tests/playthrough/pictures";
+    bool autoPictures = false;
+    bool photographing = false;
+    // Seconds of game time run, and when the open close-up was first seen solved (-1: not solved).
+    float gameTime = 0.0f;
+    float solvedSince = -1.0f;
+    // The play screen's room and when it became so.
+    std::string arrivedIn;
+    float arrivedAt = 0.0f;
+    std::set<std::string> photographed;
+    std::set<std::string> compared;
+    std::vector<std::string> pictureProblems;
     std::string tableName;
     std::vector<std::string> pending;
 };
