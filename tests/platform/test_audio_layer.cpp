@@ -245,6 +245,9 @@ TEST_F(AudioLayer, DamagedOggFilesAreRefusedOrDecodeWithinTheirLength) {
     }
     for (size_t cut : {size_t(58), size_t(120), whole.size() / 2})
         damaged.emplace_back(whole.begin(), whole.begin() + long(cut));
+    // Headers whose damage libvorbis meets while it reads them (it keeps a few KB of them).
+    damaged.push_back(ReadBytes(std::string(ENGINE_TEST_DATA) + "/damaged_vorbis_headers.ogg"));
+    ASSERT_FALSE(damaged.back().empty());
     int refused = 0;
     for (const std::vector<unsigned char>& bytes : damaged) {
         const sndlib::Handle sample = lib().SampleLoad(bytes.data(), bytes.size(), 1, 0);
