@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/damaged_save_text.h"
 #include "foundation/byte_order.h"
 #include "foundation/hash.h"
 #include "foundation/log.h"
@@ -113,7 +114,10 @@ bool SaveFileSystem::Sync() {
 }
 
 bool SaveFileSystem::Close() {
-    file.Close();
+    if (!file.Close()) {
+        LogSystemFailure("Unable to close ", file.GetName());
+        return false;
+    }
     return true;
 }
 
@@ -146,7 +150,7 @@ bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
     }
     util::FileIO target;
     if (!target.Open(to, util::FILE_WRITE | util::FILE_BINARY) ||
-        !target.Write(copy.GetBuffer(), copy.GetCapacity()) || !target.Flush(true)) {
+        !target.Write(copy.GetBuffer(), copy.GetCapacity()) || !target.Flush(true) || !target.Close()) {
         LogSystemFailure("Unable to copy to ", to);
         target.Close();
         unlink(to.c_str());
@@ -251,6 +255,19 @@ bool GameRMS::ReplaceFile(const std::string& from, const std::string& to) {
 
 void GameRMS::ShowCorruptSaveMessage(const std::string& caption, const std::string& message) {
     window::ShowMessageBox(caption, message);
+}
+
+std::string DamagedSaveCaption() {
+    return Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
+}
+
+std::string DamagedSaveMessage(bool backupRestored) {
+    if (backupRestored) {
+        return Localized("CORRUPT_SAVE_RESTORED_MSG",
+                         "Your saved game was damaged. It has been kept aside, and "
+                         "its last backup has been restored.");
+    }
+    return Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
 }
 
 std::string GameRMS::GetStem() const {
@@ -397,18 +414,21 @@ bool GameRMS::LoadPass(bool restored) {
             ELOG(MSG_ERROR) << "Savegame cannot be read: " << savePath;
         }
         ReportError(kErrorCorrupt);
-        ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
-        if (!restored) {
-            ShowCorruptSaveMessage(
-                Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted"),
-                Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset."));
-        }
         data.Clear();
-        ReplaceFile(savePath, FreeDamagedName());
-        // The backup is moved onto the save path, so a second pass cannot restore again.
+        const std::string damagedCopy = FreeDamagedName();
+        ReplaceFile(savePath, damagedCopy);
+        // The backup is moved onto the save path, so a second pass cannot restore again. The first pass
+        // tells the player what came of it: the backup back in place, or (it did not load whole) a reset.
         if (!restored && UseBackups() && HasRegularFile(GetBackupName()) &&
             ReplaceFile(GetBackupName(), savePath)) {
-            return LoadPass(true);
+            ELOG(MSG_ERROR) << "Invalid CRC32! Savegame kept as " << damagedCopy << ", restoring its backup";
+            const bool result = LoadPass(true);
+            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(result));
+            return result;
+        }
+        ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
+        if (!restored) {
+            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false));
         }
     } else {
         loaded = true;
