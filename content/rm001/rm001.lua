@@ -16,11 +16,11 @@ Layers = {
       ImageWidth = 1600, ImageHeight = 768, LayerID = 99 },
     { Name = "rm001_storm[lightning:rm001_storm]", Image = "", X = 0, Y = 0, Width = 0, Height = 0, LayerID = 98 },
     { Name = "rm001_clouds_far[scroll:rm001_clouds_far]", Image = "", X = 0, Y = 0, Width = 1600, Height = 256,
-      LayerID = 97 },
+      ImageWidth = 1600, ImageHeight = 256, LayerID = 97 },
     -- Drifting clouds, a background scene of their own.
     { Name = "$rm001_clouds", LayerID = 95 },
     { Name = "rm001_clouds_near[scroll:rm001_clouds_near]", Image = "", X = 0, Y = 40, Width = 1600, Height = 200,
-      LayerID = 93 },
+      ImageWidth = 1600, ImageHeight = 200, LayerID = 93 },
     { Name = "rm001_platform", Image = "platform.png", X = 0, Y = 0, Width = 1600, Height = 768,
       ImageWidth = 1600, ImageHeight = 768, LayerID = 90 },
     { Name = "#rm001_sign", Image = "sign.png", X = 620, Y = 150, Width = 360, Height = 80,
@@ -77,7 +77,8 @@ Layers = {
     { Name = "rm001_wrench", Image = "wrench.png", X = 330, Y = 545, Width = 60, Height = 60,
       ImageWidth = 60, ImageHeight = 60, LayerID = 8 },
     -- A mouse on the rails.
-    { Name = "rm001_mouse[critter:mouse]", Image = "", X = 70, Y = 681, Width = 40, Height = 20, LayerID = 9 },
+    { Name = "rm001_mouse[critter:mouse]", Image = "", X = 70, Y = 681, Width = 40, Height = 20,
+      ImageWidth = 40, ImageHeight = 20, LayerID = 9 },
     { Name = "rm001_brasskey", Image = "brasskey.png", X = 1130, Y = 562, Width = 44, Height = 44,
       ImageWidth = 44, ImageHeight = 44, LayerID = 8 },
     -- The lamp's red lens where it lands in the cat's cut-scene, clear of the inventory bar.

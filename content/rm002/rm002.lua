@@ -14,7 +14,7 @@ Layers = {
     { Name = "rm002_ledger", Image = "ledger.png", X = 240, Y = 446, Width = 180, Height = 110,
       ImageWidth = 180, ImageHeight = 110, LayerID = 38 },
     { Name = "rm002_glass[zoom:ledger_glass]", Image = "glass_frame.png", X = 300, Y = 450, Width = 80,
-      Height = 80, LayerID = 34 },
+      Height = 80, ImageWidth = 200, ImageHeight = 200, LayerID = 34 },
     { Name = "rm002_scale", Image = "scale.png", X = 40, Y = 470, Width = 120, Height = 160,
       ImageWidth = 120, ImageHeight = 160, LayerID = 30 },
     -- Under the parcel on the scale; shown once the scale is balanced.

@@ -101,7 +101,7 @@ Layers = {
       ImageWidth = 90, ImageHeight = 70, LayerID = 29 },
     -- The physics puzzle on the floor, played in the room (its pieces come from puzzle/rm049_floor.lua).
     { Name = "rm049_floor[puzzle:rm049_floor]", Image = "", X = 0, Y = 0, Width = 1024, Height = 768,
-      LayerID = 25 },
+      ImageWidth = 1024, ImageHeight = 768, LayerID = 25 },
     -- The card table.
     { Name = "rm049_lp33", Image = "parcel_lp33.png", X = 130, Y = 500, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },

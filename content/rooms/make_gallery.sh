@@ -18,7 +18,7 @@ im -size 1024x768 gradient:'#5E6E5A'-'#3A4638' \
     -fill '#6B4A2E' -draw "rectangle 30,250 700,262" -draw "rectangle 30,400 700,412" -draw "rectangle 30,550 700,562" \
     -fill '#4A321E' -draw "rectangle 30,150 42,600" -draw "rectangle 688,150 700,600" \
     -fill '#E2DCC4' -stroke '#3A3A2A' -strokewidth 3 -draw "rectangle 712,60 932,130" -stroke none \
-    -font "$serif" -pointsize 22 -fill '#2A2A1A' -annotate +726+104 'LOST PROPERTY' \
+    -font "$serif" -pointsize 19 -fill '#2A2A1A' -annotate +731+103 'LOST PROPERTY' \
     "PNG32:$o/office.png"
 im -size 250x230 xc:none -fill '#7A5233' -stroke '#3A2414' -strokewidth 4 -draw "rectangle 2,30 247,227" \
     -fill '#9A6A43' -draw "rectangle 2,12 247,36" "PNG32:$o/counter.png"
