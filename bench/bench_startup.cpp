@@ -7,9 +7,10 @@
 // Startup/InProcess: the entry point's steps in this process, from the window handler to the first
 //   presented frame of the first state, without the splash pages.
 // Startup/FirstRoomFrame: as InProcess, on to the first presented frame of the story's first room for a
-//   new profile: the menu settles, a profile is made, the menu's start button is clicked and the opening
-//   is passed as a player in a hurry passes it (the slideshow's skip button, a click on the chapter card
-//   once it takes clicks) until the room answers the player. Includes the opening's own animations.
+//   new profile: the menu settles, a profile is made in the box the menu offers, the start button is
+//   clicked and the opening is passed as a player in a hurry passes it (the slideshow's skip button, a
+//   click on the chapter card once it takes clicks) until the room answers the player. Includes the
+//   opening's own animations.
 // IdleFrame: one tick of the main menu, once the fade into it has ended, without the game's cap on the
 //   frame rate. cpu_time is this thread's; the ProcessCpu variant adds the renderer's and the audio
 //   mixer's threads. Real time includes the loop's 1 ms sleep.
@@ -254,16 +255,57 @@ struct Game {
         return true;
     }
     static math::Vec2 Centre(const ui::UIWidget& widget) { return widget.GetPos() + widget.GetSize() * 0.5f; }
-    // From the settled menu into the first room for a new profile: the start button, then the opening
-    // passed as a player in a hurry passes it (the slideshow's skip button, a click on the chapter card
-    // once it takes clicks), until the room answers the player; one frame of it is then presented.
+    // A key pressed and released, as the window system delivers it.
+    bool Key(SDL_Keycode key, SDL_Scancode scancode) {
+        for (const bool down : {true, false}) {
+            SDL_Event press{};
+            press.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            press.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            press.key.keysym.sym = key;
+            press.key.keysym.scancode = scancode;
+            SDL_PushEvent(&press);
+            if (!Ticks(1))
+                return false;
+        }
+        return true;
+    }
+    // Text typed into the focused box.
+    bool Type(const std::string& text) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        text.copy(typed.text.text, sizeof typed.text.text - 1);
+        SDL_PushEvent(&typed);
+        return Ticks(1);
+    }
+    // A fresh save's menu asks for a profile at once: the offered name is rubbed out, the player's typed
+    // and the box's OK clicked. True once the profile is the current one.
+    bool CreateProfile(const std::string& player) {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("CreateProfile");
+        for (int i = 0; i < 600 && box && (!box->IsVisible() || box->GetPanel()->HasMovers()); ++i)
+            if (!Ticks(1))
+                return false;
+        ui::UIWidget* ok = box && box->IsVisible() ? box->FindWidget("OKWidget") : nullptr;
+        if (!ok)
+            return false;
+        for (int i = 0; i < 20; ++i)
+            if (!Key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE))
+                return false;
+        if (!Type(player) || !Click(Centre(*ok)))
+            return false;
+        for (int i = 0; i < 600 && box->IsVisible(); ++i)
+            if (!Ticks(1))
+                return false;
+        GameRMS* store = app->GetRMS();
+        return !box->IsVisible() && store && store->GetProfileName() == player;
+    }
+    // From the settled menu into the first room for a new profile: the profile made, the start button, then
+    // the opening passed as a player in a hurry passes it (the slideshow's skip button, a click on the
+    // chapter card once it takes clicks), until the room answers the player; one frame of it is then
+    // presented.
     bool EnterFirstRoom(const char* player = "bench") {
-        HOMGameRMS* store = HOMGameRMS::Instance();
         ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
         ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (store == nullptr || start == nullptr || !store->AddProfile(player, "english", ""))
-            return false;
-        if (!Click(Centre(*start)))
+        if (start == nullptr || !CreateProfile(player) || !Click(Centre(*start)))
             return false;
         gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
         hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
@@ -317,7 +359,7 @@ struct Game {
                         return false;
                 return !box->IsVisible();
             }
-            if (i >= 120 && !box)
+            if (i >= 120 && !(box && box->IsVisible()))
                 return true;
             if (!Ticks(1))
                 return false;
