@@ -23,8 +23,7 @@ Minigames = {
     -- bar's place, and the game is played from the inventory; the game screen's leave button closes it.
     -- Pip's biscuit tin shows when all are back, and its click ends the game.
     { Name = "ho003a", Type = "reverse_ho", Room = "ho003a", RewardItem = "rm004_biscuit_tin",
-      EndDelayFX = "MORVWinFX[winfx_gold]", CompletedKeyword = "ho003a_done", CompletionKeyword = "ho003a_done",
-      HintID = "HO003A_GOAL" },
+      EndDelayFX = "MORVWinFX[winfx_gold]", CompletedKeyword = "ho003a_done", CompletionKeyword = "ho003a_done" },
     { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection",
       ItemList = "mg001a", ItemC = 4, Rounds = 1, ExitItem = "mg001a_exit",
       CompletedKeyword = "mg001a_done", CompletionKeyword = "mg001a_done", OnComplete = "mg001a_done",

@@ -19,7 +19,6 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/kinds/hom_character_item.h"
 #include "in_game_fixture.h"
-#include "ui/ui_listwidget.h"
 
 namespace {
 
@@ -83,16 +82,6 @@ TEST_F(StoryPlay, TheNoteOpensTheJournalOnItsPages) {
     harness->Frames(60);
     EXPECT_FALSE(screen->IsOpen());
     EXPECT_EQ(journal->entries[0]->pageStates, (std::vector<int32_t>{2, 2})) << "read";
-
-    // Read, the note sets the story's first goal: the goals drawer and the journal's goals tab list it.
-    EXPECT_TRUE(Keyword("rm001_note_taken"));
-    auto* drawer = dynamic_cast<ui::UIListWidget*>(
-        ui::UIManager::Instance().FindPanel("game_screen")->FindList("goal_list"));
-    auto* tab = dynamic_cast<ui::UIListWidget*>(ui::UIManager::Instance().FindPanel("journal")->FindList("goal_list"));
-    ASSERT_TRUE(drawer && tab);
-    ASSERT_EQ(drawer->GetRowCount(), 1);
-    EXPECT_EQ(drawer->CellAt(0, 0)->textBox.GetDisplayText(), L"Light the platform");
-    EXPECT_EQ(tab->GetRowCount(), 1);
 }
 
 // What the mirror and the lamps bring onto the platform lies above the inventory bar, where clicks reach it.

@@ -112,7 +112,7 @@ const std::vector<Step> kBookingHall = {
     // The goals tab: its title, and the goals readable on their field.
     {Act::kWidget, "journal/goal_thumbnail", "shown:journal/goal_list"},
     {Act::kPicture, "journal_goals", "shown:journal/goal_list"},
-    {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_end"},
+    {Act::kWidget, "journal/close_btn2", "journal:closed;tutorial:tut_end"},
     // The goals drawer: its goals clear of the buttons beside it.
     {Act::kWidget, "game_screen/goal_arrow", "drawer:open"},
     {Act::kPicture, "goals_drawer", ""},
@@ -122,7 +122,7 @@ const std::vector<Step> kBookingHall = {
 // Quit from the game's own menus: the pause menu, the main menu, its quit question.
 const std::vector<Step> kQuit = {
     {Act::kWidget, "game_screen/MenuBtn", ""},
-    {Act::kWidget, "pause/main_menu", ""},
+    {Act::kWidget, "pause/button4", ""},
     {Act::kWidget, "main_menu/QUIT_GAME", "popup:YesNo"},
     {Act::kWidget, "YesNo/YesWidget", "quit"},
 };
