@@ -355,6 +355,14 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         LogLineCase{"src/hom/rooms/hom_layout.cpp(711)> Could not add layered item widget  [MSG_WARNING]",
                     true},
+        // A file whose every-start lines are let through still fails on its faults.
+        LogLineCase{"src/graphics/avi.cpp(36)> Unable to find AVI video/intro.avi  [MSG_WARNING]", true},
+        LogLineCase{"src/graphics/avi.cpp(30)> Loading AVI file video/intro.avi  [MSG_WARNING]", false},
+        LogLineCase{"src/audio/audio_set.cpp(100)> SFX: error playing sample bell, couldn't find file "
+                    "sounds/bell.ogg  [MSG_WARNING]",
+                    true},
+        LogLineCase{"src/audio/audio_set.cpp(85)> Audio files 41(2311kb)  [MSG_WARNING]", false},
+        LogLineCase{"src/graphics/image_cache.cpp(58)> Peak : 3  [MSG_ERROR]", false},
         LogLineCase{"src/app/game_rms.cpp(200)> Savegame doesn't exist. Recreating!  [MSG_ERROR]", false},
         LogLineCase{
             "src/graphics/dx8_surface.cpp(129)> Texture rm001/sky.png is 1600x768. Only pow2 textures will "
