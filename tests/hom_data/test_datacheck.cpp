@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -51,14 +52,15 @@ bool Listed(const char* names, const std::string& name) {
     return false;
 }
 
-bool IsPending(const std::string& finding) {
+// The pending name a finding is about ("" when it is about none), and the names seen so far.
+std::string PendingName(const std::string& finding) {
     static const std::regex item("^item ([a-z0-9_]+) "), text("text id ([A-Za-z0-9_]+) has no string");
     std::smatch found;
-    if (std::regex_search(finding, found, item))
-        return Listed(kPendingItems, found[1]);
-    if (std::regex_search(finding, found, text))
-        return Listed(kPendingTextIds, found[1]);
-    return false;
+    if (std::regex_search(finding, found, item) && Listed(kPendingItems, found[1]))
+        return found[1];
+    if (std::regex_search(finding, found, text) && Listed(kPendingTextIds, found[1]))
+        return found[1];
+    return std::string();
 }
 
 TEST_F(DataCheck, TheSampleContentHasNoFinding) {
@@ -74,16 +76,26 @@ TEST_F(DataCheck, TheSampleContentHasNoFinding) {
     EXPECT_NE(report.find("files named by content: 0 findings"), std::string::npos);
     EXPECT_NE(report.find("close-ups' hints cleared on closing: 0 findings"), std::string::npos);
     int pending = 0;
+    std::set<std::string> seen;
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("   ", 0) != 0)
             continue;
-        if (IsPending(line.substr(3)))
-            ++pending;
-        else
+        const std::string name = PendingName(line.substr(3));
+        if (name.empty()) {
             ADD_FAILURE() << line;
+            continue;
+        }
+        seen.insert(name);
+        ++pending;
     }
     EXPECT_EQ(findings, pending) << report;
+    // A row mended leaves its list, so that the lists hold only what is still to mend.
+    for (const char* list : {kPendingItems, kPendingTextIds}) {
+        std::istringstream names(list);
+        for (std::string name; names >> name;)
+            EXPECT_TRUE(seen.count(name)) << name << " has no finding any more: take it off the pending list";
+    }
     if (pending > 0)
         std::printf("[ PENDING  ] %d findings about rows of the sample being mended\n", pending);
 }
