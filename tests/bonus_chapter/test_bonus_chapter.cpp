@@ -207,7 +207,7 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
         const std::string failure = Run(name, *table);
         ASSERT_TRUE(failure.empty()) << failure;
     }
-    EXPECT_EQ(UnexpectedErrors(), "");
+    EXPECT_EQ(LogFaults(), "");
     EXPECT_EQ(PictureProblems(), "");
     PrintFigures("bonus chapter", start);
 }
