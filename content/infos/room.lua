@@ -5,7 +5,7 @@ Room = {
       CanMouseScroll = true, ScrollSpeed = 1.2, ScrollThreshold = 0.08 },
     { Name = "rm002", File = "rm002/rm002.lua", Layout = "rm002", Music = "theme_night", Ambient = "rm002_hall",
       OnEnter = "rm002_enter" },
-    { Name = "rm004", File = "rm004/rm004.lua", Music = "theme_night" },
+    { Name = "rm004", File = "rm004/rm004.lua", Music = "theme_night", OnEnter = "rm004_enter" },
     -- The signal box, up the stairs from the platform.
     { Name = "rm003", File = "rm003/rm003.lua", Music = "theme_night" },
     -- Close-ups of mini-games are rooms of the game's own name.
