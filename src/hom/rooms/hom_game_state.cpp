@@ -4,7 +4,7 @@
 
 #include "app/game_application.h"
 #include "app/game_rms.h"
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "cutscene/video.h"
 #include "editor/hom_layout_editor.h"
 #include "editor/vfx_part_grid_editor.h"
