@@ -19,12 +19,17 @@ function(engine_unity target)
     endforeach()
 endfunction()
 
-# engine_library(name folder DEPS ...): a static library of every .cpp/.c in the folder (not its
-# subfolders, nor the files named after EXCLUDE). Include paths are rooted at src/.
+# engine_library(name folder [RECURSE] DEPS ...): a static library of every .cpp/.c in the folder (with
+# RECURSE, in its subfolders too), but for the files named after EXCLUDE. Include paths are rooted at src/.
 function(engine_library name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    cmake_parse_arguments(ARG "RECURSE" "" "DEPS;EXCLUDE" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+            ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS
+            ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+    endif()
     foreach(skip ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${folder}/${skip})
     endforeach()

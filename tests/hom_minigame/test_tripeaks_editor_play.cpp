@@ -13,7 +13,7 @@
 #include "game/morv_app.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_tripeaks.h"
-#include "hom/minigame/hom_tripeaks_editor.h"
+#include "editor/hom_tripeaks_editor.h"
 #include "parcel_play.h"
 
 namespace {

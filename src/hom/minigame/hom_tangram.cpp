@@ -8,6 +8,7 @@
 #include "graphics/debug_draw.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_room.h"
+#include "scene/editor.h"
 
 namespace hom {
 
@@ -498,9 +499,9 @@ HOMTangramGrid::HOMTangramGrid() = default;
 
 HOMTangramGrid::~HOMTangramGrid() {
     if (editor != nullptr) {
-        HOMTangramElementEditor* open = editor;
+        editor::Editor* open = editor;
         editor = nullptr;
-        open->ForgetGrid();
+        open->OnEditedChange(editor::Editor::EditedChange::Gone);
     }
 }
 
@@ -511,7 +512,7 @@ bool HOMTangramGrid::Reset() {
     bases.clear();
     // The open element editor's entries point at the elements just freed.
     if (editor != nullptr) {
-        editor->Rebuild();
+        editor->OnEditedChange(editor::Editor::EditedChange::Reset);
     }
     return true;
 }
@@ -801,24 +802,6 @@ void HOMTangramGrid::ClearDisplacements(HOMTangramGridElement* element) {
         element->displacements.clear();
         changed = true;
     }
-}
-
-void HOMTangramGrid::OpenElementEditor(editor::EditorMain* parent) {
-    if (parent == nullptr) {
-        return;
-    }
-    // An editor of another parent lets go of the grid; a parent deletes its own old sub-editor.
-    if (editor != nullptr && editor->parent != parent) {
-        HOMTangramElementEditor* old = editor;
-        editor = nullptr;
-        old->ForgetGrid();
-    }
-    keepsName = true;
-    auto created = std::make_unique<HOMTangramElementEditor>(parent, this);
-    HOMTangramElementEditor* raw = created.get();
-    parent->SetSubEditor(std::move(created));
-    editor = raw;
-    keepsName = true;
 }
 
 } // namespace hom

@@ -1,6 +1,8 @@
 // The tangram's two editors: the mini-game's editor (grid elements selected into pieces, piece and layout
 // pictures chosen and shifted into place) and the grid's element editor inside it (elements from images,
 // displaced copies, dragging, turning and rotation counts).
+#include "editor/hom_tangram_editor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,14 @@
 namespace hom {
 
 namespace {
+
+// The mini-game's editor key opens it.
+EDITOR_KIND("tangram", [](editor::GameBase* edited) -> std::unique_ptr<editor::Editor> {
+    auto* game = dynamic_cast<HOMMinigameTangram*>(edited);
+    if (!game)
+        return nullptr;
+    return std::make_unique<HOMTangramEditor>(game);
+});
 
 constexpr int kKeyLeft = 37;
 constexpr int kKeyUp = 38;
@@ -74,17 +84,6 @@ std::string ChooseImage() {
 
 } // namespace
 
-std::string TangramAssetName(const std::string& path) {
-    std::string normal = path;
-    std::replace(normal.begin(), normal.end(), '\\', '/');
-    const size_t slash = normal.find_last_of('/');
-    if (slash == std::string::npos) {
-        return normal;
-    }
-    const size_t before = slash == 0 ? std::string::npos : normal.find_last_of('/', slash - 1);
-    return before == std::string::npos ? normal : normal.substr(before + 1);
-}
-
 // Tangram editor --------------------------------------------------------------------------------------
 
 HOMTangramEditor::HOMTangramEditor(HOMMinigameTangram* tangram) : MinigameEditor(tangram), game(tangram) {
@@ -98,6 +97,11 @@ void HOMTangramEditor::StartHistory() {
     history.index = 0;
     history.top = 0;
     SaveSnapshot();
+}
+
+void HOMTangramEditor::Activate() {
+    StartHistory();
+    MinigameEditor::Activate();
 }
 
 void HOMTangramEditor::Close() {
@@ -170,7 +174,7 @@ void HOMTangramEditor::OnKeyDown(int key) {
         if (HOMTangramGrid* grid = game->GetGrid()) {
             // A changed grid can leave the layout invalid: its pieces go first.
             game->Reset();
-            grid->OpenElementEditor(this);
+            HOMTangramElementEditor::Open(grid, this);
             elementEditorOpen = true;
         }
         break;
@@ -245,6 +249,32 @@ HOMTangramElementEditor::~HOMTangramElementEditor() {
     entries.clear();
     if (grid != nullptr && grid->GetEditor() == this) {
         grid->OnEditorClosed();
+    }
+}
+
+HOMTangramElementEditor* HOMTangramElementEditor::Open(HOMTangramGrid* grid, editor::EditorMain* parent) {
+    if (grid == nullptr || parent == nullptr) {
+        return nullptr;
+    }
+    // An editor of another parent lets go of the grid; a parent deletes its own old sub-editor.
+    if (auto* old = static_cast<HOMTangramElementEditor*>(grid->editor); old != nullptr && old->parent != parent) {
+        grid->editor = nullptr;
+        old->ForgetGrid();
+    }
+    grid->keepsName = true;
+    auto created = std::make_unique<HOMTangramElementEditor>(parent, grid);
+    HOMTangramElementEditor* raw = created.get();
+    parent->SetSubEditor(std::move(created));
+    grid->editor = raw;
+    grid->keepsName = true;
+    return raw;
+}
+
+void HOMTangramElementEditor::OnEditedChange(EditedChange change) {
+    if (change == EditedChange::Gone) {
+        ForgetGrid();
+    } else {
+        Rebuild();
     }
 }
 
