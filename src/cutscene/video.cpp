@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
 #include "foundation/state_holder.h"

@@ -257,7 +257,8 @@ HOMTangramElementEditor* HOMTangramElementEditor::Open(HOMTangramGrid* grid, edi
         return nullptr;
     }
     // An editor of another parent lets go of the grid; a parent deletes its own old sub-editor.
-    if (auto* old = static_cast<HOMTangramElementEditor*>(grid->editor); old != nullptr && old->parent != parent) {
+    if (auto* old = static_cast<HOMTangramElementEditor*>(grid->editor);
+        old != nullptr && old->parent != parent) {
         grid->editor = nullptr;
         old->ForgetGrid();
     }

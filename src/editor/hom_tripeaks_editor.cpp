@@ -22,7 +22,8 @@ bool UsablePath(const std::string& path) {
 
 // A table put in edit mode gets the board editor.
 const bool boardEditorInstalled = [] {
-    HOMTripeaksTable::BoardEditorFactory() = [](HOMTripeaksTable* table) -> std::unique_ptr<table::BoardEditor> {
+    HOMTripeaksTable::BoardEditorFactory() =
+        [](HOMTripeaksTable* table) -> std::unique_ptr<table::BoardEditor> {
         return std::make_unique<HOMTripeaksBoardEditor>(table);
     };
     return true;

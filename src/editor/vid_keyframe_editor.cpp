@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "editor/vid_timeline_panel.h"
 #include "cutscene/video.h"
 #include "editor/editor_panel.h"
+#include "editor/vid_timeline_panel.h"
 #include "foundation/color.h"
 #include "foundation/directory_list.h"
 #include "foundation/frame_timer.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "editor/vid_keyframe_editor.h"
 #include "cutscene/video.h"
+#include "editor/vid_keyframe_editor.h"
 #include "foundation/input_host.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"

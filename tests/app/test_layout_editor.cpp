@@ -94,11 +94,13 @@ protected:
     }
     // A click on a point of the layout, wherever the room is scrolled.
     void ClickScene(float x, float y, int button = 0) {
-        const auto* editor = dynamic_cast<const hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor());
+        const auto* editor =
+            dynamic_cast<const hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor());
         Click((x - editor->viewOffset.x) * editor->zoom, (y - editor->viewOffset.y) * editor->zoom, button);
     }
     void MoveScene(float x, float y) {
-        const auto* editor = dynamic_cast<const hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor());
+        const auto* editor =
+            dynamic_cast<const hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor());
         harness->MoveMouse((x - editor->viewOffset.x) * editor->zoom, (y - editor->viewOffset.y) * editor->zoom);
         harness->Frames(2);
     }
@@ -461,8 +463,9 @@ TEST_F(LayoutEditor, ClosingTheEditorGivesTheGameItsUIBackAfterAListPanel) {
             editor = OpenEditor();
         } else {
             Key(kKeyF1);
-            editor = Play()->GetEditedLayout() ? dynamic_cast<hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor())
-                                               : nullptr;
+            editor = Play()->GetEditedLayout()
+                         ? dynamic_cast<hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor())
+                         : nullptr;
         }
         ASSERT_NE(editor, nullptr);
         ASSERT_FALSE(ui::UIManager::Instance().enabled);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/vid_keyframe_editor.h"
-#include "editor/vid_timeline_panel.h"
 #include "cutscene/video.h"
 #include "cutscene/video_storyboard.h"
 #include "editor/editor_panel.h"
+#include "editor/vid_keyframe_editor.h"
+#include "editor/vid_timeline_panel.h"
 #include "editor_test_support.h"
 #include "foundation/input_host.h"
 #include "foundation/screen_values.h"

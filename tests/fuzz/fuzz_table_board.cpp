@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "editor/hom_tripeaks_editor.h"
 #include "editor/table_editor.h"
 #include "fuzz/fuzz_support.h"
-#include "editor/hom_tripeaks_editor.h"
 #include "hom/minigame/table_base.h"
 #include "hom/minigame/transient_backdrop.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "../hom_rooms/rooms_test_support.h"
-#include "foundation/mouse.h"
 #include "editor/puzzle_editor.h"
+#include "foundation/mouse.h"
 #include "hom/minigame/puzzle_object.h"
 #include "hom/minigame/puzzle_system.h"
 #include "puzzle_test_support.h"

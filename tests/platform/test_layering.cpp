@@ -95,8 +95,8 @@ std::vector<std::string> UpwardIncludes(const fs::path& root, const std::vector<
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src)) {
         const fs::path& path = entry.path();
-        if (entry.is_regular_file() && (path.extension() == ".cpp" || path.extension() == ".h" ||
-                                        path.extension() == ".c"))
+        if (entry.is_regular_file() &&
+            (path.extension() == ".cpp" || path.extension() == ".h" || path.extension() == ".c"))
             files.push_back(path);
     }
     std::sort(files.begin(), files.end());
@@ -119,8 +119,8 @@ std::vector<std::string> UpwardIncludes(const fs::path& root, const std::vector<
                 target = path.parent_path() / match[1].str();
             if (!fs::exists(target))
                 continue;
-            const std::string targetName = fs::relative(fs::weakly_canonical(target), fs::weakly_canonical(root))
-                                               .generic_string();
+            const std::string targetName =
+                fs::relative(fs::weakly_canonical(target), fs::weakly_canonical(root)).generic_string();
             const int reached = LibraryOf(libraries, targetName);
             if (reached > own)
                 offenders.push_back(relative + ":" + std::to_string(number) + " includes " + match[1].str() +

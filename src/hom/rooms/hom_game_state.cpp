@@ -4,7 +4,6 @@
 
 #include "app/game_application.h"
 #include "app/game_rms.h"
-#include "hom/rooms/tutorial_hom.h"
 #include "cutscene/video.h"
 #include "foundation/hash.h"
 #include "foundation/input_host.h"
@@ -30,6 +29,7 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "scene/editor.h"
 #include "scene/vfx_partgrid.h"
 #include "ui/ui_manager.h"
