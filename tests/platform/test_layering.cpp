@@ -46,7 +46,8 @@ struct Library {
     std::vector<std::string> deps;
 };
 
-// The engine_library(name folder [RECURSE] DEPS ...) calls of the root's CMakeLists.txt, in order.
+// The engine_library(name folder [RECURSE] DEPS ...) calls of the root's CMakeLists.txt, in order; what a
+// target_link_libraries call of the same file adds to one of them counts with its DEPS.
 std::vector<Library> ReadLibraries(const fs::path& root) {
     std::ifstream in(root / "CMakeLists.txt");
     std::stringstream text;
@@ -67,6 +68,20 @@ std::vector<Library> ReadLibraries(const fs::path& root) {
                 library.deps.push_back(word);
         }
         libraries.push_back(library);
+    }
+    const std::regex link(R"(^\s*target_link_libraries\(([^)]*)\))", std::regex::multiline);
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), link); it != std::sregex_iterator(); ++it) {
+        std::istringstream words((*it)[1].str());
+        std::string name;
+        words >> name;
+        auto found = std::find_if(libraries.begin(), libraries.end(),
+                                  [&](const Library& library) { return library.name == name; });
+        if (found == libraries.end())
+            continue;
+        std::string word;
+        while (words >> word)
+            if (word != "PUBLIC" && word != "PRIVATE" && word != "INTERFACE")
+                found->deps.push_back(word);
     }
     return libraries;
 }
@@ -152,18 +167,19 @@ TEST(Layering, EveryIncludeUnderSrcReachesOnlyItsOwnOrAnEarlierLibrary) {
     EXPECT_TRUE(UpwardDeps(libraries).empty()) << ::testing::PrintToString(UpwardDeps(libraries));
 }
 
-// A tree of two libraries: the lower one includes the higher one once; the higher one's includes of the
-// lower one and of itself are in order; a third folder is declared by no library.
+// A tree of libraries: the lowest includes a higher one once and names two higher ones as its own, once in
+// its DEPS and once through target_link_libraries; the higher one's includes of the lowest and of itself
+// are in order; a folder is declared by no library.
 TEST(Layering, AnUpwardIncludeIsFoundAndNamedByFileAndLine) {
     const fs::path root = fs::path(ENGINE_TEST_DATA) / "layering";
     const std::vector<Library> libraries = ReadLibraries(root);
-    ASSERT_EQ(libraries.size(), 2u);
+    ASSERT_EQ(libraries.size(), 3u);
     EXPECT_EQ(libraries[0].name, "low");
     EXPECT_EQ(libraries[1].folder, "src/high");
     EXPECT_EQ(UpwardIncludes(root, libraries),
               (std::vector<std::string>{"src/loose/loose.h belongs to no library",
                                         "src/low/low.h:3 includes high/high.h (high above low)"}));
-    EXPECT_EQ(UpwardDeps(libraries), std::vector<std::string>{"low -> high"});
+    EXPECT_EQ(UpwardDeps(libraries), (std::vector<std::string>{"low -> top", "low -> high"}));
 }
 
 } // namespace
