@@ -126,7 +126,7 @@ std::vector<std::string> UpwardIncludes(const fs::path& root, const std::vector<
         std::string line;
         std::smatch match;
         for (int number = 1; std::getline(in, line); ++number) {
-            if (!std::regex_search(line, match, include))
+            if (line.find("include") == std::string::npos || !std::regex_search(line, match, include))
                 continue;
             // Include paths are rooted at src/; a name beside the file is the file's own folder.
             fs::path target = src / match[1].str();
