@@ -56,8 +56,6 @@ protected:
     puzzle::PuzzleSystem* system = nullptr;
 };
 
-} // namespace
-
 TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     auto* game = OpenParcel<hom::HOMMinigamePuzzleBase>("rm049", "lp35");
     ASSERT_NE(game, nullptr);
@@ -158,3 +156,5 @@ TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnE
     EXPECT_FALSE(floor->IsHolding());
     EXPECT_EQ(released(), std::vector<int>{hom::kSoundOnCorrect});
 }
+
+} // namespace
