@@ -28,18 +28,18 @@ EDITOR_KIND("tangram", [](editor::GameBase* edited) -> std::unique_ptr<editor::E
     return std::make_unique<HOMTangramEditor>(game);
 });
 
-constexpr int kKeyLeft = 37;
+constexpr int kTangramKeyLeft = 37;
 constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
+constexpr int kTangramKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyDelete = 46;
-constexpr int kKey1 = '1';
+constexpr int kTangramKey1 = '1';
 constexpr int kKey2 = '2';
 constexpr int kKeyE = 'E';
-constexpr int kKeyG = 'G';
+constexpr int kTangramKeyG = 'G';
 constexpr int kKeyN = 'N';
-constexpr int kKeyS = 'S';
-constexpr int kKeyV = 'V';
+constexpr int kTangramKeyS = 'S';
+constexpr int kTangramKeyV = 'V';
 constexpr int kKeyComma = 188;
 constexpr int kKeyPeriod = 190;
 
@@ -56,10 +56,10 @@ bool TextBoxHasFocus() {
 // The first of Left, Right, Up and Down that is held, as a step of that size; (0, 0) when none is.
 math::Vec2 HeldArrow(float step) {
     const input::Keyboard& keys = input::Keyboard::Instance();
-    if (keys.IsKeyDown(kKeyLeft)) {
+    if (keys.IsKeyDown(kTangramKeyLeft)) {
         return math::Vec2(-step, 0.0f);
     }
-    if (keys.IsKeyDown(kKeyRight)) {
+    if (keys.IsKeyDown(kTangramKeyRight)) {
         return math::Vec2(step, 0.0f);
     }
     if (keys.IsKeyDown(kKeyUp)) {
@@ -167,7 +167,7 @@ void HOMTangramEditor::OnKeyDown(int key) {
             RemoveSelectedElements();
         }
         break;
-    case kKey1:
+    case kTangramKey1:
         CreatePieceFromSelection();
         break;
     case kKeyE:
@@ -178,16 +178,16 @@ void HOMTangramEditor::OnKeyDown(int key) {
             elementEditorOpen = true;
         }
         break;
-    case kKeyG:
+    case kTangramKeyG:
         game->LoadGrid();
         break;
     case kKeyN:
         game->SelectPiece(nullptr);
         break;
-    case kKeyS:
+    case kTangramKeyS:
         LoadPieceSprite();
         break;
-    case kKeyV:
+    case kTangramKeyV:
         layoutSprite = !layoutSprite;
         break;
     default:
@@ -492,7 +492,7 @@ void HOMTangramElementEditor::OnKeyDown(int key) {
             DeleteHovered();
         }
         break;
-    case kKey1:
+    case kTangramKey1:
         AddElementFromImage();
         break;
     case kKey2:

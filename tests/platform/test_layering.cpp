@@ -40,7 +40,7 @@ TEST(Layering, OnlyThePlatformLayersIncludeTheSystemLibraries) {
     EXPECT_TRUE(offenders.empty()) << ::testing::PrintToString(offenders);
 }
 
-struct Library {
+struct DeclaredLibrary {
     std::string name;
     std::string folder; // relative to the root, "src/hom"
     std::vector<std::string> deps;
@@ -48,16 +48,16 @@ struct Library {
 
 // The engine_library(name folder [RECURSE] DEPS ...) calls of the root's CMakeLists.txt, in order; what a
 // target_link_libraries call of the same file adds to one of them counts with its DEPS.
-std::vector<Library> ReadLibraries(const fs::path& root) {
+std::vector<DeclaredLibrary> ReadLibraries(const fs::path& root) {
     std::ifstream in(root / "CMakeLists.txt");
     std::stringstream text;
     text << in.rdbuf();
     const std::string all = text.str();
     const std::regex call(R"(^\s*engine_library\(([^)]*)\))", std::regex::multiline);
-    std::vector<Library> libraries;
+    std::vector<DeclaredLibrary> libraries;
     for (auto it = std::sregex_iterator(all.begin(), all.end(), call); it != std::sregex_iterator(); ++it) {
         std::istringstream words((*it)[1].str());
-        Library library;
+        DeclaredLibrary library;
         words >> library.name >> library.folder;
         std::string word;
         bool inDeps = false;
@@ -75,7 +75,7 @@ std::vector<Library> ReadLibraries(const fs::path& root) {
         std::string name;
         words >> name;
         auto found = std::find_if(libraries.begin(), libraries.end(),
-                                  [&](const Library& library) { return library.name == name; });
+                                  [&](const DeclaredLibrary& library) { return library.name == name; });
         if (found == libraries.end())
             continue;
         std::string word;
@@ -87,7 +87,7 @@ std::vector<Library> ReadLibraries(const fs::path& root) {
 }
 
 // The library of a file under the root: the one with the longest folder that holds it, or -1.
-int LibraryOf(const std::vector<Library>& libraries, const std::string& relative) {
+int LibraryOf(const std::vector<DeclaredLibrary>& libraries, const std::string& relative) {
     int found = -1;
     size_t longest = 0;
     for (size_t i = 0; i < libraries.size(); ++i) {
@@ -103,7 +103,7 @@ int LibraryOf(const std::vector<Library>& libraries, const std::string& relative
 // Every quoted include under root/src that reaches a library declared after the including file's own,
 // as "file:line includes <target> (<library> above <library>)"; files outside every library are named
 // too, since nothing then holds them to the order.
-std::vector<std::string> UpwardIncludes(const fs::path& root, const std::vector<Library>& libraries) {
+std::vector<std::string> UpwardIncludes(const fs::path& root, const std::vector<DeclaredLibrary>& libraries) {
     const fs::path src = root / "src";
     const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<std::string> offenders;
@@ -146,7 +146,7 @@ std::vector<std::string> UpwardIncludes(const fs::path& root, const std::vector<
 }
 
 // Each library's DEPS that name an engine library name one declared before it.
-std::vector<std::string> UpwardDeps(const std::vector<Library>& libraries) {
+std::vector<std::string> UpwardDeps(const std::vector<DeclaredLibrary>& libraries) {
     std::map<std::string, size_t> order;
     for (size_t i = 0; i < libraries.size(); ++i)
         order[libraries[i].name] = i;
@@ -160,7 +160,7 @@ std::vector<std::string> UpwardDeps(const std::vector<Library>& libraries) {
 
 TEST(Layering, EveryIncludeUnderSrcReachesOnlyItsOwnOrAnEarlierLibrary) {
     const fs::path root(ENGINE_SOURCE_DIR);
-    const std::vector<Library> libraries = ReadLibraries(root);
+    const std::vector<DeclaredLibrary> libraries = ReadLibraries(root);
     ASSERT_GE(libraries.size(), 2u) << "no engine_library lines read from " << root / "CMakeLists.txt";
     EXPECT_TRUE(UpwardIncludes(root, libraries).empty())
         << ::testing::PrintToString(UpwardIncludes(root, libraries));
@@ -172,7 +172,7 @@ TEST(Layering, EveryIncludeUnderSrcReachesOnlyItsOwnOrAnEarlierLibrary) {
 // are in order; a folder is declared by no library.
 TEST(Layering, AnUpwardIncludeIsFoundAndNamedByFileAndLine) {
     const fs::path root = fs::path(ENGINE_TEST_DATA) / "layering";
-    const std::vector<Library> libraries = ReadLibraries(root);
+    const std::vector<DeclaredLibrary> libraries = ReadLibraries(root);
     ASSERT_EQ(libraries.size(), 3u);
     EXPECT_EQ(libraries[0].name, "low");
     EXPECT_EQ(libraries[1].folder, "src/high");

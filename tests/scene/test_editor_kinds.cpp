@@ -12,17 +12,17 @@
 
 namespace {
 
-std::vector<std::string>& LogLines() {
+std::vector<std::string>& EditorKindLogLines() {
     static std::vector<std::string> lines;
     return lines;
 }
 
-struct LogCapture {
-    LogCapture() {
-        LogLines().clear();
-        util::Log::Instance().firstHook = [](const char* text) { LogLines().emplace_back(text); };
+struct EditorKindLogCapture {
+    EditorKindLogCapture() {
+        EditorKindLogLines().clear();
+        util::Log::Instance().firstHook = [](const char* text) { EditorKindLogLines().emplace_back(text); };
     }
-    ~LogCapture() { util::Log::Instance().firstHook = nullptr; }
+    ~EditorKindLogCapture() { util::Log::Instance().firstHook = nullptr; }
 };
 
 class StubEditor : public editor::Editor {
@@ -51,12 +51,12 @@ public:
 };
 
 TEST(EditorKinds, AKindWithoutAMakerOpensNothingAndSaysSoInOneLine) {
-    LogCapture capture;
+    EditorKindLogCapture capture;
     editor::GameBase edited;
     EXPECT_FALSE(editor::HasEditorKind("no such kind"));
     EXPECT_EQ(editor::MakeEditor("no such kind", &edited), nullptr);
-    ASSERT_EQ(LogLines().size(), 1u);
-    EXPECT_NE(LogLines()[0].find("No no such kind editor in this build"), std::string::npos) << LogLines()[0];
+    ASSERT_EQ(EditorKindLogLines().size(), 1u);
+    EXPECT_NE(EditorKindLogLines()[0].find("No no such kind editor in this build"), std::string::npos) << EditorKindLogLines()[0];
 }
 
 TEST(EditorKinds, TheFirstMakerOfAKindStaysAndGetsTheEditedObject) {

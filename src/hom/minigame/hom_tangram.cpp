@@ -20,7 +20,7 @@ constexpr float kCoincideSquared = 0.00001f;
 constexpr uint32_t kOutlineColour = 0xFF646464u;
 constexpr uint32_t kPieceColour = 0xFF3C0064u;
 constexpr uint32_t kMarkedColour = 0xFFC8FFFFu;
-constexpr uint32_t kCoveredColour = 0xFFFF8080u;
+constexpr uint32_t kSlotCoveredColour = 0xFFFF8080u;
 constexpr uint32_t kDebugRed = 0xFFFF0000u;
 constexpr float kSnapTolerance = 0.5f;
 constexpr float kSlotTolerance = 0.1f;
@@ -304,7 +304,7 @@ void HOMTangramElementSet::RenderElements(const math::Vec2& offset, float zoom, 
     for (const auto& element : elements) {
         uint32_t colour = elementColour;
         if (outline && static_cast<HOMTangramOutlineElement*>(element.get())->coveredBy != nullptr) {
-            colour = kCoveredColour;
+            colour = kSlotCoveredColour;
         } else if (marked || element->selected) {
             colour = kMarkedColour;
         }
