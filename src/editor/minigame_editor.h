@@ -35,6 +35,7 @@ public:
     bool IsClosed() const { return closeRequested; }
     // Closes the editor; it stops listening at once.
     void SetClosed();
+    void RequestClose() override { SetClosed(); }
     bool IsJustActivated() const { return justActivated; }
     bool IsListening() const { return keyPart.enabled && mousePart.enabled; }
     hom::HOMMinigameBase* GetMinigame() const { return minigame; }

@@ -10,7 +10,7 @@
 
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "game/morv_game_state.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal_screen.h"

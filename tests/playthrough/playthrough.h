@@ -23,7 +23,7 @@
 
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "cutscene/video.h"
 #include "cutscene/video_storyboard.h"
 #include "foundation/frame_timer.h"

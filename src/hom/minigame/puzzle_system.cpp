@@ -6,9 +6,8 @@
 #include "foundation/screen_values.h"
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
-#include "hom/minigame/puzzle_editor.h"
 #include "hom/minigame/puzzle_object.h"
-#include "scene/editor_main.h"
+#include "scene/editor.h"
 
 namespace puzzle {
 
@@ -179,8 +178,8 @@ PuzzleSystem::PuzzleSystem() = default;
 
 PuzzleSystem::~PuzzleSystem() {
     ownEditor.reset();
-    if (auto* open = dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(editor))
-        open->Detach();
+    if (editor)
+        editor->OnEditedChange(editor::Editor::EditedChange::Gone);
     editor = nullptr;
     held = nullptr;
     objects.Clear();
@@ -207,11 +206,10 @@ void PuzzleSystem::Tick(float dt) {
         objects.Add(held);
     }
     // An editor hosted by the room layout editor is run by its host; the others by the puzzle.
-    auto* open = dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(editor);
-    if (open && open->TickedByPuzzle())
-        open->Update(dt);
-    if (ownEditor && ownEditor->closeRequested) {
-        std::unique_ptr<editor::EditorMain> closing = std::move(ownEditor);
+    if (editor && editor->TickedByEdited())
+        editor->Update(dt);
+    if (ownEditor && ownEditor->IsCloseRequested()) {
+        std::unique_ptr<editor::Editor> closing = std::move(ownEditor);
         closing->Close();
     }
 }
@@ -299,12 +297,12 @@ bool PuzzleSystem::AllCorrect() const {
     return true;
 }
 
-std::unique_ptr<editor::EditorMain> PuzzleSystem::OpenEditor() {
+std::unique_ptr<editor::Editor> PuzzleSystem::OpenEditor() {
     ownEditor.reset();
-    return std::make_unique<hom::HOMPhysicsPuzzleEditor>(nullptr, this);
+    return editor::MakeEditor("physics puzzle", this);
 }
 
-editor::EditorMain* PuzzleSystem::OpenOwnEditor() {
+editor::Editor* PuzzleSystem::OpenOwnEditor() {
     ownEditor = OpenEditor();
     return ownEditor.get();
 }

@@ -17,7 +17,7 @@ class WriteLua;
 } // namespace script
 
 namespace editor {
-class EditorMain;
+class Editor;
 }
 
 namespace puzzle {
@@ -220,16 +220,16 @@ public:
     // Solved and nothing held.
     bool IsSolved() const { return held == nullptr && AllCorrect(); }
     // The physics-puzzle editor for this system; the caller (the editor framework) owns it.
-    std::unique_ptr<editor::EditorMain> OpenEditor();
+    std::unique_ptr<editor::Editor> OpenEditor();
     // The stand-alone editor (F4), kept by the system until it asks to close.
-    editor::EditorMain* OpenOwnEditor();
+    editor::Editor* OpenOwnEditor();
     void ForgetEditor();
     // An editor that opens on the puzzle; the puzzle lets go of what it held.
-    void SetEditor(editor::EditorMain* open) {
+    void SetEditor(editor::Editor* open) {
         editor = open;
         held = nullptr;
     }
-    editor::EditorMain* GetEditor() const { return editor; }
+    editor::Editor* GetEditor() const { return editor; }
     void DropVolumeEverywhere(PuzzleVolume* volume);
     // Marks the path for removal; the sliders on it let it go first.
     void RemovePath(PuzzlePath* path);
@@ -254,9 +254,9 @@ public:
     float renderScale = 1.0f;
 
 private:
-    editor::EditorMain* editor = nullptr;
+    editor::Editor* editor = nullptr;
     // The editor F4 opened: no framework holds it.
-    std::unique_ptr<editor::EditorMain> ownEditor;
+    std::unique_ptr<editor::Editor> ownEditor;
 };
 
 } // namespace puzzle

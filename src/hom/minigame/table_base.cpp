@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/table_editor.h"
 #include "foundation/log.h"
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
@@ -422,7 +421,7 @@ TableBoard::~TableBoard() {
     boardEditor.reset();
 }
 
-void TableBoard::SetEditor(std::unique_ptr<TableEditor> newEditor) {
+void TableBoard::SetEditor(std::unique_ptr<BoardEditor> newEditor) {
     boardEditor = std::move(newEditor);
 }
 

@@ -1,4 +1,4 @@
-#include "hom/minigame/puzzle_editor.h"
+#include "editor/puzzle_editor.h"
 
 #include <filesystem>
 #include <system_error>
@@ -22,6 +22,14 @@ constexpr int kKeyZ = 90;
 template <typename Brush> editor::EditorMain::BrushCreator Make() {
     return [](editor::EditorMain* owner) -> editor::EditorBrush* { return new Brush(owner); };
 }
+
+// The system's F4 opens one on itself.
+EDITOR_KIND("physics puzzle", [](editor::GameBase* edited) -> std::unique_ptr<editor::Editor> {
+    auto* system = dynamic_cast<puzzle::PuzzleSystem*>(edited);
+    if (!system)
+        return nullptr;
+    return std::make_unique<HOMPhysicsPuzzleEditor>(nullptr, system);
+});
 
 } // namespace
 
@@ -61,6 +69,11 @@ void HOMPhysicsPuzzleEditor::Close() {
         system->ForgetEditor();
     system = nullptr;
     edited = nullptr;
+}
+
+void HOMPhysicsPuzzleEditor::OnEditedChange(EditedChange change) {
+    if (change == EditedChange::Gone)
+        Detach();
 }
 
 void HOMPhysicsPuzzleEditor::Detach() {

@@ -1,4 +1,4 @@
-#include "hom/minigame/hom_tripeaks_editor.h"
+#include "editor/hom_tripeaks_editor.h"
 
 #include <system_error>
 
@@ -19,6 +19,23 @@ namespace {
 bool UsablePath(const std::string& path) {
     return path.size() > 3;
 }
+
+// A table put in edit mode gets the board editor.
+const bool boardEditorInstalled = [] {
+    HOMTripeaksTable::BoardEditorFactory() =
+        [](HOMTripeaksTable* table) -> std::unique_ptr<table::BoardEditor> {
+        return std::make_unique<HOMTripeaksBoardEditor>(table);
+    };
+    return true;
+}();
+
+// The mini-game's editor key opens it.
+EDITOR_KIND("tripeaks", [](editor::GameBase* edited) -> std::unique_ptr<editor::Editor> {
+    auto* game = dynamic_cast<HOMMinigameTripeaks*>(edited);
+    if (!game)
+        return nullptr;
+    return std::make_unique<HOMTripeaksEditor>(game);
+});
 
 } // namespace
 

@@ -1,16 +1,17 @@
-#include "cutscene/vid_keyframe_editor.h"
+#include "editor/vid_keyframe_editor.h"
 
 #include <memory>
 
-#include "cutscene/vid_timeline_panel.h"
 #include "cutscene/video.h"
 #include "editor/editor_panel.h"
+#include "editor/vid_timeline_panel.h"
 #include "foundation/color.h"
 #include "foundation/directory_list.h"
 #include "foundation/frame_timer.h"
 #include "foundation/input_host.h"
 #include "foundation/keyboard.h"
 #include "foundation/log.h"
+#include "foundation/mouse.h"
 #include "foundation/string_util.h"
 #include "scene/biped_library.h"
 #include "ui/sprite_set.h"
@@ -26,6 +27,8 @@ constexpr int kKeyC = 67;
 constexpr int kKeyF = 70;
 constexpr int kKeyI = 73;
 constexpr int kKeyM = 77;
+constexpr int kKeyX = 88;
+constexpr int kKeyF4 = 115;
 
 bool TextFocused() {
     const ui::UIManager* manager = ui::UIManager::Current();
@@ -65,11 +68,15 @@ std::string FirstBipedAnimation() {
     return first ? first->name : std::string();
 }
 
-VidTimelinePanel* PanelOf(const Video* video) {
-    return video ? video->GetTimelinePanel() : nullptr;
-}
-
 } // namespace
+
+// The video's F4 opens it.
+EDITOR_KIND("video", [](editor::GameBase* edited) -> std::unique_ptr<editor::Editor> {
+    auto* video = dynamic_cast<Video*>(edited);
+    if (!video)
+        return nullptr;
+    return std::make_unique<VideoKeyframeEditor>(nullptr, video);
+});
 
 // Editor ---------------------------------------------------------------------------------------------
 
@@ -87,6 +94,54 @@ VideoKeyframeEditor::~VideoKeyframeEditor() {
     // The brushes still look at the video and this editor while they go.
     SetBrush(nullptr);
     SetPanel(nullptr);
+}
+
+void VideoKeyframeEditor::Activate() {
+    editor::SubEditor::Activate();
+    if (!timeline && video)
+        timeline = std::make_unique<VidTimelinePanel>(video);
+}
+
+void VideoKeyframeEditor::Update(float dt) {
+    if (timeline)
+        timeline->Update(dt);
+    editor::SubEditor::Update(dt);
+}
+
+void VideoKeyframeEditor::Render(const math::Vec2& viewOffset, float zoom) {
+    if (timeline)
+        timeline->Render(viewOffset, zoom);
+    editor::SubEditor::Render(viewOffset, zoom);
+}
+
+void VideoKeyframeEditor::OnKeyDown(int key) {
+    if (timeline)
+        timeline->OnKeyDown(key);
+    if (key == kKeyF4)
+        return;
+    if (key == kKeyX) {
+        if (timeline)
+            timeline->ToggleRowAt(input::Mouse::Instance().GetPosition());
+        return;
+    }
+    editor::SubEditor::OnKeyDown(key);
+}
+
+void VideoKeyframeEditor::OnEditedChange(EditedChange change) {
+    if (change == EditedChange::Reloaded) {
+        if (timeline)
+            timeline->RefreshRows();
+        return;
+    }
+    if (change == EditedChange::Gone)
+        return;
+    // Nothing of the editor may keep pointing at the objects that go now.
+    SetBrush(nullptr);
+    SetPanel(nullptr);
+    pendingBrush = kPendingNone;
+    pendingObject = nullptr;
+    if (timeline)
+        timeline->Forget(nullptr);
 }
 
 VideoObject* VideoKeyframeEditor::ObjectUnder(const math::Vec2& pos) const {
@@ -129,8 +184,8 @@ void VideoKeyframeEditor::Forget(VideoObject* object) {
     }
     if (video && video->selectedObject == object)
         video->selectedObject = nullptr;
-    if (VidTimelinePanel* panel = PanelOf(video))
-        panel->Forget(object);
+    if (timeline)
+        timeline->Forget(object);
 }
 
 void VideoKeyframeEditor::OnBrushFinished() {
@@ -164,8 +219,8 @@ void VideoKeyframeEditor::StartKeyframeBrush(VideoObject* object) {
 }
 
 void VideoKeyframeEditor::Refresh() {
-    if (VidTimelinePanel* panel = PanelOf(video))
-        panel->RefreshObjectPanel();
+    if (timeline)
+        timeline->RefreshObjectPanel();
 }
 
 // Object brush ---------------------------------------------------------------------------------------

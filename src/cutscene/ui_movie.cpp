@@ -1,4 +1,4 @@
-#include "ui/ui_movie.h"
+#include "cutscene/ui_movie.h"
 
 #include <cstdlib>
 
@@ -12,6 +12,9 @@
 #include "ui/ui_manager.h"
 
 namespace ui {
+
+UI_WIDGET_KIND("movie", UIMovieWidget);
+UI_WIDGET_KIND("video", UIVideoWidget);
 
 // ---------------------------------------------------------------------------------------------------
 // Movie

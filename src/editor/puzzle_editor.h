@@ -5,7 +5,7 @@
 // pointer and keys instead of moving pieces. Its brushes live with the other in-game editors.
 #include <string>
 
-#include "scene/editor_main.h"
+#include "editor/editor_main.h"
 
 namespace puzzle {
 class PuzzleObject;
@@ -40,6 +40,9 @@ public:
     bool HandlesFiles() override { return true; }
     // Whether the puzzle's own tick runs the editor (a host that updates its sub-editor says no).
     virtual bool TickedByPuzzle() const { return true; }
+    bool TickedByEdited() const override { return TickedByPuzzle(); }
+    // The system going away first detaches the editor.
+    void OnEditedChange(EditedChange change) override;
 
     puzzle::PuzzleSystem* GetSystem() const { return system; }
     // The system is going away first.

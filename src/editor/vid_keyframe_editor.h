@@ -2,6 +2,7 @@
 // The keyframe editor a developer opens with F4 on a cut-scene video: objects of every kind are created,
 // picked, placed, scaled, turned and coloured in the scene, their keyframes set at the video's current
 // frame, and the video saved through its own writer. Every finished brush leaves an undo snapshot.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ public:
     VideoKeyframeEditor(editor::EditorMain* parent, Video* video);
     ~VideoKeyframeEditor() override;
 
+    // The timeline panel opens with the editor.
+    void Activate() override;
+    // The timeline panel first, then the editor.
+    void Update(float dt) override;
+    void Render(const math::Vec2& viewOffset, float zoom) override;
+    // Every key goes to the timeline panel first; X toggles its row under the pointer, and F4 is the
+    // video's (it closes the editor).
+    void OnKeyDown(int key) override;
+    // The video emptied (nothing may still point at its objects) or read again (the rows follow).
+    void OnEditedChange(EditedChange change) override;
     void OnMouseUp(int button, const math::Vec2& pos) override;
     void OnBrushFinished() override;
     bool OnRightClick(const math::Vec2& pos) override;
@@ -39,10 +50,14 @@ public:
     void Refresh();
 
     Video* GetVideo() const { return video; }
+    VidTimelinePanel* GetTimelinePanel() const { return timeline.get(); }
 
     Video* video;
     int pendingBrush = kPendingNone;
     VideoObject* pendingObject = nullptr;
+
+private:
+    std::unique_ptr<VidTimelinePanel> timeline;
 };
 
 class VidObjectBrush : public editor::EditorBrush {

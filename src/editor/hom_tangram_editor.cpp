@@ -1,6 +1,8 @@
 // The tangram's two editors: the mini-game's editor (grid elements selected into pieces, piece and layout
 // pictures chosen and shifted into place) and the grid's element editor inside it (elements from images,
 // displaced copies, dragging, turning and rotation counts).
+#include "editor/hom_tangram_editor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,18 +20,26 @@ namespace hom {
 
 namespace {
 
-constexpr int kKeyLeft = 37;
+// The mini-game's editor key opens it.
+EDITOR_KIND("tangram", [](editor::GameBase* edited) -> std::unique_ptr<editor::Editor> {
+    auto* game = dynamic_cast<HOMMinigameTangram*>(edited);
+    if (!game)
+        return nullptr;
+    return std::make_unique<HOMTangramEditor>(game);
+});
+
+constexpr int kTangramKeyLeft = 37;
 constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
+constexpr int kTangramKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyDelete = 46;
-constexpr int kKey1 = '1';
+constexpr int kTangramKey1 = '1';
 constexpr int kKey2 = '2';
 constexpr int kKeyE = 'E';
-constexpr int kKeyG = 'G';
+constexpr int kTangramKeyG = 'G';
 constexpr int kKeyN = 'N';
-constexpr int kKeyS = 'S';
-constexpr int kKeyV = 'V';
+constexpr int kTangramKeyS = 'S';
+constexpr int kTangramKeyV = 'V';
 constexpr int kKeyComma = 188;
 constexpr int kKeyPeriod = 190;
 
@@ -46,10 +56,10 @@ bool TextBoxHasFocus() {
 // The first of Left, Right, Up and Down that is held, as a step of that size; (0, 0) when none is.
 math::Vec2 HeldArrow(float step) {
     const input::Keyboard& keys = input::Keyboard::Instance();
-    if (keys.IsKeyDown(kKeyLeft)) {
+    if (keys.IsKeyDown(kTangramKeyLeft)) {
         return math::Vec2(-step, 0.0f);
     }
-    if (keys.IsKeyDown(kKeyRight)) {
+    if (keys.IsKeyDown(kTangramKeyRight)) {
         return math::Vec2(step, 0.0f);
     }
     if (keys.IsKeyDown(kKeyUp)) {
@@ -74,17 +84,6 @@ std::string ChooseImage() {
 
 } // namespace
 
-std::string TangramAssetName(const std::string& path) {
-    std::string normal = path;
-    std::replace(normal.begin(), normal.end(), '\\', '/');
-    const size_t slash = normal.find_last_of('/');
-    if (slash == std::string::npos) {
-        return normal;
-    }
-    const size_t before = slash == 0 ? std::string::npos : normal.find_last_of('/', slash - 1);
-    return before == std::string::npos ? normal : normal.substr(before + 1);
-}
-
 // Tangram editor --------------------------------------------------------------------------------------
 
 HOMTangramEditor::HOMTangramEditor(HOMMinigameTangram* tangram) : MinigameEditor(tangram), game(tangram) {
@@ -98,6 +97,11 @@ void HOMTangramEditor::StartHistory() {
     history.index = 0;
     history.top = 0;
     SaveSnapshot();
+}
+
+void HOMTangramEditor::Activate() {
+    StartHistory();
+    MinigameEditor::Activate();
 }
 
 void HOMTangramEditor::Close() {
@@ -163,27 +167,27 @@ void HOMTangramEditor::OnKeyDown(int key) {
             RemoveSelectedElements();
         }
         break;
-    case kKey1:
+    case kTangramKey1:
         CreatePieceFromSelection();
         break;
     case kKeyE:
         if (HOMTangramGrid* grid = game->GetGrid()) {
             // A changed grid can leave the layout invalid: its pieces go first.
             game->Reset();
-            grid->OpenElementEditor(this);
+            HOMTangramElementEditor::Open(grid, this);
             elementEditorOpen = true;
         }
         break;
-    case kKeyG:
+    case kTangramKeyG:
         game->LoadGrid();
         break;
     case kKeyN:
         game->SelectPiece(nullptr);
         break;
-    case kKeyS:
+    case kTangramKeyS:
         LoadPieceSprite();
         break;
-    case kKeyV:
+    case kTangramKeyV:
         layoutSprite = !layoutSprite;
         break;
     default:
@@ -245,6 +249,33 @@ HOMTangramElementEditor::~HOMTangramElementEditor() {
     entries.clear();
     if (grid != nullptr && grid->GetEditor() == this) {
         grid->OnEditorClosed();
+    }
+}
+
+HOMTangramElementEditor* HOMTangramElementEditor::Open(HOMTangramGrid* grid, editor::EditorMain* parent) {
+    if (grid == nullptr || parent == nullptr) {
+        return nullptr;
+    }
+    // An editor of another parent lets go of the grid; a parent deletes its own old sub-editor.
+    if (auto* old = static_cast<HOMTangramElementEditor*>(grid->editor);
+        old != nullptr && old->parent != parent) {
+        grid->editor = nullptr;
+        old->ForgetGrid();
+    }
+    grid->keepsName = true;
+    auto created = std::make_unique<HOMTangramElementEditor>(parent, grid);
+    HOMTangramElementEditor* raw = created.get();
+    parent->SetSubEditor(std::move(created));
+    grid->editor = raw;
+    grid->keepsName = true;
+    return raw;
+}
+
+void HOMTangramElementEditor::OnEditedChange(EditedChange change) {
+    if (change == EditedChange::Gone) {
+        ForgetGrid();
+    } else {
+        Rebuild();
     }
 }
 
@@ -461,7 +492,7 @@ void HOMTangramElementEditor::OnKeyDown(int key) {
             DeleteHovered();
         }
         break;
-    case kKey1:
+    case kTangramKey1:
         AddElementFromImage();
         break;
     case kKey2:

@@ -1,4 +1,4 @@
-#include "ui/ui_bipedwidget.h"
+#include "scene/ui_bipedwidget.h"
 
 #include <algorithm>
 
@@ -7,6 +7,8 @@
 #include "ui/ui_manager.h"
 
 namespace ui {
+
+UI_WIDGET_KIND("biped", UIBipedWidget);
 
 UIBipedWidget::UIBipedWidget(UIWidget* owner, const std::string& widgetName) : UIWidget(owner, widgetName) {
     type = kTypeBiped;

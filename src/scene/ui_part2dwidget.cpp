@@ -1,4 +1,4 @@
-#include "ui/ui_part2dwidget.h"
+#include "scene/ui_part2dwidget.h"
 
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -8,6 +8,8 @@
 #include "ui/ui_manager.h"
 
 namespace ui {
+
+UI_WIDGET_KIND("part2d", UIPart2DWidget);
 
 UIPart2DWidget::UIPart2DWidget(UIWidget* owner, const std::string& widgetName) : UIWidget(owner, widgetName) {
     type = kTypePart2D;

@@ -1,11 +1,11 @@
-#include "cutscene/vid_timeline_panel.h"
+#include "editor/vid_timeline_panel.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-#include "cutscene/vid_keyframe_editor.h"
 #include "cutscene/video.h"
+#include "editor/vid_keyframe_editor.h"
 #include "foundation/input_host.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
@@ -95,7 +95,7 @@ void SetChecked(ui::UICheckBox* box, bool on) {
 }
 
 VideoKeyframeEditor* EditorOf(const Video* video) {
-    return video ? video->GetEditor() : nullptr;
+    return video ? dynamic_cast<VideoKeyframeEditor*>(video->GetEditor()) : nullptr;
 }
 
 } // namespace

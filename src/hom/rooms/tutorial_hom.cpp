@@ -1,4 +1,4 @@
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 
 #include <algorithm>
 #include <cctype>
