@@ -34,6 +34,9 @@ Sprites = {
     { Name = "icon_lens_sm_1", ImageFile = "icons/icon_lens_sm_1.png", SpriteC = 1 },
     { Name = "icon_lens_sm_2", ImageFile = "icons/icon_lens_sm_2.png", SpriteC = 1 },
     { Name = "icon_lens_sm_3", ImageFile = "icons/icon_lens_sm_3.png", SpriteC = 1 },
+    -- The gallery's claim ticket (lp04).
+    { Name = "icon_claimticket_sm", ImageFile = "icons/icon_claimticket_sm.png", SpriteC = 1 },
+    { Name = "icon_claimticket_lg", ImageFile = "icons/icon_claimticket_lg.png", SpriteC = 1 },
     -- The drawer's picture row (ho001b).
     { Name = "icon_ho001b_whistle_sm", ImageFile = "icons/icon_ho001b_whistle_sm.png", SpriteC = 1 },
     { Name = "icon_ho001b_watch_sm", ImageFile = "icons/icon_ho001b_watch_sm.png", SpriteC = 1 },

@@ -52,6 +52,10 @@ void MORVMinigamePhotocopier::LoadSwitches() {
     }
 }
 
+bool MORVMinigamePhotocopier::ReadsOwnEntry(const ItemListRow& entry) const {
+    return hom::EqualNoCase(entry.CustomData, "submit");
+}
+
 void MORVMinigamePhotocopier::StepSetting(hom::HOMCombiTrigger& button, bool alternate) {
     if (button.variations < 2) {
         return;

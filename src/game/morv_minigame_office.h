@@ -30,6 +30,8 @@ public:
     void OnComplete() override;
     // The base's buttons and displays, then the copy button.
     void LoadSwitches() override;
+    // The copy button is neither a button nor a display of the base's.
+    bool ReadsOwnEntry(const ItemListRow& entry) const override;
     // Every button and display starts at state 0.
     void RandomizeSwitches() override {}
     // Sets the group's displays to the state `value` (not a step).

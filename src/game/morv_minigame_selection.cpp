@@ -164,6 +164,10 @@ void MORVMinigameSafe::Load(const MinigameInfo* data) {
         0);
 }
 
+bool MORVMinigameSafe::ReadsOwnEntry(const ItemListRow& entry) const {
+    return Contains(entry.CustomData, "_display") || Contains(entry.CustomData, "_submit");
+}
+
 void MORVMinigameSafe::ResetDisplays() {
     ForEachListItem(
         this, itemList,

@@ -44,6 +44,8 @@ public:
     bool AllowsDuplicates() override { return true; }
     bool IsCorrect(hom::HOMSelectionEntry* entry) override;
     bool IsSelectionCorrect() override;
+    // A display slot's or the submit button's CustomData is the safe's own, not a code value.
+    bool ReadsOwnEntry(const ItemListRow& entry) const override;
 
     bool hasSubmit = false;
     // The display slots' common name start, up to and including its last "_" ("safedisp_").

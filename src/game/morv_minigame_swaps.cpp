@@ -138,6 +138,18 @@ void MORVMinigameScaleSwap::BuildPieces() {
     }
 }
 
+bool MORVMinigameScaleSwap::ReadsOwnEntry(const ItemListRow& entry) const {
+    if (itemList == nullptr || !entry.CustomData.empty()) {
+        return false;
+    }
+    for (const auto& owned : itemList->Entries) {
+        if (owned->CustomData.empty()) {
+            return owned.get() == &entry;
+        }
+    }
+    return false;
+}
+
 bool MORVMinigameScaleSwap::BeamAngleFor(double b, double a, float& angle) {
     if (a < 1.0 || b < 1.0) {
         return false;

@@ -31,6 +31,8 @@ public:
     void Tick(float dt) override;
     void BuildPieces() override;
     void RecomputeSums() override;
+    // The first entry without CustomData is the beam, not a piece left out.
+    bool ReadsOwnEntry(const ItemListRow& entry) const override;
 
     // The beam's angle for the first and second pan's weights: 90 degrees times the tilt, positive when
     // the second pan is heavier; false when a pan weighs less than 1 (the beam keeps its angle).

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -29,31 +27,6 @@ protected:
     std::string built = std::string(ENGINE_BINARY_DIR) + "/content";
 };
 
-// Pending: rows of the sample being mended at the same time (its items' pictures and its strings). A finding
-// about one of these is reported as pending; any other fails. Each leaves these lists (names separated by
-// spaces) when it is mended.
-const char* const kPendingItems = "claimticket";
-const char* const kPendingTextIds = "HO002A_PAIRS TEST_TXT";
-
-bool Listed(const char* names, const std::string& name) {
-    std::istringstream in(names);
-    for (std::string each; in >> each;)
-        if (each == name)
-            return true;
-    return false;
-}
-
-// The pending name a finding is about ("" when it is about none), and the names seen so far.
-std::string PendingName(const std::string& finding) {
-    static const std::regex item("^item ([a-z0-9_]+) "), text("text id ([A-Za-z0-9_]+) has no string");
-    std::smatch found;
-    if (std::regex_search(finding, found, item) && Listed(kPendingItems, found[1]))
-        return found[1];
-    if (std::regex_search(finding, found, text) && Listed(kPendingTextIds, found[1]))
-        return found[1];
-    return std::string();
-}
-
 TEST_F(DataCheck, TheSampleContentHasNoFinding) {
     const fs::path before = fs::current_path();
     std::ostringstream out;
@@ -66,29 +39,11 @@ TEST_F(DataCheck, TheSampleContentHasNoFinding) {
     EXPECT_NE(report.find("infos/difficulty.lua (Difficulty): easy 0.60/0.30/0.10"), std::string::npos);
     EXPECT_NE(report.find("files named by content: 0 findings"), std::string::npos);
     EXPECT_NE(report.find("close-ups' hints cleared on closing: 0 findings"), std::string::npos);
-    int pending = 0;
-    std::set<std::string> seen;
     std::istringstream lines(report);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("   ", 0) != 0)
-            continue;
-        const std::string name = PendingName(line.substr(3));
-        if (name.empty()) {
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("   ", 0) == 0)
             ADD_FAILURE() << line;
-            continue;
-        }
-        seen.insert(name);
-        ++pending;
-    }
-    EXPECT_EQ(findings, pending) << report;
-    // A row mended leaves its list, so that the lists hold only what is still to mend.
-    for (const char* list : {kPendingItems, kPendingTextIds}) {
-        std::istringstream names(list);
-        for (std::string name; names >> name;)
-            EXPECT_TRUE(seen.count(name)) << name << " has no finding any more: take it off the pending list";
-    }
-    if (pending > 0)
-        std::printf("[ PENDING  ] %d findings about rows of the sample being mended\n", pending);
+    EXPECT_EQ(findings, 0) << report;
 }
 
 TEST_F(DataCheck, ADamagedCopyIsReportedFindingByFinding) {
@@ -317,6 +272,22 @@ TEST_F(DataCheckFolder, FindMessagesAndListNamesAreTextIds) {
             << id << "\n"
             << report;
     EXPECT_EQ(lines.size(), 5u) << report;
+}
+
+// A pair game's summary line shows its CustomData with "_DONE", "_SINGLE" or "_PLURAL", never the bare id.
+TEST_F(DataCheckFolder, APairGamesSummaryIdsAreItsCustomDataWithTheCountsEnding) {
+    Strings("english", "PAIRS_DONE = Done\nPAIRS_SINGLE = One\nPAIRS_PLURAL = %PARAM% left\n");
+    Strings("french", "PAIRS_DONE = Fini\nPAIRS_SINGLE = Une\n");
+    folder.Write("infos/minigames.lua", R"(Minigames = {
+  { Name = "pairs", UIType = "morv_ho_pair", CustomData = "PAIRS" },
+  { Name = "plain", UIType = "morv_generic", CustomData = "mg/track.png" },
+})");
+    const std::vector<std::string> lines = Findings(datacheck::kTextIds);
+    ASSERT_EQ(lines.size(), 1u) << report;
+    EXPECT_TRUE(Holds(lines,
+                      "infos/minigames.lua Minigames[1].CustomData: text id PAIRS_PLURAL has no string "
+                      "in french"))
+        << report;
 }
 
 // A name content writes must be a file of the built folder in that very letter case (a room names its

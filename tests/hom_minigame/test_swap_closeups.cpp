@@ -151,10 +151,12 @@ TEST_F(SwapCloseups, TheScaleNeedleLeansTowardTheHeavierPanAndBalancedPansWin) {
         for (hom::HOMScaleGroup* group : scale->groupOrder)
             (group->name == "left" ? leftSum : rightSum) = group->sum;
         const float lean = std::remainder(scale->beamAngle.target, 360.0f);
-        if (leftSum > rightSum)
+        if (leftSum > rightSum) {
             EXPECT_GT(lean, 0.0f) << "left pan " << leftSum << ", right " << rightSum;
-        if (leftSum < rightSum)
+        }
+        if (leftSum < rightSum) {
             EXPECT_LT(lean, 0.0f) << "left pan " << leftSum << ", right " << rightSum;
+        }
         balanced = scale->balanced;
         if (balanced) {
             EXPECT_NEAR(std::remainder(scale->beamAngle.target, 360.0f), 0.0f, 0.01f);

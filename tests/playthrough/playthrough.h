@@ -229,13 +229,6 @@ inline const std::vector<LetThrough>& LetThroughLines() {
         // Pending: content faults being mended in the sample at the same time; each goes when its row is.
         {"", "in panel pause",
          "pending: the pause panel's buttons are named otherwise than the game binds them"},
-        {"", "of item safedisp_",
-         "pending: the safe's display places carry CustomData the safe does not read"},
-        {"", "of item safe_submit has a bad value", "pending: as above, the safe's open key"},
-        {"", "List item mg005a_beam does not contain CustomData",
-         "pending: the scale's beam in its item list"},
-        {"", "Item cp_lever does not have enough variations for combination minigame",
-         "pending: the copying press's lever in its item list"},
     };
     return lines;
 }

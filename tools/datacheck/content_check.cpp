@@ -438,12 +438,13 @@ void CollectIds(const ContentScan& scan, UsedIds& used) {
                 used.Add(hint, record->file + " " + record->where + "." + key);
         }
     // Hidden-object lists written as texts: every listed object's name (group rows show their group's
-    // texts); a pair game's summary line.
+    // texts); a pair game's summary line, whose ids are its CustomData with the count's ending.
     for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua")) {
         const std::string ui = Lower(game->Get("UIType"));
         const std::string where = game->file + " " + game->where;
-        if (ui == "morv_ho_pair")
-            used.Add(game->Get("CustomData"), where + ".CustomData");
+        if (ui == "morv_ho_pair" && !game->Get("CustomData").empty())
+            for (const char* ending : {"_DONE", "_SINGLE", "_PLURAL"})
+                used.Add(game->Get("CustomData") + ending, where + ".CustomData");
         if (ui != "morv_ho" && ui != "ui_ho")
             continue;
         for (const ContentRecord* row : scan.RecordsOf("infos/itemlist.lua")) {

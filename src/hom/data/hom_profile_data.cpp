@@ -7,6 +7,7 @@
 #include "foundation/file_io.h"
 #include "foundation/vfs.h"
 #include "hom/actions/hom_journal.h"
+#include "hom/data/hom_data.h"
 #include "hom/data/hom_item_save_data.h"
 #include "hom/data/hom_save_fields.h"
 #include "hom/rooms/hom_inventory.h"
@@ -19,13 +20,6 @@ std::unique_ptr<HOMProfileData> gProfileData;
 std::string MainSubGameName() {
     const hom::HOMSysOpt* hooks = hom::HOMSysOpt::Instance();
     return hooks != nullptr ? hooks->GetMainSubGameName() : std::string("main");
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 } // namespace
@@ -62,7 +56,7 @@ void HOMProfile::SetCurrentRoom(const std::string& room, bool force) {
     if (currentSubGame == nullptr) {
         return;
     }
-    if (!force && EqualIgnoringCase(room, currentSubGame->currentRoom)) {
+    if (!force && EqualNoCase(room, currentSubGame->currentRoom)) {
         return;
     }
     currentSubGame->previousRoom = currentSubGame->currentRoom;

@@ -175,6 +175,9 @@ public:
     virtual int PlayEffect(const std::string& suffix, HOMItem* item, const math::Vec2& pos);
     // The first entry of the item list that takes the name; false without an item list.
     bool FindListEntry(const std::string& name, const ItemListRow** outEntry) const;
+    // An entry of the item list that a derived kind reads in its own way (a beam, a copy button, a display
+    // slot): the base's reading of pieces passes it over without calling it faulty.
+    virtual bool ReadsOwnEntry(const ItemListRow& /*entry*/) const { return false; }
 
     // Flags of ForEachListItem.
     static constexpr int kListGroups = 0x1;

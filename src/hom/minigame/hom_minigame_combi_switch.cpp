@@ -71,6 +71,9 @@ void HOMMinigameCombiSwitch::CheckVariations(std::vector<const ItemListRow*>& ou
     }
     for (const auto& owned : itemList->Entries) {
         const ItemListRow& entry = *owned;
+        if (ReadsOwnEntry(entry)) {
+            continue;
+        }
         if (entry.VariationC <= 1) {
             ELOG(MSG_WARNING) << "Item " << entry.Item
                               << " does not have enough variations for combination minigame!!!";

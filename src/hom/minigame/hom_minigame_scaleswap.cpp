@@ -47,8 +47,10 @@ void HOMMinigameScaleSwap::BuildPieces() {
     for (const auto& owned : itemList->Entries) {
         const ItemListRow& entry = *owned;
         if (entry.CustomData.empty()) {
-            ELOG(MSG_WARNING) << "Warning: List item " << entry.Item
-                              << " does not contain CustomData; excluding from groupswap game!";
+            if (!ReadsOwnEntry(entry)) {
+                ELOG(MSG_WARNING) << "Warning: List item " << entry.Item
+                                  << " does not contain CustomData; excluding from groupswap game!";
+            }
             continue;
         }
         if (entry.VariationC < 2) {

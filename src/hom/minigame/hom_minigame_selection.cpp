@@ -159,7 +159,7 @@ void HOMMinigameSelectionBase::AddEntry(const std::string& name, const ItemListR
     entry->item = item;
     entry->listEntry = &listEntry;
     entry->rounds = RoundCount();
-    if (!listEntry.CustomData.empty()) {
+    if (!listEntry.CustomData.empty() && !ReadsOwnEntry(listEntry)) {
         HOMSelectionData data = HOMSelectionData::Parse(listEntry.CustomData, customSprite, RoundCount());
         for (const std::string& bad : data.bad) {
             ELOG(MSG_WARNING) << "Warning! CustomData " << listEntry.CustomData << " of item " << name
