@@ -79,7 +79,7 @@ Sprites = {
     { Name = "lp18_switch004", ImageFile = "lp18/switch004.png", SpriteC = 1 },
     { Name = "lp18_switch004_on", ImageFile = "lp18/switch004_on.png", SpriteC = 1 },
     { Name = "lp18_switch004_wrong", ImageFile = "lp18/switch004_wrong.png", SpriteC = 1 },
-    -- The lock close-ups' variations: wheel numbers, arrow tiles, notched rings and the turning rings.
+    -- The lock close-ups' variations: wheel numbers, arrow tiles, notched rings, the turning dials and rings.
     { Name = "lp05_wheel1_001", ImageFile = "lp05/digit0.png", SpriteC = 1 },
     { Name = "lp05_wheel1_002", ImageFile = "lp05/digit1.png", SpriteC = 1 },
     { Name = "lp05_wheel1_003", ImageFile = "lp05/digit2.png", SpriteC = 1 },
@@ -123,6 +123,11 @@ Sprites = {
     { Name = "lp08_ringC_002", ImageFile = "lp08/ring2.png", SpriteC = 1 },
     { Name = "lp08_ringC_003", ImageFile = "lp08/ring3.png", SpriteC = 1 },
     { Name = "lp08_ringC_004", ImageFile = "lp08/ring4.png", SpriteC = 1 },
+    { Name = "lp06_dial1_001", ImageFile = "lp06/dial.png", SpriteC = 1 },
+    { Name = "lp06_dial2_001", ImageFile = "lp06/dial.png", SpriteC = 1 },
+    { Name = "lp06_dial3_001", ImageFile = "lp06/dial.png", SpriteC = 1 },
+    { Name = "lp07_dial1_001", ImageFile = "lp07/dial.png", SpriteC = 1 },
+    { Name = "lp07_dial2_001", ImageFile = "lp07/dial.png", SpriteC = 1 },
     { Name = "lp09_ring1_001", ImageFile = "lp09/ring.png", SpriteC = 1 },
     { Name = "lp09_ring2_001", ImageFile = "lp09/ring.png", SpriteC = 1 },
     { Name = "lp09_ring3_001", ImageFile = "lp09/ring.png", SpriteC = 1 },

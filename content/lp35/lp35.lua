@@ -6,10 +6,10 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
     { Name = "lp35_desk", Image = "desk.png", X = 0, Y = 0, Width = 1024, Height = 768,
       ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
-    { Name = "lp35_lock", Image = "lock.png", X = 717, Y = 538, Width = 164, Height = 122,
+    { Name = "lp35_lock", Image = "lock.png", X = 717, Y = 400, Width = 164, Height = 122,
       ImageWidth = 164, ImageHeight = 122, LayerID = 60 },
     -- Before the puzzle, which finds it by name as it loads.
-    { Name = "lp35/key.png", Image = "key.png", X = 165, Y = 610, Width = 80, Height = 40,
+    { Name = "lp35/key.png", Image = "key.png", X = 165, Y = 533, Width = 80, Height = 40,
       ImageWidth = 80, ImageHeight = 40, LayerID = 40 },
     { Name = "lp35_puzzle[puzzle]", Image = "lp35", X = 0, Y = 0, Width = 1024, Height = 768,
       ImageWidth = 1024, ImageHeight = 768, LayerID = 50 },

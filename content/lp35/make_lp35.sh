@@ -9,7 +9,7 @@ im() { convert "$@"; }
 d="$out/lp35"
 mkdir -p "$d"
 # Places in room pixels: dial at 205,269; slots 461-563 and 614-717 by 192-315; groove 123-532 at 461;
-# lock 717-881 by 538-660.
+# lock 717-881 by 400-522, clear of the bottom bar.
 im -size 1024x768 gradient:'#5A4A3A'-'#2E241A' \
     -fill none -stroke '#C9B98A' -strokewidth 3 -draw "circle 205,269 205,190" \
     -fill '#8E2B22' -stroke none -draw "polygon 205,176 197,190 213,190" \

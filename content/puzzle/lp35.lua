@@ -8,7 +8,7 @@ Volumes = {
     -- The groove's end.
     { ID = 3, Volumes = { { Min = { 0.46, 0.55 }, Max = { 0.56, 0.65 } } } },
     -- The lock.
-    { ID = 4, Volumes = { { Min = { 0.70, 0.70 }, Max = { 0.86, 0.86 } } } },
+    { ID = 4, Volumes = { { Min = { 0.70, 0.52 }, Max = { 0.86, 0.68 } } } },
 }
 
 Paths = {
@@ -27,6 +27,6 @@ Objects = {
     { Type = "slider", ID = 3, Pos = { 0.12, 0.60 }, Vis = "sprite", idle = "lp35/bead.png",
       Path = { ID = 0 }, Volumes = { { ID = 3, Correct = true } } },
     -- The key is the room's own item, moved with the piece.
-    { Type = "pickup", ID = 4, Pos = { 0.20, 0.82 }, SnapDistance = 0.08, Vis = "item", idle = "lp35/key.png",
+    { Type = "pickup", ID = 4, Pos = { 0.20, 0.72 }, SnapDistance = 0.08, Vis = "item", idle = "lp35/key.png",
       Volumes = { { ID = 4, Correct = true } } },
 }

@@ -1,7 +1,7 @@
 // The van's physics puzzle as a player meets it: the parcel clicked in the van, the dial turned round by
 // dragging about its middle, the plates traded, the bead slid along its groove and the key dropped into
-// the lock (once too far away, where it stays), all by the mouse, reading where the pieces lie; the
-// parcel's keyword is set when the puzzle closes.
+// the lock (once too far away, where it stays), all by the mouse, reading where the pieces lie, none of
+// them under a bar; the parcel's keyword is set when the puzzle closes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "parcel_play.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -63,7 +64,12 @@ TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     system = hom::HOMMinigamePuzzleBase::SystemOf(game->GetPuzzleItems()[0]);
     ASSERT_NE(system, nullptr);
     ASSERT_EQ(system->objects.size(), 5u);
-    harness->Frames(30);
+    harness->Frames(40);
+    // Every piece and the lock lie clear of the bars, which have come in by now.
+    for (puzzle::PuzzleObject* piece : system->objects) {
+        EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(piece->Pos)) << piece->ID;
+    }
+    EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(math::Vec2(0.78f, 0.60f))) << "the lock";
     auto* dial = dynamic_cast<puzzle::PivotObject*>(Piece(0));
     puzzle::PuzzleObject* plateI = Piece(1);
     puzzle::PuzzleObject* plateII = Piece(2);
@@ -102,14 +108,14 @@ TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     EXPECT_TRUE(bead->IsCorrect());
 
     // Dropped far from the lock the key stays where it fell; near it, it glides in.
-    Drag(key->Pos, math::Vec2(0.5f, 0.85f));
+    Drag(key->Pos, math::Vec2(0.5f, 0.72f));
     EXPECT_NEAR(key->Pos.x, 0.5f, 0.003f);
     EXPECT_NEAR(Middle(keyItem).x, key->Pos.x, 0.002f);
     EXPECT_FALSE(key->IsCorrect());
     EXPECT_TRUE(IsOpen("lp35"));
-    Drag(key->Pos, math::Vec2(0.75f, 0.76f));
+    Drag(key->Pos, math::Vec2(0.75f, 0.58f));
     EXPECT_NEAR(key->Pos.x, 0.78f, 0.002f);
-    EXPECT_NEAR(Middle(keyItem).y, 0.78f, 0.002f);
+    EXPECT_NEAR(Middle(keyItem).y, 0.60f, 0.002f);
     EXPECT_TRUE(key->IsCorrect());
 
     ExpectClosedAndReturned("lp35");

@@ -1,7 +1,7 @@
 // The van's tangram (lp32) as a player meets it: the parcel clicked in the van, the four pieces found
 // wherever the scattering left them and turned however it turned them (it uses rand, so the test reads
 // both), each turned upright by clicks and dragged onto its place on the board; a piece turned wrong is
-// refused where it belongs; the parcel's keyword is set when the puzzle closes.
+// refused where it belongs; no piece is scattered under a bar; the parcel's keyword is set when the puzzle closes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "parcel_play.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ TEST_F(TangramPlay, TheFourPiecesAreTurnedUprightByClicksAndDraggedOntoTheBoard)
         EXPECT_FALSE(piece->placed) << piece->name;
         EXPECT_EQ(piece->GetElementCount(), 3) << piece->name;
         EXPECT_FALSE(tangram->GetBoard()->HitTest(First(piece))) << piece->name << " was not scattered";
+    }
+    // Scattered where the player can take them: no element under a bar, once the bars have come in.
+    harness->Frames(40);
+    for (const HOMTangramPiece* piece : pieces) {
+        for (const auto& element : piece->GetElements()) {
+            EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(element->position)) << piece->name;
+        }
     }
     // Three pieces upright on their places.
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {

@@ -1,7 +1,7 @@
 // The gallery's close-up and turning locks as a player meets them in the running sample game, each opened
 // from its parcel on the office shelf: the claim label's ticket taken and the label left by a click beside
 // it, the strongbox's dials clicked round (one turned back first), and the hatbox's dials dragged round (one
-// dropped in the wrong place first).
+// dropped in the wrong place first), each dial showing its picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
 #include "parcel_play.h"
 #include "ui/ui_manager.h"
 
@@ -34,6 +35,11 @@ protected:
         EXPECT_EQ(item->room->items.FindAt(p, 0, -1), item) << item->name;
         EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(p)) << item->name;
         return p;
+    }
+    // A dial shows its picture under the name the lock gives it, not nothing.
+    static bool ShowsAPicture(hom::HOMItem* item) {
+        auto* sprite = dynamic_cast<hom::HOMSpriteItem*>(item);
+        return sprite && sprite->GetSprite().HasImage();
     }
     // Frames until no switch of the lock is turning.
     void Settle(hom::HOMMinigameCombiRotate& lock) {
@@ -71,6 +77,7 @@ TEST_F(TurningLocksPlay, TheStrongboxDialsAreClickedRound) {
     ASSERT_EQ(box->switches.size(), 3u);
     for (size_t i = 0; i < box->switches.size(); ++i) {
         hom::HOMCombiSwitch& dial = *box->switches[i];
+        EXPECT_TRUE(ShowsAPicture(dial.item)) << dial.name;
         EXPECT_NE(dial.current, 0) << dial.name;
         EXPECT_FLOAT_EQ(dial.item->rotation, float(dial.current) * 60.0f);
         if (i == 0) {
@@ -108,6 +115,7 @@ TEST_F(TurningLocksPlay, TheHatboxDialsAreDraggedRound) {
     ASSERT_EQ(lock->switches.size(), 2u);
     for (size_t i = 0; i < lock->switches.size(); ++i) {
         hom::HOMCombiSwitch& dial = *lock->switches[i];
+        EXPECT_TRUE(ShowsAPicture(dial.item)) << dial.name;
         ASSERT_NE(dial.current, 0) << dial.name;
         // A click does not turn a dial that can be dragged.
         const int before = dial.current;
