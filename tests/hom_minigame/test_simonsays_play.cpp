@@ -1,6 +1,7 @@
 // The gallery's two repeat-the-tune close-ups in the running sample game, opened the way the showcase's
 // puzzle page opens them: the bells (lp17) played to the end by hints through their messages and
-// rounds, the switches (lp18) solved by the panel's skip button.
+// rounds, their panel clear of the game screen's side bars and banner, the switches (lp18) solved by the
+// panel's skip button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +48,11 @@ protected:
                    ? dynamic_cast<hom::HOMMinigameSimonSays*>(overlay->GetHolder()->game.get())
                    : nullptr;
     }
+    static bool Overlap(const ui::UIWidget& a, const ui::UIWidget& b) {
+        const math::Vec2 a2 = a.GetPos() + a.GetSize();
+        const math::Vec2 b2 = b.GetPos() + b.GetSize();
+        return a.GetPos().x < b2.x && b.GetPos().x < a2.x && a.GetPos().y < b2.y && b.GetPos().y < a2.y;
+    }
     static hom::HOMMinigameOverlay* Overlay(const std::string& name) {
         return dynamic_cast<hom::HOMMinigameOverlay*>(
             hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
@@ -56,7 +62,17 @@ protected:
 TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
     hom::HOMMinigameSimonSays* bells = Open("lp17");
     ASSERT_NE(bells, nullptr);
-    EXPECT_NE(dynamic_cast<hom::HOMSimonSaysUI*>(bells->panel), nullptr);
+    auto* strip = dynamic_cast<hom::HOMSimonSaysUI*>(bells->panel);
+    ASSERT_NE(strip, nullptr);
+    // The framework's panel leaves the game screen's side bars and hint banner in sight.
+    ASSERT_NE(strip->panelWidget, nullptr);
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    ASSERT_NE(screen, nullptr);
+    for (const char* name : {"JournalBtn", "MenuBtn", "HintBtn", "panel_tooltip"}) {
+        const ui::UIWidget* under = screen->FindChild(name);
+        ASSERT_NE(under, nullptr) << name;
+        EXPECT_FALSE(Overlap(*strip->panelWidget, *under)) << name << " lies under the close-up's panel";
+    }
     ASSERT_EQ(bells->entries.size(), 4u);
     // Hints click the next bell for the player once the tune has been shown; rounds of 2, 3, 4 bells.
     std::vector<size_t> lengths;

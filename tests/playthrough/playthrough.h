@@ -55,6 +55,8 @@
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_panels.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_tabletop.h"
+#include "hom/minigame/hom_tripeaks.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
@@ -1166,14 +1168,19 @@ protected:
                 solvedSince = -1.0f;
             else if (solvedSince < 0.0f)
                 solvedSince = gameTime;
+            if (overlay->animating)
+                openedAt = -1.0f;
+            else if (openedAt < 0.0f)
+                openedAt = gameTime;
             if (!photographed.count(id + "_open")) {
-                // Once its opening has played.
-                if (!overlay->animating && !solved)
+                // Once its opening has played, its pieces are dealt and the bars have come to rest.
+                if (!overlay->animating && !solved && gameTime - openedAt >= kSettleSeconds && AtRest(*game))
                     name = id + "_open";
             } else if (solved && !photographed.count(id + "_end")) {
-                // A second after the win, when what moves at the win has come to rest; sooner when the
+                // A second after the win, once what moves at the win has come to rest; sooner when the
                 // close-up starts to close.
-                if (gameTime - solvedSince >= 1.0f || overlay->closeRequested || overlay->animating)
+                if ((gameTime - solvedSince >= 1.0f && AtRest(*game)) || overlay->closeRequested ||
+                    overlay->animating)
                     name = id + "_end";
             }
         } else if (hom::HOMRoom* room = PlayRoom()) {
@@ -1189,7 +1196,8 @@ protected:
                            (wait != HOMGameState::kWaitNone && wait != HOMGameState::kWaitHeld);
             for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
                 covered = covered || (entry.overlay && entry.overlay->GetType() != hom::HOMOverlay::kTypeTutorial);
-            if (!covered && gameTime - arrivedAt >= 1.0f && !photographed.count("room_" + room->GetName()))
+            if (!covered && gameTime - arrivedAt >= 1.0f && BarsAtRest() &&
+                !photographed.count("room_" + room->GetName()))
                 name = "room_" + room->GetName();
         }
         if (name.empty())
@@ -1200,6 +1208,46 @@ protected:
         photographing = false;
         if (!problem.empty())
             pictureProblems.push_back(problem);
+    }
+
+    // The game screen's bars are not sliding in or out, and no panel (a message box) is on its way.
+    static bool BarsAtRest() {
+        const MORVGameUI& bars = MORVGameUI::Instance();
+        for (int i = 0; i < MORVGameUI::kPanelCount; ++i) {
+            const int state = bars.GetSlide(i).state;
+            if (state == MORVPanelSlide::kSlidingIn || state == MORVPanelSlide::kSlidingOut)
+                return false;
+        }
+        for (const auto& panel : ui::UIManager::Instance().GetPanels())
+            if (panel->visible && panel->HasMovers())
+                return false;
+        return true;
+    }
+    // Nothing of the close-up moves of itself: no piece or card on its way, no bar sliding.
+    static bool AtRest(hom::HOMMinigameBase& game) {
+        if (game.IsBusy() || !BarsAtRest())
+            return false;
+        if (auto* cards = dynamic_cast<hom::HOMMinigameTripeaks*>(&game); cards && cards->GetTable() &&
+                                                                          cards->GetTable()->IsBusy())
+            return false;
+        return true;
+    }
+    // A close-up is open whose opening picture is still to be taken.
+    bool OpenPictureDue() {
+        hom::HOMMinigameOverlay* overlay = autoPictures ? OpenCloseup() : nullptr;
+        hom::HOMMinigameHolder* holder = overlay ? overlay->GetHolder() : nullptr;
+        hom::HOMMinigameBase* game = holder ? holder->game.get() : nullptr;
+        return game && overlay->open && !game->done && !game->IsEnding() &&
+               !photographed.count(overlay->GetName() + "_open");
+    }
+    // Before the player's next move, the open close-up is pictured as it came to rest.
+    void TakeDueOpenPicture() {
+        for (int i = 0; i < 1200 && OpenPictureDue(); ++i)
+            if (!Frame())
+                return;
+        if (OpenPictureDue())
+            pictureProblems.push_back("the close-up " + OpenCloseup()->GetName() +
+                                      " did not come to rest for its picture within 20 s");
     }
 
     // What the automatic pictures found wrong, and every stored picture of the folder that this run (with
@@ -1315,6 +1363,7 @@ protected:
         // run, however many frames a busy machine put before it: the pictures compared must repeat.
         util::SeedRand(uint32_t(index) + 1);
         util::Random::Instance().Seed(uint32_t(index) + 1);
+        TakeDueOpenPicture();
         math::Vec2 at;
         std::string problem;
         switch (step.act) {
@@ -1483,6 +1532,9 @@ protected:
     // Seconds of game time run, and when the open close-up was first seen solved (-1: not solved).
     float gameTime = 0.0f;
     float solvedSince = -1.0f;
+    // When the open close-up's opening ended (-1: still opening), and how long it then has to settle.
+    float openedAt = -1.0f;
+    static constexpr float kSettleSeconds = 1.0f;
     // The play screen's room and when it became so.
     std::string arrivedIn;
     float arrivedAt = 0.0f;
