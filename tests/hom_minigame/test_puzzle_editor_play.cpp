@@ -206,7 +206,7 @@ TEST_F(PuzzleEditorPlay, ScriptedEditSavesTheExpectedFileThatLoadsBackEqualAndPl
     harness->Frames(2);
     Click(0.375f, 0.25f);
     EXPECT_FLOAT_EQ(plateII->Pos.x, 0.375f);
-    Click(0.8125f, 0.8125f, 1);
+    Click(0.8125f, 0.6f, 1);
     EXPECT_EQ(system->volumes.size(), 4u);
     EXPECT_TRUE(Piece(4)->volumes.empty()) << "the key keeps no volume that is gone";
 
