@@ -12,6 +12,7 @@
 #include "game/morv_main_menu_state.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/strman.h"
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_profile_data.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -167,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"both_done", 1, 1, 1, "rm004", false, false, true, "",
                                    "GAME_COMPLETED_ALREADY_TXT", "", "CE_COMPLETED_ALREADY_TXT"}),
     [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+// The menu's sound events play on into the screen that follows: leaving it used to stop them all with a
+// fade. It is a menu state as well.
+TEST_F(MainMenu, LeavingTheMenuKeepsItsSoundEventsPlaying) {
+    StartWithPlayer(0, 0, 0, "");
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(Menu()->menuFlag);
+    hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
+    sounds.ClearCalls();
+    ClickButton("start_bg");
+    ASSERT_TRUE(harness->FramesUntil([] { return Flow().GetCurrentStateName() == "game_screen"; }, 300));
+    int fadedStops = 0;
+    for (const auto& call : sounds.GetCalls())
+        fadedStops += call.what == "stopall" && call.event == 1;
+    EXPECT_EQ(fadedStops, 0);
+    EXPECT_EQ(Menu()->exitMode, 0) << "set back by the exit";
+}
 
 TEST_F(MainMenu, ASaveNamingAMissingRoomStartsInTheFirstRoom) {
     StartWithPlayer(0, 0, 0, "rm999");

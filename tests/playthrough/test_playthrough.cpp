@@ -107,7 +107,7 @@ const std::vector<Step> kBookingHall = {
 // Quit from the game's own menus: the pause menu, the main menu, its quit question.
 const std::vector<Step> kQuit = {
     {Act::kWidget, "game_screen/MenuBtn", ""},
-    {Act::kWidget, "pause/button4", ""},
+    {Act::kWidget, "pause/main_menu", ""},
     {Act::kWidget, "main_menu/QUIT_GAME", "popup:YesNo"},
     {Act::kWidget, "YesNo/YesWidget", "quit"},
 };

@@ -181,7 +181,8 @@ bool HOMLayout::Load(const std::string& file) {
             const int points = entry.GetCount();
             for (int j = 1; j <= points; ++j) {
                 const script::LuaObject element = entry.GetByIndex(j);
-                const int uid = element.IsNumber() ? int(element.GetNumber()) : 0;
+                // Read as every other number of the file: a value past the int range is clamped.
+                const int uid = script::ToInt(element, 0);
                 if (uid == 0)
                     continue;
                 HOMLayoutWaypoint* waypoint = FindWaypointByUID(uid);
