@@ -315,10 +315,10 @@ Paths = { { 1e30, 2 }, { -1e30, 2, 1/0 }, { 0/0, 2 } }
     EXPECT_EQ(layout.GetWaypointList()[0]->UID, std::numeric_limits<int>::max());
     ASSERT_EQ(layout.GetPathList().size(), 2u) << log.Find("names no waypoint");
     ASSERT_EQ(layout.GetPathList()[0]->points.size(), 2u);
-    EXPECT_EQ(layout.GetPathList()[0]->points[0], layout.GetWaypointList()[0]);
+    EXPECT_EQ(layout.GetPathList()[0]->points[0], layout.GetWaypointList()[0].get());
     ASSERT_EQ(layout.GetPathList()[1]->points.size(), 3u);
-    EXPECT_EQ(layout.GetPathList()[1]->points[0], layout.GetWaypointList()[1]);
-    EXPECT_EQ(layout.GetPathList()[1]->points[2], layout.GetWaypointList()[0]);
+    EXPECT_EQ(layout.GetPathList()[1]->points[0], layout.GetWaypointList()[1].get());
+    EXPECT_EQ(layout.GetPathList()[1]->points[2], layout.GetWaypointList()[0].get());
     EXPECT_EQ(log.Count("names no waypoint"), 0) << log.Find("names no waypoint");
 }
 
