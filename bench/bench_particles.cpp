@@ -1,11 +1,15 @@
 // Particle systems at 5,000, 20,000 and 100,000 live particles, updated and drawn every frame, side by
 // side with LÖVE 11's ParticleSystem (bench/love_particles/main.lua): the same 64 x 64 radial dot drawn
 // at 8 pixels, two seconds of life, additive blending, a fixed step of 1/60 s, a 1024 x 768 window on
-// the same display. Each side runs in a process of its own and reports its process CPU time per frame
-// (the software renderer's threads included); the table shows the median of five interleaved runs.
-//   bench_particles [COUNT...]          the comparison (LÖVE is skipped when "love" is not installed)
+// the same display. Each side runs in a process of its own and reports, per frame, the wall-clock time
+// (frames per second), the drawing thread's CPU time (the part each engine adds; the software renderer
+// rasterises on threads of its own) and the process's CPU time; the table shows the medians of five
+// interleaved runs and the engine / LÖVE ratios (fps above 1 and thread CPU below 1 favour the engine).
+//   bench_particles [COUNT...]          the comparison (LÖVE is skipped when it is not installed;
+//                                        LOVE=path names the program, "love" by default)
 //   bench_particles --engine COUNT       one engine run (what the comparison starts)
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +57,12 @@ std::vector<uint32_t> Dot() {
     return px;
 }
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 int RunEngine(int count) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -96,6 +106,8 @@ int RunEngine(int count) {
         const math::Vec2 area(112.0f / kW, 84.0f / kH), areaSize(800.0f / kW, 600.0f / kH);
         util::Random& random = util::Random::Instance();
         std::clock_t started = 0;
+        double threadStarted = 0.0;
+        auto wallStarted = std::chrono::steady_clock::now();
         for (int frame = 1; frame <= kWarmup + kMeasured; ++frame) {
             g->BeginScene();
             g->SetDefaultRenderStates();
@@ -106,30 +118,43 @@ int RunEngine(int count) {
             system.Render(math::Vec2(), 1.0f, math::Vec2(), math::Vec2(1.0f, 1.0f));
             g->EndScene();
             g->Present();
-            if (frame == kWarmup)
+            if (frame == kWarmup) {
                 started = std::clock();
+                threadStarted = ThreadSeconds();
+                wallStarted = std::chrono::steady_clock::now();
+            }
         }
         const double ms = double(std::clock() - started) * 1000.0 / CLOCKS_PER_SEC / kMeasured;
-        std::printf("cpu_ms_per_frame %.4f live %d\n", ms, system.GetLiveCount());
+        const double threadMs = (ThreadSeconds() - threadStarted) * 1000.0 / kMeasured;
+        const double wallMs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStarted).count() * 1000.0 /
+            kMeasured;
+        std::printf("cpu_ms_per_frame %.4f thread_ms_per_frame %.4f wall_ms_per_frame %.4f live %d\n", ms,
+                    threadMs, wallMs, system.GetLiveCount());
     }
     ui::SpriteSet::ResetForTests();
     Graphics::DestroyInstance();
     return 0;
 }
 
-// The child's "cpu_ms_per_frame" figure, or a negative value when it gave none.
-double RunChild(const std::string& command) {
+struct Figures {
+    double cpu = -1.0, thread = -1.0, wall = -1.0;
+};
+
+// The child's figures per frame; negative when it gave none.
+Figures RunChild(const std::string& command) {
+    Figures f;
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
     if (!pipe)
-        return -1.0;
+        return f;
     char line[256];
-    double ms = -1.0;
     int live = 0;
     while (std::fgets(line, sizeof line, pipe))
-        if (std::sscanf(line, "cpu_ms_per_frame %lf live %d", &ms, &live) == 2)
+        if (std::sscanf(line, "cpu_ms_per_frame %lf thread_ms_per_frame %lf wall_ms_per_frame %lf live %d",
+                        &f.cpu, &f.thread, &f.wall, &live) == 4)
             break;
     pclose(pipe);
-    return ms;
+    return f;
 }
 
 double Median(std::vector<double> values) {
@@ -147,28 +172,42 @@ int main(int argc, char** argv) {
         counts.push_back(std::max(1, std::atoi(argv[i])));
     if (counts.empty())
         counts = {5000, 20000, 100000};
-    const bool love = std::system("command -v love >/dev/null 2>&1") == 0;
+    const char* named = std::getenv("LOVE");
+    const std::string loveProgram = named && *named ? named : "love";
+    const bool love = std::system(("command -v '" + loveProgram + "' >/dev/null 2>&1").c_str()) == 0;
     if (!love)
         std::printf("love is not installed: engine figures only (apt-get install love for the comparison)\n");
     const std::string self = "/proc/self/exe";
     char exe[4096] = {};
     const ssize_t length = readlink(self.c_str(), exe, sizeof exe - 1);
     const std::string engine = length > 0 ? std::string(exe, size_t(length)) : std::string(argv[0]);
-    std::printf("%10s %16s %16s %14s\n", "particles", "engine ms/frame", "LOVE ms/frame", "engine/LOVE");
+    std::printf("%10s %10s %10s %8s | %12s %12s %8s | %12s %12s %8s\n", "particles", "engine fps", "LOVE fps",
+                "ratio", "engine th ms", "LOVE th ms", "ratio", "engine cpu", "LOVE cpu", "ratio");
     for (int count : counts) {
-        std::vector<double> ours, theirs;
+        std::vector<double> fps[2], thread[2], cpu[2];
         for (int run = 0; run < kRuns; ++run) {
-            ours.push_back(RunChild(engine + " --engine " + std::to_string(count)));
-            if (love)
-                theirs.push_back(RunChild("love " + std::string(BENCH_LOVE_DIR) + " " +
-                                          std::to_string(count) + " " + std::to_string(kWarmup) + " " +
-                                          std::to_string(kMeasured)));
+            for (int side = 0; side < (love ? 2 : 1); ++side) {
+                const Figures f = side == 0
+                                      ? RunChild(engine + " --engine " + std::to_string(count))
+                                      : RunChild("'" + loveProgram + "' " + std::string(BENCH_LOVE_DIR) +
+                                                 " " + std::to_string(count) + " " + std::to_string(kWarmup) +
+                                                 " " + std::to_string(kMeasured));
+                if (f.wall > 0.0) {
+                    fps[side].push_back(1000.0 / f.wall);
+                    thread[side].push_back(f.thread);
+                    cpu[side].push_back(f.cpu);
+                }
+            }
         }
-        const double a = Median(ours), b = Median(theirs);
-        if (love && a > 0.0 && b > 0.0)
-            std::printf("%10d %16.3f %16.3f %14.3f\n", count, a, b, a / b);
+        const double fa = Median(fps[0]), fb = Median(fps[1]);
+        const double ta = Median(thread[0]), tb = Median(thread[1]);
+        const double ca = Median(cpu[0]), cb = Median(cpu[1]);
+        if (love && fa > 0.0 && fb > 0.0)
+            std::printf("%10d %10.2f %10.2f %8.3f | %12.3f %12.3f %8.3f | %12.3f %12.3f %8.3f\n", count, fa,
+                        fb, fa / fb, ta, tb, ta / tb, ca, cb, ca / cb);
         else
-            std::printf("%10d %16.3f %16s %14s\n", count, a, "-", "-");
+            std::printf("%10d %10.2f %10s %8s | %12.3f %12s %8s | %12.3f %12s %8s\n", count, fa, "-", "-", ta,
+                        "-", "-", ca, "-", "-");
         std::fflush(stdout);
     }
     return 0;

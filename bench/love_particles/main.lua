@@ -1,9 +1,22 @@
 -- The LÖVE side of the particle comparison (bench_particles runs it): COUNT live particles of a 64 x 64
 -- radial dot drawn at 8 pixels, two seconds of life, additive, updated with a fixed step of 1/60 s and
--- drawn every frame. After the warm-up it prints the process CPU time per frame.
+-- drawn every frame. After the warm-up it prints the process CPU time, the drawing thread's CPU time and
+-- the wall-clock time per frame.
 --   love bench/love_particles COUNT [WARMUP MEASURED]
 local count, warmup, measured = 20000, 150, 300
 local system
+
+-- The calling thread's CPU seconds (the software renderer rasterises on threads of its own).
+local ffi = require("ffi")
+ffi.cdef([[
+typedef struct { long tv_sec; long tv_nsec; } bench_timespec;
+int clock_gettime(int clock, bench_timespec* ts);
+]])
+local threadClock = ffi.new("bench_timespec")
+local function threadSeconds()
+    ffi.C.clock_gettime(3, threadClock) -- CLOCK_THREAD_CPUTIME_ID
+    return tonumber(threadClock.tv_sec) + tonumber(threadClock.tv_nsec) * 1e-9
+end
 
 local function dotImage()
     local data = love.image.newImageData(64, 64)
@@ -33,7 +46,7 @@ end
 
 function love.run()
     love.load(love.arg.parseGameArguments(arg), arg)
-    local frames, started = 0, 0
+    local frames, started, threadStarted, wallStarted = 0, 0, 0, 0
     local dt = 1 / 60
     return function()
         love.event.pump()
@@ -50,10 +63,11 @@ function love.run()
         love.graphics.present()
         frames = frames + 1
         if frames == warmup then
-            started = os.clock()
+            started, threadStarted, wallStarted = os.clock(), threadSeconds(), love.timer.getTime()
         elseif frames == warmup + measured then
-            print(string.format("cpu_ms_per_frame %.4f live %d", (os.clock() - started) * 1000 / measured,
-                system:getCount()))
+            print(string.format("cpu_ms_per_frame %.4f thread_ms_per_frame %.4f wall_ms_per_frame %.4f live %d",
+                (os.clock() - started) * 1000 / measured, (threadSeconds() - threadStarted) * 1000 / measured,
+                (love.timer.getTime() - wallStarted) * 1000 / measured, system:getCount()))
             return 0
         end
     end

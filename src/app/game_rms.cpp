@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/damaged_save_text.h"
 #include "foundation/byte_order.h"
 #include "foundation/hash.h"
 #include "foundation/log.h"
@@ -256,6 +257,19 @@ void GameRMS::ShowCorruptSaveMessage(const std::string& caption, const std::stri
     window::ShowMessageBox(caption, message);
 }
 
+std::string DamagedSaveCaption() {
+    return Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
+}
+
+std::string DamagedSaveMessage(bool backupRestored) {
+    if (backupRestored) {
+        return Localized("CORRUPT_SAVE_RESTORED_MSG",
+                         "Your saved game was damaged. It has been kept aside, and "
+                         "its last backup has been restored.");
+    }
+    return Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
+}
+
 std::string GameRMS::GetStem() const {
     // Only a dot inside the file name starts an extension; a leading dot names a hidden file.
     const size_t slash = savePath.find_last_of('/');
@@ -400,18 +414,21 @@ bool GameRMS::LoadPass(bool restored) {
             ELOG(MSG_ERROR) << "Savegame cannot be read: " << savePath;
         }
         ReportError(kErrorCorrupt);
-        ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
-        if (!restored) {
-            ShowCorruptSaveMessage(
-                Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted"),
-                Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset."));
-        }
         data.Clear();
-        ReplaceFile(savePath, FreeDamagedName());
-        // The backup is moved onto the save path, so a second pass cannot restore again.
+        const std::string damagedCopy = FreeDamagedName();
+        ReplaceFile(savePath, damagedCopy);
+        // The backup is moved onto the save path, so a second pass cannot restore again. The first pass
+        // tells the player what came of it: the backup back in place, or (it did not load whole) a reset.
         if (!restored && UseBackups() && HasRegularFile(GetBackupName()) &&
             ReplaceFile(GetBackupName(), savePath)) {
-            return LoadPass(true);
+            ELOG(MSG_ERROR) << "Invalid CRC32! Savegame kept as " << damagedCopy << ", restoring its backup";
+            const bool result = LoadPass(true);
+            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(result));
+            return result;
+        }
+        ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
+        if (!restored) {
+            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false));
         }
     } else {
         loaded = true;

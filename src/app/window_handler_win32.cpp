@@ -29,6 +29,12 @@ WindowHandlerWin32* g_handler = nullptr;
 constexpr int kKeyAlt = 18;
 constexpr int kKeyF10 = 121;
 
+// A key pressed with Alt and without Ctrl belongs to the system (menus, window switching), F10 apart;
+// with Ctrl as well (Ctrl+Alt+1, AltGr) it is an ordinary key of the game's.
+bool IsSystemKey(const window::Event& event) {
+    return event.altHeld && !event.ctrlHeld && event.key != kKeyF10;
+}
+
 // "ll_CC.UTF-8" and the like: the two-letter language code.
 std::string LocaleLanguage() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -244,13 +250,13 @@ void WindowHandlerWin32::WindowProc(const window::Event& event) {
     case Event::kKeyDown:
         if (event.key == kKeyAlt)
             break; // Alt alone opens nothing
-        if (event.altHeld && event.key != kKeyF10)
+        if (IsSystemKey(event))
             break; // system key combinations stay with the system
         if (active)
             input::Keyboard::Instance().OnKeyDown(event.key);
         break;
     case Event::kKeyUp:
-        if (event.key == kKeyAlt || (event.altHeld && event.key != kKeyF10))
+        if (event.key == kKeyAlt || IsSystemKey(event))
             break;
         if (active)
             input::Keyboard::Instance().OnKeyUp(event.key);

@@ -12,10 +12,72 @@
 #include "foundation/log.h"
 #include "foundation/lua_pack.h"
 #include "foundation/lua_translate.h"
+#include "foundation/script_limits.h"
 #include "foundation/vfs.h"
+#include "platform/os/stop_signals.h"
 
 namespace script {
 namespace {
+
+constexpr int kHookStep = 1000;
+constexpr const char* kLimitsKey = "script.limits";
+
+// What a state may take, kept beside it: its memory (the allocator's user data) and, while a budget is
+// set, its instructions.
+struct StateLimits {
+    size_t used = 0;
+    bool memorySpent = false;
+    int instructionBudget = 0;
+    int instructionsRun = 0;
+    bool budgetSpent = false;
+    bool stopped = false;
+    int filesRunning = 0;
+};
+
+StateLimits* LimitsOf(lua_State* state) {
+    lua_getfield(state, LUA_REGISTRYINDEX, kLimitsKey);
+    auto* limits = static_cast<StateLimits*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return limits;
+}
+
+// Every few instructions: a request to end the program (SIGTERM, SIGINT) ends a script file (not the
+// console's commands, which the way out may still run), and so does a spent budget. Both go on raising
+// while they hold, so that a script cannot swallow them.
+void CheckLimits(lua_State* state, lua_Debug*) {
+    StateLimits* limits = LimitsOf(state);
+    if (limits == nullptr) {
+        return;
+    }
+    if (limits->filesRunning > 0 && os::StopRequested() != 0) {
+        limits->stopped = true;
+        luaL_error(state, "stopped: the program is ending");
+    }
+    if (limits->instructionBudget > 0) {
+        limits->instructionsRun += kHookStep;
+        if (limits->instructionsRun >= limits->instructionBudget) {
+            limits->budgetSpent = true;
+            luaL_error(state, "instruction budget spent");
+        }
+    }
+}
+
+// The reason a script that failed was stopped, when a limit stopped it, named with its file.
+void ReportStop(lua_State* state, const std::string& name) {
+    const StateLimits* limits = state != nullptr ? LimitsOf(state) : nullptr;
+    if (limits == nullptr) {
+        return;
+    }
+    if (limits->memorySpent) {
+        ELOG(MSG_ERROR) << "Script " << name << " stopped: it took more than "
+                        << int(kScriptMemoryBudget >> 20) << " MB of memory";
+    } else if (limits->stopped) {
+        ELOG(MSG_WARNING) << "Script " << name << " stopped: the program is ending";
+    } else if (limits->budgetSpent) {
+        ELOG(MSG_ERROR) << "Script " << name << " stopped: it ran past " << limits->instructionBudget
+                        << " instructions";
+    }
+}
 
 // The text of the error object at the index, without converting a number in place (the value travels
 // on unchanged); error() with a table, nil or the like is named, so no failure goes unexplained.
@@ -84,6 +146,9 @@ int LoadChunk(lua_State* state, std::string_view text, const char* chunkName) {
 // Loads (after rewriting the language additions) and runs a chunk protected. Logs the interpreter's
 // message; the stack is left as it was. Returns the interpreter's status.
 int LoadAndCall(lua_State* state, std::string_view text, int results) {
+    if (StateLimits* limits = LimitsOf(state)) {
+        limits->memorySpent = limits->stopped = false;
+    }
     const int top = lua_gettop(state);
     lua_pushcfunction(state, ErrorHandler);
     int status = LoadChunk(state, text, nullptr);
@@ -477,15 +542,36 @@ int LuaObject::GetCount() const {
 
 // States and files ---------------------------------------------------------------------------------
 
-void* LuaAlloc(void* /*user*/, void* block, size_t /*oldSize*/, size_t newSize) {
+void* LuaAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
+    auto* limits = static_cast<StateLimits*>(user);
+    if (block == nullptr) {
+        oldSize = 0;
+    }
     if (newSize == 0) {
         std::free(block);
+        if (limits != nullptr) {
+            limits->used -= oldSize;
+        }
         return nullptr;
     }
-    if (block == nullptr) {
-        return std::calloc(1, newSize);
+    // Refused, the allocation becomes the interpreter's memory error inside the protected call.
+    if (limits != nullptr && newSize > oldSize && newSize - oldSize > kScriptMemoryBudget - limits->used) {
+        limits->memorySpent = true;
+        return nullptr;
     }
-    return std::realloc(block, newSize);
+    void* result = block == nullptr ? std::calloc(1, newSize) : std::realloc(block, newSize);
+    if (limits != nullptr && result != nullptr) {
+        limits->used = limits->used - oldSize + newSize;
+    }
+    return result;
+}
+
+void SetInstructionBudget(lua_State* state, int instructions) {
+    if (StateLimits* limits = state != nullptr ? LimitsOf(state) : nullptr) {
+        limits->instructionBudget = std::max(instructions, 0);
+        limits->instructionsRun = 0;
+        limits->budgetSpent = false;
+    }
 }
 
 void LogLuaError(const char* message) {
@@ -496,25 +582,32 @@ void LogLuaError(const char* message) {
 }
 
 lua_State* NewState(bool openLibs) {
-    lua_State* state = lua_newstate(LuaAlloc, nullptr);
+    auto* limits = new StateLimits;
+    lua_State* state = lua_newstate(LuaAlloc, limits);
     if (state == nullptr) {
+        delete limits;
         return nullptr;
     }
     lua_atpanic(state, Panic);
+    lua_pushlightuserdata(state, limits);
+    lua_setfield(state, LUA_REGISTRYINDEX, kLimitsKey);
     if (lua_cpcall(state, SetUpEntry, &openLibs) != 0) {
         if (lua_type(state, -1) == LUA_TSTRING) {
             LogLuaError(lua_tostring(state, -1));
         }
-        lua_close(state);
+        CloseState(state);
         return nullptr;
     }
     lua_settop(state, 0);
+    lua_sethook(state, CheckLimits, LUA_MASKCOUNT, kHookStep);
     return state;
 }
 
 void CloseState(lua_State* state) {
     if (state != nullptr) {
+        StateLimits* limits = LimitsOf(state);
         lua_close(state);
+        delete limits;
     }
 }
 
@@ -534,7 +627,16 @@ bool DoFile(lua_State* state, const std::string& path) {
 }
 
 bool DoBuffer(lua_State* state, const vfs::FileData& file) {
-    if (state == nullptr || LoadAndCall(state, file.GetText(), 0) != 0) {
+    StateLimits* limits = state != nullptr ? LimitsOf(state) : nullptr;
+    if (limits != nullptr) {
+        ++limits->filesRunning;
+    }
+    const int status = state != nullptr ? LoadAndCall(state, file.GetText(), 0) : LUA_ERRRUN;
+    if (limits != nullptr) {
+        --limits->filesRunning;
+    }
+    if (status != 0) {
+        ReportStop(state, file.GetName());
         ELOG(MSG_SCRIPT) << "Unable to parse script file " << file.GetName();
         return false;
     }

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "foundation/log.h"
+#include "foundation/script_limits.h"
 
 namespace script {
 
@@ -11,45 +12,16 @@ StateHolder::~StateHolder() {
     CloseState();
 }
 
-namespace {
-
-constexpr const char* kBudgetSpent = "script.budgetSpent";
-
-// Called once the budget is spent: the error ends the script inside its protected call.
-void StopScript(lua_State* state, lua_Debug*) {
-    lua_sethook(state, nullptr, 0, 0);
-    lua_pushboolean(state, 1);
-    lua_setfield(state, LUA_REGISTRYINDEX, kBudgetSpent);
-    luaL_error(state, "instruction budget spent");
-}
-
-bool BudgetSpent(lua_State* state) {
-    lua_getfield(state, LUA_REGISTRYINDEX, kBudgetSpent);
-    const bool spent = lua_toboolean(state, -1) != 0;
-    lua_pop(state, 1);
-    return spent;
-}
-
-} // namespace
-
 bool StateHolder::LoadScript(const std::string& path, int instructionBudget) {
     // A state still held would otherwise be lost.
     CloseState();
     state = NewState(false);
-    if (state != nullptr && instructionBudget > 0) {
-        lua_sethook(state, StopScript, LUA_MASKCOUNT, instructionBudget);
-    }
+    SetInstructionBudget(state, instructionBudget);
     const bool ran = state != nullptr && DoFile(state, path);
-    if (state != nullptr) {
-        // The values it left are read later without a limit.
-        lua_sethook(state, nullptr, 0, 0);
-    }
+    // The values it left are read later without a limit.
+    SetInstructionBudget(state, 0);
     if (ran) {
         return true;
-    }
-    if (state != nullptr && BudgetSpent(state)) {
-        ELOG(MSG_ERROR) << "Script " << path << " stopped: it ran past " << instructionBudget
-                        << " instructions";
     }
     ELOG(MSG_ERROR) << "Unable to load Script from " << path << "!";
     CloseState();

@@ -3,6 +3,7 @@
 #include "graphics/dx8_font.h"
 
 #include "foundation/log.h"
+#include "foundation/resman.h"
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
@@ -1181,8 +1182,12 @@ Image* Dx8Graphics::LoadImage(const std::string& fileName) {
     std::string name = fileName;
     std::string ext = util::ToLower(fileName.substr(fileName.size() - 3));
     if (ext != "dds") {
+        // A picture loaded before keeps the file it was loaded from: set up again (a found item's flight,
+        // a sprite made anew) it costs no look-up on disk.
+        const res::ResMan& resources = res::ResMan::Instance();
         const std::string twin = vfs::StripExtension(name) + ".dds";
-        if (vfs::VFS::Instance().Exists(twin)) {
+        if (resources.FindResource(twin) ||
+            (!resources.FindResource(name) && vfs::VFS::Instance().Exists(twin))) {
             name = twin;
             ext = "dds";
         }

@@ -212,18 +212,20 @@ public:
         event.key = key;
         host->Push(event);
     }
-    void KeyDown(int code, bool alt = false) {
+    void KeyDown(int code, bool alt = false, bool ctrl = false) {
         window::Event event;
         event.type = window::Event::kKeyDown;
         event.key = code;
         event.altHeld = alt;
+        event.ctrlHeld = ctrl;
         host->Push(event);
     }
-    void KeyUp(int code, bool alt = false) {
+    void KeyUp(int code, bool alt = false, bool ctrl = false) {
         window::Event event;
         event.type = window::Event::kKeyUp;
         event.key = code;
         event.altHeld = alt;
+        event.ctrlHeld = ctrl;
         host->Push(event);
     }
     // UTF-16 units, one character message each.

@@ -549,15 +549,19 @@ TEST(AppShell, KeysAndCharactersArriveAsTheWindowsCodesTheGameUses) {
     h.Type(u"a\r\u00e9\U0001F600");
     ASSERT_TRUE(h.Frames(2));
     h.KeyUp('A');
-    // Alt alone and Alt combinations stay with the system; F10 is a key like any other.
+    // Alt alone and Alt combinations stay with the system; F10 is a key like any other, and so is a
+    // key pressed with Ctrl and Alt together.
     h.KeyDown(18, true);
     h.KeyDown('X', true);
     h.KeyDown(kF10, true);
     h.KeyUp(kF10, true);
+    h.KeyDown('1', true, true);
+    h.KeyUp('1', true, true);
     h.KeyUp(18, true);
     ASSERT_TRUE(h.Frames(1));
-    EXPECT_EQ(events, (std::vector<std::string>{"down65", "char97", "char233", "char55357", "char56832",
-                                                "held65", "held65", "up65", "down121", "up121"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"down65", "char97", "char233", "char55357", "char56832", "held65",
+                                        "held65", "up65", "down121", "up121", "down49", "up49"}));
 }
 
 TEST(AppShell, ClipboardCarriesUtf8BothWays) {

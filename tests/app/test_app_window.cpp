@@ -227,6 +227,38 @@ TEST_F(AppWindowTest, StartsInACentredTitledWindowDrawsTheFirstStateAndQuits) {
     EXPECT_FALSE(app->Tick());
 }
 
+// A key pressed with Ctrl and Alt leaves the window as a key with both held; Alt alone is told apart.
+TEST_F(AppWindowTest, KeysCarryTheirCtrlAndAltFromTheWindow) {
+    Start();
+    SDL_Window* sdlWindow = handler->GetHost().GetSdlWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    const struct {
+        Uint16 mod;
+        bool alt;
+        bool ctrl;
+    } cases[] = {{KMOD_LCTRL | KMOD_LALT, true, true}, {KMOD_RALT, true, false}, {KMOD_RCTRL, false, true}};
+    for (const auto& c : cases) {
+        SDL_Event sdl{};
+        sdl.type = SDL_KEYDOWN;
+        sdl.key.windowID = SDL_GetWindowID(sdlWindow);
+        sdl.key.state = SDL_PRESSED;
+        sdl.key.keysym.sym = SDLK_5;
+        sdl.key.keysym.scancode = SDL_SCANCODE_5;
+        sdl.key.keysym.mod = c.mod;
+        ASSERT_EQ(SDL_PushEvent(&sdl), 1);
+        std::vector<window::Event> events;
+        handler->GetHost().PollEvents(events);
+        const window::Event* key = nullptr;
+        for (const window::Event& event : events)
+            if (event.type == window::Event::kKeyDown)
+                key = &event;
+        ASSERT_NE(key, nullptr) << c.mod;
+        EXPECT_EQ(key->key, '5');
+        EXPECT_EQ(key->altHeld, c.alt) << c.mod;
+        EXPECT_EQ(key->ctrlHeld, c.ctrl) << c.mod;
+    }
+}
+
 // Full screen on a 5:4 desktop: the window covers the desktop and the 4:3 design area keeps its shape
 // between two bars; back in a window everything is as before.
 TEST_F(AppWindowTest, FullScreenLetterboxesTheDesignAreaAndTheWindowComesBack) {
@@ -429,6 +461,59 @@ TEST(GameExecutable, StartUpEndsOnATerminateRequestEvenWithAConfigurationThatNev
     EXPECT_EQ(process.Wait(30), 0);
     EXPECT_TRUE(fs::exists(folder / "morv_corvane_completion_test.rms"));
     EXPECT_NE(ReadFile(log).find("Signal 15 received: quitting"), std::string::npos);
+    fs::remove_all(data);
+}
+
+// The processes whose parent is pid, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (command) state ppid ...": the command may hold spaces, so the fields start after ')'.
+        const std::string stat = ReadFile(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == pid)
+            children.push_back(pid_t(std::stoi(name)));
+    }
+    return children;
+}
+
+// A damaged save with no backup opens the box at start-up; a request to end the game while the box is
+// open closes the box and ends the game as closing it does.
+TEST(GameExecutable, ATerminateRequestWhileTheDamagedSaveBoxIsOpenEndsTheGame) {
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    const fs::path data = fs::path(testing::TempDir()) / ("game_box_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const fs::path folder = data / "Corvane" / "brindle_cross_beta_ce";
+    fs::create_directories(folder);
+    std::ofstream(folder / "morv_corvane_completion_test.rms") << std::string(1000, 'x');
+    const fs::path log = folder / "morv.log";
+
+    GameProcess process(data);
+    ASSERT_GT(process.pid, 0);
+    ASSERT_TRUE(WaitForText(log, "Invalid CRC32! Resetting savegame", 30)) << ReadFile(data / "stderr.txt");
+    // The box is up once the game has a process showing it.
+    std::vector<pid_t> box;
+    for (int i = 0; i < 600 && box.empty(); ++i) {
+        box = ChildrenOf(process.pid);
+        if (box.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(box.empty()) << "no box";
+    ASSERT_EQ(::kill(process.pid, SIGTERM), 0);
+    EXPECT_EQ(process.Wait(30), 0);
+    EXPECT_NE(ReadFile(log).find("Signal 15 received: quitting"), std::string::npos);
+    for (pid_t child : box)
+        EXPECT_NE(::kill(child, 0), 0) << "the box outlived the game";
+    EXPECT_EQ(ReadFile(folder / "morv_corvane_completion_test.crc"), std::string(1000, 'x'));
     fs::remove_all(data);
 }
 

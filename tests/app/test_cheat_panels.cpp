@@ -9,6 +9,7 @@
 #include "foundation/input_host.h"
 #include "game/morv_app.h"
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/rooms/hom_inventory.h"
@@ -47,6 +48,30 @@ protected:
         return cell ? util::ToNarrow(cell->text) : std::string();
     }
 };
+
+// The save-level keys reach the game from the window's key events: Ctrl+Alt+1..6 choose levels 0..5,
+// while a number pressed with Alt alone stays with the system.
+TEST_F(CheatPanelTest, CtrlAltNumberKeysChooseTheSaveLevel) {
+    ASSERT_NE(EnterAsDeveloper("rm002"), nullptr);
+    const int before = HOMGameRMS::GetSaveLevel();
+    const struct {
+        int key;
+        bool ctrl;
+        int level;
+    } presses[] = {{'5', true, 4}, {'1', true, 0}, {'3', false, 0}, {'6', true, 5}};
+    for (const auto& press : presses) {
+        harness->host->pressedKeys = {input::kVkLeftAlt};
+        if (press.ctrl)
+            harness->host->pressedKeys.push_back(input::kVkLeftControl);
+        harness->KeyDown(press.key, true, press.ctrl);
+        harness->Frames(1);
+        harness->KeyUp(press.key, true, press.ctrl);
+        harness->Frames(1);
+        harness->host->pressedKeys.clear();
+        EXPECT_EQ(HOMGameRMS::GetSaveLevel(), press.level) << char(press.key);
+    }
+    HOMGameRMS::SetSaveLevel(before);
+}
 
 struct ChapterCase {
     const char* name;

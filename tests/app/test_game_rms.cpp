@@ -485,10 +485,14 @@ TEST_P(DamagedFileTest, KeptAsDamagedCopyAndTheBackupIsRestored) {
     auto store = MakeStore();
     EXPECT_TRUE(store->Load());
     EXPECT_EQ(store->errors, std::vector<int>{6});
-    EXPECT_TRUE(Logged("Invalid CRC32! Resetting savegame"));
+    // The player hears what happened: the file kept aside and the backup back, not a reset.
+    EXPECT_TRUE(
+        Logged("Invalid CRC32! Savegame kept as " + store->GetDamagedName() + ", restoring its backup"));
+    EXPECT_FALSE(Logged("Resetting savegame"));
     EXPECT_EQ(store->messages, 1);
     EXPECT_EQ(store->messageCaption, "Saved Game Corrupted");
-    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.");
+    EXPECT_EQ(store->messageText,
+              "Your saved game was damaged. It has been kept aside, and its last backup has been restored.");
     EXPECT_TRUE(ReadBytes(store->GetDamagedName()) == damaged);
     EXPECT_EQ(store->GetProfileName(), "FromBackup");
     EXPECT_FALSE(fs::exists(store->GetBackupName()));
@@ -501,6 +505,7 @@ TEST_F(GameRMSTest, DamagedFileWithoutBackupIsReset) {
     auto store = MakeStore();
     EXPECT_FALSE(store->Load());
     EXPECT_EQ(store->errors, std::vector<int>{6});
+    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.");
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_EQ(store->header.profileCount, 0);
     std::vector<uint8_t> expected = DefaultImage();
@@ -516,6 +521,8 @@ TEST_F(GameRMSTest, DamagedBackupGivesDefaultsWithBothCopiesKept) {
     store->Load();
     EXPECT_EQ(store->errors, (std::vector<int>{6, 6}));
     EXPECT_EQ(store->messages, 1); // the player is told once
+    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.");
+    EXPECT_TRUE(Logged("Invalid CRC32! Resetting savegame"));
     EXPECT_EQ(ReadBytes(store->GetDamagedName()).size(), 10u);
     EXPECT_EQ(ReadBytes(store->GetDamagedName() + "1").size(), 20u);
     EXPECT_EQ(store->header.profileCount, 0);

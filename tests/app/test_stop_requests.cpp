@@ -58,6 +58,17 @@ TEST_F(StopRequests, ConfigurationScriptThatNeverReturnsIsStoppedAndNamed) {
     EXPECT_NE(log.find("Configuration read: save file corvane"), std::string::npos);
 }
 
+TEST_F(StopRequests, ConfigurationScriptThatOnlyGrowsIsStoppedAndNamed) {
+    AppHarness::Options options;
+    options.contentDir =
+        GameWithConfig(h, "Config = { SaveFile = 'growing' }\nlocal s = 'x'\nwhile true do s = s .. s end\n");
+    ASSERT_TRUE(h.Start(options)); // on the defaults
+    const std::string log = h.LogText();
+    EXPECT_NE(log.find("Script config.ini stopped: it took more than 256 MB of memory  [MSG_ERROR]"),
+              std::string::npos);
+    EXPECT_NE(log.find("Configuration read: save file corvane"), std::string::npos);
+}
+
 TEST_F(StopRequests, AtStartUpTheGameEndsBeforeItsWindowOpensAndSaves) {
     ASSERT_EQ(raise(SIGTERM), 0);
     AppHarness::Options options;

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 
 #include "foundation/script_test_support.h"
 #include "foundation/state_holder.h"
+#include "platform/os/stop_signals.h"
 
 using testsupport::LogCapture;
 using testsupport::ScriptFolder;
@@ -59,6 +61,44 @@ TEST(StateHolder, LoadScriptKeepsTheStateOrLogsAndDropsIt) {
     EXPECT_FALSE(holder.LoadScript("broken.lua"));
     EXPECT_EQ(holder.GetState(), nullptr);
     EXPECT_TRUE(log.Contains("Unable to load Script from broken.lua!  [MSG_ERROR]"));
+}
+
+// A script that only grows is stopped at the state's memory budget with the file named; the holder then
+// loads a sound file as before. (The start-up test grows a configuration by doubling a string.)
+TEST(StateHolder, AScriptThatOutgrowsTheMemoryBudgetIsStoppedAndNamed) {
+    ScriptFolder folder;
+    folder.Write("tables.lua", "local s, t, i = 'x', {}, 1\nfor n = 1, 16 do s = s .. s end\n"
+                               "while true do t[i] = s .. i i = i + 1 end\n");
+    folder.Write("config.ini", "Config = { SaveFile = 'kept' }");
+    LogCapture log;
+    script::StateHolder holder;
+    EXPECT_FALSE(holder.LoadScript("tables.lua"));
+    EXPECT_EQ(holder.GetState(), nullptr);
+    EXPECT_TRUE(log.Contains("Script tables.lua stopped: it took more than 256 MB of memory  [MSG_ERROR]"));
+    EXPECT_TRUE(log.Contains("Unable to load Script from tables.lua!  [MSG_ERROR]"));
+    ASSERT_TRUE(holder.LoadScript("config.ini"));
+    std::string save;
+    holder.GetObjectString("x", save, "Config", "SaveFile");
+    EXPECT_EQ(save, "kept");
+}
+
+// A request to end the program (SIGTERM) stops a script file that would not end by itself, however it
+// was started; the console's commands still run on the way out.
+TEST(StateHolder, ARequestToEndStopsARunningScriptFile) {
+    ScriptFolder folder;
+    folder.Write("loop.lua", "while true do end\n");
+    os::InstallStopSignals();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    LogCapture log;
+    script::StateHolder holder;
+    EXPECT_FALSE(holder.LoadScript("loop.lua"));
+    EXPECT_TRUE(log.Contains("Script loop.lua stopped: the program is ending  [MSG_WARNING]"));
+    lua_State* bare = script::NewState(false);
+    EXPECT_FALSE(script::DoFile(bare, "loop.lua"));
+    EXPECT_EQ(script::DoString(bare, "n = 0 for i = 1, 5000 do n = n + 1 end"), 0);
+    EXPECT_EQ(testsupport::Global(bare, "n").GetNumber(), 5000.0);
+    script::CloseState(bare);
+    os::RemoveStopSignals();
 }
 
 TEST(StateDataAbstract, ReadsTableEntriesKeepingTheFirstOfANameAndSkippingNonTables) {

@@ -2,7 +2,8 @@
 // Bytes as action lists: each line is run by the fixture room (first byte's low bits 0), by the room for
 // item "a" (1), or by item "a" or "b" themselves (2, 3), through the room's and the items' splitters and
 // the action factory, with a small actions table of groups and delays. The room then runs some frames,
-// some of them with a step of 0, and is unloaded.
+// some of them with a step of 0; what the actions opened over it is closed, and the room goes back to
+// the pool.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
 
 namespace {
@@ -58,9 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)hooks;
     if (size > kMaxInput)
         return 0;
-    hom::HOMRoom room;
-    if (!room.Load("fuzz"))
+    // The room comes from the pool, as the game's rooms do, so that what follows a room hears of its
+    // release.
+    static const int owner = 0;
+    hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+    hom::HOMRoom* held = pool.Alloc(&owner);
+    if (!held)
         return 0;
+    hom::HOMRoom& room = *held;
+    if (!room.Load("fuzz")) {
+        pool.Free(held);
+        return 0;
+    }
     hom::HOMItem* a = room.items.FindByName("a");
     hom::HOMItem* b = room.items.FindByName("b");
     std::string_view rest(reinterpret_cast<const char*>(data), size);
@@ -85,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int frame = 0; frame < kFrames; ++frame)
         room.Update(frame % 5 == 0 ? 0.0f : 0.25f);
     room.Exit();
-    room.Unload();
+    // What the actions handed out (stories, dialogs, mini-games over the room) goes before the room.
+    hom::HOMPopupManager::ResetForTests();
+    pool.Free(held);
     // The sound manager keeps what it was asked; a fresh one per input keeps the run's memory flat.
     hom::HOMAudioManager::ResetForTests();
     return 0;

@@ -292,6 +292,32 @@ TEST_F(SurfaceTest, MemoryFiguresAndCubeMaps) {
     EXPECT_EQ(s->CreateHitMask(), nullptr);
 }
 
+// A prepared .dds beside a picture wins over it. A picture loaded before keeps the file it was loaded
+// from: a twin written after it is not looked for (clicks and effects that set the picture up again cost
+// no look-up on disk).
+TEST_F(SurfaceTest, APreparedDdsTwinWinsAndALoadedPictureIsNotLookedUpAgain) {
+    Start();
+    dir.Write("pic.png", PngArgb(8, 8, Ramp(8, 8)));
+    dir.Write("pic.dds", DdsArgb(4, 4, Ramp(4, 4)));
+    const std::string plain = dir.Write("plain.png", PngArgb(8, 8, Ramp(8, 8)));
+    for (const char* name : {"pic.PNG", "pic.png"}) {
+        auto twinned = Load((dir.path / name).string());
+        ASSERT_NE(twinned, nullptr) << name;
+        EXPECT_EQ(twinned->GetName(), (dir.path / "pic.dds").string()) << name;
+        EXPECT_EQ(twinned->GetWidth(), 4) << name;
+    }
+    std::filesystem::remove(dir.path / "pic.dds");
+    auto kept = Load((dir.path / "pic.png").string());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetWidth(), 4);
+
+    EXPECT_EQ(Load(plain)->GetName(), plain);
+    dir.Write("plain.dds", DdsArgb(4, 4, Ramp(4, 4)));
+    auto again = Load(plain);
+    EXPECT_EQ(again->GetName(), plain);
+    EXPECT_EQ(again->GetWidth(), 8);
+}
+
 TEST_F(SurfaceTest, UnloadDropsTheTextureAndTheNextUseReadsTheFileAgain) {
     Start();
     const std::string a = dir.Write("a.png", PngArgb(4, 4, Ramp(4, 4)));

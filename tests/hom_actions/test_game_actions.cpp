@@ -19,6 +19,7 @@
 #include "hom/minigame/puzzle_object.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "hom_actions/test_actions_support.h"
 
@@ -374,6 +375,57 @@ TEST_F(GameActionsTest, AStoryIsQueuedAsAModalOverlayOverTheRoom) {
     EXPECT_TRUE(manager.IsPausing()) << "modal";
     // The fixture's room is not the pool's: the overlay, which follows only pool rooms, goes first.
     hom::HOMPopupManager::ResetForTests();
+}
+
+// A story started in a pool room that is linked from another: whatever goes first (the room, the room
+// it is linked from, or the whole pool), the overlay follows and its end reads no room that is gone.
+TEST_F(GameActionsTest, AStoryFollowsItsRoomWhicheverGoesFirst) {
+    enum Release { kChild, kParent, kPool };
+    enum On { kOnChild, kOnParent, kOnNone };
+    struct Case {
+        const char* name;
+        std::vector<Release> order;
+        std::vector<On> after; // the story's room after each step
+    };
+    const std::vector<Case> cases = {
+        {"the room, then the one it is linked from", {kChild, kParent}, {kOnParent, kOnNone}},
+        {"the room it is linked from, then the room", {kParent, kChild}, {kOnChild, kOnNone}},
+        {"the room, then the pool", {kChild, kPool}, {kOnParent, kOnNone}},
+        {"the pool with both rooms", {kPool}, {kOnNone}},
+    };
+    WriteActions("{ Name = 't', Action = 'START_STORY', Var1 = 'intro' },");
+    for (const Case& c : cases) {
+        hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+        const int owner = 0;
+        hom::HOMRoom* parent = pool.Alloc(&owner);
+        hom::HOMRoom* child = pool.Alloc(&owner);
+        ASSERT_TRUE(parent->Load("r"));
+        ASSERT_TRUE(child->Load("r"));
+        parent->SetLinkedRoom(child);
+        child->RunActions("t", false, std::string());
+        hom::HOMPopupManager& manager = hom::HOMPopupManager::Instance();
+        manager.Update(0.01f);
+        auto* story = dynamic_cast<hom::HOMStoryOverlay*>(
+            manager.FindOverlay("story", hom::HOMOverlay::kTypeStory, nullptr));
+        ASSERT_NE(story, nullptr) << c.name;
+        ASSERT_EQ(story->room, child) << c.name;
+        for (size_t i = 0; i < c.order.size(); ++i) {
+            if (c.order[i] == kChild)
+                pool.Free(child);
+            else if (c.order[i] == kParent)
+                pool.Free(parent);
+            else
+                hom::HOMRoomPool::ResetForTests();
+            hom::HOMRoom* expected = c.after[i] == kOnChild    ? child
+                                     : c.after[i] == kOnParent ? parent
+                                                               : nullptr;
+            EXPECT_EQ(story->room, expected) << c.name << ", step " << i;
+            EXPECT_EQ(story->owner, story->room) << c.name << ", step " << i;
+        }
+        // The overlay's end looks at its room's music; under the sanitizers a room gone would show here.
+        hom::HOMPopupManager::ResetForTests();
+        hom::HOMRoomPool::ResetForTests();
+    }
 }
 
 TEST_F(GameActionsTest, RewardsGoToTheRewardPopupWithTheirCounts) {

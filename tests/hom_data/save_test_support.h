@@ -66,8 +66,10 @@ protected:
         folder.Write("infos/journal.lua", R"(Journal = {
             { ID = "jn001", Title = "one" }, { ID = "jn001", Title = "two" }, { ID = "jn002", Title = "three" },
         })");
-        window::SetMessageSink(
-            [this](const std::string& caption, const std::string&) { boxes.push_back(caption); });
+        window::SetMessageSink([this](const std::string& caption, const std::string& text) {
+            boxes.push_back(caption);
+            boxTexts.push_back(text);
+        });
         hom::HOMMinigameSaveData::Instance().RegisterKinds();
         hom::JournalEnabled = true;
         store = std::make_unique<TestRMS>(folder.Path() + "/", "morv_test.rms");
@@ -106,6 +108,7 @@ protected:
     testsupport::ScriptFolder folder;
     testsupport::LogCapture log;
     std::vector<std::string> boxes;
+    std::vector<std::string> boxTexts;
     std::unique_ptr<TestRMS> store;
 };
 

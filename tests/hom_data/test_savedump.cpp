@@ -106,12 +106,19 @@ TEST_F(SaveDumpTest, EveryFixtureLoadsAsADamagedFile) {
                 folder.Write("morv_test.rms_", std::string(good.begin(), good.end()));
             }
             boxes.clear();
+            boxTexts.clear();
             log.Clear();
             auto next = Reopen();
             EXPECT_EQ(next->Load(), withBackup);
             store = std::move(next);
             EXPECT_TRUE(log.Contains(messages[i]));
             EXPECT_EQ(boxes, (std::vector<std::string>{"Saved Game Corrupted"}));
+            // The reset text only when nothing came back.
+            EXPECT_EQ(boxTexts,
+                      (std::vector<std::string>{
+                          withBackup ? "Your saved game was damaged. It has been kept aside, and its "
+                                       "last backup has been restored."
+                                     : "Your profile has been corrupted, and is being reset."}));
             EXPECT_EQ(testsupport::ScratchDir::ReadAll(store->GetDamagedName()),
                       std::string(fixtures[i].bytes.begin(), fixtures[i].bytes.end()));
             if (withBackup) {
@@ -153,6 +160,11 @@ TEST_F(SaveDumpTest, ProgramDumpsAndMakesFixturesAndSeeds) {
     EXPECT_EQ(run("--make-seeds " + store->GetSavePath() + " " + out, output), 0) << output;
     EXPECT_EQ(fs::file_size(out + "/good.seed"), fs::file_size(store->GetSavePath()) - 285549 + 1);
     EXPECT_EQ(run("", output), 2);
+    // A folder is no save file: said so, with a failure status, for the dump and the fixtures alike.
+    for (const std::string& arguments : {out, "--make-fixtures " + out + " " + out}) {
+        EXPECT_EQ(run(arguments, output), 1) << arguments;
+        EXPECT_NE(output.find("savedump: " + out + " is not a save file"), std::string::npos) << output;
+    }
 }
 
 } // namespace

@@ -75,6 +75,8 @@ TEST_F(RoomPoolTest, ReleaseListenersAreCalledOncePerKeyWithTheLastRegistration)
     heard.calls.clear();
     pool.Free(pool.Alloc(nullptr));
     EXPECT_EQ(heard.calls, (std::vector<std::string>{"second:20"}));
+    // The rooms that go with the pool are told of too: the listener goes before what it points to.
+    pool.Erase(20);
 }
 
 TEST_F(RoomPoolTest, HeldRoomsThatNobodyUpdatedGetAZeroStep) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -687,6 +688,30 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
 
 // Rows written straight into a texture with their own pitch: padded rows, a pitch that is no whole
 // number of pixels, odd widths, part of the rows. Read back by a lock and drawn, byte for byte.
+// A software driver takes a frame's binned triangles from the heap in 64 KiB blocks and frees them when
+// the frame is drawn. Freed, they stay in the process for the next frame instead of going back to the
+// system and being faulted in again.
+TEST_F(GfxDevGl, BlocksFreedAfterAFrameStayInTheProcess) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators keep heaps of their own";
+#else
+    constexpr size_t kBlock = 64 << 10, kBlocks = 512; // 32 MiB, a frame of many small triangles
+    const size_t before = mallinfo2().arena;
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < kBlocks; ++i) {
+        blocks.push_back(std::malloc(kBlock));
+        ASSERT_NE(blocks.back(), nullptr);
+        std::memset(blocks.back(), int(i), kBlock);
+    }
+    const size_t peak = mallinfo2().arena;
+    for (void* block : blocks)
+        std::free(block);
+    const size_t after = mallinfo2().arena;
+    EXPECT_GE(peak, before + kBlock * kBlocks / 2);
+    EXPECT_GE(after + kBlock * 16, peak);
+#endif
+}
+
 TEST_F(GfxDevGl, RowsWrittenWithTheirOwnPitchReachTheTextureExactly) {
     struct Case {
         uint32_t w, h, format, pad, top, count;

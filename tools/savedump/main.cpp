@@ -3,6 +3,8 @@
 // savedump --make-seeds FILE FOLDER: writes the good file and its damaged copies in the save-store fuzz
 // target's tail form to FOLDER.
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,8 +19,13 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     if (!in) {
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    // A read error surfaces as an exception from the stream buffer.
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !in.bad();
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -44,6 +51,12 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[make ? 2 : 1];
     std::vector<uint8_t> file;
+    std::error_code error;
+    // A folder, a device or a pipe is no save file (and a pipe could block the read).
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        std::fprintf(stderr, "savedump: %s is not a save file\n", path.c_str());
+        return 1;
+    }
     if (!ReadFile(path, file)) {
         std::fprintf(stderr, "savedump: cannot read %s\n", path.c_str());
         return 1;
@@ -55,9 +68,9 @@ int main(int argc, char** argv) {
         return whole ? 0 : 1;
     }
     std::vector<savedump::Fixture> fixtures;
-    std::string error;
-    if (!savedump::MakeFixtures(file, fixtures, error)) {
-        std::fprintf(stderr, "savedump: %s: %s\n", path.c_str(), error.c_str());
+    std::string problem;
+    if (!savedump::MakeFixtures(file, fixtures, problem)) {
+        std::fprintf(stderr, "savedump: %s: %s\n", path.c_str(), problem.c_str());
         return 1;
     }
     const bool seeds = std::string(argv[1]) == "--make-seeds";

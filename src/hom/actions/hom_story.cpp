@@ -394,8 +394,12 @@ void HOMStoryPlayer::OnKey(int key) {
 namespace {
 void FollowReleasedRoom(HOMRoom* released, int64_t, intptr_t value) {
     auto* overlay = reinterpret_cast<HOMStoryOverlay*>(value);
-    if (overlay && overlay->room == released)
+    if (!overlay)
+        return;
+    if (overlay->room == released)
         overlay->room = released->linkedFrom;
+    if (overlay->owner == released)
+        overlay->owner = released->linkedFrom;
 }
 
 int64_t ListenerKey(const HOMStoryOverlay* overlay) {

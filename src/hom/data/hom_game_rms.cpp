@@ -9,6 +9,7 @@
 #include <lua.hpp>
 #include <vector>
 
+#include "app/damaged_save_text.h"
 #include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "foundation/log.h"
@@ -365,14 +366,6 @@ bool HOMGameRMS::AllowKeywordLists() {
 
 // --- loading ---
 
-namespace {
-std::string Localized(const char* key, const char* fallback) {
-    util::StringLookup lookup = util::GetStringLookup();
-    const std::wstring text = lookup != nullptr ? lookup(key) : std::wstring();
-    return text.empty() ? std::string(fallback) : util::ToNarrow(text);
-}
-} // namespace
-
 bool HOMGameRMS::Load() {
     tailFailed = false;
     playerTold = false;
@@ -382,11 +375,6 @@ bool HOMGameRMS::Load() {
     }
     // Left as it is, the next save would make the unreadable file the backup in place of the last one
     // that was whole.
-    if (!playerTold) {
-        ShowCorruptSaveMessage(
-            Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted"),
-            Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset."));
-    }
     const std::string backup = GetBackupName();
     std::error_code error;
     // Regular files only: opening a pipe would block.
@@ -394,8 +382,14 @@ bool HOMGameRMS::Load() {
         ReplaceFile(backup, GetSavePath())) {
         ELOG(MSG_ERROR) << "Savegame unreadable. Restoring its backup: " << backup;
         tailFailed = false;
-        const bool restored = GameRMS::Load();
-        return restored && !tailFailed;
+        const bool restored = GameRMS::Load() && !tailFailed;
+        if (!playerTold) {
+            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(restored));
+        }
+        return restored;
+    }
+    if (!playerTold) {
+        ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false));
     }
     return false;
 }

@@ -41,9 +41,17 @@ HOMRoomPool::~HOMRoomPool() {
     for (const Held& entry : held)
         rooms.push_back(entry.room);
     held.clear();
+    // Objects that follow a room let go of it before it goes; with every link cut first, none follows
+    // one room into another that goes with it.
+    for (HOMRoom* room : rooms)
+        room->linkedRoom = room->linkedFrom = nullptr;
+    for (HOMRoom* room : rooms)
+        for (int64_t key : listeners.Keys())
+            if (const Listener* listener = listeners.Find(key); listener && listener->callback)
+                listener->callback(room, listener->key, listener->value);
+    listeners.Clear();
     for (HOMRoom* room : rooms)
         std::default_delete<HOMRoom>()(room);
-    listeners.Clear();
 }
 
 HOMRoom* HOMRoomPool::Alloc(const void* owner) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -1018,8 +1019,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// A software GL driver takes its binned scene (some megabytes a frame for many small triangles) from
+// the heap in small blocks and hands it back when the frame is drawn: with the C library's default
+// trimming, that memory goes back to the system and is faulted in again every frame. The process keeps
+// its heap instead, so those blocks are reused; large blocks still come from and go straight back to
+// the system.
+void KeepHeapBetweenFrames() {
+#ifdef M_TRIM_THRESHOLD
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
+} // namespace
+
 std::unique_ptr<Driver> Driver::CreateGl() {
     GL_DRIVER_ALLOCATIONS;
+    KeepHeapBetweenFrames();
     auto ctx = std::make_shared<GlContext>();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

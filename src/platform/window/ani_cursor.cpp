@@ -77,6 +77,11 @@ bool DecodeDib(const uint8_t* data, size_t size, CursorFrame& out, std::string& 
             } else {
                 const size_t bit = size_t(x) * bits;
                 const uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                // A palette may hold fewer colours than the depth allows, but none the pixels name.
+                if (index >= colours) {
+                    error = "palette is shorter than the image needs";
+                    return false;
+                }
                 const uint8_t* c = data + paletteAt + size_t(index) * 4;
                 pixel = 0xFF000000u | uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0];
             }
@@ -132,8 +137,8 @@ bool DecodeIconFile(const uint8_t* data, size_t size, CursorFrame& out, std::str
     return true;
 }
 
-bool DecodeAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation& out, std::string& error) {
-    out = CursorAnimation();
+namespace {
+bool DecodeAnimation(const uint8_t* data, size_t size, CursorAnimation& out, std::string& error) {
     if (!data || size < 12 || !Tag(data, "RIFF")) {
         CursorFrame frame;
         if (!DecodeIconFile(data, size, frame, error))
@@ -216,6 +221,16 @@ bool DecodeAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation& out
         out.rates.push_back(i < rates.size() ? rates[i] : defaultRate);
     }
     return true;
+}
+} // namespace
+
+bool DecodeAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation& out, std::string& error) {
+    out = CursorAnimation();
+    if (DecodeAnimation(data, size, out, error))
+        return true;
+    // Frames read before the fault are no cursor either.
+    out = CursorAnimation();
+    return false;
 }
 
 } // namespace window

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up failure messages. Without a display (or with CORVANE_NO_MESSAGE_BOX set, for automated
-// runs) the text goes to standard error instead of a box nobody can click.
+// runs) the text goes to standard error instead of a box nobody can click. A request to end the program
+// (SIGTERM, SIGINT) while a box is open closes it.
 #include <functional>
 #include <string>
 

@@ -170,6 +170,7 @@ void SdlHost::PollEvents(std::vector<Event>& out) {
             e.type = sdl.type == SDL_KEYDOWN ? Event::kKeyDown : Event::kKeyUp;
             e.key = VirtualKeyOf(sdl.key.keysym.sym, sdl.key.keysym.scancode);
             e.altHeld = (sdl.key.keysym.mod & KMOD_ALT) != 0;
+            e.ctrlHeld = (sdl.key.keysym.mod & KMOD_CTRL) != 0;
             if (e.key != 0)
                 out.push_back(e);
             break;

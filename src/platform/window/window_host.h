@@ -32,6 +32,7 @@ struct Event {
     Type type = kClose;
     int key = 0;          // Windows virtual-key code for keys, UTF-16 unit for characters
     bool altHeld = false; // the key went down with Alt held
+    bool ctrlHeld = false; // ... and with Ctrl held
     int x = 0;            // client pixels; the new size for kSizeChanged
     int y = 0;
     int button = 0; // 0 left, 1 right, 2 middle
