@@ -113,7 +113,10 @@ bool SaveFileSystem::Sync() {
 }
 
 bool SaveFileSystem::Close() {
-    file.Close();
+    if (!file.Close()) {
+        LogSystemFailure("Unable to close ", file.GetName());
+        return false;
+    }
     return true;
 }
 
@@ -146,7 +149,7 @@ bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
     }
     util::FileIO target;
     if (!target.Open(to, util::FILE_WRITE | util::FILE_BINARY) ||
-        !target.Write(copy.GetBuffer(), copy.GetCapacity()) || !target.Flush(true)) {
+        !target.Write(copy.GetBuffer(), copy.GetCapacity()) || !target.Flush(true) || !target.Close()) {
         LogSystemFailure("Unable to copy to ", to);
         target.Close();
         unlink(to.c_str());

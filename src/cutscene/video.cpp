@@ -191,8 +191,7 @@ bool Video::Save(const std::string& path) {
     for (const auto& object : objects.Items())
         object->Write(writer);
     writer.EndTable(false);
-    writer.Close();
-    return true;
+    return writer.Close();
 }
 
 int Video::GetFrame() const {

@@ -1,7 +1,6 @@
 #include "editor/bg_editor.h"
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -64,20 +63,11 @@ math::Vec2 NaturalSize(const ui::UISprite& sprite, float zoom) {
     return size;
 }
 
-// Written beside the old file and renamed over it only once whole; false (the old file kept) otherwise.
+// False, the old file kept, when the scene could not be written whole.
 bool SaveWhole(BGScene& scene, const std::string& path) {
-    namespace fs = std::filesystem;
-    const std::string temporary = path + ".tmp";
-    std::error_code error;
-    bool saved = scene.Save(temporary) && fs::is_regular_file(temporary, error) && !error;
-    if (saved) {
-        fs::rename(temporary, path, error);
-        saved = !error;
-    }
-    if (!saved) {
-        fs::remove(temporary, error);
+    const bool saved = scene.Save(path);
+    if (!saved)
         ELOG(MSG_ERROR) << "Unable to save " << path << "! The old file is kept.";
-    }
     return saved;
 }
 

@@ -433,22 +433,11 @@ void EditorMain::Load() {
 bool EditorMain::SaveEditedTo(const std::string& path) {
     if (!edited)
         return false;
-    namespace fs = std::filesystem;
-    // Written beside the old file and renamed over it only once whole.
-    const std::string temporary = path + ".tmp";
-    std::error_code error;
-    bool saved = edited->Save(temporary) && fs::is_regular_file(temporary, error) &&
-                 fs::file_size(temporary, error) > 0 && !error;
-    if (saved) {
-        fs::rename(temporary, path, error);
-        saved = !error;
-    }
-    if (!saved) {
-        fs::remove(temporary, error);
+    // The object's writer replaces the old file only once the new one is whole.
+    if (!edited->Save(path)) {
         ELOG(MSG_ERROR) << "Unable to save " << path << "! The old file is kept.";
         return false;
     }
-    // The object's writer refreshed the cached script of the temporary name only.
     script::StateCache& cache = script::StateCache::Instance();
     if (cache.enabled && cache.FindEntry(path))
         cache.Reload(path);

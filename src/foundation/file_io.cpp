@@ -1,7 +1,9 @@
 #include "foundation/file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,11 +29,14 @@ FileIO::~FileIO() {
 bool FileIO::Open(const std::string& path, int fileFlags) {
     Close();
     AbstractFile::Open(path, fileFlags);
-    std::string mode = (fileFlags & FILE_WRITE) ? "w" : "r";
+    failed = false;
+    const bool writing = (fileFlags & FILE_WRITE) != 0;
+    std::string mode = writing ? "w" : "r";
     if (fileFlags & FILE_BINARY) {
         mode += "b";
     }
-    stream = std::fopen(path.c_str(), mode.c_str());
+    const std::string opened = writing && (fileFlags & FILE_REPLACE) ? TemporaryName(path) : path;
+    stream = std::fopen(opened.c_str(), mode.c_str());
     struct stat info;
     if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
         // A folder is not a file, as on the system the data was made for.
@@ -42,12 +47,71 @@ bool FileIO::Open(const std::string& path, int fileFlags) {
     return isOpen;
 }
 
-void FileIO::Close() {
-    if (stream != nullptr) {
-        std::fclose(stream);
-        stream = nullptr;
+namespace {
+
+// The folder's entry for a renamed file reaches the disk only with the folder itself.
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
     }
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return synced;
+}
+
+} // namespace
+
+bool FileIO::Close() {
+    if (stream == nullptr) {
+        isOpen = false;
+        return true;
+    }
+    const bool writing = (flags & FILE_WRITE) != 0;
+    const bool replacing = writing && (flags & FILE_REPLACE) != 0;
+    bool ok = !failed;
+    int error = 0;
+    if (writing && std::fflush(stream) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && replacing && fsync(fileno(stream)) != 0) {
+        error = errno;
+        ok = false;
+    }
+    // A full disk may show only here, when the last buffered bytes go out.
+    if (std::fclose(stream) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    stream = nullptr;
     isOpen = false;
+    if (!replacing) {
+        return ok;
+    }
+    const std::string temporary = TemporaryName(name);
+    if (ok && std::rename(temporary.c_str(), name.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        ELOG(MSG_ERROR) << "Unable to write " << name << (error != 0 ? ": " : "")
+                        << (error != 0 ? std::strerror(error) : "") << "; the old file is kept";
+        return false;
+    }
+    if (!SyncFolderOf(name)) {
+        ELOG(MSG_ERROR) << "Unable to sync the folder of " << name << ": " << std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileIO::Failed() {
+    failed = true;
+    return false;
 }
 
 uint32_t FileIO::GetSize() {
@@ -73,7 +137,7 @@ bool FileIO::Write(const void* data, uint32_t length) {
     if (length == 0) {
         return true;
     }
-    return data != nullptr && std::fwrite(data, length, 1, stream) == 1;
+    return (data != nullptr && std::fwrite(data, length, 1, stream) == 1) || Failed();
 }
 
 bool FileIO::WriteString(const std::string& text) {
@@ -81,9 +145,9 @@ bool FileIO::WriteString(const std::string& text) {
         return false;
     }
     if (flags & FILE_TEXT_OUTPUT) {
-        return std::fprintf(stream, "%s", text.c_str()) >= 0;
+        return std::fprintf(stream, "%s", text.c_str()) >= 0 || Failed();
     }
-    return std::fwrite(text.c_str(), text.size() + 1, 1, stream) == 1;
+    return std::fwrite(text.c_str(), text.size() + 1, 1, stream) == 1 || Failed();
 }
 
 bool FileIO::Read(void* destination, uint32_t length) {
@@ -107,9 +171,9 @@ bool FileIO::Flush(bool sync) {
         return false;
     }
     if (std::fflush(stream) != 0) {
-        return false;
+        return Failed();
     }
-    return !sync || fsync(fileno(stream)) == 0;
+    return !sync || fsync(fileno(stream)) == 0 || Failed();
 }
 
 bool FileIO::Exists(const std::string& path) {
@@ -117,6 +181,16 @@ bool FileIO::Exists(const std::string& path) {
     const bool opened = file.Open(path, 5);
     file.Close();
     return opened;
+}
+
+bool FileIO::WriteWhole(const std::string& path, const void* data, uint32_t length) {
+    FileIO file;
+    if (!file.Open(path, FILE_WRITE | FILE_BINARY | FILE_REPLACE)) {
+        ELOG(MSG_ERROR) << "Unable to create " << TemporaryName(path) << ": " << std::strerror(errno);
+        return false;
+    }
+    file.Write(data, length);
+    return file.Close();
 }
 
 // MemoryFile
@@ -130,10 +204,11 @@ bool MemoryFile::Open(const std::string&, int) {
     return isOpen;
 }
 
-void MemoryFile::Close() {
+bool MemoryFile::Close() {
     buffer.reset();
     capacity = 0;
     isOpen = false;
+    return true;
 }
 
 uint32_t MemoryFile::GetSize() {

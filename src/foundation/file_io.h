@@ -12,6 +12,9 @@ enum FileFlags : int {
     FILE_WRITE = 0x02,       // otherwise read
     FILE_BINARY = 0x04,      // byte mode; otherwise text mode
     FILE_TEXT_OUTPUT = 0x08, // WriteString prints the text without a terminating zero
+    // With FILE_WRITE: the bytes go to a file beside the path, which Close flushes, syncs and renames over
+    // the path only when every write succeeded, so the old file stays whole until the new one is.
+    FILE_REPLACE = 0x100,
 };
 
 class AbstractFile {
@@ -19,7 +22,8 @@ public:
     virtual ~AbstractFile();
     // The base keeps the name and flags.
     virtual bool Open(const std::string& name, int flags);
-    virtual void Close() = 0;
+    // False when a write, the flush or the close of a written file failed.
+    virtual bool Close() = 0;
     virtual uint32_t GetSize() = 0;
     virtual bool Write(const void* data, uint32_t length) = 0;
     virtual bool WriteString(const std::string& text) = 0;
@@ -42,7 +46,9 @@ public:
     FileIO& operator=(const FileIO&) = delete;
 
     bool Open(const std::string& path, int flags) override;
-    void Close() override;
+    // A written file reports any failed write, its flush and its close; a replacing one also its sync and
+    // rename, and on failure is removed, leaving the old file as it was.
+    bool Close() override;
     // Asking for the size also rewinds the file to its start.
     uint32_t GetSize() override;
     bool Write(const void* data, uint32_t length) override;
@@ -56,9 +62,17 @@ public:
 
     // Whether the path opens for reading.
     static bool Exists(const std::string& path);
+    // Replaces the file at path with the bytes (FILE_REPLACE); false, the old file kept, on any failure.
+    static bool WriteWhole(const std::string& path, const void* data, uint32_t length);
+    // Where a replacing file is written until Close.
+    static std::string TemporaryName(const std::string& path) { return path + ".tmp"; }
 
 private:
+    bool Failed();
+
     bool isOpen = false;
+    // A write, flush or sync failed: a replacing file is then never renamed over its path.
+    bool failed = false;
     std::FILE* stream = nullptr;
 };
 
@@ -71,7 +85,7 @@ public:
 
     // Arguments are ignored: the file is always "memory" with flags 16 and 64 KB reserved.
     bool Open(const std::string& name, int flags) override;
-    void Close() override;
+    bool Close() override;
     // The position, which is also the number of bytes written.
     uint32_t GetSize() override;
     bool Write(const void* data, uint32_t length) override;

@@ -61,17 +61,18 @@ bool WriteLua::Open(const std::string& path) {
         return false;
     }
     file = std::make_unique<util::FileIO>();
-    if (!file->Open(path, util::FILE_WRITE | util::FILE_TEXT_OUTPUT)) {
+    if (!file->Open(path, util::FILE_WRITE | util::FILE_TEXT_OUTPUT | util::FILE_REPLACE)) {
         ELOG(MSG_WARNING) << "Unable to open WriteLua file at " << path;
         return false;
     }
     return true;
 }
 
-void WriteLua::Close() {
-    if (file) {
-        file->Close();
+bool WriteLua::Close() {
+    if (!file || !file->IsOpen()) {
+        return false;
     }
+    return file->Close();
 }
 
 void WriteLua::Write(const std::string& text) {

@@ -16,9 +16,11 @@ public:
     WriteLua& operator=(const WriteLua&) = delete;
     ~WriteLua();
 
-    // One file per writer: a second Open is refused.
+    // One file per writer: a second Open is refused. The text goes beside the path and replaces the file
+    // there only when Close (or the destructor) finds it written whole.
     bool Open(const std::string& path);
-    void Close();
+    // False when the file was not open or any part of it failed to reach the disk; the old file is kept.
+    bool Close();
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void PrintLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     std::string Indent() const;

@@ -219,8 +219,7 @@ bool BGScene::Save(const std::string& path) {
         writer.EndTable(true);
     }
     writer.EndTable(false);
-    writer.Close();
-    return true;
+    return writer.Close();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -404,15 +404,9 @@ std::vector<uint8_t> BipedLibrary::WritePak() const {
 void BipedLibrary::SavePak(const std::string& path) const {
     if (Empty())
         return;
-    util::FileIO file;
-    if (!file.Open(path, util::FILE_WRITE | util::FILE_BINARY)) {
-        ELOG(MSG_ERROR) << "unable to save Pak file " << path;
-        return;
-    }
     const std::vector<uint8_t> bytes = WritePak();
-    if (!file.Write(bytes.data(), uint32_t(bytes.size())))
+    if (!util::FileIO::WriteWhole(path, bytes.data(), uint32_t(bytes.size())))
         ELOG(MSG_ERROR) << "unable to save Pak file " << path;
-    file.Close();
 }
 
 int BipedLibrary::CountLoadingSteps() {

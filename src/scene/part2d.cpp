@@ -497,8 +497,7 @@ bool ParticleSystem::Save(const std::string& path) {
     for (const auto& group : groups)
         group->Write(writer);
     writer.EndTable(false);
-    writer.Close();
-    return true;
+    return writer.Close();
 }
 
 ParticleGroup* ParticleSystem::AddGroup() {

@@ -301,7 +301,7 @@ bool VFXGridSet::Save(const std::string& path) {
         writer.EndTable(true);
     }
     writer.EndTable(false);
-    return true;
+    return writer.Close();
 }
 
 bool VFXGridSet::Load(const std::string& path) {

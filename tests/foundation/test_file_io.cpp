@@ -7,6 +7,7 @@
 #include "file_test_support.h"
 #include "foundation/file_io.h"
 #include "foundation/vfs.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -65,6 +66,79 @@ TEST(FileIOTest, MissingFilesAndFoldersDoNotOpen) {
     EXPECT_TRUE(util::FileIO::Exists(dir.Path("there.txt")));
     EXPECT_FALSE(util::FileIO::Exists(dir.Path("nothere.txt")));
     EXPECT_FALSE(util::FileIO::Exists(dir.Path()));
+}
+
+// Writes the text in small pieces, as the Lua writer does: the stream buffers them, so a full disk may
+// show only when the buffer goes out, at a later write or at Close.
+void WriteInPieces(util::FileIO& file, const std::string& text) {
+    for (size_t at = 0; at < text.size(); at += 100)
+        file.WriteString(text.substr(at, 100));
+}
+
+TEST(FileIOTest, AReplacingFileTakesThePathOnlyOnceWrittenWhole) {
+    ScratchDir dir;
+    LogCapture log;
+    const std::string path = dir.Path("puzzle.lua");
+    const std::string old(487, 'o');
+    dir.Write("puzzle.lua", old);
+    const std::string text(12288, 'n');
+    const int flags = util::FILE_WRITE | util::FILE_TEXT_OUTPUT | util::FILE_REPLACE;
+
+    util::FileIO file;
+    ASSERT_TRUE(file.Open(path, flags));
+    EXPECT_EQ(file.GetName(), path);
+    WriteInPieces(file, text);
+    EXPECT_EQ(ScratchDir::ReadAll(path), old) << "the old file stays until the new one is whole";
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ScratchDir::ReadAll(path), text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    dir.Write("puzzle.lua", old);
+    {
+        testsupport::FullDisk disk(4096);
+        ASSERT_TRUE(disk.IsActive());
+        ASSERT_TRUE(file.Open(path, flags));
+        WriteInPieces(file, text);
+        EXPECT_FALSE(file.Close());
+    }
+    EXPECT_EQ(ScratchDir::ReadAll(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(log.Count("Unable to write " + path), 1);
+
+    // The same through the one-call form, with bytes written in one piece.
+    {
+        testsupport::FullDisk disk(4096);
+        EXPECT_FALSE(util::FileIO::WriteWhole(path, text.data(), uint32_t(text.size())));
+    }
+    EXPECT_EQ(ScratchDir::ReadAll(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(util::FileIO::WriteWhole(path, "new", 3));
+    EXPECT_EQ(ScratchDir::ReadAll(path), "new");
+}
+
+TEST(FileIOTest, AWrittenFileReportsWhatDidNotReachTheDisk) {
+    ScratchDir dir;
+    const std::string text(12288, 'n');
+    for (const int flags :
+         {util::FILE_WRITE | util::FILE_TEXT_OUTPUT, util::FILE_WRITE | util::FILE_BINARY}) {
+        SCOPED_TRACE(flags);
+        util::FileIO file;
+        {
+            testsupport::FullDisk disk(4096);
+            ASSERT_TRUE(file.Open(dir.Path("plain.txt"), flags));
+            WriteInPieces(file, text);
+            EXPECT_FALSE(file.Close());
+        }
+        // The next file starts clean.
+        ASSERT_TRUE(file.Open(dir.Path("plain.txt"), flags));
+        WriteInPieces(file, text);
+        EXPECT_TRUE(file.Close());
+        EXPECT_TRUE(file.Close()) << "closing a closed file is nothing";
+    }
+    // A file only read never fails its close.
+    util::FileIO reader;
+    ASSERT_TRUE(reader.Open(dir.Path("plain.txt"), 5));
+    EXPECT_TRUE(reader.Close());
 }
 
 TEST(MemoryFileTest, OpenReservesAndWritesGrowTheBuffer) {
@@ -129,7 +203,7 @@ TEST(MemoryFileTest, ReserveKeepsBytesAndClampsThePosition) {
 // A file whose reads always fail after reporting a size.
 class FailingFile : public util::AbstractFile {
 public:
-    void Close() override {}
+    bool Close() override { return true; }
     uint32_t GetSize() override { return 10; }
     bool Write(const void*, uint32_t) override { return false; }
     bool WriteString(const std::string&) override { return false; }

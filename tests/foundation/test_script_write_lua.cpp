@@ -7,6 +7,7 @@
 
 #include "foundation/script_test_support.h"
 #include "foundation/write_lua.h"
+#include "support/full_disk.h"
 
 using testsupport::Global;
 using testsupport::LogCapture;
@@ -61,6 +62,43 @@ TEST(WriteLua, OpenIsRefusedTwiceAndReportsUnwritablePaths) {
     EXPECT_TRUE(log.Contains("Unable to open WriteLua file at "));
     EXPECT_FALSE(writer.Open(folder.Path("x.lua")));
     EXPECT_TRUE(log.Contains("WriteLua file already open: unable to open at "));
+}
+
+// A disk that fills up part way: Close says so and the file that was there stays whole and loadable.
+TEST(WriteLua, AFullDiskKeepsTheOldFileAndCloseSaysSo) {
+    ScriptFolder folder;
+    LogCapture log;
+    const std::string path = folder.Path("kept.lua");
+    {
+        script::WriteLua writer;
+        ASSERT_TRUE(writer.Open(path));
+        writer.BeginTable("Old");
+        writer.WriteInt("Value", 1);
+        writer.EndTable(false);
+        EXPECT_TRUE(writer.Close());
+    }
+    const std::string old = testsupport::ScratchDir::ReadAll(path);
+    ASSERT_EQ(old, "Old = \n{ \n   Value = 1,\n}\n\n");
+    {
+        testsupport::FullDisk disk(4096);
+        ASSERT_TRUE(disk.IsActive());
+        script::WriteLua writer;
+        ASSERT_TRUE(writer.Open(path));
+        writer.BeginTable("Objects");
+        for (int i = 0; i < 1000; ++i)
+            writer.WriteInt("Value", i);
+        writer.EndTable(false);
+        EXPECT_FALSE(writer.Close());
+        EXPECT_FALSE(writer.Close()) << "a closed writer has nothing to close";
+    }
+    EXPECT_EQ(testsupport::ScratchDir::ReadAll(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(log.Contains("Unable to write " + path));
+    ScopedState state;
+    ASSERT_TRUE(script::DoFile(state.get(), path));
+
+    script::WriteLua never;
+    EXPECT_FALSE(never.Close()) << "a writer that never opened wrote nothing";
 }
 
 // Text with line breaks and control bytes used to be written raw, which made the file unloadable.

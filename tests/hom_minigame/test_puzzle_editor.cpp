@@ -28,6 +28,7 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_puzzle_item.h"
 #include "puzzle_test_support.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -474,6 +475,28 @@ TEST_F(PuzzleEditorFiles, ABadFileLeavesThePuzzleAndAFailedSaveTheOldFile) {
     Key(kKeyF10);
     EXPECT_EQ(Describe(system), before);
     EXPECT_EQ(editor->GetBrush(), nullptr);
+}
+
+// A nearly full disk: the editor's save used to rename a cut-off file over the good one.
+TEST_F(PuzzleEditorFiles, ASaveOntoAFullDiskKeepsTheGoodFile) {
+    rooms_test::LogCapture log;
+    Add(math::Vec2(0.2f, 0.2f));
+    const std::string target = std::filesystem::absolute("puzzle").string() + "/full.lua";
+    dialog.Answer(target);
+    Key(kKeyF9);
+    const std::string good = puzzle_test::ReadText(target);
+    ASSERT_FALSE(good.empty());
+    for (int i = 0; i < 60; ++i)
+        Add(math::Vec2(0.01f * float(i), 0.5f));
+    {
+        testsupport::FullDisk disk(4096);
+        ASSERT_TRUE(disk.IsActive());
+        dialog.Answer(target);
+        Key(kKeyF9);
+    }
+    EXPECT_EQ(puzzle_test::ReadText(target), good);
+    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    EXPECT_EQ(log.Count("Unable to save " + target), 1);
 }
 
 TEST_F(PuzzleEditorTest, F4AsksToCloseAndThePuzzleDeletesTheEditorItKeeps) {

@@ -15,6 +15,7 @@
 #include "hom/minigame/puzzle_object.h"
 #include "hom/minigame/puzzle_system.h"
 #include "puzzle_test_support.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -384,6 +385,27 @@ Objects = {
     EXPECT_EQ(again.volumes.size(), 4u);
     EXPECT_EQ(again.paths.size(), 2u);
     EXPECT_FALSE(system.Save("puzzle/test.lua/x.lua")) << "a file cannot be a folder";
+}
+
+// A disk that fills up while the puzzle is written: the save says so and the good file stays as it was.
+TEST_F(PuzzleTest, AFullDiskFailsTheSaveAndKeepsTheGoodFile) {
+    rooms_test::LogCapture log;
+    ASSERT_TRUE(LoadText("Objects = { { Type = 'pickup', Pos = { 0.2, 0.2 }, Vis = 'solid' } }"));
+    ASSERT_TRUE(system.Save("puzzle/kept.lua"));
+    const std::string good = ReadText("puzzle/kept.lua");
+    const std::string described = Describe(system, false);
+    for (int i = 0; i < 60; ++i)
+        Add<puzzle::PickupObject>(math::Vec2(0.01f * float(i), 0.5f));
+    {
+        testsupport::FullDisk disk(4096);
+        ASSERT_TRUE(disk.IsActive());
+        EXPECT_FALSE(system.Save("puzzle/kept.lua"));
+    }
+    EXPECT_EQ(ReadText("puzzle/kept.lua"), good);
+    EXPECT_FALSE(std::filesystem::exists("puzzle/kept.lua.tmp"));
+    puzzle::PuzzleSystem again;
+    ASSERT_TRUE(again.Load("puzzle/kept.lua"));
+    EXPECT_EQ(Describe(again, false), described);
 }
 
 TEST_F(PuzzleTest, BadPuzzleFilesAreLoggedAndLoadWhatIsUsable) {

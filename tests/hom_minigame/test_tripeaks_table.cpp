@@ -20,6 +20,7 @@
 #include "hom/minigame/hom_tripeaks_editor.h"
 #include "minigame_test_support.h"
 #include "platform/window/file_dialog.h"
+#include "support/full_disk.h"
 #include "ui/sprite_set.h"
 
 namespace {
@@ -629,6 +630,31 @@ TEST_F(TripeaksEditing, AFailedSaveKeepsTheOldFile) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "-- the old board\n");
     EXPECT_FALSE(editor->IsClosed());
+}
+
+TEST_F(TripeaksEditing, ASaveOntoAFullDiskKeepsTheOldFile) {
+    hom::HOMTripeaksTable* table = Open();
+    Settle(table);
+    hom::HOMTripeaksEditor* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    BoardDialog::answer = "levels/whole.lua";
+    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF9);
+    const auto size = std::filesystem::file_size("levels/whole.lua");
+    ASSERT_GT(size, 200u);
+    Write("levels/kept.lua", "-- the old board\n");
+    LogCapture log;
+    {
+        testsupport::FullDisk disk(size / 2);
+        ASSERT_TRUE(disk.IsActive());
+        BoardDialog::answer = "levels/kept.lua";
+        editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF9);
+    }
+    EXPECT_EQ(log.Count("Unable to save levels/kept.lua! The old file is kept."), 1);
+    std::ifstream in("levels/kept.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "-- the old board\n");
+    EXPECT_FALSE(std::filesystem::exists("levels/kept.lua.tmp"));
 }
 
 } // namespace

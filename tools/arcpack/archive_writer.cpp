@@ -156,24 +156,8 @@ bool WriteArchive(const std::string& path, const std::vector<InputFile>& files, 
     if (!BuildArchive(files, packing, bytes, error)) {
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    util::FileIO file;
-    if (!file.Open(temporary, util::FILE_WRITE | util::FILE_BINARY)) {
-        error = "cannot create " + temporary;
-        return false;
-    }
-    const bool written = file.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.Flush(true);
-    file.Close();
-    std::error_code code;
-    if (!written) {
-        std::filesystem::remove(temporary, code);
-        error = "cannot write " + temporary;
-        return false;
-    }
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        std::filesystem::remove(temporary, code);
-        error = "cannot replace " + path;
+    if (!util::FileIO::WriteWhole(path, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        error = "cannot write " + path;
         return false;
     }
     return true;

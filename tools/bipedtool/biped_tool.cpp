@@ -1,8 +1,8 @@
 #include "biped_tool.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "foundation/file_io.h"
 #include "foundation/vfs.h"
 #include "scene/biped_library.h"
 
@@ -11,20 +11,9 @@ namespace bipedtool {
 namespace {
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    // Through a temporary, so that a failed build never leaves half a file the game would read.
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) {
-            error = "unable to write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "unable to write " + path.string() + ": " + ec.message();
+    // A failed build never leaves half a file the game would read.
+    if (!util::FileIO::WriteWhole(path.string(), bytes.data(), uint32_t(bytes.size()))) {
+        error = "unable to write " + path.string();
         return false;
     }
     return true;

@@ -3,10 +3,10 @@
 // Img is IMAGE-NAME (the picture's path as the game opens it).
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "bitmap_font_maker.h"
+#include "foundation/file_io.h"
 
 namespace {
 
@@ -25,22 +25,9 @@ bool ParseInt(const char* text, int low, int high, int& value) {
     return true;
 }
 
-// Written beside the target and renamed over it, so a failed run leaves no half file.
+// A failed run leaves no half file.
 bool WriteText(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return util::FileIO::WriteWhole(path, text.data(), uint32_t(text.size()));
 }
 
 } // namespace

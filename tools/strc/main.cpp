@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file_io.h"
 #include "strtable_writer.h"
 
 int main(int argc, char** argv) {
@@ -29,19 +30,8 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    const std::string temporary = std::string(argv[2]) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(table.data()), std::streamsize(table.size()));
-        if (!out) {
-            std::fprintf(stderr, "strc: cannot write %s\n", temporary.c_str());
-            std::remove(temporary.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), argv[2]) != 0) {
+    if (!util::FileIO::WriteWhole(argv[2], table.data(), uint32_t(table.size()))) {
         std::fprintf(stderr, "strc: cannot write %s\n", argv[2]);
-        std::remove(temporary.c_str());
         return 1;
     }
     return 0;

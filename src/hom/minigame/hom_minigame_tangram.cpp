@@ -242,7 +242,9 @@ bool HOMMinigameTangram::Save(const std::string& path) {
     }
     writer.EndTable(true);
     writer.EndTable(false);
-    writer.Close();
+    if (!writer.Close()) {
+        return false;
+    }
     script::StateCache& cache = script::StateCache::Instance();
     if (cache.enabled && cache.FindEntry(path) != nullptr) {
         cache.Reload(path);

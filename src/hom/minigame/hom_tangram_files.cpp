@@ -146,7 +146,9 @@ bool HOMTangramGrid::Save(const std::string& path) {
     }
     writer.EndTable(true);
     writer.EndTable(false);
-    writer.Close();
+    if (!writer.Close()) {
+        return false;
+    }
 
     script::StateCache& cache = script::StateCache::Instance();
     if (cache.enabled && cache.FindEntry(path) != nullptr) {

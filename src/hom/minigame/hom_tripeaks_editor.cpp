@@ -1,6 +1,5 @@
 #include "hom/minigame/hom_tripeaks_editor.h"
 
-#include <filesystem>
 #include <system_error>
 
 #include "foundation/log.h"
@@ -32,17 +31,8 @@ HOMTripeaksBoardEditor::HOMTripeaksBoardEditor(table::TableBoard* board) : Table
 HOMTripeaksBoardEditor::~HOMTripeaksBoardEditor() = default;
 
 bool HOMTripeaksBoardEditor::SaveBoard(table::TableBoard& board, const std::string& path) {
-    namespace fs = std::filesystem;
-    const std::string temporary = path + ".tmp";
-    std::error_code error;
-    bool saved = board.Save(temporary, table::TableBoard::kLoadAll) &&
-                 fs::is_regular_file(temporary, error) && fs::file_size(temporary, error) > 0 && !error;
-    if (saved) {
-        fs::rename(temporary, path, error);
-        saved = !error;
-    }
+    const bool saved = board.Save(path, table::TableBoard::kLoadAll);
     if (!saved) {
-        fs::remove(temporary, error);
         ELOG(MSG_ERROR) << "Unable to save " << path << "! The old file is kept.";
     }
     return saved;

@@ -251,8 +251,7 @@ bool PuzzleSystem::Save(const std::string& path) {
     for (const PuzzleObject* object : objects)
         object->Save(writer);
     writer.EndTable(false);
-    writer.Close();
-    return true;
+    return writer.Close();
 }
 
 } // namespace puzzle

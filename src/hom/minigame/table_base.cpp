@@ -824,8 +824,7 @@ bool TableBoard::Save(const std::string& file, int flags) {
     if (backdrop) {
         backdrop->Write(writer);
     }
-    writer.Close();
-    return true;
+    return writer.Close();
 }
 
 } // namespace table

@@ -261,8 +261,7 @@ bool TransientBackdrop::Save(const std::string& path) {
     }
     fileName = path;
     Write(writer);
-    writer.Close();
-    return true;
+    return writer.Close();
 }
 
 // Holder ----------------------------------------------------------------------------------------------

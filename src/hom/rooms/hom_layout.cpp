@@ -269,7 +269,8 @@ bool HOMLayout::Save(const std::string& file) {
         writer.EndTable(true);
     }
     writer.EndTable(false);
-    writer.Close();
+    if (!writer.Close())
+        return false;
     script::StateCache::Instance().Reload(file);
     return true;
 }
