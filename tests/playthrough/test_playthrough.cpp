@@ -104,13 +104,7 @@ const std::vector<Step> kBookingHall = {
     {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_end"},
 };
 
-// Quit from the game's own menus: the pause menu, the main menu, its quit question.
-const std::vector<Step> kQuit = {
-    {Act::kWidget, "game_screen/MenuBtn", ""},
-    {Act::kWidget, "pause/main_menu", ""},
-    {Act::kWidget, "main_menu/QUIT_GAME", "popup:YesNo"},
-    {Act::kWidget, "YesNo/YesWidget", "quit"},
-};
+const std::vector<Step>& kQuit = playthrough::kQuitSteps;
 
 // A new start on the same save: the menu's start button goes on where the player left.
 const std::vector<Step> kContinue = {

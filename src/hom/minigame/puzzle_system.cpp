@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_listeners.h"
 #include "foundation/screen_values.h"
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
@@ -178,6 +179,7 @@ void PuzzlePath::AssignNextID() {
 PuzzleSystem::PuzzleSystem() = default;
 
 PuzzleSystem::~PuzzleSystem() {
+    ownInput.reset();
     ownEditor.reset();
     if (auto* open = dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(editor))
         open->Detach();
@@ -211,6 +213,7 @@ void PuzzleSystem::Tick(float dt) {
     if (open && open->TickedByPuzzle())
         open->Update(dt);
     if (ownEditor && ownEditor->closeRequested) {
+        ownInput.reset();
         std::unique_ptr<editor::EditorMain> closing = std::move(ownEditor);
         closing->Close();
     }
@@ -300,12 +303,14 @@ bool PuzzleSystem::AllCorrect() const {
 }
 
 std::unique_ptr<editor::EditorMain> PuzzleSystem::OpenEditor() {
+    ownInput.reset();
     ownEditor.reset();
     return std::make_unique<hom::HOMPhysicsPuzzleEditor>(nullptr, this);
 }
 
 editor::EditorMain* PuzzleSystem::OpenOwnEditor() {
     ownEditor = OpenEditor();
+    ownInput = std::make_unique<editor::EditorListeners>(*ownEditor);
     return ownEditor.get();
 }
 
