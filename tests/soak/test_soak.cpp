@@ -23,6 +23,7 @@
 #include "foundation/input_host.h"
 #include "game/morv_app.h"
 #include "game/morv_cheat_panels.h"
+#include "platform/window/file_dialog.h"
 
 namespace {
 
@@ -115,8 +116,11 @@ protected:
         content = fs::path(testing::TempDir()) / ("soak_content_" + std::to_string(::getpid()));
         fs::remove_all(content);
         fs::copy(fs::path(ENGINE_BINARY_DIR) / "content", content, fs::copy_options::recursive);
+        // The editors' open and save dialogs wait for a person: here each is cancelled at once.
+        window::SetFileDialogProgram("false");
     }
     void TearDown() override {
+        window::SetFileDialogProgram("");
         InGameTest::TearDown();
         fs::remove_all(content);
     }
