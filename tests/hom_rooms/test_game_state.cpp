@@ -332,6 +332,19 @@ TEST_F(GameStateTest, TheRoomEditorKeyOpensTheLayoutAndClosesItAgain) {
     EXPECT_EQ(hom::HOMRoomPool::Instance().GetHeldCount(), 1) << "the editor's room went back to the pool";
 }
 
+// A room with no layout file yet: the editor starts an empty layout for the author, with no error.
+TEST_F(GameStateTest, TheRoomEditorKeyStartsAnEmptyLayoutWhereTheRoomHasNone) {
+    EnterIn("a");
+    state->Update(kStep);
+    hooks->editors = true;
+    LogCapture log;
+    state->OnKeyDown(input::KeyState{112, true, true, 0.0f});
+    ASSERT_NE(state->GetEditedLayout(), nullptr);
+    EXPECT_NE(state->GetEditedLayout()->GetEditor(), nullptr);
+    EXPECT_TRUE(state->GetEditedLayout()->GetWaypointList().empty());
+    EXPECT_EQ(log.Count("Unable to load script"), 0) << log.Find("Unable to load script");
+}
+
 TEST_F(GameStateTest, PointsTurnIntoRoomSpaceThroughTheCurrentView) {
     EnterIn("a");
     state->GetView().offset = math::Vec2(0.25f, 0.0f);

@@ -121,6 +121,10 @@ bool HOMLayout::Load(const std::string& file) {
         name = vfs::StripExtension(vfs::GetFileName(file));
     }
     nextUID = 0;
+    // No file yet is a layout still to be made (the editor opens one on any room): it stays empty, keeps
+    // its name for the first save, and the caller says what it means for it.
+    if (!vfs::VFS::Instance().Exists(file))
+        return false;
     script::StateCache& cache = script::StateCache::Instance();
     lua_State* state = cache.GetState(file, false);
     if (!state)
