@@ -5,17 +5,23 @@
 // - the edge shapes of a 512 x 512 masked item (all five types, at the edge effects' default granularity
 //   of 4 pixels and at every pixel), against decoding that item's PNG (target at 4 pixels: below 1x);
 // - a room of 100 sprite items with a running crossfade, water or blur against the same room's plain
-//   frame (target: within 2x).
+//   frame doing the same visible job by hand (target: within 2x): for the crossfade, the room with the
+//   captured old room drawn over it as one faded full-screen quad; for water (a surface at middle depth),
+//   the items behind it drawn into a screen-sized target, a plain height-field step over the same grid,
+//   its mesh built and drawn from the target, and the items in front drawn over it; blur has no such
+//   baseline (its plain frame is the room alone). The two sides take turns frame by frame.
 // "ratio" is engine / direct in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time
 // (the software renderer's own threads and a busy machine stay out of it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -29,6 +35,7 @@
 #include "graphics/dx8_graphics.h"
 #include "graphics/dx8_surface.h"
 #include "graphics/graphics.h"
+#include "graphics/image_cache.h"
 #include "hom/actions/hom_edge_shape.h"
 #include "hom/actions/hom_effects.h"
 #include "hom/actions/hom_room_transition.h"
@@ -261,13 +268,14 @@ BENCHMARK(BM_EdgeShapesOfA512Item)
 // A room frame with a running crossfade, water or blur beside the plain room frame.
 
 constexpr int kSide = 64; // the room frame case's sprites
+constexpr int kWaterDepth = 35;
+constexpr int kWaterCells = 60; // the water table's grid
 
 class RoomScene {
 public:
     RoomScene() : workspace("bench_hom_effects") {
         bench::WriteBytes("rooms/disc.tga", bench::DiscTga(kSide, false, 0x60, 0xA0, 0xE0));
         std::ofstream("infos/items.lua") << "Items = {}\n";
-        std::ofstream("infos/room.lua") << "Room = { { Name = 'r', File = 'rooms/r.lua' } }\n";
         std::ofstream("infos/water.lua") << "Water = { { Name = 'old_style', Width = 60, Height = 60 } }\n";
         std::ofstream file("rooms/r.lua");
         file << "Layers = {\n";
@@ -278,15 +286,25 @@ public:
                  << 10 + (i * 7) % 50 << " },\n";
         file << "}\n";
         file.close();
+        // The same items with a water surface among them: those of greater depth lie behind it.
+        std::ifstream items("rooms/r.lua");
+        std::string text((std::istreambuf_iterator<char>(items)), std::istreambuf_iterator<char>());
+        text.insert(text.rfind('}'),
+                    "{ Name = 'pool[waterfx:old_style]', Image = '', X = 0, Y = 0, Width = 0, "
+                    "Height = 0, LayerID = " +
+                        std::to_string(kWaterDepth) + " },\n");
+        std::ofstream("rooms/rw.lua") << text;
+        std::ofstream("infos/room.lua")
+            << "Room = { { Name = 'r', File = 'rooms/r.lua' }, { Name = 'rw', File = 'rooms/rw.lua' } }\n";
         graphics = bench::OpenDevice();
         hooks = std::make_unique<hom::HOMSysOpt>();
         input::Mouse::Instance().position = math::Vec2(2.0f, 2.0f);
     }
 
-    // A fresh room of the 100 items.
-    std::unique_ptr<hom::HOMRoom> MakeRoom() {
+    // A fresh room of the 100 items (with the water surface when asked).
+    std::unique_ptr<hom::HOMRoom> MakeRoom(bool water = false) {
         auto room = std::make_unique<hom::HOMRoom>();
-        room->Load("r");
+        room->Load(water ? "rw" : "r");
         room->SortItems(true);
         return room;
     }
@@ -311,25 +329,156 @@ RoomScene& TheRoomScene() {
     return scene;
 }
 
-Spent PlainFrames(RoomScene& scene, int64_t iterations) {
-    std::unique_ptr<hom::HOMRoom> room = scene.MakeRoom();
-    return Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n)
-            scene.Frame(*room, [] {});
-    });
+// A picture of the screen as one quad (the texture's top-left screen-sized part), with the alpha given.
+void DrawScreenQuad(ImageCache* target, uint32_t alpha) {
+    Graphics* g = Graphics::Instance();
+    gfx::Vertex* v = gfx::ScratchVertices();
+    gfx::BuildQuad({0.0f, 0.0f}, {float(target->GetWidth()) / 1024.0f, float(target->GetHeight()) / 768.0f},
+                   {0.0f, 0.0f}, {1.0f, 1.0f}, alpha << 24 | 0x00FFFFFFu, v);
+    target->Bind(0);
+    g->DrawPrimitive(v, 6, gfx::kTriangleList);
+    g->SetTexture(0, nullptr);
 }
+
+// The crossfade's job by hand: the old room captured once, then each frame the room with that picture
+// faded over it.
+class PlainCrossfade {
+public:
+    explicit PlainCrossfade(RoomScene& owner) : scene(owner), room(owner.MakeRoom()) {
+        target = Graphics::AcquireRenderTarget(1024, 1024, 32, "bench", "PlainCrossfade", __LINE__);
+        if (target) {
+            target->Clear(0xFF000000u);
+            if (target->Begin()) {
+                room->Render({0.0f, 0.0f}, 1.0f);
+                target->End();
+            }
+        }
+    }
+    ~PlainCrossfade() {
+        if (target)
+            Graphics::ReleaseRenderTarget(target);
+    }
+    void Frame() {
+        scene.Frame(*room, [&] {
+            if (target)
+                DrawScreenQuad(target, 0x80);
+        });
+    }
+
+private:
+    RoomScene& scene;
+    std::unique_ptr<hom::HOMRoom> room;
+    ImageCache* target = nullptr;
+};
+
+// The water's job by hand: the items behind the surface drawn into a screen-sized target, a plain
+// height-field step over the same grid (a wave started now and then), the visible cells' mesh built with
+// its slopes bending the picture and drawn from the target, then the items in front.
+class PlainWater {
+public:
+    explicit PlainWater(RoomScene& owner) : scene(owner), room(owner.MakeRoom()) {
+        target = Graphics::AcquireRenderTarget(1024, 1024, 16, "bench", "PlainWater", __LINE__);
+        height.assign(size_t(kWaterCells) * kWaterCells, 0);
+        last = height;
+        const int w = kWaterCells - 2;
+        for (int j = 0; j + 1 < w; ++j)
+            for (int i = 0; i + 1 < w; ++i)
+                for (int k : {w * j + i, w * j + i + 1, w * (j + 1) + i + 1, w * j + i, w * (j + 1) + i + 1,
+                              w * (j + 1) + i})
+                    indices.push_back(uint16_t(k));
+        mesh.resize(size_t(w) * size_t(w));
+    }
+    ~PlainWater() {
+        if (target)
+            Graphics::ReleaseRenderTarget(target);
+    }
+    void Frame() {
+        Graphics* g = Graphics::Instance();
+        room->Update(1.0f / 60.0f);
+        if (target) {
+            target->Clear(0x00000000u);
+            if (target->Begin()) {
+                for (hom::HOMItem* item : room->items)
+                    if (item->depth > kWaterDepth && item->IsVisible())
+                        item->Render({0.0f, 0.0f}, 1.0f);
+                target->End();
+            }
+        }
+        Step();
+        g->BeginScene();
+        g->SetDefaultRenderStates();
+        if (target) {
+            BuildMesh();
+            target->Bind(0);
+            g->DrawIndexedPrimitive(mesh.data(), uint32_t(mesh.size()), indices.data(),
+                                    uint32_t(indices.size()), gfx::kTriangleList);
+            g->SetTexture(0, nullptr);
+        }
+        for (hom::HOMItem* item : room->items)
+            if (item->depth <= kWaterDepth && item->IsVisible())
+                item->Render({0.0f, 0.0f}, 1.0f);
+        g->EndScene();
+        g->Present();
+    }
+
+private:
+    void Step() {
+        if (++frames % 20 == 0)
+            height[size_t(kWaterCells) * 20 + size_t(frames / 20 % 40 + 10)] = 400;
+        const int c = kWaterCells;
+        for (int y = 1; y < c - 1; ++y)
+            for (int x = 1; x < c - 1; ++x) {
+                const size_t d = size_t(y * c + x);
+                int32_t h = ((height[d - c] + height[d + c] + height[d - 1] + height[d + 1]) >> 1) - last[d];
+                last[d] = h - (h >> 6);
+            }
+        height.swap(last);
+    }
+    void BuildMesh() {
+        const int c = kWaterCells;
+        const float cell = 1.1f / float(c);
+        size_t n = 0;
+        for (int y = 1; y < c - 1; ++y)
+            for (int x = 1; x < c - 1; ++x) {
+                const size_t d = size_t(y * c + x);
+                const float sx = float(height[d - 1] - height[d + 1]);
+                const float sy = float(height[d - c] - height[d + c]);
+                const float px = cell * float(x - 1), py = cell * float(y - 1);
+                gfx::Vertex& v = mesh[n++];
+                v.x = px * 1024.0f;
+                v.y = py * 768.0f;
+                v.z = 0.0f;
+                v.rhw = 1.0f;
+                v.color = 0xFF000000u | uint32_t(std::clamp(sx + 128.0f, 0.0f, 255.0f)) * 0x010101u;
+                v.u = std::clamp(sx * 0.1f / float(c) + px, 0.001f, 0.999f);
+                v.v = std::clamp(sy * 0.1f / float(c) + py * 0.75f, 0.001f, 0.999f);
+            }
+    }
+
+    RoomScene& scene;
+    std::unique_ptr<hom::HOMRoom> room;
+    ImageCache* target = nullptr;
+    std::vector<int32_t> height, last;
+    std::vector<gfx::Vertex> mesh;
+    std::vector<uint16_t> indices;
+    int frames = 0;
+};
 
 enum RoomEffect { kCrossfade = 0, kWater = 1, kBlur = 2 };
 
-// A frame with a running crossfade, water or blur against the plain room frame (target: within 2x).
+// A frame with a running crossfade, water or blur against the plain frame doing the same visible job
+// (target: within 2x). The sides take turns frame by frame.
 void BM_RoomFrameWithEffect(benchmark::State& state) {
     RoomScene& scene = TheRoomScene();
     if (!scene.graphics) {
         state.SkipWithError("no OpenGL device");
         return;
     }
-    std::unique_ptr<hom::HOMRoom> room = scene.MakeRoom();
+    std::unique_ptr<hom::HOMRoom> room = scene.MakeRoom(state.range(0) == kWater);
+    std::unique_ptr<hom::HOMRoom> plainRoom = scene.MakeRoom();
     std::unique_ptr<hom::GameTransitionRoom> fade;
+    std::unique_ptr<PlainCrossfade> plainFade;
+    std::unique_ptr<PlainWater> plainWater;
     switch (state.range(0)) {
     case kCrossfade: {
         static TransitionInfo record;
@@ -339,11 +488,12 @@ void BM_RoomFrameWithEffect(benchmark::State& state) {
         hom::HOMRoomTransitionFactory::Instance().Create(&record, "r", "r", nullptr, out, in);
         delete out; // the in-half captures and runs its 3 s
         fade.reset(static_cast<hom::GameTransitionRoom*>(in));
+        plainFade = std::make_unique<PlainCrossfade>(scene);
         state.SetLabel("crossfade");
         break;
     }
     case kWater:
-        room->AddRoomEffect("water");
+        plainWater = std::make_unique<PlainWater>(scene);
         state.SetLabel("water");
         break;
     default:
@@ -353,16 +503,33 @@ void BM_RoomFrameWithEffect(benchmark::State& state) {
         state.SetLabel("blur");
         break;
     }
-    const Spent spent = Measure([&] {
-        for (auto _ : state)
-            scene.Frame(*room, [&] {
-                if (fade)
-                    fade->RenderUnderUI();
-            });
-    });
-    const Spent plain = PlainFrames(scene, state.iterations());
-    state.counters["ratio"] = spent.wall / plain.wall;
-    state.counters["cpu_ratio"] = spent.cpu / plain.cpu;
+    auto engineFrame = [&] {
+        scene.Frame(*room, [&] {
+            if (fade)
+                fade->RenderUnderUI();
+        });
+    };
+    auto plainFrame = [&] {
+        if (plainFade)
+            plainFade->Frame();
+        else if (plainWater)
+            plainWater->Frame();
+        else
+            scene.Frame(*plainRoom, [] {});
+    };
+    for (int i = 0; i < 10; ++i) {
+        engineFrame();
+        plainFrame();
+    }
+    Spent spent, plain;
+    for (auto _ : state) {
+        spent += Measure(engineFrame);
+        plain += Measure(plainFrame);
+    }
+    const double frames = double(state.iterations());
+    state.counters["effect_us"] = spent.wall * 1e6 / frames;
+    state.counters["plain_us"] = plain.wall * 1e6 / frames;
+    SetRatios(state, spent, plain);
 }
 BENCHMARK(BM_RoomFrameWithEffect)
     ->Arg(kCrossfade)

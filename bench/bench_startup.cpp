@@ -7,12 +7,18 @@
 // Startup/InProcess: the entry point's steps in this process, from the window handler to the first
 //   presented frame of the first state, without the splash pages.
 // Startup/FirstRoomFrame: as InProcess, on to the first presented frame of the story's first room for a
-//   new profile: the menu settles, a profile is made and the menu's start button runs its own handler.
-// IdleFrame: one tick of the main menu, once the fade into it has ended. cpu_time is this thread's; the
-//   ProcessCpu variant adds the renderer's and the audio mixer's threads. Real time includes the loop's
-//   1 ms sleep.
-// IdleFrame/FirstRoom: one tick of the first room once its entry has ended, measured as IdleFrame is; the
-//   two are meant to be read side by side.
+//   new profile: the menu settles, a profile is made in the box the menu offers, the start button is
+//   clicked and the opening is passed as a player in a hurry passes it (the slideshow's skip button, a
+//   click on the chapter card once it takes clicks) until the room answers the player. Includes the
+//   opening's own animations.
+// IdleFrame: one tick of the main menu, once the fade into it has ended, without the game's cap on the
+//   frame rate. cpu_time is this thread's; the ProcessCpu variant adds the renderer's and the audio
+//   mixer's threads. Real time includes the loop's 1 ms sleep.
+// IdleFrame/FirstRoom: one tick of the first room once its entry has ended and its tutorial is declined,
+//   measured as IdleFrame is; the two are meant to be read side by side.
+// IdleFrame/FirstRoom/Capped: the same room with the game's cap on the frame rate, as a player runs it:
+//   real time is one display refresh a tick, and "cores" is the process's CPU time over the wall time
+//   (the aim: under a quarter of one core).
 // IdleFrame/JournalTurn: one tick of the first room with the journal open and a page always turning (a
 //   new turn starts as soon as one ends, back and forth over the note's two pages); read beside
 //   IdleFrame/FirstRoom, the aim is twice its time at most.
@@ -31,6 +37,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,14 +51,20 @@
 #include "audio/bass_audio.h"
 #include "foundation/log.h"
 #include "game/morv_app.h"
+#include "game/morv_chapter_overlay.h"
+#include "game/morv_game_state.h"
 #include "game/morv_journal_ui.h"
 #include "game/morv_sys_opt.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_story.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_layout.h"
+#include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
@@ -67,9 +80,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Measured in a window, as before the game asked for full screen on a fresh save.
+// The frame rate is not capped: the idle frames measure a tick's own cost (the Capped variant excepted).
 class WindowedApp : public MORVApp {
 public:
-    using MORVApp::MORVApp;
+    WindowedApp(WindowHandlerWin32* handler, const std::string& scriptPath, const std::string& logPath)
+        : MORVApp(handler, scriptPath, logPath) {
+        frameCap = false;
+    }
     void LoadConfig(const std::string& file) override {
         MORVApp::LoadConfig(file);
         if (rms)
@@ -81,6 +98,13 @@ fs::path DataFolder() {
     const fs::path folder = fs::temp_directory_path() / ("bench_startup_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     return folder;
+}
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 bool HaveDisplay() {
@@ -192,25 +216,153 @@ struct Game {
                 return false;
         return !flow.transitions.IsRunning();
     }
-    // From the settled menu into the first room for a new profile, until that room's entry has ended and
-    // one frame of it is presented.
-    bool EnterFirstRoom(const char* player = "bench") {
-        HOMGameRMS* store = HOMGameRMS::Instance();
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (store == nullptr || start == nullptr || !store->AddProfile(player, "english", ""))
-            return false;
-        start->FireEvent(ui::kEventLmbRelease);
-        gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
-        for (int i = 0; i < 2000; ++i) {
-            auto* play = dynamic_cast<HOMGameState*>(flow.current);
-            const bool entered = play && play->GetRoom() && play->GetRoom()->name == "rm001" &&
-                                 play->GetWaitMode() == HOMGameState::kWaitNone &&
-                                 !flow.transitions.IsRunning();
+    // One tick after another; false once the game quits.
+    bool Ticks(int count) {
+        for (int i = 0; i < count; ++i)
             if (!app->Tick())
                 return false;
-            if (entered)
+        return true;
+    }
+    // A click as the player makes it, at a point of the design area (fractions): the pointer moves there,
+    // the left button goes down and a frame later up, each delivered as the window system delivers it.
+    bool Click(const math::Vec2& at) {
+        int px = 0, py = 0;
+        handler->NormalisedToScreen(at.x, at.y, px, py);
+        const int x = px - handler->clientLeft, y = py - handler->clientTop;
+        SDL_Window* window = handler->GetHost().GetSdlWindow();
+        const Uint32 id = window ? SDL_GetWindowID(window) : 0;
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = id;
+        move.motion.x = x;
+        move.motion.y = y;
+        SDL_PushEvent(&move);
+        if (!Ticks(2))
+            return false;
+        for (const bool down : {true, false}) {
+            SDL_Event press{};
+            press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            press.button.windowID = id;
+            press.button.button = SDL_BUTTON_LEFT;
+            press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            press.button.clicks = 1;
+            press.button.x = x;
+            press.button.y = y;
+            SDL_PushEvent(&press);
+            if (!Ticks(down ? 1 : 2))
+                return false;
+        }
+        return true;
+    }
+    static math::Vec2 Centre(const ui::UIWidget& widget) { return widget.GetPos() + widget.GetSize() * 0.5f; }
+    // A key pressed and released, as the window system delivers it.
+    bool Key(SDL_Keycode key, SDL_Scancode scancode) {
+        for (const bool down : {true, false}) {
+            SDL_Event press{};
+            press.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            press.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            press.key.keysym.sym = key;
+            press.key.keysym.scancode = scancode;
+            SDL_PushEvent(&press);
+            if (!Ticks(1))
+                return false;
+        }
+        return true;
+    }
+    // Text typed into the focused box.
+    bool Type(const std::string& text) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        text.copy(typed.text.text, sizeof typed.text.text - 1);
+        SDL_PushEvent(&typed);
+        return Ticks(1);
+    }
+    // A fresh save's menu asks for a profile at once: the offered name is rubbed out, the player's typed
+    // and the box's OK clicked. True once the profile is the current one.
+    bool CreateProfile(const std::string& player) {
+        const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("CreateProfile");
+        for (int i = 0; i < 600 && box && (!box->IsVisible() || box->GetPanel()->HasMovers()); ++i)
+            if (!Ticks(1))
+                return false;
+        ui::UIWidget* ok = box && box->IsVisible() ? box->FindWidget("OKWidget") : nullptr;
+        if (!ok)
+            return false;
+        for (int i = 0; i < 20; ++i)
+            if (!Key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE))
+                return false;
+        if (!Type(player) || !Click(Centre(*ok)))
+            return false;
+        for (int i = 0; i < 600 && box->IsVisible(); ++i)
+            if (!Ticks(1))
+                return false;
+        GameRMS* store = app->GetRMS();
+        return !box->IsVisible() && store && store->GetProfileName() == player;
+    }
+    // From the settled menu into the first room for a new profile: the profile made, the start button, then
+    // the opening passed as a player in a hurry passes it (the slideshow's skip button, a click on the
+    // chapter card once it takes clicks), until the room answers the player; one frame of it is then
+    // presented.
+    bool EnterFirstRoom(const char* player = "bench") {
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
+        if (start == nullptr || !CreateProfile(player) || !Click(Centre(*start)))
+            return false;
+        gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+        hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+        bool skipped = false, carded = false;
+        int quiet = 0;
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < deadline) {
+            auto* play = dynamic_cast<MORVGameState*>(flow.current);
+            hom::HOMRoom* room = play ? play->GetRoom() : nullptr;
+            hom::HOMOverlay* shown = popups.FindOverlay(std::string(), hom::HOMOverlay::kTypeStory, nullptr);
+            if (skipped && carded && room && room->name == "rm001" && !shown && popups.GetQueuedCount() == 0 &&
+                play->IsInputAllowed() && play->GetWaitMode() == HOMGameState::kWaitNone)
+                return Ticks(1);
+            if (shown && shown->open && !shown->animating && !shown->closed && quiet <= 0) {
+                if (auto* card = dynamic_cast<MORVChapterOverlay*>(shown)) {
+                    if (card->IsShowing() && card->GetHold() >= MORVChapterOverlay::kClickHold) {
+                        if (!Click(math::Vec2(0.5f, 0.5f)))
+                            return false;
+                        carded = true;
+                        quiet = 10;
+                    }
+                } else if (hom::HOMStoryPlayer::Instance().IsPlaying()) {
+                    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("story");
+                    ui::UIWidget* skip = panel ? panel->FindChild("btn_skip") : nullptr;
+                    if (skip && skip->IsShown()) {
+                        if (!Click(Centre(*skip)))
+                            return false;
+                        skipped = true;
+                        // The story ends at its next tick; the button is not pressed twice.
+                        quiet = 10;
+                    }
+                }
+            }
+            --quiet;
+            if (!Ticks(1))
+                return false;
+        }
+        return false;
+    }
+    // The first room's offer of the tutorial, declined as a player who knows the game does; the room is
+    // then idle. True when no offer comes.
+    bool DeclineTutorial() {
+        for (int i = 0; i < 600; ++i) {
+            const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("YesNo");
+            if (box && box->IsVisible() && !box->GetPanel()->HasMovers()) {
+                ui::UIWidget* no = box->FindWidget("NoWidget");
+                if (!no || !Click(Centre(*no)))
+                    return false;
+                for (int k = 0; k < 600 && box->IsVisible(); ++k)
+                    if (!Ticks(1))
+                        return false;
+                return !box->IsVisible();
+            }
+            if (i >= 120 && !(box && box->IsVisible()))
                 return true;
+            if (!Ticks(1))
+                return false;
         }
         return false;
     }
@@ -302,22 +454,31 @@ BENCHMARK(StartupFirstRoom)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Ticks an idle screen: the settled main menu, or the first room for a new profile.
-void IdleTicks(benchmark::State& state, bool inRoom) {
+// Ticks an idle screen: the settled main menu, or the first room for a new profile (its tutorial declined).
+// Capped, the game's own cap on the frame rate holds, and the counter "cores" gives the process's CPU time
+// over the wall time.
+void IdleTicks(benchmark::State& state, bool inRoom, bool capped = false) {
     if (!HaveDisplay()) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
     InGame scope;
     Game game;
-    if (!game.Start() || !game.FirstFrame() || !game.Settle() || (inRoom && !game.EnterFirstRoom())) {
+    if (!game.Start() || !game.FirstFrame() || !game.Settle() ||
+        (inRoom && (!game.EnterFirstRoom() || !game.DeclineTutorial()))) {
         state.SkipWithError(inRoom ? "the game did not reach its first room"
                                    : "the game did not reach its main menu");
         game.Stop();
         return;
     }
+    game.app->frameCap = capped;
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = Clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(game.app->Tick());
+    if (capped)
+        state.counters["cores"] = (ProcessCpuSeconds() - cpuBefore) /
+                                  std::chrono::duration<double>(Clock::now() - wallBefore).count();
     game.Stop();
     SDL_Quit();
 }
@@ -335,6 +496,9 @@ BENCHMARK(IdleFrame)
 void IdleRoomFrame(benchmark::State& state) {
     IdleTicks(state, true);
 }
+void CappedRoomFrame(benchmark::State& state) {
+    IdleTicks(state, true, true);
+}
 
 void JournalTurnFrame(benchmark::State& state) {
     if (!HaveDisplay()) {
@@ -343,7 +507,8 @@ void JournalTurnFrame(benchmark::State& state) {
     }
     InGame scope;
     Game game;
-    if (!game.Start() || !game.FirstFrame() || !game.Settle() || !game.EnterFirstRoom()) {
+    if (!game.Start() || !game.FirstFrame() || !game.Settle() || !game.EnterFirstRoom() ||
+        !game.DeclineTutorial()) {
         state.SkipWithError("the game did not reach its first room");
         game.Stop();
         return;
@@ -383,7 +548,8 @@ void LayoutEditorFrame(benchmark::State& state) {
     }
     InGame scope;
     Game game;
-    if (!game.Start() || !game.FirstFrame() || !game.Settle() || !game.EnterFirstRoom(MORVApp::kCheatProfile)) {
+    if (!game.Start() || !game.FirstFrame() || !game.Settle() || !game.EnterFirstRoom(MORVApp::kCheatProfile) ||
+        !game.DeclineTutorial()) {
         state.SkipWithError("the game did not reach its first room");
         game.Stop();
         return;
@@ -412,5 +578,11 @@ BENCHMARK(IdleRoomFrame)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)
     ->MeasureProcessCPUTime();
+BENCHMARK(CappedRoomFrame)
+    ->Name("IdleFrame/FirstRoom/Capped")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(5.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace

@@ -1,8 +1,11 @@
 // A keyframed cut-scene video of 200 sprite objects, each with a full timeline (position, scale, turn,
 // colour, visibility, flip, additive and picture keys), one frame's tick and drawing on the OpenGL
 // renderer, with and without a full-screen mask in front of them. Beside it, the baseline: the same 200
-// sprites drawn as plain scene sprites, moved by hand. "ratio" and "cpu_ratio" are video / plain sprites
-// (wall-clock and calling-thread CPU time); BM_VideoMaskCost gives masked / unmasked.
+// sprites drawn as plain scene sprites, moved by hand; for the masked video the baseline does the mask's
+// job by hand too (the mask picture drawn into the alpha of a cleared screen-sized target, that target
+// drawn over the sprites as one full-screen quad). The two sides take turns frame by frame. "ratio" and
+// "cpu_ratio" are video / plain sprites (wall-clock and calling-thread CPU time); BM_VideoMaskCost gives
+// masked / unmasked.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +20,7 @@
 #include "cutscene/video_cache.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/graphics.h"
+#include "graphics/image_cache.h"
 #include "ui/ui_sprite.h"
 
 namespace {
@@ -68,6 +72,13 @@ public:
             sprite->Setup("img/car.tga", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
             sprites.push_back(std::move(sprite));
         }
+        maskPicture.Setup("img/mask.tga", math::Vec2(0.5f, 0.5f), math::Vec2(1.0f, 1.0f), false);
+        maskPicture.size = math::Vec2(64.0f * 16.0f / 1024.0f, 64.0f * 16.0f / 768.0f);
+        maskTarget = Graphics::AcquireRenderTarget(1024, 1024, 32, "bench", "bench_video", __LINE__);
+    }
+    ~Scene() {
+        if (maskTarget)
+            Graphics::ReleaseRenderTarget(maskTarget);
     }
 
     void VideoFrame(cutscene::Video& video) {
@@ -79,10 +90,32 @@ public:
         graphics->Present();
     }
 
-    // The same sprites moved, scaled, turned and tinted by hand, as scene sprites are.
-    void SpriteFrame() {
+    // The mask's job by hand: its picture into the alpha of the cleared target.
+    void MaskPass() {
+        if (!maskTarget || !maskTarget->Begin())
+            return;
+        maskTarget->Clear(0x00000000u);
+        graphics->SetRenderState(gfx::kRsColorWrite, 8);
+        maskPicture.Update(kStep);
+        maskPicture.RenderRotated();
+        graphics->SetRenderState(gfx::kRsColorWrite, 255);
+        maskTarget->End();
+    }
+    void DrawMaskLayer() {
+        gfx::Vertex* v = gfx::ScratchVertices();
+        gfx::BuildQuad({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 768.0f / 1024.0f}, 0xFFFFFFFFu, v);
+        maskTarget->Bind(0);
+        graphics->DrawPrimitive(v, 6, gfx::kTriangleList);
+        graphics->SetTexture(0, nullptr);
+    }
+
+    // The same sprites moved, scaled, turned and tinted by hand, as scene sprites are; with the mask's
+    // pass and layer when asked.
+    void SpriteFrame(bool masked = false) {
         time = std::fmod(time + kStep, 4.0f);
         const float u = time / 4.0f;
+        if (masked)
+            MaskPass();
         graphics->BeginScene();
         graphics->SetDefaultRenderStates();
         for (int i = 0; i < kObjects; ++i) {
@@ -95,6 +128,8 @@ public:
             sprite.color = 0xFFFF00FFu | uint32_t(255.0f * 0.75f * u) << 8;
             sprite.RenderRotated();
         }
+        if (masked && maskTarget)
+            DrawMaskLayer();
         graphics->EndScene();
         graphics->Present();
     }
@@ -104,6 +139,8 @@ public:
     cutscene::Video* plain = nullptr;
     cutscene::Video* masked = nullptr;
     std::vector<std::unique_ptr<ui::UISprite>> sprites;
+    ui::UISprite maskPicture;
+    ImageCache* maskTarget = nullptr;
     float time = 0.0f;
 };
 
@@ -112,25 +149,26 @@ Scene& TheScene() {
     return scene;
 }
 
-Spent Sprites(Scene& scene, int64_t iterations) {
-    return Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n)
-            scene.SpriteFrame();
-    });
-}
-
 void BM_VideoFrame(benchmark::State& state) {
     Scene& scene = TheScene();
-    cutscene::Video* video = state.range(0) ? scene.masked : scene.plain;
+    const bool masked = state.range(0) != 0;
+    cutscene::Video* video = masked ? scene.masked : scene.plain;
     if (!scene.graphics || !video) {
         state.SkipWithError("no OpenGL device or no video");
         return;
     }
-    const Spent spent = Measure([&] {
-        for (auto _ : state)
-            scene.VideoFrame(*video);
-    });
-    SetRatios(state, spent, Sprites(scene, state.iterations()));
+    for (int i = 0; i < 10; ++i) {
+        scene.VideoFrame(*video);
+        scene.SpriteFrame(masked);
+    }
+    Spent spent, sprites;
+    for (auto _ : state) {
+        spent += Measure([&] { scene.VideoFrame(*video); });
+        sprites += Measure([&] { scene.SpriteFrame(masked); });
+    }
+    state.counters["video_us"] = spent.wall * 1e6 / double(state.iterations());
+    state.counters["sprites_us"] = sprites.wall * 1e6 / double(state.iterations());
+    SetRatios(state, spent, sprites);
 }
 BENCHMARK(BM_VideoFrame)->ArgName("masked")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -152,14 +190,11 @@ void BM_VideoMaskCost(benchmark::State& state) {
         state.SkipWithError("no OpenGL device or no video");
         return;
     }
-    const Spent spent = Measure([&] {
-        for (auto _ : state)
-            scene.VideoFrame(*scene.masked);
-    });
-    const Spent plain = Measure([&] {
-        for (int64_t n = 0; n < state.iterations(); ++n)
-            scene.VideoFrame(*scene.plain);
-    });
+    Spent spent, plain;
+    for (auto _ : state) {
+        spent += Measure([&] { scene.VideoFrame(*scene.masked); });
+        plain += Measure([&] { scene.VideoFrame(*scene.plain); });
+    }
     SetRatios(state, spent, plain);
 }
 BENCHMARK(BM_VideoMaskCost)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -37,6 +37,7 @@
 #include "graphics/strman.h"
 #include "graphics/surface.h"
 #include "graphics/swear.h"
+#include "platform/gpu/gfxdev.h"
 #include "platform/window/message_box.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
@@ -328,6 +329,9 @@ void GameApp::LoadConfig(const std::string& file) {
     // A game may give its own default before Init; the setting overrides it.
     const std::string defaultCheatProfile = cheatProfileName;
     config.GetObjectString(defaultCheatProfile, cheatProfileName, "Config", "CheatProfile");
+    frameCap = config.GetObjectBool(frameCap, "Config", "FrameCap");
+    if (!frameCap)
+        ELOG(MSG_INIT) << "Frame rate not capped";
 
     rms.reset(CreateRMS());
     GameRMS::SetInstance(rms.get());
@@ -503,6 +507,7 @@ bool GameApp::OnStartUp() {
 
 bool GameApp::Tick() {
     windowHandler->PumpMessages(util::FrameTimer::Instance().GetDt());
+    const bool retraceWait = WaitForRetrace(frameCap);
     if (!windowHandler->quit) {
         util::Profiler::Instance().BeginFrame();
         util::FrameTimer::Instance().Update();
@@ -522,7 +527,15 @@ bool GameApp::Tick() {
         util::Profiler::Instance().EndFrame();
     }
     windowHandler->Idle();
+    if (frameCap && !retraceWait)
+        windowHandler->PaceFrame();
     return !IsQuitting();
+}
+
+bool GameApp::WaitForRetrace(bool wait) {
+    Graphics* graphics = Graphics::Instance();
+    gfxdev::Device* device = graphics ? graphics->GetDevice() : nullptr;
+    return device && device->SetPresentWait(wait);
 }
 
 void GameApp::UpdateLoadingProgress(void* application) {
@@ -553,6 +566,8 @@ bool GameApp::BeginLoadingFrame() {
     Graphics* graphics = Graphics::Instance();
     if (!graphics)
         return false;
+    // A loading frame is drawn for every unit loaded: a wait for the retrace would hold the loading.
+    WaitForRetrace(false);
     graphics->SetLinearFiltering(true);
     graphics->SetDefaultRenderStates();
     graphics->Clear(0xFFFFFFFFu, 1.0f, 0, true, true, true);

@@ -79,6 +79,9 @@ public:
     virtual void SetUpMainMenu();
 
     bool SetUpDisplay();
+    // wait: presents wait for the display's retrace; otherwise the device's own interval holds. True when
+    // presenting now waits.
+    bool WaitForRetrace(bool wait);
     // Draws the developer console over the frame with the default font (the console's painter).
     static void DrawConsole(console::Console& console);
     static void UpdateLoadingProgress(void* application);
@@ -117,6 +120,10 @@ public:
     bool fullscreen = false;
     bool resolutionPromptPending = false;
     bool portraitPromptPending = false;
+    // The main loop draws at most one frame a display refresh: it waits for the retrace where the driver
+    // can, else it sleeps. A setting ("FrameCap" in the configuration) lifts it, for benchmarks; a game
+    // may give its own default before Init.
+    bool frameCap = true;
     // The cheat profile's name, a setting ("CheatProfile" in the configuration).
     std::string cheatProfileName = kDefaultCheatProfile;
     std::string language;

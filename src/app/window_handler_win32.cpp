@@ -346,6 +346,15 @@ bool WindowHandlerWin32::Idle() {
     return true;
 }
 
+void WindowHandlerWin32::PaceFrame() {
+    constexpr int kDefaultRefresh = 60;
+    const int refresh = host->GetRefreshRate();
+    const double now = paceClock ? paceClock() : os::NowSeconds();
+    const int ms = pacer.Next(now, 1.0 / double(refresh > 0 ? refresh : kDefaultRefresh));
+    if (ms > 0)
+        host->Sleep(ms);
+}
+
 bool WindowHandlerWin32::ResetDevice() {
     FontManager& fonts = FontManager::Instance();
     for (const auto& entry : fonts)

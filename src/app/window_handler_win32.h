@@ -3,9 +3,11 @@
 // modes, the desktop mode, the per-frame idle, the save folder, the user's language and cursors.
 // WindowHandler holds the platform-neutral sizes and flags; WindowHandlerWin32 keeps its historical
 // name and runs on a window host (SDL, or the null host of the tests).
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/frame_pacer.h"
 #include "foundation/clipboard.h"
 #include "foundation/input_host.h"
 #include "foundation/named_set.h"
@@ -75,6 +77,9 @@ public:
     virtual bool OnFocusGained();
     virtual bool OnFocusLost();
     virtual bool Idle();
+    // After the idle sleep of a capped frame: sleeps what is left of one refresh of the display (60 Hz
+    // when it does not say) since the frame before.
+    void PaceFrame();
     virtual void GetFrameSize(int& width, int& height);
     virtual bool Minimize();
     virtual bool Show();
@@ -136,6 +141,9 @@ public:
     std::string saveFolder;
     num::NamedSet<CursorData> cursorFiles{true, true};
     CursorData* fileCursor = nullptr;
+    FramePacer pacer;
+    // Seconds, for the pacer; tests replace it.
+    std::function<double()> paceClock;
 
 protected:
     std::unique_ptr<window::Host> host;

@@ -78,6 +78,8 @@ public:
         bool settle = true;
         // The random generators' seed: the same run plays out the same way each time.
         uint32_t seed = kSeed;
+        // Frames run as fast as the test drives them unless the game's cap on the frame rate is wanted.
+        bool frameCap = false;
     };
 
     static constexpr uint32_t kSeed = 41;
@@ -145,6 +147,7 @@ public:
         if (auto* game = dynamic_cast<MORVApp*>(app))
             game->splashPages = options.splashPages;
         app->randomSeed = options.seed;
+        app->frameCap = options.frameCap;
         created = handler->Create(MORVApp::kTitle, MORVApp::kTitle, 0, 0, 1024, 768);
         started = created && app->Init();
         if (started && options.settle) {

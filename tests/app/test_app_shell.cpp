@@ -27,6 +27,7 @@
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
 #include "graphics/strman.h"
+#include "platform/gpu/gfxdev.h"
 #include "platform/window/single_instance.h"
 #include "ui/ui_manager.h"
 
@@ -240,6 +241,104 @@ TEST(AppShell, FocusLossZeroesTheStepAndSleepsUntilTheFocusReturns) {
     EXPECT_EQ(probe->steps[4], 0.0f);
     EXPECT_NEAR(probe->steps[11], 0.05f, 0.002f);
     AppHarness::ExpectInOrder(h.LogText(), {"LOST FOCUS", "GAINED FOCUS"});
+}
+
+// The frame cap on a clock of the test's: time passes only by the frames' work and the host's sleeps.
+struct CappedRun {
+    explicit CappedRun(int refresh, const std::string& config = std::string()) {
+        AppHarness::Options options;
+        options.frameCap = true;
+        if (!config.empty())
+            options.contentDir = GameFolderWithConfig(h, config);
+        options.prepareHost = [refresh](window::NullHost& host) { host.refreshRate = refresh; };
+        started = h.Start(options);
+        if (started) {
+            h.handler->paceClock = [this] { return work + double(h.host->sleptMs) / 1000.0; };
+            h.handler->pacer.Reset();
+        }
+    }
+    // Milliseconds slept over `count` frames of `workMs` each.
+    long Sleep(int count, double workMs) {
+        const long before = h.host->sleptMs;
+        for (int i = 0; i < count; ++i) {
+            work += workMs / 1000.0;
+            if (!h.Frames(1))
+                ADD_FAILURE() << "the game quit";
+        }
+        return h.host->sleptMs - before;
+    }
+    gfxdev::Device* Device() { return Graphics::Instance()->GetDevice(); }
+    AppHarness h;
+    double work = 0.0;
+    bool started = false;
+};
+
+struct PaceCase {
+    const char* name;
+    int refresh;  // Hz the display reports, 0 none
+    double work;  // ms of work a frame
+    long slept;   // ms slept over 60 frames
+};
+
+class FrameCap : public ::testing::TestWithParam<PaceCase> {};
+
+// Sixty frames last one second at 60 Hz (the default for a display that reports no rate) whatever the
+// frames' work; sleeps are whole milliseconds, yet the rate holds on average.
+TEST_P(FrameCap, FramesAreSpacedOneRefreshApart) {
+    const PaceCase& c = GetParam();
+    CappedRun run(c.refresh);
+    ASSERT_TRUE(run.started);
+    run.Sleep(1, c.work);
+    EXPECT_NEAR(double(run.Sleep(60, c.work)), double(c.slept), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FrameCap,
+                         ::testing::Values(PaceCase{"unreported_rate", 0, 0.0, 1000},
+                                           PaceCase{"at_60_hz", 60, 0.0, 1000},
+                                           PaceCase{"at_75_hz", 75, 0.0, 800},
+                                           PaceCase{"at_144_hz", 144, 0.0, 417},
+                                           PaceCase{"with_work", 60, 6.5, 610},
+                                           // Frames slower than the refresh are not held back further
+                                           // than the loop's own idle sleep.
+                                           PaceCase{"slow_frames", 60, 25.0, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameCapping, ALateFrameIsNotMadeUpWithABurstOfFrames) {
+    CappedRun run(60);
+    ASSERT_TRUE(run.started);
+    run.Sleep(5, 2.0);
+    run.Sleep(1, 400.0);
+    // At most one period is caught up: the ten frames after the hitch are still spaced out.
+    EXPECT_GE(run.Sleep(10, 2.0), 10 * 15 - 17);
+}
+
+TEST(FrameCapping, ADriverThatWaitsForTheRetraceLeavesOnlyTheIdleSleep) {
+    CappedRun run(60);
+    ASSERT_TRUE(run.started);
+    run.Device()->SimulateRetraceWait(true);
+    EXPECT_EQ(run.Sleep(30, 2.0), 30);
+    EXPECT_TRUE(run.Device()->GetPresentWait());
+    // Loading frames, one for every unit loaded, do not wait: the next main-loop frame waits again.
+    GameApp::UpdateLoadingProgress(run.h.app);
+    EXPECT_FALSE(run.Device()->GetPresentWait());
+    run.Sleep(1, 2.0);
+    EXPECT_TRUE(run.Device()->GetPresentWait());
+}
+
+TEST(FrameCapping, TheSettingLiftsTheCapAndAnInactiveWindowSleepsAsBefore) {
+    {
+        CappedRun run(60, "Config = { FrameCap = false }");
+        ASSERT_TRUE(run.started);
+        run.Device()->SimulateRetraceWait(true);
+        EXPECT_EQ(run.Sleep(30, 2.0), 30);
+        EXPECT_FALSE(run.Device()->GetPresentWait());
+        EXPECT_NE(run.h.LogText().find("Frame rate not capped"), std::string::npos);
+    }
+    CappedRun run(60);
+    ASSERT_TRUE(run.started);
+    run.h.Push(window::Event::kFocusLost);
+    run.Sleep(1, 2.0);
+    EXPECT_EQ(run.Sleep(3, 2.0), 300);
 }
 
 TEST(AppShell, KeysHeldWhileTheWindowIsSuspendedAreReleased) {

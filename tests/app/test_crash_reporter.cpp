@@ -108,8 +108,6 @@ protected:
     SmtpSettings sentWith;
 };
 
-} // namespace
-
 TEST_F(CrashReporterTest, SettingsAsFilledAtStartUp) {
     const CrashReporterSettings& s = CrashReporter::Settings();
     EXPECT_EQ(s.actionFlags, CrashReporterSettings::kMailWithDump);
@@ -547,3 +545,5 @@ TEST_F(CrashChildTest, MailProgramFailuresAreLoggedNotSent) {
     }
 }
 #endif
+
+} // namespace

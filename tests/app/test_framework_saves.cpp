@@ -124,8 +124,10 @@ TEST_F(FrameworkSaves, ProfilesKeepTheirDataThroughDeletionsAndRestarts) {
     Profile(0)->SetCurrentRoom("rm001", false);
     ItemInfo* umbrella = ItemData::Instance().Find("rm001_umbrella");
     ASSERT_NE(umbrella, nullptr);
-    Main(0)->inventory->entries.push_back(
-        std::make_unique<hom::HOMInventoryEntry>(hom::HOMInventoryEntry{umbrella, 1, 0}));
+    auto entry = std::make_unique<hom::HOMInventoryEntry>();
+    entry->item = umbrella;
+    entry->count = 1;
+    Main(0)->inventory->entries.push_back(std::move(entry));
     Console("SetKeywords('rm001_ruvel_appear, intro_seen')");
     StoreFoundItem("ho001a", "rm001_note");
 

@@ -190,8 +190,9 @@ TEST_F(GameActions, TestVisibleRunsTheListOfTheItemsVisibility) {
                   c.keyword && std::string(c.keyword) == "seen_visible");
         EXPECT_EQ(store.TestKeyword("seen_hidden" + suffix),
                   c.keyword && std::string(c.keyword) == "seen_hidden");
-        if (c.log)
+        if (c.log) {
             EXPECT_TRUE(log.Contains(c.log));
+        }
     }
 }
 

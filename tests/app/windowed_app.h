@@ -9,7 +9,11 @@ namespace harness {
 
 class WindowedApp : public MORVApp {
 public:
-    using MORVApp::MORVApp;
+    // Tests drive their frames themselves, as fast as they can: no cap on the frame rate.
+    WindowedApp(WindowHandlerWin32* handler, const std::string& scriptPath, const std::string& logPath)
+        : MORVApp(handler, scriptPath, logPath) {
+        frameCap = false;
+    }
     void LoadConfig(const std::string& file) override {
         MORVApp::LoadConfig(file);
         if (rms)

@@ -131,8 +131,9 @@ TEST_P(DialogLayout, CountsStayWithinTheThreePlaces) {
     EXPECT_EQ(data.SlotC, c.slotC);
     EXPECT_EQ(data.OptionC, c.optionC);
     EXPECT_EQ(data.OptionType, c.optionType);
-    if (*c.logged)
+    if (*c.logged) {
         EXPECT_TRUE(log.Contains(c.logged));
+    }
     EXPECT_EQ(DialogDatabase::Instance().GetSlotPosition(-1), math::Vec2());
     EXPECT_EQ(DialogDatabase::Instance().GetSlotPosition(c.slotC), math::Vec2());
 }

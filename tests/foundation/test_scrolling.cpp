@@ -40,8 +40,6 @@ protected:
     void TearDown() override { Scrolling::SetInputSource(nullptr); }
 };
 
-} // namespace
-
 TEST(ScrollingClamp, BoundsAndZoom) {
     Vec2 offset(1.5f, 0.3f);
     Scrolling::ClampOffset(offset, Vec2(0, 0), Vec2(2, 1), 1.0f);
@@ -183,3 +181,5 @@ TEST(ScrollingDefaultInput, ReadsTheMouseStoredPosition) {
     EXPECT_NEAR(view.offset.x, 0.075f, 1e-6f);
     input::Mouse::ResetForTests();
 }
+
+} // namespace

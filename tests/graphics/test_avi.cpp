@@ -90,8 +90,6 @@ protected:
     Dx8Graphics* g = nullptr;
 };
 
-} // namespace
-
 TEST_P(AviTest, OpensShowsTheFirstFrameAndLoopsAfterTenSeconds) {
     const std::string file = Write("clip.avi", {32, 16, 250, 25, 1, 12});
     LogCapture log;
@@ -312,3 +310,5 @@ INSTANTIATE_TEST_SUITE_P(Devices, AviTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "OpenGl" : "Recording";
                          });
+
+} // namespace

@@ -23,7 +23,6 @@ protected:
     void TearDown() override { screen::ResetScreenValues(); }
     gfx::Vertex v[6];
 };
-} // namespace
 
 TEST_F(Builders, ScreenGlobals) {
     EXPECT_EQ(screen::values.width, 1024u);
@@ -236,3 +235,5 @@ TEST(RenderTargetPool, ReserveLeavesFreeTargets) {
     EXPECT_EQ(Graphics::AcquireRenderTarget(8, 8, 32, "a", "b", 1), nullptr); // no graphics object
     Graphics::ReleaseRenderTarget(nullptr);
 }
+
+} // namespace

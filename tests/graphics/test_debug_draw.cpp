@@ -107,8 +107,6 @@ std::set<std::pair<std::pair<float, float>, std::pair<float, float>>> Segments(c
     return out;
 }
 
-} // namespace
-
 TEST_F(DebugDrawTest, CullingWhenQueued) {
     struct Case {
         const char* what;
@@ -485,3 +483,5 @@ TEST_F(DebugDrawPixels, ScreenshotShowsEveryShapeKind) {
     EXPECT_TRUE(near(900, 550, 0xFFFFFF));
     EXPECT_EQ(at(850, 610), 0u);
 }
+
+} // namespace

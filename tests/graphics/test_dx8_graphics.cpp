@@ -46,8 +46,6 @@ protected:
     std::unique_ptr<Dx8Graphics> g;
 };
 
-} // namespace
-
 TEST_F(Dx8, InitProbesAndReports) {
     LogCapture log;
     ASSERT_TRUE(g->Init());
@@ -768,3 +766,5 @@ TEST_F(Dx8, ModeListGroupedByFormatAndTheNativeMode) {
     ASSERT_TRUE(gr->Init());
     EXPECT_EQ(gr->nativeWidth, 0u);
 }
+
+} // namespace

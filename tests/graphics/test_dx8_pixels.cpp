@@ -55,8 +55,6 @@ protected:
     std::unique_ptr<Dx8Graphics> g;
 };
 
-} // namespace
-
 TEST_F(Dx8Pixels, QuadOfAPictureReproducesItByteForByte) {
     std::vector<uint32_t> picture;
     auto tex = MakePicture(37, 23, picture);
@@ -407,3 +405,5 @@ TEST_F(Dx8Pixels, AHiddenFullScreenWindowComesBackThroughTheResetPath) {
     g->ReleaseDevice();
     SDL_DestroyWindow(window);
 }
+
+} // namespace

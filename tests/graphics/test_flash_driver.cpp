@@ -29,8 +29,6 @@ protected:
     Dx8Graphics* g = nullptr;
 };
 
-} // namespace
-
 TEST_F(FlashDriverTest, InitHandsHandlersToTheKitAndMakesNoPlayer) {
     LogCapture log;
     FlashDriver driver;
@@ -110,3 +108,5 @@ TEST(FlashDriverFiles, MoviesOpenOnlyFilesInsideTheGameFolder) {
     EXPECT_EQ(FlashDriver::OpenFile(nullptr), nullptr);
     std::filesystem::remove(name);
 }
+
+} // namespace

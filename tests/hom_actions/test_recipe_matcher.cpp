@@ -57,8 +57,6 @@ protected:
     std::vector<std::unique_ptr<hom::HOMItem>> items;
 };
 
-} // namespace
-
 TEST_F(RecipeMatcherTest, FindMatchesKeepsTheSetsOrderAndIgnoresExtrasAndCase) {
     struct Case {
         std::string set;
@@ -142,3 +140,5 @@ TEST_F(RecipeMatcherTest, TheScratchSpaceGrowsToTheItemsPlusTen) {
     matcher.FindMatches("tea", Items({"kettle"}), found);
     EXPECT_EQ(matcher.GetCapacity(), 41u) << "never shrinks";
 }
+
+} // namespace

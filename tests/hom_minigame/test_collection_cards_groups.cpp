@@ -56,8 +56,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CardsGroupsFixture, CardPicturesFollowNonMatchingPairAndMatchingBacks) {
     struct Case {
         const char* parameters;
@@ -325,3 +323,5 @@ TEST_F(CardsGroupsFixture, RandomGroupOrderNeverRepeatsAFinishedGroup) {
         games.clear();
     }
 }
+
+} // namespace

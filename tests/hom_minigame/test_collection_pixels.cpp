@@ -50,8 +50,6 @@ protected:
     Dx8Graphics* g = nullptr;
 };
 
-} // namespace
-
 TEST_F(CollectionPixels, APairMeetsInTheMiddleAndLandsOnTheFoundArea) {
     UI_REQUIRE_GL(g);
     WriteGame("Layout = 'board', ItemC = 1, Parameters = 'EnableAnimation[1]'",
@@ -102,3 +100,5 @@ TEST_F(CollectionPixels, APairMeetsInTheMiddleAndLandsOnTheFoundArea) {
     EXPECT_EQ(At(px, pa), kBlack);
     EXPECT_EQ(At(px, pb), kBlack);
 }
+
+} // namespace

@@ -89,8 +89,6 @@ struct PenCase {
 
 class PenStrokes : public DrawFixture, public ::testing::WithParamInterface<PenCase> {};
 
-} // namespace
-
 TEST_P(PenStrokes, PointsAreKeptTwelvePixelsApart) {
     const PenCase& c = GetParam();
     TestDraw* game = Make();
@@ -326,3 +324,5 @@ INSTANTIATE_TEST_SUITE_P(Table, LineBatches,
                          [](const ::testing::TestParamInfo<BatchCase>& info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace

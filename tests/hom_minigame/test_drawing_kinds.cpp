@@ -135,8 +135,6 @@ struct DotsCase {
 
 class DotsAlongAPath : public DrawingFixture, public ::testing::WithParamInterface<DotsCase> {};
 
-} // namespace
-
 TEST_P(DotsAlongAPath, DotsLieEveryTwentyFourPixelsAlongTheCurve) {
     const DotsCase& c = GetParam();
     // A layout of its own: the script cache keeps a file it has run.
@@ -468,3 +466,5 @@ TEST_F(DrawingFixture, TheTestGridFollowsTheBlotPictureAndTheLayoutsVolumes) {
     EXPECT_FALSE(boxed->CanDrawAt(math::Vec2(0.5f, 0.5f)));
     EXPECT_TRUE(open->CanDrawAt(math::Vec2(0.5f, 0.5f)));
 }
+
+} // namespace

@@ -33,8 +33,6 @@ protected:
     drag_play::Hand hand = DragHand();
 };
 
-} // namespace
-
 TEST_F(DrawingPlay, BothRoutesAreTracedAlongTheirLegs) {
     auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
     ASSERT_NE(trace, nullptr);
@@ -118,5 +116,7 @@ TEST_F(DrawingPlay, TheSkipButtonOverTheMapSkipsTheRoutesAndDrawsNothing) {
     harness->Frames(3);
     ExpectClosedAndReturned("lp37");
 }
+
+} // namespace
 
 } // namespace

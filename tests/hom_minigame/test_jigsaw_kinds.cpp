@@ -178,8 +178,6 @@ struct SnapCase {
 
 class OrientationSnap : public JigsawFixture, public ::testing::WithParamInterface<SnapCase> {};
 
-} // namespace
-
 TEST_P(OrientationSnap, TheItemsRotationSnapsToTheNearestOrientation) {
     const SnapCase& c = GetParam();
     WriteGame("jigsaw", "RotateAngles[" + std::to_string(c.angles) + "]", {"p"});
@@ -520,3 +518,5 @@ TEST_F(JigsawFixture, RoundsPlaceOnlyTheirOwnPiecesAndSwapTheBackgroundItems) {
     game->CheckDone();
     EXPECT_TRUE(game->done);
 }
+
+} // namespace

@@ -70,8 +70,6 @@ protected:
     Dx8Graphics* g = nullptr;
 };
 
-} // namespace
-
 TEST_F(LinePixels, TheLinksItemDrawsEveryLinkDarkenedWhereLinksCross) {
     UI_REQUIRE_GL(g);
     WriteTables("", "{ Name = 'web_list', Item = 'knot' },",
@@ -134,3 +132,5 @@ TEST_F(LinePixels, TheDrawnLineJoinsThePointsOfEachStroke) {
     px = Frame(*game);
     EXPECT_FALSE(Near(At(px, Pixels(250.0f, 200.0f)), kBlack));
 }
+
+} // namespace

@@ -50,8 +50,6 @@ protected:
     drag_play::Hand hand = DragHand();
 };
 
-} // namespace
-
 TEST_F(LinkGamesPlay, TheTangledStringIsUndoneInTwoRounds) {
     auto* knots = OpenParcel<hom::HOMMinigameUntangle>("lp34");
     ASSERT_NE(knots, nullptr);
@@ -157,3 +155,5 @@ TEST_F(LinkGamesPlay, TheRodsJoinTheStartPegToTheEndPeg) {
     EXPECT_EQ(pegs->startPin->groupId, pegs->endPin->groupId);
     ExpectClosedAndReturned("lp36");
 }
+
+} // namespace

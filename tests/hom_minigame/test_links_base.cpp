@@ -50,8 +50,6 @@ struct CrossCase {
 
 class LinksCrossShared : public LinksFixture, public ::testing::WithParamInterface<CrossCase> {};
 
-} // namespace
-
 TEST_P(LinksCrossShared, LinksLeavingOneNodeOverlapWithinHalfADegree) {
     const CrossCase& c = GetParam();
     WriteGame("Layout = 'web'");
@@ -442,3 +440,5 @@ TEST_F(LinksFixture, AGameOutlivingItsReleasedRoomLeavesTheRoomsNewItemsAlone) {
     EXPECT_EQ(again->items.FindByName("stranger"), stranger);
     pool.Free(again);
 }
+
+} // namespace

@@ -101,8 +101,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(LinksPinsFixture, PinsComeFromTypeOneAndTwoWaypointsAndJointsFromTheEntries) {
     HOMMinigameLinksPins* game = Make();
     EXPECT_EQ(game->kindCode, 17);
@@ -272,3 +270,5 @@ TEST_F(LinksPinsFixture, TheDevelopersSolveSendsEveryPieceHomeAndLinksIt) {
     game->CheckDone();
     EXPECT_TRUE(game->done);
 }
+
+} // namespace

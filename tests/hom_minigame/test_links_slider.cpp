@@ -30,8 +30,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SliderFixture, WaypointsOfTheEmptyTypeBecomeEmptyPlaces) {
     TestSlider* game = MakeRail();
     EXPECT_EQ(game->emptyId, 2);
@@ -119,3 +117,5 @@ TEST_F(SliderFixture, AMoveOfLessThanSixPixelsDoesNotStartASlide) {
         games.clear();
     }
 }
+
+} // namespace

@@ -82,8 +82,6 @@ protected:
     hom::HOMMinigameJigsaw* game = nullptr;
 };
 
-} // namespace
-
 TEST_F(MapJigsawsPlay, TheCountyMapsQuartersAreTurnedByClicksAndDraggedHome) {
     auto* map = OpenParcel<hom::HOMMinigameJigsaw>("lp29");
     ASSERT_NE(map, nullptr);
@@ -203,3 +201,5 @@ TEST_F(MapJigsawsPlay, TheMoorMapIsLaidInTwoRounds) {
     PlaceHome(PieceNamed("lp31_rail"));
     ExpectClosedAndReturned("lp31");
 }
+
+} // namespace

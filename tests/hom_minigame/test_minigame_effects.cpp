@@ -63,8 +63,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(MinigameEffectsFixture, TheFlightsEffectsStartOnTheItemAtTheirPoint) {
     WriteGame("Layout = 'board', ItemC = 0, Parameters = 'EnableAnimation[1], EnableFX[1]'",
               "{ Name = 'col_list', Item = 'coin', IsStatic = true },");
@@ -114,3 +112,5 @@ TEST_F(MinigameEffectsFixture, TheItemGoesBackAndBadCallsMakeNothing) {
     EXPECT_EQ(Started().size(), 1u);
     EXPECT_EQ(At(item->position), At(home));
 }
+
+} // namespace

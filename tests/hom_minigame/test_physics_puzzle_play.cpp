@@ -100,8 +100,6 @@ TEST_F(PhysicsPuzzlePlay, TheVanFloorSoundsItsHoverOnceWhileAPieceIsHeldAndDragg
     EXPECT_EQ(ticks(), 1) << "hovered again after the parcel";
 }
 
-} // namespace
-
 TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     auto* game = OpenParcel<hom::HOMMinigamePuzzleBase>("rm049", "lp35");
     ASSERT_NE(game, nullptr);
@@ -203,3 +201,4 @@ TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnE
     EXPECT_EQ(released(), std::vector<int>{hom::kSoundOnCorrect});
 }
 
+} // namespace

@@ -55,8 +55,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(TangramPlay, TheFourPiecesAreTurnedUprightByClicksAndDraggedOntoTheBoard) {
     hom::HOMMinigameTangram* tangram = OpenParcel<hom::HOMMinigameTangram>("rm049", "lp32");
     ASSERT_NE(tangram, nullptr);
@@ -91,3 +89,5 @@ TEST_F(TangramPlay, TheFourPiecesAreTurnedUprightByClicksAndDraggedOntoTheBoard)
     EXPECT_TRUE(last->placed);
     ExpectClosedAndReturned("lp32");
 }
+
+} // namespace

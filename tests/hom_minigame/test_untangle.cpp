@@ -97,8 +97,6 @@ struct SettingsCase {
 
 class UntangleSettings : public UntangleFixture, public ::testing::WithParamInterface<SettingsCase> {};
 
-} // namespace
-
 TEST_P(UntangleSettings, RoundsCountFromOneAndDisableHintIsOnFromZero) {
     const SettingsCase& c = GetParam();
     TestUntangle* game = MakeUntangle("Layout = 'web'" + c.fields);
@@ -297,3 +295,5 @@ TEST_F(UntangleFixture, AMissingRoundLayoutIsReportedAndTheGameCanStillBeLeft) {
     game->OnClickOutside();
     EXPECT_TRUE(game->exitRequested);
 }
+
+} // namespace

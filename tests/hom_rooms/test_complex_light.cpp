@@ -88,8 +88,6 @@ protected:
     std::unique_ptr<hom::HOMRoom> room;
 };
 
-} // namespace
-
 TEST_F(ComplexLightTest, LightsShowByVisibilityOrKeywordAndTheSetFadesOutOnItsDoneKeyword) {
     rooms_test::LogCapture log;
     hom::HOMComplexLightAction* action = Run("lamps");
@@ -219,3 +217,5 @@ TEST_F(ComplexLightTest, ThePointersLightFollowsItInAScrolledRoom) {
     ASSERT_NE(Lighting()->light, nullptr);
     EXPECT_EQ(Lighting()->light->position, math::Vec2(0.75f, 0.5f)) << "in room space, under the pointer";
 }
+
+} // namespace

@@ -50,8 +50,6 @@ constexpr const char* kFivePages = "{ Title = 'p0', Text = 'T0', Image = 'i0.png
                                    "{ Title = 'p3', Text = 'T3' },\n"
                                    "{ Title = 'p4', Text = 'T4' },\n";
 
-} // namespace
-
 TEST_F(HelpUITest, TheArrowsPageThroughTheTitledPagesAndHideAtTheEnds) {
     hom::HOMHelpUI& help = Help(kFivePages);
     ASSERT_EQ(help.pages.size(), 5u) << "a page without a Title is not a page";
@@ -117,3 +115,5 @@ TEST_F(HelpUITest, AnEmptyTableOpensAnEmptyPanelWithAWarning) {
     help.OpenCurrent();
     EXPECT_EQ(help.currentPage, -1);
 }
+
+} // namespace

@@ -122,8 +122,6 @@ protected:
     std::unique_ptr<hom::HOMRoom> room;
 };
 
-} // namespace
-
 TEST_F(HostItemsTest, ACutscenesActionsReachTheItemTheRoomOrANamedItem) {
     rooms_test::LogCapture log;
     auto* host = Add<hom::HOMCutsceneItem>("cs_cat[cutscene]", "cat_scene");
@@ -293,3 +291,5 @@ TEST_F(HostItemsTest, APuzzleTakesThePointerAndSoundsItsStateOnRelease) {
     EXPECT_EQ(puzzle->ticks, ticks);
     mouse.buttons[0].down = false;
 }
+
+} // namespace

@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(TextItemTest, ShowsItsUtf8TextInItsRectangleWithTheItemsColour) {
     ui_test::FontScope fallback("SmallFont");
     ui_test::FontScope title("title");
@@ -80,3 +78,5 @@ TEST_F(TextItemTest, TheTextBoxIsKnownToTheUiForTheItemsLife) {
     item.reset();
     EXPECT_FALSE(Known(box));
 }
+
+} // namespace

@@ -89,8 +89,6 @@ int Recurse(int depth) {
     return Recurse(depth + 1) + frame[0];
 }
 
-} // namespace
-
 TEST_F(CrashHandlerTest, EachSignalLeavesADumpAndTheSystemHandlingFollows) {
     struct Case {
         int signal;
@@ -229,3 +227,5 @@ TEST(CrashHandler, TempFolderFollowsTmpdir) {
     else
         unsetenv("TMPDIR");
 }
+
+} // namespace

@@ -152,8 +152,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BookPixels, TargetsAreSizedAndLabelledFromThePage) {
     VFX_REQUIRE_GL(g);
     vfx::VFXBook book;
@@ -270,3 +268,5 @@ TEST_F(BookPixels, SnapshotDuringDeviceLossIsSkippedAndTheNextOneWorks) {
     px = Frame([&] { book.Render({0, 0}, 1.0f); }, kGrey);
     EXPECT_EQ(At(px, 300, 200), kGrey);
 }
+
+} // namespace

@@ -47,8 +47,6 @@ vfx::VFXPartGrid::Line L(math::Vec2 a, math::Vec2 b) {
     return l;
 }
 
-} // namespace
-
 TEST_F(PartGrid, SharesAndTheTravellingPoint) {
     vfx::VFXPartGrid grid;
     EXPECT_EQ(grid.PointAt(0.5f), math::Vec2(0.0f, 0.0f)); // no lines
@@ -301,3 +299,5 @@ TEST_F(PartGrid, SetBookkeeping) {
     EXPECT_EQ(g->lines[1].from, math::Vec2(0.2f, 0.1f));
     EXPECT_NEAR(g->lines[0].share, 0.5f, 1e-6);
 }
+
+} // namespace

@@ -29,8 +29,6 @@ void CountSpawn(vfx::CyclicFX::Particle& p, void* context) {
     p.timer = math::Counter(1.0f, 1.0f);
 }
 
-} // namespace
-
 TEST_F(CyclicParticles, RingSpawnsAtAnEvenRateAndOverwritesInOrder) {
     vfx::CyclicFX ring(10);
     ring.cycle = 40.0f;
@@ -239,3 +237,5 @@ TEST_F(CyclicParticles, ParticlesDrawAsTurnedQuadsInTheirCurveColours) {
     res::ResMan::ResetForTests();
     screen::ResetScreenValues();
 }
+
+} // namespace

@@ -128,8 +128,6 @@ constexpr uint32_t kCream1 = 0xFFF3E9D2u; // the first spread's paper
 constexpr uint32_t kCream2 = 0xFFEEF0DAu; // the second's
 constexpr uint32_t kSeal = 0xFFB5462Eu;   // the red seal on both
 
-} // namespace
-
 TEST_F(VfxShowcase, EveryEffectHasItsPage) {
     VFX_REQUIRE_GL(g);
     for (const char* name : {"book", "splash", "texts", "blur", "lights", "zoom", "fountain", "snow", "water",
@@ -364,3 +362,5 @@ TEST_F(VfxShowcase, RenderTargetPagesDrawAgainAfterADeviceLoss) {
     EXPECT_GT(Count(px, kCream2, 520, 130, 800, 560), 2000); // its flap: the old spread's right half
     EXPECT_GT(Count(px, kCream1, 520, 130, 800, 560), 2000); // beneath: the new spread
 }
+
+} // namespace

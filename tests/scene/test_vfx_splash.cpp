@@ -90,8 +90,6 @@ protected:
     ui::UISprite from, to;
 };
 
-} // namespace
-
 TEST_F(SplashPixels, PrimitivesRevealTheToPictureWhereTheyPaint) {
     VFX_REQUIRE_GL(g);
     vfx::VFXSplash splash(1024, 768);
@@ -222,3 +220,5 @@ TEST_F(FloatingText, FullPoolDropsTextsAndAnExpiredEntryIsReused) {
     empty.AddTextW(L"x", {0.5f, 0.5f}, 0xFFFFFFFFu);
     EXPECT_EQ(none.GetActiveCount() + empty.GetActiveCount(), 0);
 }
+
+} // namespace

@@ -37,8 +37,6 @@ struct Flashes {
     }
 };
 
-} // namespace
-
 TEST_F(Strands, SmokeNeverPicksTheSameTextureTwiceInARow) {
     const std::tuple<int, int, int, int> cases[] = {
         {2, 2, 4, 4}, {4, 4, 4, 2}, {3, 2, 4, 3}, {1, 1, 1, 1}, {5, 5, 5, 2}};
@@ -319,3 +317,5 @@ TEST_F(StrandPixels, TexturedLineTilesAndSingleQuad) {
     EXPECT_NE(At(px, 300, 576), 0xFF000000u);
     EXPECT_EQ(At(px, 512, 600), 0xFF000000u);
 }
+
+} // namespace

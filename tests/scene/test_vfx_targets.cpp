@@ -34,8 +34,6 @@ bool Near(uint32_t a, uint32_t b, int tolerance = 2) {
            std::abs(Blue(a) - Blue(b)) <= tolerance;
 }
 
-} // namespace
-
 TEST_F(TargetEffects, BlurTargetSizeKernelAndCaptureCycle) {
     VFX_REQUIRE_GL(g);
     vfx::VFXBlur blur;
@@ -221,3 +219,5 @@ TEST_F(TargetEffects, ZoomStretchesTheSourceThroughTheMask) {
     empty.Capture(0.0f);
     empty.Draw({0, 0}, 1.0f);
 }
+
+} // namespace

@@ -27,8 +27,6 @@ protected:
     std::unique_ptr<ScratchDir> dir;
 };
 
-} // namespace
-
 TEST(WaterGrid, SetUpHeightsAndTheRippleStep) {
     screen::ResetScreenValues();
     LogCapture log;
@@ -252,3 +250,5 @@ TEST_F(Water, LargeGridsAreDrawnInBandsOfSixteenBitIndices) {
     EXPECT_NEAR(Red(At(px, 500, 20)), 200, 8);
     EXPECT_NEAR(Red(At(px, 500, 740)), 200, 8);
 }
+
+} // namespace

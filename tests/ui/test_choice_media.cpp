@@ -43,8 +43,6 @@ protected:
     static math::Vec2 OptionPoint(int i) { return {0.2f, 0.1f + 0.05f * float(i + 1) + 0.03f}; }
 };
 
-} // namespace
-
 TEST_F(DropDownTest, OpensCapturingTheMousePicksAnOptionAndCloses) {
     ui::UIWidget* other = Panel("{ Name = 'x' }", "top");
     ui::UIDropDown* dd = Make();
@@ -366,3 +364,5 @@ TEST_F(KindsTest, AVideoWhoseFileIsMissingShowsNothingAndSaysSo) {
     Frame(1.0f);
     EXPECT_TRUE(w->Render(false));
 }
+
+} // namespace

@@ -48,8 +48,6 @@ protected:
     ui::UIDragWidget* solo = nullptr;
 };
 
-} // namespace
-
 TEST_F(DragTest, TheHandleDragsItsSubPanelAndKeepsItOnScreen) {
     ASSERT_EQ(handle->GetMovedWidget(), sub);
     EXPECT_FALSE(handle->draggable);
@@ -326,3 +324,5 @@ TEST_F(KindsTest, ParticlesAreBornInsideTheWidgetAndTheSameFileIsNotLoadedTwice)
     EXPECT_EQ(w->GetParticleSystem(), nullptr);
     EXPECT_TRUE(SaveExtra(w).find("Partsys") == std::string::npos);
 }
+
+} // namespace

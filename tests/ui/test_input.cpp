@@ -89,8 +89,6 @@ Panel = { Name = "menu", Size = { 1, 1 }, Children = {
 } }
 )";
 
-} // namespace
-
 TEST_F(InputTest, HoverClickReleaseLeaveFireInOrderWithTheirSounds) {
     AddEntry("off");
     AddEntry("over");
@@ -382,3 +380,5 @@ TEST_F(InputTest, TabOnALinkToNobodyReportsHandledAndMovesNothing) {
     EXPECT_FALSE(lonely->FireEvent(ui::kEventLeftKey)); // no prev link: nothing handled it
     EXPECT_EQ(ui().textFocus, nullptr);
 }
+
+} // namespace

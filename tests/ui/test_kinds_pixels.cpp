@@ -91,8 +91,6 @@ protected:
     Dx8Graphics* g = nullptr;
 };
 
-} // namespace
-
 TEST_F(KindsPixelTest, TheMovieShowsItsClipAndASecondLoadOfTheSameClipRewindsIt) {
     UI_REQUIRE_GL(g);
     // Ten frames of 32 x 16 pixels; frame i is a grey of 20 * i.
@@ -251,3 +249,5 @@ TEST_F(KindsPixelTest, TheStorySlideshowsPagesMatchTheirGoldenPictures) {
     }
     fs::current_path(previous);
 }
+
+} // namespace

@@ -65,8 +65,6 @@ void OnItemClick(List::Cell* cell, bool selected, List*, void* user) {
                                                             (selected ? "+" : "-"));
 }
 
-} // namespace
-
 TEST_F(ListTest, ClicksSelectRowsAsTheSelectModeSays) {
     struct Case {
         bool multi;
@@ -413,3 +411,5 @@ TEST_F(ListTest, ClearingKeepsTheHeaderRowAndForgetsTheHoveredRow) {
     EXPECT_EQ(list->GetRows().size(), 1u); // laid out again: a new, empty header row
     EXPECT_EQ(list->GetColumnTitle(0), "");
 }
+
+} // namespace

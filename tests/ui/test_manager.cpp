@@ -29,8 +29,6 @@ protected:
     int hooks = 0;
 };
 
-} // namespace
-
 TEST_F(ManagerTest, UnloadablePanelsAreReportedAndGiveNothing) {
     EXPECT_EQ(ui().LoadPanel(""), nullptr);
     EXPECT_TRUE(log.Contains("Unable to load empty UI file!"));
@@ -203,3 +201,5 @@ TEST_F(ManagerTest, TablesThatHoldThemselvesDoNotRecurseForever) {
         "Panel = t");
     EXPECT_NE(ui().LoadPanel("ui/deep.ui"), nullptr);
 }
+
+} // namespace

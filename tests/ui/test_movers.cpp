@@ -68,8 +68,6 @@ protected:
     LogCapture log;
 };
 
-} // namespace
-
 TEST_F(MoverTest, DelayOfZeroCostsOneTickThenProgressRunsFromZero) {
     Record r;
     auto* probe = new ProbeMover(widget.get(), 0.0f, 0.5f, r);
@@ -221,3 +219,5 @@ TEST_F(MoverTest, AnInvisibleWidgetKeepsRunningItsMovers) {
     EXPECT_FALSE(r.applied.empty());
     EXPECT_FALSE(widget->IsAnimating()); // not visible: not animating
 }
+
+} // namespace

@@ -102,8 +102,6 @@ void WriteSkin(ScratchDir& dir) {
     dir.Write("ui/skins.skin", table + "} } }");
 }
 
-} // namespace
-
 TEST_F(PixelTest, PanelWithSkinSpritesTextAndProgressMatchesItsGoldenPicture) {
     UI_REQUIRE_GL(g);
     ScratchDir dir;
@@ -318,3 +316,5 @@ TEST_F(PixelTest, SampleGamePanelsDrawFromTheirGeneratedPictures) {
     const math::Vec2 centre = yesno->GetPos() + yesno->GetSize() * 0.5f;
     EXPECT_NE(At(px, int(centre.x * 1024), int(centre.y * 768)), 0xFF000000u);
 }
+
+} // namespace

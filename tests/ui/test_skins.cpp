@@ -41,8 +41,6 @@ protected:
 constexpr float kCellW = 16.0f / 1024.0f;
 constexpr float kCellH = 16.0f / 768.0f;
 
-} // namespace
-
 TEST_F(SkinTest, NinePieceSkinsRoundSizesToWholeCells) {
     for (const char* piece : {"tl", "tc", "tr", "cl", "cc", "cr", "bl", "bc", "br"})
         AddEntry(piece, 16, 16);
@@ -208,3 +206,5 @@ TEST_F(SkinTest, FourCornerSpriteNamesTheLanguageWithItsMarker) {
     EXPECT_EQ(missing.GetName(), "");
     EXPECT_FALSE(missing.Render());
 }
+
+} // namespace

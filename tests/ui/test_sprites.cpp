@@ -66,8 +66,6 @@ protected:
     LogCapture log;
 };
 
-} // namespace
-
 TEST_F(SpriteSetTest, LuaSetMakesEntriesWithTheirFlagsAndIgnoresIncompleteElements) {
     set().deferredLoading = true; // no renderer: entries are made without pictures
     dir.Write("ui_img/sprites.lua", R"(
@@ -498,3 +496,5 @@ TEST_F(SpritePixels, RotatedHitTestsTurnThePointBackIntoTheMask) {
     EXPECT_FALSE(sprite.HitTest({0.5f + 12.0f / 1024.0f, 0.5f}, true, 0.0f));
     EXPECT_TRUE(sprite.RenderRotated());
 }
+
+} // namespace

@@ -83,8 +83,6 @@ protected:
     std::unique_ptr<Storyboard> story;
 };
 
-} // namespace
-
 TEST_F(StoryboardTest, APageScriptWithoutPagesIsReportedAndLeavesNoPages) {
     struct Case {
         const char* script; // nullptr: no file
@@ -385,3 +383,5 @@ TEST_F(StoryboardTest, WithoutItsPanelTheStoryboardStillChangesPages) {
     EXPECT_FALSE(panel->visible);
     EXPECT_EQ(ui().FindPanel("story"), panel);
 }
+
+} // namespace

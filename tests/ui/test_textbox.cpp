@@ -98,8 +98,6 @@ protected:
     int inputs = 0;
 };
 
-} // namespace
-
 TEST_F(TextBoxTest, TextIdsTranslateOnlyInDisplayBoxes) {
     auto* entry = new lang::StrEntry{L"Fine"};
     lang::StrMan::Instance().Remove("OK_TXT");
@@ -377,3 +375,5 @@ TEST(TextBoxFilter, LettersAlwaysDigitsWithoutShift) {
     EXPECT_TRUE(ui::UITextBox::LettersDigitsFilter('q'));
     input::SetInputHost(nullptr);
 }
+
+} // namespace

@@ -57,8 +57,6 @@ protected:
     std::vector<std::string> sounds;
 };
 
-} // namespace
-
 TEST_F(ValueTest, VerticalSliderClampsToItsEnds) {
     auto* s =
         Make<ui::UIVerSlider>("{ Name = 's', Type = 'verslider', Pos = { 0.1, 0.2 }, Size = { 0.05, 0.5 } }");
@@ -232,3 +230,5 @@ TEST_F(ValueTest, StepRevealShowsGreysAndNotifiesNewSteps) {
     EXPECT_EQ(lua_tonumber(L, -1), 1.0);
     lua_pop(L, 1);
 }
+
+} // namespace

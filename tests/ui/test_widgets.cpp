@@ -169,8 +169,6 @@ void ExpectSameTree(ui::UIWidget& a, ui::UIWidget& b) {
         ExpectSameTree(*a.GetChild(i), *b.GetChild(i));
 }
 
-} // namespace
-
 TEST_F(WidgetTest, PanelWithEveryKeySurvivesSaveAndLoad) {
     for (const char* e :
          {"btn_off", "btn_over", "btn_down", "bar_full", "bar_empty", "knob", "box_on", "box_off"})
@@ -378,3 +376,5 @@ TEST_F(WidgetTest, TextHelpersAndFitHeight) {
     w.SetText(longText);
     EXPECT_EQ(w.GetText().size(), 1024u);
 }
+
+} // namespace

@@ -15,7 +15,8 @@
 #include <vector>
 
 namespace sndlib {
-namespace {
+// The slot tables of the library's state: not file-local, as the state they are part of is not.
+namespace slots {
 
 enum Kind : uint32_t {
     kKindSample = 1,
@@ -23,6 +24,49 @@ enum Kind : uint32_t {
     kKindStream = 3,
     kKindMusic = 4,
 };
+
+struct SampleSlot {
+    bool used = false;
+    uint16_t gen = 1;
+    ALuint buffer = 0;
+    uint32_t max = 1;
+    uint32_t flags = 0;
+    uint32_t freq = 0;
+    uint32_t chans = 0;
+    uint32_t length = 0;
+};
+
+struct VoiceSlot {
+    uint16_t gen = 1;
+    ALuint source = 0;
+    Handle sample = 0;
+    bool pending = false; // handed out, not yet played
+    bool devicePaused = false;
+    uint32_t defaultFreq = 0;
+    uint32_t chans = 0;
+    float freq = 0.f;
+};
+
+struct StreamSlot {
+    bool used = false;
+    uint16_t gen = 1;
+    Kind kind = kKindStream;
+    ALuint source = 0;
+    ALuint buffers[Library::kStreamBuffers] = {};
+    std::unique_ptr<Decoder> decoder;
+    bool loop = false;
+    bool eof = false;
+    bool started = false;
+    bool stopped = false;
+    bool devicePaused = false;
+    float freq = 0.f;
+    std::vector<int16_t> scratch;
+};
+
+} // namespace slots
+using namespace slots;
+
+namespace {
 
 constexpr uint32_t kMaxSlots = 0xFFF;
 // OpenAL Soft mixes 256 sources by default; leave room for streams.
@@ -67,44 +111,6 @@ void SetUpSource(ALuint source) {
 ALenum PcmFormat(uint32_t chans) {
     return chans == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
-
-struct SampleSlot {
-    bool used = false;
-    uint16_t gen = 1;
-    ALuint buffer = 0;
-    uint32_t max = 1;
-    uint32_t flags = 0;
-    uint32_t freq = 0;
-    uint32_t chans = 0;
-    uint32_t length = 0;
-};
-
-struct VoiceSlot {
-    uint16_t gen = 1;
-    ALuint source = 0;
-    Handle sample = 0;
-    bool pending = false; // handed out, not yet played
-    bool devicePaused = false;
-    uint32_t defaultFreq = 0;
-    uint32_t chans = 0;
-    float freq = 0.f;
-};
-
-struct StreamSlot {
-    bool used = false;
-    uint16_t gen = 1;
-    Kind kind = kKindStream;
-    ALuint source = 0;
-    ALuint buffers[Library::kStreamBuffers] = {};
-    std::unique_ptr<Decoder> decoder;
-    bool loop = false;
-    bool eof = false;
-    bool started = false;
-    bool stopped = false;
-    bool devicePaused = false;
-    float freq = 0.f;
-    std::vector<int16_t> scratch;
-};
 
 } // namespace
 

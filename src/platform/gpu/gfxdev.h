@@ -473,6 +473,15 @@ public:
     uint32_t GetBehaviour() const { return behaviour; }
     uint32_t GetDeviceType() const { return deviceType; }
 
+    // wait: every Present waits for the display's retrace; otherwise the presentation interval of the
+    // parameters holds. The answer says whether presenting now waits: false where the driver cannot
+    // (the caller then paces its frames itself). The recording form never waits.
+    virtual bool SetPresentWait(bool wait) {
+        presentWait = wait;
+        return wait && retraceWaitOffered;
+    }
+    bool GetPresentWait() const { return presentWait; }
+
     // Hands the context to the calling thread, or lets it go (loading tasks draw on a worker).
     virtual bool MakeCurrent() { return true; }
     virtual void ReleaseCurrent() {}
@@ -482,6 +491,8 @@ public:
     // A full-screen window that loses its surface (minimised or hidden) is lost the same way, for as
     // long as the surface is gone.
     void SimulateDeviceLoss(int lostAnswers);
+    // The recording form answers as a driver that can (or cannot) wait for the retrace.
+    void SimulateRetraceWait(bool offered) { retraceWaitOffered = offered; }
     bool IsLost() const;
     void FailNext(FailOp op);
     // Labels of the default-pool objects still alive.
@@ -547,6 +558,8 @@ protected:
     IndexBuffer* indices = nullptr;
     int sceneDepth = 0;
     int drawsSubmitted = 0;
+    bool presentWait = false;
+    bool retraceWaitOffered = false;
     bool tracing = false;
     std::vector<std::string> trace;
     std::vector<FailOp> failures;

@@ -613,6 +613,12 @@ public:
         indexRing->Allocate(bytes);
     }
 
+    bool SetPresentWait(bool wait) override {
+        presentWait = wait;
+        SetSwapInterval(wait || params.presentationInterval ? 1 : 0);
+        return swapWaits;
+    }
+
     bool MakeCurrent() override {
         GL_DRIVER_ALLOCATIONS;
         return SDL_GL_MakeCurrent(window, ctx->context) == 0;
@@ -828,8 +834,18 @@ private:
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, bbColor);
     }
 
+    // Asks the driver for a swap interval once; remembers whether presenting then waits.
+    void SetSwapInterval(int interval) {
+        if (interval == swapInterval)
+            return;
+        swapInterval = interval;
+        swapWaits = SDL_GL_SetSwapInterval(interval) == 0 && interval != 0;
+    }
+
     void ApplyPresentMode() {
-        SDL_GL_SetSwapInterval(params.presentationInterval ? 1 : 0);
+        // A new window or mode: the driver's interval is asked for again.
+        swapInterval = -2;
+        SetSwapInterval(presentWait || params.presentationInterval ? 1 : 0);
         if (window != ctx->hidden)
             SDL_SetWindowFullscreen(window, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
@@ -975,6 +991,9 @@ private:
     std::vector<uint8_t> batchSpare;
     std::unique_ptr<StreamRing> vertexRing, indexRing;
     SDL_Window* window = nullptr;
+    // The swap interval asked for (-2: none yet) and whether the driver took it.
+    int swapInterval = -2;
+    bool swapWaits = false;
     GLuint screenShader = 0, worldShader = 0, vao = 0, white = 0, bbFbo = 0, bbColor = 0;
     GLuint samplers[2] = {};
     std::unordered_map<uint64_t, Program> programs;

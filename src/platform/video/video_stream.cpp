@@ -39,11 +39,12 @@ constexpr size_t kScalerAlign = 64;
 constexpr size_t kGuardBytes = 64;
 constexpr uint8_t kGuardByte = 0xA5;
 
+} // namespace
+
+// The stream's state holds a buffer freed by the library: not file-local, as the state is not.
 struct AvFree {
     void operator()(uint8_t* p) const { av_free(p); }
 };
-
-} // namespace
 
 struct VideoStream::State {
     AVFormatContext* format = nullptr;

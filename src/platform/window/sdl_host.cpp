@@ -222,6 +222,14 @@ bool SdlHost::GetDesktopMode(DisplayMode& mode) {
     return true;
 }
 
+int SdlHost::GetRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void SdlHost::GetFrameSize(int& width, int& height) {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {

@@ -20,6 +20,7 @@ public:
     bool HasWindow() const override { return window != nullptr; }
     void PollEvents(std::vector<Event>& out) override;
     bool GetDesktopMode(DisplayMode& mode) override;
+    int GetRefreshRate() override;
     void GetFrameSize(int& width, int& height) override;
     void GetClientRect(int& left, int& top, int& right, int& bottom) override;
     void Show() override;

@@ -56,6 +56,8 @@ public:
     // Appends every waiting event; only the thread that made the window takes events.
     virtual void PollEvents(std::vector<Event>& out) = 0;
     virtual bool GetDesktopMode(DisplayMode& mode) = 0;
+    // The refresh rate (Hz) of the display the window is on; 0 when the display does not say.
+    virtual int GetRefreshRate() { return 0; }
     // Extra width and height of the window frame around the client area.
     virtual void GetFrameSize(int& width, int& height) = 0;
     // The client area's top-left corner and size on the screen.
@@ -94,6 +96,7 @@ public:
     bool HasWindow() const override { return created; }
     void PollEvents(std::vector<Event>& out) override;
     bool GetDesktopMode(DisplayMode& mode) override;
+    int GetRefreshRate() override { return refreshRate; }
     void GetFrameSize(int& width, int& height) override;
     void GetClientRect(int& left, int& top, int& right, int& bottom) override;
     void Show() override { shown = true; }
@@ -121,6 +124,7 @@ public:
 
     std::deque<Event> queue;
     DisplayMode desktop;
+    int refreshRate = 0;
     int frameWidth = 6;
     int frameHeight = 28;
     bool created = false;

@@ -1,0 +1,99 @@
+// Peak memory of two minutes of play (run it under Xvfb: xvfb-run -a -s "-screen 0 1280x1024x24"
+// build/bench/bench_play_memory). A new profile plays the opening, the platform (rm001) with its note,
+// mirror and switch box, the cat and the booking hall's counter (ho001a) as the play-through plays them, on
+// the real renderer; play then goes on in the booking hall until two minutes of game time have passed.
+// Prints the process's peak resident memory beside the peer's: a minimal LÖVE 11 process measured on the
+// same kind of machine took 134 MiB, and the aim is 1.5 times that at most.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "playthrough.h"
+
+namespace {
+
+using playthrough::Act;
+using playthrough::Step;
+
+constexpr double kPeerMiB = 134.0;
+constexpr float kPlaySeconds = 120.0f;
+
+// The walk-through's first part, as the play-through plays it, without its picture checks.
+const std::vector<Step> kToTheCounter = [] {
+    std::vector<Step> steps = playthrough::kNewProfileSteps;
+    const std::vector<Step> rest = {
+        {Act::kWidget, "main_menu/start_bg", "room:rm001"},
+        {Act::kWait, "", "page:slide_scene_001"},
+        {Act::kWidget, "story/btn_right", "page:slide_scene_001_moor"},
+        {Act::kWait, "", "page:slide_scene_001_halt"},
+        {Act::kWidget, "story/btn_right", "page:-;open:chapterchange"},
+        {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
+        {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_take;message"},
+        {Act::kClick, "rm001_note", "journal:open"},
+        {Act::kWidget, "journal/right_arrow", ""},
+        {Act::kWidget, "journal/close_btn", "journal:closed"},
+        {Act::kClick, "rm001_umbrella", "inventory:umbrella;tutorial:tut_bar"},
+        {Act::kWait, "", "tutorial:tut_use"},
+        {Act::kUse, "umbrella>rm001_it006_mirror", "keyword:rm001_mirror_broken;tutorial:tut_card"},
+        {Act::kPutBack, "", "carried:-"},
+        {Act::kClick, "rm001_codecard", "inventory:codecard;tutorial:tut_hint"},
+        {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_wait"},
+        {Act::kClick, "rm001_switchbox", "open:mg001a"},
+        {Act::kClick, "sw3", ""},
+        {Act::kClick, "sw1", ""},
+        {Act::kClick, "sw4", ""},
+        {Act::kClick, "sw2", "keyword:mg001a_done;!open:mg001a"},
+        {Act::kWait, "", "keyword:rm001_ruvel_appear;keyword:rm001_cat_settled"},
+        {Act::kClick, "rm001_lens_red", "inventory:lens"},
+        {Act::kClick, "rm001_exit_left", "room:rm002;tutorial:tut_ho"},
+        {Act::kClick, "rm002_counter", "open:ho001a"},
+        {Act::kWidget, "tutorial/main_panel", "tutorial:tut_sel"},
+        {Act::kMiss, "", ""},
+        {Act::kMiss, "", ""},
+        {Act::kMiss, "", ""},
+        {Act::kMiss, "", ""},
+        {Act::kMiss, "", "penalty"},
+        {Act::kWait, "", "!penalty"},
+        {Act::kFindListed, "", "popup:prompt_icon"},
+        {Act::kWidget, "prompt_icon/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
+    };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
+}();
+
+// A line of /proc/self/status in MiB ("VmHWM", "VmRSS").
+double StatusMiB(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    return 0.0;
+}
+
+class PlayMemory : public playthrough::Playthrough {};
+
+TEST_F(PlayMemory, TwoMinutesThroughThePlatformTheSwitchBoxAndTheCounter) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(realGL) << "no OpenGL context";
+    const std::string failure = Run("to the counter", kToTheCounter);
+    ASSERT_TRUE(failure.empty()) << failure;
+    const float played = util::FrameTimer::Instance().GetTotalTime();
+    while (util::FrameTimer::Instance().GetTotalTime() < kPlaySeconds)
+        ASSERT_TRUE(Frame());
+    const double peak = StatusMiB("VmHWM");
+    std::printf("[ FIGURES  ] steps played in %.0f s of game time, %d frames, %.1f s wall time\n", played, frames,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::printf("[ FIGURES  ] peak resident memory %.0f MiB (%.2fx the peer's %.0f MiB; aim 1.5x), now %.0f MiB\n",
+                peak, peak / kPeerMiB, kPeerMiB, StatusMiB("VmRSS"));
+}
+
+} // namespace
