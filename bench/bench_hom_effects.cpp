@@ -8,8 +8,9 @@
 //   frame doing the same visible job by hand (target: within 2x): for the crossfade, the room with the
 //   captured old room drawn over it as one faded full-screen quad; for water (a surface at middle depth),
 //   the items behind it drawn into a screen-sized target, a plain height-field step over the same grid,
-//   its mesh built and drawn from the target, and the items in front drawn over it; blur has no such
-//   baseline (its plain frame is the room alone). The two sides take turns frame by frame.
+//   its mesh built and drawn from the target, and the items in front drawn over it; for the blur (faded
+//   in to two thirds), the room with a picture of it captured once drawn over it at that alpha. The two
+//   sides take turns frame by frame.
 // "ratio" is engine / direct in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time
 // (the software renderer's own threads and a busy machine stay out of it).
 #include <benchmark/benchmark.h>
@@ -340,12 +341,13 @@ void DrawScreenQuad(ImageCache* target, uint32_t alpha) {
     g->SetTexture(0, nullptr);
 }
 
-// The crossfade's job by hand: the old room captured once, then each frame the room with that picture
-// faded over it.
-class PlainCrossfade {
+// The crossfade's or the blur's job by hand: a picture of the room captured once, then each frame the
+// room with that picture drawn over it at the alpha given.
+class PlainPictureOver {
 public:
-    explicit PlainCrossfade(RoomScene& owner) : scene(owner), room(owner.MakeRoom()) {
-        target = Graphics::AcquireRenderTarget(1024, 1024, 32, "bench", "PlainCrossfade", __LINE__);
+    PlainPictureOver(RoomScene& owner, uint32_t alpha_)
+        : scene(owner), room(owner.MakeRoom()), alpha(alpha_) {
+        target = Graphics::AcquireRenderTarget(1024, 1024, 32, "bench", "PlainPictureOver", __LINE__);
         if (target) {
             target->Clear(0xFF000000u);
             if (target->Begin()) {
@@ -354,20 +356,21 @@ public:
             }
         }
     }
-    ~PlainCrossfade() {
+    ~PlainPictureOver() {
         if (target)
             Graphics::ReleaseRenderTarget(target);
     }
     void Frame() {
         scene.Frame(*room, [&] {
             if (target)
-                DrawScreenQuad(target, 0x80);
+                DrawScreenQuad(target, alpha);
         });
     }
 
 private:
     RoomScene& scene;
     std::unique_ptr<hom::HOMRoom> room;
+    uint32_t alpha;
     ImageCache* target = nullptr;
 };
 
@@ -376,17 +379,8 @@ private:
 // its slopes bending the picture and drawn from the target, then the items in front.
 class PlainWater {
 public:
-    explicit PlainWater(RoomScene& owner) : scene(owner), room(owner.MakeRoom()) {
+    explicit PlainWater(RoomScene& owner) : room(owner.MakeRoom()), ripple(kWaterCells, kWaterCells) {
         target = Graphics::AcquireRenderTarget(1024, 1024, 16, "bench", "PlainWater", __LINE__);
-        height.assign(size_t(kWaterCells) * kWaterCells, 0);
-        last = height;
-        const int w = kWaterCells - 2;
-        for (int j = 0; j + 1 < w; ++j)
-            for (int i = 0; i + 1 < w; ++i)
-                for (int k : {w * j + i, w * j + i + 1, w * (j + 1) + i + 1, w * j + i, w * (j + 1) + i + 1,
-                              w * (j + 1) + i})
-                    indices.push_back(uint16_t(k));
-        mesh.resize(size_t(w) * size_t(w));
     }
     ~PlainWater() {
         if (target)
@@ -404,16 +398,11 @@ public:
                 target->End();
             }
         }
-        Step();
+        ripple.Step();
         g->BeginScene();
         g->SetDefaultRenderStates();
-        if (target) {
-            BuildMesh();
-            target->Bind(0);
-            g->DrawIndexedPrimitive(mesh.data(), uint32_t(mesh.size()), indices.data(),
-                                    uint32_t(indices.size()), gfx::kTriangleList);
-            g->SetTexture(0, nullptr);
-        }
+        if (target)
+            ripple.Draw(target);
         for (hom::HOMItem* item : room->items)
             if (item->depth <= kWaterDepth && item->IsVisible())
                 item->Render({0.0f, 0.0f}, 1.0f);
@@ -422,46 +411,9 @@ public:
     }
 
 private:
-    void Step() {
-        if (++frames % 20 == 0)
-            height[size_t(kWaterCells) * 20 + size_t(frames / 20 % 40 + 10)] = 400;
-        const int c = kWaterCells;
-        for (int y = 1; y < c - 1; ++y)
-            for (int x = 1; x < c - 1; ++x) {
-                const size_t d = size_t(y * c + x);
-                int32_t h = ((height[d - c] + height[d + c] + height[d - 1] + height[d + 1]) >> 1) - last[d];
-                last[d] = h - (h >> 6);
-            }
-        height.swap(last);
-    }
-    void BuildMesh() {
-        const int c = kWaterCells;
-        const float cell = 1.1f / float(c);
-        size_t n = 0;
-        for (int y = 1; y < c - 1; ++y)
-            for (int x = 1; x < c - 1; ++x) {
-                const size_t d = size_t(y * c + x);
-                const float sx = float(height[d - 1] - height[d + 1]);
-                const float sy = float(height[d - c] - height[d + c]);
-                const float px = cell * float(x - 1), py = cell * float(y - 1);
-                gfx::Vertex& v = mesh[n++];
-                v.x = px * 1024.0f;
-                v.y = py * 768.0f;
-                v.z = 0.0f;
-                v.rhw = 1.0f;
-                v.color = 0xFF000000u | uint32_t(std::clamp(sx + 128.0f, 0.0f, 255.0f)) * 0x010101u;
-                v.u = std::clamp(sx * 0.1f / float(c) + px, 0.001f, 0.999f);
-                v.v = std::clamp(sy * 0.1f / float(c) + py * 0.75f, 0.001f, 0.999f);
-            }
-    }
-
-    RoomScene& scene;
     std::unique_ptr<hom::HOMRoom> room;
+    bench::PlainRipple ripple;
     ImageCache* target = nullptr;
-    std::vector<int32_t> height, last;
-    std::vector<gfx::Vertex> mesh;
-    std::vector<uint16_t> indices;
-    int frames = 0;
 };
 
 enum RoomEffect { kCrossfade = 0, kWater = 1, kBlur = 2 };
@@ -477,7 +429,7 @@ void BM_RoomFrameWithEffect(benchmark::State& state) {
     std::unique_ptr<hom::HOMRoom> room = scene.MakeRoom(state.range(0) == kWater);
     std::unique_ptr<hom::HOMRoom> plainRoom = scene.MakeRoom();
     std::unique_ptr<hom::GameTransitionRoom> fade;
-    std::unique_ptr<PlainCrossfade> plainFade;
+    std::unique_ptr<PlainPictureOver> plainFade;
     std::unique_ptr<PlainWater> plainWater;
     switch (state.range(0)) {
     case kCrossfade: {
@@ -488,7 +440,7 @@ void BM_RoomFrameWithEffect(benchmark::State& state) {
         hom::HOMRoomTransitionFactory::Instance().Create(&record, "r", "r", nullptr, out, in);
         delete out; // the in-half captures and runs its 3 s
         fade.reset(static_cast<hom::GameTransitionRoom*>(in));
-        plainFade = std::make_unique<PlainCrossfade>(scene);
+        plainFade = std::make_unique<PlainPictureOver>(scene, 0x80);
         state.SetLabel("crossfade");
         break;
     }
@@ -500,6 +452,7 @@ void BM_RoomFrameWithEffect(benchmark::State& state) {
         room->AddRoomEffect("blur[2]");
         for (int i = 0; i < 60; ++i)
             room->Update(1.0f / 60.0f);
+        plainFade = std::make_unique<PlainPictureOver>(scene, 0xAA);
         state.SetLabel("blur");
         break;
     }

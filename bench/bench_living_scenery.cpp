@@ -1,9 +1,14 @@
 // The living scenery's cost. A frame of a platform-like room (three screen-sized layers and 30 pictures)
 // holding a flock of three with trails, a critter, a storm striking often, two scrolling cloud layers and a
-// rain puddle, beside the same room with plain pictures in place of the living items (target: within 2x). And
-// a flock of 200 objects updating beside a plain loop that moves 200 points the same way (target: within 3x).
+// rain puddle, beside the same room doing the same visible job plainly (target: within 2x): plain pictures
+// of the same sizes in place of the living items (the cloud layers, the flock and its trails, the critter,
+// the bolts) and the puddle by hand (the layers behind it drawn into a target, a plain ripple step, its mesh
+// drawn from that target). And a flock of 200 objects updating beside a plain loop that moves 200 points
+// the same way, each new target picked, as the flock does, among the spots not too near the point (target:
+// within 3x).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -14,11 +19,13 @@
 #include "foundation/mouse.h"
 #include "foundation/random.h"
 #include "foundation/state_cache.h"
+#include "graphics/image_cache.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
 #include "hom/rooms/kinds/hom_animsprite_item.h"
 #include "hom/rooms/kinds/hom_scroll_item.h"
+#include "ui/ui_sprite.h"
 
 namespace {
 
@@ -78,13 +85,30 @@ public:
                "{ Name = 'mouse[critter:rooms/disc.tga]', X = 70, Y = 680, Width = 0, Height = 0, LayerID = "
                "9 },\n"
                "}\n";
+        // The plain room: the things, with pictures the size of what the living items draw: the two cloud
+        // layers, three bats with four trail pictures each, the critter and two bolts. The wide layers lie
+        // behind the puddle: the plain frame draws them into the puddle's target by hand.
         std::string plain;
-        for (const char* spot :
-             {"0, Y = 0", "100, Y = 100", "0, Y = 0", "0, Y = 40", "300, Y = 200", "70, Y = 680"})
-            plain += "{ Name = 'stand_in" + std::to_string(plain.size()) +
-                     "', Image = 'disc.tga', X = " + spot +
-                     ", Width = 64, Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = 60 },\n";
-        std::ofstream("rooms/plain.lua") << "Layers = {\n" << scene << plain << "}\n";
+        int standIns = 0;
+        auto standIn = [&](const char* image, int x, int y, int w, int h, int side) {
+            plain += "{ Name = 'stand_in" + std::to_string(standIns++) + "', Image = '" + image +
+                     "', X = " + std::to_string(x) + ", Y = " + std::to_string(y) +
+                     ", Width = " + std::to_string(w) + ", Height = " + std::to_string(h) +
+                     ", ImageWidth = " + std::to_string(side) + ", ImageHeight = " + std::to_string(side) +
+                     ", LayerID = 60 },\n";
+        };
+        standIn("cloud.tga", 0, 0, 1024, 256, 256);
+        standIn("cloud.tga", 0, 40, 1024, 200, 256);
+        for (int i = 0; i < 15; ++i)
+            standIn("disc.tga", 200 + 40 * i, 150 + 10 * (i % 4), 64, 64, 64);
+        for (int i = 0; i < 3; ++i)
+            standIn("disc.tga", 70 + 300 * i, 680 - 200 * (i % 2), 64, 64, 64);
+        std::string things;
+        for (size_t at = 0, line = 0; (at = scene.find('\n', line)) != std::string::npos; line = at + 1)
+            if (scene.compare(line, 16, "{ Name = 'thing") == 0)
+                things += scene.substr(line, at + 1 - line);
+        bench::WriteBytes("rooms/cloud.tga", bench::DiscTga(256, false, 0xA0, 0xA0, 0xB0));
+        std::ofstream("rooms/plain.lua") << "Layers = {\n" << things << plain << "}\n";
         graphics = bench::OpenDevice();
         hooks = std::make_unique<hom::HOMSysOpt>();
         hooks->RegisterTypes();
@@ -114,6 +138,48 @@ public:
     std::unique_ptr<hom::HOMSysOpt> hooks;
 };
 
+// The plain room's frame with the puddle by hand: the three wide layers drawn into a screen-sized
+// target, a plain ripple step over the puddle's grid and its mesh drawn from that target, then the room.
+class PlainLivingFrame {
+public:
+    explicit PlainLivingFrame(LivingScene& owner)
+        : scene(owner), room(owner.MakeRoom("plain")), ripple(48, 36) {
+        target = Graphics::AcquireRenderTarget(1024, 1024, 16, "bench", "PlainLivingFrame", __LINE__);
+        wide.Setup("rooms/wide.tga", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+        wide.size = math::Vec2(1.0f, 1.0f);
+    }
+    ~PlainLivingFrame() {
+        if (target)
+            Graphics::ReleaseRenderTarget(target);
+    }
+    void Frame() {
+        room->Update(kStep);
+        if (target) {
+            target->Clear(0x00000000u);
+            if (target->Begin()) {
+                for (int i = 0; i < 3; ++i)
+                    wide.Render();
+                target->End();
+            }
+        }
+        ripple.Step();
+        scene.graphics->BeginScene();
+        scene.graphics->SetDefaultRenderStates();
+        if (target)
+            ripple.Draw(target);
+        room->Render(math::Vec2(0.0f, 0.0f), 1.0f);
+        scene.graphics->EndScene();
+        scene.graphics->Present();
+    }
+
+private:
+    LivingScene& scene;
+    std::unique_ptr<hom::HOMRoom> room;
+    bench::PlainRipple ripple;
+    ImageCache* target = nullptr;
+    ui::UISprite wide;
+};
+
 LivingScene& TheScene() {
     static LivingScene scene;
     return scene;
@@ -127,16 +193,16 @@ void BM_LivingRoomFrame(benchmark::State& state) {
         return;
     }
     std::unique_ptr<hom::HOMRoom> living = scene.MakeRoom("living");
-    std::unique_ptr<hom::HOMRoom> plain = scene.MakeRoom("plain");
+    PlainLivingFrame plain(scene);
     for (int i = 0; i < 60; ++i) {
         scene.Frame(*living);
-        scene.Frame(*plain);
+        plain.Frame();
     }
     Spent withLife;
     Spent without;
     for (auto _ : state) {
         const Spent a = Measure([&] { scene.Frame(*living); });
-        const Spent b = Measure([&] { scene.Frame(*plain); });
+        const Spent b = Measure([&] { plain.Frame(); });
         withLife.wall += a.wall;
         withLife.cpu += a.cpu;
         without.wall += b.wall;
@@ -168,7 +234,24 @@ struct Point {
     math::Vec2 target;
     float rest = 0.0f;
     float phase = 0.0f;
+    float limit = 0.0f; // a new target lies farther than this (squared) from where the point is
 };
+
+// Any of the spots farther from the point than its limit, as a flock's object picks its next target.
+math::Vec2 PickSpot(const Point& p, const std::vector<math::Vec2>& spots) {
+    auto far = [&](const math::Vec2& spot) {
+        const math::Vec2 d = spot - p.position;
+        return d.x * d.x + d.y * d.y > p.limit;
+    };
+    const size_t count = size_t(std::count_if(spots.begin(), spots.end(), far));
+    if (count == 0)
+        return p.position;
+    size_t k = size_t(util::Rand()) % count;
+    for (const math::Vec2& spot : spots)
+        if (far(spot) && k-- == 0)
+            return spot;
+    return p.position;
+}
 
 // The same work per point as an object of the flock: move toward the target, bob, rest, pick anew.
 void PlainFlockFrame(std::vector<Point>& points, const std::vector<math::Vec2>& spots, float dt) {
@@ -190,7 +273,7 @@ void PlainFlockFrame(std::vector<Point>& points, const std::vector<math::Vec2>& 
         if (p.rest > 0.0f) {
             p.rest -= dt;
             if (p.rest < 0.0f)
-                p.target = spots[size_t(util::Rand()) % spots.size()];
+                p.target = PickSpot(p, spots);
         }
     }
 }
@@ -212,7 +295,8 @@ void BM_FlockOf200(benchmark::State& state) {
     std::vector<Point> points;
     for (const auto& object : flock->GetObjects()) {
         spots.push_back(object->position);
-        points.push_back(Point{object->position, object->position, 0.1f, 0.0f});
+        points.push_back(Point{object->position, object->position, 0.1f, 0.0f,
+                               std::min(object->size.x * object->size.x, object->size.y * object->size.y)});
     }
     (void)scene;
     Spent engine;

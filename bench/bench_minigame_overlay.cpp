@@ -1,11 +1,14 @@
 // A frame of a mini-game that is opening with its zoom (the overlay animation captures the game's
-// content into a render target every tick and draws that picture) against a frame of the same mini-game
-// drawn directly, without the overlay (target: within 1.5x). The game shows a room of 100 sprite items.
-// "ratio" is zoom / direct in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time.
+// content into a render target every tick and draws that picture) against the same job done by hand: the
+// game's content drawn into a cleared screen-sized target and that target drawn as one quad (target:
+// within 1.5x). The two sides take turns frame by frame. The game shows a room of 100 sprite items.
+// "direct_*" is the game drawn straight to the screen, for scale.
+// "ratio" is zoom / by hand in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time.
 #include <fstream>
 #include <memory>
 
 #include "bench_support.h"
+#include "graphics/image_cache.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/actions/hom_overlay_anims.h"
 #include "hom/minigame/hom_minigame_base.h"
@@ -88,20 +91,59 @@ void BM_OpeningMinigameFrame(benchmark::State& state) {
         state.SkipWithError("no zoom");
         return;
     }
-    const bench::Spent zoom = bench::Measure([&] {
-        for (auto _ : state)
-            scene.Frame([&] {
-                overlay.HOMOverlay::Tick(kStep);
-                overlay.RenderContent({0.0f, 0.0f}, 1.0f);
-            });
-    });
+    ImageCache* target =
+        Graphics::AcquireRenderTarget(1024, 1024, 32, "bench", "bench_minigame_overlay", __LINE__);
+    if (!target) {
+        state.SkipWithError("no render target");
+        return;
+    }
+    auto zoomFrame = [&] {
+        scene.Frame([&] {
+            overlay.HOMOverlay::Tick(kStep);
+            overlay.RenderContent({0.0f, 0.0f}, 1.0f);
+        });
+    };
+    // The content into the target, then the target drawn where and as large as the zoom has it now.
+    const auto* anim = dynamic_cast<const hom::HOMMinigameOverlayAnim*>(overlay.animation.get());
+    auto byHandFrame = [&] {
+        target->Clear(0x00000000u);
+        if (target->Begin()) {
+            scene.room->Render({0.0f, 0.0f}, 1.0f);
+            target->End();
+        }
+        const math::Vec2 size = math::Vec2(1.0f, 1.0f) * (anim ? anim->GetZoom() : 1.0f);
+        const math::Vec2 centre = anim ? anim->GetPosition() : math::Vec2(0.5f, 0.5f);
+        scene.Frame([&] {
+            gfx::Vertex* v = gfx::ScratchVertices();
+            gfx::BuildQuad(centre - size * 0.5f, size, {0.0f, 0.0f}, {1.0f, 768.0f / 1024.0f}, 0xFFFFFFFFu,
+                           v);
+            target->Bind(0);
+            scene.graphics->DrawPrimitive(v, 6, gfx::kTriangleList);
+            scene.graphics->SetTexture(0, nullptr);
+        });
+    };
+    for (int i = 0; i < 10; ++i) {
+        zoomFrame();
+        byHandFrame();
+    }
+    bench::Spent zoom, byHand;
+    for (auto _ : state) {
+        zoom += bench::Measure(zoomFrame);
+        byHand += bench::Measure(byHandFrame);
+    }
+    Graphics::ReleaseRenderTarget(target);
     overlay.animation.reset();
     overlay.animating = false;
     const bench::Spent direct = bench::Measure([&] {
         for (int64_t n = 0; n < state.iterations(); ++n)
             scene.Frame([&] { overlay.RenderContent({0.0f, 0.0f}, 1.0f); });
     });
-    bench::SetRatios(state, zoom, direct);
+    const double frames = double(state.iterations());
+    state.counters["zoom_us"] = zoom.wall * 1e6 / frames;
+    state.counters["by_hand_us"] = byHand.wall * 1e6 / frames;
+    state.counters["direct_us"] = direct.wall * 1e6 / frames;
+    state.counters["direct_cpu_us"] = direct.cpu * 1e6 / frames;
+    bench::SetRatios(state, zoom, byHand);
 }
 BENCHMARK(BM_OpeningMinigameFrame)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -76,7 +76,18 @@ double StatusMiB(const std::string& key) {
     return 0.0;
 }
 
-class PlayMemory : public playthrough::Playthrough {};
+// The tutorial's boxes come up as a new player meets them, as in the play-through.
+class PlayMemory : public playthrough::Playthrough {
+protected:
+    void SetUp() override {
+        harness::TutorialSteps() = true;
+        Playthrough::SetUp();
+    }
+    void TearDown() override {
+        Playthrough::TearDown();
+        harness::TutorialSteps() = false;
+    }
+};
 
 TEST_F(PlayMemory, TwoMinutesThroughThePlatformTheSwitchBoxAndTheCounter) {
     if (!std::getenv("DISPLAY"))

@@ -7,6 +7,7 @@
 // (the software renderer's own threads and a busy machine stay out of it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "graphics/dx8_graphics.h"
 #include "graphics/dx8_surface.h"
 #include "graphics/graphics.h"
+#include "graphics/image_cache.h"
 
 namespace bench {
 
@@ -131,5 +133,69 @@ inline Dx8Graphics* OpenDevice() {
     screen::SetScreenSize(1024, 768);
     return graphics;
 }
+
+// Water by hand: an integer height field over a grid of cells (a wave started now and then), stepped as
+// ripple water is, and the visible cells' mesh drawn from a captured picture with the slopes bending it,
+// the grid stretched over 1.1 screens.
+class PlainRipple {
+public:
+    PlainRipple(int columns_, int rows_) : columns(columns_), rows(rows_) {
+        height.assign(size_t(columns) * size_t(rows), 0);
+        last = height;
+        const int w = columns - 2;
+        for (int j = 0; j + 1 < rows - 2; ++j)
+            for (int i = 0; i + 1 < w; ++i)
+                for (int k : {w * j + i, w * j + i + 1, w * (j + 1) + i + 1, w * j + i, w * (j + 1) + i + 1,
+                              w * (j + 1) + i})
+                    indices.push_back(uint16_t(k));
+        mesh.resize(size_t(w) * size_t(rows - 2));
+    }
+    void Step() {
+        if (++frames % 20 == 0)
+            height[size_t(columns) * size_t(rows / 3) + size_t(frames / 20 % (columns - 4) + 2)] = 400;
+        const int c = columns;
+        for (int y = 1; y < rows - 1; ++y)
+            for (int x = 1; x < c - 1; ++x) {
+                const size_t d = size_t(y * c + x);
+                const int32_t h =
+                    ((height[d - c] + height[d + c] + height[d - 1] + height[d + 1]) >> 1) - last[d];
+                last[d] = h - (h >> 6);
+            }
+        height.swap(last);
+    }
+    void Draw(ImageCache* picture) {
+        const int c = columns;
+        const float cellW = 1.1f / float(columns), cellH = 1.1f / float(rows);
+        size_t n = 0;
+        for (int y = 1; y < rows - 1; ++y)
+            for (int x = 1; x < c - 1; ++x) {
+                const size_t d = size_t(y * c + x);
+                const float sx = float(height[d - 1] - height[d + 1]);
+                const float sy = float(height[d - c] - height[d + c]);
+                const float px = cellW * float(x - 1), py = cellH * float(y - 1);
+                gfx::Vertex& v = mesh[n++];
+                v.x = px * 1024.0f;
+                v.y = py * 768.0f;
+                v.z = 0.0f;
+                v.rhw = 1.0f;
+                v.color = 0xFF000000u | uint32_t(std::clamp(sx + 128.0f, 0.0f, 255.0f)) * 0x010101u;
+                v.u = std::clamp(sx * 0.1f / float(c) + px, 0.001f, 0.999f);
+                v.v = std::clamp(sy * 0.1f / float(rows) + py * 0.75f, 0.001f, 0.999f);
+            }
+        Graphics* g = Graphics::Instance();
+        picture->Bind(0);
+        g->DrawIndexedPrimitive(mesh.data(), uint32_t(mesh.size()), indices.data(), uint32_t(indices.size()),
+                                gfx::kTriangleList);
+        g->SetTexture(0, nullptr);
+    }
+
+private:
+    int columns;
+    int rows;
+    std::vector<int32_t> height, last;
+    std::vector<gfx::Vertex> mesh;
+    std::vector<uint16_t> indices;
+    int frames = 0;
+};
 
 } // namespace bench

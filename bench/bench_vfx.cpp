@@ -1,7 +1,9 @@
 // The effects' CPU work against plain loops written here that do the same sums: the blur's box
 // convolution of a 512 x 512 capture (read back, blurred, uploaded again) against a 3 x 3 box loop over
-// memory; a water step with its mesh of 128 x 96 cells against a plain integer ripple loop (and the same
-// loop with a plain mesh); the snow update of 2,000 flakes against a plain loop over the same flakes.
+// memory (BM_BlurConvolveEngine prints the ratio, and measures apart the read-back and upload the blur
+// needs and the plain loop does not: "ratio_without_round_trip"); a water step with its mesh of 128 x 96
+// cells against a plain integer ripple loop (and the same loop with a plain mesh); the snow update of
+// 2,000 flakes against a plain loop over the same flakes.
 // Compare the pairs' times: the ratio is engine / plain. Then each showcase page of the effects: the
 // drawing thread's CPU time per frame ("main_cpu_ms": the page's tick and its draw calls; the software
 // renderer rasterises on threads of its own), on the built sample content.
@@ -19,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "foundation/frame_timer.h"
 #include "foundation/random.h"
 #include "foundation/resman.h"
@@ -46,6 +49,33 @@ void Headless() {
 // ---------------------------------------------------------------------------------------------------
 // Blur
 
+// A 3 x 3 box over 32-bit pixels in memory, clipped at the edges, into a second buffer.
+void PlainBoxBlur(const std::vector<uint32_t>& src, std::vector<uint32_t>& dst) {
+    for (int y = 0; y < kBlurSize; ++y) {
+        for (int x = 0; x < kBlurSize; ++x) {
+            uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (int ky = std::max(y - 1, 0); ky <= std::min(y + 1, kBlurSize - 1); ++ky) {
+                for (int kx = std::max(x - 1, 0); kx <= std::min(x + 1, kBlurSize - 1); ++kx) {
+                    const uint32_t p = src[size_t(ky) * kBlurSize + size_t(kx)];
+                    a += p >> 24;
+                    r += (p >> 16) & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    b += p & 0xFF;
+                }
+            }
+            dst[size_t(y) * kBlurSize + size_t(x)] = (a / 9) << 24 | (r / 9) << 16 | (g / 9) << 8 | (b / 9);
+        }
+    }
+    benchmark::DoNotOptimize(dst.data());
+}
+
+std::vector<uint32_t> PlainBlurSource() {
+    std::vector<uint32_t> src(size_t(kBlurSize) * kBlurSize);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = (i % 7 == 0) ? 0xFFFFFFFFu : 0xFF000000u;
+    return src;
+}
+
 void BM_BlurConvolveEngine(benchmark::State& state) {
     Headless();
     auto owned = std::make_unique<Dx8Graphics>();
@@ -68,38 +98,33 @@ void BM_BlurConvolveEngine(benchmark::State& state) {
         g->DrawPrimitive(v, 6, gfx::kTriangleList);
         blur.EndCapture();
         g->EndScene();
-        for (auto _ : state)
-            blur.target->Convolve(blur.weights.get(), 3, 3, 0.0f);
+        // Each turn: the engine's convolution, the plain loop, and the read-back and upload alone.
+        const std::vector<uint32_t> src = PlainBlurSource();
+        std::vector<uint32_t> dst(src.size());
+        bench::Spent engine, plain, roundTrip;
+        for (auto _ : state) {
+            engine += bench::Measure([&] { blur.target->Convolve(blur.weights.get(), 3, 3, 0.0f); });
+            state.PauseTiming();
+            plain += bench::Measure([&] { PlainBoxBlur(src, dst); });
+            roundTrip += bench::Measure([&] {
+                blur.target->ReadPixels();
+                blur.target->WritePixels();
+            });
+            state.ResumeTiming();
+        }
+        blur.target->FreePixels();
+        bench::SetRatios(state, engine, plain);
+        state.counters["ratio_without_round_trip"] = (engine.wall - roundTrip.wall) / plain.wall;
+        state.counters["round_trip_ms"] = roundTrip.wall * 1e3 / double(state.iterations());
     }
     Graphics::DestroyInstance();
 }
 
-// A 3 x 3 box over 32-bit pixels in memory, clipped at the edges, into a second buffer.
 void BM_BlurConvolvePlain(benchmark::State& state) {
-    std::vector<uint32_t> src(size_t(kBlurSize) * kBlurSize), dst(src.size());
-    for (size_t i = 0; i < src.size(); ++i)
-        src[i] = (i % 7 == 0) ? 0xFFFFFFFFu : 0xFF000000u;
-    for (auto _ : state) {
-        for (int y = 0; y < kBlurSize; ++y) {
-            for (int x = 0; x < kBlurSize; ++x) {
-                uint32_t a = 0, r = 0, g = 0, b = 0, n = 0;
-                for (int ky = std::max(y - 1, 0); ky <= std::min(y + 1, kBlurSize - 1); ++ky) {
-                    for (int kx = std::max(x - 1, 0); kx <= std::min(x + 1, kBlurSize - 1); ++kx) {
-                        const uint32_t p = src[size_t(ky) * kBlurSize + size_t(kx)];
-                        a += p >> 24;
-                        r += (p >> 16) & 0xFF;
-                        g += (p >> 8) & 0xFF;
-                        b += p & 0xFF;
-                        ++n;
-                    }
-                }
-                dst[size_t(y) * kBlurSize + size_t(x)] =
-                    (a / 9) << 24 | (r / 9) << 16 | (g / 9) << 8 | (b / 9);
-                (void)n;
-            }
-        }
-        benchmark::DoNotOptimize(dst.data());
-    }
+    const std::vector<uint32_t> src = PlainBlurSource();
+    std::vector<uint32_t> dst(src.size());
+    for (auto _ : state)
+        PlainBoxBlur(src, dst);
 }
 
 // ---------------------------------------------------------------------------------------------------

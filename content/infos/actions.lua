@@ -27,6 +27,7 @@ Actions = {
     { Name = "go_rm004", Action = "GO_ROOM", Var1 = "rm004" },
     -- The tea room's stove and kettle light the room.
     { Name = "rm004_enter", Action = "COMPLEX_LIGHT", Var1 = "rm004_stove" },
+    { Name = "rm004_enter", Action = "SHOW_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
     { Name = "go_rm003", Action = "GO_ROOM", Var1 = "rm003", Var2 = "rm003_key", Var3 = "LOCKED_SIGNALBOX" },
     { Name = "rm002_open_counter", Action = "START_MINIGAME", Var1 = "ho001a" },
     { Name = "ho001a_done", Action = "SHOW_POPUP", Var1 = "KEY_FOUND_TXT", Var2 = "rm003_key" },
@@ -149,15 +150,24 @@ Actions = {
     -- The signal box's diagram is a puzzle; the tea room's talk and the story's opening.
     { Name = "rm003_diagram_check", Action = "TEST_PUZZLE", Var1 = "rm003_diagram", Var2 = "rm003_diagram_done" },
     { Name = "rm003_diagram_done", Action = "ROOM_ACTION", Var1 = "rm001", Var2 = "rm001_lever_right", Var3 = "1" },
-    -- Talking to Ivy: Pip greets the porter and Ivy joins him; once the flask of tea is brought, Pip hands
-    -- over his spare wick. An answer's action list ends its dialog itself.
+    -- Talking to Ivy: Pip greets the porter and Ivy joins him; once the flask of tea is brought (a click on
+    -- her with the flask in the bar, or the flask given to her), Pip hands over his spare wick. An answer's
+    -- action list ends its dialog itself. Ivy leaves her place behind the counter while she talks, and is
+    -- back there when the talk ends (and whenever the tea room is entered). At once: the room stands still
+    -- under a dialog, and a fade would wait for its end.
     { Name = "rm004_ivy_talk", Action = "TEST_INVENTORY", Var1 = "flask", Var2 = "rm004_ivy_tea_talk",
       Var3 = "rm004_ivy_first_talk" },
-    { Name = "rm004_ivy_first_talk", Action = "START_DIALOG", Var1 = "dlg_pip_hello" },
-    { Name = "rm004_ivy_tea_talk", Action = "START_DIALOG", Var1 = "dlg_ivy_tea" },
+    { Name = "rm004_ivy_first_talk", Action = "HIDE_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
+    { Name = "rm004_ivy_first_talk", Action = "START_DIALOG", Var1 = "dlg_pip_hello",
+      Var2 = "rm004_ivy_back" },
+    { Name = "rm004_ivy_tea_talk", Action = "HIDE_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
+    { Name = "rm004_ivy_tea_talk", Action = "START_DIALOG", Var1 = "dlg_ivy_tea", Var2 = "rm004_ivy_back" },
+    { Name = "rm004_ivy_back", Action = "SHOW_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
     { Name = "rm004_wick_asked", Action = "SET_KEYWORD", Var1 = "rm004_need_tea" },
     { Name = "rm004_wick_asked", Action = "END_DIALOG", Var1 = "dlg_pip_hello" },
+    -- The flask given leaves the cursor with the bar.
     { Name = "rm004_tea_given", Action = "REMOVE_INVENTORY", Var1 = "flask" },
+    { Name = "rm004_tea_given", Action = "CLEAR_MOUSE" },
     { Name = "rm004_tea_given", Action = "ADD_INVENTORY", Var1 = "wick" },
     { Name = "rm004_tea_given", Action = "SET_KEYWORD", Var1 = "dlg_ivy_tea_done" },
     { Name = "rm004_tea_given", Action = "END_DIALOG", Var1 = "dlg_ivy_tea" },

@@ -15,6 +15,8 @@ Combinations = {
     -- The brass key opens the lockbox once the points lever no longer holds it; the fuse inside is found.
     { ItemA = "brasskey", ItemB = "rm001_lockbox", Result = "fuse", DeleteA = true,
       Prerequisite = "rm001_lever_pulled", RequisiteString = "LOCKBOX_JAMMED" },
+    -- The flask of tea given to Ivy: the tea talk, as a click on her with the flask in the bar.
+    { ItemA = "flask", ItemB = "rm004_ivy", Action = "rm004_ivy_tea_talk" },
     -- The wrench tightens the door's hinges: two uses, then it is worn out.
     { ItemA = "wrench", ItemB = "rm001_door", DeleteA = true },
 }

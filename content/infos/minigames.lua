@@ -1,4 +1,6 @@
 -- Mini-games: kind, close-up room, UI panel, item list and what happens at start, hint and completion.
+-- A close-up that shows a hint (HintID) clears it when it closes (ClearTooltip 0 or more: the hint's own
+-- priority is 0); without it the banner outlives the close-up.
 Minigames = {
     { Name = "ho001a", Type = "ho_normal", Room = "ho001a", Layout = "ho001a", UIType = "morv_ho",
       ItemList = "ho001a", ItemC = 10, Rounds = 1,
@@ -29,17 +31,18 @@ Minigames = {
     { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection",
       ItemList = "mg001a", ItemC = 4, Rounds = 1, ExitItem = "mg001a_exit",
       CompletedKeyword = "mg001a_done", CompletionKeyword = "mg001a_done", OnComplete = "mg001a_done",
-      HintID = "mg001a", FastSkip = true, OnTriggerFailed = "mg001a_locked",
+      HintID = "mg001a", ClearTooltip = 0, FastSkip = true, OnTriggerFailed = "mg001a_locked",
       LockMouseItem = "none" },
     -- The safe: each key typed fills the next display slot; the open key checks the code.
     { Name = "mg002a", Type = "safe", Room = "mg002a", UIType = "morv_selection",
       ItemList = "mg002a", ItemC = 4, Rounds = 1, ExitItem = "mg002a_exit", CompletedKeyword = "mg002a_done",
-      CompletionKeyword = "mg002a_done", OnComplete = "mg002a_done", HintID = "mg002a", FastSkip = true },
+      CompletionKeyword = "mg002a_done", OnComplete = "mg002a_done", HintID = "mg002a", ClearTooltip = 0,
+      FastSkip = true },
     -- The telegraph: three rounds of two, three and four notes; the music is ducked while it is open.
     { Name = "mg003a", Type = "morv_simonsays", Room = "mg003a", UIType = "morv_simonsays",
       ItemList = "mg003a", ItemC = 2, Rounds = 3, ExitItem = "mg003a_exit",
       CompletedKeyword = "mg003a_done", CompletionKeyword = "mg003a_done",
-      HintID = "mg003a", FastSkip = true, Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling",
+      HintID = "mg003a", ClearTooltip = 0, FastSkip = true, Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling",
       Value2 = 4, Param3 = "CustomSprite", Value3 = 1 },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       Rounds = 1, ExitItem = "mg004a_exit", FastSkip = true,
@@ -59,14 +62,15 @@ Minigames = {
     -- multipliers say.
     { Name = "mg007a", Type = "photocopier", Room = "mg007a", UIType = "morv_generic", ItemList = "mg007a",
       Rounds = 1, ExitItem = "mg007a_exit", FastSkip = true, ClickContinue = true, HintID = "MG007A_HINT",
-      EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form", CompletedKeyword = "mg007a_done",
-      CompletionKeyword = "mg007a_done", Param1 = "AlternateDirection", Value1 = 1 },
+      ClearTooltip = 0, EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form",
+      CompletedKeyword = "mg007a_done", CompletionKeyword = "mg007a_done", Param1 = "AlternateDirection",
+      Value1 = 1 },
     -- The tea-room stove: water, tea, milk and sugar into the pot in the recipe's order (CustomData); a
     -- wrong one starts the brew over. A listed ingredient is taken only with the recipe card in hand. With
     -- an empty CustomData the pot would be won at its first check. The brew fills the flask.
     { Name = "mg008a", Type = "teapot", Room = "mg008a", UIType = "morv_generic", ItemList = "mg008a",
       Rounds = 1, ExitItem = "mg008a_exit", FastSkip = true, CustomData = "blue,brown,yellow,pink",
-      AppData = "rm004_recipe[kettle,caddy,milkjug,sugar]", HintID = "MG008A_HINT",
+      AppData = "rm004_recipe[kettle,caddy,milkjug,sugar]", HintID = "MG008A_HINT", ClearTooltip = 0,
       EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "flask", CompletedKeyword = "mg008a_done",
       CompletionKeyword = "mg008a_done" },
     -- The gallery's parcels sit in the game screen's puzzle bar, whose skip button waits behind its meter

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/game_application.h"
 #include "foundation/directory_list.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -381,7 +382,10 @@ bool Character::HitTest(const math::Vec2& point) {
             hit = sprite.HitTest(tested, false, 0.0f);
         }
         if (hit) {
-            dd::DebugDraw::Instance().AddBox2D(sprite.pos, sprite.pos + sprite.size, 0xFFFF0000u, false);
+            // The outline of the layer hit is a developer's aid; a player never sees it.
+            GameApp* app = GameApp::Instance();
+            if (app && app->IsCheatMode())
+                dd::DebugDraw::Instance().AddBox2D(sprite.pos, sprite.pos + sprite.size, 0xFFFF0000u, false);
             return true;
         }
     }

@@ -65,6 +65,11 @@ void MORVChapterOverlay::Close(const std::string& /*animation*/) {
         panel->SetVisible(false);
 }
 
+void MORVChapterOverlay::HideCard() {
+    if (ui::UIWidget* card = ui::UIManager::Instance().FindPanel(kPanel))
+        card->SetVisible(false);
+}
+
 void MORVChapterOverlay::Tick(float step) {
     HOMOverlay::Tick(step);
     if (showing) {

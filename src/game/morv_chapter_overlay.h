@@ -36,6 +36,9 @@ public:
     bool OnKey(int /*key*/) override { return false; }
 
     bool SetTexts(const std::string& title, const std::string& subtitle, const std::string& endActions);
+    // Takes down a card left standing: the exit card stays up over the fade out of the game screen and
+    // goes when the screen is left.
+    static void HideCard();
 
     const std::string& GetTitle() const { return titleId; }
     const std::string& GetSubtitle() const { return subtitleId; }

@@ -190,6 +190,7 @@ bool MORVGameState::Exit() {
     if (roomName)
         roomName->SetText(std::string());
     const bool done = HOMGameState::Exit();
+    MORVChapterOverlay::HideCard();
     // The panel stays with the state; the inventory lets go of its widgets until the next Enter binds them.
     if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
         inventory->BindUI(nullptr, 0);

@@ -1,5 +1,6 @@
 #include "graphics/dx8_image_cache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -269,7 +270,6 @@ void DX8ImageCache::Convolve(const float* weights, int kernelWidth, int kernelHe
         int32_t r = 0, g = 0, b = 0, a = 0;
         bool filled = false;
     };
-    std::vector<Entry> table(size_t(w) * size_t(h));
     float sum = divisor;
     if (sum == 0.0f) {
         for (int i = 0; i < kernelWidth * kernelHeight; ++i)
@@ -279,6 +279,35 @@ void DX8ImageCache::Convolve(const float* weights, int kernelWidth, int kernelHe
     auto pixelAt = [&](int x, int y) -> uint32_t* {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch) + x;
     };
+    // When no window can sum past 255, every blurred value fits its byte: the pixels themselves then hold
+    // what the table below would (blurred values behind, the capture's ahead), and no table is needed.
+    if (double(factor) * kernelWidth * kernelHeight * 255.0 < 256.0) {
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::max(0, y - kernelHeight / 2),
+                      y1 = std::min(h - 1, y + (kernelHeight + 1) / 2 - 1);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::max(0, x - kernelWidth / 2),
+                          x1 = std::min(w - 1, x + (kernelWidth + 1) / 2 - 1);
+                int32_t r = 0, g = 0, b = 0, a = 0;
+                for (int ky = y0; ky <= y1; ++ky) {
+                    const uint32_t* row = pixelAt(0, ky);
+                    for (int kx = x0; kx <= x1; ++kx) {
+                        const uint32_t p = row[kx];
+                        r += int32_t((p >> 16) & 0xFF);
+                        g += int32_t((p >> 8) & 0xFF);
+                        b += int32_t(p & 0xFF);
+                        a += int32_t(p >> 24);
+                    }
+                }
+                *pixelAt(x, y) = uint32_t(Scaled(a, factor)) << 24 | uint32_t(Scaled(r, factor)) << 16 |
+                                 uint32_t(Scaled(g, factor)) << 8 | uint32_t(Scaled(b, factor));
+            }
+        }
+        copy->UnlockRect();
+        device->UpdateTexture(copy.get(), texture.get());
+        return;
+    }
+    std::vector<Entry> table(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int32_t r = 0, g = 0, b = 0, a = 0;

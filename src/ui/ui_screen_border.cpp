@@ -26,8 +26,10 @@ void UIScreenBorder::Update(float dt) {
 
 bool UIScreenBorder::SetupPiece(int index, const ScreenRect& rect) {
     Piece& piece = pieces[index];
+    // A bar that is needed and has no picture would leave whatever is drawn there in view: the caller
+    // blacks the bars out instead.
     if (!piece.sprite.HasImage())
-        return true;
+        return rect.width <= 0 || rect.height <= 0;
     math::Vec2 natural(0.0f, 0.0f);
     piece.sprite.GetSize(natural, 1.0f);
     const float pw = std::ceil(natural.x * screen::values.Width());

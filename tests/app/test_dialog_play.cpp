@@ -11,6 +11,8 @@
 #include "cutscene/dialog_player.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/rooms/hom_drag_item.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 
 namespace {
@@ -71,6 +73,8 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
     Click(head, 0, 3);
     ASSERT_NE(Player(), nullptr) << "the click on Ivy opens the dialog";
     EXPECT_EQ(Dialog()->GetName(), "dlg_pip_hello");
+    harness->Frames(30);
+    EXPECT_FALSE(ivy->IsVisible()) << "Ivy talks in the dialog, not twice from behind her counter";
     ASSERT_TRUE(WaitForStillness());
     ASSERT_NE(SlotOf("pip"), nullptr);
     EXPECT_EQ(SlotOf("pip")->index, 0);
@@ -124,8 +128,58 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
     EXPECT_EQ(Dialog(), nullptr) << "closed once both have walked out";
     ASSERT_NE(HOMGameRMS::Instance(), nullptr);
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeyword("rm004_need_tea"));
+    EXPECT_TRUE(ivy->IsVisible()) << "back behind her counter";
     EXPECT_EQ(bubble->GetSize(), designed) << "the bubble's layout is restored";
     EXPECT_FALSE(bubble->GetParent()->visible);
+}
+
+// The flask of tea given to Ivy as the tutorial teaches, its slot clicked and then Ivy: the tea talk, and the
+// flask leaves the bar and the cursor for the spare wick.
+TEST_F(DialogPlay, TheFlaskGivenToIvyStartsTheTeaTalk) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(room, nullptr);
+    Give("flask");
+    harness->Frames(3);
+    hom::HOMItem* ivy = room->items.FindByName("rm004_ivy");
+    ASSERT_NE(ivy, nullptr);
+    ui::UIWidget* slot = harness::InGameTest::SlotOf("flask");
+    ASSERT_NE(slot, nullptr);
+    Click(Centre(slot), 0, 2);
+    ASSERT_NE(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+    Click(ivy->position + math::Vec2(ivy->size.x * 0.5f, 0.06f) - room->offset, 0, 3);
+    ASSERT_NE(Player(), nullptr) << "the flask given to Ivy is no refusal: " << Tooltip();
+    EXPECT_EQ(Dialog()->GetName(), "dlg_ivy_tea");
+    ASSERT_TRUE(WaitForStillness());
+    harness->Frames(30);
+    EXPECT_FALSE(ivy->IsVisible());
+    Click(0.5f, 0.45f, 0, 2);
+    for (int i = 0; i < 120 && Dialog(); ++i)
+        harness->Frames(1);
+    EXPECT_EQ(Dialog(), nullptr);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(inventory->FindEntry("wick"), nullptr);
+    EXPECT_EQ(inventory->FindEntry("wick")->count, 1);
+    EXPECT_EQ(inventory->FindEntry("flask")->count, 0);
+    EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr) << "no flask left on the cursor";
+    harness->Frames(30);
+    EXPECT_TRUE(ivy->IsVisible());
+}
+
+// A game left in the middle of a talk keeps Ivy hidden in its save; the tea room shows her on entry.
+TEST_F(DialogPlay, TheTeaRoomShowsIvyOnEntry) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(room, nullptr);
+    hom::HOMItem* ivy = room->items.FindByName("rm004_ivy");
+    ASSERT_NE(ivy, nullptr);
+    ivy->SetVisible(false);
+    ASSERT_NE(EnterPlayAndRoom("rm001"), nullptr);
+    room = EnterPlayAndRoom("rm004");
+    ASSERT_NE(room, nullptr);
+    harness->Frames(30);
+    ivy = room->items.FindByName("rm004_ivy");
+    ASSERT_NE(ivy, nullptr);
+    EXPECT_TRUE(ivy->IsVisible());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The end of the main story as a player plays it in the signal box: the lens set and the oiled wick light
 // the signal lamp, the form and the token go into the lever frame, the mail's video storyboard plays to its
-// end, the closing card shows, and the game ends into the credits and from there to the main menu, whose
-// new-game button is then greyed.
+// end, the closing card shows, and the game ends into the credits (the card gone with the game screen) and
+// from there to the main menu, whose new-game button is then greyed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,6 +119,7 @@ TEST_F(FinalePlay, LampThenLeversPlayTheMailAndEndTheGameIntoTheCreditsAndTheMen
     Click(0.5f, 0.5f, 0, 2);
     ASSERT_TRUE(Until([] { return StateName() == "credits"; }, 300)) << StateName();
     ASSERT_TRUE(harness->Settle());
+    EXPECT_FALSE(card->IsShown()) << "the closing card went with the game screen, not over the credits";
     EXPECT_EQ(HOMGameRMS::Instance()->GetProfileInt(MORVMainMenuState::kStoryCompleted), 1);
 
     // The credits' return leads to the menu, where a finished story greys the new-game button.
@@ -129,6 +130,7 @@ TEST_F(FinalePlay, LampThenLeversPlayTheMailAndEndTheGameIntoTheCreditsAndTheMen
     Click(Centre(back), 0, 2);
     ASSERT_TRUE(Until([] { return StateName() == "MainMenu"; }, 300)) << StateName();
     ASSERT_TRUE(harness->Settle());
+    EXPECT_FALSE(card->IsShown());
     ui::UIWidget* start = ui::UIManager::Instance().FindPanel("main_menu")->FindChild("start_bg");
     ASSERT_NE(start, nullptr);
     EXPECT_NE(start->textBox.color, 0xFFFFFFFFu) << "greyed";

@@ -31,6 +31,8 @@
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_profile_data.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_inventory.h"
@@ -227,6 +229,25 @@ TEST_F(GameScreenTest, AnExpiredTooltipHidesItsPanelOnTheNextFrame) {
     harness->Frames(12, kStep);
     EXPECT_FALSE(GameUI().IsTooltipShowing());
     EXPECT_FALSE(Widget("panel_tooltip")->visible);
+}
+
+// A close-up's hint stands in the banner while it is open, and goes with it when it closes.
+TEST_F(GameScreenTest, CloseUpsTakeTheirHintBannerWithThem) {
+    ASSERT_NE(EnterScreen("rm001"), nullptr);
+    for (const char* game : {"mg001a", "mg002a", "mg003a", "mg007a", "mg008a"}) {
+        SCOPED_TRACE(game);
+        hom::HOMMinigameOverlay* overlay = OpenMinigame(game);
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NE(overlay->GetHolder(), nullptr);
+        ASSERT_NE(overlay->GetHolder()->game, nullptr);
+        harness->Frames(30);
+        EXPECT_TRUE(GameUI().IsTooltipShowing());
+        EXPECT_FALSE(Tooltip().empty());
+        overlay->GetHolder()->game->exitRequested = true;
+        ASSERT_TRUE(WaitClosed(game));
+        harness->Frames(1);
+        EXPECT_FALSE(GameUI().IsTooltipShowing()) << Tooltip();
+    }
 }
 
 TEST_F(GameScreenTest, TheGoalsDrawerClosesThreeSecondsAfterThePointerLeftIt) {

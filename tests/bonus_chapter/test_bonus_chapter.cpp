@@ -215,7 +215,7 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
         const std::string failure = Run(name, *table);
         ASSERT_TRUE(failure.empty()) << failure;
     }
-    EXPECT_EQ(UnexpectedErrors(), "");
+    EXPECT_EQ(LogFaults(), "");
     PrintFigures("bonus chapter", start);
 }
 

@@ -7,6 +7,7 @@
 #include "cutscene/actor.h"
 #include "cutscene/character.h"
 #include "cutscene/character_test_support.h"
+#include "graphics/debug_draw.h"
 
 namespace {
 
@@ -341,7 +342,10 @@ TEST_F(CharacterPixels, ClicksArePixelExactThroughAMaskBuiltOnTheFirstTestInside
 
     EXPECT_FALSE(c.HitTest(px(-5, 10)));
     EXPECT_FALSE(sprite.HasHitMask()) << "outside the bounds no mask is needed";
+    const int boxes = dd::DebugDraw::Instance().BoxCount();
     EXPECT_TRUE(c.HitTest(px(8, 10)));
+    EXPECT_EQ(dd::DebugDraw::Instance().BoxCount(), boxes)
+        << "no outline of the layer hit outside developer mode";
     EXPECT_TRUE(sprite.HasHitMask());
     EXPECT_FALSE(c.HitTest(px(28, 10))) << "inside the box, on a clear pixel";
 

@@ -244,6 +244,40 @@ TEST_F(TangramSnap, TwoElementsOfOnePieceNeverShareOneOutlineElement) {
     EXPECT_EQ(outline->GetOutlineElement(0)->coveredBy, nullptr);
 }
 
+TEST_F(TangramSnap, EachElementOfAPieceTakesTheFirstFreeOutlineElementItFits) {
+    struct Case {
+        const char* what;
+        std::vector<float> xs;
+        bool snaps;
+        std::vector<int> taken; // the outline element under each piece element, when it snaps
+    } cases[] = {
+        {"listed right to left", {0.4f + 2.0f * kSqW, 0.4f, 0.4f + kSqW}, true, {2, 0, 1}},
+        {"listed from the middle", {0.4f + kSqW, 0.4f + 2.0f * kSqW, 0.4f}, true, {1, 2, 0}},
+        // The second and third both fit only the first outline element: the second takes it.
+        {"two later elements on one outline element",
+         {0.4f + 2.0f * kSqW, 0.4f, 0.4f + kSqW / 3.0f},
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hom::HOMTangramPiece* piece = Piece(c.xs, math::Vec2(0.01f, -0.02f));
+        const math::Vec2 dropped = piece->GetPos(true);
+        ASSERT_EQ(outline->TrySnapPiece(*piece), c.snaps);
+        if (!c.snaps) {
+            EXPECT_NEAR(piece->GetPos(true).x, dropped.x, 1e-6f);
+            EXPECT_NEAR(piece->GetPos(true).y, dropped.y, 1e-6f);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(outline->GetOutlineElement(i)->coveredBy, nullptr);
+            continue;
+        }
+        for (size_t i = 0; i < c.taken.size(); ++i)
+            EXPECT_EQ(outline->GetOutlineElement(c.taken[i])->coveredBy, piece->GetElement(int(i)));
+        EXPECT_TRUE(outline->IsComplete());
+        outline->ReleasePiece(*piece);
+    }
+}
+
 TEST_F(TangramSnap, AnOutlineWithoutElementsIsCompleteAtOnce) {
     auto* empty = MakeSet<hom::HOMTangramOutline>(grid);
     EXPECT_TRUE(empty->IsComplete());

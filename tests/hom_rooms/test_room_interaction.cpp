@@ -409,6 +409,36 @@ TEST_F(InteractionTest, AFlightEndsAtOnceWithoutAShownSlotOrNearItAndBlocksPicki
     EXPECT_FALSE(inventory->FindEntry("key")->carried);
 }
 
+// An item whose cursor picture is missing is held with its bar picture (the numbered one of an indexed
+// item), and the log names what is missing; with neither, it is still held and the log says so.
+TEST_F(InteractionTest, AnItemWithoutItsCursorPictureIsHeldWithItsBarPicture) {
+    ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+    sprites.deferredLoading = true;
+    sprites.AddSprite("icon_bead_sm", "none.png", 1, 1, false, false, 0, 0, false, 0, false);
+    sprites.AddSprite("icon_coin_sm_2", "none.png", 1, 1, false, false, 0, 0, false, 0, false);
+    sprites.deferredLoading = false;
+    struct Case {
+        const char* item;
+        int count;
+        const char* shown; // the picture's name, "" for none
+    } cases[] = {
+        {"key", 1, "icon_key_lg"}, {"bead", 1, "icon_bead_sm"}, {"coin", 2, "icon_coin_sm_2"}, {"a1", 1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Reset();
+        LogCapture log;
+        Carry(c.item, c.count);
+        EXPECT_EQ(drag->GetCarried(), ItemData::Instance().Find(c.item));
+        EXPECT_EQ(drag->GetPicture().HasImage(), *c.shown != '\0');
+        if (*c.shown) {
+            EXPECT_EQ(drag->GetPicture().GetName(), c.shown);
+        }
+        const bool substituted = std::string(c.shown) != "icon_key_lg";
+        EXPECT_EQ(log.Count(std::string("Item ") + c.item + " has no cursor picture icon_" + c.item + "_lg"),
+                  substituted ? 1 : 0);
+    }
+}
+
 TEST_F(InteractionTest, ALockedItemStaysOnTheCursorWhileTheInventoryHoldsIt) {
     Carry("key");
     drag->SetLocked(true);

@@ -27,6 +27,7 @@
 #include "cutscene/video_storyboard.h"
 #include "foundation/frame_timer.h"
 #include "foundation/mouse.h"
+#include "foundation/string_util.h"
 #include "game/morv_app.h"
 #include "game/morv_chapter_overlay.h"
 #include "game/morv_minigame_ho.h"
@@ -186,6 +187,95 @@ inline const char* ActName(Act act) {
 }
 
 // The play-through's fixture: the game on a real GL context where a display is, steps run from tables.
+// Every line of the log that reports a fault: each fatal, error and warning line, and at any level a line
+// that says something could not be found, loaded or made, is unknown or invalid, or was asked for in the
+// wrong letter case. A content or lookup fault (a file or script not found, a case error, a widget,
+// string, font or glyph not found, an unknown effect or item kind) fails a play-through. Let through are
+// only the lines below, each for the reason beside it.
+struct LetThrough {
+    const char* source; // the logging file's "src/...cpp(" prefix; "" for any
+    const char* piece;  // a part of the message itself
+    const char* reason;
+};
+inline const std::vector<LetThrough>& LetThroughLines() {
+    static const std::vector<LetThrough> lines = {
+        // What the engine logs on every start, or on every picture or clip, as it is meant to.
+        {"", "Savegame doesn't exist. Recreating!",
+         "the save store's word on the first start of a save folder: every run starts a new one"},
+        {"", "Only pow2 textures will run correctly on some hardware",
+         "the renderer's note on each picture whose sides are not powers of two; the GL draws them all"},
+        {"src/audio/audio_set.cpp(", "> Audio files ",
+         "the sound bank's count and size, at warning level on every start"},
+        {"", "unable to check texture requirements for render to texture",
+         "the render targets' note on a GL without that check, on every start"},
+        {"src/graphics/image_cache.cpp(", "> Render Cache status",
+         "the render targets' report on leaving, at error level"},
+        {"src/graphics/image_cache.cpp(", "> Used : ", "as above"},
+        {"src/graphics/image_cache.cpp(", "> Free : ", "as above"},
+        {"src/graphics/image_cache.cpp(", "> Peak : ", "as above"},
+        {"src/graphics/image_cache.cpp(", "> Render targets: ", "as above"},
+        {"src/graphics/image_cache.cpp(", "> Target #", "as above"},
+        {"", "Unknown OS", "the system report on every start: it knows Windows versions only"},
+        {"src/graphics/avi.cpp(", "> Loading AVI file ",
+         "the AVI loader's steps, at warning level on every clip opened"},
+        {"src/graphics/avi.cpp(", "> \tFile Loaded into memory", "as above"},
+        {"src/graphics/avi.cpp(", "> \tDevice Independent Bitmap open", "as above"},
+        {"src/graphics/avi.cpp(", "> \tAVI files initialized", "as above"},
+        {"src/graphics/avi.cpp(", "> \tAVI stream open from ", "as above"},
+        {"src/graphics/avi.cpp(", "> \tAVI : [", "as above"},
+        {"src/graphics/avi.cpp(", "> \tBitmap created", "as above"},
+        {"src/graphics/avi.cpp(", "> \tBitmap selected as drawing context", "as above"},
+        {"src/graphics/avi.cpp(", "> \tFile stream open. Frame acquired", "as above"},
+        {"src/graphics/avi.cpp(", "> \tAttempting to intialize texture", "as above"},
+        {"src/graphics/avi.cpp(", "> \tTexture successfully initialized", "as above"},
+        {"src/graphics/avi.cpp(", "> \tFinished initial blit to set up texture", "as above"},
+        {"", "Log already open.. why are you trying to open again?",
+         "the harness starts the game again in the same process, whose log stays open"},
+        // Pending: content faults being mended in the sample at the same time; each goes when its row is.
+        {"", "Invalid default font!", "pending: the fonts file names no default font"},
+        {"", "Unable to find support for glyph 10 in either font!",
+         "pending: a text drawn with a TrueType face holds a line feed"},
+        {"", "Use lowercase only! : ui_img/blank_Storyboard.jpg",
+         "pending: the storyboard's placeholder picture is asked for in mixed case"},
+        {"", "Use lowercase only! : infos/HintOffset.lua",
+         "pending: the hint offsets are asked for in mixed case"},
+        {"", "Unable to load script file storyboard/story/letter.jpg.lua",
+         "pending: a slideshow page names a picture where a scene is looked for first"},
+        {"", "is greater than ImageWidth = 0. Is this correct?",
+         "pending: room items drawn by their kind (water, lightning, scrolling layers, sprites, critters, "
+         "zoom, puzzles) give no ImageWidth"},
+        {"", "is greater than ImageHeight = 0. Is this correct?", "pending: as above, no ImageHeight"},
+        {"", "has no cursor picture", "pending: the inventory items' pictures being made"},
+        {"", "in panel pause",
+         "pending: the pause panel's buttons are named otherwise than the game binds them"},
+        {"", "of item safedisp_",
+         "pending: the safe's display places carry CustomData the safe does not read"},
+        {"", "of item safe_submit has a bad value", "pending: as above, the safe's open key"},
+        {"", "List item mg005a_beam does not contain CustomData",
+         "pending: the scale's beam in its item list"},
+        {"", "Item cp_lever does not have enough variations for combination minigame",
+         "pending: the copying press's lever in its item list"},
+    };
+    return lines;
+}
+inline bool ReportsAFault(const std::string& line) {
+    for (const char* level : {"[MSG_FATAL]", "[MSG_ERROR]", "[MSG_WARNING]"})
+        if (line.find(level) != std::string::npos)
+            return true;
+    const std::string lower = util::ToLower(line);
+    for (const char* phrase : {"not found", "unable to", "can't ", "cannot ", "could not", "failed",
+                               "doesn't exist", "does not exist", "unknown", "invalid", "case sensitivity"})
+        if (lower.find(phrase) != std::string::npos)
+            return true;
+    return false;
+}
+inline bool IsLetThrough(const std::string& line) {
+    const auto& allowed = LetThroughLines();
+    return std::any_of(allowed.begin(), allowed.end(), [&](const LetThrough& let) {
+        return line.find(let.source) != std::string::npos && line.find(let.piece) != std::string::npos;
+    });
+}
+
 class Playthrough : public harness::InGameTest {
 protected:
     // Game seconds a step's result may take; waiting runs at the frame timer's largest step.
@@ -1125,30 +1215,14 @@ protected:
             out += "  | " + lines[i] + "\n";
         return out;
     }
-    // ERROR lines of the log other than the engine's own notes on content it still takes: pictures of
-    // no power-of-two size, layers larger than their pictures, a first start without a save, the
-    // mixed-case file names the engine asks for, a line feed in a text drawn with a TrueType face (every
-    // character is looked up as a glyph, line feeds too) and the render cache's report on a GL without
-    // render-to-texture checks.
-    std::string UnexpectedErrors() {
-        static const char* const kNotes[] = {"Only pow2 textures will run correctly",
-                                             "is greater than ImageWidth",
-                                             "is greater than ImageHeight",
-                                             "Savegame doesn't exist. Recreating!",
-                                             "Case sensitivity error! The filename you're using is case "
-                                             "sensitive. Use lowercase only! : infos/HintOffset.lua",
-                                             "sensitive. Use lowercase only! : ui_img/blank_Storyboard.jpg",
-                                             "Unable to find support for glyph 10 in either font!",
-                                             "unable to check texture requirements for render to texture",
-                                             "src/graphics/image_cache.cpp(",
-                                             "DX8 initialized ok!"};
+    // The log's faults (LogFaults below), one line each; empty when there is none.
+    std::string LogFaults() {
         std::string out;
         std::stringstream in(harness->LogText());
         for (std::string line; std::getline(in, line);) {
-            if (line.find("[MSG_ERROR]") == std::string::npos)
+            if (!ReportsAFault(line))
                 continue;
-            if (std::none_of(std::begin(kNotes), std::end(kNotes),
-                             [&](const char* note) { return line.find(note) != std::string::npos; }))
+            if (!IsLetThrough(line))
                 out += "  | " + line + "\n";
         }
         return out;

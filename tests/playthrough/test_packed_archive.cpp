@@ -82,7 +82,7 @@ TEST_F(PackedArchive, TheFirstStepsPlayFromTheArchiveWithTheLooseFilesAbsent) {
     EXPECT_EQ(vfs::VFS::Instance().GetArchiveCount(), 1) << "the game mounts its archive";
     const std::string failure = Run("the archive's first steps", kFirstSteps);
     ASSERT_TRUE(failure.empty()) << failure;
-    EXPECT_EQ(UnexpectedErrors(), "");
+    EXPECT_EQ(LogFaults(), "");
     PrintFigures("packed archive", start);
 }
 

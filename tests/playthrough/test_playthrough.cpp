@@ -252,7 +252,7 @@ TEST_F(PlaythroughTest, TheFirstChapterFromANewProfileAcrossARestart) {
     }
     const std::string before = Snapshot();
     ASSERT_EQ(Run("the quit", kQuit), "");
-    EXPECT_EQ(UnexpectedErrors(), "");
+    EXPECT_EQ(LogFaults(), "");
     PrintFigures("first half", start);
     harness->Stop();
 
@@ -284,7 +284,7 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
         const std::string failure = Run(name, *table);
         ASSERT_TRUE(failure.empty()) << failure;
     }
-    EXPECT_EQ(UnexpectedErrors(), "");
+    EXPECT_EQ(LogFaults(), "");
     PrintFigures("second half", start);
 }
 
@@ -307,6 +307,81 @@ TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
     EXPECT_NE(failure.find("in room rm001 (close-up mg001a)"), std::string::npos) << failure;
     EXPECT_NE(failure.find("expected keyword:mg001a_done"), std::string::npos) << failure;
     EXPECT_NE(failure.find("last log lines:\n  | "), std::string::npos) << failure;
+}
+
+// The log check's reading of single lines: faults of content and lookups at any level, and the line let
+// through for its reason.
+struct LogLineCase {
+    const char* line;
+    bool fault;
+};
+
+class LogLines : public ::testing::TestWithParam<LogLineCase> {};
+
+TEST_P(LogLines, AreFaultsUnlessLetThrough) {
+    const LogLineCase& c = GetParam();
+    const std::string line = c.line;
+    EXPECT_EQ(playthrough::ReportsAFault(line) && !playthrough::IsLetThrough(line), c.fault) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogLines,
+    ::testing::Values(
+        LogLineCase{"src/foundation/vfs.cpp(120)> Case sensitivity error! The filename you're using is case "
+                    "sensitive. Use lowercase only! : ui_img/Menu_bg.png  [MSG_ERROR]",
+                    true},
+        LogLineCase{"src/foundation/state_holder.cpp(40)> Unable to load script file "
+                    "storyboard/story/moor2.lua  [MSG_WARNING]",
+                    true},
+        LogLineCase{"src/graphics/font_manager.cpp(189)> Unable to set up font title from fonts/fonts.lua  "
+                    "[MSG_WARNING]",
+                    true},
+        LogLineCase{"src/graphics/dx8_font.cpp(162)> Unable to find support for glyph 8364 in either font!  "
+                    "[MSG_ERROR]",
+                    true},
+        LogLineCase{
+            "src/game/morv_game_ui.cpp(32)> Can't find widget goal_bg in panel game_screen  [MSG_WARNING]",
+            true},
+        LogLineCase{"src/hom/actions/hom_effects.cpp(32)> Unable to create item effect vfx_nothing !!!  "
+                    "[MSG_WARNING]",
+                    true},
+        LogLineCase{"src/graphics/dx8_graphics.cpp(140)> Failed to loaded texture rm001/lamp.png  [MSG_LOAD]",
+                    true},
+        LogLineCase{"src/hom/rooms/hom_layout.cpp(711)> Could not add layered item widget  [MSG_WARNING]",
+                    true},
+        // A file whose every-start lines are let through still fails on its faults.
+        LogLineCase{"src/graphics/avi.cpp(36)> Unable to find AVI video/intro.avi  [MSG_WARNING]", true},
+        LogLineCase{"src/graphics/avi.cpp(30)> Loading AVI file video/intro.avi  [MSG_WARNING]", false},
+        LogLineCase{"src/audio/audio_set.cpp(100)> SFX: error playing sample bell, couldn't find file "
+                    "sounds/bell.ogg  [MSG_WARNING]",
+                    true},
+        LogLineCase{"src/audio/audio_set.cpp(85)> Audio files 41(2311kb)  [MSG_WARNING]", false},
+        LogLineCase{"src/graphics/image_cache.cpp(58)> Peak : 3  [MSG_ERROR]", false},
+        LogLineCase{"src/app/game_rms.cpp(200)> Savegame doesn't exist. Recreating!  [MSG_ERROR]", false},
+        LogLineCase{
+            "src/graphics/dx8_surface.cpp(129)> Texture rm001/sky.png is 1600x768. Only pow2 textures will "
+            "run correctly on some hardware.  [MSG_ERROR]",
+            false},
+        LogLineCase{
+            "src/hom/actions/hom_action.cpp(198)> Unable to find an action rm009_nothing  [MSG_ERROR]", true},
+        LogLineCase{"src/hom/rooms/hom_item_factory.cpp(40)> Unknown item kind glimmer  [MSG_COMMENT]", true},
+        LogLineCase{
+            "src/foundation/scripthelper.cpp(541)> LUA Script loaded from ui/game_screen.ui  [MSG_INIT]",
+            false},
+        LogLineCase{"src/ui/ui_manager.cpp(172)> UI panel game_screen loaded from file ui/game_screen.ui  "
+                    "[MSG_LOAD]",
+                    false}));
+
+// A lookup fault met in play is in the check's answer, with its line.
+TEST_F(PlaythroughTest, AnItemTheDataLacksFailsTheLogCheck) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    EXPECT_EQ(LogFaults(), "");
+    console::Console::Instance().Execute("Engine.AddInventoryItem('no_such_item')");
+    harness->Frames(2);
+    const std::string faults = LogFaults();
+    EXPECT_NE(faults.find("Unable to add new Item no_such_item. Does not exist in data!"), std::string::npos)
+        << faults;
 }
 
 } // namespace

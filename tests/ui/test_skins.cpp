@@ -120,6 +120,9 @@ TEST_F(SkinTest, ScreenBorderCutsEachPictureToItsBar) {
     EXPECT_FLOAT_EQ(right.left, 0.0f);
     EXPECT_FLOAT_EQ(right.right, 32.0f / 40.0f);
     EXPECT_EQ(right.rect.x, 992);
+    // A screen taller than the picture needs top and bottom bars, for which there is no picture: no border
+    // is drawn, so that the black bars cover what lies beyond the picture.
+    EXPECT_FALSE(border.Setup({}, {}, {0, 0, 1024, 25}, {0, 793, 1024, 25}));
 }
 
 namespace {

@@ -7,23 +7,16 @@
 #include <system_error>
 #include <vector>
 
+#include "content_check.h"
 #include "foundation/log.h"
 #include "hom/data/hom_data_table.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_difficulty.h"
+#include "log_redirect.h"
 
 namespace datacheck {
 
 namespace {
-
-// The log entries of one load, without their source prefix.
-std::vector<std::string>* gLogLines = nullptr;
-
-void CollectLogLine(const char* text) {
-    if (gLogLines != nullptr && text != nullptr) {
-        gLogLines->push_back(text);
-    }
-}
 
 struct Tag {
     const char* tag;
@@ -68,35 +61,6 @@ public:
     std::map<std::string, std::vector<std::string>> findings;
 };
 
-// Routes every log entry to the collector alone while it lives, and puts the log back afterwards.
-class LogRedirect {
-public:
-    explicit LogRedirect(std::vector<std::string>& lines) {
-        util::Log& log = util::Log::Instance();
-        savedHook = log.firstHook;
-        for (int level = 0; level < util::Log::kLevels; ++level) {
-            savedRouting[level] = log.routing[level];
-            log.routing[level] = util::LOG_ROUTE_HOOK1;
-        }
-        log.firstHook = &CollectLogLine;
-        gLogLines = &lines;
-    }
-    ~LogRedirect() {
-        util::Log& log = util::Log::Instance();
-        log.firstHook = savedHook;
-        for (int level = 0; level < util::Log::kLevels; ++level) {
-            log.routing[level] = savedRouting[level];
-        }
-        gLogLines = nullptr;
-    }
-    LogRedirect(const LogRedirect&) = delete;
-    LogRedirect& operator=(const LogRedirect&) = delete;
-
-private:
-    util::LogTextHook savedHook = nullptr;
-    uint32_t savedRouting[util::Log::kLevels] = {};
-};
-
 // Prints the findings of one file and returns how many there were.
 int PrintFindings(std::ostream& out, const std::string& header, const std::vector<std::string>& tableFindings,
                   const std::vector<std::string>& logLines) {
@@ -132,13 +96,9 @@ int PrintFindings(std::ostream& out, const std::string& header, const std::vecto
 
 } // namespace
 
-int CheckContent(const std::string& folder, std::ostream& out) {
-    std::error_code error;
-    const std::filesystem::path previous = std::filesystem::current_path(error);
-    std::filesystem::current_path(folder, error);
-    if (error) {
-        return -1;
-    }
+namespace {
+
+int CheckTables(std::ostream& out) {
     Report report;
     hom::SetDataReport(&report);
     int findings = 0;
@@ -181,6 +141,63 @@ int CheckContent(const std::string& folder, std::ostream& out) {
         DifficultyData::ResetForTests();
     }
     hom::SetDataReport(nullptr);
+    return findings;
+}
+
+int PrintSection(std::ostream& out, const std::string& header, const std::vector<std::string>& findings) {
+    out << header << ": " << findings.size() << (findings.size() == 1 ? " finding" : " findings") << "\n";
+    for (const std::string& text : findings)
+        out << "   " << text << "\n";
+    return int(findings.size());
+}
+
+int CheckContentFiles(std::ostream& out, int checks) {
+    ContentScan scan;
+    scan.Scan();
+    int findings = 0;
+    if (checks & kScripts) {
+        std::vector<std::string> broken;
+        for (const auto& [file, word] : scan.broken)
+            broken.push_back(file + ": does not run: " + word);
+        findings += PrintSection(out, "script files", broken);
+    }
+    if (checks & kItemPictures) {
+        std::vector<std::string> found;
+        CheckItemPictures(scan, found);
+        findings += PrintSection(out, "inventory items' bar and cursor pictures", found);
+    }
+    if (checks & kTextIds) {
+        std::vector<std::string> found;
+        CheckTextIds(scan, found);
+        findings += PrintSection(out, "text ids in every language", found);
+    }
+    if (checks & kFileNames) {
+        std::vector<std::string> found;
+        CheckFileNames(scan, found);
+        findings += PrintSection(out, "files named by content", found);
+    }
+    if (checks & kCloseUpHints) {
+        std::vector<std::string> found;
+        CheckCloseUpHints(scan, found);
+        findings += PrintSection(out, "close-ups' hints cleared on closing", found);
+    }
+    return findings;
+}
+
+} // namespace
+
+int CheckContent(const std::string& folder, std::ostream& out, int checks) {
+    std::error_code error;
+    const std::filesystem::path previous = std::filesystem::current_path(error);
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        return -1;
+    }
+    int findings = 0;
+    if (checks & kTables)
+        findings += CheckTables(out);
+    if (checks & ~kTables)
+        findings += CheckContentFiles(out, checks);
     out << "datacheck: " << findings << (findings == 1 ? " finding" : " findings") << " in " << folder
         << "\n";
     std::filesystem::current_path(previous, error);

@@ -1,14 +1,30 @@
 #pragma once
 // The content check: every data table of a content folder loaded through the engine's loaders, with the
 // record count per table and every finding: rows that left no record and why, keys whose Lua type made
-// them fall back to their default, and the warnings and errors the loaders log.
+// them fall back to their default, and the warnings and errors the loaders log; then what the content
+// names against what the build made (content_check.h).
 #include <ostream>
 #include <string>
 
 namespace datacheck {
 
+// What to check: the data tables, the script files that do not run, the inventory items' bar and cursor
+// pictures, the text ids against every language's string table, the file names content writes, the
+// close-ups that leave their hint standing.
+enum Checks {
+    kTables = 1,
+    kScripts = 2,
+    kItemPictures = 4,
+    kTextIds = 8,
+    kFileNames = 16,
+    kCloseUpHints = 32,
+    kAllChecks = 63,
+};
+
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.
-// The working folder is the content folder while the check runs and is restored afterwards.
-int CheckContent(const std::string& folder, std::ostream& out);
+// The working folder is the content folder while the check runs and is restored afterwards. The checks
+// beyond the tables expect a built content folder: the pictures and sounds made and the string tables
+// compiled.
+int CheckContent(const std::string& folder, std::ostream& out, int checks = kAllChecks);
 
 } // namespace datacheck

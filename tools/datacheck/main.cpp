@@ -1,5 +1,5 @@
-// datacheck CONTENT_FOLDER: exit 0 when the folder's data tables load without a finding, 1 otherwise, 2 when
-// the folder cannot be checked.
+// datacheck CONTENT_FOLDER: exit 0 when the built content folder passes every check without a finding, 1
+// otherwise, 2 when the folder cannot be checked.
 #include <cstdio>
 #include <iostream>
 

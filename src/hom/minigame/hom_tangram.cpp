@@ -415,45 +415,78 @@ void HOMTangramOutline::RenderImage(const math::Vec2& /*itemPosition*/, const ma
 }
 
 bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
-    math::Vec2 shift(0.0f, 0.0f);
-    std::vector<HOMTangramOutlineElement*> found;
     const int count = piece.GetElementCount();
-    found.reserve(size_t(count));
+    if (count == 0) {
+        return true;
+    }
+    // What each piece element asks of an outline element, kept by value for the walks below. Outline
+    // elements of a piece element's own base share its size: the reach is worked out once per element.
+    struct Wanted {
+        HOMTangramElement* element;
+        const HOMTangramElementBase* base;
+        math::Vec2 position;
+        math::Vec2 reach;
+        HOMTangramOutlineElement* match;
+    };
+    std::vector<Wanted> wanted;
+    wanted.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        const HOMTangramElement* a = piece.GetElement(i);
-        // Outline elements of a's own base share its size: the reach is worked out once per element.
-        const HOMTangramElementBase* base = a->base;
+        HOMTangramElement* a = piece.GetElement(i);
         const math::Vec2 reach =
-            base != nullptr ? base->GetImageSize() * kSnapTolerance : math::Vec2(0.0f, 0.0f);
-        HOMTangramOutlineElement* match = nullptr;
-        for (const auto& own : elements) {
-            auto* p = static_cast<HOMTangramOutlineElement*>(own.get());
-            if (p->coveredBy != nullptr) {
-                continue;
-            }
-            const bool fits = base != nullptr && p->base == base
-                                  ? std::fabs(p->position.x - a->position.x) < reach.x &&
-                                        std::fabs(p->position.y - a->position.y) < reach.y &&
-                                        base->SameRotation(p->rotation, a->rotation)
-                                  : HOMTangramElement::Fits(*p, *a, kSnapTolerance);
-            // One outline element holds one piece element, also within this attempt.
-            if (fits && std::find(found.begin(), found.end(), p) == found.end()) {
-                match = p;
+            a->base != nullptr ? a->base->GetImageSize() * kSnapTolerance : math::Vec2(0.0f, 0.0f);
+        wanted.push_back({a, a->base, a->position, reach, nullptr});
+    }
+    const auto fits = [](const HOMTangramOutlineElement* p, const Wanted& w) {
+        if (w.base == nullptr || p->base != w.base) {
+            return HOMTangramElement::Fits(*p, *w.element, kSnapTolerance);
+        }
+        return std::fabs(p->position.x - w.position.x) < w.reach.x &&
+               std::fabs(p->position.y - w.position.y) < w.reach.y &&
+               w.base->SameRotation(p->rotation, w.element->rotation);
+    };
+    // The first element takes the first free outline element it fits, and the piece moves by what that
+    // takes.
+    for (const auto& own : elements) {
+        auto* p = static_cast<HOMTangramOutlineElement*>(own.get());
+        if (p->coveredBy == nullptr && fits(p, wanted[0])) {
+            wanted[0].match = p;
+            break;
+        }
+    }
+    if (wanted[0].match == nullptr) {
+        return false;
+    }
+    const math::Vec2 shift = wanted[0].match->position - wanted[0].element->position;
+    piece.SetPos(piece.GetPos(true) + shift, true);
+    for (Wanted& w : wanted) {
+        w.position = w.element->position;
+    }
+    // The others in one walk: each takes the first free outline element it fits, and one outline element
+    // holds one piece element, the earlier piece element first (as if each walked the outline in turn).
+    int missing = count - 1;
+    for (const auto& own : elements) {
+        if (missing == 0) {
+            break;
+        }
+        auto* p = static_cast<HOMTangramOutlineElement*>(own.get());
+        if (p->coveredBy != nullptr || p == wanted[0].match) {
+            continue;
+        }
+        for (int i = 1; i < count; ++i) {
+            Wanted& w = wanted[size_t(i)];
+            if (w.match == nullptr && fits(p, w)) {
+                w.match = p;
+                --missing;
                 break;
             }
         }
-        if (match == nullptr) {
-            piece.SetPos(piece.GetPos(true) - shift, true);
-            return false;
-        }
-        if (i == 0) {
-            shift = match->position - a->position;
-            piece.SetPos(piece.GetPos(true) + shift, true);
-        }
-        found.push_back(match);
     }
-    for (int i = 0; i < count; ++i) {
-        found[size_t(i)]->coveredBy = piece.GetElement(i);
+    if (missing > 0) {
+        piece.SetPos(piece.GetPos(true) - shift, true);
+        return false;
+    }
+    for (const Wanted& w : wanted) {
+        w.match->coveredBy = w.element;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
 #include "hom/data/hom_item_data.h"
@@ -131,6 +132,16 @@ bool HOMDragItem::Pick(const ItemInfo* item) {
     } else {
         skeletal.Clear();
         picture.Setup(icon, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+        // An item held with no picture is held unseen: the bar's picture stands in for a missing one.
+        if (!picture.HasImage()) {
+            std::string small = hooks ? hooks->GetInfoSmallIconName(item) : "icon_" + item->Name + "_sm";
+            const HOMInventoryEntry* held = inventory->FindEntry(item->Name);
+            if (item->UseIndexedIcon && held)
+                small += "_" + std::to_string(held->count);
+            ELOG(MSG_WARNING) << "Item " << item->Name << " has no cursor picture " << icon << ", using "
+                              << small;
+            picture.Setup(small, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+        }
     }
     HOMInventoryEntry* entry = inventory->FindEntry(item->Name);
     if (!entry)

@@ -89,6 +89,7 @@ public:
     bool IsLocked() const { return locked; }
     // The carried picture's size, in screen fractions.
     math::Vec2 GetPictureSize() const;
+    const ui::UISprite& GetPicture() const { return picture; }
 
     int anchor = 0;
 

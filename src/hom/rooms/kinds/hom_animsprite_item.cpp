@@ -422,9 +422,12 @@ math::Vec2 HOMAnimSpriteItem::PickTarget(const HOMAnimObject& object) const {
     if (!layout)
         return object.position;
     const float limit = std::min(object.size.x * object.size.x, object.size.y * object.size.y);
-    std::vector<HOMLayoutWaypoint*> all;
+    // A flock picks targets all the time: the lists keep their room from pick to pick.
+    thread_local std::vector<HOMLayoutWaypoint*> all;
+    thread_local std::vector<math::Vec2> candidates;
+    all.clear();
+    candidates.clear();
     layout->GetWaypoints(all, -1);
-    std::vector<math::Vec2> candidates;
     for (const HOMLayoutWaypoint* waypoint : all) {
         const math::Vec2 point = waypoint->GetTopLeft(object.size);
         const math::Vec2 d = point - object.position;

@@ -1,0 +1,597 @@
+#include "content_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <lua.hpp>
+
+#include "foundation/scripthelper.h"
+#include "foundation/string_util.h"
+#include "graphics/strman.h"
+#include "log_redirect.h"
+
+namespace datacheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEmpty;
+
+std::string Lower(const std::string& text) {
+    return util::ToLower(text);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return Lower(a) == Lower(b);
+}
+
+// "ui/*.ui" matches the .ui files straight inside ui/; any other pattern is a file's own path.
+bool Matches(const std::string& pattern, const std::string& file) {
+    const size_t star = pattern.find('*');
+    if (star == std::string::npos)
+        return pattern == file;
+    const std::string head = pattern.substr(0, star);
+    const std::string tail = pattern.substr(star + 1);
+    if (file.size() < head.size() + tail.size() || file.compare(0, head.size(), head) != 0 ||
+        !EndsWith(file, tail))
+        return false;
+    return file.find('/', head.size()) == std::string::npos;
+}
+
+bool IsScriptFile(const std::string& file) {
+    return EndsWith(file, ".lua") || EndsWith(file, ".ui") || EndsWith(file, ".skin") ||
+           EndsWith(file, ".ini");
+}
+
+// Reads the table on top of the stack into records and texts, depth first.
+class Walker {
+public:
+    Walker(lua_State* state, const std::string& file, ContentScan& scan) : L(state), file(file), scan(scan) {}
+
+    void Table(const std::string& where, int depth) {
+        const void* identity = lua_topointer(L, -1);
+        if (depth > 24 || !seen.insert(identity).second)
+            return;
+        ContentRecord record;
+        record.file = file;
+        record.where = where;
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+            // The key is read from a copy: converting it in place would mislead lua_next.
+            lua_pushvalue(L, -2);
+            std::string key;
+            bool named = false;
+            if (lua_type(L, -1) == LUA_TSTRING) {
+                key = lua_tostring(L, -1);
+                named = true;
+            } else if (lua_type(L, -1) == LUA_TNUMBER) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%g", lua_tonumber(L, -1));
+                key = number;
+            }
+            lua_pop(L, 1);
+            const std::string place = named ? where + "." + key : where + "[" + key + "]";
+            if (lua_type(L, -1) == LUA_TSTRING) {
+                const std::string value = lua_tostring(L, -1);
+                if (named)
+                    record.fields[key] = value;
+                scan.texts.push_back({file, place, value});
+            } else if (lua_type(L, -1) == LUA_TBOOLEAN && named) {
+                record.fields[key] = lua_toboolean(L, -1) ? "true" : "false";
+            } else if (lua_type(L, -1) == LUA_TNUMBER && named) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%g", lua_tonumber(L, -1));
+                record.fields[key] = number;
+            } else if (lua_type(L, -1) == LUA_TTABLE) {
+                Table(place, depth + 1);
+            }
+            lua_pop(L, 1);
+        }
+        scan.records.push_back(std::move(record));
+    }
+
+private:
+    lua_State* L;
+    const std::string& file;
+    ContentScan& scan;
+    std::set<const void*> seen;
+};
+
+void RunScript(const std::string& file, ContentScan& scan) {
+    lua_State* L = script::NewState(false);
+    if (L == nullptr)
+        return;
+    std::vector<std::string> logged;
+    bool ran = false;
+    {
+        LogRedirect redirect(logged);
+        ran = script::DoFile(L, file);
+    }
+    if (!ran) {
+        std::string word;
+        for (const std::string& line : logged)
+            word += (word.empty() ? "" : " / ") + line.substr(0, line.find('\n'));
+        scan.broken.emplace_back(file, word);
+    } else {
+        Walker walker(L, file, scan);
+        lua_pushnil(L);
+        while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                const std::string name = lua_tostring(L, -2);
+                if (lua_type(L, -1) == LUA_TTABLE)
+                    walker.Table(name, 0);
+                else if (lua_type(L, -1) == LUA_TSTRING)
+                    scan.texts.push_back({file, name, lua_tostring(L, -1)});
+            }
+            lua_pop(L, 1);
+        }
+    }
+    script::CloseState(L);
+}
+
+} // namespace
+
+const std::string& ContentRecord::Get(const std::string& key) const {
+    const auto found = fields.find(key);
+    return found == fields.end() ? kEmpty : found->second;
+}
+
+bool ContentRecord::IsTrue(const std::string& key) const {
+    const std::string& value = Get(key);
+    return value == "true" || (!value.empty() && value != "false" && value != "0");
+}
+
+bool ContentScan::Scan() {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+        if (it->is_directory(error)) {
+            if (it->path().filename() == "CMakeFiles")
+                it.disable_recursion_pending();
+            continue;
+        }
+        std::string file = it->path().lexically_relative(".").generic_string();
+        files.insert(file);
+        byLowerCase[Lower(file)].push_back(file);
+        if (file.rfind("localization/", 0) == 0 && EndsWith(file, ".bin") &&
+            file.find('/', 13) == std::string::npos)
+            languages.push_back(file.substr(13, file.size() - 17));
+    }
+    std::sort(languages.begin(), languages.end());
+    for (const std::string& file : files)
+        if (IsScriptFile(file))
+            RunScript(file, *this);
+    return !files.empty();
+}
+
+std::vector<const ContentRecord*> ContentScan::RecordsOf(const std::string& pattern) const {
+    std::vector<const ContentRecord*> out;
+    for (const ContentRecord& record : records)
+        if (Matches(pattern, record.file))
+            out.push_back(&record);
+    return out;
+}
+
+// ---- items' pictures
+
+namespace {
+
+struct Sprites {
+    std::set<std::string> names; // lower-cased: sprite names ignore case
+    bool Has(const std::string& name) const { return names.count(Lower(name)) != 0; }
+};
+
+Sprites CollectSprites(const ContentScan& scan) {
+    Sprites sprites;
+    for (const ContentRecord& record : scan.records)
+        if (record.where.rfind("Sprites[", 0) == 0 && !record.Get("Name").empty())
+            sprites.names.insert(Lower(record.Get("Name")));
+    return sprites;
+}
+
+const ContentRecord* FindItem(const ContentScan& scan, const std::string& name) {
+    for (const ContentRecord* record : scan.RecordsOf("infos/items.lua"))
+        if (SameName(record->Get("Name"), name))
+            return record;
+    return nullptr;
+}
+
+// A room item with actions of its own when taken goes to no slot itself.
+bool TakenToTheBar(const ContentRecord& item) {
+    return item.IsTrue("IsInventory") && (item.Get("OnPickup").empty() || !item.Get("AddInventory").empty());
+}
+
+void AddCarried(std::map<std::string, std::string>& carried, const std::string& name,
+                const std::string& why) {
+    if (!name.empty() && carried.find(Lower(name)) == carried.end())
+        carried[Lower(name)] = why;
+}
+
+// What an action row adds to the bar: ADD_INVENTORY's and ADD_INVENTORY_INSTANT's names, ADD_REWARD's item.
+void ActionItems(const std::string& keyword, const std::vector<std::string>& vars, const std::string& why,
+                 std::map<std::string, std::string>& carried) {
+    if (keyword == "ADD_INVENTORY" || keyword == "ADD_INVENTORY_INSTANT") {
+        for (const std::string& var : vars)
+            AddCarried(carried, var, why);
+    } else if (keyword == "ADD_REWARD" && !vars.empty()) {
+        AddCarried(carried, vars[0], why);
+    }
+}
+
+// "KEYWORD[a|b|c]": an action written out where an action list's name may stand.
+bool SplitInlineAction(const std::string& text, std::string& keyword, std::vector<std::string>& vars) {
+    const size_t open = text.find('[');
+    if (open == std::string::npos || open == 0 || text.back() != ']')
+        return false;
+    keyword = text.substr(0, open);
+    for (char c : keyword)
+        if (!(std::isupper(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    vars.clear();
+    const std::string inner = text.substr(open + 1, text.size() - open - 2);
+    size_t from = 0;
+    for (size_t bar = inner.find('|'); from <= inner.size(); bar = inner.find('|', from)) {
+        vars.push_back(inner.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+        if (bar == std::string::npos)
+            break;
+        from = bar + 1;
+    }
+    return true;
+}
+
+std::vector<std::string> Vars(const ContentRecord& row) {
+    return {row.Get("Var1"), row.Get("Var2"), row.Get("Var3")};
+}
+
+} // namespace
+
+int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& findings) {
+    const Sprites sprites = CollectSprites(scan);
+    // Every item that can reach the bar, with the first place that puts it there.
+    std::map<std::string, std::string> carried;
+    for (const ContentRecord* item : scan.RecordsOf("infos/items.lua")) {
+        const std::string where = item->file + " " + item->where;
+        if (!item->Get("AddInventory").empty())
+            AddCarried(carried, item->Get("AddInventory"), where);
+        else if (TakenToTheBar(*item))
+            AddCarried(carried, item->Get("Name"), where);
+    }
+    for (const ContentRecord* rule : scan.RecordsOf("infos/combinations.lua"))
+        AddCarried(carried, rule->Get("Result"), rule->file + " " + rule->where);
+    for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua")) {
+        const std::string& reward = game->Get("RewardItem");
+        const ContentRecord* item = reward.empty() ? nullptr : FindItem(scan, reward);
+        if (!reward.empty() && (item == nullptr || item->Get("OnPickup").empty()))
+            AddCarried(carried, reward, game->file + " " + game->where);
+    }
+    for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua"))
+        ActionItems(row->Get("Action"), Vars(*row), row->file + " " + row->where, carried);
+    for (const ContentText& text : scan.texts) {
+        std::string keyword;
+        std::vector<std::string> vars;
+        if (SplitInlineAction(text.value, keyword, vars))
+            ActionItems(keyword, vars, text.file + " " + text.where, carried);
+    }
+
+    int count = 0;
+    for (const auto& [lower, why] : carried) {
+        const ContentRecord* item = FindItem(scan, lower);
+        const std::string name = item ? item->Get("Name") : lower;
+        std::vector<std::string> wanted;
+        if (item && item->IsTrue("UseIndexedIcon")) {
+            const int most = std::max(1, std::atoi(item->Get("MaxQuantity").c_str()));
+            for (int n = 1; n <= most; ++n)
+                wanted.push_back("icon_" + name + "_sm_" + std::to_string(n));
+        } else {
+            wanted.push_back("icon_" + name + "_sm");
+        }
+        // A skeletal cursor picture is an animation, not a sprite.
+        if (!item || !SameName(item->Get("IconType"), "biped"))
+            wanted.push_back("icon_" + name + "_lg");
+        for (const std::string& sprite : wanted) {
+            if (sprites.Has(sprite))
+                continue;
+            const bool bar = sprite.find("_sm") != std::string::npos;
+            findings.push_back("item " + name + " (taken by " + why + ") has no " +
+                               (bar ? "bar picture " : "cursor picture ") + sprite + " in a sprite set");
+            ++count;
+        }
+    }
+    return count;
+}
+
+// ---- text ids
+
+namespace {
+
+struct TextRule {
+    const char* file;
+    std::vector<const char*> keys;
+};
+
+// The fields whose texts are text ids, by file.
+const TextRule kTextRules[] = {
+    {"infos/items.lua", {"Tooltip", "Description", "CombineFailed"}},
+    {"infos/groups.lua", {"Singular", "Plural", "Zero"}},
+    {"infos/hints.lua", {"DefaultDesc", "Desc1", "Desc2", "Desc3", "RoomDesc1", "RoomDesc2", "RoomDesc3"}},
+    {"infos/combinations.lua", {"RequisiteString"}},
+    {"infos/minigames.lua", {"CompletedMessage"}},
+    {"infos/journal.lua", {"Title", "Body", "Caption"}},
+    {"infos/goals.lua", {"Name", "GroupName"}},
+    {"infos/help.lua", {"Text"}},
+    {"infos/strategy_guide_menu.lua", {"Title"}},
+    {"infos/cutscene.lua", {"Title", "Text"}},
+    {"dialog/dialog_scene.lua", {"TextBubble", "OptionText1", "OptionText2", "OptionText3"}},
+};
+
+// Actions that show a text: the numbers of the variables that hold text ids.
+struct TextAction {
+    const char* keyword;
+    std::vector<int> vars;
+};
+const TextAction kTextActions[] = {
+    {"SET_TOOLTIP", {1}}, {"SHOW_POPUP", {1}},   {"CHANGE_CHAPTER", {1, 2}}, {"CHANGE_CHAPTER_EXIT", {1, 2}},
+    {"START_YESNO", {1}}, {"START_PROMPT", {1}}, {"ADD_REWARD", {3}},
+};
+
+// A panel's text is an id when it is written as one; labels such as "<" or "Load Room" are shown as they
+// stand.
+bool LooksLikeId(const std::string& text) {
+    if (text.size() < 2 || !std::isupper(static_cast<unsigned char>(text[0])))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+               c == '_';
+    });
+}
+
+class UsedIds {
+public:
+    void Add(const std::string& id, const std::string& where) {
+        if (!id.empty())
+            ids.emplace(id, where);
+    }
+    std::map<std::string, std::string> ids; // first place of use
+};
+
+void ActionTexts(const std::string& keyword, const std::vector<std::string>& vars, const std::string& where,
+                 UsedIds& used) {
+    for (const TextAction& action : kTextActions) {
+        if (keyword != action.keyword)
+            continue;
+        for (int n : action.vars) {
+            if (size_t(n) > vars.size())
+                continue;
+            std::string id = vars[size_t(n) - 1];
+            // A prompt's "message[title]".
+            if (keyword == "START_PROMPT" && id.find('[') != std::string::npos && id.back() == ']') {
+                const size_t open = id.find('[');
+                used.Add(id.substr(open + 1, id.size() - open - 2), where);
+                id = id.substr(0, open);
+            }
+            used.Add(id, where);
+        }
+    }
+}
+
+void CollectIds(const ContentScan& scan, UsedIds& used) {
+    for (const TextRule& rule : kTextRules)
+        for (const ContentRecord* record : scan.RecordsOf(rule.file))
+            for (const char* key : rule.keys)
+                used.Add(record->Get(key), record->file + " " + record->where + "." + key);
+    for (const ContentRecord* record : scan.RecordsOf("ui/*.ui"))
+        for (const char* key : {"Text", "ColumnTitle1", "ColumnTitle2", "ColumnTitle3"})
+            if (LooksLikeId(record->Get(key)))
+                used.Add(record->Get(key), record->file + " " + record->where + "." + key);
+    // The strategy guide's titles and lines (its thumbnails name pictures).
+    for (const ContentRecord* step : scan.RecordsOf("infos/strategy_guide_steps.lua"))
+        if (step->Get("Type") == "title" || step->Get("Type") == "text")
+            used.Add(step->Get("Value"), step->file + " " + step->where + ".Value");
+    // A tutorial step's message, but a dialog step's names a dialog scene; a prompt is titled by its name.
+    for (const ContentRecord* step : scan.RecordsOf("infos/tutorial.lua")) {
+        const std::string where = step->file + " " + step->where;
+        if (!SameName(step->Get("Type"), "dialog"))
+            used.Add(step->Get("Message"), where + ".Message");
+        if (SameName(step->Get("Type"), "prompt"))
+            used.Add(step->Get("Name"), where + ".Name");
+    }
+    for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua"))
+        ActionTexts(row->Get("Action"), Vars(*row), row->file + " " + row->where, used);
+    for (const ContentText& text : scan.texts) {
+        std::string keyword;
+        std::vector<std::string> vars;
+        if (SplitInlineAction(text.value, keyword, vars))
+            ActionTexts(keyword, vars, text.file + " " + text.where, used);
+    }
+    // The find messages of items that have them.
+    for (const ContentRecord* item : scan.RecordsOf("infos/items.lua")) {
+        if (!item->IsTrue("ShowFindMessage"))
+            continue;
+        const std::string& name = item->Get("Name");
+        const std::string where = item->file + " " + item->where + ".ShowFindMessage";
+        used.Add("FOUND_ALL_" + name, where);
+        if (std::atoi(item->Get("MaxQuantity").c_str()) > 1) {
+            used.Add("FIND_MORE_" + name, where);
+            used.Add("FOUND_PARTIAL_" + name, where);
+        }
+    }
+    // A hint's name (an item's, a close-up's, a global hint's) shows its hint record's texts, or itself
+    // when there is no record.
+    std::set<std::string> hintNames;
+    for (const ContentRecord* hint : scan.RecordsOf("infos/hints.lua"))
+        hintNames.insert(Lower(hint->Get("Name")));
+    const std::pair<const char*, const char*> hintFields[] = {
+        {"infos/items.lua", "HintID"}, {"infos/minigames.lua", "HintID"}, {"infos/globalhints.lua", "Hint"}};
+    for (const auto& [file, key] : hintFields)
+        for (const ContentRecord* record : scan.RecordsOf(file)) {
+            const std::string& hint = record->Get(key);
+            if (!hint.empty() && hintNames.count(Lower(hint)) == 0)
+                used.Add(hint, record->file + " " + record->where + "." + key);
+        }
+    // Hidden-object lists written as texts: every listed object's name (group rows show their group's
+    // texts); a pair game's summary line.
+    for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua")) {
+        const std::string ui = Lower(game->Get("UIType"));
+        const std::string where = game->file + " " + game->where;
+        if (ui == "morv_ho_pair")
+            used.Add(game->Get("CustomData"), where + ".CustomData");
+        if (ui != "morv_ho" && ui != "ui_ho")
+            continue;
+        for (const ContentRecord* row : scan.RecordsOf("infos/itemlist.lua")) {
+            if (!SameName(row->Get("Name"), game->Get("ItemList")) || row->IsTrue("IsGroup"))
+                continue;
+            const int from = std::atoi(row->Get("FromIdx").c_str());
+            const int to = std::atoi(row->Get("ToIdx").c_str());
+            if (from > 0 && to >= from) {
+                for (int n = from; n <= to; ++n) {
+                    char number[16];
+                    std::snprintf(number, sizeof number, "%03d", n);
+                    used.Add(row->Get("Item") + number, where + " list " + row->where);
+                }
+            } else {
+                used.Add(row->Get("Item"), where + " list " + row->where);
+            }
+        }
+    }
+    // A room's text item shows its Image as a text.
+    for (const ContentRecord& record : scan.records)
+        if (record.Get("Name").find("[font:") != std::string::npos)
+            used.Add(record.Get("Image"), record.file + " " + record.where + ".Image");
+}
+
+} // namespace
+
+int CheckTextIds(const ContentScan& scan, std::vector<std::string>& findings) {
+    if (scan.languages.empty()) {
+        findings.push_back("localization/: no string table (*.bin)");
+        return 1;
+    }
+    UsedIds used;
+    CollectIds(scan, used);
+    const size_t before = findings.size();
+    std::map<std::string, std::vector<std::string>> missing; // id -> languages without it
+    lang::StrMan& strings = lang::StrMan::Instance();
+    for (const std::string& language : scan.languages) {
+        std::vector<std::string> logged;
+        bool loaded = false;
+        {
+            LogRedirect redirect(logged);
+            loaded = strings.Load("localization/" + language + ".bin");
+        }
+        if (!loaded) {
+            findings.push_back("localization/" + language + ".bin: not a string table");
+            continue;
+        }
+        for (const auto& entry : used.ids)
+            if (strings.GetText(entry.first).empty())
+                missing[entry.first].push_back(language);
+    }
+    // The table is the game's: the check leaves it empty, as before the game picks its language.
+    strings.Clear();
+    for (const auto& [id, languages] : missing) {
+        std::string list;
+        for (const std::string& language : languages)
+            list += (list.empty() ? "" : ", ") + language;
+        findings.push_back(used.ids[id] + ": text id " + id + " has no string in " + list);
+    }
+    return int(findings.size() - before);
+}
+
+// ---- close-ups' hints
+
+int CheckCloseUpHints(const ContentScan& scan, std::vector<std::string>& findings) {
+    int count = 0;
+    for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua")) {
+        if (game->Get("HintID").empty())
+            continue;
+        const std::string& clear = game->Get("ClearTooltip");
+        if (!clear.empty() && std::atof(clear.c_str()) >= 0.0)
+            continue;
+        findings.push_back(game->file + " " + game->where + ": close-up " + game->Get("Name") +
+                           " shows hint " + game->Get("HintID") +
+                           " but does not clear it on closing (ClearTooltip " +
+                           (clear.empty() ? std::string("absent") : clear) + ")");
+        ++count;
+    }
+    return count;
+}
+
+// ---- file names
+
+namespace {
+
+const char* const kFileKinds[] = {".png", ".jpg", ".jpeg", ".tga", ".bmp", ".dds", ".wav", ".ogg",
+                                  ".mp3", ".mod", ".xm",   ".it",  ".s3m", ".lua", ".ui",  ".skin",
+                                  ".p2d", ".avi", ".ttf",  ".otf", ".ani", ".cur", ".sbp", ".sbd"};
+
+bool NamesAFile(const std::string& text) {
+    if (text.empty() || text.find_first_of(" \n\t%") != std::string::npos)
+        return false;
+    const std::string lower = Lower(text);
+    return std::any_of(std::begin(kFileKinds), std::end(kFileKinds), [&](const char* kind) {
+        return EndsWith(lower, kind) && lower.size() > strlen(kind);
+    });
+}
+
+std::string Normal(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return fs::path(path).lexically_normal().generic_string();
+}
+
+} // namespace
+
+int CheckFileNames(const ContentScan& scan, std::vector<std::string>& findings) {
+    int count = 0;
+    std::set<std::string> reported;
+    for (const ContentText& text : scan.texts) {
+        if (!NamesAFile(text.value))
+            continue;
+        const std::string name = Normal(text.value);
+        // Named from the content folder, or from the naming file's own folder (a room's pictures).
+        const std::string folder = fs::path(text.file).parent_path().generic_string();
+        std::vector<std::string> places = {name};
+        if (!folder.empty())
+            places.push_back(Normal(folder + "/" + name));
+        // A picture of each language's own, in the language's folder.
+        bool found = std::any_of(places.begin(), places.end(),
+                                 [&](const std::string& p) { return scan.files.count(p) != 0; });
+        // Or a picture of each language's own, in the language's folder (looked up in lower case).
+        if (!found && !scan.languages.empty())
+            found =
+                std::all_of(scan.languages.begin(), scan.languages.end(), [&](const std::string& language) {
+                    return scan.files.count(Lower(language + "/" + name)) != 0;
+                });
+        if (found)
+            continue;
+        std::string other;
+        for (const std::string& place : places) {
+            const auto alike = scan.byLowerCase.find(Lower(place));
+            if (alike != scan.byLowerCase.end()) {
+                other = alike->second.front();
+                break;
+            }
+        }
+        const std::string key = text.file + "|" + name;
+        if (!reported.insert(key).second)
+            continue;
+        if (!other.empty())
+            findings.push_back(text.file + " " + text.where + ": names " + text.value +
+                               ", which exists only as " + other);
+        else
+            findings.push_back(text.file + " " + text.where + ": names " + text.value +
+                               ", which the build does not make");
+        ++count;
+    }
+    return count;
+}
+
+} // namespace datacheck

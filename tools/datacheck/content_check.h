@@ -1,0 +1,55 @@
+#pragma once
+// The checks over a built content folder as a whole (the working folder while they run): every data and
+// panel file is run in a script state of its own and its tables are read back, so that what content
+// names can be checked against what the build made: the inventory items' bar and cursor pictures, the
+// text ids against every language's string table, and the file names against the files.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace datacheck {
+
+// One table met in a file: its place ("Items[3]") and its fields that hold a text.
+struct ContentRecord {
+    std::string file;
+    std::string where;
+    std::map<std::string, std::string> fields;
+    const std::string& Get(const std::string& key) const;
+    bool IsTrue(const std::string& key) const;
+};
+
+// Every text a file holds, with where it stands.
+struct ContentText {
+    std::string file;
+    std::string where;
+    std::string value;
+};
+
+class ContentScan {
+public:
+    // Lists the working folder's files and runs the script files; false when the folder holds none.
+    bool Scan();
+
+    std::set<std::string> files;
+    std::map<std::string, std::vector<std::string>> byLowerCase;
+    std::vector<ContentRecord> records;
+    std::vector<ContentText> texts;
+    // The languages of localization/*.bin.
+    std::vector<std::string> languages;
+    // Script files that do not run, with the interpreter's word.
+    std::vector<std::pair<std::string, std::string>> broken;
+
+    // The records of one file, or of the files a pattern ("ui/*.ui") matches.
+    std::vector<const ContentRecord*> RecordsOf(const std::string& pattern) const;
+};
+
+// Each check appends its findings, one line each, and returns how many it added.
+int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& findings);
+int CheckTextIds(const ContentScan& scan, std::vector<std::string>& findings);
+int CheckFileNames(const ContentScan& scan, std::vector<std::string>& findings);
+// A close-up that shows a hint in the room's banner (HintID) must clear it when it closes (ClearTooltip of
+// 0 or more: the hint's own priority), or the banner outlives it.
+int CheckCloseUpHints(const ContentScan& scan, std::vector<std::string>& findings);
+
+} // namespace datacheck
