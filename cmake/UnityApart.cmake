@@ -2,8 +2,9 @@
 # in a combined file, or their macros would reach the files after them.
 set(ENGINE_UNITY_APART
     src/audio/bass_audio.cpp
-    src/cutscene/vid_timeline_panel.cpp
     src/editor/hom_puzzle_brushes.cpp
+    src/editor/puzzle_editor.cpp
+    src/editor/vid_timeline_panel.cpp
     src/game/morv_minigame_office.cpp
     src/game/morv_minigame_selection.cpp
     src/game/morv_minigame_swaps.cpp
@@ -22,7 +23,6 @@ set(ENGINE_UNITY_APART
     src/hom/minigame/hom_item_anim_pictures.cpp
     src/hom/minigame/hom_minigame_holder.cpp
     src/hom/minigame/hom_minigame_tangram.cpp
-    src/hom/minigame/puzzle_editor.cpp
     src/hom/rooms/hom_drag_item.cpp
     src/hom/rooms/hom_help_ui.cpp
     src/hom/rooms/hom_item_factory.cpp

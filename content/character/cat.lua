@@ -1,5 +1,7 @@
 -- Mop, Ivy's grey cat: a body, a head, eyes that blink now and then and a mouth; "talk" moves the mouth for a
--- while, a click makes it laugh, and "stretch" is the yawn it wakes with before it sits up again. Positions are pixels from the character's top-left corner.
+-- while, a click makes it laugh, and "stretch" is the yawn it wakes with before it sits up again. Positions are
+-- pixels from the character's top-left corner; the head sits down on the round body, which is lower than a
+-- person's shoulders.
 Character = {
     Idle = { "idle" },
     Animations = { "idle", "talk", "laugh", "stretch" },
@@ -9,9 +11,9 @@ idle = {
     OnClickAnim = "laugh",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
-        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
-        { Offset = { 45, 40 }, Frames = "cat_blink" },
-        { Offset = { 60, 80 }, Frames = "character/cat_mouth.png" },
+        { Offset = { 25, 76 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 116 }, Frames = "cat_blink" },
+        { Offset = { 60, 156 }, Frames = "character/cat_mouth.png" },
     },
 }
 
@@ -19,9 +21,9 @@ talk = {
     OnClickAnim = "laugh",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
-        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
-        { Offset = { 45, 40 }, Frames = "cat_blink" },
-        { Offset = { 60, 80 }, Frames = { "cat_talk", "cat_talk", "cat_talk", "cat_talk" } },
+        { Offset = { 25, 76 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 116 }, Frames = "cat_blink" },
+        { Offset = { 60, 156 }, Frames = { "cat_talk", "cat_talk", "cat_talk", "cat_talk" } },
     },
 }
 
@@ -29,9 +31,9 @@ laugh = {
     NextAnim = "idle",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
-        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
-        { Offset = { 45, 40 }, Frames = "character/cat_eyes_closed.png" },
-        { Offset = { 60, 80 }, Frames = { "cat_laugh", "cat_laugh" }, WrapAnim = false },
+        { Offset = { 25, 76 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 116 }, Frames = "character/cat_eyes_closed.png" },
+        { Offset = { 60, 156 }, Frames = { "cat_laugh", "cat_laugh" }, WrapAnim = false },
     },
 }
 
@@ -39,8 +41,8 @@ stretch = {
     NextAnim = "idle",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/cat_body.png" },
-        { Offset = { 25, 0 }, Frames = "character/cat_head.png" },
-        { Offset = { 45, 40 }, Frames = "character/cat_eyes_closed.png" },
-        { Offset = { 60, 80 }, Frames = { "cat_laugh", "cat_talk" }, WrapAnim = false },
+        { Offset = { 25, 76 }, Frames = "character/cat_head.png" },
+        { Offset = { 45, 116 }, Frames = "character/cat_eyes_closed.png" },
+        { Offset = { 60, 156 }, Frames = { "cat_laugh", "cat_talk" }, WrapAnim = false },
     },
 }

@@ -33,8 +33,8 @@ im "$out/lp04/ticket.png" -resize 96x96 -gravity center -background none -extent
 
 # --- lp06, a strongbox with three dials; a click turns a dial a sixth, a right click turns it back.
 im -size 1024x768 gradient:'#4A4E56'-'#23262C' -fill '#30343A' -stroke '#8A9098' -strokewidth 6 \
-    -draw "roundrectangle 152,180 872,560 24,24" -fill '#E8D9A8' -stroke none -font "$sans" -pointsize 24 \
-    -draw "text 262,620 'every red marker up:  click turns on,  right click turns back'" \
+    -draw "roundrectangle 152,180 872,560 24,24" -fill '#E8D9A8' -stroke none -font "$sans" -pointsize 20 \
+    -gravity north -annotate +0+572 'every red marker up:  click turns on,  right click turns back' \
     "PNG32:$out/lp06/strongbox.png"
 dial "$out/lp06/dial.png" 180
 exit_arrow "$out/lp06/exit_down.png"
@@ -42,6 +42,6 @@ exit_arrow "$out/lp06/exit_down.png"
 # --- lp07, a hatbox lock with two dials to drag round until both markers face up.
 im -size 1024x768 gradient:'#5A2E3A'-'#2A141C' -fill '#3A1E26' -stroke '#C9A13A' -strokewidth 6 \
     -draw "circle 512,384 512,124" -fill '#E8D9A8' -stroke none -font "$sans" -pointsize 24 \
-    -draw "text 302,690 'drag each dial round until its marker faces up'" "PNG32:$out/lp07/hatbox.png"
+    -gravity north -annotate +0+84 'drag each dial round until its marker faces up' "PNG32:$out/lp07/hatbox.png"
 dial "$out/lp07/dial.png" 200
 exit_arrow "$out/lp07/exit_down.png"

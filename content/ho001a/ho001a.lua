@@ -44,6 +44,6 @@ Layers = {
       ImageWidth = 90, ImageHeight = 50, LayerID = 30 },
     { Name = "ho001a_ticket003", Image = "ticket003.png", X = 330, Y = 520, Width = 90, Height = 50,
       ImageWidth = 90, ImageHeight = 50, LayerID = 30 },
-    { Name = "ho001a_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "ho001a_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

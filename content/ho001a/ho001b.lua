@@ -14,6 +14,6 @@ Layers = {
       ImageWidth = 60, ImageHeight = 60, LayerID = 40 },
     { Name = "ho001b_thimble", Image = "thimble.png", X = 860, Y = 300, Width = 50, Height = 50,
       ImageWidth = 50, ImageHeight = 50, LayerID = 40 },
-    { Name = "ho001b_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "ho001b_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -21,6 +21,6 @@ Layers = {
       ImageWidth = 60, ImageHeight = 60, LayerID = 40 },
     { Name = "ho002a_badge002", Image = "badge002.png", X = 600, Y = 520, Width = 60, Height = 60,
       ImageWidth = 60, ImageHeight = 60, LayerID = 40 },
-    { Name = "ho002a_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "ho002a_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -1,5 +1,10 @@
 -- Named action lists; rows sharing a Name run in file order. Delay holds an action back by seconds.
 Actions = {
+    -- The note read: the story's first goal shows, and the switch box is worth a hint.
+    { Name = "rm001_note_pickup", Action = "SET_KEYWORD", Var1 = "rm001_note_taken" },
+    -- A gear is taken as any thing is, and remembered for the bonus chapter's tidy bar.
+    { Name = "rm001_gear_take", Action = "SET_KEYWORD", Var1 = "gear_taken" },
+    { Name = "rm001_gear_take", Action = "ADD_INVENTORY" },
     { Name = "rm001_note_pickup", Action = "ADD_JOURNAL", Var1 = "jn001" },
     { Name = "rm001_note_pickup", Action = "SHOW_GOALS" },
     { Name = "rm001_note_pickup", Action = "ACTIVATE_INVENTORY" },
@@ -25,8 +30,7 @@ Actions = {
     { Name = "go_rm002", Action = "GO_ROOM", Var1 = "rm002" },
     { Name = "go_rm001", Action = "GO_ROOM", Var1 = "rm001" },
     { Name = "go_rm004", Action = "GO_ROOM", Var1 = "rm004" },
-    -- The tea room's stove and kettle light the room.
-    { Name = "rm004_enter", Action = "COMPLEX_LIGHT", Var1 = "rm004_stove" },
+    -- Ivy stands behind her counter whenever the tea room is entered.
     { Name = "rm004_enter", Action = "SHOW_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
     { Name = "go_rm003", Action = "GO_ROOM", Var1 = "rm003", Var2 = "rm003_key", Var3 = "LOCKED_SIGNALBOX" },
     { Name = "rm002_open_counter", Action = "START_MINIGAME", Var1 = "ho001a" },
@@ -67,7 +71,8 @@ Actions = {
     { Name = "mg005a_done", Action = "SET_ACTIVE", ItemID = "rm002_oilcan", Var1 = "1", Delay = 0.6 },
     -- The switch box solved: the platform lamps light up. Run by the switch box's mini-game once it can
     -- be played.
-    { Name = "mg001a_done", Action = "COMPLEX_LIGHT", Var1 = "rm001_lamps" },
+    -- The lamps come on: the night's veil lifts off the platform.
+    { Name = "mg001a_done", Action = "HIDE_ITEM", ItemID = "rm001_night", Var1 = "2.0" },
     { Name = "mg001a_done", Action = "CREATE_EFFECT", ItemID = "rm001_switchbox", Var1 = "vfx_glint" },
     { Name = "mg001a_done", Action = "ENABLE_SPARKLING", ItemID = "rm001_switchbox", Var1 = "0" },
     { Name = "mg001a_done", Action = "SET_STATE", ItemID = "rm001_lever", Var1 = "lever_up" },
@@ -141,6 +146,9 @@ Actions = {
     -- The copying press in the hall and the tea-room stove open their close-ups.
     { Name = "rm002_open_press", Action = "START_MINIGAME", Var1 = "mg007a" },
     { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
+    -- The hint button in the track diagram and at the stove: what to do next, in words.
+    { Name = "mg006a_hint", Action = "SET_TOOLTIP", Var1 = "MG006A_HINT", Var2 = "8" },
+    { Name = "mg008a_hint", Action = "SET_TOOLTIP", Var1 = "MG008A_HINT", Var2 = "8" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
     -- The single-line token was kept in the safe too; the levers want it at the end.
@@ -245,6 +253,22 @@ Actions = {
     -- A player's first entry to the office opens the bonus chapter with its card; the keyword is the
     -- player's own, so that later entries and a resumed game go straight to the office.
     { Name = "rm048_load", Action = "TEST_KEYWORD", Var1 = "rm048_card_seen", Var3 = "rm048_opening" },
+    -- The next morning the night's things are put away: what the story left in the bar leaves it. A gear
+    -- set may be short, which no inventory test sees: taking a gear marks it for this.
+    { Name = "rm048_opening", Action = "TEST_INVENTORY", Var1 = "umbrella", Var2 = "bonus_put_away_umbrella" },
+    { Name = "rm048_opening", Action = "TEST_INVENTORY", Var1 = "rm003_key", Var2 = "bonus_put_away_key" },
+    { Name = "rm048_opening", Action = "TEST_INVENTORY", Var1 = "brasskey", Var2 = "bonus_put_away_brasskey" },
+    { Name = "rm048_opening", Action = "TEST_INVENTORY", Var1 = "fuse", Var2 = "bonus_put_away_fuse" },
+    { Name = "rm048_opening", Action = "TEST_INVENTORY", Var1 = "wrench", Var2 = "bonus_put_away_wrench" },
+    { Name = "rm048_opening", Action = "TEST_KEYWORD", Var1 = "gear_taken", Var2 = "bonus_put_away_gears" },
+    { Name = "bonus_put_away_umbrella", Action = "REMOVE_INVENTORY", Var1 = "umbrella" },
+    { Name = "bonus_put_away_key", Action = "REMOVE_INVENTORY", Var1 = "rm003_key" },
+    { Name = "bonus_put_away_brasskey", Action = "REMOVE_INVENTORY", Var1 = "brasskey" },
+    { Name = "bonus_put_away_fuse", Action = "REMOVE_INVENTORY", Var1 = "fuse" },
+    -- The wrench serves twice: a first removal counts a use.
+    { Name = "bonus_put_away_wrench", Action = "REMOVE_INVENTORY", Var1 = "wrench" },
+    { Name = "bonus_put_away_wrench", Action = "REMOVE_INVENTORY", Var1 = "wrench" },
+    { Name = "bonus_put_away_gears", Action = "REMOVE_INVENTORY", Var1 = "gear" },
     { Name = "rm048_opening", Action = "SET_KEYWORD", Var1 = "rm048_card_seen" },
     { Name = "rm048_opening", Action = "CHANGE_CHAPTER", Var1 = "BONUS_TITLE", Var2 = "BONUS_SUB" },
     -- Mr Penhale at his counter says his one line.
@@ -259,6 +283,7 @@ Actions = {
         "lp_lp31_done;lp_lp32_done;lp_lp33_done;lp_lp34_done;lp_lp35_done;lp_lp36_done;" ..
         "lp_lp37_done;lp_lp38_done;lp_lp39_done",
       Var2 = "rm048_all_returned" },
+    { Name = "rm048_all_returned", Action = "SET_KEYWORD", Var1 = "bonus_done" },
     { Name = "rm048_all_returned", Action = "END_CE" },
     { Name = "open_lp05", Action = "START_MINIGAME", Var1 = "lp05" },
     { Name = "open_lp08", Action = "START_MINIGAME", Var1 = "lp08" },

@@ -1,5 +1,6 @@
 -- Storyboard slideshows: an array of pages, linked by name. FromX/FromY and ToX/ToY are the pan in
--- pixels; a page's BGScene is the scene "storyboard/" .. BGScene .. ".lua", or a picture of that name.
+-- pixels; a page's BGScene is the scene "storyboard/" .. BGScene .. ".lua" (a picture of that name
+-- would do, but only after the scene file is looked for and reported missing).
 -- "slide_scene_001" opens the story: the company's letter, the moor at dusk with the local train,
 -- then the dark halt.
 Storyboard = {
@@ -7,7 +8,7 @@ Storyboard = {
         Name = "slide_scene_001",
         Title = "STORY_TITLE_001",
         Text = "STORY_001",
-        BGScene = "story/letter.jpg",
+        BGScene = "letter",
         ScaleFrom = 1.0,
         ScaleTo = 1.0,
         Next = "slide_scene_001_moor",

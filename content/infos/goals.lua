@@ -9,8 +9,9 @@ Goals = {
       Difficulty = "Hard" },
     { GroupName = "goal_ch1", Name = "GOAL_RELIGHT_SIGNAL", IncludeKeywords = "mg006a_done",
       ExcludeKeywords = "rm003_lamp_lit" },
+    -- The mail signalled through ticks the last goal; the bonus chapter's goal shows from its first entry.
     { GroupName = "goal_ch1", Name = "GOAL_SIGNAL_MAIL", IncludeKeywords = "rm003_lamp_lit;mg003a_done",
-      ExcludeKeywords = "chapter1_done" },
-    { GroupName = "goal_bonus", Name = "GOAL_RETURN_PARCELS", IncludeKeywords = "chapter1_done",
+      ExcludeKeywords = "rm003_mail_seen" },
+    { GroupName = "goal_bonus", Name = "GOAL_RETURN_PARCELS", IncludeKeywords = "rm048_card_seen",
       ExcludeKeywords = "bonus_done" },
 }

@@ -59,10 +59,12 @@ ItemList = {
     -- mg005a: each weight's pan and weight (1 + 4 on the left balance 2 + 3 on the right); the beam has no
     -- CustomData.
     { Name = "mg005a", Item = "mg005a_beam" },
-    { Name = "mg005a", Item = "mg005a_weight1", CustomData = "left|1" },
-    { Name = "mg005a", Item = "mg005a_weight4", CustomData = "left|4" },
+    -- The right pan is the first group: the needle turns by a positive angle (to the left on screen) when
+    -- the second, the left, is heavier.
     { Name = "mg005a", Item = "mg005a_weight2", CustomData = "right|2" },
     { Name = "mg005a", Item = "mg005a_weight3", CustomData = "right|3" },
+    { Name = "mg005a", Item = "mg005a_weight1", CustomData = "left|1" },
+    { Name = "mg005a", Item = "mg005a_weight4", CustomData = "left|4" },
     -- mg006a: the i-th token starts on the layout's i-th place. The answer entry names the place each
     -- token must end on, in token order: the engine on 3, the van anywhere ("0"), the wagon on 5. It comes
     -- last, so that it falls to a free place and is never put on the board; without it the diagram would

@@ -6,9 +6,9 @@ Minigames = {
       ItemList = "ho001a", ItemC = 10, Rounds = 1,
       StartAnim = "gamestart[item[rm002_counter]]", CloseAnim = "gameend[item[rm002_counter]]",
       ItemAnim = "ho_fly", ShadowFX = "shadow_default", RewardItem = "rm003_key",
-      OnStart = "ho001a_start", OnHint = "ho001a_hint", OnComplete = "ho001a_done", OnClose = "ho001a_close",
+      OnStart = "ho001a_start", OnComplete = "ho001a_done", OnClose = "ho001a_close",
       ClearTooltip = 1, CompletionKeyword = "ho001a_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT",
-      CompletedKeyword = "ho001a_done", HintID = "ho001a", EndDelayFX = "MORVWinFX[winfx_gold]",
+      CompletedKeyword = "ho001a_done", HintID = "HO001A_GOAL", EndDelayFX = "MORVWinFX[winfx_gold]",
       WinRoundFX = "winfx_gold_poof", WinDelay = 1.5, ClearMouseItem = true, TriggerItem = "rm002_counter",
       ExitItem = "ho001a_exit", ExitCursor = "down", Parameters = "penalty[5], penalty_time[3]",
       Param1 = "found_scale", Value1 = 1.25, BlackList = "ho001a_flag", AppData = "misclick" },
@@ -18,6 +18,7 @@ Minigames = {
       CompletedKeyword = "ho001b_done", CompletionKeyword = "ho001b_done" },
     { Name = "ho002a", Type = "ho_pair", Room = "ho002a", UIType = "morv_ho_pair",
       ItemList = "ho002a", ItemC = 4, Rounds = 1, CustomData = "HO002A_PAIRS", RewardItem = "lens",
+      HintID = "HO002A_GOAL", ClearTooltip = 0,
       ExitItem = "ho002a_exit", CompletedKeyword = "ho002a_done", CompletionKeyword = "ho002a_done",
       Param1 = "ResetOnWrong", Value1 = 1, Param2 = "ColumnC", Value2 = 2, Param3 = "ShowFound", Value3 = 1 },
     -- The tea room's dresser, a reverse hidden-object game: the player's inventory is swapped for the five
@@ -45,18 +46,19 @@ Minigames = {
       HintID = "mg003a", ClearTooltip = 0, FastSkip = true, Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling",
       Value2 = 4, Param3 = "CustomSprite", Value3 = 1 },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
-      Rounds = 1, ExitItem = "mg004a_exit", FastSkip = true,
+      Rounds = 1, ExitItem = "mg004a_exit", FastSkip = true, HintID = "MG004A_GOAL", ClearTooltip = 0,
       CompletedKeyword = "mg004a_done", CompletionKeyword = "mg004a_done", OnComplete = "mg004a_done",
       Param1 = "LockCorrect", Value1 = 1 },
-    -- The parcel scale: the beam tilts toward the heavier pan until both weigh the same.
+    -- The parcel scale: the needle leans toward the heavier pan until both weigh the same.
     { Name = "mg005a", Type = "morv_scaleswap", Room = "mg005a", UIType = "morv_generic", ItemList = "mg005a",
-      Rounds = 1, ExitItem = "mg005a_exit", FastSkip = true,
+      Rounds = 1, ExitItem = "mg005a_exit", FastSkip = true, HintID = "MG005A_GOAL", ClearTooltip = 0,
       CompletedKeyword = "mg005a_done", CompletionKeyword = "mg005a_done", OnComplete = "mg005a_done" },
     -- The track diagram: tokens slide along the track onto free places (type 2 in its layout) until the
     -- engine stands at the mail platform and the goods wagon in the yard. CustomData is the track's picture.
     { Name = "mg006a", Type = "morv_slider", Room = "mg006a", Layout = "mg006a", UIType = "morv_generic",
       ItemList = "mg006a", CustomData = "mg006a/track.png", Rounds = 1, ExitItem = "mg006a_exit", FastSkip = true,
-      CompletedKeyword = "mg006a_done", CompletionKeyword = "mg006a_done", Param1 = "EmptyID", Value1 = 2 },
+      HintID = "MG006A_GOAL", ClearTooltip = 0, OnHint = "mg006a_hint", CompletedKeyword = "mg006a_done",
+      CompletionKeyword = "mg006a_done", Param1 = "EmptyID", Value1 = 2 },
     -- The copying press: the knobs set the darkness, the lever copies at 3 and gives the "line clear" form;
     -- at any other setting the hint shows. The gauge shows the setting itself, whatever the knobs' links'
     -- multipliers say.
@@ -66,11 +68,12 @@ Minigames = {
       CompletedKeyword = "mg007a_done", CompletionKeyword = "mg007a_done", Param1 = "AlternateDirection",
       Value1 = 1 },
     -- The tea-room stove: water, tea, milk and sugar into the pot in the recipe's order (CustomData); a
-    -- wrong one starts the brew over. A listed ingredient is taken only with the recipe card in hand. With
-    -- an empty CustomData the pot would be won at its first check. The brew fills the flask.
+    -- wrong one starts the brew over. The recipe card lists no ingredient that needs it in hand: it would
+    -- have to be taken again before each one, and a refusal says nothing. With an empty CustomData the pot
+    -- would be won at its first check. The brew fills the flask. The hint says the order again.
     { Name = "mg008a", Type = "teapot", Room = "mg008a", UIType = "morv_generic", ItemList = "mg008a",
       Rounds = 1, ExitItem = "mg008a_exit", FastSkip = true, CustomData = "blue,brown,yellow,pink",
-      AppData = "rm004_recipe[kettle,caddy,milkjug,sugar]", HintID = "MG008A_HINT", ClearTooltip = 0,
+      AppData = "rm004_recipe", HintID = "MG008A_HINT", OnHint = "mg008a_hint", ClearTooltip = 0,
       EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "flask", CompletedKeyword = "mg008a_done",
       CompletionKeyword = "mg008a_done" },
     -- The gallery's parcels sit in the game screen's puzzle bar, whose skip button waits behind its meter
@@ -169,13 +172,13 @@ Minigames = {
     -- chart's pieces go down in order (a message box says when one must wait); the moor map is laid
     -- in two rounds.
     { Name = "lp29", Type = "jigsaw", Room = "lp29", Layout = "lp29", UIType = "morv_generic",
-      ItemList = "lp29", Parameters = "RotateAngles[4], EnableDragReturn[1]",
+      ItemList = "lp29", Parameters = "RotateAngles[4], EnableDragReturn[1]", HintID = "LP29_GOAL", ClearTooltip = 0,
       ExitItem = "lp29_exit", FastSkip = true, CompletedKeyword = "lp_lp29_done", CompletionKeyword = "lp_lp29_done" },
     { Name = "lp30", Type = "ordered_jigsaw", Room = "lp30", Layout = "lp30", UIType = "morv_simonsays",
-      ItemList = "lp30", ExitItem = "lp30_exit", FastSkip = true,
+      ItemList = "lp30", ExitItem = "lp30_exit", FastSkip = true, HintID = "LP30_GOAL", ClearTooltip = 0,
       CompletedKeyword = "lp_lp30_done", CompletionKeyword = "lp_lp30_done" },
     { Name = "lp31", Type = "multiround_jigsaw", Room = "lp31", Layout = "lp31", UIType = "morv_generic",
-      ItemList = "lp31", Parameters = "SortOnTop[1]", ExitItem = "lp31_exit",
+      ItemList = "lp31", Parameters = "SortOnTop[1]", ExitItem = "lp31_exit", HintID = "LP31_GOAL", ClearTooltip = 0,
       FastSkip = true, CompletedKeyword = "lp_lp31_done", CompletionKeyword = "lp_lp31_done" },
     -- The tangram: four L-shaped pieces dragged onto the board, a click turns one.
     { Name = "lp32", Type = "tangram", Room = "lp32", Layout = "lp32", UIType = "morv_generic",

@@ -5,5 +5,5 @@ Tripeaks = {
     { Name = "lp33", Round = 1, File = "levels/lp33.lua", BGScene = "lp33/felt.png", Layer = 10, DeckC = 1,
       PileC = 2, CardBack = "card_back", CardFace = "card_face_",
       CardShadow = "card_shadow", CardSelection = "card_select", ShadowX = 4,
-      ShadowY = 4, DeckOffsetX = 4, DeckOffsetY = 3, PileOffsetX = 9, PileOffsetY = 3, PileSpacing = 1 },
+      ShadowY = 4, DeckOffsetX = 4, DeckOffsetY = 5, PileOffsetX = 9, PileOffsetY = 5, PileSpacing = 1 },
 }

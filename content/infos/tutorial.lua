@@ -5,12 +5,24 @@
 Tutorial = {
     -- Asked once the play screen is up; No ends the tutorial for this profile.
     { Name = "tut_start", Type = "starter", Message = "TUT_START_Q",
-      ConditionType = "gamestate", ConditionData = "game_screen", Next = "tut_take" },
-    -- Only the note and the umbrella answer clicks, and nobody leaves the platform, until the umbrella is
-    -- carried. The frame goes to the top, clear of the umbrella's handle.
+      ConditionType = "gamestate", ConditionData = "game_screen", Next = "tut_note" },
+    -- Only the note answers clicks, and nobody leaves the platform, until it is read: taking it opens the
+    -- journal, which the next steps explain while it is open. The frame goes to the top.
+    { Name = "tut_note", Type = "message", Message = "TUT_NOTE_TXT", MessageX = 192, MessageY = 60,
+      EndConditionType = "popup_open", EndConditionData = "journal",
+      WhiteList = "rm001_note", BlockNavigation = true, UILevel = 0, Next = "tut_journal" },
+    { Name = "tut_journal", Type = "message_over", Message = "TUT_JOURNAL_TXT", MessageX = 192, MessageY = 452,
+      ConditionType = "popup_open", ConditionData = "journal",
+      EndConditionType = "popup_close", EndConditionData = "journal", UILevel = 0, Next = "tut_goals" },
+    -- The goals drawer is a part of the play screen, not a panel of its own: the step shows on the play
+    -- screen, once the journal is closed, and a click on it goes on.
+    { Name = "tut_goals", Type = "message_over", Message = "TUT_GOALS_TXT", MessageX = 192, MessageY = 60,
+      ConditionType = "panel_visible", ConditionData = "game_screen",
+      EndConditionType = "panel_hidden", EndConditionData = "game_screen", UILevel = 0, Next = "tut_take" },
+    -- Only the umbrella answers clicks until it is carried. The frame goes to the top, clear of its handle.
     { Name = "tut_take", Type = "message", Message = "TUT_TAKE_TXT", MessageX = 192, MessageY = 60,
       EndConditionType = "inventory", EndConditionData = "umbrella",
-      WhiteList = "rm001_umbrella, rm001_note", BlockNavigation = true, UILevel = 0, Next = "tut_bar" },
+      WhiteList = "rm001_umbrella", BlockNavigation = true, UILevel = 0, Next = "tut_bar" },
     -- The inventory bar lights up; the frame sits just above it.
     { Name = "tut_bar", Type = "message_over", Message = "TUT_BAR_TXT", MessageX = 192, MessageY = 400,
       UILevel = 1, Next = "tut_use" },
@@ -35,15 +47,7 @@ Tutorial = {
       ConditionType = "minigame", ConditionData = "ho001a", PollInterval = 0.5, UILevel = 2, Next = "tut_sel" },
     -- The safe's keypad, the first time its close-up opens.
     { Name = "tut_sel", Type = "prompt", Message = "TUT_SEL_TXT",
-      ConditionType = "minigame_type", ConditionData = "safe", UILevel = 2, Next = "tut_journal" },
-    { Name = "tut_journal", Type = "message_over", Message = "TUT_JOURNAL_TXT",
-      ConditionType = "popup_open", ConditionData = "journal",
-      EndConditionType = "popup_close", EndConditionData = "journal", UILevel = 2, Next = "tut_goals" },
-    -- The goals drawer is a part of the play screen, not a panel of its own: the step shows on the play
-    -- screen and goes with it.
-    { Name = "tut_goals", Type = "message_over", Message = "TUT_GOALS_TXT",
-      ConditionType = "panel_visible", ConditionData = "game_screen",
-      EndConditionType = "panel_hidden", EndConditionData = "game_screen", UILevel = 2, Next = "tut_end" },
+      ConditionType = "minigame_type", ConditionData = "safe", UILevel = 2, Next = "tut_end" },
     -- In the signal box Wren says her last word to herself; the tutorial ends with the dialog.
     { Name = "tut_end", Type = "dialog", Message = "dlg_tut_end",
       ConditionType = "room", ConditionData = "rm003", UILevel = 2 },

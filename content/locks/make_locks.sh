@@ -10,14 +10,16 @@ im() { convert "$@"; }
 exit_arrow() { im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 50,56 10,16 36,16 36,4 64,4 64,16 90,16" "PNG32:$1"; }
 
-# --- lp05, a suitcase's three-wheel lock; the luggage tag gives each wheel's turn, then its turn back.
+# --- lp05, a suitcase's three-wheel lock; the luggage tag above it (clear of the corner panels) gives each
+# wheel's turn, then its turn back.
 im -size 1024x768 gradient:'#6B4A2E'-'#3A2716' \
     -fill '#2A1C10' -draw "roundrectangle 262,240 762,520 24,24" \
     -fill '#B08D57' -stroke '#5A4022' -strokewidth 6 -draw "roundrectangle 292,270 732,490 16,16" \
-    -fill '#F2E6C8' -stroke '#8A7650' -strokewidth 3 -draw "polygon 780,150 1010,150 1010,300 780,300 760,225" \
+    -fill '#F2E6C8' -stroke '#8A7650' -strokewidth 3 \
+    -draw "polygon 382,76 642,76 642,206 526,206 512,228 498,206 382,206" \
     -stroke none -fill '#3A2A14' -font "$sans" -pointsize 19 \
-    -draw "text 795,190 'LEFT     3, back to 1'" -draw "text 795,230 'MIDDLE  4, back to 2'" \
-    -draw "text 795,270 'RIGHT    2, back to 5'" -fill '#E8D9A8' -pointsize 18 \
+    -draw "text 397,112 'LEFT     3, back to 1'" -draw "text 397,150 'MIDDLE  4, back to 2'" \
+    -draw "text 397,188 'RIGHT    2, back to 5'" -fill '#E8D9A8' -pointsize 18 \
     -draw "text 300,550 'click: turn on      right click: turn back'" "PNG32:$out/lp05/case.png"
 for d in 0 1 2 3 4 5; do
     im -size 100x140 xc:none -fill '#1E1E1E' -stroke '#C9A13A' -strokewidth 5 \

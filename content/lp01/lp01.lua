@@ -19,6 +19,6 @@ Layers = {
       ImageWidth = 80, ImageHeight = 80, LayerID = 40 },
     { Name = "lp01_drawer", Image = "drawer.png", X = 10, Y = 470, Width = 220, Height = 100,
       ImageWidth = 220, ImageHeight = 100, LayerID = 60 },
-    { Name = "lp01_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp01_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -18,6 +18,6 @@ Layers = {
       ImageWidth = 70, ImageHeight = 300, LayerID = 45 },
     { Name = "lp03_cane3", Image = "cane3.png", X = 580, Y = 210, Width = 70, Height = 300,
       ImageWidth = 70, ImageHeight = 300, LayerID = 45 },
-    { Name = "lp03_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp03_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

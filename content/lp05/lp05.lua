@@ -11,6 +11,6 @@ Layers = {
       ImageWidth = 100, ImageHeight = 140, LayerID = 40 },
     { Name = "lp05_wheel3_001", Image = "digit0.png", X = 594, Y = 310, Width = 100, Height = 140,
       ImageWidth = 100, ImageHeight = 140, LayerID = 40 },
-    { Name = "lp05_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp05_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -13,6 +13,6 @@ Layers = {
       ImageWidth = 120, ImageHeight = 120, LayerID = 40 },
     { Name = "lp05b_tile4", Image = "arrow1.png", X = 682, Y = 300, Width = 120, Height = 120,
       ImageWidth = 120, ImageHeight = 120, LayerID = 40 },
-    { Name = "lp05b_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp05b_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

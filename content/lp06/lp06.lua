@@ -11,6 +11,6 @@ Layers = {
       ImageWidth = 180, ImageHeight = 180, LayerID = 40 },
     { Name = "lp06_dial3_001", Image = "dial.png", X = 652, Y = 280, Width = 180, Height = 180,
       ImageWidth = 180, ImageHeight = 180, LayerID = 40 },
-    { Name = "lp06_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp06_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -9,6 +9,6 @@ Layers = {
       ImageWidth = 200, ImageHeight = 200, LayerID = 40 },
     { Name = "lp07_dial2_001", Image = "dial.png", X = 552, Y = 284, Width = 200, Height = 200,
       ImageWidth = 200, ImageHeight = 200, LayerID = 40 },
-    { Name = "lp07_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp07_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -15,6 +15,6 @@ Layers = {
       ImageWidth = 120, ImageHeight = 120, LayerID = 40 },
     { Name = "lp08_lever2_001", Image = "lever.png", X = 582, Y = 430, Width = 120, Height = 120,
       ImageWidth = 120, ImageHeight = 120, LayerID = 40 },
-    { Name = "lp08_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp08_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

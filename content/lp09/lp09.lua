@@ -17,6 +17,6 @@ Layers = {
       ImageWidth = 90, ImageHeight = 90, LayerID = 40 },
     { Name = "lp09_button3_001", Image = "button3.png", X = 627, Y = 440, Width = 90, Height = 90,
       ImageWidth = 90, ImageHeight = 90, LayerID = 40 },
-    { Name = "lp09_exit", Image = "exit_down.png", X = 20, Y = 650, Width = 100, Height = 60,
+    { Name = "lp09_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

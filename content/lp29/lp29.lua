@@ -12,6 +12,6 @@ Layers = {
       ImageWidth = 140, ImageHeight = 140, LayerID = 40 },
     { Name = "lp29_piece004", Image = "piece004.png", X = 512, Y = 384, Width = 140, Height = 140,
       ImageWidth = 140, ImageHeight = 140, LayerID = 40 },
-    { Name = "lp29_exit", Image = "exit_down.png", X = 462, Y = 700, Width = 100, Height = 60,
+    { Name = "lp29_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

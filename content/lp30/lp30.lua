@@ -10,6 +10,6 @@ Layers = {
       ImageWidth = 120, ImageHeight = 90, LayerID = 40 },
     { Name = "lp30_compass", Image = "compass.png", X = 582, Y = 284, Width = 60, Height = 60,
       ImageWidth = 60, ImageHeight = 60, LayerID = 40 },
-    { Name = "lp30_exit", Image = "exit_down.png", X = 462, Y = 700, Width = 100, Height = 60,
+    { Name = "lp30_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -17,6 +17,6 @@ Layers = {
       ImageWidth = 220, ImageHeight = 34, LayerID = 40 },
     { Name = "lp31_rail", Image = "rail.png", X = 402, Y = 424, Width = 220, Height = 34,
       ImageWidth = 220, ImageHeight = 34, LayerID = 40 },
-    { Name = "lp31_exit", Image = "exit_down.png", X = 462, Y = 700, Width = 100, Height = 60,
+    { Name = "lp31_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -3,6 +3,6 @@
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
-    { Name = "lp33_exit", Image = "exit_down.png", X = 20, Y = 690, Width = 100, Height = 60,
+    { Name = "lp33_exit", Image = "exit_down.png", X = 0, Y = 690, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 5 },
 }

@@ -11,7 +11,8 @@ Layers = {
     -- Before the puzzle, which finds it by name as it loads.
     { Name = "lp35/key.png", Image = "key.png", X = 165, Y = 610, Width = 80, Height = 40,
       ImageWidth = 80, ImageHeight = 40, LayerID = 40 },
-    { Name = "lp35_puzzle[puzzle]", Image = "lp35", X = 0, Y = 0, Width = 1024, Height = 768, LayerID = 50 },
-    { Name = "lp35_exit", Image = "exit_down.png", X = 462, Y = 700, Width = 100, Height = 60,
+    { Name = "lp35_puzzle[puzzle]", Image = "lp35", X = 0, Y = 0, Width = 1024, Height = 768,
+      ImageWidth = 1024, ImageHeight = 768, LayerID = 50 },
+    { Name = "lp35_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -11,6 +11,6 @@ Layers = {
       ImageWidth = 160, ImageHeight = 32, LayerID = 40 },
     { Name = "lp36_rod3", Image = "rod.png", X = 570, Y = 368, Width = 160, Height = 32,
       ImageWidth = 160, ImageHeight = 32, LayerID = 40 },
-    { Name = "lp36_exit", Image = "exit_down.png", X = 462, Y = 700, Width = 100, Height = 60,
+    { Name = "lp36_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

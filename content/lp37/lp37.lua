@@ -8,6 +8,6 @@ Layers = {
       ImageWidth = 600, ImageHeight = 500, LayerID = 50 },
     { Name = "lp37_map2", Image = "map2.png", X = 212, Y = 134, Width = 600, Height = 500,
       ImageWidth = 600, ImageHeight = 500, LayerID = 50 },
-    { Name = "lp37_exit", Image = "exit_down.png", X = 462, Y = 700, Width = 100, Height = 60,
+    { Name = "lp37_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

@@ -8,6 +8,6 @@ Layers = {
       ImageWidth = 240, ImageHeight = 240, LayerID = 60 },
     { Name = "lp38_blank", Image = "blank.png", X = 392, Y = 264, Width = 240, Height = 240,
       ImageWidth = 240, ImageHeight = 240, LayerID = 50 },
-    { Name = "lp38_exit", Image = "exit_down.png", X = 462, Y = 700, Width = 100, Height = 60,
+    { Name = "lp38_exit", Image = "exit_down.png", X = 0, Y = 650, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 10 },
 }

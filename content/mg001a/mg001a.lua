@@ -21,6 +21,6 @@ Layers = {
       ImageWidth = 120, ImageHeight = 200, LayerID = 40 },
     { Name = "sw4", Image = "sw4.png", X = 700, Y = 320, Width = 120, Height = 200,
       ImageWidth = 120, ImageHeight = 200, LayerID = 40 },
-    { Name = "mg001a_exit", Image = "exit_down.png", X = 20, Y = 560, Width = 100, Height = 60,
+    { Name = "mg001a_exit", Image = "exit_down.png", X = 0, Y = 560, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 20 },
 }

@@ -35,6 +35,6 @@ Layers = {
       ImageWidth = 90, ImageHeight = 80, LayerID = 40 },
     { Name = "safe_submit", Image = "safe_submit.png", X = 620, Y = 510, Width = 200, Height = 80,
       ImageWidth = 200, ImageHeight = 80, LayerID = 40 },
-    { Name = "mg002a_exit", Image = "exit_down.png", X = 20, Y = 560, Width = 100, Height = 60,
+    { Name = "mg002a_exit", Image = "exit_down.png", X = 0, Y = 560, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 20 },
 }

@@ -21,6 +21,6 @@ Layers = {
       ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
     { Name = "tg_plate004", Image = "tg_plate004.png", X = 730, Y = 280, Width = 150, Height = 150,
       ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
-    { Name = "mg003a_exit", Image = "exit_down.png", X = 20, Y = 560, Width = 100, Height = 60,
+    { Name = "mg003a_exit", Image = "exit_down.png", X = 0, Y = 560, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 20 },
 }

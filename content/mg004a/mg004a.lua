@@ -23,6 +23,6 @@ Layers = {
       ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
     { Name = "poster_009", Image = "poster_009.png", X = 587, Y = 420, Width = 150, Height = 150,
       ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
-    { Name = "mg004a_exit", Image = "exit_down.png", X = 20, Y = 560, Width = 100, Height = 60,
+    { Name = "mg004a_exit", Image = "exit_down.png", X = 0, Y = 560, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 20 },
 }

@@ -13,6 +13,6 @@ Layers = {
       ImageWidth = 260, ImageHeight = 160, LayerID = 40 },
     { Name = "cp_lever", Image = "lever.png", X = 700, Y = 400, Width = 100, Height = 200,
       ImageWidth = 100, ImageHeight = 200, LayerID = 40 },
-    { Name = "mg007a_exit", Image = "exit_down.png", X = 20, Y = 660, Width = 100, Height = 60,
+    { Name = "mg007a_exit", Image = "exit_down.png", X = 0, Y = 660, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 20 },
 }

@@ -11,7 +11,7 @@ Layers = {
       ImageWidth = 150, ImageHeight = 140, LayerID = 40 },
     { Name = "caddy", Image = "caddy.png", X = 270, Y = 450, Width = 120, Height = 140,
       ImageWidth = 120, ImageHeight = 140, LayerID = 40 },
-    { Name = "teapot", Image = "teapot.png", X = 402, Y = 460, Width = 220, Height = 180,
+    { Name = "teapot", Image = "teapot.png", X = 402, Y = 440, Width = 220, Height = 180,
       ImageWidth = 220, ImageHeight = 180, LayerID = 40 },
     { Name = "milkjug", Image = "milkjug.png", X = 660, Y = 450, Width = 110, Height = 140,
       ImageWidth = 110, ImageHeight = 140, LayerID = 40 },
@@ -25,6 +25,6 @@ Layers = {
       ImageWidth = 70, ImageHeight = 70, LayerID = 30 },
     { Name = "tp_guide4", Image = "guide4.png", X = 612, Y = 370, Width = 70, Height = 70,
       ImageWidth = 70, ImageHeight = 70, LayerID = 30 },
-    { Name = "mg008a_exit", Image = "exit_down.png", X = 20, Y = 680, Width = 100, Height = 60,
+    { Name = "mg008a_exit", Image = "exit_down.png", X = 0, Y = 680, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 20 },
 }

@@ -27,7 +27,7 @@ icon() {
 # --- mg007a: the copying press, its lighter and darker knobs, the gauge and the lever.
 im -size 1024x768 gradient:'#5A5248'-'#2C2824' -fill '#3E4A44' -stroke '#141816' -strokewidth 6 \
     -draw "roundrectangle 170,110 854,640 18,18" -fill '#E8E2D0' -stroke '#6A6250' -strokewidth 3 \
-    -draw "rectangle 250,470 600,600" -fill '#8A8474' -stroke none -font "$font" -pointsize 26 \
+    -draw "rectangle 250,470 600,600" -fill '#3A3428' -stroke none -font "$font" -pointsize 26 \
     -annotate +270+510 "COPY SHEET" -annotate +270+545 "Darkness: 3" "PNG32:$cp/press.png"
 knob() {
     im -size 120x120 xc:none -fill '#B08A3A' -stroke '#3A2A10' -strokewidth 4 -draw "circle 60,60 60,8" \

@@ -14,7 +14,7 @@ Layers = {
     { Name = "rm002_ledger", Image = "ledger.png", X = 240, Y = 446, Width = 180, Height = 110,
       ImageWidth = 180, ImageHeight = 110, LayerID = 38 },
     { Name = "rm002_glass[zoom:ledger_glass]", Image = "glass_frame.png", X = 300, Y = 450, Width = 80,
-      Height = 80, LayerID = 34 },
+      Height = 80, ImageWidth = 200, ImageHeight = 200, LayerID = 34 },
     { Name = "rm002_scale", Image = "scale.png", X = 40, Y = 470, Width = 120, Height = 160,
       ImageWidth = 120, ImageHeight = 160, LayerID = 30 },
     -- Under the parcel on the scale; shown once the scale is balanced.
@@ -29,13 +29,14 @@ Layers = {
       ImageWidth = 70, ImageHeight = 36, LayerID = 35 },
     { Name = "rm002_sign", Image = "sign.png", X = 575, Y = 40, Width = 150, Height = 40,
       ImageWidth = 150, ImageHeight = 40, LayerID = 45 },
-    -- The ticket window's lettering, a text in the string table's language.
-    { Name = "rm002_tickets[font:title]", Image = "TICKETS_SIGN", X = 580, Y = 116, Width = 140, Height = 44,
+    -- The ticket window's lettering, a text in the string table's language, in a face that fits the window's
+    -- width on one line in both languages.
+    { Name = "rm002_tickets[font:button]", Image = "TICKETS_SIGN", X = 580, Y = 116, Width = 140, Height = 44,
       ImageWidth = 140, ImageHeight = 44, LayerID = 44 },
     -- The gas lamp by the ticket window: turned down, it leaves the hall dark but for a hand lamp's light.
     { Name = "rm002_gaslamp", Image = "gaslamp.png", X = 492, Y = 150, Width = 56, Height = 110,
       ImageWidth = 56, ImageHeight = 110, LayerID = 48 },
-    { Name = "rm002_exit_down", Image = "exit_down.png", X = 462, Y = 530, Width = 100, Height = 110,
+    { Name = "rm002_exit_down", Image = "exit_down.png", X = 462, Y = 500, Width = 100, Height = 110,
       ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
     { Name = "rm002_exit_right", Image = "exit_right.png", X = 934, Y = 300, Width = 90, Height = 200,
       ImageWidth = 90, ImageHeight = 200, LayerID = 20 },

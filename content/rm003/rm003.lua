@@ -18,9 +18,9 @@ Layers = {
     { Name = "rm003_telegraph", Image = "telegraph.png", X = 90, Y = 440, Width = 150, Height = 120,
       ImageWidth = 150, ImageHeight = 120, LayerID = 45 },
     -- The signalman's locker in the corner by the diagram, clear of the inventory bar: its close-up is ho002a.
-    { Name = "rm003_locker", Image = "locker.png", X = 8, Y = 150, Width = 100, Height = 250,
+    { Name = "rm003_locker", Image = "locker.png", X = 8, Y = 190, Width = 100, Height = 250,
       ImageWidth = 100, ImageHeight = 250, LayerID = 55 },
     -- Beside the lever frame, not over it: a click on the frame is meant for the levers.
-    { Name = "rm003_exit_down", Image = "exit_down.png", X = 20, Y = 645, Width = 100, Height = 110,
+    { Name = "rm003_exit_down", Image = "exit_down.png", X = 0, Y = 645, Width = 100, Height = 110,
       ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
 }

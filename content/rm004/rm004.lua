@@ -1,5 +1,5 @@
--- rm004, the tea room: a warm room of the screen's size. The stove's fire and the kettle light the room
--- (infos/complex_lights.lua "rm004_stove"); the kettle's steam is a background scene of its own.
+-- rm004, the tea room: a warm, lit room of the screen's size (Ivy keeps it open for the night mail); the
+-- kettle's steam is a background scene of its own.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {

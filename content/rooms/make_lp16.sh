@@ -12,7 +12,7 @@ im -size 1024x768 gradient:'#6B4A2E'-'#3A2414' \
     -fill '#FBF7EA' -stroke '#2A1A0A' -strokewidth 8 -draw "circle 300,260 405,260" -draw "circle 724,260 829,260" \
     -fill '#1C1C1C' -stroke '#2A1A0A' -strokewidth 6 -draw "rectangle 428,396 596,524" \
     -stroke none -fill '#3A2A14' -font "$serif" -pointsize 30 -annotate +284+146 '12' -annotate +708+146 '12' \
-    -pointsize 22 -fill '#E8D9A8' -annotate +270+548 'LEFT' -annotate +688+548 'RIGHT' -annotate +484+548 'BELL' \
+    -pointsize 22 -fill '#E8D9A8' -annotate +178+590 'LEFT' -annotate +592+590 'RIGHT' -annotate +396+590 'BELL' \
     "PNG32:$d/board.png"
 hand() { # file, colour: a hand pointing up from the picture's middle
     im -size 220x220 xc:none -fill "$2" -stroke '#1E1E1E' -strokewidth 2 \

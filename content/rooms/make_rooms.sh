@@ -47,6 +47,8 @@ im -size 1600x768 xc:none \
     -draw "circle 1276,212 1396,212" \
     -fill 'rgba(255,210,120,0.40)' -draw "circle 256,232 306,232" -draw "circle 766,222 816,222" \
     -draw "circle 1276,212 1326,212" -blur 0x18 "PNG32:$r1/lampglow.png"
+# The night over the platform while its lamps are out: a dark blue veil.
+im -size 1600x768 xc:'rgba(4,8,24,0.5)' "PNG32:$r1/night.png"
 # Exits: arrows on posts with transparent surroundings.
 im -size 90x200 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 8,100 58,50 58,80 84,80 84,120 58,120 58,150" "PNG32:$r1/exit_left.png"

@@ -34,12 +34,21 @@ done
 rm -f "$ps/whole.png"
 exit_down "$ps/exit_down.png"
 
-# --- mg005a: the parcel scale: a stand, a beam that tilts, two pans of two places each, four weights.
-im -size 1024x768 gradient:'#5C5044'-'#2E2820' -fill '#3A3026' -stroke '#1A140E' -strokewidth 4 \
-    -draw "rectangle 492,300 532,600" -draw "rectangle 420,600 604,630" \
-    -fill '#8A7A5A' -draw "rectangle 150,470 430,490" -draw "rectangle 594,470 874,490" "PNG32:$sc/stand.png"
-im -size 720x40 xc:none -fill '#B08A3A' -stroke '#3A2A10' -strokewidth 4 -draw "roundrectangle 4,10 716,30 8,8" \
-    -fill '#1A1A1A' -draw "circle 360,20 360,8" "PNG32:$sc/beam.png"
+# --- mg005a: the parcel scale, a counter scale: two pans on posts over its case, which hides the beam,
+# and a needle on a dial between the pans that leans toward the heavier pan and stands upright when they
+# balance. The needle ("beam.png") turns about its picture's middle, the dial's pivot at (512, 400).
+im -size 1024x768 gradient:'#5C5044'-'#2E2820' -fill '#4A3A2A' -stroke '#1A140E' -strokewidth 4 \
+    -draw "roundrectangle 130,500 894,620 14,14" -fill '#3A3026' -draw "rectangle 280,490 300,500" \
+    -draw "rectangle 724,490 744,500" -fill '#8A7A5A' -draw "rectangle 150,470 430,490" \
+    -draw "rectangle 594,470 874,490" \
+    -fill '#F0E6C8' -stroke '#3A2A10' -strokewidth 4 -draw "circle 512,400 512,306" \
+    -stroke '#3A2A10' -strokewidth 3 -draw "line 512,306 512,326" -draw "line 446,334 458,346" \
+    -draw "line 578,334 566,346" -draw "line 418,400 436,400" -draw "line 606,400 588,400" \
+    -fill '#B0301E' -stroke none -draw "polygon 500,300 524,300 512,316" \
+    -fill '#2A1A0A' -font "$font" -pointsize 18 -annotate +489+372 'LEVEL' \
+    -pointsize 22 -annotate +442+450 'L' -annotate +566+450 'R' "PNG32:$sc/stand.png"
+im -size 40x200 xc:none -fill '#1A1A1A' -stroke '#1A1A1A' -strokewidth 2 -draw "polygon 20,14 26,100 14,100" \
+    -fill '#B08A3A' -stroke '#3A2A10' -strokewidth 2 -draw "circle 20,100 20,88" "PNG32:$sc/beam.png"
 for kg in 1 2 3 4; do
     im -size 110x110 xc:none -fill '#A8845A' -stroke '#4A3218' -strokewidth 4 -draw "rectangle 8,20 102,106" \
         -stroke '#E8D9A8' -strokewidth 6 -draw "line 55,20 55,106" -fill '#1A1208' -stroke none \
@@ -57,7 +66,7 @@ im -size 1024x768 gradient:'#2F4A3A'-'#1B2A22' -fill '#C9D6CF' -stroke '#14201A'
     -draw "circle 184,430 184,470" -draw "circle 348,430 348,470" -draw "circle 512,430 512,470" \
     -draw "circle 676,430 676,470" -draw "circle 840,430 840,470" -draw "circle 512,230 512,270" \
     -fill '#14201A' -stroke none -font "$font" -pointsize 26 -gravity northwest \
-    -annotate +432+492 "MAIL PLATFORM" -annotate +778+492 "GOODS YARD" \
+    -annotate +432+492 "MAIL PLATFORM" -annotate +750+492 "GOODS YARD" \
     -pointsize 34 -annotate +392+150 "DOWN MAIN" \
     "PNG32:$dg/board.png"
 im -size 64x16 xc:none -fill '#5A3A22' -draw "rectangle 4,0 12,15" -draw "rectangle 28,0 36,15" \

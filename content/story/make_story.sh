@@ -19,8 +19,7 @@ bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
 
 # --- The story panel -------------------------------------------------------------------------------
-# Shown while a page has no picture yet. The storyboard asks for "blank_Storyboard.jpg"; files are
-# looked up lower-cased.
+# Shown while a page has no picture yet.
 im -size 1024x768 gradient:'#1a1f2b'-'#2c3444' "$img/blank_storyboard.jpg"
 # A dark frame round the picture, open in the middle.
 im -size 1024x768 xc:none -fill '#0d1118' -draw 'rectangle 0,0 1023,767' \

@@ -41,6 +41,12 @@ button() { # fill, border, file
 button '#F3E6C4' '#7A5B2E' button_off.png
 button '#FFF6DE' '#D49A2A' button_over.png
 button '#D8C59C' '#5A4020' button_down.png
+# The main menu's buttons are dark: the menu colours their labels white, or grey once a chapter is done,
+# and either must read on every state of the button (grey halves the face as well). The pointer brightens
+# the frame and lifts the face a little.
+button '#1C2633' '#C9B98A' menu_button_off.png
+button '#222E3E' '#FFD36A' menu_button_over.png
+button '#121922' '#8A7A50' menu_button_down.png
 
 # The nine pieces of the dialog frame: a 48 x 48 rounded panel cut into 16 x 16 cells.
 im -size 48x48 xc:none -fill '#F8F1DC' -stroke '#7A5B2E' -strokewidth 3 \
@@ -86,16 +92,19 @@ im "$img/speaker_off.png" -fill none -stroke '#A03020' -strokewidth 2 -draw "lin
 im -size 32x32 xc:none -fill '#F3E6C4' -stroke '#7A5B2E' -strokewidth 2 -draw "polygon 16,5 28,25 4,25" \
     "PNG32:$img/arrow_up.png"
 im "$img/arrow_up.png" -flip "PNG32:$img/arrow_down.png"
-im -size 256x40 xc:none -fill '#5A4020E0' -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row.png"
-im -size 256x40 xc:none -fill '#7A5B2EF0' -stroke '#D49A2A' -strokewidth 2 \
+# List rows (profiles, languages): the game writes the chosen row white and the others grey, so the rows are
+# dark enough for grey text; the pointer brightens the frame, not the face.
+im -size 256x40 xc:none -fill '#1E150B' -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row.png"
+im -size 256x40 xc:none -fill '#1E150B' -stroke '#D49A2A' -strokewidth 2 \
     -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row_over.png"
 im -size 48x32 xc:'#0055A4' -fill white -draw "rectangle 16,0 31,31" -fill '#EF4135' -draw "rectangle 32,0 47,31" \
     -fill none -stroke '#3A2A18' -strokewidth 1 -draw "rectangle 0,0 47,31" "PNG32:$img/flag_french.png"
 im -size 48x32 xc:white -fill '#CE1124' -draw "rectangle 20,0 27,31" -draw "rectangle 0,12 47,19" \
     -fill none -stroke '#3A2A18' -strokewidth 1 -draw "rectangle 0,0 47,31" "PNG32:$img/flag_english.png"
 
-# The nine pieces of the text entry field: dark, so that the light caret shows.
-im -size 48x48 xc:none -fill '#3A2A18' -stroke '#D49A2A' -strokewidth 2 \
+# The nine pieces of the text entry field and of the lists written in white and grey (the hidden-object
+# list, the goals drawer): dark enough for grey text, and for the light caret.
+im -size 48x48 xc:none -fill '#1E150B' -stroke '#D49A2A' -strokewidth 2 \
     -draw "roundrectangle 1,1 46,46 8,8" -crop 16x16 +repage "PNG32:$img/field_%d.png"
 n=0
 for piece in tl tc tr cl cc cr bl bc br; do
@@ -131,7 +140,7 @@ parchment() { # file, caption
         -draw "rectangle 4,4 251,187" -font "$serif" -pointsize 22 -fill '#3B2A14' -stroke none \
         -gravity center -annotate +0+0 "$2" "PNG32:$img/$1.png"
 }
-parchment jn001_note_001 'Lamps: check'
+parchment jn001_note_001 'Switches 3 1 4 2'
 parchment jn001_note_002 'Signal: check'
 parchment jn002_codecard 'Code 7295'
 im -size 128x128 xc:none -fill '#F3D27A' -stroke '#7A5B2E' -strokewidth 4 -draw "circle 64,56 64,20" \

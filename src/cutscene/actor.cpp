@@ -3,9 +3,6 @@
 #include <memory>
 
 #include "cutscene/character.h"
-#include "hom/rooms/hom_item.h"
-#include "hom/rooms/hom_room.h"
-#include "hom/rooms/hom_room_pool.h"
 #include "scene/biped.h"
 
 namespace cutscene {
@@ -114,56 +111,6 @@ void DecalActor::Render(const math::Vec2& offset, float zoom) {
     sprite.size = extent * (zoom * scale);
     sprite.pos = (position - offset) * zoom;
     sprite.Render();
-}
-
-// --- room item ---
-
-RoomItemActor::RoomItemActor(Cutscene* actorOwner) : Actor(actorOwner) {
-    hom::HOMRoomPool::Instance().AddListener(num::CallbackList<hom::HOMRoom*>::KeyOf(this), &OnRoomReleased,
-                                             reinterpret_cast<intptr_t>(this));
-}
-
-RoomItemActor::~RoomItemActor() {
-    if (hom::HOMRoomPool* pool = hom::HOMRoomPool::Existing())
-        pool->Erase(num::CallbackList<hom::HOMRoom*>::KeyOf(this));
-}
-
-void RoomItemActor::OnRoomReleased(hom::HOMRoom* released, int64_t, intptr_t value) {
-    auto* actor = reinterpret_cast<RoomItemActor*>(value);
-    if (actor && actor->room == released) {
-        actor->room = nullptr;
-        actor->item = nullptr;
-    }
-}
-
-hom::HOMItem* RoomItemActor::LiveItem() {
-    if (!room || !item)
-        return nullptr;
-    int index = -1;
-    if (!room->items.IndexOf(item, index))
-        item = nullptr;
-    return item;
-}
-
-bool RoomItemActor::SetSource(const std::string& name) {
-    if (!room)
-        room = hom::HOMRoomPool::Instance().GetCurrent(nullptr);
-    item = room ? room->items.FindByName(name) : nullptr;
-    return item != nullptr;
-}
-
-void RoomItemActor::Tick(float) {
-    LiveItem();
-}
-
-bool RoomItemActor::HitTest(const math::Vec2& point) {
-    hom::HOMItem* live = LiveItem();
-    return live && live->HitTest(point);
-}
-
-void RoomItemActor::SetAnimation(const std::string& name) {
-    if (hom::HOMItem* live = LiveItem())
-        live->SetImage(name);
 }
 
 } // namespace cutscene

@@ -9,11 +9,6 @@
 #include "foundation/vec2.h"
 #include "ui/ui_sprite.h"
 
-namespace hom {
-class HOMRoom;
-class HOMItem;
-} // namespace hom
-
 namespace bones {
 class Biped;
 }
@@ -98,29 +93,6 @@ public:
     void SetAnimation(const std::string& name) override;
 
     ui::UISprite sprite;
-};
-
-// The actor "roomitem": an item of the current room, addressed by name. It draws nothing itself.
-class RoomItemActor : public Actor {
-public:
-    explicit RoomItemActor(Cutscene* owner);
-    ~RoomItemActor() override;
-
-    bool SetSource(const std::string& name) override;
-    void Tick(float dt) override;
-    void Render(const math::Vec2&, float) override {}
-    bool HitTest(const math::Vec2& point) override;
-    void SetAnimation(const std::string& name) override;
-    bool IsExternal() const override { return true; }
-
-    hom::HOMRoom* room = nullptr;
-    hom::HOMItem* item = nullptr;
-
-private:
-    // The item only while the room still lists it: a cut-scene does not tick this actor, so the item
-    // may have left the room (and been deleted) since the last check.
-    hom::HOMItem* LiveItem();
-    static void OnRoomReleased(hom::HOMRoom* room, int64_t key, intptr_t value);
 };
 
 } // namespace cutscene

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cutscene/vid_keyframe_editor.h"
-#include "cutscene/vid_timeline_panel.h"
-
 #include "foundation/log.h"
-#include "foundation/mouse.h"
 #include "foundation/screen_values.h"
 #include "foundation/state_holder.h"
 #include "foundation/write_lua.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "scene/editor.h"
 #include "scene/vfx_common.h"
 
 namespace cutscene {
@@ -117,14 +114,8 @@ void Video::ReleaseMaskTarget() {
 
 bool Video::Reset() {
     // Nothing of the editor may keep pointing at the objects that go now.
-    if (editor) {
-        editor->SetBrush(nullptr);
-        editor->SetPanel(nullptr);
-        editor->pendingBrush = VideoKeyframeEditor::kPendingNone;
-        editor->pendingObject = nullptr;
-    }
-    if (timelinePanel)
-        timelinePanel->Forget(nullptr);
+    if (editor)
+        editor->OnEditedChange(editor::Editor::EditedChange::Reset);
     selectedObject = nullptr;
     time = 0.0f;
     endReported = false;
@@ -174,8 +165,8 @@ bool Video::Load(const std::string& path) {
         loopingAsLoaded = looping;
     }
     SortObjects();
-    if (timelinePanel)
-        timelinePanel->RefreshRows();
+    if (editor)
+        editor->OnEditedChange(editor::Editor::EditedChange::Reloaded);
     selectedObject = nullptr;
     return true;
 }
@@ -243,13 +234,14 @@ int Video::OnTrigger(VideoObject* object, VideoKeyframe* keyframe) {
 void Video::OpenEditor() {
     if (editor)
         return;
-    editor = std::make_unique<VideoKeyframeEditor>(nullptr, this);
-    timelinePanel = std::make_unique<VidTimelinePanel>(this);
+    editor = editor::MakeEditor("video", this);
+    // The timeline panel opens with it.
+    if (editor)
+        editor->Activate();
 }
 
 void Video::CloseEditor() {
     editor.reset();
-    timelinePanel.reset();
 }
 
 void Video::Tick(float dt) {
@@ -299,8 +291,7 @@ void Video::Tick(float dt) {
     }
     objects.EndWalk();
     objects.Prune();
-    if (timelinePanel)
-        timelinePanel->Update(dt);
+    // The timeline panel first, then the editor.
     if (editor)
         editor->Update(dt);
 }
@@ -377,8 +368,6 @@ void Video::Render(const math::Vec2& offset, float scale) {
     objects.EndWalk();
     if (Graphics* graphics = Graphics::Instance())
         graphics->DisableStencil();
-    if (timelinePanel)
-        timelinePanel->Render(viewOffset, zoom);
     if (editor)
         editor->Render(viewOffset, zoom);
 }
@@ -399,7 +388,7 @@ void Video::RenderDebug(const math::Vec2& offset, float scale) {
     if (selectedObject)
         selectedObject->RenderDebug(viewOffset, zoom);
     std::vector<VideoObject*> under;
-    FindObjectsAt(viewOffset + editor->mousePos * zoom, under);
+    FindObjectsAt(viewOffset + editor->GetPointer() * zoom, under);
     for (VideoObject* object : under)
         if (object != selectedObject && object->editorEnabled)
             object->RenderDebug(viewOffset, zoom);
@@ -432,19 +421,13 @@ void Video::OnKeyHeld(int key) {
 
 void Video::OnKeyDown(int key) {
     constexpr int kKeyF4 = 115;
-    constexpr int kKeyX = 88;
-    if (timelinePanel)
-        timelinePanel->OnKeyDown(key);
     if (editor) {
+        // The editor shows every key to its timeline panel; F4 it leaves to the video.
+        editor->OnKeyDown(key);
         if (key == kKeyF4) {
             CloseEditor();
             SortObjects();
             SetTime(0.0f);
-        } else if (key == kKeyX) {
-            if (timelinePanel)
-                timelinePanel->ToggleRowAt(input::Mouse::Instance().GetPosition());
-        } else {
-            editor->OnKeyDown(key);
         }
         return;
     }

@@ -16,10 +16,11 @@
 
 class ImageCache;
 
-namespace cutscene {
+namespace editor {
+class Editor;
+}
 
-class VideoKeyframeEditor;
-class VidTimelinePanel;
+namespace cutscene {
 
 // The video's objects in drawing order. While the list is walked, additions and removals wait until
 // the walk has ended.
@@ -132,9 +133,8 @@ public:
     float GetZoom() const { return zoom; }
     VideoObjectList& GetObjects() { return objects; }
     const VideoObjectList& GetObjects() const { return objects; }
-    // The keyframe editor and its timeline panel, open from one F4 to the next.
-    VideoKeyframeEditor* GetEditor() const { return editor.get(); }
-    VidTimelinePanel* GetTimelinePanel() const { return timelinePanel.get(); }
+    // The keyframe editor (with its timeline panel), open from one F4 to the next.
+    editor::Editor* GetEditor() const { return editor.get(); }
     void OpenEditor();
     void CloseEditor();
 
@@ -161,8 +161,7 @@ protected:
     bool hasMask = false;
     std::string fileName;
     EndCallbacks endCallbacks;
-    std::unique_ptr<VideoKeyframeEditor> editor;
-    std::unique_ptr<VidTimelinePanel> timelinePanel;
+    std::unique_ptr<editor::Editor> editor;
     // Set once the end callbacks have fired for the current pass: a video held at its end reports it once.
     bool endReported = false;
 };

@@ -655,4 +655,12 @@ void EditorMain::Redo() {
     LoadSnapshot(history.index + 1);
 }
 
+std::unique_ptr<EditorMain> AsEditorMain(std::unique_ptr<Editor> opened) {
+    if (auto* main = dynamic_cast<EditorMain*>(opened.get())) {
+        opened.release();
+        return std::unique_ptr<EditorMain>(main);
+    }
+    return nullptr;
+}
+
 } // namespace editor

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/vec2.h"
+#include "scene/editor.h"
 #include "scene/game_base.h"
 
 namespace math {
@@ -69,7 +70,7 @@ public:
     std::string helpText;
 };
 
-class EditorMain {
+class EditorMain : public Editor {
 public:
     using BrushCreator = std::function<EditorBrush*(EditorMain*)>;
     struct BrushEntry {
@@ -83,21 +84,21 @@ public:
         "Editor Help [H]:\t\t\t\t\t\t\n(F9): Save\t\t\t\t\t\t\t\t\n(F10): Load\t\t\t\t\t\t\t\n";
 
     explicit EditorMain(GameBase* edited = nullptr);
-    virtual ~EditorMain();
+    ~EditorMain() override;
     EditorMain(const EditorMain&) = delete;
     EditorMain& operator=(const EditorMain&) = delete;
 
-    virtual void Update(float dt);
-    virtual void Render(const math::Vec2& viewOffset, float zoom);
-    virtual void OnKeyDown(int key);
-    virtual void OnKeyHeld(int key);
-    virtual void OnMouseMove(const math::Vec2& previous, const math::Vec2& pos);
-    virtual void OnPress(int button, const math::Vec2& pos);
-    virtual void OnMouseDown(int button, const math::Vec2& pos);
-    virtual void OnMouseUp(int button, const math::Vec2& pos);
-    virtual void OnWheel(int direction, const math::Vec2& pos);
-    virtual void Activate() {}
-    virtual void Deactivate() {}
+    void Update(float dt) override;
+    void Render(const math::Vec2& viewOffset, float zoom) override;
+    void OnKeyDown(int key) override;
+    void OnKeyHeld(int key) override;
+    void OnMouseMove(const math::Vec2& previous, const math::Vec2& pos) override;
+    void OnPress(int button, const math::Vec2& pos) override;
+    void OnMouseDown(int button, const math::Vec2& pos) override;
+    void OnMouseUp(int button, const math::Vec2& pos) override;
+    void OnWheel(int direction, const math::Vec2& pos) override;
+    void Activate() override {}
+    void Deactivate() override {}
     virtual void OnBrushFinished() {}
     virtual void Save();
     virtual void Load();
@@ -113,7 +114,10 @@ public:
     virtual void RenderScene(const math::Vec2& /*viewOffset*/, float /*zoom*/) {}
     virtual void RenderOverlay(const math::Vec2& /*viewOffset*/, float /*zoom*/) {}
     // The owner is about to delete the editor (a mini-game, or a host dropping its sub-editor).
-    virtual void Close() {}
+    void Close() override {}
+    bool IsCloseRequested() const override { return closeRequested; }
+    void RequestClose() override { closeRequested = true; }
+    math::Vec2 GetPointer() const override { return mousePos; }
 
     void AddBrush(const std::string& name, int key, BrushCreator creator);
     void SetBrush(EditorBrush* brush);
@@ -127,14 +131,14 @@ public:
     ImagePanel* OpenImagePanel(EditorBrush* listener, const std::string& title);
     void SetPanel(EditorPanelBase* newPanel);
     void TogglePanel();
-    bool IsPanelVisible() const;
+    bool IsPanelVisible() const override;
     bool IsShowingInfo() const;
 
     // The undo history, shared by every editor of the process.
     void SaveSnapshot();
     void Undo();
     void Redo();
-    std::string GetSnapshotPath() const;
+    std::string GetSnapshotPath() const override;
     // Writes the edited object to the file so that a failed write keeps the old file; false when it failed.
     bool SaveEditedTo(const std::string& path);
 
@@ -200,6 +204,9 @@ public:
 
     EditorMain* parent;
 };
+
+// An editor made through the kinds' makers, as the frame's own (every kind is one); null stays null.
+std::unique_ptr<EditorMain> AsEditorMain(std::unique_ptr<Editor> opened);
 
 // The process-wide undo state.
 struct SnapshotState {

@@ -172,6 +172,14 @@ bool StepTypeByKey(int key, int& type) {
     return false;
 }
 
+// The room-layout key opens it on the room's layout.
+EDITOR_KIND("room layout", [](editor::GameBase* edited) -> std::unique_ptr<editor::Editor> {
+    auto* layout = dynamic_cast<HOMLayout*>(edited);
+    if (!layout)
+        return nullptr;
+    return std::make_unique<HOMLayoutEditor>(layout);
+});
+
 } // namespace
 
 // Editor ---------------------------------------------------------------------------------------------

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "editor/editor_panel.h"
+#include "editor/puzzle_editor.h"
 #include "foundation/directory_list.h"
 #include "foundation/frame_timer.h"
 #include "foundation/screen_values.h"
 #include "graphics/debug_draw.h"
-#include "hom/minigame/puzzle_editor.h"
 #include "hom/minigame/puzzle_object.h"
 #include "hom/minigame/puzzle_system.h"
 

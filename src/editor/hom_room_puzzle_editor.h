@@ -3,7 +3,7 @@
 // move between the room's puzzle items, and the current item's name is shown.
 #include <string>
 
-#include "hom/minigame/puzzle_editor.h"
+#include "editor/puzzle_editor.h"
 
 namespace hom {
 

@@ -2,7 +2,7 @@
 // The base of the editors a mini-game opens for developer profiles with its editor key. Unlike the
 // editors a room or the game state hosts, it listens to the keyboard and the mouse itself; the mini-game
 // owns it, updates it each frame and deletes it once it reports itself closed.
-#include "editor/editor_listeners.h"
+#include "scene/editor_listeners.h"
 #include "editor/editor_main.h"
 
 namespace hom {
@@ -34,6 +34,7 @@ public:
     bool IsClosed() const { return closeRequested; }
     // Closes the editor; it stops listening at once.
     void SetClosed();
+    void RequestClose() override { SetClosed(); }
     bool IsJustActivated() const { return justActivated; }
     bool IsListening() const { return listeners.IsEnabled(); }
     hom::HOMMinigameBase* GetMinigame() const { return minigame; }

@@ -70,6 +70,11 @@ void RefreshCachedSystem(const std::string& path) {
     }
 }
 
+// A room's particle key opens it on a scene of its own.
+EDITOR_KIND("particles", [](editor::GameBase* /*edited*/) -> std::unique_ptr<editor::Editor> {
+    return std::make_unique<PartEditor>();
+});
+
 } // namespace
 
 // Scene ----------------------------------------------------------------------------------------------

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "foundation/vec2.h"
+#include "hom/minigame/table_base.h"
 
 namespace table {
 
-class TableBoard;
 class TableEditor;
-class TableObject;
 
 class TableTool {
 public:
@@ -63,7 +62,7 @@ private:
     int kind;
 };
 
-class TableEditor {
+class TableEditor : public BoardEditor {
 public:
     static constexpr int kKeySpace = 32;
     static constexpr int kKeyUp = 38;
@@ -71,25 +70,24 @@ public:
     static constexpr int kKeyH = 72;
 
     explicit TableEditor(TableBoard* board);
-    virtual ~TableEditor();
+    ~TableEditor() override;
     TableEditor(const TableEditor&) = delete;
     TableEditor& operator=(const TableEditor&) = delete;
 
     // Before the board's layers are drawn: the tool's preview goes on the board.
-    virtual void Render();
+    void Render() override;
     // After them: the layer numbers, and the preview leaves the board.
-    virtual void RenderInfo();
-    virtual void OnMouseDown(int button, const math::Vec2& pos);
+    void RenderInfo() override;
+    void OnMouseDown(int button, const math::Vec2& pos) override;
     virtual void OnPress(int button, const math::Vec2& pos);
-    virtual void OnMouseMove(const math::Vec2& pos);
-    virtual void OnWheel(int direction);
-    virtual void OnKey(int key);
+    void OnMouseMove(const math::Vec2& pos) override;
+    void OnWheel(int direction) override;
+    void OnKey(int key) override;
 
     // A new place tool for that type and kind replaces the current one.
     void SetTool(const std::string& typeName, int kind);
-    void DeleteTool();
-    // Takes the tool's preview off the board (before the board is counted, cleared or saved).
-    void LiftPreview();
+    void DeleteTool() override;
+    void LiftPreview() override;
 
     TableTool* GetTool() const { return tool.get(); }
     TableBoard* GetBoard() const { return board; }

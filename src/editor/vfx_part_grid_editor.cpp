@@ -41,6 +41,14 @@ math::Vec2 View(const math::Vec2& p, const math::Vec2& offset, float zoom) {
     return (p - offset) * zoom;
 }
 
+// The game state's particle-grid key opens it on the state's grid set.
+EDITOR_KIND("particle grid", [](editor::GameBase* edited) -> std::unique_ptr<editor::Editor> {
+    auto* set = dynamic_cast<VFXGridSet*>(edited);
+    if (!set)
+        return nullptr;
+    return std::make_unique<VFXPartGridEditor>(set);
+});
+
 } // namespace
 
 // Editor ---------------------------------------------------------------------------------------------

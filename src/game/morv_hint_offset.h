@@ -1,5 +1,5 @@
 #pragma once
-// Where the hint button's sparkles land for particular items: "infos/HintOffset.lua" moves the point
+// Where the hint button's sparkles land for particular items: "infos/hintoffset.lua" moves the point
 // away from the item's centre by screen pixels (the room divides by the screen size).
 #include <string>
 
@@ -14,7 +14,7 @@ struct MORVHintOffsetNode {
 
 class MORVHintOffsetData : public hom::HOMDataTable<MORVHintOffsetNode> {
 public:
-    static constexpr const char* kFile = "infos/HintOffset.lua";
+    static constexpr const char* kFile = "infos/hintoffset.lua";
 
     static MORVHintOffsetData& Instance();
     // Tests only: the next Instance reads the file again.

@@ -95,6 +95,8 @@ bool MORVMainMenuState::Enter() {
             bonusButton->SetActive(true);
         }
         startButton = menu->FindChild("start_bg");
+        if (startButton && startLabel.empty())
+            startLabel = startButton->GetText();
         RefreshButtons();
     }
     return entered;
@@ -122,6 +124,7 @@ void MORVMainMenuState::RefreshButtons() {
         // A finished story leaves the button clickable: it says so when clicked.
         startButton->SetActive(true);
         SetWhite(startButton, !storyDone);
+        startButton->SetText(storyDone ? std::string(kStoryDoneText) : startLabel);
     }
 }
 

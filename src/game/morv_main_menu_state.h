@@ -21,6 +21,8 @@ public:
     static constexpr int kStoryCompleted = 24;
     static constexpr int kBonusCompleted = 25;
     static constexpr int kBonusStarted = 26;
+    // The start button's label once the story is done: grey alone would not say why.
+    static constexpr const char* kStoryDoneText = "STORY_DONE_TXT";
 
     explicit MORVMainMenuState(camera::AbstractCamera* camera);
 
@@ -43,6 +45,8 @@ public:
     ui::UIWidget* profileButton = nullptr;
     ui::UIWidget* bonusButton = nullptr;
     ui::UIWidget* startButton = nullptr;
+    // The start button's label as its panel gave it.
+    std::string startLabel;
     bool startPending = false;
 
 private:

@@ -109,7 +109,7 @@ public:
     virtual void SetPan(float x, float y);
     virtual void Hook(int) {}
     virtual void OnTransitionDone(StoryboardTransition*) {}
-    virtual std::string GetPlaceholderImage() const { return "ui_img/blank_Storyboard.jpg"; }
+    virtual std::string GetPlaceholderImage() const { return "ui_img/blank_storyboard.jpg"; }
 
     bool IsEnded() const { return ended; }
     // A transition runs or a page change waits for the next Update.

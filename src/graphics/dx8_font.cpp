@@ -115,7 +115,9 @@ DX8Font::GlyphData* DX8Font::FindGlyph(uint16_t code) {
     if (GlyphData* known = Font::FindGlyph(code)) {
         return known;
     }
-    if (cellSize <= 0) {
+    // A line feed is laid out by its character (a tab, by contrast, moves the pen through its glyph); no
+    // face draws it.
+    if (cellSize <= 0 || code == 10) {
         return nullptr;
     }
     const float now = Now();

@@ -148,8 +148,9 @@ bool GameScript::ReadFonts(lua_State* state, const std::string& file, const std:
         return false;
     }
     SetLanguage(requested);
+    // The default font the game chose stays unless this file replaces it (removing a font drops it as the
+    // default): dropping it here would only make the next frame's print queue complain and pick again.
     FontManager& manager = FontManager::Instance();
-    manager.SetDefaultFont(nullptr);
     const int count = entry.GetCount();
     for (int i = 1; i <= count; ++i) {
         const script::LuaObject font = entry.GetByIndex(i);

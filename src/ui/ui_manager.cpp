@@ -13,7 +13,6 @@
 #include "foundation/string_util.h"
 #include "graphics/flash_driver.h"
 #include "graphics/font_manager.h"
-#include "ui/ui_bipedwidget.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_checkbox.h"
 #include "ui/ui_dragwidget.h"
@@ -21,9 +20,7 @@
 #include "ui/ui_flexeffect.h"
 #include "ui/ui_graph.h"
 #include "ui/ui_listwidget.h"
-#include "ui/ui_movie.h"
 #include "ui/ui_multiline.h"
-#include "ui/ui_part2dwidget.h"
 #include "ui/ui_polyline.h"
 #include "ui/ui_progress.h"
 #include "ui/ui_roller.h"
@@ -67,10 +64,16 @@ template <typename T> std::unique_ptr<UIWidget> Make(UIWidget* parent) {
 constexpr Kind kKinds[] = {
     {"widget", &Make<UIWidget>},         {"slider", &Make<UISlider>},       {"verslider", &Make<UIVerSlider>},
     {"progress", &Make<UIProgress>},     {"dropdown", &Make<UIDropDown>},   {"checkbox", &Make<UICheckBox>},
-    {"part2d", &Make<UIPart2DWidget>},   {"multiline", &Make<UIMultiLine>}, {"graph", &Make<UIGraph>},
-    {"polyline", &Make<UIPolyLine>},     {"movie", &Make<UIMovieWidget>},   {"calendar", &Make<UICalendar>},
-    {"flexeffect", &Make<UIFlexEffect>}, {"list", &Make<UIListWidget>},     {"biped", &Make<UIBipedWidget>},
-    {"drag", &Make<UIDragWidget>},       {"roller", &Make<UIRollerWidget>}, {"video", &Make<UIVideoWidget>}};
+    {"multiline", &Make<UIMultiLine>},   {"graph", &Make<UIGraph>},         {"polyline", &Make<UIPolyLine>},
+    {"calendar", &Make<UICalendar>},     {"flexeffect", &Make<UIFlexEffect>}, {"list", &Make<UIListWidget>},
+    {"drag", &Make<UIDragWidget>},       {"roller", &Make<UIRollerWidget>}};
+
+// The kinds registered by the libraries above (part2d, biped, movie, video). Made on first use: the
+// registrations run while the program's statics are made.
+std::vector<std::pair<std::string, UIManager::WidgetMaker>>& RegisteredKinds() {
+    static std::vector<std::pair<std::string, UIManager::WidgetMaker>> kinds;
+    return kinds;
+}
 
 } // namespace
 
@@ -107,11 +110,26 @@ UIManager::~UIManager() {
 // ---------------------------------------------------------------------------------------------------
 // Panels
 
+bool UIManager::RegisterWidgetKind(const std::string& name, WidgetMaker make) {
+    const std::string lower = util::ToLower(name);
+    for (const Kind& k : kKinds)
+        if (lower == k.name)
+            return false;
+    for (const auto& [registered, maker] : RegisteredKinds())
+        if (registered == lower)
+            return false;
+    RegisteredKinds().emplace_back(lower, make);
+    return true;
+}
+
 std::unique_ptr<UIWidget> UIManager::CreateWidget(UIWidget* parent, const std::string& kind) {
     const std::string lower = util::ToLower(kind);
     for (const Kind& k : kKinds)
         if (lower == k.name)
             return k.make(parent);
+    for (const auto& [registered, make] : RegisteredKinds())
+        if (registered == lower)
+            return make(parent);
     // "flash", "partsys" and every other name: a plain widget, without a message.
     return std::make_unique<UIWidget>(parent);
 }

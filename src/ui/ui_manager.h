@@ -62,6 +62,11 @@ public:
     UIWidget* LoadPanel(const std::string& path);
     std::unique_ptr<UIWidget> CreateFromTable(const script::LuaObject& table, UIWidget* parent);
     std::unique_ptr<UIWidget> CreateWidget(UIWidget* parent, const std::string& kind);
+    // Kinds that show an object of a library above this one (bipeds, particles, videos) live with that
+    // library and register here at start-up (UI_WIDGET_KIND). False when the name is taken already (the
+    // first one stays).
+    using WidgetMaker = std::unique_ptr<UIWidget> (*)(UIWidget* parent);
+    static bool RegisterWidgetKind(const std::string& name, WidgetMaker make);
     UIWidget* CreatePanel(const std::string& name);
     // Takes the panel unless it is listed already; returns it.
     UIWidget* AddPanel(std::unique_ptr<UIWidget> panel);
@@ -158,3 +163,10 @@ private:
 };
 
 } // namespace ui
+
+#define UI_WIDGET_KIND_JOIN2(a, b) a##b
+#define UI_WIDGET_KIND_JOIN(a, b) UI_WIDGET_KIND_JOIN2(a, b)
+// Registers a widget kind from its own file when the program starts.
+#define UI_WIDGET_KIND(name, Class)                                                                          \
+    static const bool UI_WIDGET_KIND_JOIN(uiWidgetKindRegistered_, __COUNTER__) = ::ui::UIManager::RegisterWidgetKind(    \
+        (name), [](::ui::UIWidget* parent) -> std::unique_ptr<::ui::UIWidget> { return std::make_unique<Class>(parent); })

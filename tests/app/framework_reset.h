@@ -1,7 +1,7 @@
 #pragma once
 // Puts back the framework objects a game keeps for the whole process, so that a second game started in
 // the same process (a test, a benchmark's next run) begins as the first did.
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "cutscene/character.h"
 #include "cutscene/dialog_data.h"
 #include "cutscene/dialog_player.h"

@@ -8,6 +8,7 @@
 
 #include "app/in_game_fixture.h"
 #include "cutscene/actor.h"
+#include "hom/rooms/room_item_actor.h"
 #include "cutscene/cutscene.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"

@@ -269,7 +269,7 @@ TEST_F(HintButtonTest, ARoomWithNothingToHintSaysSoAndKeepsTheCharge) {
     EXPECT_EQ(hint->GetTarget(), nullptr);
 }
 
-// infos/HintOffset.lua moves the signal lamp's hint 40 pixels up from its centre; the spark lands there and
+// infos/hintoffset.lua moves the signal lamp's hint 40 pixels up from its centre; the spark lands there and
 // the ring goes round the item itself. An item the table does not list is hinted at its centre.
 TEST_F(HintButtonTest, TheSparkLandsAtTheItemsOffsetFromTheTable) {
     ASSERT_NE(EnterRoomAsPlayer("rm003", "wren"), nullptr);

@@ -90,15 +90,17 @@ protected:
             return nullptr;
         Key(kKeyF1);
         hom::HOMLayout* layout = Play()->GetEditedLayout();
-        return layout ? layout->GetEditor() : nullptr;
+        return layout ? dynamic_cast<hom::HOMLayoutEditor*>(layout->GetEditor()) : nullptr;
     }
     // A click on a point of the layout, wherever the room is scrolled.
     void ClickScene(float x, float y, int button = 0) {
-        const hom::HOMLayoutEditor* editor = Play()->GetEditedLayout()->GetEditor();
+        const auto* editor =
+            dynamic_cast<const hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor());
         Click((x - editor->viewOffset.x) * editor->zoom, (y - editor->viewOffset.y) * editor->zoom, button);
     }
     void MoveScene(float x, float y) {
-        const hom::HOMLayoutEditor* editor = Play()->GetEditedLayout()->GetEditor();
+        const auto* editor =
+            dynamic_cast<const hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor());
         harness->MoveMouse((x - editor->viewOffset.x) * editor->zoom, (y - editor->viewOffset.y) * editor->zoom);
         harness->Frames(2);
     }
@@ -461,7 +463,9 @@ TEST_F(LayoutEditor, ClosingTheEditorGivesTheGameItsUIBackAfterAListPanel) {
             editor = OpenEditor();
         } else {
             Key(kKeyF1);
-            editor = Play()->GetEditedLayout() ? Play()->GetEditedLayout()->GetEditor() : nullptr;
+            editor = Play()->GetEditedLayout()
+                         ? dynamic_cast<hom::HOMLayoutEditor*>(Play()->GetEditedLayout()->GetEditor())
+                         : nullptr;
         }
         ASSERT_NE(editor, nullptr);
         ASSERT_FALSE(ui::UIManager::Instance().enabled);

@@ -111,6 +111,7 @@ struct ProgressCase {
     int story, bonus, bonusStarted;
     const char* storedRoom;
     bool startWhite, bonusWhite, bonusActive;
+    const char* startLabel; // the start button's text id
     const char* startGoesTo; // a room, or empty when a prompt answers
     const char* startPrompt; // the prompt's text id, or empty
     const char* bonusGoesTo; // a room, or empty
@@ -134,6 +135,7 @@ TEST_P(MenuProgress, ButtonsAndWhereTheyLead) {
     ASSERT_NE(start, nullptr);
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(IsWhite(start), c.startWhite);
+    EXPECT_EQ(start->GetDisplayText(), Text(c.startLabel)) << "the button says whether the story is done";
     EXPECT_TRUE(start->enabled) << "a finished story's button still answers";
     EXPECT_EQ(IsWhite(bonus), c.bonusWhite);
     EXPECT_EQ(bonus->enabled, c.bonusActive);
@@ -164,13 +166,14 @@ TEST_P(MenuProgress, ButtonsAndWhereTheyLead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, MenuProgress,
-    ::testing::Values(ProgressCase{"fresh", 0, 0, 0, "", true, false, false, "rm001", "", "", "", 0},
-                      ProgressCase{"mid_story", 0, 0, 0, "rm002", true, false, false, "rm002", "", "", "", 0},
-                      ProgressCase{"story_done", 1, 0, 0, "rm004", false, true, true, "",
+    ::testing::Values(ProgressCase{"fresh", 0, 0, 0, "", true, false, false, "START_GAME", "rm001", "", "", "", 0},
+                      ProgressCase{"mid_story", 0, 0, 0, "rm002", true, false, false, "START_GAME", "rm002", "",
+                                   "", "", 0},
+                      ProgressCase{"story_done", 1, 0, 0, "rm004", false, true, true, "STORY_DONE_TXT", "",
                                    "GAME_COMPLETED_ALREADY_TXT", "rm048", "", 1},
-                      ProgressCase{"bonus_started", 1, 0, 1, "rm002", false, true, true, "",
+                      ProgressCase{"bonus_started", 1, 0, 1, "rm002", false, true, true, "STORY_DONE_TXT", "",
                                    "GAME_COMPLETED_ALREADY_TXT", "rm002", "", 1},
-                      ProgressCase{"both_done", 1, 1, 1, "rm004", false, false, true, "",
+                      ProgressCase{"both_done", 1, 1, 1, "rm004", false, false, true, "STORY_DONE_TXT", "",
                                    "GAME_COMPLETED_ALREADY_TXT", "", "CE_COMPLETED_ALREADY_TXT", 1}),
     [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 

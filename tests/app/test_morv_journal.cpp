@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"GOAL_OPEN_SIGNALBOX"}},
                       // Two groups in progress: both lists show the second.
                       GoalsCase{"two_groups",
-                                "rm001_note_taken;chapter1_done",
+                                "rm001_note_taken;rm048_card_seen",
                                 {{"GOAL_RETURN_PARCELS", false}},
                                 {"GOAL_RETURN_PARCELS"}}),
     [](const ::testing::TestParamInfo<GoalsCase>& info) { return std::string(info.param.name); });

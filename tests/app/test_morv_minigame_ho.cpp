@@ -319,6 +319,8 @@ protected:
             hom::HOMItem* place = room->items.FindByName(name);
             ASSERT_NE(place, nullptr);
             place->SetPos(room->offset + math::Vec2(0.3f + 0.3f * float(places.size()), 0.45f), true);
+            // The platform's gears are hinted nowhere in the story; as this game's places they are.
+            place->hint = true;
             places.push_back(place);
         }
         // Any other hidden thing to take (the lens that the cat's cut-scene drops) would be a place too:

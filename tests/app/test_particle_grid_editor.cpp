@@ -380,7 +380,7 @@ TEST_F(GridEditorInGame, F5DrawsGridsAndSavesThemThroughTheDialog) {
     editor_test::DialogStandIn dialog;
     ASSERT_NE(EnterRoomAsPlayer("rm001", MORVApp::kCheatProfile), nullptr);
     Key(kKeyF5);
-    vfx::VFXPartGridEditor* e = Play()->GetGridEditor();
+    auto* e = dynamic_cast<vfx::VFXPartGridEditor*>(Play()->GetGridEditor());
     ASSERT_NE(e, nullptr);
     vfx::VFXGridSet* set = e->GetGridSet();
     ASSERT_NE(set, nullptr);

@@ -10,7 +10,7 @@
 
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "game/morv_game_state.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal_screen.h"
@@ -118,21 +118,39 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
 
     ASSERT_TRUE(harness->AnswerYesNo(true));
     harness->Frames(2);
-    ASSERT_TRUE(UntilStep("tut_take"));
-    EXPECT_EQ(hom::SavedTutorialStep(), "tut_take");
+    // First the note: only it answers, and nobody leaves the platform.
+    ASSERT_TRUE(UntilStep("tut_note"));
+    EXPECT_EQ(hom::SavedTutorialStep(), "tut_note");
     ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
     hom::HOMTutorial* running = hom::HOMTutorial::Current();
     EXPECT_TRUE(running->IsNavigationBlocked());
     EXPECT_FALSE(running->IsGamePaused());
-    EXPECT_TRUE(running->IsTargetAllowed("RM001_UMBRELLA"));
-    EXPECT_FALSE(running->IsTargetAllowed("rm001_switchbox"));
-    EXPECT_NE(Widget("tutorial", "TextBubble")->GetText().find("umbrella"), std::string::npos);
+    EXPECT_TRUE(running->IsTargetAllowed("rm001_note"));
+    EXPECT_FALSE(running->IsTargetAllowed("rm001_umbrella"));
     EXPECT_EQ(Revealed(), (Screen{false, false})) << "level 0 keeps the bar greyed";
 
     // Leaving the platform is refused while the step blocks navigation.
     console::Console::Instance().Execute("RequestRoomChange('rm002')");
     harness->Frames(30);
     EXPECT_EQ(Play()->GetRoom()->info->Name, "rm001");
+
+    // The note opens the journal, whose step shows in front of it; closed, the goals drawer's step.
+    ClickItem("rm001_note");
+    ASSERT_TRUE(UntilStep("tut_journal", 600));
+    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    hom::HOMJournalUI::Instance()->Close();
+    ASSERT_TRUE(UntilStep("tut_goals"));
+    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    ClickWidget("tutorial_over", "main_panel");
+
+    ASSERT_TRUE(UntilStep("tut_take"));
+    EXPECT_EQ(hom::SavedTutorialStep(), "tut_take");
+    ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
+    running = hom::HOMTutorial::Current();
+    EXPECT_TRUE(running->IsNavigationBlocked());
+    EXPECT_TRUE(running->IsTargetAllowed("RM001_UMBRELLA"));
+    EXPECT_FALSE(running->IsTargetAllowed("rm001_switchbox"));
+    EXPECT_NE(Widget("tutorial", "TextBubble")->GetText().find("umbrella"), std::string::npos);
 
     ClickItem("rm001_umbrella");
     ASSERT_TRUE(UntilStep("tut_bar", 600));
@@ -205,19 +223,9 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     EXPECT_EQ(StepName(), "tut_sel");
     ASSERT_NE(prompt->FindWidget("btn_ok"), nullptr);
     prompt->FindWidget("btn_ok")->FireEvent(ui::kEventLmbRelease);
-    ASSERT_TRUE(UntilStep("tut_journal"));
+    ASSERT_TRUE(UntilStep("tut_end"));
     hom::HOMPopupManager::Instance().CloseAll(false);
     harness->Frames(30);
-
-    hom::HOMJournalUI* journal = hom::HOMJournalUI::Instance();
-    ASSERT_NE(journal, nullptr);
-    journal->Open(std::string(), 0);
-    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
-    journal->Close();
-    ASSERT_TRUE(UntilStep("tut_goals"));
-    ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
-    ClickWidget("tutorial_over", "main_panel");
-    ASSERT_TRUE(UntilStep("tut_end"));
 
     GoTo("rm003");
     hom::HOMDialogOverlay* dialog = nullptr;

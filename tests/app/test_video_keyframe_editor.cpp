@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cutscene/vid_keyframe_editor.h"
-#include "cutscene/vid_timeline_panel.h"
 #include "cutscene/video.h"
 #include "cutscene/video_storyboard.h"
 #include "editor/editor_panel.h"
+#include "editor/vid_keyframe_editor.h"
+#include "editor/vid_timeline_panel.h"
 #include "editor_test_support.h"
 #include "foundation/input_host.h"
 #include "foundation/screen_values.h"
@@ -160,8 +160,10 @@ protected:
         return object;
     }
 
-    cutscene::VideoKeyframeEditor* Editor() const { return video->GetEditor(); }
-    cutscene::VidTimelinePanel* Panel() const { return video->GetTimelinePanel(); }
+    cutscene::VideoKeyframeEditor* Editor() const {
+        return dynamic_cast<cutscene::VideoKeyframeEditor*>(video->GetEditor());
+    }
+    cutscene::VidTimelinePanel* Panel() const { return Editor() ? Editor()->GetTimelinePanel() : nullptr; }
     template <typename T> T* Brush() const { return dynamic_cast<T*>(Editor()->GetBrush()); }
 
     // A panel entry chosen, as the panel hands it to its brush; the panel must offer it.
@@ -296,7 +298,7 @@ TEST_F(KeyframeEditor, ScriptedEditSavesTheExpectedFileThatLoadsBackEqualAndPlay
     // F4 closes the editor at time 0, still paused; Space plays the edited video in the story.
     Key(kKeyF4);
     EXPECT_EQ(video->GetEditor(), nullptr);
-    EXPECT_EQ(video->GetTimelinePanel(), nullptr);
+    EXPECT_EQ(Panel(), nullptr);
     EXPECT_FALSE(timeline->visible);
     EXPECT_EQ(video->GetTime(), 0.0f);
     EXPECT_TRUE(video->IsPaused());

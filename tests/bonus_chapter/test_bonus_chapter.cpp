@@ -187,7 +187,10 @@ const std::vector<Step> kVan = Joined({
     },
 });
 
-class BonusChapter : public playthrough::Playthrough {};
+class BonusChapter : public playthrough::Playthrough {
+protected:
+    BonusChapter() { pictureFolder = "tests/bonus_chapter/pictures"; }
+};
 
 TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
     const auto start = std::chrono::steady_clock::now();
@@ -204,6 +207,8 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
         store->SetProfileInt(integer, 1);
     RestartGame();
     ASSERT_FALSE(HasFatalFailure());
+    // Every room at its first entry and every parcel's close-up, open and solved, against the stored ones.
+    autoPictures = true;
     for (const auto& [name, table] : {std::pair{"the menu", &kMenu}, std::pair{"the office", &kOffice},
                                       std::pair{"the van", &kVanFirst}, std::pair{"the quit", &kQuit}}) {
         const std::string failure = Run(name, *table);
@@ -216,6 +221,7 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
         ASSERT_TRUE(failure.empty()) << failure;
     }
     EXPECT_EQ(LogFaults(), "");
+    EXPECT_EQ(PictureProblems(), "");
     PrintFigures("bonus chapter", start);
 }
 

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_rooms hom_actions game
+// fuzz-libs: hom game
 // Bytes as action lists: each line is run by the fixture room (first byte's low bits 0), by the room for
 // item "a" (1), or by item "a" or "b" themselves (2, 3), through the room's and the items' splitters and
 // the action factory, with a small actions table of groups and delays. The room then runs some frames,

@@ -1,4 +1,4 @@
-// fuzz-libs: cutscene hom_rooms game
+// fuzz-libs: cutscene hom game
 // Bytes as a character file and the animations asked of it: the part before the first zero byte is the
 // file (global table Character and its animation tables); each line after it names an animation started
 // on a character of that file, which then ticks, draws, is hit-tested and clicked. Loops and functions

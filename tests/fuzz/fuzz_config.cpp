@@ -105,11 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app->LoadConfig("config.ini");
     if (!GameApp::IsPlainName(app->saveFileName) || !GameApp::IsPlainName(app->GetLanguage()))
         __builtin_trap();
-    // The showcase setting is read as the game's showcase reads it: a page name or a switch.
-    script::LuaObject settings, wanted;
-    app->config.GetObject(settings, "Config");
-    script::GetField(wanted, settings, "Showcase");
-    (void)(wanted.IsString() ? wanted.GetString().size() : size_t(wanted.IsBoolean() && wanted.GetBoolean()));
+    // The showcase setting is read as the game's showcase reads it: a page name or a switch. The objects
+    // hold references into the state, so they go before it.
+    {
+        script::LuaObject settings, wanted;
+        app->config.GetObject(settings, "Config");
+        script::GetField(wanted, settings, "Showcase");
+        (void)(wanted.IsString() ? wanted.GetString().size() : size_t(wanted.IsBoolean() && wanted.GetBoolean()));
+    }
     app->config.CloseState();
     return 0;
 }

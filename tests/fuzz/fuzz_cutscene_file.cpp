@@ -1,4 +1,4 @@
-// fuzz-libs: cutscene hom_rooms game
+// fuzz-libs: cutscene hom game
 // Bytes as a cut-scene file (global table Cutscene and its actor tables), read by a cut-scene that then
 // plays 300 ticks of what it read, drawn on each. A small character file lies beside it so that the
 // character kind has something to bind. Loops and functions are refused up front: a cut-scene file is

@@ -1,4 +1,4 @@
-// fuzz-libs: cutscene hom_rooms game
+// fuzz-libs: cutscene hom game
 // Bytes as a keyframed cut-scene video file ("VideoSettings", "VideoObjects" with their timelines),
 // read through the video cache and then played for 300 ticks of varied length, drawn, hit-tested, sent
 // keys, rewound and given back. Loops and functions are refused up front: a video file is data.

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_data hom_rooms
+// fuzz-libs: hom
 // Arbitrary bytes as a data file of infos/: run once in a bare state with the Lua harness's memory ceiling
 // and instruction budget, then read by every data table in turn and by the difficulty table, whose item
 // pick then runs over the items read.

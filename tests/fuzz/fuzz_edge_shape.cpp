@@ -1,4 +1,4 @@
-// fuzz-libs: hom_actions hom_rooms game
+// fuzz-libs: hom game
 // Edge-shape builder: the input picks a screen size, a shape type, granularity and offset (raw floats:
 // NaN, infinities, zero and negatives included), a rectangle, and a mask of up to 64 x 64 pixels. Both
 // the mask and the rectangle are built over; every build must end.

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_data hom_rooms game
+// fuzz-libs: hom game
 // Arbitrary bytes as one of the game's guide tables: run once in a bare state with a memory ceiling and an
 // instruction budget, then read by the hint offsets and by the strategy guide's menu and steps tables,
 // whose lookups then walk what they read.

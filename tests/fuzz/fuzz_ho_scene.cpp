@@ -1,4 +1,4 @@
-// fuzz-libs: hom_minigame hom_data hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a hidden-object scene's data: the part before the first zero byte is the mini-games file, the
 // part after it the item-list file. Every record read becomes a scene (a plain one, or a pair scene when
 // its Type says "ho_pair") over a small fixed room of listed, grouped and unlisted items; the scene is

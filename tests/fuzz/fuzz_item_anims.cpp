@@ -1,4 +1,4 @@
-// fuzz-libs: hom_minigame hom_data hom_rooms game
+// fuzz-libs: hom game
 // Bytes as an item animation and what a game tells it: the text up to the first zero byte names the
 // animation (name[arguments]), every byte after it one event on a small room of four items with a
 // layout (items placed, removed, shown, hidden, sent, swapped, judged, given pictures, reset; ticks of

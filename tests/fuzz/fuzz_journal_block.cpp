@@ -1,4 +1,4 @@
-// fuzz-libs: hom_actions hom_rooms game
+// fuzz-libs: hom game
 // Journal block reader: the input is the journal block of a save file, read against a small journal
 // table (jn001 with three pages, jn002 with one). What loads is walked page by page, saved, and read
 // back; the second save must equal the first.

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a layout file and as saved item-state texts: the part before the first zero byte is the
 // layout's Lua file (Waypoints, Links, Paths, Volumes), which loads, is saved and loads again; each line
 // after it is a saved state text ("Name[Previous]") restored on an item with a state machine, which then

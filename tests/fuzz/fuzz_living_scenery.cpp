@@ -1,4 +1,4 @@
-// fuzz-libs: hom_rooms hom_actions game
+// fuzz-libs: hom game
 // Bytes as one of the living-scenery files, picked by the first byte, then a room holding the result
 // ticked for a few frames. After the selector, the part before the first zero byte is the file; the rest
 // is the name asked of it (a light set, a help title) or, for the text item, its font.

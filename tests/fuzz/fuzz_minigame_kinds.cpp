@@ -1,4 +1,4 @@
-// fuzz-libs: hom_minigame hom_data hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
 // timer, slide, layer, drawing, card-table and tangram kinds, and of the game's own selection, swap, link,
 // photocopier and teapot kinds: byte 0 picks the kind (a name the kind

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_minigame hom_data hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a physics puzzle file: byte 0 picks where the pointer presses and drags, the rest is the
 // file's text. What loads is ticked, pressed, dragged, released and drawn for a few frames, written, read
 // back (it must describe the same) and written again (the same text). Loops and functions are refused up

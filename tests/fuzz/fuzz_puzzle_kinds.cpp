@@ -1,4 +1,4 @@
-// fuzz-libs: hom_minigame hom_data hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a puzzle's content: byte 0 picks a row of the table below (a kind and its small fixture room),
 // byte 1 switches the kinds' parameters on, then the text up to the first zero byte gives the item-list
 // entries one per line ("VariationC|CustomData"), and the text after it is the record's data: the file

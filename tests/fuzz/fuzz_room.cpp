@@ -1,4 +1,4 @@
-// fuzz-libs: hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a room file and as item specs: the part before the first zero byte is the room's Lua file
 // (its Info and Layers), each line after it an item spec made through the item-kind factory and placed
 // in the room. The room then loads, gets one frame of update, hover and drawing, and is unloaded.

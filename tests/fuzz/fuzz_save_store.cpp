@@ -1,4 +1,4 @@
-// fuzz-libs: app hom_data hom_rooms hom_minigame hom_actions game
+// fuzz-libs: app hom game
 // The save store's load path, with the game's set-up: mini-game record kinds registered, journals on,
 // and a few items, groups and journal pages to look names up in. The first input byte picks the form of
 // the file:

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_actions hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a smoke definition file and the state names asked of it: the part before the first zero byte
 // is the file (global table Smoke with DefaultState and States); each line after it names a state set on
 // the loaded definition, which then runs a few frames. Loops and functions are refused up front: a smoke

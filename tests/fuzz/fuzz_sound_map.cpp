@@ -1,4 +1,4 @@
-// fuzz-libs: hom_actions hom_rooms game
+// fuzz-libs: hom game
 // Sound-map loader: the input is a sound bank and a sound map, split at the first line "--8<--"; both
 // are read into a sound map, whose sets, music and track rotation are then played through (the music
 // manager has no source here, so nothing sounds).

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_minigame hom_data hom_rooms game
+// fuzz-libs: hom game
 // Bytes as a board file (byte 0 even) or a transient backdrop file (odd), the rest is the file's text.
 // What loads is walked, looked up, resized and written; the written file must read back to the same
 // board and write the same text again. A board file is also loaded as the board editor does, with the
@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "editor/hom_tripeaks_editor.h"
 #include "editor/table_editor.h"
 #include "fuzz/fuzz_support.h"
-#include "hom/minigame/hom_tripeaks_editor.h"
 #include "hom/minigame/table_base.h"
 #include "hom/minigame/transient_backdrop.h"
 

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_minigame hom_data hom_rooms game
+// fuzz-libs: hom game
 // Bytes as the tangram's files: byte 0 picks the reader (a grid file, an element-set table read into an
 // outline and a piece over a fixed grid, "infos/tangram.lua", or a tangram file read by the tangram game,
 // which solves it and writes it back), the rest is the file's text. A grid

@@ -1,4 +1,4 @@
-// fuzz-libs: hom_data
+// fuzz-libs: hom
 // Tutorial block reader: the input is the last block of a save file. Whatever it reads must stay within
 // the input; a block that reads well is written again and must read back to the same step.
 #include <cstddef>

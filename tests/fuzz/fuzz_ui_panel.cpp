@@ -1,4 +1,4 @@
-// fuzz-libs: ui gameflow
+// fuzz-libs: ui gameflow cutscene
 // Bytes as a ".ui" panel file through the panel loader, so that every widget kind's Load runs on what
 // the file holds; the panel then gets a few frames of ticks, drawing without a renderer, clicks and a
 // save, and goes away. The same bytes then go through the storyboard loader as a page script, and the

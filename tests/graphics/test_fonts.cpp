@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,22 @@ TEST_F(TrueTypeTest, FaceCoverageAndFallback) {
     font->SetGdiMode(true);
     EXPECT_FALSE(log.Contains("Unable to find support for glyph 57344"));
     EXPECT_TRUE(log.Contains("Unable to find support for glyph 1 in either font!"));
+}
+
+TEST_F(TrueTypeTest, LineFeedsBreakLinesWithoutAGlyph) {
+    auto font = Make("DejaVu Sans", 16);
+    LogCapture log;
+    const int freeCells = font->GetFreeCellCount();
+    math::Vec2 origin, oneLine, twoLines;
+    font->MeasureText("Dear Wren,", math::Vec2(1, 1), origin, oneLine, Font::kMeasureFlags);
+    font->MeasureText("Dear Wren,\nwelcome", math::Vec2(1, 1), origin, twoLines, Font::kMeasureFlags);
+    font->SetGdiMode(true);
+    EXPECT_FALSE(log.Contains("Unable to find support for glyph"));
+    EXPECT_EQ(font->Glyphs().FindHashed(10), nullptr);
+    EXPECT_GT(twoLines.y, oneLine.y * 1.5f) << "the line feed still breaks the line";
+    // Only the printing characters took cells.
+    const std::string printed = "Dear Wren,welcome";
+    EXPECT_EQ(freeCells - font->GetFreeCellCount(), int(std::set<char>(printed.begin(), printed.end()).size()));
 }
 
 TEST_F(TrueTypeTest, BadHeightIsRefused) {

@@ -203,6 +203,27 @@ TEST_F(GameScriptTest, FontsOfTheSameNameAreReplaced) {
     EXPECT_EQ(FontManager::Instance().GetQueue()[0].font, nullptr);
 }
 
+TEST_F(GameScriptTest, TheDefaultFontStaysUnlessTheFileReplacesIt) {
+    Fonts(kFonts);
+    FontManager& fonts = FontManager::Instance();
+    Font* own = fonts.AddFont("smallfont", "DejaVu Sans", 0, 12, false, 400, 1);
+    ASSERT_NE(own, nullptr);
+    fonts.SetDefaultFont(own);
+    LogCapture log;
+    script->LoadFonts(dir.Path("fonts/fonts.lua"), "english");
+    EXPECT_EQ(fonts.GetDefaultFont(), own);
+    fonts.Print(math::Vec2(0, 0), "%s", "a line");
+    fonts.Flush();
+    EXPECT_FALSE(log.Contains("Invalid default font!"));
+
+    // A file naming the default font replaces it: the deleted font is no longer the default.
+    Font* title = fonts.Find("title");
+    fonts.SetDefaultFont(title);
+    script->LoadFonts(dir.Path("fonts/fonts.lua"), "english");
+    EXPECT_NE(fonts.GetDefaultFont(), title);
+    EXPECT_EQ(fonts.GetDefaultFont(), nullptr);
+}
+
 TEST_F(GameScriptTest, FontsFileFailuresChangeNothing) {
     struct Case {
         const char* file;

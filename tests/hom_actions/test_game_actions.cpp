@@ -34,7 +34,8 @@ protected:
         JournalData::ResetForTests();
         hom::HOMJournal::ResetForTests();
         WriteItems("{ Name = 'cup', MaxQuantity = 2, IsInventory = true },\n"
-                   "{ Name = 'key', MaxQuantity = 1, IsInventory = true },\n");
+                   "{ Name = 'key', MaxQuantity = 1, IsInventory = true },\n"
+                   "{ Name = 'spanner', IsInventory = true, ReuseQuantity = 2 },\n");
         Write("infos/journal.lua", R"(Journal = {
             { ID = "jn001", Title = "one" }, { ID = "jn001", Title = "two" },
         })");
@@ -263,6 +264,14 @@ TEST_F(GameActionsTest, InventoryAddsAndRemovals) {
     EXPECT_FALSE(Logged("Inv remove cannot find item"));
     Run("REMOVE_INVENTORY", "key");
     EXPECT_TRUE(Logged("Inv remove cannot find item key!"));
+    // A thing that serves twice counts a use first: it is held, so nothing is reported missing.
+    Run("ADD_INVENTORY_INSTANT", "spanner");
+    Run("REMOVE_INVENTORY", "spanner");
+    EXPECT_EQ(inventory->FindEntry("spanner")->count, 1);
+    EXPECT_FALSE(Logged("Inv remove cannot find item spanner!"));
+    Run("REMOVE_INVENTORY", "spanner");
+    EXPECT_EQ(inventory->FindEntry("spanner")->count, 0);
+    EXPECT_FALSE(Logged("Inv remove cannot find item spanner!"));
     // Taken away for now, and given back.
     Run("ADD_INVENTORY_INSTANT", "key");
     Run("TEMP_REMOVE_INVENTORY", "key");

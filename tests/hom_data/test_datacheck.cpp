@@ -32,17 +32,8 @@ protected:
 // Pending: rows of the sample being mended at the same time (its items' pictures and its strings). A finding
 // about one of these is reported as pending; any other fails. Each leaves these lists (names separated by
 // spaces) when it is mended.
-const char* const kPendingItems = "claimticket codecard lens oilcan oiled_wick rm003_key token umbrella wick";
-const char* const kPendingTextIds =
-    "FIND_MORE_lens FOUND_ALL_flask FOUND_ALL_form FOUND_ALL_lens FOUND_ALL_rm003_key "
-    "FOUND_PARTIAL_lens GHINT_FIND_KEY GHINT_LIGHT_LAMPS GHINT_READ_NOTE HINT_CODECARD "
-    "HINT_LAMPS HINT_LAMPS_BACK HINT_LAMPS_HERE HINT_NOTE HINT_NOTE_READ HO002A_PAIRS HO_BELL "
-    "HO_BUTTON HO_FLAG HO_HORSESHOE HO_INKWELL HO_LAMPGLASS HO_PADLOCK HO_PENNIB HO_PUNCH "
-    "HO_SPECTACLES HO_STAMP HO_THIMBLE HO_WATCH HO_WHISTLE TEST_TXT ho001a ho001a_bell "
-    "ho001a_button ho001a_flag ho001a_horseshoe ho001a_inkwell ho001a_lampglass ho001a_padlock "
-    "ho001a_pennib ho001a_punch ho001a_spectacles ho001a_stamp ho001a_thimble ho001a_watch "
-    "ho001a_whistle lp01_brooch lp01_coin lp01_comb lp01_feather lp01_glove lp01_hatpin "
-    "lp01_key lp01_ribbon tut_sel";
+const char* const kPendingItems = "claimticket";
+const char* const kPendingTextIds = "HO002A_PAIRS TEST_TXT";
 
 bool Listed(const char* names, const std::string& name) {
     std::istringstream in(names);

@@ -11,6 +11,7 @@
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
@@ -95,6 +96,13 @@ TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
     EXPECT_TRUE(WaitClosed("lp25"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
 
+    // Returned, the parcel leaves the van's rack; its claim slip says so.
+    EXPECT_FALSE(parcel->IsVisible());
+    hom::HOMItem* slip = van->items.FindByName("rm049_lp25_returned");
+    ASSERT_NE(slip, nullptr);
+    EXPECT_TRUE(slip->IsVisible());
+    EXPECT_FALSE(slip->IsActive());
+
     office = Walk("rm049_exit_left", "rm048");
     ASSERT_NE(office, nullptr);
     ASSERT_EQ(office->name, "rm048");
@@ -116,6 +124,34 @@ TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
     ASSERT_NE(office, nullptr);
     harness->Frames(2);
     EXPECT_EQ(LedgerLine(office), L"Parcels returned: 1");
+}
+
+// The next morning: the night's things left in the bar are put away as the office opens its chapter, a
+// short gear set and a wrench with a use left among them, and Mr Penhale stands at his counter.
+TEST_F(GalleryPlay, TheOfficeOpensWithTheNightsThingsPutAwayAndMrPenhaleAtHisCounter) {
+    ASSERT_NE(EnterRoomAsPlayer("rm002"), nullptr);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    for (const char* item : {"umbrella", "rm003_key", "brasskey", "fuse", "wrench", "gear", "gear"})
+        ASSERT_TRUE(inventory->AddItem(item, true, 1)) << item;
+    HOMGameRMS::Instance()->SetKeywords("gear_taken", false, nullptr, true);
+    console::Console::Instance().Execute("RequestRoomChange('rm048')");
+    harness->Frames(2);
+    harness->FramesUntil([] { return Play() && Play()->GetWaitMode() == HOMGameState::kWaitNone; }, 400);
+    harness->Frames(30);
+    hom::HOMRoom* office = Play()->GetRoom();
+    ASSERT_NE(office, nullptr);
+    ASSERT_EQ(office->name, "rm048");
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm048_card_seen"));
+    for (const char* item : {"umbrella", "rm003_key", "brasskey", "fuse", "wrench", "gear"}) {
+        const hom::HOMInventoryEntry* entry = inventory->FindEntry(item);
+        EXPECT_TRUE(!entry || entry->count == 0) << item << " is still in the bar";
+    }
+    EXPECT_EQ(harness->Count(harness->LogText(), "Inv remove cannot find item"), 0u);
+    hom::HOMItem* penhale = office->items.FindByName("rm048_penhale");
+    ASSERT_NE(penhale, nullptr);
+    EXPECT_EQ(penhale->GetKindName(), "character");
+    EXPECT_TRUE(penhale->IsVisible());
 }
 
 TEST_F(GalleryPlay, TheLedgerCountsEachReturnedParcelOnceAndNothingElse) {

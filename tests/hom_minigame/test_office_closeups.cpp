@@ -1,7 +1,7 @@
 // The booking hall's copying press and the tea-room stove in the running sample game, and the press's
 // step rule: the knobs step one shared setting inside the knob's range, the gauge follows, the lever copies
-// only at 3 and otherwise shows the hint; the pot takes the ingredients in the recipe's order with the card
-// in hand, marks the step just done and starts over on a wrong one, and the flask is given once.
+// only at 3 and otherwise shows the hint; the pot takes the ingredients in the recipe's order, with or without
+// the card in hand, marks the step just done and starts over on a wrong one, and the flask is given once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,9 +183,10 @@ TEST_F(OfficeCloseups, TheTeapotFollowsTheRecipeWithItsCardStartsOverOnAWrongSte
     };
     EXPECT_EQ(shownGuide(), -1);
 
-    // A listed ingredient is not taken without the card.
+    // No ingredient waits for the card: the kettle is taken at once, and the card put it back.
     Press(pot, "kettle");
-    EXPECT_EQ(pot->heldSource, nullptr);
+    ASSERT_NE(pot->heldSource, nullptr);
+    EXPECT_EQ(pot->heldSource->value, "blue");
     // The card shows its icon at the cursor until an ingredient is taken.
     Press(pot, "rm004_recipe");
     EXPECT_EQ(pot->pickedRecipe, pot->recipe.get());

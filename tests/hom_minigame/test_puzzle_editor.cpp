@@ -15,13 +15,13 @@
 #include "editor/hom_layout_editor.h"
 #include "editor/hom_puzzle_brushes.h"
 #include "editor/hom_room_puzzle_editor.h"
+#include "editor/puzzle_editor.h"
 #include "foundation/frame_timer.h"
 #include "foundation/input_host.h"
 #include "foundation/mouse.h"
 #include "foundation/spline2d.h"
 #include "graphics/debug_draw.h"
 #include "graphics/game_script.h"
-#include "hom/minigame/puzzle_editor.h"
 #include "hom/minigame/puzzle_object.h"
 #include "hom/minigame/puzzle_system.h"
 #include "hom/rooms/hom_layout.h"
@@ -502,12 +502,12 @@ TEST_F(PuzzleEditorFiles, ASaveOntoAFullDiskKeepsTheGoodFile) {
 TEST_F(PuzzleEditorTest, F4AsksToCloseAndThePuzzleDeletesTheEditorItKeeps) {
     editor.reset();
     system.OnKey(kKeyF4);
-    editor::EditorMain* own = system.GetEditor();
+    editor::Editor* own = system.GetEditor();
     ASSERT_NE(own, nullptr);
     own->OnKeyDown('2');
     own->OnKeyDown(kKeyEnter);
     own->OnKeyDown(kKeyF4);
-    EXPECT_TRUE(own->closeRequested);
+    EXPECT_TRUE(own->IsCloseRequested());
     Tick();
     EXPECT_EQ(system.GetEditor(), nullptr);
     Add(math::Vec2(0.5f, 0.5f));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../hom_rooms/rooms_test_support.h"
+#include "editor/hom_puzzle_game_editor.h"
 #include "foundation/mouse.h"
 #include "hom/data/hom_data.h"
 #include "hom/minigame/hom_minigame_puzzle.h"

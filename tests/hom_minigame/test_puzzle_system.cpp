@@ -10,8 +10,8 @@
 #include <string>
 
 #include "../hom_rooms/rooms_test_support.h"
+#include "editor/puzzle_editor.h"
 #include "foundation/mouse.h"
-#include "hom/minigame/puzzle_editor.h"
 #include "hom/minigame/puzzle_object.h"
 #include "hom/minigame/puzzle_system.h"
 #include "puzzle_test_support.h"
@@ -233,7 +233,7 @@ TEST_F(PuzzleTest, WhileTheEditorIsOpenThePointerMovesNothing) {
     system.OnKey(27);
     EXPECT_EQ(system.GetEditor(), nullptr);
     system.OnKey(puzzle::PuzzleSystem::kKeyF4);
-    editor::EditorMain* opened = system.GetEditor();
+    editor::Editor* opened = system.GetEditor();
     ASSERT_NE(opened, nullptr);
     system.OnKey(puzzle::PuzzleSystem::kKeyF4);
     EXPECT_EQ(system.GetEditor(), opened) << "F4 again does nothing";
@@ -242,7 +242,7 @@ TEST_F(PuzzleTest, WhileTheEditorIsOpenThePointerMovesNothing) {
     Release();
 
     // An editor the framework owns goes away first; the system forgets it.
-    std::unique_ptr<editor::EditorMain> framework = system.OpenEditor();
+    std::unique_ptr<editor::Editor> framework = system.OpenEditor();
     EXPECT_EQ(system.GetEditor(), framework.get());
     framework.reset();
     EXPECT_EQ(system.GetEditor(), nullptr);

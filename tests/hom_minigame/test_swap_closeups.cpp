@@ -101,7 +101,7 @@ TEST(ScaleBeam, TheAngleIsNinetyTimesTheTiltTowardTheHeavierPan) {
     }
 }
 
-TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
+TEST_F(SwapCloseups, TheScaleNeedleLeansTowardTheHeavierPanAndBalancedPansWin) {
     ASSERT_NE(EnterRoomAsPlayer("rm002"), nullptr);
     hom::HOMRoom* hall = Play()->GetRoom();
     hom::HOMItem* hallScale = hall->items.FindByName("rm002_scale");
@@ -145,6 +145,16 @@ TEST_F(SwapCloseups, TheScaleBeamTurnsTowardTheHeavierPanAndBalancedPansWin) {
             EXPECT_LT(scale->beamAngle.Distance(), before);
         }
         EXPECT_NEAR(std::remainder(scale->beam->rotation - scale->beamAngle.current, 360.0f), 0.0f, 0.01f);
+        // The needle stands on its pivot and a positive angle turns it to the left on screen: it leans
+        // toward the heavier pan.
+        int64_t leftSum = 0, rightSum = 0;
+        for (hom::HOMScaleGroup* group : scale->groupOrder)
+            (group->name == "left" ? leftSum : rightSum) = group->sum;
+        const float lean = std::remainder(scale->beamAngle.target, 360.0f);
+        if (leftSum > rightSum)
+            EXPECT_GT(lean, 0.0f) << "left pan " << leftSum << ", right " << rightSum;
+        if (leftSum < rightSum)
+            EXPECT_LT(lean, 0.0f) << "left pan " << leftSum << ", right " << rightSum;
         balanced = scale->balanced;
         if (balanced) {
             EXPECT_NEAR(std::remainder(scale->beamAngle.target, 360.0f), 0.0f, 0.01f);

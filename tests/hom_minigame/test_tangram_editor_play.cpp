@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/editor_test_support.h"
+#include "editor/hom_tangram_editor.h"
 #include "foundation/input_host.h"
 #include "game/morv_app.h"
 #include "hom/minigame/hom_minigame_tangram.h"

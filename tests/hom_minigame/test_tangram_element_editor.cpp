@@ -14,6 +14,7 @@
 
 #include "../app/editor_test_support.h"
 #include "editor/editor_main.h"
+#include "editor/hom_tangram_editor.h"
 #include "foundation/keyboard.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
@@ -69,8 +70,8 @@ protected:
         parent.SetSubEditor(nullptr);
         grid = std::make_unique<hom::HOMTangramGrid>();
         LoadGrid(*grid, text);
-        grid->OpenElementEditor(&parent);
-        e = grid->GetEditor();
+        e = hom::HOMTangramElementEditor::Open(grid.get(), &parent);
+        ASSERT_EQ(grid->GetEditor(), e);
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(parent.GetSubEditor(), e);
     }

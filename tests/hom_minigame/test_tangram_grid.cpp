@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "editor/hom_tangram_editor.h"
 #include "test_tangram_fixture.h"
 
 using namespace tangram_test;
@@ -450,13 +451,13 @@ TEST_F(TangramEditing, TheElementEditorIsTheParentsSubEditorUntilItCloses) {
     hom::HOMTangramGrid grid;
     LoadGrid(grid, GridTextForEditor());
     editor::EditorMain parent;
-    grid.OpenElementEditor(&parent);
-    hom::HOMTangramElementEditor* first = grid.GetEditor();
+    hom::HOMTangramElementEditor* first = hom::HOMTangramElementEditor::Open(&grid, &parent);
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(grid.GetEditor(), first);
     EXPECT_EQ(parent.GetSubEditor(), first);
     EXPECT_EQ(first->GetEntries().size(), 3u) << "the element and its two copies";
     // Opening again replaces it; closing lets the grid forget it.
-    grid.OpenElementEditor(&parent);
+    hom::HOMTangramElementEditor::Open(&grid, &parent);
     EXPECT_NE(grid.GetEditor(), nullptr);
     EXPECT_EQ(parent.GetSubEditor(), grid.GetEditor());
     parent.SetSubEditor(nullptr);

@@ -15,6 +15,7 @@
 
 #include "../app/editor_test_support.h"
 #include "editor/editor_main.h"
+#include "editor/hom_tangram_editor.h"
 #include "foundation/keyboard.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"

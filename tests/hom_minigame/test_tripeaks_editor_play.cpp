@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/editor_test_support.h"
+#include "editor/hom_tripeaks_editor.h"
 #include "game/morv_app.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_tripeaks.h"
-#include "hom/minigame/hom_tripeaks_editor.h"
 #include "parcel_play.h"
 
 namespace {

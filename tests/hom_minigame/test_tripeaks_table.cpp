@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "../ui/ui_test_support.h"
+#include "editor/hom_tripeaks_editor.h"
 #include "foundation/mouse.h"
 #include "graphics/game_script.h"
 #include "hom/data/hom_tripeaks_data.h"
 #include "hom/minigame/hom_content_report.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_tripeaks.h"
-#include "hom/minigame/hom_tripeaks_editor.h"
 #include "minigame_test_support.h"
 #include "platform/window/file_dialog.h"
 #include "support/full_disk.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cutscene/actor.h"
+#include "hom/rooms/room_item_actor.h"
 #include "cutscene/video.h"
 #include "cutscene/video_test_support.h"
 #include "cutscene/video_cache.h"

@@ -1,12 +1,13 @@
-// The lit rooms, the ticket window's lettering and the help screen as a player meets them: the tea
-// room's stove and kettle lights and steam, the platform lamps coming on and fading, the booking hall's
-// "TICKETS", and the help pages turned with the arrows.
+// The lit rooms, the ticket window's lettering and the help screen as a player meets them: the tea room
+// lit with its kettle steaming, the dark platform until its lamps are lit, the booking hall's "TICKETS",
+// and the help pages turned with the arrows.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/in_game_fixture.h"
 #include "gameflow/ui_popup.h"
+#include "graphics/font.h"
 #include "hom/actions/hom_item_effect_kinds.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_help_ui.h"
@@ -36,58 +37,64 @@ protected:
         return false;
     }
     void Run(float seconds) { harness->Frames(int(seconds * 60.0f + 0.5f)); }
+    // The game goes to the room as the console asks; the room reached.
+    hom::HOMRoom* ChangeRoom(const std::string& name) {
+        console::Console::Instance().Execute("RequestRoomChange('" + name + "')");
+        harness->Frames(2);
+        harness->FramesUntil([] { return Play() && Play()->GetWaitMode() == HOMGameState::kWaitNone; }, 400);
+        return Play() ? Play()->GetRoom() : nullptr;
+    }
     static void SetKeyword(const std::string& keyword) {
         HOMGameRMS::Instance()->SetKeywords(keyword, false, nullptr, true);
     }
 };
 
-TEST_F(LivingRooms, TheTeaRoomsStoveLightsItAndTheKettleSteams) {
+TEST_F(LivingRooms, TheTeaRoomIsLitFromTheFirstVisitAndTheKettleSteams) {
     hom::HOMRoom* room = EnterRoom("rm004");
     ASSERT_NE(room, nullptr);
     ASSERT_EQ(room->name, "rm004");
     Run(0.5f);
-    hom::HOMComplexLightAction* lights = Lights(room);
-    ASSERT_NE(lights, nullptr) << "entering the room starts its light set";
-    ASSERT_NE(lights->lighting, nullptr);
-    EXPECT_TRUE(Lit(lights, "rm004_stove"));
-    EXPECT_FALSE(Lit(lights, "rm004_kettle")) << "waits for the story to ask for tea";
+    EXPECT_EQ(Lights(room), nullptr) << "Ivy's tea room is open and lit";
+    EXPECT_EQ(room->FindRoomEffect("lighting", nullptr), nullptr);
 
     auto* steam = dynamic_cast<hom::HOMBGSceneItem*>(room->items.FindByName("rm004_steam"));
     ASSERT_NE(steam, nullptr);
     ASSERT_NE(steam->GetScene(), nullptr);
     EXPECT_EQ(steam->GetScene()->GetBackgroundLayer().size(), 1u) << "its steam element loaded";
-
-    SetKeyword("rm004_need_tea");
-    Run(0.2f);
-    EXPECT_TRUE(Lit(lights, "rm004_kettle"));
-
-    SetKeyword("mg008a_done");
-    Run(2.5f);
-    EXPECT_EQ(Lights(room), nullptr) << "faded out and ended";
-    EXPECT_EQ(room->FindRoomEffect("lighting", nullptr), nullptr);
     const std::string log = harness->LogText();
-    EXPECT_EQ(harness->Count(log, "for complex light"), 0u);
     EXPECT_EQ(harness->Count(log, "Unable to load Background"), 0u);
     EXPECT_EQ(harness->Count(log, "part2d file"), 0u);
 }
 
-TEST_F(LivingRooms, ThePlatformLampsComeOnAndFadeWhenTheLeverIsPulled) {
+TEST_F(LivingRooms, ThePlatformIsDarkUntilItsLampsAreLitAndStaysLitAfter) {
     hom::HOMRoom* room = EnterRoom("rm001");
     ASSERT_NE(room, nullptr);
-    room->RunActions("COMPLEX_LIGHT[rm001_lamps]", false, std::string());
     Run(0.2f);
-    hom::HOMComplexLightAction* lights = Lights(room);
-    ASSERT_NE(lights, nullptr);
-    EXPECT_EQ(lights->lights.size(), 3u);
-    EXPECT_TRUE(Lit(lights, "rm001_lamp_1"));
-    EXPECT_TRUE(Lit(lights, "rm001_lamp_2"));
-    EXPECT_FALSE(Lit(lights, "rm001_lamp_3"));
-    SetKeyword("rm001_door_open");
-    Run(0.2f);
-    EXPECT_TRUE(Lit(lights, "rm001_lamp_3"));
-    SetKeyword("rm001_lever_pulled");
-    Run(2.0f);
+    hom::HOMItem* night = room->items.FindByName("rm001_night");
+    hom::HOMItem* glow = room->items.FindByName("rm001_lampglow");
+    ASSERT_TRUE(night && glow);
+    EXPECT_TRUE(night->IsVisible()) << "the halt is dark when Wren arrives";
+    EXPECT_FALSE(night->IsActive()) << "the dark takes no clicks";
+    EXPECT_FALSE(glow->IsVisible()) << "the lamps are out";
+    // Nothing keeps running in the room: the tutorial starts only in a room without running actions.
+    EXPECT_FALSE(room->HasPendingActions());
+
+    SetKeyword("mg001a_done");
+    room->RunActions("mg001a_done", false, std::string());
+    Run(2.5f);
+    EXPECT_FALSE(night->IsVisible()) << "the lamps lit the platform";
+    EXPECT_TRUE(glow->IsVisible()) << "and glow";
     EXPECT_EQ(Lights(room), nullptr);
+    EXPECT_EQ(room->FindRoomEffect("lighting", nullptr), nullptr);
+
+    // A later visit finds the platform lit.
+    room = ChangeRoom("rm002");
+    ASSERT_TRUE(room && room->name == "rm002");
+    room = ChangeRoom("rm001");
+    ASSERT_TRUE(room && room->name == "rm001");
+    Run(0.5f);
+    EXPECT_FALSE(room->items.FindByName("rm001_night")->IsVisible());
+    EXPECT_TRUE(room->items.FindByName("rm001_lampglow")->IsVisible());
 }
 
 TEST_F(LivingRooms, TheTicketWindowReadsTicketsInTheGamesLanguage) {
@@ -97,8 +104,12 @@ TEST_F(LivingRooms, TheTicketWindowReadsTicketsInTheGamesLanguage) {
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->GetKindName(), "text");
     EXPECT_EQ(sign->textBox.GetDisplayText(), L"TICKETS");
-    EXPECT_EQ(sign->textBox.GetFontName(), "title");
+    EXPECT_EQ(sign->textBox.GetFontName(), "button");
     EXPECT_TRUE(sign->IsVisible());
+    // The window's width holds the word on one line.
+    Font* font = sign->textBox.GetFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_LT(sign->textBox.measuredSize.y, 2.0f * font->GetLineHeight());
 }
 
 TEST_F(LivingRooms, TheHelpScreenPagesWithItsArrows) {

@@ -101,11 +101,12 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     EXPECT_EQ(hom::HOMInventorySlot::ShownCount(*Inventory().FindEntry("fuse")), 1);
     EXPECT_EQ(Tooltip(), "FOUND_ALL_fuse");
 
-    // A hint points at a gear still lying about (the takeable things weigh most).
+    // A hint points at what the story needs next, the note or the umbrella, never at the gears still
+    // lying about, which nothing needs.
     harness->Frames(300);
     ASSERT_TRUE(Play()->GetRoom()->ShowHint(0));
     const std::string hinted = Play()->GetRoom()->hintMemory["rm001"];
-    EXPECT_EQ(hinted.rfind("rm001_gear_", 0), 0u) << hinted;
+    EXPECT_TRUE(hinted == "rm001_note" || hinted == "rm001_umbrella") << hinted;
 
     // The door opens on a click and comes to rest aside.
     hom::HOMItem* door = Play()->GetRoom()->items.FindByName("rm001_door");

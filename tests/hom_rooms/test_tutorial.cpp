@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cutscene/tutorial.h"
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "hom/actions/hom_overlay.h"
 #include "rooms_test_support.h"
 #include "ui/step_reveal.h"

@@ -16,20 +16,23 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "cutscene/video.h"
 #include "cutscene/video_storyboard.h"
 #include "foundation/frame_timer.h"
 #include "foundation/mouse.h"
+#include "foundation/random.h"
 #include "foundation/string_util.h"
 #include "game/morv_app.h"
 #include "game/morv_chapter_overlay.h"
+#include "game/morv_game_ui.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
@@ -232,20 +235,6 @@ inline const std::vector<LetThrough>& LetThroughLines() {
         {"", "Log already open.. why are you trying to open again?",
          "the harness starts the game again in the same process, whose log stays open"},
         // Pending: content faults being mended in the sample at the same time; each goes when its row is.
-        {"", "Invalid default font!", "pending: the fonts file names no default font"},
-        {"", "Unable to find support for glyph 10 in either font!",
-         "pending: a text drawn with a TrueType face holds a line feed"},
-        {"", "Use lowercase only! : ui_img/blank_Storyboard.jpg",
-         "pending: the storyboard's placeholder picture is asked for in mixed case"},
-        {"", "Use lowercase only! : infos/HintOffset.lua",
-         "pending: the hint offsets are asked for in mixed case"},
-        {"", "Unable to load script file storyboard/story/letter.jpg.lua",
-         "pending: a slideshow page names a picture where a scene is looked for first"},
-        {"", "is greater than ImageWidth = 0. Is this correct?",
-         "pending: room items drawn by their kind (water, lightning, scrolling layers, sprites, critters, "
-         "zoom, puzzles) give no ImageWidth"},
-        {"", "is greater than ImageHeight = 0. Is this correct?", "pending: as above, no ImageHeight"},
-        {"", "has no cursor picture", "pending: the inventory items' pictures being made"},
         {"", "in panel pause",
          "pending: the pause panel's buttons are named otherwise than the game binds them"},
         {"", "of item safedisp_",
@@ -448,6 +437,11 @@ protected:
             result = TutorialStep() == value;
         } else if (kind == "journal") {
             result = JournalOpen() == (value == "open");
+        } else if (kind == "drawer") {
+            // The goals drawer slid all the way out ("open") or in ("closed").
+            const int state = MORVGameUI::Exists() ? MORVGameUI::Instance().GetSlide(MORVGameUI::kGoals).state
+                                                   : MORVPanelSlide::kHidden;
+            result = state == (value == "open" ? MORVPanelSlide::kShown : MORVPanelSlide::kHidden);
         } else if (kind == "popup") {
             // Shown and settled; not shown means gone, not on its way out.
             const gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().FindPopup(value);
@@ -505,7 +499,10 @@ protected:
         if (quit)
             return false;
         ++frames;
+        gameTime += step;
         quit = !harness->Frames(1, step);
+        if (!quit)
+            AutoPictures();
         return !quit;
     }
     // Frames until the result holds: a few at the game's usual step (animations start), then at the
@@ -1130,11 +1127,15 @@ protected:
         Frame();
         if (graphics->wanted || graphics->captured.empty())
             return "no frame was drawn for the picture " + name;
+        namespace fs = std::filesystem;
+        // PLAYTHROUGH_FRAMES=<folder> keeps each whole frame as well, to look at.
+        if (const char* frames = std::getenv("PLAYTHROUGH_FRAMES"))
+            WriteFrame(fs::path(frames) / (name + ".png"), graphics->captured, 1024, 768);
         const Picture seen = Shrink(graphics->captured, 1024, 768);
         graphics->captured.clear();
-        namespace fs = std::filesystem;
-        const fs::path stored = fs::path(ENGINE_SOURCE_DIR) / "tests/playthrough/pictures" / (name + ".ppm");
-        const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (name + ".ppm");
+        compared.insert(name);
+        const fs::path stored = fs::path(ENGINE_SOURCE_DIR) / pictureFolder / (name + ".png");
+        const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (name + ".png");
         if (std::getenv("UPDATE_PLAYTHROUGH_PICTURES")) {
             if (!WritePicture(stored, seen))
                 return "could not write " + stored.string();
@@ -1160,6 +1161,77 @@ protected:
                       "this run's is in ",
                       name.c_str(), d.meanDifference, d.changedShare * 100.0);
         return figures + actual.string();
+    }
+
+    // Pictures taken as the player goes, when autoPictures is set: every room at its first entry, once it
+    // has arrived and nothing but a tutorial or a question covers it, and every close-up once its opening
+    // is over and again when it is solved. Their names: "room_" + room, close-up + "_open" / "_end".
+    void AutoPictures() {
+        if (!autoPictures || photographing)
+            return;
+        std::string name;
+        if (hom::HOMMinigameOverlay* overlay = OpenCloseup()) {
+            hom::HOMMinigameHolder* holder = overlay->GetHolder();
+            hom::HOMMinigameBase* game = holder ? holder->game.get() : nullptr;
+            if (!game || !overlay->open)
+                return;
+            const std::string id = overlay->GetName();
+            const bool solved = game->done || game->IsEnding();
+            if (!solved)
+                solvedSince = -1.0f;
+            else if (solvedSince < 0.0f)
+                solvedSince = gameTime;
+            if (!photographed.count(id + "_open")) {
+                // Once its opening has played.
+                if (!overlay->animating && !solved)
+                    name = id + "_open";
+            } else if (solved && !photographed.count(id + "_end")) {
+                // A second after the win, when what moves at the win has come to rest; sooner when the
+                // close-up starts to close.
+                if (gameTime - solvedSince >= 1.0f || overlay->closeRequested || overlay->animating)
+                    name = id + "_end";
+            }
+        } else if (hom::HOMRoom* room = PlayRoom()) {
+            // The way in (a fade, a slide) runs for a while after the room has become the play screen's.
+            if (room->GetName() != arrivedIn) {
+                arrivedIn = room->GetName();
+                arrivedAt = gameTime;
+            }
+            const int wait = Play() ? Play()->GetWaitMode() : -1;
+            bool covered = hom::HOMStoryPlayer::Instance().IsActive() || JournalOpen() ||
+                           gameflow::GameFlowManager::Instance().transitions.IsRunning() ||
+                           (Play() && (Play()->GetRoomTransition() || Play()->GetScreenTransition())) ||
+                           (wait != HOMGameState::kWaitNone && wait != HOMGameState::kWaitHeld);
+            for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+                covered = covered || (entry.overlay && entry.overlay->GetType() != hom::HOMOverlay::kTypeTutorial);
+            if (!covered && gameTime - arrivedAt >= 1.0f && !photographed.count("room_" + room->GetName()))
+                name = "room_" + room->GetName();
+        }
+        if (name.empty())
+            return;
+        photographed.insert(name);
+        photographing = true;
+        const std::string problem = LookAt(name);
+        photographing = false;
+        if (!problem.empty())
+            pictureProblems.push_back(problem);
+    }
+
+    // What the automatic pictures found wrong, and every stored picture of the folder that this run (with
+    // the names in alsoTaken, taken by an earlier process of the same run) did not compare.
+    std::string PictureProblems(const std::set<std::string>& alsoTaken = {}) const {
+        std::string out;
+        for (const std::string& problem : pictureProblems)
+            out += problem + "\n";
+        if (!realGL || std::getenv("UPDATE_PLAYTHROUGH_PICTURES"))
+            return out;
+        namespace fs = std::filesystem;
+        for (const auto& file : fs::directory_iterator(fs::path(ENGINE_SOURCE_DIR) / pictureFolder)) {
+            const std::string name = file.path().stem().string();
+            if (file.path().extension() == ".png" && !compared.count(name) && !alsoTaken.count(name))
+                out += "the stored picture " + name + " was not taken\n";
+        }
+        return out;
     }
 
     // ---- what a save keeps
@@ -1254,6 +1326,10 @@ protected:
 
     // Does the step; empty when its result came, else the failure's message.
     std::string RunStep(size_t index, const Step& step) {
+        // What a step sets off at random (a close-up's shuffle, a lock's first turn) comes out alike on every
+        // run, however many frames a busy machine put before it: the pictures compared must repeat.
+        util::SeedRand(uint32_t(index) + 1);
+        util::Random::Instance().Seed(uint32_t(index) + 1);
         math::Vec2 at;
         std::string problem;
         switch (step.act) {
@@ -1415,6 +1491,19 @@ protected:
     bool realGL = false;
     bool quit = false;
     int frames = 0;
+    // Stored pictures, under the source tree.
+    std::string pictureFolder = "tests/playthrough/pictures";
+    bool autoPictures = false;
+    bool photographing = false;
+    // Seconds of game time run, and when the open close-up was first seen solved (-1: not solved).
+    float gameTime = 0.0f;
+    float solvedSince = -1.0f;
+    // The play screen's room and when it became so.
+    std::string arrivedIn;
+    float arrivedAt = 0.0f;
+    std::set<std::string> photographed;
+    std::set<std::string> compared;
+    std::vector<std::string> pictureProblems;
     std::string tableName;
     std::vector<std::string> pending;
 };

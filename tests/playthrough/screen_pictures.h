@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "gameflow/flow_test_support.h"
 #include "graphics/dx8_graphics.h"
@@ -67,26 +69,146 @@ inline Picture Shrink(const std::vector<uint32_t>& pixels, int width, int height
     return out;
 }
 
-// Binary PPM: any picture viewer opens it.
-inline bool WritePicture(const std::filesystem::path& path, const Picture& picture) {
+// Pictures are kept as 8-bit RGB PNG files (any viewer opens them), written here with zlib: one IHDR,
+// one IDAT of unfiltered rows, IEND. Reading takes what this writes, and the five row filters besides.
+namespace png_file {
+
+inline void PutU32(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(char((value >> shift) & 0xFF));
+}
+
+inline uint32_t GetU32(const std::string& in, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | uint8_t(in[at + i]);
+    return value;
+}
+
+inline void PutChunk(std::string& out, const char* type, const std::string& data) {
+    PutU32(out, uint32_t(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    out += body;
+    PutU32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+
+// The file's bytes of width x height RGB pixels, top row first.
+inline std::string Encode(const std::vector<uint8_t>& rgb, int width, int height) {
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.append(reinterpret_cast<const char*>(rgb.data()) + size_t(y) * width * 3, size_t(width) * 3);
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  uLong(raw.size()), 9) != Z_OK)
+        return std::string();
+    packed.resize(packedSize);
+    std::string header;
+    PutU32(header, uint32_t(width));
+    PutU32(header, uint32_t(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, deflate, no interlace
+    std::string out(kSignature, 8);
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", std::string());
+    return out;
+}
+
+inline int Paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// False for anything but a whole, uninterlaced 8-bit RGB file.
+inline bool Decode(const std::string& file, std::vector<uint8_t>& rgb, int& width, int& height) {
+    if (file.size() < 8 || file.compare(0, 8, std::string(kSignature, 8)) != 0)
+        return false;
+    std::string packed;
+    width = height = 0;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t length = GetU32(file, at);
+        if (length > file.size() - at - 12)
+            return false;
+        const std::string type = file.substr(at + 4, 4);
+        const std::string data = file.substr(at + 8, length);
+        if (type == "IHDR") {
+            if (length != 13 || data[8] != 8 || data[9] != 2 || data[12] != 0)
+                return false;
+            width = int(GetU32(data, 0));
+            height = int(GetU32(data, 4));
+        } else if (type == "IDAT") {
+            packed += data;
+        } else if (type == "IEND") {
+            break;
+        }
+        at += 12 + length;
+    }
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
+        return false;
+    const size_t stride = size_t(width) * 3;
+    uLongf rawSize = uLongf((stride + 1) * height);
+    std::string raw(rawSize, '\0');
+    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),
+                   uLong(packed.size())) != Z_OK ||
+        rawSize != raw.size())
+        return false;
+    rgb.assign(stride * height, 0);
+    for (int y = 0; y < height; ++y) {
+        const int filter = uint8_t(raw[size_t(y) * (stride + 1)]);
+        const uint8_t* in = reinterpret_cast<const uint8_t*>(raw.data()) + size_t(y) * (stride + 1) + 1;
+        uint8_t* row = rgb.data() + size_t(y) * stride;
+        const uint8_t* up = y > 0 ? row - stride : nullptr;
+        for (size_t x = 0; x < stride; ++x) {
+            const int a = x >= 3 ? row[x - 3] : 0, b = up ? up[x] : 0, c = up && x >= 3 ? up[x - 3] : 0;
+            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2
+                                : filter == 4 ? Paeth(a, b, c) : 0;
+            if (filter > 4)
+                return false;
+            row[x] = uint8_t(in[x] + predicted);
+        }
+    }
+    return true;
+}
+
+} // namespace png_file
+
+inline bool WritePng(const std::filesystem::path& path, const std::vector<uint8_t>& rgb, int width, int height) {
+    const std::string bytes = png_file::Encode(rgb, width, height);
+    if (bytes.empty())
+        return false;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(picture.rgb.data()), std::streamsize(picture.rgb.size()));
+    out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out);
+}
+
+inline bool WritePicture(const std::filesystem::path& path, const Picture& picture) {
+    return WritePng(path, picture.rgb, picture.width, picture.height);
 }
 
 inline bool ReadPicture(const std::filesystem::path& path, Picture& picture) {
     std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255 ||
-        picture.width <= 0 || picture.height <= 0 || picture.width > 4096 || picture.height > 4096)
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return png_file::Decode(bytes, picture.rgb, picture.width, picture.height);
+}
+
+// The whole frame (width x height ARGB pixels, top row first), to look at.
+inline bool WriteFrame(const std::filesystem::path& path, const std::vector<uint32_t>& pixels, int width,
+                       int height) {
+    if (pixels.size() < size_t(width) * height)
         return false;
-    in.get();
-    picture.rgb.assign(size_t(picture.width) * picture.height * 3, 0);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size()));
-    return in.gcount() == std::streamsize(picture.rgb.size());
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        rgb[i * 3] = uint8_t(pixels[i] >> 16);
+        rgb[i * 3 + 1] = uint8_t(pixels[i] >> 8);
+        rgb[i * 3 + 2] = uint8_t(pixels[i]);
+    }
+    return WritePng(path, rgb, width, height);
 }
 
 // How far two pictures are apart: the mean over cells of the largest channel difference, and the share

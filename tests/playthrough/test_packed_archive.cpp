@@ -37,9 +37,10 @@ const std::vector<Step> kFirstSteps = {
     // The opening, passed in a hurry: the slideshow skipped, the card left to go by itself.
     {Act::kWidget, "story/btn_skip", "page:-;open:chapterchange"},
     {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
-    {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_take;message"},
-    {Act::kClick, "rm001_note", "journal:open"},
-    {Act::kWidget, "journal/close_btn", "journal:closed"},
+    {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_note;message"},
+    {Act::kClick, "rm001_note", "journal:open;tutorial:tut_journal"},
+    {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_goals"},
+    {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_take;message"},
     {Act::kClick, "rm001_umbrella", "inventory:umbrella;tutorial:tut_bar"},
 };
 

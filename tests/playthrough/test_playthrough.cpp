@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ using playthrough::Step;
 // From the main menu of a fresh save to the platform with a new profile of the player's own.
 const std::vector<Step> kNewProfile = [] {
     std::vector<Step> steps = playthrough::kNewProfileSteps;
+    // The menu's labels read on their buttons.
+    steps.push_back({Act::kPicture, "main_menu", "shown:main_menu/start_bg"});
     steps.push_back({Act::kWidget, "main_menu/start_bg", "room:rm001"});
     return steps;
 }();
@@ -40,13 +43,19 @@ const std::vector<Step> kPlatform = {
     // The card goes by itself; then the tutorial asks.
     {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
     {Act::kPicture, "rm001", ""},
-    {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_take;message"},
-    {Act::kClick, "rm001_note", "journal:open"},
+    {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_note;message"},
+    // The note opens the journal, which the tutorial explains while it is open, then the goals drawer.
+    {Act::kClick, "rm001_note", "journal:open;tutorial:tut_journal"},
+    // The note's page readable, the tutorial's word in front of the journal.
+    {Act::kPicture, "journal", "shown:journal/close_btn;message"},
     {Act::kWidget, "journal/right_arrow", ""},
-    {Act::kWidget, "journal/close_btn", "journal:closed"},
+    {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_goals"},
+    // The tutorial's word on the goals drawer, in front of the room.
+    {Act::kPicture, "goals", "message"},
+    {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_take;message"},
     {Act::kClick, "rm001_umbrella", "inventory:umbrella;tutorial:tut_bar"},
-    // The bar's note goes by itself once the umbrella has landed in the bar.
-    {Act::kWait, "", "tutorial:tut_use"},
+    // The bar's note stays, over the bar, until it is clicked.
+    {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_use"},
     {Act::kUse, "umbrella>rm001_it006_mirror", "keyword:rm001_mirror_broken;tutorial:tut_card"},
     // The umbrella serves again: it stays on the cursor until put back.
     {Act::kPutBack, "", "carried:-"},
@@ -65,7 +74,7 @@ const std::vector<Step> kPlatform = {
 };
 
 // The booking hall: the counter's hidden objects (with five misses once), the poster, the safe by the code
-// card, the scale and the press; the journal and the goals drawer as the tutorial shows them.
+// card, the scale and the press; the journal opened again from its button.
 const std::vector<Step> kBookingHall = {
     {Act::kClick, "rm002_counter", "open:ho001a"},
     {Act::kWidget, "tutorial/main_panel", "tutorial:tut_sel"},
@@ -82,7 +91,7 @@ const std::vector<Step> kBookingHall = {
     {Act::kSwapHome, "", "keyword:mg004a_done;!open:mg004a"},
     // The keypad's first opening explains it.
     {Act::kClick, "rm002_safe", "open:mg002a;popup:Prompt"},
-    {Act::kWidget, "Prompt/btn_ok", "tutorial:tut_journal"},
+    {Act::kWidget, "Prompt/btn_ok", "tutorial:tut_end"},
     // The code on the card.
     {Act::kClick, "safe_7", ""},
     {Act::kClick, "safe_2", ""},
@@ -99,9 +108,15 @@ const std::vector<Step> kBookingHall = {
     {Act::kClick, "cp_up_001", ""},
     {Act::kClick, "cp_up_001", ""},
     {Act::kClick, "cp_lever", "keyword:mg007a_done;!open:mg007a;inventory:form"},
-    {Act::kWidget, "game_screen/JournalBtn", "journal:open;tutorial:tut_journal"},
-    {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_goals"},
-    {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_end"},
+    {Act::kWidget, "game_screen/JournalBtn", "journal:open;tutorial:tut_end"},
+    // The goals tab: its title, and the goals readable on their field.
+    {Act::kWidget, "journal/goal_thumbnail", "shown:journal/goal_list"},
+    {Act::kPicture, "journal_goals", "shown:journal/goal_list"},
+    {Act::kWidget, "journal/close_btn2", "journal:closed;tutorial:tut_end"},
+    // The goals drawer: its goals clear of the buttons beside it.
+    {Act::kWidget, "game_screen/goal_arrow", "drawer:open"},
+    {Act::kPicture, "goals_drawer", ""},
+    {Act::kWidget, "game_screen/goal_arrow", "drawer:closed"},
 };
 
 const std::vector<Step>& kQuit = playthrough::kQuitSteps;
@@ -129,17 +144,13 @@ const std::vector<Step> kTeaRoom = {
     {Act::kUse, "ho003a_caddy>ho003a_caddy", "listens"},
     {Act::kClick, "rm004_biscuit_tin", "keyword:ho003a_done;!open:ho003a;inventory:umbrella"},
     {Act::kClick, "rm004_stove", "open:mg008a"},
-    // Water, tea, milk and sugar, each taken with the recipe card in hand and poured into the pot.
-    {Act::kClick, "rm004_recipe", ""},
+    // Water, tea, milk and sugar, as the card on the wall lists them, each poured into the pot.
     {Act::kClick, "kettle", ""},
     {Act::kClick, "teapot", ""},
-    {Act::kClick, "rm004_recipe", ""},
     {Act::kClick, "caddy", ""},
     {Act::kClick, "teapot", ""},
-    {Act::kClick, "rm004_recipe", ""},
     {Act::kClick, "milkjug", ""},
     {Act::kClick, "teapot", ""},
-    {Act::kClick, "rm004_recipe", ""},
     {Act::kClick, "sugar", ""},
     {Act::kClick, "teapot", "keyword:mg008a_done;!open:mg008a;inventory:flask"},
     {Act::kClick, "rm004_ivy", "dialog:dlg_ivy_tea"},
@@ -187,6 +198,8 @@ const std::vector<Step> kFinale = {
      "keyword:mg006a_done;keyword:mg007a_done;keyword:mg008a_done;keyword:rm001_ruvel_appear;"
      "keyword:rm004_need_tea"},
     {Act::kWidget, "credits/ReturnWidget", "state:MainMenu;greyed:main_menu/start_bg;integer:24=1"},
+    // The start button says the story is done; nothing of the closing card is left over the menu.
+    {Act::kPicture, "main_menu_story_done", "shown:main_menu/start_bg"},
 };
 
 constexpr const char* kDataVariable = "PLAYTHROUGH_DATA";
@@ -200,7 +213,8 @@ int RunSecondHalf(const fs::path& data, const fs::path& snapshot, std::string& o
     const std::string snapshotSetting = std::string(kSnapshotVariable) + "=" + snapshot.string();
     std::vector<std::string> environment = {dataSetting, snapshotSetting};
     for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "PLAYTHROUGH_", 12) != 0 && std::strncmp(*entry, "GTEST_", 6) != 0)
+        if ((std::strncmp(*entry, "PLAYTHROUGH_", 12) != 0 || std::strncmp(*entry, "PLAYTHROUGH_FRAMES=", 19) == 0) &&
+            std::strncmp(*entry, "GTEST_", 6) != 0)
             environment.push_back(*entry);
     std::vector<char*> envp;
     for (std::string& entry : environment)
@@ -233,6 +247,8 @@ protected:
         harness::TutorialSteps() = true;
         Playthrough::SetUp();
     }
+    // The pictures taken, one name a line, beside the snapshot for the second half.
+    static fs::path PicturesTaken(const fs::path& snapshot) { return snapshot.parent_path() / "pictures.txt"; }
     void TearDown() override {
         Playthrough::TearDown();
         harness::TutorialSteps() = false;
@@ -243,6 +259,7 @@ protected:
 // new process on the same save folder and must find the player's state as it was left.
 TEST_F(PlaythroughTest, TheFirstChapterFromANewProfileAcrossARestart) {
     const auto start = std::chrono::steady_clock::now();
+    autoPictures = true;
     ASSERT_TRUE(StartGame());
     for (const auto& [name, table] :
          {std::pair{"the new profile", &kNewProfile}, std::pair{"the platform", &kPlatform},
@@ -253,11 +270,19 @@ TEST_F(PlaythroughTest, TheFirstChapterFromANewProfileAcrossARestart) {
     const std::string before = Snapshot();
     ASSERT_EQ(Run("the quit", kQuit), "");
     EXPECT_EQ(LogFaults(), "");
+    // Every picture of the first half matched; the second half checks that none was left out.
+    for (const std::string& problem : pictureProblems)
+        ADD_FAILURE() << problem;
     PrintFigures("first half", start);
     harness->Stop();
 
     const fs::path snapshot = harness->root / "snapshot.txt";
     std::ofstream(snapshot) << before;
+    {
+        std::ofstream taken(PicturesTaken(snapshot));
+        for (const std::string& picture : compared)
+            taken << picture << "\n";
+    }
     std::string output;
     const int status = RunSecondHalf(harness->root / "data", snapshot, output);
     std::printf("%s", output.c_str());
@@ -272,6 +297,15 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
         GTEST_SKIP() << "started by TheFirstChapterFromANewProfileAcrossARestart";
     const auto start = std::chrono::steady_clock::now();
     setenv("XDG_DATA_HOME", data, 1);
+    // What the first half saw counts as seen: the rooms it left are not entered for the first time.
+    std::set<std::string> firstHalf;
+    {
+        std::ifstream taken(PicturesTaken(snapshot));
+        for (std::string line; std::getline(taken, line);)
+            firstHalf.insert(line);
+    }
+    photographed = firstHalf;
+    autoPictures = true;
     ASSERT_TRUE(StartGame());
     ASSERT_EQ(Run("the continued game", kContinue), "");
     std::ifstream in(snapshot);
@@ -285,6 +319,7 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
         ASSERT_TRUE(failure.empty()) << failure;
     }
     EXPECT_EQ(LogFaults(), "");
+    EXPECT_EQ(PictureProblems(firstHalf), "");
     PrintFigures("second half", start);
 }
 

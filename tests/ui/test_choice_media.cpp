@@ -11,8 +11,8 @@
 #include "kinds_test_support.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_dropdown.h"
+#include "cutscene/ui_movie.h"
 #include "ui/ui_listwidget.h"
-#include "ui/ui_movie.h"
 #include "ui/ui_roller.h"
 
 using namespace ui_test;

@@ -6,11 +6,11 @@
 #include "graphics/strman.h"
 #include "scene/biped_library.h"
 #include "scene/part2d.h"
-#include "ui/ui_bipedwidget.h"
+#include "scene/ui_bipedwidget.h"
 #include "ui/ui_dragwidget.h"
 #include "ui/ui_flexeffect.h"
 #include "ui/ui_multiline.h"
-#include "ui/ui_part2dwidget.h"
+#include "scene/ui_part2dwidget.h"
 #include "ui/ui_polyline.h"
 #include "kinds_test_support.h"
 

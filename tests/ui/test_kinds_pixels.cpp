@@ -18,12 +18,12 @@
 #include "scene/biped_library.h"
 #include "scene/part2d.h"
 #include "ui/sprite_set.h"
-#include "ui/ui_bipedwidget.h"
+#include "scene/ui_bipedwidget.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_graph.h"
 #include "ui/ui_listwidget.h"
-#include "ui/ui_movie.h"
-#include "ui/ui_part2dwidget.h"
+#include "cutscene/ui_movie.h"
+#include "scene/ui_part2dwidget.h"
 #include "ui/ui_skin_set.h"
 
 using namespace ui_test;

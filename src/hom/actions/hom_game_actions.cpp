@@ -373,7 +373,9 @@ void RemoveFromInventory(HOMAction& action, bool temporary) {
     const bool removed =
         temporary ? inventory->RemoveTemporarily(itemName, false) : inventory->RemoveItem(itemName, false);
     if (!removed) {
-        ELOG(MSG_WARNING) << "Inv remove cannot find item " << itemName << "!";
+        // A thing that serves more than once is still held after a counted use: that is no missing item.
+        if (!inventory->FindEntry(itemName))
+            ELOG(MSG_WARNING) << "Inv remove cannot find item " << itemName << "!";
         return;
     }
     if (const ItemInfo* record = ItemData::Instance().Find(itemName))

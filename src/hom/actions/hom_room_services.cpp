@@ -91,7 +91,7 @@ void HOMRoomAssets::ReleaseOthers(HOMRoom* room) {
 }
 
 // The reward popup and the story player are made here, beside the other services the game state
-// reaches at exit: the rooms' library is linked last, so what it calls must be drawn in with this unit.
+// reaches at exit.
 HOMRewardPopup& HOMRewardPopup::Instance() {
     return Made<HOMRewardPopup>();
 }

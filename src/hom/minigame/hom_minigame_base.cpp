@@ -18,7 +18,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
-#include "scene/editor_main.h"
+#include "scene/editor.h"
 
 namespace hom {
 
@@ -139,7 +139,7 @@ void HOMMinigameBase::Tick(float dt) {
     }
     if (editor) {
         editor->Update(dt);
-        if (editor && editor->closeRequested) {
+        if (editor && editor->IsCloseRequested()) {
             editor->Deactivate();
             editor->Close();
             editor.reset();

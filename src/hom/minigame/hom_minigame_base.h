@@ -17,7 +17,7 @@ struct ItemListRow;
 struct ItemInfo;
 
 namespace editor {
-class EditorMain;
+class Editor;
 }
 
 namespace hom {
@@ -196,7 +196,7 @@ public:
     std::unique_ptr<HOMMinigameItemAnim> itemAnim;
     std::unique_ptr<HOMMinigameEndDelay> endDelay;
     std::unique_ptr<HOMMinigameEndDelay> winRoundFx;
-    std::unique_ptr<editor::EditorMain> editor;
+    std::unique_ptr<editor::Editor> editor;
     const MinigameInfo* record = nullptr;
     const ItemListInfo* itemList = nullptr;
     std::vector<HOMItemListEntry> listEntries;

@@ -7,6 +7,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "scene/editor.h"
 
 namespace hom {
 
@@ -95,20 +96,19 @@ bool HOMMinigamePuzzleBase::CheckDone() {
 
 void HOMMinigamePuzzleBase::OpenEditor(bool toggle) {
     if (!toggle) {
-        if (auto* open = dynamic_cast<editor::MinigameEditor*>(editor.get()))
-            open->SetClosed();
+        if (editor)
+            editor->RequestClose();
         return;
     }
     if (editor)
         return;
-    auto made = std::make_unique<HOMPuzzleGameEditor>(this);
-    HOMPuzzleGameEditor* gameEditor = made.get();
-    editor = std::move(made);
-    gameEditor->Activate();
-    gameEditor->SetSubEditor(NextPuzzleEditor());
+    // The editor opens on the first puzzle as it starts.
+    editor = editor::MakeEditor("puzzle game", this);
+    if (editor)
+        editor->Activate();
 }
 
-std::unique_ptr<editor::EditorMain> HOMMinigamePuzzleBase::NextPuzzleEditor() {
+std::unique_ptr<editor::Editor> HOMMinigamePuzzleBase::NextPuzzleEditor() {
     std::vector<puzzle::PuzzleSystem*> systems;
     for (HOMItem* item : puzzleItems)
         if (puzzle::PuzzleSystem* system = SystemOf(item))
@@ -154,28 +154,6 @@ void HOMMinigamePuzzleBase::OnEditorClosed() {
         if (puzzle::PuzzleSystem* system = SystemOf(item))
             if (system->GetEditor() != nullptr)
                 system->ForgetEditor();
-}
-
-const char* const HOMPuzzleGameEditor::kHelp = "Editor Help [H]:\t\t\t\t\t\t     \n";
-
-HOMPuzzleGameEditor::HOMPuzzleGameEditor(HOMMinigamePuzzleBase* puzzleGame)
-    : editor::MinigameEditor(puzzleGame), game(puzzleGame) {
-    helpText = kHelp;
-    editor::Snapshots().baseName = "puzzle";
-    fileFolder = "Puzzle";
-}
-
-void HOMPuzzleGameEditor::Update(float /*dt*/) {}
-
-void HOMPuzzleGameEditor::OnKeyDown(int key) {
-    const bool listening = !IsClosed() && !IsJustActivated();
-    editor::MinigameEditor::OnKeyDown(key);
-    if (key != kKeyF4 || !listening || IsClosed() || game == nullptr)
-        return;
-    // The next puzzle is found while the current one still has its editor, so that the walk moves past it.
-    std::unique_ptr<editor::EditorMain> next = game->NextPuzzleEditor();
-    CloseSubEditor(false);
-    SetSubEditor(std::move(next));
 }
 
 } // namespace hom

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/minigame_editor.h"
 #include "hom/minigame/hom_minigame_base.h"
-#include "scene/editor_main.h"
 
 namespace puzzle {
 class PuzzleSystem;
@@ -40,29 +38,13 @@ public:
     void AddPuzzleItem(HOMItem* item);
     // The physics-puzzle editor of the puzzle after the one open (the first when none is or the last
     // one is); none when no item hosts a puzzle. The caller owns it.
-    std::unique_ptr<editor::EditorMain> NextPuzzleEditor();
+    std::unique_ptr<editor::Editor> NextPuzzleEditor();
 
     const std::vector<HOMItem*>& GetPuzzleItems() const { return puzzleItems; }
     static puzzle::PuzzleSystem* SystemOf(HOMItem* item);
 
 private:
     std::vector<HOMItem*> puzzleItems;
-};
-
-// The puzzle game's editor: the physics-puzzle editor of one of the game's puzzles at a time, F4 going on
-// to the next one.
-class HOMPuzzleGameEditor : public editor::MinigameEditor {
-public:
-    static constexpr int kKeyF4 = 115;
-    static const char* const kHelp;
-
-    explicit HOMPuzzleGameEditor(HOMMinigamePuzzleBase* game);
-    // The puzzle runs its editor: neither the frame's update nor the puzzle editor's runs here.
-    void Update(float dt) override;
-    void OnKeyDown(int key) override;
-
-private:
-    HOMMinigamePuzzleBase* game;
 };
 
 } // namespace hom

@@ -10,11 +10,11 @@
 #include "hom/minigame/hom_minigame_item_anim.h"
 #include "hom/minigame/hom_minigame_ui.h"
 #include "hom/minigame/hom_tripeaks.h"
-#include "hom/minigame/hom_tripeaks_editor.h"
 #include "hom/minigame/table_base.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "scene/editor.h"
 #include "ui/ui_sprite.h"
 
 namespace hom {
@@ -307,11 +307,10 @@ void HOMMinigameTripeaks::OpenEditor(bool /*toggle*/) {
     if (editor) {
         return;
     }
-    auto made = std::make_unique<HOMTripeaksEditor>(this);
-    HOMTripeaksEditor* raw = made.get();
-    editor = std::move(made);
+    editor = editor::MakeEditor("tripeaks", this);
     // Without a table to edit it closes itself, and the next update deletes it.
-    raw->Activate();
+    if (editor)
+        editor->Activate();
 }
 
 } // namespace hom

@@ -20,6 +20,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "scene/bg_scene.h"
+#include "scene/editor.h"
 
 namespace hom {
 
@@ -574,11 +575,7 @@ void HOMMinigameTangram::RenderFront(const math::Vec2& /*offset*/, float zoom) {
 void HOMMinigameTangram::OpenEditor(bool toggle) {
     if (editor) {
         if (toggle) {
-            if (auto* open = dynamic_cast<editor::MinigameEditor*>(editor.get())) {
-                open->SetClosed();
-            } else {
-                editor->closeRequested = true;
-            }
+            editor->RequestClose();
         }
         return;
     }
@@ -587,17 +584,18 @@ void HOMMinigameTangram::OpenEditor(bool toggle) {
         moved = false;
     }
     SetHovered(nullptr);
-    auto created = std::make_unique<HOMTangramEditor>(this);
-    HOMTangramEditor* raw = created.get();
-    editor = std::move(created);
+    editor = editor::MakeEditor("tangram", this);
+    if (!editor) {
+        return;
+    }
     if (info != nullptr) {
         Load(info->File);
     }
     if (board != nullptr) {
         board->SetShowGrid(true);
     }
-    raw->StartHistory();
-    raw->Activate();
+    // The undo history starts from the tangram as loaded.
+    editor->Activate();
 }
 
 void HOMMinigameTangram::OnEditorClosed() {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/minigame_editor.h"
 #include "foundation/vec2.h"
 #include "hom/minigame/hom_minigame_base.h"
 
@@ -28,49 +27,6 @@ class HOMTangramElementSet;
 class HOMTangramOutline;
 class HOMTangramPiece;
 class HOMMinigameTangram;
-
-// The tangram mini-game's editor, opened with the mini-game editor key: clicks select grid elements (Ctrl
-// adds to the selection), 1 makes a piece of them, S gives the current piece or the layout a picture that
-// the arrows shift into place, N goes to the next piece, G loads another grid, E edits the grid's
-// elements, F9 and F10 save and load the tangram file.
-class HOMTangramEditor : public editor::MinigameEditor {
-public:
-    static constexpr const char* kHelp =
-        "Editor Help [H]:\t\t\t\t\t\t     \n(LMB)      : Toggle selection (hold ctrl for multiselect)\n(1)   "
-        " "
-        "    : Create piece from selection\t     \n(Del)      : Clear selection\n(Ctrl+Del) : Clear all\n(G) "
-        "   "
-        "    : Load grid\t\t\t\t\t\t     \n(S)        : Load sprite for selected piece \n(N)        : Select "
-        "next piece/layout \n(arrows)   : Move sprite for piece/layout \n(V)\t\t: Toggle layout sprite "
-        "visibility\n(E)        : Edit grid (current layout may become invalid)\n(F9)       : "
-        "Save\t\t\t\t\t\t\t"
-        "     \n(F10)      : Load\t\t\t\t\t\t\t     \n";
-    // Held arrows shift the current picture this far each frame, whatever the frame time.
-    static constexpr float kNudge = 0.00002f;
-
-    explicit HOMTangramEditor(HOMMinigameTangram* game);
-
-    // The undo history starts over under this editor's name, from the tangram as it is now.
-    void StartHistory();
-    void Update(float dt) override;
-    void Render(const math::Vec2& viewOffset, float zoom) override;
-    void OnMouseUp(int button, const math::Vec2& pos) override;
-    void OnKeyDown(int key) override;
-    void Close() override;
-
-    void ClearAll();
-    void RemoveSelectedElements();
-    void CreatePieceFromSelection();
-    void LoadPieceSprite();
-
-    bool IsLayoutSpriteShown() const { return layoutSprite; }
-    HOMMinigameTangram* GetGame() const { return game; }
-
-private:
-    HOMMinigameTangram* game = nullptr;
-    bool layoutSprite = false;
-    bool elementEditorOpen = false;
-};
 
 class HOMMinigameTangram : public HOMMinigameBase {
 public:

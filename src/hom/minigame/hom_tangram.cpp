@@ -8,6 +8,7 @@
 #include "graphics/debug_draw.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_room.h"
+#include "scene/editor.h"
 
 namespace hom {
 
@@ -19,7 +20,7 @@ constexpr float kCoincideSquared = 0.00001f;
 constexpr uint32_t kOutlineColour = 0xFF646464u;
 constexpr uint32_t kPieceColour = 0xFF3C0064u;
 constexpr uint32_t kMarkedColour = 0xFFC8FFFFu;
-constexpr uint32_t kCoveredColour = 0xFFFF8080u;
+constexpr uint32_t kSlotCoveredColour = 0xFFFF8080u;
 constexpr uint32_t kDebugRed = 0xFFFF0000u;
 constexpr float kSnapTolerance = 0.5f;
 constexpr float kSlotTolerance = 0.1f;
@@ -303,7 +304,7 @@ void HOMTangramElementSet::RenderElements(const math::Vec2& offset, float zoom, 
     for (const auto& element : elements) {
         uint32_t colour = elementColour;
         if (outline && static_cast<HOMTangramOutlineElement*>(element.get())->coveredBy != nullptr) {
-            colour = kCoveredColour;
+            colour = kSlotCoveredColour;
         } else if (marked || element->selected) {
             colour = kMarkedColour;
         }
@@ -531,9 +532,9 @@ HOMTangramGrid::HOMTangramGrid() = default;
 
 HOMTangramGrid::~HOMTangramGrid() {
     if (editor != nullptr) {
-        HOMTangramElementEditor* open = editor;
+        editor::Editor* open = editor;
         editor = nullptr;
-        open->ForgetGrid();
+        open->OnEditedChange(editor::Editor::EditedChange::Gone);
     }
 }
 
@@ -544,7 +545,7 @@ bool HOMTangramGrid::Reset() {
     bases.clear();
     // The open element editor's entries point at the elements just freed.
     if (editor != nullptr) {
-        editor->Rebuild();
+        editor->OnEditedChange(editor::Editor::EditedChange::Reset);
     }
     return true;
 }
@@ -834,24 +835,6 @@ void HOMTangramGrid::ClearDisplacements(HOMTangramGridElement* element) {
         element->displacements.clear();
         changed = true;
     }
-}
-
-void HOMTangramGrid::OpenElementEditor(editor::EditorMain* parent) {
-    if (parent == nullptr) {
-        return;
-    }
-    // An editor of another parent lets go of the grid; a parent deletes its own old sub-editor.
-    if (editor != nullptr && editor->parent != parent) {
-        HOMTangramElementEditor* old = editor;
-        editor = nullptr;
-        old->ForgetGrid();
-    }
-    keepsName = true;
-    auto created = std::make_unique<HOMTangramElementEditor>(parent, this);
-    HOMTangramElementEditor* raw = created.get();
-    parent->SetSubEditor(std::move(created));
-    editor = raw;
-    keepsName = true;
 }
 
 } // namespace hom

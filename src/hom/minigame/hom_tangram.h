@@ -10,9 +10,12 @@
 
 #include "foundation/vec2.h"
 #include "hom/rooms/hom_item.h"
-#include "scene/editor_main.h"
 #include "scene/game_base.h"
 #include "ui/ui_sprite.h"
+
+namespace editor {
+class Editor;
+}
 
 namespace script {
 class LuaObject;
@@ -226,8 +229,6 @@ public:
     int SetDisplacement(HOMTangramGridElement* element, int index, const math::Vec2& vector);
     math::Vec2 GetDisplacement(const HOMTangramGridElement* element, int index) const;
     void ClearDisplacements(HOMTangramGridElement* element);
-    // Installs a new element editor as the parent's sub-editor.
-    void OpenElementEditor(editor::EditorMain* parent);
 
     // As read from or written to the file; the rotations use GetStepsPerTurn.
     int GetRotationCount() const { return stepsPerTurn; }
@@ -238,7 +239,8 @@ public:
         return gridElements;
     }
     const std::vector<std::unique_ptr<HOMTangramSlot>>& GetSlots() const { return slots; }
-    HOMTangramElementEditor* GetEditor() const { return editor; }
+    // The open element editor (HOMTangramElementEditor::Open), or none.
+    editor::Editor* GetEditor() const { return editor; }
     const std::string& GetName() const { return name; }
     // The name a grid written to the path takes: its folder and file name.
     void SetNameFromPath(const std::string& path);
@@ -256,87 +258,10 @@ private:
     std::vector<std::unique_ptr<HOMTangramGridElement>> gridElements;
     std::vector<std::unique_ptr<HOMTangramElement>> slotElements;
     std::vector<std::unique_ptr<HOMTangramSlot>> slots;
-    HOMTangramElementEditor* editor = nullptr;
+    editor::Editor* editor = nullptr;
     // While the element editor is open its undo snapshots and temporary files are written through Save:
     // they must not rename the grid that the tangram file names.
     bool keepsName = false;
-};
-
-// The grid's element editor, opened with E inside the tangram editor: every grid element and every
-// displaced copy of one is an entry the mouse can pick, drag (Ctrl keeps a copy on a horizontal,
-// vertical or 45-degree line through its element), clone, turn and delete; the wheel sets rotation
-// counts. Its files are the grid's.
-class HOMTangramElementEditor : public editor::SubEditor {
-public:
-    struct Entry {
-        HOMTangramGridElement* element = nullptr;
-        std::unique_ptr<ui::UISprite> sprite;
-        // The element's own entry, for a displaced copy; none for the element's own entry.
-        Entry* parent = nullptr;
-        // -1 for the element's own entry.
-        int displacement = -1;
-    };
-
-    static constexpr const char* kHelp =
-        "Editor Help [H]: \n(LMB dragging)\t: Move element (hold Ctrl to force 45 degree alignment) "
-        "\n(1)\t\t\t: "
-        "Add new element (choose sprite)\n(2)\t\t\t: Add clone of element under mouse\t \n(Del)\t\t\t: "
-        "Delete "
-        "element under mouse \n(Ctrl+Del)\t\t: Clear all                  \n(<)        : Rotate right        "
-        "       \n(>)        : Rotate left                \n(wheel)    : Increase/decrease rotation "
-        "count\n(arrows)"
-        "   : Move element under mouse   \n(F9)       : Save\t\t\t\t\t\t \n(F10)      : Load\t\t\t\t\t\t "
-        "\n(E)"
-        "        : Stop editing grid\n";
-    // Held arrows move the hovered element this far each frame, whatever the frame time.
-    static constexpr float kNudge = 0.00002f;
-    static constexpr float kCloneOffset = 0.05f;
-
-    HOMTangramElementEditor(editor::EditorMain* parentEditor, HOMTangramGrid* grid);
-    ~HOMTangramElementEditor() override;
-
-    void Update(float dt) override;
-    void Render(const math::Vec2& viewOffset, float zoom) override;
-    void OnKeyDown(int key) override;
-    void OnMouseDown(int button, const math::Vec2& pos) override;
-    void OnMouseUp(int button, const math::Vec2& pos) override;
-    void OnWheel(int direction, const math::Vec2& pos) override;
-    void Deactivate() override;
-    bool BeforeSave(const std::string& path) override;
-    void AfterSave() override;
-    bool BeforeLoad(const std::string& path) override;
-    void AfterLoad() override;
-    void Close() override;
-
-    void Rebuild();
-    Entry* AddEntry(HOMTangramGridElement* element, int index);
-    void CommitEntry(Entry& entry);
-    void AddElementFromImage();
-    void CloneHovered();
-    void DeleteHovered();
-    void RotateHovered(int n);
-    void ClearAll();
-    // The first entry whose picture holds the point.
-    Entry* EntryAt(const math::Vec2& point) const;
-    // The grid is going away first.
-    void ForgetGrid();
-
-    const std::vector<std::unique_ptr<Entry>>& GetEntries() const { return entries; }
-    Entry* GetHovered() const { return hovered; }
-    Entry* GetDragged() const { return dragged; }
-    HOMTangramGrid* GetGrid() const { return grid; }
-
-private:
-    void MoveHovered(const math::Vec2& delta);
-    void DeleteEntry(Entry* entry);
-    float AngleOf(const HOMTangramGridElement& element) const;
-
-    HOMTangramGrid* grid = nullptr;
-    std::vector<std::unique_ptr<Entry>> entries;
-    Entry* dragged = nullptr;
-    Entry* hovered = nullptr;
-    // The file of the save or load under way.
-    std::string filePath;
 };
 
 // A file picked in a dialog as the content names it: its folder and file name, "tangram/cell.png".

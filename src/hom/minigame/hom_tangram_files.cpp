@@ -1,5 +1,6 @@
 // The tangram's files: the grid file (global "TangramGrid") and the element-set tables of a level, read
 // through the typed getters and written through the Lua-table writer.
+#include <algorithm>
 #include <cmath>
 #include <lua.hpp>
 
@@ -8,6 +9,7 @@
 #include "foundation/state_cache.h"
 #include "foundation/write_lua.h"
 #include "hom/minigame/hom_tangram.h"
+#include "scene/editor.h"
 
 namespace hom {
 
@@ -221,7 +223,7 @@ bool HOMTangramGrid::Load(const std::string& path) {
     cache.ReleaseState(state);
     // The open element editor shows what was read (an undo step loads the grid behind its back).
     if (editor != nullptr) {
-        editor->Rebuild();
+        editor->OnEditedChange(editor::Editor::EditedChange::Reloaded);
     }
     if (bases.empty()) {
         return false;
@@ -230,6 +232,17 @@ bool HOMTangramGrid::Load(const std::string& path) {
         name = path;
     }
     return true;
+}
+
+std::string TangramAssetName(const std::string& path) {
+    std::string normal = path;
+    std::replace(normal.begin(), normal.end(), '\\', '/');
+    const size_t slash = normal.find_last_of('/');
+    if (slash == std::string::npos) {
+        return normal;
+    }
+    const size_t before = slash == 0 ? std::string::npos : normal.find_last_of('/', slash - 1);
+    return before == std::string::npos ? normal : normal.substr(before + 1);
 }
 
 } // namespace hom

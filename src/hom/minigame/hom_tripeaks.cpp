@@ -10,7 +10,6 @@
 #include "foundation/screen_values.h"
 #include "graphics/font_manager.h"
 #include "hom/minigame/hom_minigame_tabletop.h"
-#include "hom/minigame/hom_tripeaks_editor.h"
 
 namespace hom {
 
@@ -709,8 +708,17 @@ void HOMTripeaksTable::Redeal(bool restartLayout) {
     DealCards(true, true);
 }
 
+HOMTripeaksTable::BoardEditorMaker& HOMTripeaksTable::BoardEditorFactory() {
+    static BoardEditorMaker maker = nullptr;
+    return maker;
+}
+
 bool HOMTripeaksTable::BeginEdit(bool force) {
     if (boardEditor || !(force || IsIdle())) {
+        return false;
+    }
+    if (BoardEditorFactory() == nullptr) {
+        ELOG(MSG_WARNING) << "No tripeaks board editor in this build";
         return false;
     }
     ClearPiles();
@@ -721,7 +729,7 @@ bool HOMTripeaksTable::BeginEdit(bool force) {
     bag.reset();
     // The editor may delete any card: none may stay listed as playable.
     playable.clear();
-    SetEditor(std::make_unique<HOMTripeaksBoardEditor>(this));
+    SetEditor(BoardEditorFactory()(this));
     return true;
 }
 

@@ -126,7 +126,11 @@ public:
     virtual bool CanMatch(const HOMTripeaksCard* a, const HOMTripeaksCard* b) const;
 
     void NewGame();
+    // Attaches a board editor (none in a build without the developer tools); false when none was made.
     bool BeginEdit(bool force);
+    using BoardEditorMaker = std::unique_ptr<table::BoardEditor> (*)(HOMTripeaksTable* table);
+    // The maker of board editors; the developer tools install it when the program starts.
+    static BoardEditorMaker& BoardEditorFactory();
     // Ends edit mode: the controller goes; the editor then starts a new game.
     void EndEdit();
     void SetCellSize(const math::Vec2& size);

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
-#include "editor/editor_listeners.h"
+#include "scene/editor_listeners.h"
 #include "foundation/screen_values.h"
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
-#include "hom/minigame/puzzle_editor.h"
 #include "hom/minigame/puzzle_object.h"
-#include "scene/editor_main.h"
+#include "scene/editor.h"
 
 namespace puzzle {
 
@@ -181,8 +180,8 @@ PuzzleSystem::PuzzleSystem() = default;
 PuzzleSystem::~PuzzleSystem() {
     ownInput.reset();
     ownEditor.reset();
-    if (auto* open = dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(editor))
-        open->Detach();
+    if (editor)
+        editor->OnEditedChange(editor::Editor::EditedChange::Gone);
     editor = nullptr;
     held = nullptr;
     objects.Clear();
@@ -209,12 +208,11 @@ void PuzzleSystem::Tick(float dt) {
         objects.Add(held);
     }
     // An editor hosted by the room layout editor is run by its host; the others by the puzzle.
-    auto* open = dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(editor);
-    if (open && open->TickedByPuzzle())
-        open->Update(dt);
-    if (ownEditor && ownEditor->closeRequested) {
+    if (editor && editor->TickedByEdited())
+        editor->Update(dt);
+    if (ownEditor && ownEditor->IsCloseRequested()) {
         ownInput.reset();
-        std::unique_ptr<editor::EditorMain> closing = std::move(ownEditor);
+        std::unique_ptr<editor::Editor> closing = std::move(ownEditor);
         closing->Close();
     }
 }
@@ -302,15 +300,16 @@ bool PuzzleSystem::AllCorrect() const {
     return true;
 }
 
-std::unique_ptr<editor::EditorMain> PuzzleSystem::OpenEditor() {
+std::unique_ptr<editor::Editor> PuzzleSystem::OpenEditor() {
     ownInput.reset();
     ownEditor.reset();
-    return std::make_unique<hom::HOMPhysicsPuzzleEditor>(nullptr, this);
+    return editor::MakeEditor("physics puzzle", this);
 }
 
-editor::EditorMain* PuzzleSystem::OpenOwnEditor() {
+editor::Editor* PuzzleSystem::OpenOwnEditor() {
     ownEditor = OpenEditor();
-    ownInput = std::make_unique<editor::EditorListeners>(*ownEditor);
+    if (ownEditor)
+        ownInput = std::make_unique<editor::EditorListeners>(*ownEditor);
     return ownEditor.get();
 }
 

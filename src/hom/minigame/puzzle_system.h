@@ -17,8 +17,8 @@ class WriteLua;
 } // namespace script
 
 namespace editor {
+class Editor;
 class EditorListeners;
-class EditorMain;
 } // namespace editor
 
 namespace puzzle {
@@ -221,17 +221,17 @@ public:
     // Solved and nothing held.
     bool IsSolved() const { return held == nullptr && AllCorrect(); }
     // The physics-puzzle editor for this system; the caller (the editor framework) owns it.
-    std::unique_ptr<editor::EditorMain> OpenEditor();
+    std::unique_ptr<editor::Editor> OpenEditor();
     // The stand-alone editor (F4), kept by the system until it asks to close. No host feeds it: it hears
     // the keyboard and the mouse itself.
-    editor::EditorMain* OpenOwnEditor();
+    editor::Editor* OpenOwnEditor();
     void ForgetEditor();
     // An editor that opens on the puzzle; the puzzle lets go of what it held.
-    void SetEditor(editor::EditorMain* open) {
+    void SetEditor(editor::Editor* open) {
         editor = open;
         held = nullptr;
     }
-    editor::EditorMain* GetEditor() const { return editor; }
+    editor::Editor* GetEditor() const { return editor; }
     void DropVolumeEverywhere(PuzzleVolume* volume);
     // Marks the path for removal; the sliders on it let it go first.
     void RemovePath(PuzzlePath* path);
@@ -256,9 +256,9 @@ public:
     float renderScale = 1.0f;
 
 private:
-    editor::EditorMain* editor = nullptr;
+    editor::Editor* editor = nullptr;
     // The editor F4 opened: no framework holds it.
-    std::unique_ptr<editor::EditorMain> ownEditor;
+    std::unique_ptr<editor::Editor> ownEditor;
     // What it hears; gone before the editor.
     std::unique_ptr<editor::EditorListeners> ownInput;
 };

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "editor/table_editor.h"
 #include "foundation/log.h"
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
@@ -424,7 +423,7 @@ TableBoard::~TableBoard() {
     boardEditor.reset();
 }
 
-void TableBoard::SetEditor(std::unique_ptr<TableEditor> newEditor) {
+void TableBoard::SetEditor(std::unique_ptr<BoardEditor> newEditor) {
     boardEditor = std::move(newEditor);
 }
 

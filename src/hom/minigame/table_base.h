@@ -22,8 +22,26 @@ class WriteLua;
 namespace table {
 
 class TableBoard;
-class TableEditor;
 class TableLayer;
+
+// What a board needs of the editor attached while it is edited (the developer tools' TableEditor).
+class BoardEditor {
+public:
+    virtual ~BoardEditor() = default;
+
+    // Before the board's layers are drawn: the tool's preview goes on the board.
+    virtual void Render() = 0;
+    // After them: the layer numbers, and the preview leaves the board.
+    virtual void RenderInfo() = 0;
+    virtual void OnMouseDown(int button, const math::Vec2& pos) = 0;
+    virtual void OnMouseMove(const math::Vec2& pos) = 0;
+    virtual void OnWheel(int direction) = 0;
+    virtual void OnKey(int key) = 0;
+    // The tool goes, with the object it holds.
+    virtual void DeleteTool() = 0;
+    // Takes the tool's preview off the board (before the board is counted, cleared or saved).
+    virtual void LiftPreview() = 0;
+};
 
 class TableObject {
 public:
@@ -225,9 +243,9 @@ public:
     const std::string& GetSource() const { return source; }
     const std::string& GetBackgroundName() const { return backgroundName; }
     // The editor attached while the board is edited, or null.
-    TableEditor* GetEditor() const { return boardEditor.get(); }
+    BoardEditor* GetEditor() const { return boardEditor.get(); }
     // Replaces (and deletes) the attached editor.
-    void SetEditor(std::unique_ptr<TableEditor> newEditor);
+    void SetEditor(std::unique_ptr<BoardEditor> newEditor);
 
     math::Vec2 cellSize;
     math::Vec2 origin;
@@ -247,7 +265,7 @@ protected:
     std::vector<std::unique_ptr<TableDeco>> decos;
     ui::UISprite background;
     std::string backgroundName;
-    std::unique_ptr<TableEditor> boardEditor;
+    std::unique_ptr<BoardEditor> boardEditor;
 };
 
 } // namespace table

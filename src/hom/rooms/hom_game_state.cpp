@@ -4,10 +4,7 @@
 
 #include "app/game_application.h"
 #include "app/game_rms.h"
-#include "cutscene/tutorial_hom.h"
 #include "cutscene/video.h"
-#include "editor/hom_layout_editor.h"
-#include "editor/vfx_part_grid_editor.h"
 #include "foundation/hash.h"
 #include "foundation/input_host.h"
 #include "foundation/log.h"
@@ -32,6 +29,8 @@
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom/rooms/tutorial_hom.h"
+#include "scene/editor.h"
 #include "scene/vfx_partgrid.h"
 #include "ui/ui_manager.h"
 
@@ -218,7 +217,7 @@ bool HOMGameState::Update(float step) {
     // Set when the room's own turn (step 7) is skipped this frame.
     bool held = false;
     if (editedLayout) {
-        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor()) {
+        if (editor::Editor* editor = editedLayout->GetEditor()) {
             editor->Update(step);
         } else {
             editedLayout->RemoveAllPlacements();
@@ -626,11 +625,11 @@ void HOMGameState::OnClick(const input::MouseButton& button, const math::Vec2& p
     if (pressOverUI)
         return;
     if (editedLayout) {
-        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+        if (editor::Editor* editor = editedLayout->GetEditor())
             editor->OnMouseDown(button.id, pos);
         return;
     }
-    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseDown(button.id, pos); },
+    if (RouteToEditors([&](editor::Editor& grid) { grid.OnMouseDown(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseDown(button.id, pos); }))
         return;
     if (cutscene::Video* video = EditedVideo()) {
@@ -662,11 +661,11 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
         return;
     }
     if (editedLayout) {
-        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+        if (editor::Editor* editor = editedLayout->GetEditor())
             editor->OnMouseUp(button.id, pos);
         return;
     }
-    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseUp(button.id, pos); },
+    if (RouteToEditors([&](editor::Editor& grid) { grid.OnMouseUp(button.id, pos); },
                        [&](background::BGScene& target) { target.OnMouseUp(button.id, pos); }))
         return;
     if (cutscene::Video* video = EditedVideo()) {
@@ -679,7 +678,7 @@ void HOMGameState::OnRelease(const input::MouseButton& button, const math::Vec2&
 
 void HOMGameState::OnPress(const input::MouseButton& button, const math::Vec2& pos) {
     if (editedLayout) {
-        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+        if (editor::Editor* editor = editedLayout->GetEditor())
             editor->OnPress(button.id, pos);
         return;
     }
@@ -697,11 +696,11 @@ void HOMGameState::OnPress(const input::MouseButton& button, const math::Vec2& p
 
 void HOMGameState::OnWheel(int direction, const math::Vec2& pos) {
     if (editedLayout) {
-        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+        if (editor::Editor* editor = editedLayout->GetEditor())
             editor->OnWheel(direction, pos);
         return;
     }
-    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnWheel(direction, pos); },
+    if (RouteToEditors([&](editor::Editor& grid) { grid.OnWheel(direction, pos); },
                        [&](background::BGScene& target) { target.OnMouseWheel(direction, pos); }))
         return;
     if (cutscene::Video* video = EditedVideo()) {
@@ -716,11 +715,11 @@ void HOMGameState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
     if (pressOverUI)
         return;
     if (editedLayout) {
-        if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor())
+        if (editor::Editor* editor = editedLayout->GetEditor())
             editor->OnMouseMove(from, to);
         return;
     }
-    if (RouteToEditors([&](vfx::VFXPartGridEditor& grid) { grid.OnMouseMove(from, to); },
+    if (RouteToEditors([&](editor::Editor& grid) { grid.OnMouseMove(from, to); },
                        [&](background::BGScene& target) { target.OnMouseMove(from, to); }))
         return;
     if (cutscene::Video* video = EditedVideo()) {
@@ -773,7 +772,7 @@ bool HOMGameState::HandleEditorKeys(int key) {
     if (app && app->IsCheatMode() && key == kKeyF5) {
         if (!gridSet)
             gridSet = std::make_unique<vfx::VFXGridSet>();
-        gridEditor = std::make_unique<vfx::VFXPartGridEditor>(gridSet.get());
+        gridEditor = editor::MakeEditor("particle grid", gridSet.get());
         return true;
     }
     return false;
@@ -790,7 +789,7 @@ void HOMGameState::OnKeyDown(const input::KeyState& keyState) {
             if (room && room->GetLayout() &&
                 SameNoCase(room->GetLayout()->GetName(), editedLayout->GetName()))
                 room->LoadLayout(room->GetLayout()->GetName());
-        } else if (hom::HOMLayoutEditor* editor = editedLayout->GetEditor()) {
+        } else if (editor::Editor* editor = editedLayout->GetEditor()) {
             editor->OnKeyDown(key);
         }
         return;

@@ -24,8 +24,10 @@ class HOMJournalUI;
 } // namespace hom
 namespace vfx {
 class VFXGridSet;
-class VFXPartGridEditor;
-} // namespace vfx
+}
+namespace editor {
+class Editor;
+}
 
 class HOMGameState : public gameflow::UIState {
 public:
@@ -139,7 +141,7 @@ public:
     gameflow::GameTransition* GetRoomTransition() const { return roomTransition.get(); }
     gameflow::GameTransition* GetScreenTransition() const { return screenTransition.get(); }
     hom::HOMLayout* GetEditedLayout() const { return editedLayout.get(); }
-    vfx::VFXPartGridEditor* GetGridEditor() const { return gridEditor.get(); }
+    editor::Editor* GetGridEditor() const { return gridEditor.get(); }
     hom::HOMTutorial* GetTutorial() const { return tutorialHost.get(); }
     bool IsSceneVisible() const { return sceneVisible; }
     int GetGlobalHintIndex() const { return globalHintIndex; }
@@ -171,7 +173,7 @@ protected:
     hom::HOMJournalUI* journalUI = nullptr;
     // The state's own particle-grid set, made by the first F5; declared first so its editor goes first.
     std::unique_ptr<vfx::VFXGridSet> gridSet;
-    std::unique_ptr<vfx::VFXPartGridEditor> gridEditor;
+    std::unique_ptr<editor::Editor> gridEditor;
     bool pressOverUI = false;
     bool sceneInput = false;
     bool inTransition = false;

@@ -1,6 +1,6 @@
 #include "hom/rooms/hom_item_factory.h"
 
-#include "cutscene/actor.h"
+#include "hom/rooms/room_item_actor.h"
 #include "hom/actions/hom_effect_item.h"
 #include "hom/actions/hom_fx_items.h"
 #include "hom/rooms/hom_item.h"

@@ -8,7 +8,6 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "editor/hom_layout_editor.h"
 #include "foundation/callback_list.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
@@ -25,6 +24,7 @@ extern "C" {
 #include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
+#include "scene/editor.h"
 #include "ui/ui_sprite.h"
 
 namespace hom {
@@ -784,7 +784,9 @@ void HOMLayout::PlaceItems() {
 void HOMLayout::OpenEditor() {
     if (editor)
         return;
-    editor = std::make_unique<HOMLayoutEditor>(this);
+    editor = editor::MakeEditor("room layout", this);
+    if (!editor)
+        return;
     editor->Activate();
     HOMCursorManager::Instance().RequestCursor(0, true, false);
 }

@@ -10,6 +10,10 @@
 #include "foundation/vec2.h"
 #include "scene/game_base.h"
 
+namespace editor {
+class Editor;
+}
+
 namespace math {
 class SplineCache2D;
 }
@@ -18,7 +22,6 @@ namespace hom {
 
 class HOMRoom;
 class HOMItem;
-class HOMLayoutEditor;
 
 struct HOMLayoutWaypoint {
     int32_t UID = 0;
@@ -138,7 +141,7 @@ public:
     // Editor and debug drawing.
     void OpenEditor();
     void CloseEditor();
-    HOMLayoutEditor* GetEditor() const { return editor.get(); }
+    editor::Editor* GetEditor() const { return editor.get(); }
     void RenderOwnedRoom(const math::Vec2& offset, float zoom);
     void RenderDebug(const math::Vec2& offset, float zoom);
     static uint32_t TypeColor(int type);
@@ -164,7 +167,7 @@ private:
     void PlaceOnWaypoint(HOMItem* item, const HOMLayoutWaypoint& waypoint);
 
     HOMRoom* room = nullptr;
-    std::unique_ptr<HOMLayoutEditor> editor;
+    std::unique_ptr<editor::Editor> editor;
     std::string name;
     std::string path;
     bool ownsRoom = false;

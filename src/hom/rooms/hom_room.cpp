@@ -6,7 +6,6 @@
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "cutscene/tutorial.h"
-#include "editor/part_editor.h"
 #include "foundation/hash.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
@@ -39,6 +38,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_sys_opt.h"
 #include "scene/bg_scene.h"
+#include "scene/editor.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -692,7 +692,7 @@ void HOMRoom::OnKeyDown(int key) {
         if (particleEditor)
             particleEditor.reset();
         else
-            particleEditor = std::make_unique<part2d::PartEditor>();
+            particleEditor = editor::MakeEditor("particles", nullptr);
         break;
     default:
         break;

@@ -24,8 +24,8 @@ struct CombinationInfo;
 namespace background {
 class BGScene;
 }
-namespace part2d {
-class PartEditor;
+namespace editor {
+class Editor;
 }
 
 namespace hom {
@@ -202,7 +202,7 @@ protected:
     std::vector<HOMAction*> runningActions;
     std::vector<std::pair<std::string, std::string>> queuedActions;
     std::vector<std::unique_ptr<HOMItemEffect>> effects;
-    std::unique_ptr<part2d::PartEditor> particleEditor;
+    std::unique_ptr<editor::Editor> particleEditor;
     std::string roomRequest;
     bool listening = false;
 };

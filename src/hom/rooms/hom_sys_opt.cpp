@@ -6,7 +6,7 @@
 #include "app/game_application.h"
 #include "app/game_rms.h"
 #include "app/window_cursor.h"
-#include "cutscene/tutorial_hom.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "cutscene/video_cache.h"
 #include "foundation/state_cache.h"
 #include "hom/actions/hom_audio.h"

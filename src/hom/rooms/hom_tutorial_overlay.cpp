@@ -77,6 +77,22 @@ void HOMTutorialOverlay::Close(const std::string&) {
     shown->SetVisible(false);
 }
 
+void HOMTutorialOverlay::Tick(float step) {
+    HOMOverlay::Tick(step);
+    ui::UIWidget* shown = keepInFront && open && !closed ? GetPanel() : nullptr;
+    if (!shown || !shown->visible)
+        return;
+    ui::UIManager* manager = ui::UIManager::Current();
+    const auto& panels = manager->GetPanels();
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+        if (!(*it)->visible)
+            continue;
+        if (it->get() != shown)
+            manager->BringToFront(shown);
+        return;
+    }
+}
+
 bool HOMTutorialOverlay::OnRelease(const math::Vec2& pos, bool) {
     if (!step || step->WhiteList.empty()) {
         closeRequested = true;

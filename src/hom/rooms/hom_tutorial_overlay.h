@@ -25,6 +25,8 @@ public:
     bool LetsOthersRun() override { return true; }
     void Open(const std::string& animation, const std::string& effect) override;
     void Close(const std::string& animation) override;
+    // Keeps a panel that must stay in front (keepInFront) on top of the UI, popups included.
+    void Tick(float step) override;
     // The UI manager draws the panel.
     void RenderContent(const math::Vec2& /*offset*/, float /*scale*/) override {}
     bool OnRelease(const math::Vec2& pos, bool rightButton) override;
@@ -34,6 +36,9 @@ public:
     ui::UIWidget* GetPanel() const;
 
     const tutorial::TutorialInfo* step = nullptr;
+    // A message over a close-up or a popup: the popup manager brings its top popup to the front every
+    // frame, so the panel is brought back in front of it while the overlay is open.
+    bool keepInFront = false;
     ui::UIWidget* movedWidget = nullptr;
     math::Vec2 savedPosition;
 

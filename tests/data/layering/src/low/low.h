@@ -1,0 +1,5 @@
+#pragma once
+// Reaches up: the fault the test must find.
+#include "high/high.h"
+
+int Low();
