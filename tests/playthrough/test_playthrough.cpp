@@ -86,7 +86,8 @@ const std::vector<Step> kBookingHall = {
     {Act::kMiss, "", "penalty"},
     {Act::kWait, "", "!penalty"},
     {Act::kFindListed, "", "popup:prompt_icon"},
-    {Act::kWidget, "prompt_icon/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
+    {Act::kWidget, "prompt_icon/PromptOK", "popup:GainItem"},
+    {Act::kWidget, "GainItem/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
     {Act::kClick, "rm002_poster", "open:mg004a"},
     {Act::kSwapHome, "", "keyword:mg004a_done;!open:mg004a"},
     // The keypad's first opening explains it.
