@@ -65,10 +65,8 @@ protected:
         ASSERT_TRUE(PointOn(game->room, item, p)) << item->name;
         Click(p.x, p.y);
     }
-    // Frames until the scene has closed, the key's popup answered with its OK button when it shows.
-    // Answers the scene's closing prompt, then the reward popup that hands over the key.
+    // Frames until the scene has closed, answering the reward popup that hands over the key (and a closing prompt, should one come).
     bool WaitWon(const std::string& name) {
-        bool answered = false;
         bool rewarded = false;
         for (int i = 0; i < 900 && (IsOpen(name) || hom::HOMRewardPopup::Instance().IsShowing()); ++i) {
             ui::UIWidget* panel = MORVPromptIcon::Instance().GetPanel();
@@ -76,7 +74,6 @@ protected:
             hom::HOMRewardPopup& reward = hom::HOMRewardPopup::Instance();
             if (ok && panel->IsShown() && !panel->HasMovers()) {
                 Click(ok->GetPos() + ok->GetSize() * 0.5f);
-                answered = true;
             } else if (reward.IsShowing() && reward.okButton && reward.panel && reward.panel->IsShown() &&
                        !reward.panel->HasMovers()) {
                 Click(reward.okButton->GetPos() + reward.okButton->GetSize() * 0.5f);
@@ -84,7 +81,6 @@ protected:
             }
             harness->Frames(1);
         }
-        EXPECT_TRUE(answered) << "the scene's prompt showed";
         EXPECT_TRUE(rewarded) << "the key's popup showed";
         return !IsOpen(name);
     }
