@@ -236,9 +236,6 @@ inline const std::vector<LetThrough>& LetThroughLines() {
         {"src/graphics/avi.cpp(", "> \tFinished initial blit to set up texture", "as above"},
         {"", "Log already open.. why are you trying to open again?",
          "the harness starts the game again in the same process, whose log stays open"},
-        // Pending: content faults being mended in the sample at the same time; each goes when its row is.
-        {"", "in panel pause",
-         "pending: the pause panel's buttons are named otherwise than the game binds them"},
     };
     return lines;
 }
