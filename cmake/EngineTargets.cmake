@@ -73,13 +73,21 @@ function(engine_test name folder)
         ENGINE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
         ENGINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ENGINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # Programs that run whole get a display of their own where one can be made (tests/support/own_display.sh):
+    # their windows would otherwise take the focus from the programs beside them, and one program's marks on
+    # a shared display (a reset, a grab, a client that died) would reach the next.
+    set(display)
+    find_program(ENGINE_XVFB Xvfb)
+    if(ENGINE_XVFB)
+        set(display ${CMAKE_SOURCE_DIR}/tests/support/own_display.sh)
+    endif()
     if(ENGINE_SANITIZE)
         # Under the sanitizers a process start (GL context, content) costs several times a test, so the
         # program runs whole, cut into shards that run side by side; a failing shard names its tests.
         set(shards 4)
         math(EXPR last "${shards} - 1")
         foreach(shard RANGE ${last})
-            add_test(NAME ${name}.shard${shard} COMMAND $<TARGET_FILE:${name}> --gtest_brief=1
+            add_test(NAME ${name}.shard${shard} COMMAND ${display} $<TARGET_FILE:${name}> --gtest_brief=1
                 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1800 LABELS sanitizer_shard
                 ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
@@ -91,15 +99,7 @@ function(engine_test name folder)
     endif()
     # The whole program in one process as well: a test must not depend on running alone, nor on what the
     # tests before it left behind. Once, in the plain build; the sanitizer build runs only whole programs.
-    # With a display of its own where one can be made: its windows would otherwise take the focus from
-    # the tests that run beside it. No reset when the last client leaves: a test that opens the display
-    # right after the one before closed it would otherwise now and then be refused.
     if(NOT ENGINE_SANITIZE AND NOT ENGINE_TSAN)
-        find_program(ENGINE_XVFB_RUN xvfb-run)
-        set(display)
-        if(ENGINE_XVFB_RUN)
-            set(display ${ENGINE_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset")
-        endif()
         add_test(NAME ${name}.whole_program COMMAND ${display} $<TARGET_FILE:${name}> --gtest_brief=1
             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         # Started first: the longest entries, they would otherwise end the run alone.

@@ -6,6 +6,8 @@ Sounds = {
     { Name = "rm001_umbrella", OnPickup = "pickup_cloth", OnUse = "umbrella_swing", OnDrop = "drop_soft",
       OnHover = "tick_soft" },
     { Name = "rm001_gear_a", OnPickup = "gear_clank", OnHover = "tick_soft" },
+    -- The van floor's pieces tick under the pointer like the platform's gears.
+    { Name = "rm049_floor", OnHover = "tick_soft" },
     { Name = "rm001_switchbox", OnUse = "switch_click", ActiveLoop = "hum_loop" },
     { Name = "gear", OnInventory = "gear_clank" },
     { Name = "lens", OnInventory = "glass_clink", OnHint = "sting_hint", OnHint_Type = "sting" },

@@ -429,6 +429,16 @@ bool GameApp::OnStartUp() {
     LoadConfig("config.ini");
     if (IsQuitting())
         return false;
+    // Before the splash, whose start-up starts the audio manager: the player's volumes hold from the first
+    // sound on.
+    audio::AudioManager::SetSavedVolumesQuery([](float& music, float& sound) {
+        GameRMS* store = GameRMS::Instance();
+        if (!store)
+            return false;
+        music = store->header.musicVolume;
+        sound = store->header.soundVolume;
+        return true;
+    });
     if (rms)
         fullscreen = rms->IsFullscreen();
     if (!Graphics::Instance()) {
@@ -491,14 +501,6 @@ bool GameApp::OnStartUp() {
     gameflow::Storyboard::SetPlayerNameQuery([] {
         GameRMS* store = GameRMS::Instance();
         return store ? store->GetProfileName() : std::string();
-    });
-    audio::AudioManager::SetSavedVolumesQuery([](float& music, float& sound) {
-        GameRMS* store = GameRMS::Instance();
-        if (!store)
-            return false;
-        music = store->header.musicVolume;
-        sound = store->header.soundVolume;
-        return true;
     });
     return true;
 }

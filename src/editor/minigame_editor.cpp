@@ -12,7 +12,7 @@ constexpr int kDefaultEditorKey = 112; // F1
 } // namespace
 
 MinigameEditor::MinigameEditor(hom::HOMMinigameBase* minigame_)
-    : EditorMain(minigame_), minigame(minigame_), keyPart(*this), mousePart(*this) {
+    : EditorMain(minigame_), minigame(minigame_), listeners(*this, [this](int key) { OnKeyReleased(key); }) {
     SetListening(false);
 }
 
@@ -24,8 +24,7 @@ int MinigameEditor::EditorKey() {
 }
 
 void MinigameEditor::SetListening(bool on) {
-    keyPart.enabled = on;
-    mousePart.enabled = on;
+    listeners.SetEnabled(on);
 }
 
 void MinigameEditor::SetClosed() {

@@ -2,9 +2,8 @@
 // The base of the editors a mini-game opens for developer profiles with its editor key. Unlike the
 // editors a room or the game state hosts, it listens to the keyboard and the mouse itself; the mini-game
 // owns it, updates it each frame and deletes it once it reports itself closed.
+#include "scene/editor_listeners.h"
 #include "editor/editor_main.h"
-#include "foundation/keyboard.h"
-#include "foundation/mouse.h"
 
 namespace hom {
 class HOMMinigameBase;
@@ -37,7 +36,7 @@ public:
     void SetClosed();
     void RequestClose() override { SetClosed(); }
     bool IsJustActivated() const { return justActivated; }
-    bool IsListening() const { return keyPart.enabled && mousePart.enabled; }
+    bool IsListening() const { return listeners.IsEnabled(); }
     hom::HOMMinigameBase* GetMinigame() const { return minigame; }
 
     // The key that opens and closes the editors of mini-games.
@@ -50,40 +49,7 @@ protected:
     bool justActivated = false;
 
 private:
-    class KeyPart : public input::KeyboardListener {
-    public:
-        explicit KeyPart(MinigameEditor& owner) : owner(owner) {}
-        void OnKeyDown(const input::KeyState& key) override { owner.OnKeyDown(key.code); }
-        void OnKeyHeld(const input::KeyState& key) override { owner.OnKeyHeld(key.code); }
-        void OnKeyUp(const input::KeyState& key) override { owner.OnKeyReleased(key.code); }
-
-    private:
-        MinigameEditor& owner;
-    };
-
-    class MousePart : public input::MouseListener {
-    public:
-        explicit MousePart(MinigameEditor& owner) : owner(owner) {}
-        void OnClick(const input::MouseButton& button, const math::Vec2& pos) override {
-            owner.OnMouseDown(button.id, pos);
-        }
-        void OnRelease(const input::MouseButton& button, const math::Vec2& pos) override {
-            owner.OnMouseUp(button.id, pos);
-        }
-        void OnPress(const input::MouseButton& button, const math::Vec2& pos) override {
-            owner.OnPress(button.id, pos);
-        }
-        void OnWheel(int direction, const math::Vec2& pos) override { owner.OnWheel(direction, pos); }
-        void OnMouseMove(const math::Vec2& from, const math::Vec2& to) override {
-            owner.OnMouseMove(from, to);
-        }
-
-    private:
-        MinigameEditor& owner;
-    };
-
-    KeyPart keyPart;
-    MousePart mousePart;
+    EditorListeners listeners;
 };
 
 } // namespace editor

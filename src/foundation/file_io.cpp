@@ -30,6 +30,7 @@ bool FileIO::Open(const std::string& path, int fileFlags) {
     Close();
     AbstractFile::Open(path, fileFlags);
     failed = false;
+    failure = 0;
     const bool writing = (fileFlags & FILE_WRITE) != 0;
     std::string mode = writing ? "w" : "r";
     if (fileFlags & FILE_BINARY) {
@@ -72,9 +73,9 @@ bool FileIO::Close() {
     const bool writing = (flags & FILE_WRITE) != 0;
     const bool replacing = writing && (flags & FILE_REPLACE) != 0;
     bool ok = !failed;
-    int error = 0;
+    int error = failure;
     if (writing && std::fflush(stream) != 0) {
-        error = errno;
+        error = error != 0 ? error : errno;
         ok = false;
     }
     if (ok && replacing && fsync(fileno(stream)) != 0) {
@@ -110,6 +111,8 @@ bool FileIO::Close() {
 }
 
 bool FileIO::Failed() {
+    if (!failed)
+        failure = errno;
     failed = true;
     return false;
 }

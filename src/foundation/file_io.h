@@ -73,6 +73,8 @@ private:
     bool isOpen = false;
     // A write, flush or sync failed: a replacing file is then never renamed over its path.
     bool failed = false;
+    // The system's reason for the first failure.
+    int failure = 0;
     std::FILE* stream = nullptr;
 };
 

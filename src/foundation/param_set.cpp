@@ -59,6 +59,29 @@ ParamSet::ParamSet(const std::string& text, int rounding) : rounding(rounding) {
     }
 }
 
+ParamSet::ParamSet(const ParamSet& other) : rounding(other.rounding), separators(other.separators) {
+    CopyEntries(other);
+}
+
+ParamSet& ParamSet::operator=(const ParamSet& other) {
+    if (this != &other) {
+        rounding = other.rounding;
+        separators = other.separators;
+        entries.Clear();
+        CopyEntries(other);
+    }
+    return *this;
+}
+
+void ParamSet::CopyEntries(const ParamSet& other) {
+    // The set keeps only the names' hashes, so the copy goes key by key.
+    for (const auto& [key, data] : other.entries) {
+        if (data != nullptr) {
+            entries.AddHashed(key, new ParamSetData(*data));
+        }
+    }
+}
+
 int ParamSet::Round(float value) const {
     switch (rounding) {
     case kRoundHalfUp:

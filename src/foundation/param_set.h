@@ -26,6 +26,11 @@ public:
     };
 
     explicit ParamSet(const std::string& text = std::string(), int rounding = kTruncate);
+    // A copy holds copies of every entry, numbered ones included, under the same keys.
+    ParamSet(const ParamSet& other);
+    ParamSet& operator=(const ParamSet& other);
+    ParamSet(ParamSet&&) noexcept = default;
+    ParamSet& operator=(ParamSet&&) noexcept = default;
 
     void Parse(const std::string& text, bool clearFirst);
 
@@ -57,6 +62,7 @@ public:
 
 private:
     bool AddEntry(const std::string& name, const ParamSetData& data);
+    void CopyEntries(const ParamSet& other);
     // A number entry keeps both forms of its value.
     bool SetNumber(const std::string& name, float number, int integer, bool overwrite);
 

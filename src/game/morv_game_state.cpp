@@ -332,13 +332,13 @@ bool MORVGameState::LoadRoomNamed(const std::string& name_) {
     tutorialHandled = false;
     if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
         inventory->Refresh();
-    // At the game's own save level 2 this is skipped: the bonus chapter's flag is then the scripts' to set.
-    if (HOMGameRMS::GetSaveLevel() == 1) {
-        if (name_.size() == 5 && util::HashName(name_, true) == util::HashName("rm048", true))
-            SetProfileInt(kBonusStarted, 1);
+    // Entering the office starts the bonus chapter at every save level (no script can set the mark), so
+    // that the menu's button brings the player back to the room left in it. Only the write keeps to level 1.
+    if (name_.size() == 5 && util::HashName(name_, true) == util::HashName(kBonusRoom, true))
+        SetProfileInt(kBonusStarted, 1);
+    if (HOMGameRMS::GetSaveLevel() == 1)
         if (GameRMS* store = Store())
             store->Save();
-    }
     return true;
 }
 

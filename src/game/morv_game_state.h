@@ -27,6 +27,8 @@ public:
     static constexpr int kPlaySeconds = 21;
     static constexpr int kFirstRoomReached = 23;
     static constexpr int kBonusStarted = 26;
+    // The bonus chapter's first room.
+    static constexpr const char* kBonusRoom = "rm048";
 
     explicit MORVGameState(camera::AbstractCamera* camera, const std::string& panelFile = kPanelFile);
 

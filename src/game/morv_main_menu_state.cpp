@@ -47,7 +47,14 @@ std::string StoredRoom() {
 
 MORVMainMenuState::MORVMainMenuState(camera::AbstractCamera* stateCamera)
     : HOMGameState(stateCamera, kPanelFile, "", "") {
+    menuFlag = true;
     SetWidgetCallback("start_bg", this, &MORVMainMenuState::OnNewGame, ui::kEventLmbRelease);
+}
+
+bool MORVMainMenuState::Exit() {
+    // The menu's music and sounds play on into the screen that follows.
+    exitMode = kKeepSounds;
+    return HOMGameState::Exit();
 }
 
 bool MORVMainMenuState::Enter() {

@@ -27,6 +27,7 @@ public:
     explicit MORVMainMenuState(camera::AbstractCamera* camera);
 
     bool Enter() override;
+    bool Exit() override;
     // The menu loads no room.
     void LoadRoom(const std::string&) override {}
     void UpdateHUD(float step, bool flag) override;

@@ -273,7 +273,11 @@ int MORVMinigameTeapot::ClickItem(hom::HOMMinigameItem& gameItem) {
     }
     if (heldSource != nullptr && !(lockCorrect && piece->done)) {
         const std::string colour = heldSource->value;
-        piece->done = Matches(*piece, colour);
+        // The pot has no colour of its own: what it wants is the recipe's next step, so a right step is
+        // a correct drop, and the pot holds its goal once the last step is in.
+        const bool pot = item == receiverTarget && !sequence.empty();
+        const bool right = pot ? progress < int(sequence.size()) && sequence[size_t(progress)] == colour
+                               : Matches(*piece, colour);
         if (!sequence.empty() && progress < int(sequence.size())) {
             for (hom::HOMItem* guide : guides) {
                 if (guide != nullptr) {
@@ -289,7 +293,8 @@ int MORVMinigameTeapot::ClickItem(hom::HOMMinigameItem& gameItem) {
                 progress = 0;
             }
         }
-        if (piece->done) {
+        piece->done = right && (!pot || progress >= int(sequence.size()));
+        if (right) {
             OnCorrectItem(item, true);
             if (itemAnim) {
                 itemAnim->ShowItem(item, 0);

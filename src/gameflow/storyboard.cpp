@@ -275,7 +275,9 @@ bool Storyboard::Update(float dt) {
         scene->SetCamera(currentPage->from + (currentPage->to - currentPage->from) * t);
         const float s = std::clamp(timeOnPage / currentPage->scaleDuration, 0.0f, 1.0f);
         zoom = currentPage->scaleFrom + s * (currentPage->scaleTo - currentPage->scaleFrom);
-        if (currentPage->autoAdvance != 0 && t >= 1.0f && s >= 1.0f)
+        // Asked once: while the change runs the current page is still the old one, and asking again after
+        // its exit fade would start that fade anew, for ever.
+        if (currentPage->autoAdvance != 0 && t >= 1.0f && s >= 1.0f && !pendingPage)
             NextPage();
     }
     scene->Tick(dt);

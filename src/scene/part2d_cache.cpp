@@ -73,10 +73,15 @@ void Part2DCache::Release(ParticleSystem* system) {
     PART_CACHE* entry = entries.Find(system->GetName());
     if (!entry || !entry->valid)
         return; // not ours: destroyed
-    // Position, tint and an installed spawn callback stay as the user left them.
     system->Reset();
     for (int i = 0; i < system->GetGroupCount(); ++i)
         system->GetGroup(i)->accumulator = 0.0f;
+    // The next user gets the system as the file made it: a spawn callback left installed would call
+    // into a user that may be gone, and a tint would colour someone else's effect.
+    system->SetSpawnCallback(nullptr, nullptr);
+    const math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    if (!(system->GetTint() == white))
+        system->SetColor(white);
     entry->freeList.push_back(std::move(owned));
 }
 

@@ -31,7 +31,8 @@ public:
     // A ready copy of the file's system, owned by the caller until Release; null for a file that does
     // not load.
     ParticleSystem* Acquire(const std::string& path, int prealloc);
-    // Takes a copy back for reuse, or destroys a system that matches no valid entry.
+    // Takes a copy back for reuse, without its spawn callback and tint, or destroys a system that matches
+    // no valid entry.
     void Release(ParticleSystem* system);
 
     PART_CACHE* LoadEntry(const std::string& path, int prealloc);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/log.h"
 #include "foundation/scripthelper.h"
 #include "foundation/timeanddate.h"
 #include "graphics/font_manager.h"
@@ -43,6 +44,11 @@ UICalendar::~UICalendar() = default;
 bool UICalendar::Load(const script::LuaObject& table) {
     UIWidget::Load(table);
     weeks = script::GetInt(table, "WeeksCount", 4);
+    if (weeks > kMaxWeeks) {
+        ELOG(MSG_WARNING) << UIManager::LoadingFile() << ": calendar " << name << " WeeksCount " << weeks
+                          << " is more than " << kMaxWeeks << "; " << kMaxWeeks << " taken";
+        weeks = kMaxWeeks;
+    }
     const char* const keys[4] = {"WeekDayCellImage", "EvenMonthCellImage", "OddMonthCellImage",
                                  "CurDayHightlightImage"};
     for (int i = 0; i < 4; ++i) {

@@ -25,6 +25,9 @@ public:
     // The day the grid starts on (a Monday).
     int32_t GridStart() const { return firstDay + dayOffset; }
 
+    // A row of seven cells a week: more weeks than this would not fit the screen.
+    static constexpr int kMaxWeeks = 52;
+
     int weeks = 4;
     int32_t firstDay = 0;
     int32_t dayOffset = 0;

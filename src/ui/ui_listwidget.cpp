@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/screen_values.h"
 #include "foundation/scripthelper.h"
@@ -950,6 +951,15 @@ bool UIListWidget::Init(const std::string& widgetName, const math::Vec2& p, cons
     return true;
 }
 
+int UIListWidget::ReadColumnCount(const script::LuaObject& table) const {
+    const int count = script::GetInt(table, "ColumnC", 1);
+    if (count <= kMaxColumns)
+        return count;
+    ELOG(MSG_WARNING) << UIManager::LoadingFile() << ": list " << name << " ColumnC " << count
+                      << " is more than " << kMaxColumns << "; " << kMaxColumns << " taken";
+    return kMaxColumns;
+}
+
 bool UIListWidget::Load(const script::LuaObject& table) {
     UIWidget::Load(table);
     flags = 0;
@@ -983,7 +993,7 @@ bool UIListWidget::Load(const script::LuaObject& table) {
         if (script::GetBool(table, "DisableText", false))
             flags |= kDisableText;
         if (!Has(kFixedColumnWidth)) {
-            const int count = script::GetInt(table, "ColumnC", 1);
+            const int count = ReadColumnCount(table);
             for (int i = 1; i < count; ++i)
                 AddColumnW(std::wstring());
         }
@@ -996,7 +1006,7 @@ bool UIListWidget::Load(const script::LuaObject& table) {
             flags |= kCanScrollHorz;
         if (script::GetBool(table, "VariableHeight", false))
             flags |= kVariableHeight;
-        const int count = script::GetInt(table, "ColumnC", 1);
+        const int count = ReadColumnCount(table);
         for (int i = 1; i < count; ++i)
             AddColumnW(std::wstring());
     }

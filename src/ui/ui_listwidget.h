@@ -34,6 +34,8 @@ public:
     static constexpr uint32_t kDisableText = 0x100;
     static constexpr uint32_t kEnableMultiSelect = 0x200;
     static constexpr uint32_t kVariableHeight = 0x400;
+    // Columns narrower than 4 pixels of a 1024-pixel screen show nothing.
+    static constexpr int kMaxColumns = 256;
 
     struct Column {
         float width = 0.0f;
@@ -171,6 +173,8 @@ public:
     float lastHorzValue = -1.0f;
 
 private:
+    // "ColumnC" of a panel file, kept to kMaxColumns.
+    int ReadColumnCount(const script::LuaObject& table) const;
     bool Has(uint32_t bit) const { return (flags & bit) != 0; }
     bool IsTable() const { return listType == kTable; }
     int HeaderOffset() const { return HasHeaderRow() ? 1 : 0; }

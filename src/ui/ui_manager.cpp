@@ -88,6 +88,10 @@ UIManager* UIManager::Current() {
     return current;
 }
 
+std::string UIManager::LoadingFile() {
+    return current && !current->loadingFile.empty() ? current->loadingFile : std::string("a panel");
+}
+
 void UIManager::ResetForTests() {
     Holder().reset();
 }
@@ -167,6 +171,13 @@ UIWidget* UIManager::LoadPanel(const std::string& path) {
         ELOG(MSG_ERROR) << "Unable to load UI panel " << path << "!";
         return nullptr;
     }
+    // Named in the warnings of the widgets read from it.
+    struct LoadingFileScope {
+        std::string& field;
+        std::string outer;
+        LoadingFileScope(std::string& f, const std::string& path) : field(f), outer(f) { field = path; }
+        ~LoadingFileScope() { field = outer; }
+    } scope(loadingFile, path);
     std::string name;
     script::GetString(name, table, "Name", "");
     if (name == kTipsPanelName) {

@@ -50,6 +50,9 @@ public:
     static void ResetForTests();
     // The manager when one exists; never makes one.
     static UIManager* Current();
+    // The panel file being read, for the warnings of widgets that refuse part of it; a stand-in text
+    // when no panel file is being read.
+    static std::string LoadingFile();
 
     UIManager();
     ~UIManager() override;
@@ -156,6 +159,7 @@ private:
 
     std::vector<std::unique_ptr<UIWidget>> panels;
     std::unique_ptr<UIWidget> tipsPanel;
+    std::string loadingFile;
 };
 
 } // namespace ui

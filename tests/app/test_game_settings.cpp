@@ -12,6 +12,7 @@
 #include "app/game_rms.h"
 #include "app/game_settings.h"
 #include "app/window_cursor.h"
+#include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/input_host.h"
 #include "foundation/string_util.h"
@@ -374,6 +375,26 @@ TEST_F(SettingsMenus, VolumesApplyAtOnceAndAreSaved) {
     Click(MenuButton("SETTINGS"));
     ASSERT_TRUE(Open("Settings"));
     EXPECT_FLOAT_EQ(static_cast<ui::UISlider*>(W("Settings", "Sound_volume2"))->GetValue(), 0.5f);
+}
+
+// The audio manager starts during the splash; its query for the saved volumes was set only after that, so
+// a new process started at the device's defaults and never logged the manager's start.
+TEST_F(SettingsMenus, TheAudioStartsWithTheSavedVolumes) {
+    Store().header.musicVolume = 30.0f;
+    Store().header.soundVolume = 40.0f;
+    ASSERT_TRUE(Store().Save());
+    h.Stop();
+    audio::AudioManager::SetSavedVolumesQuery(nullptr); // a new process has none
+    gameflow::GameFlowManager::Instance().Reset();
+    audio::AudioManager::ResetForTests();
+    audio::BassAudio::ResetForTests();
+    ASSERT_TRUE(h.Start(options));
+    const std::string log = h.LogText();
+    const size_t init = log.find("Audio Manager Init");
+    ASSERT_NE(init, std::string::npos);
+    EXPECT_LT(init, log.find("Audio Manager Cache Complete"));
+    EXPECT_EQ(audio::BassAudio::Instance().GetMusicVolume(), 30);
+    EXPECT_EQ(audio::BassAudio::Instance().GetSoundVolume(), 40);
 }
 
 TEST_F(SettingsMenus, HintsAndSystemCursorToggle) {

@@ -12,6 +12,7 @@
 #include "game/morv_main_menu_state.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/strman.h"
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_profile_data.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -115,6 +116,7 @@ struct ProgressCase {
     const char* startPrompt; // the prompt's text id, or empty
     const char* bonusGoesTo; // a room, or empty
     const char* bonusPrompt; // the prompt's text id, or empty
+    int bonusStartedAfter;   // integer 26 once the game stands where the buttons led
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* out) {
@@ -143,6 +145,8 @@ TEST_P(MenuProgress, ButtonsAndWhereTheyLead) {
         ClickButton("start_bg");
         EXPECT_EQ(RoomReached(), c.startGoesTo);
         EXPECT_EQ(harness->app->GetRMS()->GetProfileInt(MORVMainMenuState::kGamesStarted), 1);
+        EXPECT_EQ(harness->app->GetRMS()->GetProfileInt(MORVMainMenuState::kBonusStarted),
+                  c.bonusStartedAfter);
         return;
     }
     ClickButton("start_bg");
@@ -156,20 +160,42 @@ TEST_P(MenuProgress, ButtonsAndWhereTheyLead) {
         EXPECT_EQ(PromptShown(), Text(c.bonusPrompt));
     }
     EXPECT_EQ(Flow().GetCurrentStateName(), *c.bonusGoesTo ? "game_screen" : "MainMenu");
+    // Entering the office marks the chapter started at the game's own save level; no other room does.
+    EXPECT_EQ(harness->app->GetRMS()->GetProfileInt(MORVMainMenuState::kBonusStarted), c.bonusStartedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, MenuProgress,
-    ::testing::Values(ProgressCase{"fresh", 0, 0, 0, "", true, false, false, "START_GAME", "rm001", "", "", ""},
+    ::testing::Values(ProgressCase{"fresh", 0, 0, 0, "", true, false, false, "START_GAME", "rm001", "", "", "", 0},
                       ProgressCase{"mid_story", 0, 0, 0, "rm002", true, false, false, "START_GAME", "rm002", "",
-                                   "", ""},
+                                   "", "", 0},
                       ProgressCase{"story_done", 1, 0, 0, "rm004", false, true, true, "STORY_DONE_TXT", "",
-                                   "GAME_COMPLETED_ALREADY_TXT", "rm048", ""},
+                                   "GAME_COMPLETED_ALREADY_TXT", "rm048", "", 1},
                       ProgressCase{"bonus_started", 1, 0, 1, "rm002", false, true, true, "STORY_DONE_TXT", "",
-                                   "GAME_COMPLETED_ALREADY_TXT", "rm002", ""},
+                                   "GAME_COMPLETED_ALREADY_TXT", "rm002", "", 1},
                       ProgressCase{"both_done", 1, 1, 1, "rm004", false, false, true, "STORY_DONE_TXT", "",
-                                   "GAME_COMPLETED_ALREADY_TXT", "", "CE_COMPLETED_ALREADY_TXT"}),
+                                   "GAME_COMPLETED_ALREADY_TXT", "", "CE_COMPLETED_ALREADY_TXT", 1}),
     [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+// The menu's sound events play on into the screen that follows: leaving it used to stop them all with a
+// fade. It is a menu state as well.
+TEST_F(MainMenu, LeavingTheMenuKeepsItsSoundEventsPlaying) {
+    // A game under way: the first room's opening story stops the sounds itself.
+    StartWithPlayer(0, 0, 0, "rm002");
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(Menu()->menuFlag);
+    hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
+    sounds.ClearCalls();
+    ClickButton("start_bg");
+    ASSERT_TRUE(harness->FramesUntil([] { return Flow().GetCurrentStateName() == "game_screen"; }, 300));
+    int fadedStops = 0;
+    for (const auto& call : sounds.GetCalls())
+        fadedStops += call.what == "stopall" && call.event == 1;
+    EXPECT_EQ(fadedStops, 0);
+    EXPECT_EQ(Menu()->exitMode, 0) << "set back by the exit";
+}
 
 TEST_F(MainMenu, ASaveNamingAMissingRoomStartsInTheFirstRoom) {
     StartWithPlayer(0, 0, 0, "rm999");

@@ -476,11 +476,12 @@ TEST_F(GameScreenTest, ARoomThatDoesNotLoadLeavesAScreenThePlayerCanLeave) {
     harness->KeyUp(27);
     harness->Frames(30, kStep);
     ASSERT_TRUE(MORVPausePanel::Instance().GetPause()->IsVisible());
-    ui::UIWidget* quit = MORVPausePanel::Instance().GetPause()->GetPanel()->FindChild("button4");
+    ui::UIWidget* quit = MORVPausePanel::Instance().GetPause()->GetPanel()->FindChild("main_menu");
     ASSERT_NE(quit, nullptr);
     Click(Centre(quit), 0, 2);
-    harness->Settle();
-    harness->Frames(10);
+    // A second after the button, then the screen change.
+    harness->FramesUntil([] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; },
+                         300);
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
 }
 
@@ -552,8 +553,14 @@ TEST_F(GameScreenTest, ARefusedItemShakesInPlaceThenFliesBackInHalfASecond) {
     EXPECT_FALSE(hom::HOMInventory::Instance()->FindEntry("wrench")->carried);
 }
 
-TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpAndTheMainMenuAndBack) {
+TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMainMenuAndBack) {
     ASSERT_NE(EnterScreen("rm004"), nullptr);
+    {
+        // Every button the game binds is in the sample's panel.
+        std::ifstream log(harness->folder + "morv.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("in panel pause"), std::string::npos);
+    }
     gameflow::UIPopup* pause = MORVPausePanel::Instance().GetPause();
     ASSERT_NE(pause, nullptr);
     auto open = [](const char* name) {
@@ -568,13 +575,22 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpAndTheMainMenuAndBack) {
     };
     // The menu button opens it; resume closes it.
     Click(Centre(Widget("MenuBtn")), 0, 30);
-    press(pause, "button1");
+    press(pause, "resume");
     EXPECT_FALSE(pause->IsVisible());
+
+    // The strategy guide.
+    MORVPausePanel::Instance().Open();
+    harness->Frames(30, kStep);
+    press(pause, "strategy_guide");
+    EXPECT_FALSE(pause->IsVisible());
+    EXPECT_TRUE(open("strategy_guide_menu"));
+    hom::HOMPopupManager::Instance().ClosePopup("strategy_guide_menu");
+    harness->Frames(30, kStep);
 
     // Settings, and back.
     MORVPausePanel::Instance().Open();
     harness->Frames(30, kStep);
-    press(pause, "button2");
+    press(pause, "settings");
     EXPECT_FALSE(pause->IsVisible());
     ASSERT_TRUE(open("settings"));
     press(gameflow::UIPopupManager::Instance().FindPopup("settings"), "resume");
@@ -597,9 +613,9 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpAndTheMainMenuAndBack) {
     EXPECT_TRUE(pause->IsVisible());
 
     // The main menu, a second after the button.
-    press(pause, "button4");
-    harness->Settle();
-    harness->Frames(10);
+    press(pause, "main_menu");
+    harness->FramesUntil([] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; },
+                         300);
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
     EXPECT_TRUE(hom::HOMPopupManager::Instance().HasNoModalPopup());
 }

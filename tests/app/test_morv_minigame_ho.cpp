@@ -13,6 +13,7 @@
 
 #include "foundation/file_io.h"
 #include "foundation/vfs.h"
+#include "game/morv_game_ui.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_reverse_ho.h"
 #include "hom/actions/hom_journal.h"
@@ -541,6 +542,42 @@ TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->FindChild("minigame_leave"), nullptr);
     EXPECT_FALSE(screen->FindChild("minigame_leave")->visible);
+}
+
+// The dresser's skip button sits in the generic panel's strip along the top, while the inventory bar it
+// is played from stays in place: it puts every tea thing back, the tin shows, and its click ends the game.
+TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInPlace) {
+    hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(teaRoom, nullptr);
+    SettleRoom();
+    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
+    ASSERT_NE(dresser, nullptr);
+    Click(Middle(*dresser), 0, 90);
+    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(MORVGameUI::Instance().GetSlide(MORVGameUI::kBottom).state, MORVPanelSlide::kShown);
+    EXPECT_NE(MORVGameUI::Instance().GetSlide(MORVGameUI::kMinigame).state, MORVPanelSlide::kShown);
+    ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("minigame_panel");
+    ASSERT_NE(strip, nullptr);
+    ui::UIWidget* skip = strip->FindChild("minigame_skip");
+    ASSERT_NE(skip, nullptr);
+    ASSERT_TRUE(skip->IsVisibleInTree());
+
+    Click(Centre(skip), 0, 4);
+    harness->Frames(2);
+    EXPECT_TRUE(game->completed);
+    for (const char* thing :
+         {"ho003a_cup", "ho003a_saucer", "ho003a_milkjug", "ho003a_sugarbowl", "ho003a_caddy"})
+        EXPECT_TRUE(game->room->items.FindByName(thing)->IsVisible()) << thing;
+    ASSERT_NE(game->rewardItem, nullptr);
+    EXPECT_TRUE(game->rewardItem->IsVisible());
+    for (int i = 0; i < 600 && !game->PassesInputToRoom(); ++i)
+        harness->Frames(1);
+    Click(Middle(*game->rewardItem), 0, 4);
+    ASSERT_TRUE(WaitClosed("ho003a"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho003a_done"));
+    EXPECT_FALSE(strip->IsVisibleInTree());
 }
 
 // Hints go to the empty places; the last one hinted waits at the back, so two empty places take turns,

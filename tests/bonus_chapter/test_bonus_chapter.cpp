@@ -1,5 +1,6 @@
 // The bonus chapter played as a player plays it, from the main menu of a profile that has finished the main
-// story: the lost-property office and the parcels van, every parcel opened and returned, the ledger read.
+// story: the lost-property office and the parcels van, every parcel opened and returned, the ledger read,
+// with a quit in the van and a restart that the bonus button resumes there.
 // Parcels whose puzzles are dealt at random are won through the skip button once its meter has filled; the
 // others are played by clicks on their pieces.
 #include <gtest/gtest.h>
@@ -20,16 +21,13 @@ using playthrough::Act;
 using playthrough::Step;
 
 const std::vector<Step>& kNewProfile = playthrough::kNewProfileSteps;
+const std::vector<Step>& kQuit = playthrough::kQuitSteps;
 
 // The menu of a finished story: the bonus chapter's button leads into the office, where a player's first
 // entry shows the chapter's card; it goes by itself. Mr Penhale has his word at the counter.
 const std::vector<Step> kMenu = {
     {Act::kWidget, "main_menu/ce_button", "card:BONUS_TITLE;profile:Wren;integer:24=1;integer:25=0"},
-    {Act::kWait, "", "!open:chapterchange;room:rm048;keyword:rm048_card_seen"},
-    {Act::kPending,
-     "the game sets profile integer 26 itself only at save level 1 (the sample runs at 2), and no action "
-     "or room entry can run a script to set it",
-     "profile integer 26 (bonus chapter started) on entering rm048"},
+    {Act::kWait, "", "!open:chapterchange;room:rm048;keyword:rm048_card_seen;integer:26=1"},
     {Act::kClick, "rm048_counter", "dialog:dlg_penhale"},
     {Act::kWidget, "dialog/option1", "dialog:-;room:rm048"},
 };
@@ -134,11 +132,20 @@ const std::vector<Step> kOffice = Joined({
     },
 });
 
-// The van's racks, then back to the office, where the ledger closes the chapter.
-const std::vector<Step> kVan = Joined({
+// The van's first racks; the player then quits in the van.
+const std::vector<Step> kVanFirst = Joined({
     Skipped("rm049", "lp19"),
     Skipped("rm049", "lp20"),
     Skipped("rm049", "lp21"),
+});
+
+// Back after the restart: the button resumes the chapter in the van, where the player left it.
+const std::vector<Step> kResume = {
+    {Act::kWidget, "main_menu/ce_button", "room:rm049;!open:chapterchange;integer:26=1;keyword:lp_lp21_done"},
+};
+
+// The rest of the van's racks, then back to the office, where the ledger closes the chapter.
+const std::vector<Step> kVan = Joined({
     Skipped("rm049", "lp22"),
     Skipped("rm049", "lp23"),
     Skipped("rm049", "lp24"),
@@ -202,8 +209,14 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
     ASSERT_FALSE(HasFatalFailure());
     // Every room at its first entry and every parcel's close-up, open and solved, against the stored ones.
     autoPictures = true;
-    for (const auto& [name, table] :
-         {std::pair{"the menu", &kMenu}, std::pair{"the office", &kOffice}, std::pair{"the van", &kVan}}) {
+    for (const auto& [name, table] : {std::pair{"the menu", &kMenu}, std::pair{"the office", &kOffice},
+                                      std::pair{"the van", &kVanFirst}, std::pair{"the quit", &kQuit}}) {
+        const std::string failure = Run(name, *table);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    RestartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& [name, table] : {std::pair{"the return", &kResume}, std::pair{"the van", &kVan}}) {
         const std::string failure = Run(name, *table);
         ASSERT_TRUE(failure.empty()) << failure;
     }

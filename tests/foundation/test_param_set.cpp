@@ -151,6 +151,33 @@ TEST(ParamSet, SettersAddAndOverwriteOnlyTheirOwnType) {
     EXPECT_TRUE(set.HasFlag("loop", false));
 }
 
+// A copy answers as the original, set entries and rounding included, and goes its own way afterwards.
+TEST(ParamSet, ACopyKeepsEveryEntryAndStaysApart) {
+    num::ParamSet original("x[1.5], s['t'], p[(1;2)], f", num::ParamSet::kRoundHalfUp);
+    original.SetFloat("Value1", 7.0f, false); // as a numbered pair is stored, after the text
+    original.SetSeparators(";");
+    num::ParamSet copy("old[1]");
+    copy = original;
+    EXPECT_EQ(copy.Count(), 5);
+    EXPECT_FALSE(copy.Has("old"));
+    EXPECT_EQ(copy.GetInt("x", 0), 2) << "rounded half up";
+    EXPECT_EQ(copy.GetString("S", ""), "t");
+    EXPECT_FLOAT_EQ(copy.GetVec2("p", 0, 0).y, 2.0f);
+    EXPECT_TRUE(copy.HasFlag("f", false));
+    EXPECT_FLOAT_EQ(copy.GetFloat("value1", 0.0f), 7.0f);
+    EXPECT_EQ(copy.GetSeparators(), ";");
+    const num::ParamSet& same = copy;
+    copy = same;
+    EXPECT_EQ(copy.Count(), 5) << "assigning a set to itself keeps its entries";
+
+    num::ParamSet constructed(original);
+    EXPECT_FLOAT_EQ(constructed.GetFloat("Value1", 0.0f), 7.0f);
+    EXPECT_TRUE(constructed.SetFloat("x", 9.0f, true));
+    constructed.SetFlag("extra");
+    EXPECT_FLOAT_EQ(original.GetFloat("x", 0.0f), 1.5f);
+    EXPECT_FALSE(original.Has("extra"));
+}
+
 TEST(ParamSet, RoundingModes) {
     const struct {
         int mode;

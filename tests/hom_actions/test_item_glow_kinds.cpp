@@ -1,10 +1,12 @@
 // The glow kinds: made by key with their arguments, their front-pass tint, and what they draw of the item.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "foundation/screen_values.h"
 #include "glow_test_support.h"
+#include "scene/part2d_cache.h"
 
 namespace glow_test {
 namespace {
@@ -272,6 +274,35 @@ TEST_F(GlowKindsTest, TheFloatDrawsWhiteWhenSelectedAndReportsItsOffsetOnlyWhile
     EXPECT_FLOAT_EQ(lift->level, 0.1f);
     glow->Tick(0.05f);
     EXPECT_FALSE(glow->IsOn());
+}
+
+// The glow that keeps its sparks inside the item hands its system back to the cache; the next user of the
+// same effect used to call the glow's callback after the glow was gone.
+TEST_F(GlowKindsTest, AParticleGlowGivesItsSystemBackWithoutItsCallback) {
+    part2d::Part2DCache::ResetForTests();
+    std::filesystem::create_directories("effects");
+    Write("effects/sparks.p2d", "Part2D = { { Image = 'dot', MaxC = 20 } }");
+    DrawProbe* item = Probe();
+    part2d::ParticleSystem* held = nullptr;
+    {
+        auto glow = hom::HOMItemGlowFactory::Create("partfx_in[sparks]", item);
+        ASSERT_NE(glow, nullptr);
+        glow->Start();
+        glow->Tick(0.1f);
+        held = static_cast<hom::HOMItemGlowParticles*>(glow.get())->system;
+        ASSERT_NE(held, nullptr);
+        ASSERT_NE(held->GetGroup(0)->spawnCallback, nullptr);
+    }
+    part2d::ParticleSystem* next = part2d::Part2DCache::Instance().Acquire("effects/sparks.p2d", 0);
+    ASSERT_EQ(next, held) << "the same copy comes back";
+    EXPECT_EQ(next->GetGroup(0)->spawnCallback, nullptr);
+    EXPECT_EQ(next->GetGroup(0)->spawnUser, nullptr);
+    // A spawn far outside the old item lives: nothing of the glow runs any more.
+    ASSERT_NE(next->GetGroup(0)->Spawn(math::Vec2(5.0f, 5.0f)), nullptr);
+    next->Update(0.01f);
+    EXPECT_EQ(next->GetLiveCount(), 1);
+    part2d::Part2DCache::Instance().Release(next);
+    part2d::Part2DCache::ResetForTests();
 }
 
 TEST_F(GlowKindsTest, KindsWithoutTheirPictureClipOrSystemDrawNothingOfTheirOwn) {

@@ -2,6 +2,7 @@
 // for things without a row, the loops objects hold, and the room's ambient loop with its fades.
 #include <cstdio>
 
+#include "hom/actions/hom_item_actions.h"
 #include "hom/data/hom_data.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/rooms/hom_item.h"
@@ -131,6 +132,39 @@ TEST_F(SoundEventTest, LeavingARoomStopsTheLoopsOfTheRoomAndItsItemsOnly) {
     room.Exit();
     EXPECT_EQ(MusicCalls(), (Calls{"StopLoop buzz 1"}));
     EXPECT_EQ(Sounds().LoopEntryCount(), 0);
+}
+
+// KILL_ITEM (and a delete keyword) left an item's loop playing after the room was left, its entry
+// pointing at the item the room then freed; hiding and deleting stopped it.
+TEST_F(SoundEventTest, AKilledItemsLoopsStopWithIt) {
+    WriteRooms({{"hall", "", ""}});
+    hom::HOMRoom room;
+    ASSERT_TRUE(room.Load("hall"));
+    auto* item = new hom::HOMItem(&room);
+    item->name = "lamp";
+    room.items.Add(item);
+    const ItemInfo outside = Record("vase");
+    Sounds().PlayItemEvent(item, hom::kSoundActiveLoop);
+    ASSERT_NE(Sounds().FindLoop("buzz"), nullptr);
+    MusicCalls();
+    hom::HOMActionItemFlag kill(&room, nullptr, item, hom::HOMActionItemFlag::kKill);
+    kill.Execute();
+    EXPECT_TRUE(item->IsDeleted());
+    EXPECT_EQ(MusicCalls(), (Calls{"StopLoop buzz 1"}));
+    EXPECT_EQ(Sounds().FindLoop("buzz"), nullptr);
+
+    // A loop held by something else as well plays on without the killed item.
+    auto* second = new hom::HOMItem(&room);
+    second->name = "lamp";
+    room.items.Add(second);
+    Sounds().PlayItemEvent(second, hom::kSoundActiveLoop);
+    Sounds().PlayItemDataEvent(&outside, hom::kSoundActiveLoop);
+    MusicCalls();
+    second->SetDeleted(true);
+    EXPECT_TRUE(MusicCalls().empty());
+    ASSERT_NE(Sounds().FindLoop("buzz"), nullptr);
+    EXPECT_EQ(Sounds().FindLoop("buzz")->objects, (std::vector<const void*>{&outside}));
+    Sounds().ReleaseObject(&outside, true);
 }
 
 TEST_F(SoundEventTest, RoomEventsFallBackToTheGenericRoomSoundUnlessTheRoomSaysNo) {

@@ -1,10 +1,12 @@
 // Journal, mini-game, item-state and item-list tables: rows in, records out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_tripeaks_data.h"
 #include "hom/rooms/hom_sys_opt.h"
 #include "hom_data/data_test_support.h"
 
@@ -209,6 +211,43 @@ TEST_F(GameTables, ItemListRunsBeyondTheExpansionLimitsAreRefusedWithAWarning) {
     EXPECT_TRUE(
         log.Contains("Row 4 of infos/itemlist.lua would expand into 6 records, more than the limit of 5 "
                      "per row"));
+}
+
+// Counts the game makes that many things of: a pile card each, 52 cards a deck counted in an int, a click
+// each in a hint. Kept to what the board holds, with a warning naming the file and the value.
+TEST_F(GameTables, CountsThatDriveWorkAreKeptToWhatTheGameHoldsWithAWarning) {
+    struct Case {
+        const char* file;
+        const char* text;
+        std::function<int()> read;
+        int kept;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"tripeaks.lua", "Tripeaks = { { Name = 't', PileC = 2000000 } }",
+         [] { return hom::HOMTripeaksInfoData::Find("t", 1)->PileC; }, 256,
+         "Row 1 of infos/tripeaks.lua: PileC 2000000 is more than 256; 256 taken"},
+        {"tripeaks.lua", "Tripeaks = { { Name = 't', DeckC = 41297763, PileC = 3 } }",
+         [] { return hom::HOMTripeaksInfoData::Find("t", 1)->DeckC; }, 100,
+         "Row 1 of infos/tripeaks.lua: DeckC 41297763 is more than 100; 100 taken"},
+        {"itemlist.lua", "ItemList = { { Name = 'l', Item = 'dial', VariationC = 3000000 } }",
+         [] { return ItemListData::Instance().Find("l")->Entries[0]->VariationC; }, 999,
+         "Row 1 of infos/itemlist.lua: VariationC 3000000 is more than 999; 999 taken"},
+        {"itemlist.lua", "ItemList = { { Name = 'l', Item = 'dial', VariationC = 999 } }",
+         [] { return ItemListData::Instance().Find("l")->Entries[0]->VariationC; }, 999, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        hom::ResetDataTablesForTests();
+        Write(c.file, c.text);
+        LogCapture log;
+        EXPECT_EQ(c.read(), c.kept);
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(log.Contains(c.warning)) << log.All();
+        } else {
+            EXPECT_FALSE(log.Contains("taken")) << log.All();
+        }
+    }
 }
 
 TEST_F(GameTables, ItemListRowsMatchTheirItemVariationsOrGroupMembers) {

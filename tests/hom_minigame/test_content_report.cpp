@@ -108,7 +108,8 @@ protected:
         MinigameFixture::SetUp();
         Cheat::ResetForTests();
         WriteGames({"Name = 'g', Type = 'test_kind', UIType = 'test_panel', ItemC = 4, HintID = 'find_all', "
-                    "CustomData = 'stash', Parameters = 'speed[2]'"});
+                    "CustomData = 'stash', Parameters = 'speed[2]', Param1 = 'penalty', Value1 = 3, "
+                    "Param2 = 'speed', Value2 = 9"});
         hooks->editors = true;
     }
     void TearDown() override {
@@ -195,7 +196,8 @@ TEST_F(CheatTest, OpenMakesTheCheatRecordAndPanelAndAsksTheGameToLeave) {
     EXPECT_EQ(cheat->Type, "test_kind") << "every other field copied";
     EXPECT_EQ(cheat->HintID, "find_all");
     EXPECT_EQ(cheat->CustomData, "stash");
-    EXPECT_FLOAT_EQ(cheat->Params.GetFloat("speed", 0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(cheat->Params.GetFloat("speed", 0.0f), 2.0f) << "the text wins over a numbered pair";
+    EXPECT_FLOAT_EQ(cheat->Params.GetFloat("penalty", 0.0f), 3.0f) << "numbered pairs copied";
     EXPECT_EQ(MinigameData::Instance().Find("g")->ItemC, 4) << "the game's own record is untouched";
     EXPECT_EQ(hom::HOMMinigameSaveData::Instance().FindRecord(savedKey), nullptr)
         << "the cheat game starts fresh";

@@ -201,17 +201,23 @@ INSTANTIATE_TEST_SUITE_P(Table, CoverageRatio,
                                            RatioCase{10, 10, 1.0f, true}, RatioCase{0, 0, 0.9f, true},
                                            RatioCase{1, 2, 0.5f, true}, RatioCase{0, 3, 0.0f, true}));
 
-TEST_P(GridCoverage, TheInkIsDoneWhenFewerPointsAreLeftThanTheRatioAllows) {
+// Counted in whole points: a ratio of 1 is reached with none left, and float rounding moves no boundary
+// (0.8 of 10 allows 2 left, 0.3 of 10 allows 7, 0.9 of 10 allows 1).
+TEST_P(GridCoverage, TheInkIsDoneWhenAtMostThePointsTheRatioAllowsAreLeft) {
     const GridCase& c = GetParam();
     EXPECT_EQ(HOMMinigameInkBlot::IsCovered(c.correctRatio, c.initial, c.left), c.done)
         << c.initial << " points, " << c.left << " left, ratio " << c.correctRatio;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GridCoverage,
-                         ::testing::Values(GridCase{0.8f, 200, 39, true}, GridCase{0.8f, 200, 40, false},
+                         ::testing::Values(GridCase{0.8f, 200, 40, true}, GridCase{0.8f, 200, 41, false},
                                            GridCase{0.8f, 200, 0, true}, GridCase{0.8f, 0, 0, false},
-                                           GridCase{1.0f, 100, 0, false}, GridCase{0.5f, 10, 4, true},
-                                           GridCase{0.5f, 10, 5, false}));
+                                           GridCase{1.0f, 100, 0, true}, GridCase{1.0f, 100, 1, false},
+                                           GridCase{0.5f, 10, 5, true}, GridCase{0.5f, 10, 6, false},
+                                           GridCase{0.9f, 10, 1, true}, GridCase{0.9f, 10, 2, false},
+                                           GridCase{0.8f, 10, 2, true}, GridCase{0.8f, 10, 3, false},
+                                           GridCase{0.3f, 10, 7, true}, GridCase{0.3f, 10, 8, false},
+                                           GridCase{0.0f, 10, 10, true}, GridCase{1.5f, 10, 0, true}));
 
 namespace {
 

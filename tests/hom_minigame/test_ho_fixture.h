@@ -51,12 +51,20 @@ public:
         correct.push_back(item ? item->name : std::string("<none>"));
         Base::OnCorrectItem(item, playSound);
     }
+    bool IsBusy() override { return holdBusy || Base::IsBusy(); }
+    void OnComplete() override {
+        ++completions;
+        Base::OnComplete();
+    }
 
     std::vector<std::string> handed;
     int remainingSeen = -999;
     std::vector<std::string> wrong;
     std::vector<std::string> correct;
     int empty = 0;
+    // Busy as if an item were still flying.
+    bool holdBusy = false;
+    int completions = 0;
 };
 
 using ProbeHO = Probe<hom::HOMMinigameHO>;

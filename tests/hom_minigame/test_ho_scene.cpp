@@ -269,6 +269,23 @@ TEST_P(BuildItemSetTest, SortsTheListAndCountsWhatRemains) {
 INSTANTIATE_TEST_SUITE_P(Lists, BuildItemSetTest, ::testing::ValuesIn(kBuildCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// While the solved scene is still busy, CheckDone runs every frame; it completed the scene again each time
+// (five frames: five completions, five win stings).
+TEST_F(SceneTest, ASolvedSceneThatIsStillBusyCompletesOnce) {
+    ProbeHO* game = Scene("Item = 'a1'", 1);
+    game->Start();
+    game->holdBusy = true;
+    ASSERT_EQ(Click(*game, Item("a1")), 1);
+    ASSERT_TRUE(game->IsSolved());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(game->CheckDone());
+    EXPECT_EQ(game->completions, 1);
+    game->holdBusy = false;
+    game->CheckDone();
+    EXPECT_TRUE(game->IsEnding() || game->won);
+    EXPECT_EQ(game->completions, 1);
+}
+
 TEST_F(SceneTest, TheRefusedItemsSayWhy) {
     rooms_test::LogCapture log;
     Scene("Item = 'ghost', IsStatic = true; Item = 'nodata', IsStatic = true", 0);

@@ -149,6 +149,32 @@ TEST_F(MapJigsawsPlay, TheSeaChartsPiecesGoDownInOrder) {
     ExpectClosedAndReturned("lp30");
 }
 
+// A press on the skip button over a piece lying under it is the button's: the piece is not picked up,
+// which would lock the button pressed, and the map is skipped.
+TEST_F(MapJigsawsPlay, APieceUnderTheSkipButtonLeavesThePressToTheButton) {
+    auto* moor = OpenParcel<hom::HOMMinigameMultiRoundJigsaw>("lp31");
+    ASSERT_NE(moor, nullptr);
+    ui::UIWidget* skip = ChargedSkip(moor);
+    ASSERT_NE(skip, nullptr);
+    HOMJigsawPiece* half = PieceNamed("lp31_half1");
+    ASSERT_NE(half, nullptr);
+    // Any other piece dealt there goes aside; this first-round one goes under the button.
+    for (const auto& piece : moor->pieces)
+        if (piece.get() != half && piece->item && piece->item->HitTest(Middle(skip)))
+            piece->item->SetPos(math::Vec2(0.4f, 0.3f), true);
+    half->item->SetPos(Middle(skip) - half->item->size * 0.5f, true);
+    harness->Frames(2);
+    ASSERT_EQ(moor->FindPiece(moor->room->items.FindAt(Middle(skip), 0, -1)), half) << "the piece lies under the button";
+    harness->MoveMouse(Middle(skip).x, Middle(skip).y);
+    harness->Frames(2);
+    harness->Button(0, true);
+    harness->Frames(2);
+    EXPECT_EQ(moor->dragged, nullptr) << "the press picked up the piece under the button";
+    harness->Button(0, false);
+    harness->Frames(3);
+    ExpectClosedAndReturned("lp31");
+}
+
 TEST_F(MapJigsawsPlay, TheMoorMapIsLaidInTwoRounds) {
     auto* moor = OpenParcel<hom::HOMMinigameMultiRoundJigsaw>("lp31");
     ASSERT_NE(moor, nullptr);

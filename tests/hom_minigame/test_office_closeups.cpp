@@ -70,20 +70,32 @@ class OfficeCloseups : public gallery_play::ParcelPlay {
 protected:
     void SetUp() override {
         ParcelPlay::SetUp();
-        hom::HOMMinigameRegistry::Instance()
-            .GetEvent(hom::HOMMinigameRegistry::kCompleted)
+        hom::HOMMinigameRegistry& registry = hom::HOMMinigameRegistry::Instance();
+        registry.GetEvent(hom::HOMMinigameRegistry::kCompleted)
             .SubscribeFunction(kCompletedKey, &CountCompleted, &completions);
+        registry.GetItemEvent(hom::HOMMinigameRegistry::kCorrectItem)
+            .SubscribeFunction(kCompletedKey, &NoteCorrect, &verdicts);
+        registry.GetItemEvent(hom::HOMMinigameRegistry::kWrongItem)
+            .SubscribeFunction(kCompletedKey, &NoteWrong, &verdicts);
     }
-    // The registry outlives the fixture: the count it writes to goes with the fixture.
+    // The registry outlives the fixture: what it writes to goes with the fixture.
     void TearDown() override {
-        hom::HOMMinigameRegistry::Instance()
-            .GetEvent(hom::HOMMinigameRegistry::kCompleted)
-            .Unsubscribe(kCompletedKey);
+        hom::HOMMinigameRegistry& registry = hom::HOMMinigameRegistry::Instance();
+        registry.GetEvent(hom::HOMMinigameRegistry::kCompleted).Unsubscribe(kCompletedKey);
+        registry.GetItemEvent(hom::HOMMinigameRegistry::kCorrectItem).Unsubscribe(kCompletedKey);
+        registry.GetItemEvent(hom::HOMMinigameRegistry::kWrongItem).Unsubscribe(kCompletedKey);
         ParcelPlay::TearDown();
     }
 
     static void CountCompleted(hom::HOMMinigameBase*, hom::HOMMinigameBase*, int32_t, void* count) {
         ++*static_cast<int*>(count);
+    }
+    // "+" for each correct item, "-" for each wrong one, in the order they came.
+    static void NoteCorrect(hom::HOMMinigameBase*, hom::HOMItem*, int32_t, void* seen) {
+        *static_cast<std::string*>(seen) += '+';
+    }
+    static void NoteWrong(hom::HOMMinigameBase*, hom::HOMItem*, int32_t, void* seen) {
+        *static_cast<std::string*>(seen) += '-';
     }
     hom::HOMItem* Item(hom::HOMMinigameBase* game, const std::string& name) {
         hom::HOMItem* item = game && game->room ? game->room->items.FindByName(name) : nullptr;
@@ -96,11 +108,13 @@ protected:
     }
     static int Held(const std::string& name) {
         const hom::HOMInventoryEntry* entry = hom::HOMInventory::Instance()->FindEntry(name);
-        return entry ? entry->count + entry->pendingCount : 0;
+        // Pending units (still flying to the bar) are part of the count.
+        return entry ? entry->count : 0;
     }
 
     static constexpr int64_t kCompletedKey = 0x0ff1ce;
     int completions = 0;
+    std::string verdicts;
 };
 
 TEST_F(OfficeCloseups, ThePressCopiesOnlyAtThreeShowsItsHintOtherwiseAndGivesTheForm) {
@@ -186,25 +200,32 @@ TEST_F(OfficeCloseups, TheTeapotFollowsTheRecipeWithItsCardStartsOverOnAWrongSte
     EXPECT_EQ(pot->heldSource->value, "blue");
     Press(pot, "teapot");
     EXPECT_EQ(pot->heldSource, nullptr);
+    EXPECT_EQ(verdicts, "+") << "the recipe's first step is a right drop";
 
     struct Step {
         const char* ingredient;
         int progress;
         int guide;
+        char verdict;
     };
-    // Water was the first step; milk now is wrong and starts over; then the whole recipe.
-    for (const Step& step :
-         {Step{"milkjug", 0, -1}, Step{"kettle", 1, 0}, Step{"caddy", 2, 1}, Step{"milkjug", 3, 2}}) {
+    // Water was the first step; milk now is wrong and starts over; then the whole recipe. The pot takes
+    // the next step as a correct item and any other as a wrong one.
+    for (const Step& step : {Step{"milkjug", 0, -1, '-'}, Step{"kettle", 1, 0, '+'}, Step{"caddy", 2, 1, '+'},
+                             Step{"milkjug", 3, 2, '+'}}) {
+        verdicts.clear();
         Press(pot, "rm004_recipe");
         Press(pot, step.ingredient);
         Press(pot, "teapot");
         EXPECT_EQ(pot->progress, step.progress) << step.ingredient;
         EXPECT_EQ(shownGuide(), step.guide) << step.ingredient;
+        EXPECT_EQ(verdicts, std::string(1, step.verdict)) << step.ingredient;
     }
     EXPECT_FALSE(pot->IsEnding());
+    verdicts.clear();
     Press(pot, "rm004_recipe");
     Press(pot, "sugar");
     Press(pot, "teapot");
+    EXPECT_EQ(verdicts, "+");
     EXPECT_TRUE(WaitClosed("mg008a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("mg008a_done"));
     EXPECT_EQ(Held("flask"), 1);

@@ -56,6 +56,50 @@ protected:
     puzzle::PuzzleSystem* system = nullptr;
 };
 
+// The room asks its hovered item every frame; the floor sounds its hover once for the piece under the
+// pointer, not again while the piece is pressed, dragged about and let go, and again only after the pointer
+// has hovered something else.
+TEST_F(PhysicsPuzzlePlay, TheVanFloorSoundsItsHoverOnceWhileAPieceIsHeldAndDragged) {
+    hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+    ASSERT_NE(van, nullptr);
+    auto* floor = dynamic_cast<hom::HOMPuzzleItem*>(van->items.FindByName("rm049_floor"));
+    ASSERT_NE(floor, nullptr);
+    system = floor->puzzle.get();
+    ASSERT_NE(system, nullptr);
+    puzzle::PuzzleObject* bead = Piece(1);
+    ASSERT_NE(bead, nullptr);
+    hom::HOMItem* parcel = van->items.FindByName("rm049_lp26");
+    ASSERT_NE(parcel, nullptr);
+    hom::HOMAudioManager& audio = hom::HOMAudioManager::Instance();
+    auto ticks = [&] {
+        int played = 0;
+        for (const auto& call : audio.GetCalls())
+            played += call.what == "PlaySound" && call.name == "tick_soft" ? 1 : 0;
+        audio.ClearCalls();
+        return played;
+    };
+    hand.moveTo(Middle(parcel));
+    harness->Frames(10);
+    audio.ClearCalls();
+
+    hand.moveTo(bead->Pos);
+    harness->Frames(30);
+    EXPECT_EQ(ticks(), 1) << "the piece under the pointer";
+    Press(bead->Pos);
+    harness->Frames(20);
+    hand.moveTo(math::Vec2(0.6f, 0.5f));
+    harness->Frames(60);
+    Release();
+    harness->Frames(20);
+    EXPECT_EQ(van->hoverItem, floor);
+    EXPECT_EQ(ticks(), 0) << "held, dragged and let go: the same thing hovered all along";
+    hand.moveTo(Middle(parcel));
+    harness->Frames(10);
+    hand.moveTo(bead->Pos);
+    harness->Frames(10);
+    EXPECT_EQ(ticks(), 1) << "hovered again after the parcel";
+}
+
 TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     auto* game = OpenParcel<hom::HOMMinigamePuzzleBase>("rm049", "lp35");
     ASSERT_NE(game, nullptr);

@@ -1,7 +1,8 @@
 // The physics-puzzle editor in the running sample, as a content author uses it with the developer
 // profile: F1 in the desk parcel (lp35) opens the puzzle game's editor on its puzzle, keys and clicks
 // edit it, F9 saves through the file dialog a file that matches the expected one and reads back equal,
-// F4 goes on to the next puzzle and F1 closes the editor, after which the edited puzzle plays.
+// F4 goes on to the next puzzle and F1 closes the editor, after which the edited puzzle plays; without F1,
+// F4 opens the puzzle's own editor.
 #include <vector>
 #include <regex>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "hom/minigame/hom_minigame_puzzle.h"
 #include "hom/minigame/puzzle_object.h"
 #include "hom/minigame/puzzle_system.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
 #include "parcel_play.h"
 #include "puzzle_test_support.h"
 #include "ui/ui_manager.h"
@@ -236,6 +238,101 @@ TEST_F(PuzzleEditorPlay, ScriptedEditSavesTheExpectedFileThatLoadsBackEqualAndPl
     harness->Frames(60);
     EXPECT_NEAR(plateII->Pos.x, 0.5f, 0.002f);
     EXPECT_NEAR(plateII->Pos.y, 0.33f, 0.002f);
+}
+
+// The puzzle's own editor, opened by F4 while the desk plays: it hears the keys and clicks by itself, the
+// game takes none meanwhile (Space is the editor's, not the solve key), and F4 closes it again.
+TEST_F(PuzzleEditorPlay, F4WhileTheDeskPlaysOpensThePuzzlesOwnEditorUntilF4Again) {
+    ASSERT_NE(OpenDesk(), nullptr);
+    puzzle::PuzzleObject* plateII = Piece(2);
+    ASSERT_NE(plateII, nullptr);
+    Key(kKeyF4);
+    auto* own = dynamic_cast<hom::HOMPhysicsPuzzleEditor*>(system->GetEditor());
+    ASSERT_NE(own, nullptr) << "the key reaches the puzzle";
+    EXPECT_EQ(game->editor, nullptr) << "the puzzle's own editor, not the game's";
+    EXPECT_TRUE(game->IsEditing());
+    Key('3');
+    EXPECT_NE(dynamic_cast<hom::PuzzleVolumeBrush*>(own->GetBrush()), nullptr);
+    Key(kKeySpace);
+    EXPECT_EQ(own->GetBrush(), nullptr);
+    EXPECT_FALSE(game->done);
+    Click(plateII->Pos);
+    ASSERT_NE(dynamic_cast<hom::PuzMoveObjectBrush*>(own->GetBrush()), nullptr);
+    harness->MoveMouse(0.375f, 0.25f);
+    harness->Frames(2);
+    Click(0.375f, 0.25f);
+    EXPECT_FLOAT_EQ(plateII->Pos.x, 0.375f);
+
+    Key(kKeyF4);
+    EXPECT_EQ(system->GetEditor(), nullptr);
+    EXPECT_FALSE(game->IsEditing());
+    // The desk plays again: plate II, let go, glides into its nearest slot.
+    Press(plateII->Pos);
+    harness->MoveMouse(0.5f, 0.3f);
+    harness->Frames(4);
+    Let();
+    harness->Frames(60);
+    EXPECT_NEAR(plateII->Pos.x, 0.5f, 0.002f);
+    EXPECT_NEAR(plateII->Pos.y, 0.33f, 0.002f);
+    // And F4 opens it again.
+    Key(kKeyF4);
+    EXPECT_NE(system->GetEditor(), nullptr);
+}
+
+// A new object shows the sample's default picture at once, and so does each visual kind the image brush's
+// Ctrl turns it into: the tile, the sitting dog, the parcel.
+TEST_F(PuzzleEditorPlay, ANewObjectShowsTheDefaultPictureOfEachVisualKind) {
+    ASSERT_NE(OpenDesk(), nullptr);
+    Key(kKeyF1);
+    ASSERT_NE(PuzzleEditor(), nullptr);
+    Key('U');
+    Key('1');
+    harness->MoveMouse(0.75f, 0.6f);
+    harness->Frames(2);
+    Choose("pickup");
+    Click(0.75f, 0.6f);
+    ASSERT_EQ(system->objects.size(), 6u);
+    puzzle::PuzzleObject* made = system->objects[5];
+    auto* tile = dynamic_cast<puzzle::SpriteVisual*>(made->visual.get());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->images[0], "default_puzzle_image");
+    EXPECT_TRUE(tile->sprite.HasImage());
+    EXPECT_GT(made->Size.x, 0.0f);
+
+    Key('7');
+    Click(made->Pos);
+    ASSERT_EQ(Brush<hom::PuzSetImageBrush>()->selected, made);
+    Key(kKeyCtrl);
+    auto* dog = dynamic_cast<puzzle::BipedVisual*>(made->visual.get());
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->images[0], "dog_active_idle");
+    EXPECT_NE(dog->biped->GetAnimation(), nullptr) << "the animation is in the sample's archive";
+    math::Vec2 min, max;
+    ASSERT_TRUE(dog->biped->GetBounds(min, max));
+    EXPECT_GT(max.x - min.x, 0.0f);
+
+    Key(kKeyCtrl);
+    auto* parcel = dynamic_cast<puzzle::ItemVisual*>(made->visual.get());
+    ASSERT_NE(parcel, nullptr);
+    EXPECT_EQ(parcel->images[0], "default_item");
+    auto* item = dynamic_cast<hom::HOMSpriteItem*>(parcel->item);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->GetSprite().HasImage());
+    EXPECT_GT(item->size.x, 0.0f);
+    EXPECT_GT(made->Size.y, 0.0f);
+    Key('U');
+}
+
+TEST_F(PuzzleEditorPlay, F4OpensNoEditorForAPlayersProfile) {
+    ASSERT_NE(EnterRoomAsPlayer("rm049"), nullptr);
+    game = ClickParcel<hom::HOMMinigamePuzzleBase>("lp35");
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(game->GetPuzzleItems().empty());
+    system = hom::HOMMinigamePuzzleBase::SystemOf(game->GetPuzzleItems()[0]);
+    ASSERT_NE(system, nullptr);
+    Key(kKeyF4);
+    EXPECT_EQ(system->GetEditor(), nullptr);
+    EXPECT_FALSE(game->IsEditing());
 }
 
 TEST_F(PuzzleEditorPlay, F1OpensF4GoesOnRoundThePuzzlesAndASecondF1Closes) {

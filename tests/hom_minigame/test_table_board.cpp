@@ -383,6 +383,16 @@ TEST_F(TableBoardTest, ClearingByFlagsEmptiesLayersAndDecorations) {
     EXPECT_EQ(LiveObjects(), 0);
 }
 
+// 52 x 41,297,763 does not fit an int: the bag used to count itself empty (or worse) from the start.
+TEST(ShuffleBagTest, ABagTooLargeToCountIsKeptCountable) {
+    table::ShuffleBag bag(52, 41297763);
+    EXPECT_GT(bag.Remaining(), 0);
+    const int value = bag.Draw();
+    EXPECT_GE(value, 1);
+    EXPECT_LE(value, 52);
+    EXPECT_GT(bag.Remaining(), 0);
+}
+
 TEST(ShuffleBagTest, EachValueComesAtMostCopiesTimesBeforeTheBagRefills) {
     std::srand(7);
     table::ShuffleBag bag(52, 2);

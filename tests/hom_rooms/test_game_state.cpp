@@ -8,10 +8,14 @@
 #include "foundation/input_host.h"
 #include "foundation/keyboard.h"
 #include "gameflow/transition.h"
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/data/hom_scene_data.h"
 #include "hom/rooms/hom_layout.h"
 #include "rooms_test_support.h"
+#include "scene/bg_scene.h"
+#include "scene/bg_scene_editor.h"
 
 namespace {
 
@@ -30,7 +34,9 @@ public:
     void OnKeyDown(int key) override { heard.push_back("key:" + std::to_string(key)); }
     void OnMouseMove(const math::Vec2&, const math::Vec2&) override { heard.push_back("move"); }
     void OnTransitionDone() override { heard.push_back("transition_done"); }
+    void ShowMessage(const std::string& textId, float, int) override { messages.push_back(textId); }
     std::vector<std::string> heard;
+    std::vector<std::string> messages;
 };
 
 class InputSysOpt : public rooms_test::TestSysOpt {
@@ -117,6 +123,21 @@ TEST_F(GameStateTest, WithoutARoomTheFirstRoomLoadsAtOnce) {
     EXPECT_EQ(state->GetScreenTransition(), nullptr);
 }
 
+// The room adds "_explicit" to a hint the player asked for; the global hint added it as well, and the
+// player saw the raw id "GH_A_explicit_explicit".
+TEST_F(GameStateTest, AnExplicitGlobalHintShowsItsExplicitTextOnce) {
+    Write("infos/globalhints.lua", "GlobalHints = { { Hint = 'GH_A' } }");
+    GlobalHintData::ResetForTests();
+    state->Enter();
+    state->RequestRoomChange("c", -1.0f, false);
+    state->Update(kStep);
+    ASSERT_NE(Room(), nullptr);
+    ASSERT_TRUE(state->ShowGlobalHint(1));
+    ASSERT_TRUE(state->ShowGlobalHint(0));
+    EXPECT_EQ(Room()->messages, (std::vector<std::string>{"GH_A_explicit", "GH_A"}));
+    GlobalHintData::ResetForTests();
+}
+
 TEST_F(GameStateTest, AStateChangeWinsOverARoomChangeAndWaitsForItsDelay) {
     EnterIn("a");
     state->Update(kStep);
@@ -146,6 +167,58 @@ TEST_F(GameStateTest, AnOverlayThatPausesTheGameIsClosedForAPendingStateChange) 
     EXPECT_EQ(state->hudUpdates, hud);
     state->Update(kStep);
     EXPECT_TRUE(gameflow::GameFlowManager::Instance().transitions.IsRunning());
+}
+
+// An overlay whose scene a developer edits in place.
+class EditedSceneOverlay : public hom::HOMOverlay {
+public:
+    class Editor : public background::BGSceneEditor {
+    public:
+        void Tick(float) override {}
+        void Render(const math::Vec2&, float) override {}
+        bool OnKeyDown(int) override { return true; }
+        void ForwardKey(int) override {}
+        void OnMouseMove(const math::Vec2&, const math::Vec2&) override {}
+        void OnMouseDown(int, const math::Vec2&) override {}
+        void OnMouseUp(int, const math::Vec2&) override {}
+        void OnMouseWheel(int, const math::Vec2&) override {}
+        void CloseSubEditor() override {}
+        bool WantsOverlays() const override { return false; }
+        bool HidesForeground() const override { return false; }
+    };
+    EditedSceneOverlay() : HOMOverlay("edited", nullptr) { scene.editor = std::make_unique<Editor>(); }
+    background::BGScene* GetInputTarget() override { return &scene; }
+    background::BGScene scene;
+};
+
+// A menu state keeps the sound events playing when it is left with exit mode 2, and an overlay's edited
+// scene does not hold it; other states stop the sounds and are held.
+TEST_F(GameStateTest, AMenuStateKeepsItsSoundsOnExitAndIsNotHeldByAnOverlaysEditor) {
+    EnterIn("a");
+    state->Update(kStep);
+    hom::HOMPopupManager::Instance().QueueOverlay(new EditedSceneOverlay(), false, "", "");
+    for (int i = 0; i < 10 && !hom::HOMPopupManager::Instance().GetInputTarget(); ++i)
+        state->Update(kStep);
+    ASSERT_NE(hom::HOMPopupManager::Instance().GetInputTarget(), nullptr);
+    EXPECT_TRUE(state->IsBlocked());
+    state->menuFlag = true;
+    EXPECT_FALSE(state->IsBlocked());
+
+    auto stops = [] {
+        int n = 0;
+        for (const auto& call : hom::HOMAudioManager::Instance().GetCalls())
+            n += call.what == "stopall";
+        hom::HOMAudioManager::Instance().ClearCalls();
+        return n;
+    };
+    stops();
+    state->exitMode = HOMGameState::kKeepSounds;
+    state->Exit();
+    EXPECT_EQ(stops(), 0);
+    EXPECT_EQ(state->exitMode, 0);
+    state->Enter();
+    state->Exit();
+    EXPECT_EQ(stops(), 1);
 }
 
 TEST_F(GameStateTest, TheRoomGetsInputOnlyWhenNothingHoldsIt) {
@@ -257,6 +330,19 @@ TEST_F(GameStateTest, TheRoomEditorKeyOpensTheLayoutAndClosesItAgain) {
     state->Update(kStep);
     EXPECT_EQ(state->GetEditedLayout(), nullptr) << "deleted on the update after its editor closed";
     EXPECT_EQ(hom::HOMRoomPool::Instance().GetHeldCount(), 1) << "the editor's room went back to the pool";
+}
+
+// A room with no layout file yet: the editor starts an empty layout for the author, with no error.
+TEST_F(GameStateTest, TheRoomEditorKeyStartsAnEmptyLayoutWhereTheRoomHasNone) {
+    EnterIn("a");
+    state->Update(kStep);
+    hooks->editors = true;
+    LogCapture log;
+    state->OnKeyDown(input::KeyState{112, true, true, 0.0f});
+    ASSERT_NE(state->GetEditedLayout(), nullptr);
+    EXPECT_NE(state->GetEditedLayout()->GetEditor(), nullptr);
+    EXPECT_TRUE(state->GetEditedLayout()->GetWaypointList().empty());
+    EXPECT_EQ(log.Count("Unable to load script"), 0) << log.Find("Unable to load script");
 }
 
 TEST_F(GameStateTest, PointsTurnIntoRoomSpaceThroughTheCurrentView) {

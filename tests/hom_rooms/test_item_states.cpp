@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
+#include "cutscene/video.h"
+#include "cutscene/video_cache.h"
+#include "cutscene/video_test_support.h"
+#include "cutscene/video_vis.h"
 #include "foundation/screen_values.h"
 #include "hom/actions/hom_action.h"
 #include "hom/actions/hom_item_registry.h"
@@ -11,6 +16,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_item_state.h"
 #include "hom/rooms/hom_layout.h"
+#include "hom/rooms/kinds/hom_video_item.h"
 #include "rooms_test_support.h"
 
 namespace rooms_test {
@@ -37,6 +43,8 @@ protected:
   { Name = "lever", CanDragRotate = "min[270], max[90], steps[2]" },
   { Name = "drawer", CanDragX = true, DragConstrains = "vol[1]", OnDragDone = "drawer_moved",
     LeftClick = "closed" },
+  { Name = "playing", OnAnimEnd = "played", AnimationEnd = "stopped" },
+  { Name = "stopped" },
 })");
         ItemStateData::ResetForTests();
         Write("layouts/hall.lua", "Volumes = { { From = { 0.2, 0.1 }, To = { 0.6, 0.5 } } }");
@@ -202,6 +210,42 @@ TEST_F(ItemStateTest, APlainDragStartsPastFivePixelsStaysInItsVolumeAndItsReleas
     hom::HOMItemRegistry::Instance().OnItemDragEnded.Remove(Event::KeyOf(&ended));
 }
 
+// A video item passes its video's end to its state machine and runs a keyframe's trigger event in the room;
+// both were dropped.
+TEST_F(ItemStateTest, AVideoItemsEndAndItsKeyframeTriggersReachTheStatesAndTheRoom) {
+    // A clip of thirty frames whatever the path; the cache loads what its factory makes.
+    struct Clip : cutscene::Video {
+        using Video::Video;
+        bool Load() override {
+            videotest::SpanFrames(*this, 30);
+            return true;
+        }
+    };
+    cutscene::VideoCache::Instance().SetFactory(
+        [](const std::string& path) -> std::unique_ptr<cutscene::Video> { return std::make_unique<Clip>(path); });
+    auto* tape = new hom::HOMVideoItem(room.get());
+    tape->Init("tape", "reel", 0, 0, 100, 100, 0, "");
+    tape->visible = tape->active = true;
+    room->items.Add(tape);
+    tape->SetState("playing", true);
+    tape->Update(0.01f);
+    ASSERT_NE(tape->video, nullptr);
+    tape->video->SetLooping(false);
+    EXPECT_EQ(tape->GetStateMachine()->GetStateName(), "playing");
+
+    cutscene::VideoKeyframe key;
+    key.TriggerEvent = "bell_rang";
+    EXPECT_EQ(tape->video->OnTrigger(tape->video->GetObjects().Items()[0].get(), &key), 1);
+    EXPECT_EQ(Made("bell_rang@-"), 1) << "at once, in the room";
+
+    for (int i = 0; i < 30 && tape->GetStateMachine()->GetStateName() == "playing"; ++i)
+        tape->Update(0.1f);
+    EXPECT_EQ(Made("played@tape"), 1);
+    EXPECT_EQ(tape->GetStateMachine()->GetStateName(), "stopped");
+    room->items.Remove(tape, true);
+    cutscene::VideoCache::ResetForTests();
+}
+
 class LayoutTest : public RoomsFixture {};
 
 TEST_F(LayoutTest, TheWriterTextIsExact) {
@@ -259,6 +303,28 @@ Volumes = { { From = { 0.8, 0.9 }, To = { 0.2, 0.1 }, Type = 1 }, { From = { 0.3
     again.RenumberWaypoints();
     EXPECT_EQ(again.GetLinkList()[0]->from->UID, 1);
     EXPECT_EQ(again.GetLinkList()[0]->to->UID, 2);
+}
+
+// Path numbers past the int range were cast as they stood (undefined); they are read as the waypoints' own
+// UIDs are, clamped, so a path names the waypoint whose UID was clamped alike.
+TEST_F(LayoutTest, PathNumbersPastTheIntRangeAreClampedLikeTheUIDs) {
+    Write("layouts/far.lua", R"(
+Waypoints = { { UID = 1e30, Pos = { 0.1, 0.1 } }, { UID = -1e30, Pos = { 0.2, 0.2 } },
+  { UID = 2, Pos = { 0.3, 0.3 } } }
+Paths = { { 1e30, 2 }, { -1e30, 2, 1/0 }, { 0/0, 2 } }
+)");
+    LogCapture log;
+    hom::HOMLayout layout(nullptr, false);
+    ASSERT_TRUE(layout.Load("layouts/far.lua"));
+    ASSERT_EQ(layout.GetWaypointList().size(), 3u);
+    EXPECT_EQ(layout.GetWaypointList()[0]->UID, std::numeric_limits<int>::max());
+    ASSERT_EQ(layout.GetPathList().size(), 2u) << log.Find("names no waypoint");
+    ASSERT_EQ(layout.GetPathList()[0]->points.size(), 2u);
+    EXPECT_EQ(layout.GetPathList()[0]->points[0], layout.GetWaypointList()[0].get());
+    ASSERT_EQ(layout.GetPathList()[1]->points.size(), 3u);
+    EXPECT_EQ(layout.GetPathList()[1]->points[0], layout.GetWaypointList()[1].get());
+    EXPECT_EQ(layout.GetPathList()[1]->points[2], layout.GetWaypointList()[0].get());
+    EXPECT_EQ(log.Count("names no waypoint"), 0) << log.Find("names no waypoint");
 }
 
 TEST_F(LayoutTest, AlignmentHitsAndVolumes) {

@@ -123,6 +123,14 @@ inline const std::vector<Step> kNewProfileSteps = {
     {Act::kWidget, "createprofile/OKWidget", "!popup:CreateProfile;profile:Wren"},
 };
 
+// Quit from the game's own menus: the pause menu, the main menu, its quit question.
+inline const std::vector<Step> kQuitSteps = {
+    {Act::kWidget, "game_screen/MenuBtn", ""},
+    {Act::kWidget, "pause/main_menu", ""},
+    {Act::kWidget, "main_menu/QUIT_GAME", "popup:YesNo"},
+    {Act::kWidget, "YesNo/YesWidget", "quit"},
+};
+
 inline const char* ActName(Act act) {
     switch (act) {
     case Act::kClick:

@@ -737,6 +737,36 @@ TEST_F(Cache, ReleasedSystemsComeBackPlacedButEmpty) {
     cache.Release(again);
 }
 
+void CountSpawn(Particle*, void* user) {
+    ++*static_cast<int*>(user);
+}
+
+// A copy given back used to keep its user's spawn callback and tint: the next user of the same file
+// called into the old one (gone by then) and drew in its colour.
+TEST_F(Cache, AReleasedSystemCarriesNoCallbackOrTintOfItsLastUser) {
+    dir.Write("fx.p2d", "Part2D = { { Image = 'dot' }, { Image = 'dot' } }");
+    Part2DCache& cache = Part2DCache::Instance();
+    ParticleSystem* system = cache.Acquire("fx.p2d", 0);
+    ASSERT_NE(system, nullptr);
+    int spawned = 0;
+    system->SetSpawnCallback(&CountSpawn, &spawned);
+    system->SetColor(math::Color(1.0f, 0.0f, 0.0f, 0.5f));
+    ASSERT_NE(system->GetGroup(1)->Spawn({0, 0}), nullptr);
+    ASSERT_EQ(spawned, 1);
+    cache.Release(system);
+
+    ParticleSystem* again = cache.Acquire("fx.p2d", 0);
+    ASSERT_EQ(again, system);
+    for (int i = 0; i < again->GetGroupCount(); ++i) {
+        EXPECT_EQ(again->GetGroup(i)->spawnCallback, nullptr) << i;
+        EXPECT_EQ(again->GetGroup(i)->spawnUser, nullptr) << i;
+        ASSERT_NE(again->GetGroup(i)->Spawn({0, 0}), nullptr);
+    }
+    EXPECT_EQ(spawned, 1);
+    EXPECT_EQ(again->GetTint(), math::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    cache.Release(again);
+}
+
 TEST_F(Cache, MissingFilesAreReportedOnceAndForeignSystemsDestroyed) {
     Part2DCache& cache = Part2DCache::Instance();
     EXPECT_EQ(cache.Acquire("gone.p2d", 3), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "cutscene/video.h"
 #include "cutscene/video_test_support.h"
@@ -11,6 +12,7 @@
 #include "ui/ui_calendar.h"
 #include "ui/ui_dropdown.h"
 #include "cutscene/ui_movie.h"
+#include "ui/ui_listwidget.h"
 #include "ui/ui_roller.h"
 
 using namespace ui_test;
@@ -146,6 +148,45 @@ TEST_F(DropDownTest, ACopyHasItsOwnOptionsAndTheFileKeysSaveBack) {
 
 // ---------------------------------------------------------------------------------------------------
 // Calendar
+
+// A panel file's counts that make that many cells or columns: 200,000 weeks took seconds a frame and
+// 7 x weeks overflowed; 100,000 columns took 34 MB. Kept to what the screen shows, with a warning naming
+// the file and the value.
+TEST_F(KindsTest, CountsPastWhatTheScreenShowsAreKeptWithAWarning) {
+    struct Case {
+        const char* widget;
+        std::function<int(ui::UIWidget*)> read;
+        int kept;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"{ Name = 'w', Type = 'calendar', Pos = { 0, 0 }, Size = { 0.5, 0.5 }, WeeksCount = 200000 }",
+         [](ui::UIWidget* w) { return static_cast<ui::UICalendar*>(w)->weeks; }, 52,
+         "ui/counts.ui: calendar w WeeksCount 200000 is more than 52; 52 taken"},
+        {"{ Name = 'w', Type = 'list', Pos = { 0, 0 }, Size = { 0.5, 0.5 }, ColumnC = 100000 }",
+         [](ui::UIWidget* w) { return int(static_cast<ui::UIListWidget*>(w)->GetColumns().size()); }, 256,
+         "ui/counts.ui: list w ColumnC 100000 is more than 256; 256 taken"},
+        {"{ Name = 'w', Type = 'list', Pos = { 0, 0 }, Size = { 0.5, 0.5 }, ListType = 'grid', "
+         "ColumnC = 100000 }",
+         [](ui::UIWidget* w) { return static_cast<ui::UIListWidget*>(w)->columnsPerRow; }, 256,
+         "ui/counts.ui: list w ColumnC 100000 is more than 256; 256 taken"},
+        {"{ Name = 'w', Type = 'calendar', Pos = { 0, 0 }, Size = { 0.5, 0.5 }, WeeksCount = 52 }",
+         [](ui::UIWidget* w) { return static_cast<ui::UICalendar*>(w)->weeks; }, 52, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        ui().Clear();
+        const char* warning = c.warning ? c.warning : "taken";
+        const int before = log.Count(warning);
+        ui::UIWidget* panel = Panel(c.widget, "counts");
+        ASSERT_NE(panel, nullptr);
+        ui::UIWidget* widget = panel->FindChild("w");
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(c.read(widget), c.kept);
+        EXPECT_EQ(log.Count(warning) - before, c.warning ? 1 : 0);
+        EXPECT_TRUE(widget->Render(false));
+    }
+}
 
 TEST_F(KindsTest, TheCalendarShowsItsWeeksFromAMondayWithTodayHighlighted) {
     ui::UIWidget* panel = Panel("{ Name = 'cal', Type = 'calendar', Pos = { 0.1, 0.1 }, Size = { 0.7, 0.6 }, "

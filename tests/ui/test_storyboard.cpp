@@ -182,6 +182,31 @@ TEST_F(StoryboardTest, AnAutoAdvancingPageWithDefaultsMovesOnAfterOneSecond) {
     EXPECT_EQ(story->GetCurrentPage()->name, "b");
 }
 
+// The page that advances by itself was asked for its next page every frame of its exit fade, so each fade
+// that ended started the next, and a following page without an enter effect never came.
+TEST_F(StoryboardTest, AnAutoAdvancingPageWithAnExitFadeGoesOnToAPageWithoutAnEnterEffect) {
+    Make("{ Name = 'a', AutoAdvance = 1, ExitEffect = 'fadeout', Next = 'b' }, { Name = 'b', Next = 'c' },"
+         "{ Name = 'c' }");
+    story->GoToPage("a");
+    story->Update(0.0f);
+    int fades = 0;
+    const StoryboardTransition* lastFade = nullptr;
+    for (int i = 0; i < 60 && story->GetCurrentPage()->name == "a"; ++i) {
+        story->Update(0.05f);
+        if (story->GetExitTransition() != nullptr && story->GetExitTransition() != lastFade)
+            ++fades;
+        lastFade = story->GetExitTransition();
+    }
+    EXPECT_EQ(story->GetCurrentPage()->name, "b");
+    EXPECT_EQ(fades, 1);
+    story->Update(0.05f);
+    EXPECT_FALSE(story->IsBusy());
+    EXPECT_TRUE(story->controls->enabled) << "the page buttons work again";
+    for (int i = 0; i < 40; ++i)
+        story->Update(0.05f);
+    EXPECT_EQ(story->GetCurrentPage()->name, "b") << "b does not advance by itself";
+}
+
 TEST_F(StoryboardTest, PagesChangeThroughAFadeOutAndAFadeIn) {
     Make("{ Name = 'a', Text = 'x', ExitEffect = 'fadeout', Next = 'b' },"
          "{ Name = 'b', Text = 'y', EnterEffect = 'FadeIn', Prev = 'a', Next = 'c' },"

@@ -341,8 +341,10 @@ int64_t HOMItemGlowThrob::GetColor() const {
 // --- particles ---
 
 HOMItemGlowParticles::~HOMItemGlowParticles() {
-    if (system)
-        part2d::Part2DCache::Instance().Release(system);
+    if (!system)
+        return;
+    system->SetSpawnCallback(nullptr, nullptr);
+    part2d::Part2DCache::Instance().Release(system);
 }
 
 void HOMItemGlowParticles::Init() {

@@ -1,5 +1,6 @@
 #include "hom/data/hom_data.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -418,9 +419,16 @@ void ItemListData::ReadRow(const DataRow& row) {
         return;
     }
     const std::string params = row.Text("Params");
+    bool variationsBounded = false;
     auto makeEntry = [&](const std::string& entryItem) {
         auto entry = std::make_unique<ItemListRow>();
         hom::ReadFields<ItemListRow>(row, *entry, kItemListFields);
+        // The numbered entries of a row share its count: one warning for the row.
+        if (!variationsBounded) {
+            row.Bound("VariationC", entry->VariationC, ItemListRow::kMaxVariations);
+            variationsBounded = true;
+        }
+        entry->VariationC = std::min(entry->VariationC, ItemListRow::kMaxVariations);
         entry->Item = entryItem;
         entry->Params.SetSeparators("|");
         entry->Params.Parse(params, true);

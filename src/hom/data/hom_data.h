@@ -194,6 +194,9 @@ protected:
 
 // One entry of an item list.
 struct ItemListRow {
+    // Variations are room items numbered with three digits; a combination switch's hint clicks through them.
+    static constexpr int kMaxVariations = 999;
+
     std::string Item;
     std::string CustomData;
     std::string AppData;

@@ -171,6 +171,15 @@ void DataRow::Int(std::string_view key, int& out) const {
     }
 }
 
+void DataRow::Bound(std::string_view key, int& value, int max) const {
+    if (value <= max) {
+        return;
+    }
+    ELOG(MSG_WARNING) << "Row " << row << " of " << file << ": " << std::string(key) << " " << value << " is more than "
+                      << max << "; " << max << " taken";
+    value = max;
+}
+
 void DataRow::Float(std::string_view key, float& out) const {
     const Entry* entry = Find(key);
     if (Expect(entry, key, LUA_TNUMBER, "a number")) {

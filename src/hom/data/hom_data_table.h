@@ -73,6 +73,9 @@ public:
 
     // The report is told about a value the table refuses.
     void Report(const std::string& text) const;
+    // A count the game makes that many things of, kept to max with a warning that names the file, the
+    // row and the value asked for.
+    void Bound(std::string_view key, int& value, int max) const;
 
 private:
     struct Entry {

@@ -56,6 +56,8 @@ HOMTripeaksInfoData::HOMTripeaksInfoData() : HOMDataTable("infos/tripeaks.lua", 
 void HOMTripeaksInfoData::ReadRow(const DataRow& row) {
     auto info = std::make_unique<HOMTripeaksInfo>();
     ReadFields<HOMTripeaksInfo>(row, *info, kInfoFields);
+    row.Bound("PileC", info->PileC, HOMTripeaksInfo::kMaxPiles);
+    row.Bound("DeckC", info->DeckC, HOMTripeaksInfo::kMaxDecks);
     const std::string key = info->Name.empty() ? std::string() : Key(info->Name, info->Round);
     Store(key, info, row, "Name");
 }

@@ -8,6 +8,11 @@
 namespace hom {
 
 struct HOMTripeaksInfo {
+    // A pile takes a column of the board, which is at most 256 wide.
+    static constexpr int kMaxPiles = 256;
+    // The shuffle bag counts its 52 x DeckC cards in an int.
+    static constexpr int kMaxDecks = 100;
+
     std::string Name;
     int Round = 1;
     std::string File;

@@ -85,7 +85,8 @@ void CopyRecord(const MinigameInfo& from, MinigameInfo& to) {
     to.ExitItem = from.ExitItem;
     to.ExitCursor = from.ExitCursor;
     to.LockMouseItem = from.LockMouseItem;
-    to.Params.Parse(from.Parameters, true);
+    // Parsed from Parameters and the numbered Param/Value pairs: the text alone would lose the pairs.
+    to.Params = from.Params;
 }
 
 } // namespace

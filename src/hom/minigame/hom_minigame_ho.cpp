@@ -646,7 +646,10 @@ bool HOMMinigameHO::CheckDone() {
     if (!IsSolved()) {
         return false;
     }
-    Complete();
+    // Once: while something is still busy this runs every frame, and each completion fires again.
+    if (!done) {
+        Complete();
+    }
     if (IsBusy()) {
         return false;
     }

@@ -9,6 +9,7 @@
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_item_registry.h"
 #include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_reward_popup.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
@@ -357,10 +358,16 @@ void HOMMinigameHolder::Finish(bool force, const MinigameInfo* otherRecord) {
         ELOG(MSG_WARNING) << "Minigame " << data->Name << " has a malformed RewardItem: " << data->RewardItem;
     }
     if (!rewards.empty()) {
-        // Rewards go to the inventory at once; the reward popup will show them.
+        // The reward popup shows each reward and sends it to the inventory; without a room to show it in,
+        // the inventory takes it at once rather than lose it.
         HOMInventory* inventory = HOMInventory::Instance();
         for (const HOMRewardSpec& reward : rewards) {
-            if (inventory == nullptr || !inventory->AddItem(reward.name, true, reward.count)) {
+            const bool given =
+                homeRoom != nullptr
+                    ? HOMRewardPopup::Instance().Give(reward.name, std::string(), reward.count, homeRoom,
+                                                      nullptr)
+                    : inventory != nullptr && inventory->AddItem(reward.name, true, reward.count);
+            if (!given) {
                 ELOG(MSG_WARNING) << "Could not give reward item " << reward.name << " of minigame "
                                   << data->Name;
             }

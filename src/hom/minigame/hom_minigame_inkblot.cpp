@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -236,7 +237,16 @@ void HOMMinigameInkBlot::OnPointAdded(const HOMDrawPoint& point) {
 }
 
 bool HOMMinigameInkBlot::IsCovered(float ratio, int initialCount, int left) {
-    return (1.0f - ratio) * float(initialCount) > float(left);
+    // A grid without points has nothing to cover.
+    if (initialCount <= 0)
+        return false;
+    // In whole ten-thousandths, so the boundary does not move with float rounding: done when the points
+    // left are at most floor((1 - ratio) x grid), which a ratio of 1 reaches with none left.
+    constexpr int64_t kScale = 10000;
+    const int64_t parts =
+        std::isnan(ratio) ? kScale : std::clamp<int64_t>(std::llround(double(ratio) * kScale), 0, kScale);
+    const int64_t allowed = (kScale - parts) * int64_t(initialCount) / kScale;
+    return left <= allowed;
 }
 
 bool HOMMinigameInkBlot::CheckComplete() {

@@ -18,6 +18,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_sprite.h"
 
 namespace hom {
@@ -508,6 +509,11 @@ void HOMMinigameJigsaw::TickHover() {
     HOMItem* top = room->items.FindAt(pointer, 0, -1);
     HOMJigsawPiece* candidate = FindPiece(top);
     if (candidate != nullptr && (candidate->placed || !CanPick(candidate))) {
+        candidate = nullptr;
+    }
+    // A piece lying under a panel is not the pointer's: a press on the skip button would pick it up and
+    // lock the very button pressed.
+    if (candidate != nullptr && ui::UIManager::Instance().IsPointOverUI(pointer)) {
         candidate = nullptr;
     }
     if (IsEnding()) {

@@ -6,6 +6,7 @@
 #include "hom/minigame/puzzle_system.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/hom_sys_opt.h"
 #include "scene/editor.h"
 
 namespace hom {
@@ -122,6 +123,30 @@ std::unique_ptr<editor::Editor> HOMMinigamePuzzleBase::NextPuzzleEditor() {
         }
     }
     return systems[next]->OpenEditor();
+}
+
+bool HOMMinigamePuzzleBase::IsEditing() {
+    if (editor)
+        return true;
+    for (HOMItem* item : puzzleItems)
+        if (puzzle::PuzzleSystem* system = SystemOf(item); system && system->GetEditor() != nullptr)
+            return true;
+    return false;
+}
+
+bool HOMMinigamePuzzleBase::OnKey(int key) {
+    const HOMSysOpt* hooks = HOMSysOpt::Instance();
+    if (hooks == nullptr || !hooks->IsEditorEnabled())
+        return false;
+    // One editor at a time: the first puzzle that takes the key keeps it.
+    for (HOMItem* item : puzzleItems) {
+        if (puzzle::PuzzleSystem* system = SystemOf(item)) {
+            system->OnKey(key);
+            if (system->GetEditor() != nullptr)
+                return true;
+        }
+    }
+    return false;
 }
 
 void HOMMinigamePuzzleBase::OnEditorClosed() {

@@ -27,6 +27,10 @@ public:
     // The editor hooks open on the puzzles of developer profiles.
     bool HasEditor() override { return true; }
     void OnEditorClosed() override;
+    // A puzzle's own editor counts too: the game then takes no input of its own.
+    bool IsEditing() override;
+    // A developer's keys reach the puzzles as they play: F4 opens the first puzzle's own editor.
+    bool OnKey(int key) override;
 
     void CollectPuzzleItems();
     // Every listed puzzle solved and none holding a piece; an empty list is solved.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "scene/editor_listeners.h"
 #include "foundation/screen_values.h"
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
@@ -177,6 +178,7 @@ void PuzzlePath::AssignNextID() {
 PuzzleSystem::PuzzleSystem() = default;
 
 PuzzleSystem::~PuzzleSystem() {
+    ownInput.reset();
     ownEditor.reset();
     if (editor)
         editor->OnEditedChange(editor::Editor::EditedChange::Gone);
@@ -209,6 +211,7 @@ void PuzzleSystem::Tick(float dt) {
     if (editor && editor->TickedByEdited())
         editor->Update(dt);
     if (ownEditor && ownEditor->IsCloseRequested()) {
+        ownInput.reset();
         std::unique_ptr<editor::Editor> closing = std::move(ownEditor);
         closing->Close();
     }
@@ -298,12 +301,15 @@ bool PuzzleSystem::AllCorrect() const {
 }
 
 std::unique_ptr<editor::Editor> PuzzleSystem::OpenEditor() {
+    ownInput.reset();
     ownEditor.reset();
     return editor::MakeEditor("physics puzzle", this);
 }
 
 editor::Editor* PuzzleSystem::OpenOwnEditor() {
     ownEditor = OpenEditor();
+    if (ownEditor)
+        ownInput = std::make_unique<editor::EditorListeners>(*ownEditor);
     return ownEditor.get();
 }
 

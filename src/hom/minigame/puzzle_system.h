@@ -18,7 +18,8 @@ class WriteLua;
 
 namespace editor {
 class Editor;
-}
+class EditorListeners;
+} // namespace editor
 
 namespace puzzle {
 
@@ -221,7 +222,8 @@ public:
     bool IsSolved() const { return held == nullptr && AllCorrect(); }
     // The physics-puzzle editor for this system; the caller (the editor framework) owns it.
     std::unique_ptr<editor::Editor> OpenEditor();
-    // The stand-alone editor (F4), kept by the system until it asks to close.
+    // The stand-alone editor (F4), kept by the system until it asks to close. No host feeds it: it hears
+    // the keyboard and the mouse itself.
     editor::Editor* OpenOwnEditor();
     void ForgetEditor();
     // An editor that opens on the puzzle; the puzzle lets go of what it held.
@@ -257,6 +259,8 @@ private:
     editor::Editor* editor = nullptr;
     // The editor F4 opened: no framework holds it.
     std::unique_ptr<editor::Editor> ownEditor;
+    // What it hears; gone before the editor.
+    std::unique_ptr<editor::EditorListeners> ownInput;
 };
 
 } // namespace puzzle

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "foundation/log.h"
 #include "foundation/scripthelper.h"
@@ -383,7 +384,8 @@ bool TableDeco::Contains(const math::Vec2& point) const {
 // Shuffle bag -----------------------------------------------------------------------------------------
 
 ShuffleBag::ShuffleBag(int n_, int copies_)
-    : n(std::max(n_, 1)), copies(std::max(copies_, 1)), counts(size_t(std::max(n_, 1)), 0) {}
+    : n(std::max(n_, 1)), copies(std::clamp(copies_, 1, std::numeric_limits<int>::max() / std::max(n_, 1))),
+      counts(size_t(std::max(n_, 1)), 0) {}
 
 int ShuffleBag::Draw() {
     if (drawn >= n * copies) {

@@ -166,7 +166,9 @@ bool HOMGameState::Exit() {
     if (HOMGameRMS::GetSaveLevel() >= 1)
         if (GameRMS* store = GameRMS::Instance())
             store->Save();
-    hom::HOMAudioManager::Instance().StopAll(true);
+    if (exitMode != kKeepSounds)
+        hom::HOMAudioManager::Instance().StopAll(true);
+    exitMode = 0;
     waitMode = kWaitExited;
     pressOverUI = false;
     pendingRoom.clear();
@@ -450,7 +452,7 @@ bool HOMGameState::ShowGlobalHint(int mode) {
     if (!record)
         return false;
     if (!record->Hint.empty() && room)
-        room->ShowHintText(record->Hint + (mode == 1 ? "_explicit" : ""), 4.0f, nullptr, mode);
+        room->ShowHintText(record->Hint, 4.0f, nullptr, mode); // the room adds "_explicit" for mode 1
     if (!record->Actions.empty() && room)
         room->RunActions(record->Actions, false, std::string());
     return true;
@@ -488,6 +490,8 @@ bool HOMGameState::IsBlocked() const {
         return true;
     if (sceneInput)
         return scene.editor != nullptr;
+    if (menuFlag)
+        return false;
     background::BGScene* target = Popups().GetInputTarget();
     return (target && target->editor != nullptr) || EditedVideo() != nullptr;
 }

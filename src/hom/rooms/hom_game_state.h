@@ -146,6 +146,12 @@ public:
     bool IsSceneVisible() const { return sceneVisible; }
     int GetGlobalHintIndex() const { return globalHintIndex; }
 
+    // Exit keeps the sound events playing when this is kKeepSounds; Exit sets it back to 0.
+    static constexpr int kKeepSounds = 2;
+    int exitMode = 0;
+    // A menu state: open overlays' input targets do not count as blocking it.
+    bool menuFlag = false;
+
 protected:
     // The process-wide current framework state.
     static inline HOMGameState* current = nullptr;

@@ -86,8 +86,8 @@ void HOMHelpUI::OpenByName(const std::string& name) {
 }
 
 void HOMHelpUI::ShowPage(int index) {
-    // An empty list gives -1.
-    index = std::clamp(index, 0, int(pages.size()) - 1);
+    // Without pages the panel opens empty: the current page is -1.
+    index = pages.empty() ? -1 : std::clamp(index, 0, int(pages.size()) - 1);
     HOMPopupManager::Instance().OpenPopup(GetPanelName(), false, 0);
     currentPage = index;
     ShowCurrentPage();

@@ -503,6 +503,9 @@ void HOMItem::SetVisible(bool on) {
 void HOMItem::SetDeleted(bool on) {
     deleted = on;
     StoreRecord();
+    // The room frees a deleted item without leaving it: its sound loops end with it.
+    if (on)
+        HOMAudioManager::Instance().ReleaseObject(this, true);
 }
 
 void HOMItem::SetRotation(float degrees) {

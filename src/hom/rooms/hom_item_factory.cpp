@@ -65,6 +65,8 @@ HOMItemFactory::HOMItemFactory() {
     Register("effect", &MakeEffectItem);
     Register("animsprite", &Make<HOMAnimSpriteItem>);
     Register("graphfx", &Make<HOMGraphFXItem>);
+    // Both names are in use for the particle-grid kind.
+    Register("graph", &Make<HOMGraphFXItem>);
     Register("smoke", &Make<HOMSmokeItem>);
     Register("font", &Make<HOMTextItem>);
     Register("puzzle", &Make<HOMPuzzleItem>);

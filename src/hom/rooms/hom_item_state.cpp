@@ -17,6 +17,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_biped_item.h"
+#include "hom/rooms/kinds/hom_video_item.h"
 
 namespace hom {
 
@@ -37,6 +38,10 @@ float Wrapped(float angle) {
 
 void OnBipedLoop(bones::Biped*, const bones::BipedAnimation*, void* context) {
     static_cast<HOMItemState*>(context)->OnAnimationEnd();
+}
+
+void OnVideoEnded(cutscene::Video*, int64_t, intptr_t context) {
+    reinterpret_cast<HOMItemState*>(context)->OnAnimationEnd();
 }
 
 } // namespace
@@ -482,7 +487,21 @@ void HOMItemState::RestoreState(const std::string& saved) {
 
 void HOMItemState::HookAnimationEnd(bool on) {
     animationEndHooked = false;
-    if (!item || item->GetKindName() != "biped")
+    if (!item)
+        return;
+    if (item->GetKindName() == "video") {
+        auto* video = dynamic_cast<HOMVideoItem*>(item);
+        if (!video)
+            return;
+        const auto key = num::CallbackList<cutscene::Video*>::KeyOf(this);
+        if (on)
+            video->endListeners.Add(key, &OnVideoEnded, reinterpret_cast<intptr_t>(this));
+        else
+            video->endListeners.Remove(key);
+        animationEndHooked = on;
+        return;
+    }
+    if (item->GetKindName() != "biped")
         return;
     auto* biped = static_cast<bones::Biped*>(item->GetKindData());
     if (!biped)

@@ -121,6 +121,10 @@ bool HOMLayout::Load(const std::string& file) {
         name = vfs::StripExtension(vfs::GetFileName(file));
     }
     nextUID = 0;
+    // No file yet is a layout still to be made (the editor opens one on any room): it stays empty, keeps
+    // its name for the first save, and the caller says what it means for it.
+    if (!vfs::VFS::Instance().Exists(file))
+        return false;
     script::StateCache& cache = script::StateCache::Instance();
     lua_State* state = cache.GetState(file, false);
     if (!state)
@@ -181,7 +185,8 @@ bool HOMLayout::Load(const std::string& file) {
             const int points = entry.GetCount();
             for (int j = 1; j <= points; ++j) {
                 const script::LuaObject element = entry.GetByIndex(j);
-                const int uid = element.IsNumber() ? int(element.GetNumber()) : 0;
+                // Read as every other number of the file: a value past the int range is clamped.
+                const int uid = script::ToInt(element, 0);
                 if (uid == 0)
                     continue;
                 HOMLayoutWaypoint* waypoint = FindWaypointByUID(uid);

@@ -151,16 +151,20 @@ void HOMSpriteItem::SetImage(const std::string& imageName) {
     HOMItem::SetImage(imageName);
     const size_t dot = imageName.find('.');
     const bool isFile = dot != std::string::npos && imageName.rfind('.') > 1;
+    const auto place = [this] {
+        sprite.pos = position;
+        // An item made without a picture has no size yet: it takes the picture's own.
+        if (size.x <= 0.0f && size.y <= 0.0f)
+            sprite.GetSize(size, 1.0f);
+        sprite.size = size;
+    };
     if (isFile) {
         const math::Vec2 uvA = sprite.uv1;
         const math::Vec2 uvB = sprite.uv2;
-        if (sprite.Setup(imageName, uvA, uvB, false)) {
-            sprite.pos = position;
-            sprite.size = size;
-        }
+        if (sprite.Setup(imageName, uvA, uvB, false))
+            place();
     } else if (sprite.Setup(imageName, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false)) {
-        sprite.pos = position;
-        sprite.size = size;
+        place();
     }
     if (sprite.HasImage())
         HOMRoomAssets::Instance().AddAsset(imageName, room, 0);

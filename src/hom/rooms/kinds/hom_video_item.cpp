@@ -3,6 +3,8 @@
 #include "cutscene/avi_video.h"
 #include "cutscene/video.h"
 #include "cutscene/video_cache.h"
+#include "cutscene/video_vis.h"
+#include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_cutscene_item.h"
 
 namespace hom {
@@ -42,6 +44,10 @@ void HOMVideoItem::Update(float dt) {
             return;
         if (clip)
             video->SetLooping(true);
+        // The cache clears both when the video goes back to it.
+        video->SetTriggerCallback(&OnVideoTrigger, reinterpret_cast<intptr_t>(this));
+        video->GetEndCallbacks().Add(cutscene::Video::EndCallbacks::KeyOf(this), &OnVideoEnd,
+                                     reinterpret_cast<intptr_t>(this));
     }
     if (!video)
         return;
@@ -78,6 +84,19 @@ void HOMVideoItem::ApplyState() {
 
 int HOMVideoItem::GetFrame() const {
     return video ? video->GetFrame() : 0;
+}
+
+int HOMVideoItem::OnVideoTrigger(cutscene::VideoObject* object, cutscene::VideoKeyframe* keyframe,
+                                 intptr_t user) {
+    auto* item = reinterpret_cast<HOMVideoItem*>(user);
+    if (item && item->room && object && keyframe && !keyframe->TriggerEvent.empty())
+        item->room->RunActions(keyframe->TriggerEvent, false, std::string());
+    return 1;
+}
+
+void HOMVideoItem::OnVideoEnd(cutscene::Video* video, int64_t, intptr_t user) {
+    if (auto* item = reinterpret_cast<HOMVideoItem*>(user))
+        item->endListeners.Fire(video);
 }
 
 } // namespace hom

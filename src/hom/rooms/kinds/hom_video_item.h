@@ -1,6 +1,7 @@
 #pragma once
 // The video item ("video"): plays a cut-scene video ("cutscenes/<name>.lua") borrowed from the video cache,
 // loaded on the first visible update after a name is given.
+#include <cstdint>
 #include <string>
 
 #include "foundation/callback_list.h"
@@ -8,7 +9,9 @@
 
 namespace cutscene {
 class Video;
-}
+class VideoObject;
+struct VideoKeyframe;
+} // namespace cutscene
 
 namespace hom {
 
@@ -30,6 +33,12 @@ public:
     std::string GetKindName() const override { return "video"; }
     void* GetKindData() override { return video; }
     int GetFrame() const;
+
+    // The video's keyframe with a trigger event runs that action list in the room at once.
+    static int OnVideoTrigger(cutscene::VideoObject* object, cutscene::VideoKeyframe* keyframe,
+                              intptr_t item);
+    // The video's end, passed on to the end listeners.
+    static void OnVideoEnd(cutscene::Video* video, int64_t key, intptr_t item);
 
     // Borrowed from the video cache.
     cutscene::Video* video = nullptr;

@@ -1,0 +1,347 @@
+// Random play: the sample game on the headless harness with a developer profile, moved through every
+// room and close-up by the developer lists while seeded random clicks, drags, right clicks and keys
+// (Escape, Space and the developer keys among them) arrive. Any ERROR or FATAL line the game logs from
+// then on fails the run (but the notices below, which the game writes at ERROR level by design), and so
+// does a frame that does not come back within 5 seconds (a hang). The seed is printed; SOAK_SEED=<n>
+// repeats a run and SOAK_FRAMES=<n> changes its length.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/in_game_fixture.h"
+#include "foundation/input_host.h"
+#include "game/morv_app.h"
+#include "game/morv_cheat_panels.h"
+#include "platform/window/file_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kDefaultSeed = 20261215;
+constexpr int kDefaultFrames = 10000;
+constexpr auto kFrameLimit = std::chrono::seconds(5);
+
+// Entries the game writes at ERROR level by design, about the shape of the content rather than a fault:
+// a picture whose sides are no powers of two, a room layer wider than its picture, an upper-case file
+// name, a character no font holds (a line break drawn as text), the first start's missing save, and the
+// graphics device's start.
+const char* const kNotices[] = {
+    "Only pow2 textures will run correctly on some hardware.",
+    "is greater than ImageWidth",
+    "is greater than ImageHeight",
+    "Case sensitivity error! The filename you're using is case sensitive.",
+    "Unable to find support for glyph 10 in either font!",
+    "Savegame doesn't exist. Recreating!",
+    "DX8 initialized ok!",
+};
+
+bool IsNotice(const std::string& line) {
+    for (const char* notice : kNotices)
+        if (line.find(notice) != std::string::npos)
+            return true;
+    return false;
+}
+
+int EnvNumber(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// Ends the process when a frame does not come back in time: a hang would otherwise hold the run until
+// the test's time-out, without saying where it stood.
+class Watchdog {
+public:
+    Watchdog() : thread([this] { Watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void FrameStarts(int frame, const std::string& doing) {
+        std::lock_guard<std::mutex> hold(lock);
+        current = frame;
+        action = doing;
+        started = std::chrono::steady_clock::now();
+        running = true;
+    }
+    void FrameEnds() {
+        std::lock_guard<std::mutex> hold(lock);
+        running = false;
+    }
+
+private:
+    void Watch() {
+        std::unique_lock<std::mutex> hold(lock);
+        while (!done) {
+            wake.wait_for(hold, std::chrono::milliseconds(250));
+            if (running && std::chrono::steady_clock::now() - started > kFrameLimit) {
+                std::fprintf(stderr, "soak: frame %d did not come back within 5 s (%s)\n", current,
+                             action.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable wake;
+    bool done = false;
+    bool running = false;
+    int current = 0;
+    std::string action;
+    std::chrono::steady_clock::time_point started;
+    std::thread thread;
+};
+
+class Soak : public harness::InGameTest {
+protected:
+    void SetUp() override {
+        InGameTest::SetUp();
+        // A copy of the sample content: the developer keys open editors that may write into it.
+        content = fs::path(testing::TempDir()) / ("soak_content_" + std::to_string(::getpid()));
+        fs::remove_all(content);
+        fs::copy(fs::path(ENGINE_BINARY_DIR) / "content", content, fs::copy_options::recursive);
+        // The editors' open and save dialogs wait for a person: here each is cancelled at once.
+        window::SetFileDialogProgram("false");
+    }
+    void TearDown() override {
+        window::SetFileDialogProgram("");
+        InGameTest::TearDown();
+        fs::remove_all(content);
+    }
+
+    // One frame under the watchdog; false once the game has quit.
+    bool Frame() {
+        watchdog->FrameStarts(frame, doing);
+        const bool running = harness->Frames(1);
+        watchdog->FrameEnds();
+        ++frame;
+        ScanLog();
+        return running;
+    }
+    bool Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            if (!Frame())
+                return false;
+        return true;
+    }
+
+    // ERROR and FATAL lines written since the last look, with what the run was doing.
+    void ScanLog() {
+        if (!watching)
+            return;
+        util::Log::Instance().Flush();
+        std::ifstream in(harness->folder + "morv.log", std::ios::binary);
+        in.seekg(std::streamoff(logRead));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (in.eof())
+                break; // a line still being written is read next time
+            logRead += line.size() + 1;
+            const bool fatal = line.find("[MSG_FATAL]") != std::string::npos;
+            if (fatal || (line.find("[MSG_ERROR]") != std::string::npos && !IsNotice(line)))
+                complaints.push_back("frame " + std::to_string(frame) + " (" + doing + "): " + line);
+        }
+    }
+
+    void Key(int code, bool ctrl = false) {
+        if (ctrl)
+            harness->host->pressedKeys.push_back(input::kVkLeftControl);
+        harness->KeyDown(code);
+        Frame();
+        harness->KeyUp(code);
+        Frame();
+        harness->host->pressedKeys.clear();
+    }
+
+    // Back in play on the game screen after the random input left it (the main menu, a quit).
+    bool EnsureInPlay() {
+        if (Play() && Play()->GetRoom())
+            return true;
+        if (gameflow::GameFlowManager::Instance().current == nullptr || harness->app->IsQuitting()) {
+            doing = "restart after a quit";
+            Restart(Options());
+            StartWatching();
+        }
+        doing = "back into play";
+        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
+        if (start && menu->visible)
+            start->FireEvent(ui::kEventLmbRelease);
+        for (int i = 0; i < 600 && !(Play() && Play()->GetRoom()); ++i)
+            if (!Frame())
+                return false;
+        PassOpening();
+        return Play() && Play()->GetRoom();
+    }
+
+    harness::AppHarness::Options Options() const {
+        harness::AppHarness::Options options;
+        options.contentDir = content.string();
+        return options;
+    }
+
+    void StartWatching() {
+        util::Log::Instance().Flush();
+        logRead = fs::exists(harness->folder + "morv.log") ? fs::file_size(harness->folder + "morv.log") : 0;
+        watching = true;
+    }
+
+    // The room or close-up of that name, opened from the developer's list as the developer opens it;
+    // what covers the room is closed first, as the list is a panel of the game screen.
+    void Visit(bool closeUp, const std::string& name) {
+        doing = std::string(closeUp ? "close-up " : "room ") + name;
+        hom::HOMPopupManager::Instance().CloseAll(false);
+        Frames(2);
+        MORVRecordCheat& panel = closeUp ? static_cast<MORVRecordCheat&>(MORVMinigameCheat::Instance())
+                                         : static_cast<MORVRecordCheat&>(MORVLevelCheat::Instance());
+        Key(closeUp ? 'M' : 'R', !closeUp);
+        const std::vector<std::string>& names = panel.GetNames();
+        if (panel.GetPanel() && panel.GetPanel()->IsShown())
+            for (size_t row = 0; row < names.size(); ++row)
+                if (names[row] == name) {
+                    panel.Choose(int(row));
+                    ++visited;
+                    break;
+                }
+        Frames(60);
+    }
+
+    // One random act of a player: a click, a drag, a right click, a key or a move.
+    void RandomAct(std::mt19937& random) {
+        std::uniform_real_distribution<float> place(0.0f, 1.0f);
+        const int kind = int(random() % 100);
+        const float x = place(random), y = place(random);
+        char text[64];
+        if (kind < 35) {
+            std::snprintf(text, sizeof text, "click at %.3f,%.3f", x, y);
+            doing = text;
+            harness->MoveMouse(x, y);
+            Frame();
+            harness->Button(0, true);
+            Frame();
+            harness->Button(0, false);
+            Frame();
+        } else if (kind < 50) {
+            const float toX = place(random), toY = place(random);
+            std::snprintf(text, sizeof text, "drag %.3f,%.3f to %.3f,%.3f", x, y, toX, toY);
+            doing = text;
+            harness->MoveMouse(x, y);
+            Frame();
+            harness->Button(0, true);
+            Frame();
+            for (int step = 1; step <= 6; ++step) {
+                harness->MoveMouse(x + (toX - x) * float(step) / 6.0f, y + (toY - y) * float(step) / 6.0f);
+                Frame();
+            }
+            harness->Button(0, false);
+            Frame();
+        } else if (kind < 60) {
+            std::snprintf(text, sizeof text, "right click at %.3f,%.3f", x, y);
+            doing = text;
+            harness->MoveMouse(x, y);
+            Frame();
+            harness->Button(1, true);
+            Frame();
+            harness->Button(1, false);
+            Frame();
+        } else if (kind < 80) {
+            // Escape, Space, Enter, arrows and the developer keys: the mini-game solve (Space), the
+            // editors (F1, F3, F5), the counter's scene (H), a chapter card (P), the story's debug key
+            // (F7) and the chapter, item, room and mini-game lists (C, I, Ctrl+R, M).
+            static const struct {
+                int code;
+                bool ctrl;
+                const char* name;
+            } keys[] = {{27, false, "Escape"}, {32, false, "Space"},  {13, false, "Enter"},
+                        {37, false, "Left"},   {39, false, "Right"},  {112, false, "F1"},
+                        {114, false, "F3"},    {116, false, "F5"},    {118, false, "F7"},
+                        {'H', false, "H"},     {'P', false, "P"},     {'C', false, "C"},
+                        {'I', false, "I"},     {'R', true, "Ctrl+R"}, {'M', false, "M"}};
+            const auto& key = keys[random() % (sizeof keys / sizeof keys[0])];
+            doing = std::string("key ") + key.name;
+            Key(key.code, key.ctrl);
+        } else {
+            std::snprintf(text, sizeof text, "move to %.3f,%.3f", x, y);
+            doing = text;
+            harness->MoveMouse(x, y);
+            Frame();
+        }
+    }
+
+    fs::path content;
+    std::unique_ptr<Watchdog> watchdog = std::make_unique<Watchdog>();
+    int frame = 0;
+    std::string doing = "start";
+    bool watching = false;
+    size_t logRead = 0;
+    int visited = 0;
+    std::vector<std::string> complaints;
+};
+
+TEST_F(Soak, RandomInputThroughEveryRoomAndCloseUp) {
+    const uint32_t seed = uint32_t(EnvNumber("SOAK_SEED", int(kDefaultSeed)));
+    const int frames = EnvNumber("SOAK_FRAMES", kDefaultFrames);
+    std::printf("soak: seed %u, %d frames (SOAK_SEED=%u repeats this run)\n", seed, frames, seed);
+    std::fflush(stdout);
+    std::mt19937 random(seed);
+
+    // A developer profile, made as the game makes one, on the game screen of the first room.
+    ASSERT_TRUE(harness->Start(Options()));
+    ASSERT_NE(HOMGameRMS::Instance(), nullptr);
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile(MORVApp::kCheatProfile, "english", ""));
+    StartWatching();
+    ASSERT_TRUE(EnsureInPlay());
+
+    // The lists as the developer sees them: every room, then every close-up, spread over the run.
+    Key('R', true);
+    const std::vector<std::string> rooms = MORVLevelCheat::Instance().GetNames();
+    Key('M');
+    const std::vector<std::string> closeUps = MORVMinigameCheat::Instance().GetNames();
+    ASSERT_FALSE(rooms.empty());
+    ASSERT_FALSE(closeUps.empty());
+    const int visits = int(rooms.size() + closeUps.size());
+    const int perVisit = std::max(1, frames / visits);
+
+    int next = 0;
+    int nextVisitAt = frame;
+    while (frame < frames) {
+        if (!EnsureInPlay()) {
+            ADD_FAILURE() << "the game could not be brought back into play at frame " << frame;
+            break;
+        }
+        if (frame >= nextVisitAt && next < visits) {
+            const bool closeUp = next >= int(rooms.size());
+            Visit(closeUp, closeUp ? closeUps[size_t(next) - rooms.size()] : rooms[size_t(next)]);
+            ++next;
+            nextVisitAt += perVisit;
+            continue;
+        }
+        RandomAct(random);
+    }
+    std::printf("soak: %d frames, %d of %d rooms and close-ups opened from the lists\n", frame, visited,
+                visits);
+    EXPECT_EQ(next, visits) << "the run ended before every room and close-up had its turn";
+    EXPECT_GT(visited, 0);
+    for (const std::string& complaint : complaints)
+        ADD_FAILURE() << complaint;
+    if (!complaints.empty())
+        std::printf("soak: seed %u had %zu ERROR or FATAL lines\n", seed, complaints.size());
+}
+
+} // namespace
