@@ -68,8 +68,8 @@ const std::vector<Step> kToTheCounter = [] {
         {Act::kMiss, "", ""},
         {Act::kMiss, "", "penalty"},
         {Act::kWait, "", "!penalty"},
-        {Act::kFindListed, "", "popup:prompt_icon"},
-        {Act::kWidget, "prompt_icon/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
+        {Act::kFindListed, "", "popup:GainItem"},
+        {Act::kWidget, "GainItem/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
     };
     steps.insert(steps.end(), rest.begin(), rest.end());
     return steps;
