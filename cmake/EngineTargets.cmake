@@ -57,8 +57,12 @@ function(engine_test name folder)
     if(NOT sources)
         return()
     endif()
-    # Every suite checks for leaks after its last test in the sanitizer build.
+    # Every suite checks for leaks after its last test in the sanitizer build, where it also sets the
+    # runtime's defaults.
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/leak_check.cpp)
+    if(ENGINE_SANITIZE)
+        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
+    endif()
     engine_unity(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Test code gains nothing from optimisation but takes twice as long to build with it; the framework's
@@ -83,16 +87,14 @@ function(engine_test name folder)
     endif()
     if(ENGINE_SANITIZE)
         # Under the sanitizers a process start (GL context, content) costs several times a test, so the
-        # program runs whole, cut into shards that run side by side; a failing shard names its tests. The
-        # software GL driver draws on the calling thread (LP_NUM_THREADS=0): LeakSanitizer's thread tracer
-        # can die stopping the driver's worker threads, failing a run that leaked nothing.
+        # program runs whole, cut into shards that run side by side; a failing shard names its tests.
         set(shards 4)
         math(EXPR last "${shards} - 1")
         foreach(shard RANGE ${last})
             add_test(NAME ${name}.shard${shard} COMMAND ${display} $<TARGET_FILE:${name}> --gtest_brief=1
                 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1800 LABELS sanitizer_shard
-                ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard};LP_NUM_THREADS=0")
+                ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
         endforeach()
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
