@@ -34,7 +34,6 @@ Actions = {
     { Name = "rm004_enter", Action = "SHOW_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
     { Name = "go_rm003", Action = "GO_ROOM", Var1 = "rm003", Var2 = "rm003_key", Var3 = "LOCKED_SIGNALBOX" },
     { Name = "rm002_open_counter", Action = "START_MINIGAME", Var1 = "ho001a" },
-    { Name = "ho001a_done", Action = "SHOW_POPUP", Var1 = "KEY_FOUND_TXT", Var2 = "rm003_key" },
     { Name = "ho001a_done", Action = "SET_KEYWORD", Var1 = "ho001a_done", Delay = 1.0 },
     { Name = "TEST", Action = "SET_TOOLTIP", Var1 = "TEST_TXT" },
     -- The booking hall's counter. Rows of a group run side by side; Delay orders them. A row without

@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The menu's sound events play on into the screen that follows: leaving it used to stop them all with a
 // fade. It is a menu state as well.
 TEST_F(MainMenu, LeavingTheMenuKeepsItsSoundEventsPlaying) {
-    StartWithPlayer(0, 0, 0, "");
+    // A game under way: the first room's opening story stops the sounds itself.
+    StartWithPlayer(0, 0, 0, "rm002");
     if (HasFatalFailure())
         return;
     ASSERT_NE(Menu(), nullptr);

@@ -479,8 +479,9 @@ TEST_F(GameScreenTest, ARoomThatDoesNotLoadLeavesAScreenThePlayerCanLeave) {
     ui::UIWidget* quit = MORVPausePanel::Instance().GetPause()->GetPanel()->FindChild("main_menu");
     ASSERT_NE(quit, nullptr);
     Click(Centre(quit), 0, 2);
-    harness->Settle();
-    harness->Frames(10);
+    // A second after the button, then the screen change.
+    harness->FramesUntil([] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; },
+                         300);
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
 }
 
@@ -613,8 +614,8 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMain
 
     // The main menu, a second after the button.
     press(pause, "main_menu");
-    harness->Settle();
-    harness->Frames(10);
+    harness->FramesUntil([] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; },
+                         300);
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
     EXPECT_TRUE(hom::HOMPopupManager::Instance().HasNoModalPopup());
 }

@@ -392,7 +392,7 @@ TEST_F(VideoActions, AnimationOfAVideoEndsWithTheVideoOrAfterThirtySeconds) {
     ASSERT_NE(item->video, nullptr);
     cutscene::Video* wave = item->video;
     EXPECT_FALSE(wave->IsLooping()) << "played once, though its file loops";
-    EXPECT_EQ(wave->GetEndCallbacks().Count(), 1);
+    EXPECT_EQ(wave->GetEndCallbacks().Count(), 2) << "the item's own, for its states, and the action's";
     frames(4, 0.1f);
     EXPECT_EQ(item->GetActions().size(), 1u) << "0.41 s of a 0.43 s wave";
     frames(2, 0.1f);

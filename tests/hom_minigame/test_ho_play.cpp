@@ -13,6 +13,7 @@
 #include "game/morv_pause_panel.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
+#include "hom/actions/hom_reward_popup.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
@@ -64,19 +65,23 @@ protected:
         ASSERT_TRUE(PointOn(game->room, item, p)) << item->name;
         Click(p.x, p.y);
     }
-    // Frames until the scene has closed, the key's popup answered with its OK button when it shows.
+    // Frames until the scene has closed, answering the reward popup that hands over the key (and a closing prompt, should one come).
     bool WaitWon(const std::string& name) {
-        bool answered = false;
-        for (int i = 0; i < 900 && IsOpen(name); ++i) {
+        bool rewarded = false;
+        for (int i = 0; i < 900 && (IsOpen(name) || hom::HOMRewardPopup::Instance().IsShowing()); ++i) {
             ui::UIWidget* panel = MORVPromptIcon::Instance().GetPanel();
             ui::UIWidget* ok = panel ? panel->FindChild("PromptOK") : nullptr;
+            hom::HOMRewardPopup& reward = hom::HOMRewardPopup::Instance();
             if (ok && panel->IsShown() && !panel->HasMovers()) {
                 Click(ok->GetPos() + ok->GetSize() * 0.5f);
-                answered = true;
+            } else if (reward.IsShowing() && reward.okButton && reward.panel && reward.panel->IsShown() &&
+                       !reward.panel->HasMovers()) {
+                Click(reward.okButton->GetPos() + reward.okButton->GetSize() * 0.5f);
+                rewarded = true;
             }
             harness->Frames(1);
         }
-        EXPECT_TRUE(answered) << "the key's popup showed";
+        EXPECT_TRUE(rewarded) << "the key's popup showed";
         return !IsOpen(name);
     }
     void Leave(hom::HOMMinigameHO* game) {

@@ -3,6 +3,7 @@
 // reward and next-game texts, malformed ones included.
 #include <gtest/gtest.h>
 
+#include "hom/actions/hom_reward_popup.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "minigame_test_support.h"
 
@@ -46,6 +47,9 @@ TEST_F(HolderFinishTest, AWonGameHandsOutItsCompletionAndSavesAtLevelThree) {
         hom::HOMAudioManager::Instance().ClearCalls();
         log.lines.clear();
         holder->Finish(false, nullptr);
+        // The rewards wait in the reward popup; its OK (here all at once) sends them to the inventory.
+        EXPECT_TRUE(hom::HOMRewardPopup::Instance().IsShowing());
+        hom::HOMRewardPopup::Instance().Flush();
 
         EXPECT_TRUE(holder->closeRequested);
         EXPECT_EQ(log.lines, std::vector<std::string>{"3:g,-"});

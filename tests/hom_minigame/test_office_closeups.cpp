@@ -108,7 +108,8 @@ protected:
     }
     static int Held(const std::string& name) {
         const hom::HOMInventoryEntry* entry = hom::HOMInventory::Instance()->FindEntry(name);
-        return entry ? entry->count + entry->pendingCount : 0;
+        // Pending units (still flying to the bar) are part of the count.
+        return entry ? entry->count : 0;
     }
 
     static constexpr int64_t kCompletedKey = 0x0ff1ce;

@@ -213,11 +213,16 @@ TEST_F(ItemStateTest, APlainDragStartsPastFivePixelsStaysInItsVolumeAndItsReleas
 // A video item passes its video's end to its state machine and runs a keyframe's trigger event in the room;
 // both were dropped.
 TEST_F(ItemStateTest, AVideoItemsEndAndItsKeyframeTriggersReachTheStatesAndTheRoom) {
-    cutscene::VideoCache::Instance().SetFactory([](const std::string& path) {
-        auto video = std::make_unique<cutscene::Video>(path);
-        videotest::SpanFrames(*video, 30);
-        return video;
-    });
+    // A clip of thirty frames whatever the path; the cache loads what its factory makes.
+    struct Clip : cutscene::Video {
+        using Video::Video;
+        bool Load() override {
+            videotest::SpanFrames(*this, 30);
+            return true;
+        }
+    };
+    cutscene::VideoCache::Instance().SetFactory(
+        [](const std::string& path) -> std::unique_ptr<cutscene::Video> { return std::make_unique<Clip>(path); });
     auto* tape = new hom::HOMVideoItem(room.get());
     tape->Init("tape", "reel", 0, 0, 100, 100, 0, "");
     tape->visible = tape->active = true;

@@ -85,8 +85,9 @@ const std::vector<Step> kBookingHall = {
     {Act::kMiss, "", ""},
     {Act::kMiss, "", "penalty"},
     {Act::kWait, "", "!penalty"},
-    {Act::kFindListed, "", "popup:prompt_icon"},
-    {Act::kWidget, "prompt_icon/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
+    // The reward popup hands over the key.
+    {Act::kFindListed, "", "popup:GainItem"},
+    {Act::kWidget, "GainItem/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
     {Act::kClick, "rm002_poster", "open:mg004a"},
     {Act::kSwapHome, "", "keyword:mg004a_done;!open:mg004a"},
     // The keypad's first opening explains it.
@@ -107,7 +108,8 @@ const std::vector<Step> kBookingHall = {
     {Act::kClick, "cp_up_001", ""},
     {Act::kClick, "cp_up_001", ""},
     {Act::kClick, "cp_up_001", ""},
-    {Act::kClick, "cp_lever", "keyword:mg007a_done;!open:mg007a;inventory:form"},
+    {Act::kClick, "cp_lever", "keyword:mg007a_done;popup:GainItem"},
+    {Act::kWidget, "GainItem/PromptOK", "!open:mg007a;!popup:GainItem;inventory:form"},
     {Act::kWidget, "game_screen/JournalBtn", "journal:open;tutorial:tut_end"},
     // The goals tab: its title, and the goals readable on their field.
     {Act::kWidget, "journal/goal_thumbnail", "shown:journal/goal_list"},
@@ -152,7 +154,8 @@ const std::vector<Step> kTeaRoom = {
     {Act::kClick, "milkjug", ""},
     {Act::kClick, "teapot", ""},
     {Act::kClick, "sugar", ""},
-    {Act::kClick, "teapot", "keyword:mg008a_done;!open:mg008a;inventory:flask"},
+    {Act::kClick, "teapot", "keyword:mg008a_done;popup:GainItem"},
+    {Act::kWidget, "GainItem/PromptOK", "!open:mg008a;!popup:GainItem;inventory:flask"},
     {Act::kClick, "rm004_ivy", "dialog:dlg_ivy_tea"},
     {Act::kWidget, "dialog/option1", "dialog:-;inventory:wick;!inventory:flask"},
     // The wick taken up and clicked onto the oil can's slot: the oiled wick is in hand at once.
@@ -168,7 +171,8 @@ const std::vector<Step> kTeaRoom = {
 const std::vector<Step> kSignalBox = {
     {Act::kWidget, "dialog/option1", "dialog:-;tutorial:-"},
     {Act::kClick, "rm003_locker", "open:ho002a"},
-    {Act::kFindPairs, "", "keyword:ho002a_done;!open:ho002a;inventory:lens=3"},
+    {Act::kFindPairs, "", "keyword:ho002a_done;popup:GainItem"},
+    {Act::kWidget, "GainItem/PromptOK", "!open:ho002a;!popup:GainItem;inventory:lens=3"},
     {Act::kClick, "rm003_telegraph", "open:mg003a"},
     {Act::kRepeatTune, "", "keyword:mg003a_done;!open:mg003a"},
     {Act::kClick, "rm003_diagram", "open:mg006a"},

@@ -168,7 +168,7 @@ TEST_F(KindsTest, CountsPastWhatTheScreenShowsAreKeptWithAWarning) {
          "ui/counts.ui: list w ColumnC 100000 is more than 256; 256 taken"},
         {"{ Name = 'w', Type = 'list', Pos = { 0, 0 }, Size = { 0.5, 0.5 }, ListType = 'grid', "
          "ColumnC = 100000 }",
-         [](ui::UIWidget* w) { return int(static_cast<ui::UIListWidget*>(w)->GetColumns().size()); }, 256,
+         [](ui::UIWidget* w) { return static_cast<ui::UIListWidget*>(w)->columnsPerRow; }, 256,
          "ui/counts.ui: list w ColumnC 100000 is more than 256; 256 taken"},
         {"{ Name = 'w', Type = 'calendar', Pos = { 0, 0 }, Size = { 0.5, 0.5 }, WeeksCount = 52 }",
          [](ui::UIWidget* w) { return static_cast<ui::UICalendar*>(w)->weeks; }, 52, nullptr},
