@@ -83,6 +83,20 @@ public:
     void FrameEnds() {
         std::lock_guard<std::mutex> hold(lock);
         running = false;
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (took > slowest) {
+            slowest = took;
+            slowestFrame = current;
+            slowestAction = action;
+        }
+    }
+    // The slowest frame so far, to see how far the run stayed from the limit.
+    void PrintSlowest() {
+        std::lock_guard<std::mutex> hold(lock);
+        std::printf(
+            "soak: slowest frame %d took %lld ms (%s)\n", slowestFrame,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+            slowestAction.c_str());
     }
 
 private:
@@ -106,6 +120,9 @@ private:
     int current = 0;
     std::string action;
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::duration slowest{};
+    int slowestFrame = 0;
+    std::string slowestAction;
     std::thread thread;
 };
 
@@ -360,6 +377,7 @@ TEST_F(Soak, RandomInputThroughEveryRoomAndCloseUp) {
     }
     std::printf("soak: %d frames, %d of %d rooms and close-ups opened from the lists\n", frame, visited,
                 visits);
+    watchdog->PrintSlowest();
     EXPECT_EQ(next, visits) << "the run ended before every room and close-up had its turn";
     for (const std::string& name : missed)
         ADD_FAILURE() << name << " did not open from its list";
