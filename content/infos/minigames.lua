@@ -23,11 +23,11 @@ Minigames = {
       Param1 = "ResetOnWrong", Value1 = 1, Param2 = "ColumnC", Value2 = 2, Param3 = "ShowFound", Value3 = 1 },
     -- The tea room's dresser, a reverse hidden-object game: the player's inventory is swapped for the five
     -- tea things, each dropped on its outline. The game's own mini-game bars would take the inventory
-    -- bar's place, and the game is played from the inventory: its back and skip buttons are the generic
-    -- panel's strip along the top; the game screen's leave button closes it too.
+    -- bar's place, and the game is played from the inventory: its back and skip buttons stand in the corner
+    -- right of the bar, clear of the game screen's bars; the game screen's leave button closes it too.
     -- Pip's biscuit tin shows when all are back, and its click ends the game.
     { Name = "ho003a", Type = "reverse_ho", Room = "ho003a", RewardItem = "rm004_biscuit_tin",
-      UIType = "ui_generic", UIPanel = "minigame_panel",
+      UIType = "ui_generic", UIPanel = "corner_panel",
       EndDelayFX = "MORVWinFX[winfx_gold]", CompletedKeyword = "ho003a_done", CompletionKeyword = "ho003a_done" },
     { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection",
       ItemList = "mg001a", ItemC = 4, Rounds = 1, ExitItem = "mg001a_exit",

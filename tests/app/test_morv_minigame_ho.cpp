@@ -558,11 +558,24 @@ TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInP
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(MORVGameUI::Instance().GetSlide(MORVGameUI::kBottom).state, MORVPanelSlide::kShown);
     EXPECT_NE(MORVGameUI::Instance().GetSlide(MORVGameUI::kMinigame).state, MORVPanelSlide::kShown);
-    ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("minigame_panel");
+    // Its buttons stand right of the bar, clear of the bar and of the game screen's own buttons.
+    ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("corner_panel");
     ASSERT_NE(strip, nullptr);
     ui::UIWidget* skip = strip->FindChild("minigame_skip");
     ASSERT_NE(skip, nullptr);
     ASSERT_TRUE(skip->IsVisibleInTree());
+    for (const char* name : {"minigame_skip", "minigame_close"}) {
+        const ui::UIWidget* button = strip->FindChild(name);
+        ASSERT_NE(button, nullptr) << name;
+        const math::Vec2 from = button->GetPos(), to = button->GetPos() + button->GetSize();
+        for (int bar : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar}) {
+            const ui::UIWidget* panel = MORVGameUI::Instance().GetSlide(bar).widget;
+            ASSERT_NE(panel, nullptr);
+            const math::Vec2 at = panel->GetPos(), end = panel->GetPos() + panel->GetSize();
+            EXPECT_FALSE(from.x < end.x && at.x < to.x && from.y < end.y && at.y < to.y)
+                << name << " overlaps " << panel->name;
+        }
+    }
 
     Click(Centre(skip), 0, 4);
     harness->Frames(2);
