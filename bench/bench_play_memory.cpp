@@ -3,17 +3,24 @@
 // mirror and switch box, the cat and the booking hall's counter (ho001a) as the play-through plays them, on
 // the real renderer; play then goes on in the booking hall until two minutes of game time have passed.
 // Prints the process's peak resident memory beside the peer's: a minimal LÖVE 11 process measured on the
-// same kind of machine took 134 MiB, and the aim is 1.5 times that at most.
+// same kind of machine took 134 MiB, and the aim is 1.5 times that at most. Then a table of who held
+// the memory: what each owner the engine counts held when the resident size was at its highest (a
+// thread samples it every few milliseconds), its own highest and what it holds at the end; the code of
+// the program and its libraries, and what the heap holds beyond the counted owners.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "foundation/memory_ledger.h"
 #include "playthrough.h"
 
 namespace {
@@ -34,12 +41,13 @@ const std::vector<Step> kToTheCounter = [] {
         {Act::kWait, "", "page:slide_scene_001_halt"},
         {Act::kWidget, "story/btn_right", "page:-;open:chapterchange"},
         {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
-        {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_take;message"},
-        {Act::kClick, "rm001_note", "journal:open"},
+        {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_note;message"},
+        {Act::kClick, "rm001_note", "journal:open;tutorial:tut_journal"},
         {Act::kWidget, "journal/right_arrow", ""},
-        {Act::kWidget, "journal/close_btn", "journal:closed"},
+        {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_goals"},
+        {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_take;message"},
         {Act::kClick, "rm001_umbrella", "inventory:umbrella;tutorial:tut_bar"},
-        {Act::kWait, "", "tutorial:tut_use"},
+        {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_use"},
         {Act::kUse, "umbrella>rm001_it006_mirror", "keyword:rm001_mirror_broken;tutorial:tut_card"},
         {Act::kPutBack, "", "carried:-"},
         {Act::kClick, "rm001_codecard", "inventory:codecard;tutorial:tut_hint"},
@@ -60,8 +68,8 @@ const std::vector<Step> kToTheCounter = [] {
         {Act::kMiss, "", ""},
         {Act::kMiss, "", "penalty"},
         {Act::kWait, "", "!penalty"},
-        {Act::kFindListed, "", "popup:prompt_icon"},
-        {Act::kWidget, "prompt_icon/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
+        {Act::kFindListed, "", "popup:GainItem"},
+        {Act::kWidget, "GainItem/PromptOK", "!open:ho001a;inventory:rm003_key;keyword:ho001a_done"},
     };
     steps.insert(steps.end(), rest.begin(), rest.end());
     return steps;
@@ -74,6 +82,84 @@ double StatusMiB(const std::string& key) {
         if (line.rfind(key + ":", 0) == 0)
             return std::stod(line.substr(key.size() + 1)) / 1024.0;
     return 0.0;
+}
+
+constexpr int kOwners = int(util::MemoryOwner::Count);
+
+// Resident bytes in all and of them those backed by files (code and libraries), from /proc/self/statm.
+bool Resident(int64_t& all, int64_t& fileBacked) {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return false;
+    long size = 0, resident = 0, shared = 0;
+    const bool read = std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared) == 3;
+    std::fclose(f);
+    const int64_t page = sysconf(_SC_PAGESIZE);
+    all = resident * page;
+    fileBacked = shared * page;
+    return read;
+}
+
+// What each owner held when the process's resident size was at its highest so far.
+class PeakSampler {
+public:
+    struct Sample {
+        int64_t resident = 0;
+        int64_t fileBacked = 0;
+        std::array<int64_t, kOwners> held{};
+    };
+
+    PeakSampler() : thread([this] { Run(); }) {}
+    ~PeakSampler() { Stop(); }
+    void Stop() {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+    const Sample& Peak() const { return peak; }
+
+private:
+    void Run() {
+        while (!stop) {
+            Sample now;
+            if (Resident(now.resident, now.fileBacked) && now.resident > peak.resident) {
+                for (int i = 0; i < kOwners; ++i)
+                    now.held[size_t(i)] = util::MemoryLedger::Held(util::MemoryOwner(i));
+                peak = now;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    Sample peak;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+double MiB(int64_t bytes) {
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+void PrintOwners(const PeakSampler::Sample& atPeak) {
+    int64_t residentNow = 0, fileNow = 0;
+    Resident(residentNow, fileNow);
+    std::printf("[ FIGURES  ] %-34s %9s %9s %9s\n", "memory by owner, MiB", "at peak", "own peak", "at end");
+    int64_t countedPeak = 0, countedNow = 0;
+    for (int i = 0; i < kOwners; ++i) {
+        const auto owner = util::MemoryOwner(i);
+        const int64_t now = util::MemoryLedger::Held(owner);
+        countedPeak += atPeak.held[size_t(i)];
+        countedNow += now;
+        std::printf("[ FIGURES  ] %-34s %9.1f %9.1f %9.1f\n", util::MemoryLedger::Name(owner),
+                    MiB(atPeak.held[size_t(i)]), MiB(util::MemoryLedger::Peak(owner)), MiB(now));
+    }
+    std::printf("[ FIGURES  ] %-34s %9.1f %9s %9.1f\n", "counted", MiB(countedPeak), "", MiB(countedNow));
+    std::printf("[ FIGURES  ] %-34s %9.1f %9s %9.1f\n", "code and libraries (file-backed)",
+                MiB(atPeak.fileBacked), "", MiB(fileNow));
+    std::printf("[ FIGURES  ] %-34s %9.1f %9s %9.1f\n", "not counted (driver, heap, stacks)",
+                MiB(atPeak.resident - atPeak.fileBacked - countedPeak), "",
+                MiB(residentNow - fileNow - countedNow));
+    std::printf("[ FIGURES  ] %-34s %9.1f %9s %9.1f\n", "resident", MiB(atPeak.resident), "",
+                MiB(residentNow));
 }
 
 // The tutorial's boxes come up as a new player meets them, as in the play-through.
@@ -93,6 +179,7 @@ TEST_F(PlayMemory, TwoMinutesThroughThePlatformTheSwitchBoxAndTheCounter) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display: run under xvfb-run";
     const auto start = std::chrono::steady_clock::now();
+    PeakSampler sampler;
     ASSERT_TRUE(StartGame());
     ASSERT_TRUE(realGL) << "no OpenGL context";
     const std::string failure = Run("to the counter", kToTheCounter);
@@ -105,6 +192,8 @@ TEST_F(PlayMemory, TwoMinutesThroughThePlatformTheSwitchBoxAndTheCounter) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     std::printf("[ FIGURES  ] peak resident memory %.0f MiB (%.2fx the peer's %.0f MiB; aim 1.5x), now %.0f MiB\n",
                 peak, peak / kPeerMiB, kPeerMiB, StatusMiB("VmRSS"));
+    sampler.Stop();
+    PrintOwners(sampler.Peak());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "foundation/log.h"
 #include "foundation/lua_pack.h"
 #include "foundation/lua_translate.h"
+#include "foundation/memory_ledger.h"
 #include "foundation/script_limits.h"
 #include "foundation/vfs.h"
 #include "platform/os/stop_signals.h"
@@ -552,6 +553,7 @@ void* LuaAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
         if (limits != nullptr) {
             limits->used -= oldSize;
         }
+        util::MemoryLedger::Remove(util::MemoryOwner::Tables, oldSize);
         return nullptr;
     }
     // Refused, the allocation becomes the interpreter's memory error inside the protected call.
@@ -562,6 +564,9 @@ void* LuaAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
     void* result = block == nullptr ? std::calloc(1, newSize) : std::realloc(block, newSize);
     if (limits != nullptr && result != nullptr) {
         limits->used = limits->used - oldSize + newSize;
+    }
+    if (result != nullptr) {
+        util::MemoryLedger::Change(util::MemoryOwner::Tables, oldSize, newSize);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/frame_timer.h"
 #include "foundation/log.h"
+#include "foundation/memory_ledger.h"
 #include "foundation/screen_values.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/graphics.h"
@@ -24,7 +25,8 @@ void DX8Font::ReleaseGdiObjects() {
     primary.reset();
     fallback.reset();
     texture.reset();
-    texels.clear();
+    canDraw = false;
+    CountMemory();
     for (GlyphData* cell : freeCells) {
         delete cell;
     }
@@ -83,8 +85,8 @@ void DX8Font::Build(const std::string& newFace, int newWidth, int newHeight, int
             texture.reset();
             return;
         }
+        texture->SetMemoryOwner(util::MemoryOwner::Fonts);
     }
-    texels.assign(size_t(kTextureSize) * kTextureSize, 0);
     if (texture != nullptr) {
         gfxdev::LockedRect locked;
         if (gfxdev::Succeeded(texture->LockRect(0, locked, nullptr, 0))) {
@@ -95,13 +97,36 @@ void DX8Font::Build(const std::string& newFace, int newWidth, int newHeight, int
             texture->UnlockRect(0);
         }
     }
-    surface = std::make_unique<ttf::Surface32>(kTextureSize, kTextureSize);
+    // The drawing surface is made when glyphs are drawn: between two batches it holds nothing needed.
+    canDraw = true;
     primary = ttf::Face::Create(height, width, weight, newFace);
     if (primary == nullptr) {
         ELOG(MSG_ERROR) << "Unable to create Font Object for " << newFace;
         return;
     }
     fallback = ttf::Face::Create(height, width, weight, "Verdana");
+}
+
+std::vector<uint16_t> DX8Font::GetTexels() const {
+    std::vector<uint16_t> out;
+    gfxdev::LockedRect locked;
+    if (texture == nullptr || gfxdev::Failed(texture->LockRect(0, locked, nullptr, gfxdev::kLockReadOnly))) {
+        return out;
+    }
+    out.resize(size_t(kTextureSize) * kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y) {
+        std::memcpy(out.data() + size_t(y) * kTextureSize,
+                    static_cast<const uint8_t*>(locked.bits) + ptrdiff_t(y) * locked.pitch,
+                    size_t(kTextureSize) * 2);
+    }
+    texture->UnlockRect(0);
+    return out;
+}
+
+void DX8Font::CountMemory() {
+    const size_t bytes = surface != nullptr ? surface->pixels.capacity() * sizeof(uint32_t) : 0;
+    util::MemoryLedger::Change(util::MemoryOwner::Fonts, countedBytes, bytes);
+    countedBytes = bytes;
 }
 
 bool DX8Font::FaceHolds(const ttf::Face* f, uint16_t code) const {
@@ -237,32 +262,32 @@ void DX8Font::SetGdiMode(bool on) {
     drawingOn = on;
     penX = border ? 1 : 0;
     penY = border ? 1 : 0;
-    if (surface != nullptr) {
+    if (canDraw) {
+        surface = std::make_unique<ttf::Surface32>(kTextureSize, kTextureSize);
+        CountMemory();
         for (const auto& entry : glyphs) {
             if (entry.second != nullptr && entry.second->dirty && !entry.second->control) {
                 DrawGlyph(*entry.second);
             }
         }
     }
-    if (on && surface != nullptr && !texels.empty()) {
-        for (const auto& entry : glyphs) {
-            if (entry.second != nullptr && entry.second->dirty && !entry.second->control) {
-                CopyGlyph(*entry.second, texels.data(), kTextureSize);
-            }
-        }
-        if (texture != nullptr) {
-            gfxdev::LockedRect locked;
-            if (gfxdev::Failed(texture->LockRect(0, locked, nullptr, 0))) {
-                ELOG(MSG_WARNING) << "Unable to lock rect!";
-            } else {
-                for (int y = 0; y < kTextureSize; ++y) {
-                    std::memcpy(static_cast<uint8_t*>(locked.bits) + ptrdiff_t(y) * locked.pitch,
-                                texels.data() + size_t(y) * kTextureSize, size_t(kTextureSize) * 2);
+    if (on && canDraw && texture != nullptr) {
+        // Straight into the texture: glyphs that cannot be copied stay dirty and are drawn again with
+        // the next batch.
+        gfxdev::LockedRect locked;
+        if (gfxdev::Failed(texture->LockRect(0, locked, nullptr, 0))) {
+            ELOG(MSG_WARNING) << "Unable to lock rect!";
+        } else {
+            for (const auto& entry : glyphs) {
+                if (entry.second != nullptr && entry.second->dirty && !entry.second->control) {
+                    CopyGlyph(*entry.second, static_cast<uint16_t*>(locked.bits), locked.pitch / 2);
                 }
-                texture->UnlockRect(0);
             }
+            texture->UnlockRect(0);
         }
     }
+    surface.reset();
+    CountMemory();
     pendingCount = 0;
 }
 

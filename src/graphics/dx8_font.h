@@ -36,8 +36,8 @@ public:
     int GetCellSize() const { return cellSize; }
     int GetFreeCellCount() const { return int(freeCells.size()); }
     gfxdev::Texture* GetTexture() const { return texture.get(); }
-    // The 16-bit texels of the texture's top level as last written (tests and screenshots).
-    const std::vector<uint16_t>& GetTexels() const { return texels; }
+    // The 16-bit texels of the texture's top level, read back from it (tests); empty without one.
+    std::vector<uint16_t> GetTexels() const;
     // The time glyphs are stamped with; the frame timer's total time unless a test sets it.
     float (*clock)() = nullptr;
 
@@ -46,16 +46,18 @@ private:
     void DrawGlyph(GlyphData& glyph);
     void CopyGlyph(GlyphData& glyph, uint16_t* level, int pitchTexels);
     float Now() const;
+    void CountMemory();
 
     std::unique_ptr<gfxdev::Texture> texture;
     std::unique_ptr<ttf::Surface32> surface;
     std::unique_ptr<ttf::Face> primary;
     std::unique_ptr<ttf::Face> fallback;
     std::vector<GlyphData*> freeCells;
-    std::vector<uint16_t> texels;
+    bool canDraw = false; // the texture was made: glyphs can be drawn and copied
     bool drawingOn = false;
     int pendingCount = 0;
     int cellSize = 0;
     int penX = 0;
     int penY = 0;
+    size_t countedBytes = 0; // the drawing surface, while glyphs are drawn
 };

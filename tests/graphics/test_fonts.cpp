@@ -331,14 +331,43 @@ protected:
     }
     // The texels of a glyph's cell, as last written.
     static std::vector<uint16_t> Cell(const DX8Font& font, const Font::GlyphData& g) {
+        const std::vector<uint16_t> texels = font.GetTexels();
         std::vector<uint16_t> out;
+        if (texels.empty())
+            return out;
         for (int y = 0; y < g.h; ++y)
             for (int x = 0; x < g.w + (font.border ? 1 : 0); ++x)
-                out.push_back(
-                    font.GetTexels()[size_t(g.cellY + y) * DX8Font::kTextureSize + size_t(g.cellX + x)]);
+                out.push_back(texels[size_t(g.cellY + y) * DX8Font::kTextureSize + size_t(g.cellX + x)]);
         return out;
     }
 };
+
+// Glyphs are drawn batch by batch on a drawing surface made for the batch; the texture keeps every
+// batch's glyphs, the ones copied before as well.
+void ExpectEarlierBatchesKept(DX8Font& font) {
+    const auto cell = [&](const Font::GlyphData& g) {
+        const std::vector<uint16_t> texels = font.GetTexels();
+        std::vector<uint16_t> out;
+        for (int y = 0; y < g.h && !texels.empty(); ++y)
+            for (int x = 0; x < g.w; ++x)
+                out.push_back(texels[size_t(g.cellY + y) * DX8Font::kTextureSize + size_t(g.cellX + x)]);
+        return out;
+    };
+    const auto inked = [](const std::vector<uint16_t>& texels) {
+        return std::count_if(texels.begin(), texels.end(), [](uint16_t t) { return t != 0; });
+    };
+    Font::GlyphData* a = font.FindGlyph('A');
+    ASSERT_NE(a, nullptr);
+    font.SetGdiMode(true);
+    const std::vector<uint16_t> first = cell(*a);
+    EXPECT_GT(inked(first), 20);
+    Font::GlyphData* b = font.FindGlyph('B');
+    ASSERT_NE(b, nullptr);
+    font.SetGdiMode(true);
+    EXPECT_FALSE(b->dirty);
+    EXPECT_GT(inked(cell(*b)), 20);
+    EXPECT_EQ(cell(*a), first);
+}
 
 TEST_F(TrueTypeTest, CellsAreTakenFromTheEnd) {
     g_now = 2.5f;
@@ -373,6 +402,11 @@ TEST_F(TrueTypeTest, CellsAreTakenFromTheEnd) {
         }
     }
     EXPECT_GT(ink, 20);
+}
+
+TEST_F(TrueTypeTest, GlyphsOfEarlierBatchesStayInTheTexture) {
+    auto font = Make("DejaVu Sans", 20);
+    ExpectEarlierBatchesKept(*font);
 }
 
 TEST_F(TrueTypeTest, BorderWidensTheGlyphAndOutlinesItInBlack) {
@@ -535,6 +569,13 @@ protected:
 
     PictureGraphics* graphics = nullptr;
 };
+
+// On the OpenGL device the texture's pixels live in the driver: each batch's lock reads them back.
+TEST_F(FontPixels, GlyphsOfEarlierBatchesStayInTheTexture) {
+    DX8Font font("tt");
+    font.Build("DejaVu Sans", 0, 20, 400, 1, false);
+    ExpectEarlierBatchesKept(font);
+}
 
 TEST_F(FontPixels, BitmapFontLine) {
     const std::string file = std::string(ENGINE_BINARY_DIR) + "/content/fonts/mediumfont.lua";

@@ -792,6 +792,88 @@ TEST_F(GfxDevGl, RowsWrittenWithTheirOwnPitchReachTheTextureExactly) {
     EXPECT_EQ(tex->UnlockRect(0), kOk);
 }
 
+// The driver keeps a texture's pixels: a lock fills a copy from it and the copy goes at the unlock, so
+// that a picture once read (a hit mask, a font's glyphs) holds no second copy of itself. Every later
+// lock, a part written in place, a device reset and drawing still find the pixels; a texture written
+// every frame keeps its copy for the next lock.
+TEST_F(GfxDevGl, TexturesKeepNoCopyOnceUnlockedAndGiveTheirPixelsBackAtEveryLock) {
+    constexpr uint32_t w = 5, h = 3;
+    struct Case {
+        const char* name;
+        uint32_t format, usage, pool;
+    };
+    const Case cases[] = {
+        {"A8R8G8B8", kFmtA8R8G8B8, 0, kPoolManaged},
+        {"X8R8G8B8", kFmtX8R8G8B8, 0, kPoolManaged},
+        {"A4R4G4B4", kFmtA4R4G4B4, 0, kPoolManaged},
+        {"dynamic A8R8G8B8", kFmtA8R8G8B8, kUsageDynamic, kPoolDefault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool dynamic = c.usage & kUsageDynamic;
+        const size_t bpp = size_t(BytesPerPixel(c.format));
+        std::unique_ptr<Texture> tex;
+        ASSERT_EQ(dev->CreateTexture(w, h, 1, c.usage, c.format, c.pool, tex), kOk);
+        // Distinct bytes; a picture without alpha is stored opaque, as it reads back.
+        std::vector<uint8_t> expected(w * h * bpp);
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = c.format == kFmtX8R8G8B8 && i % 4 == 3 ? 0xFF : uint8_t(i * 37 + 11);
+        auto lockAndCompare = [&](const char* when) {
+            LockedRect lr;
+            ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockReadOnly), kOk) << when;
+            for (uint32_t y = 0; y < h; ++y)
+                ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &expected[y * w * bpp],
+                                      w * bpp),
+                          0)
+                    << when << ", row " << y;
+            ASSERT_EQ(tex->UnlockRect(0), kOk);
+            EXPECT_EQ(tex->CopyBytes() != 0, dynamic) << when;
+        };
+
+        LockedRect lr;
+        ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockDiscard), kOk);
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &expected[y * w * bpp], w * bpp);
+        ASSERT_EQ(tex->UnlockRect(0), kOk);
+        EXPECT_EQ(tex->CopyBytes() != 0, dynamic);
+        lockAndCompare("read after writing");
+        lockAndCompare("read a second time");
+
+        // Part of the picture written in place: the rest must come back from the driver, not as zeros.
+        const gfxdev::Rect part{1, 1, 3, 2};
+        ASSERT_EQ(tex->LockRect(0, lr, &part, 0), kOk);
+        for (int32_t x = part.left; x < part.right; ++x)
+            for (size_t b = 0; b < bpp; ++b) {
+                uint8_t& byte = expected[(size_t(part.top) * w + size_t(x)) * bpp + b];
+                byte = c.format == kFmtX8R8G8B8 && b == 3 ? 0xFF : uint8_t(~byte);
+                static_cast<uint8_t*>(lr.bits)[size_t(x - part.left) * bpp + b] = byte;
+            }
+        ASSERT_EQ(tex->UnlockRect(0), kOk);
+        lockAndCompare("read after writing a part");
+
+        if (c.pool != kPoolManaged)
+            continue;
+        // A managed texture outlives a reset with its pixels, and draws them.
+        dev->SimulateDeviceLoss(0);
+        ASSERT_EQ(dev->TestCooperativeLevel(), kErrDeviceNotReset);
+        ASSERT_EQ(dev->Reset(Params(kW, kH)), kOk);
+        lockAndCompare("read after a reset");
+        if (bpp != 4)
+            continue;
+        dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        dev->SetTexture(0, tex.get());
+        Rect(-0.5f, -0.5f, float(w) - 0.5f, float(h) - 0.5f, 0xFFFFFFFF);
+        dev->SetTexture(0, nullptr);
+        const auto px = Read();
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                uint32_t texel;
+                std::memcpy(&texel, &expected[(y * w + x) * 4], 4);
+                ASSERT_EQ(px[y * kW + x] & 0xFFFFFFu, texel & 0xFFFFFFu) << "drawn " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(GfxDevGl, AWorkerThreadDrawsWhileTheMainThreadWaits) {
     dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
     dev->ReleaseCurrent();

@@ -2,6 +2,8 @@
 
 #include "platform/audio/sound_decoder.h"
 
+#include "foundation/memory_ledger.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -61,6 +63,7 @@ struct StreamSlot {
     bool devicePaused = false;
     float freq = 0.f;
     std::vector<int16_t> scratch;
+    size_t countedBytes = 0; // the scratch and the queued buffers' samples
 };
 
 } // namespace slots
@@ -201,6 +204,8 @@ struct Library::Impl {
         s.freq = uint32_t(decoder.Rate());
         s.chans = chans;
         s.length = uint32_t(pcm.size() * sizeof(int16_t));
+        // OpenAL keeps its own copy of the samples.
+        util::MemoryLedger::Add(util::MemoryOwner::Sounds, s.length);
         return MakeHandle(kKindSample, slot, s.gen);
     }
 
@@ -236,6 +241,8 @@ struct Library::Impl {
         s.devicePaused = false;
         s.freq = float(s.decoder->Rate());
         s.scratch.assign(size_t(kStreamBufferFrames) * size_t(s.decoder->Channels()), 0);
+        s.countedBytes = s.scratch.size() * sizeof(int16_t) * (1 + kStreamBuffers);
+        util::MemoryLedger::Add(util::MemoryOwner::Sounds, s.countedBytes);
         return MakeHandle(kind, slot, s.gen);
     }
 
@@ -246,6 +253,7 @@ struct Library::Impl {
             alDeleteSources(1, &s.source);
         }
         alDeleteBuffers(kStreamBuffers, s.buffers);
+        util::MemoryLedger::Remove(util::MemoryOwner::Sounds, s.countedBytes);
         uint16_t gen = NextGen(s.gen);
         s = StreamSlot();
         s.gen = gen;
@@ -341,8 +349,10 @@ struct Library::Impl {
             v = VoiceSlot{NextGen(v.gen)};
         }
         for (SampleSlot& s : samples) {
-            if (s.used)
+            if (s.used) {
                 alDeleteBuffers(1, &s.buffer);
+                util::MemoryLedger::Remove(util::MemoryOwner::Sounds, s.length);
+            }
             s = SampleSlot{false, NextGen(s.gen)};
         }
         alcMakeContextCurrent(nullptr);
@@ -598,6 +608,7 @@ bool Library::SampleFree(Handle sample) {
             v = VoiceSlot{NextGen(v.gen), source};
         }
     alDeleteBuffers(1, &s->buffer);
+    util::MemoryLedger::Remove(util::MemoryOwner::Sounds, s->length);
     *s = SampleSlot{false, NextGen(s->gen)};
     return true;
 }

@@ -203,6 +203,12 @@ Surface::Surface(std::shared_ptr<Registry> registry_, uint32_t pool_, std::strin
     : Resource(std::move(registry_), pool_, std::move(label_)), desc(desc_) {
     if (desc.pool == kPoolSystemMem)
         memory.assign(size_t(desc.width) * desc.height * BytesPerPixel(desc.format), 0);
+    countedBytes = memory.size();
+    util::MemoryLedger::Add(util::MemoryOwner::TextureCopies, countedBytes);
+}
+
+Surface::~Surface() {
+    util::MemoryLedger::Remove(util::MemoryOwner::TextureCopies, countedBytes);
 }
 
 // The whole surface, or the part of it asked for; false when that part is empty or reaches outside.
@@ -253,10 +259,33 @@ Texture::Texture(std::shared_ptr<Registry> registry_, uint32_t pool_, std::strin
     : Resource(std::move(registry_), pool_, std::move(label_)), desc(desc_), levels(levels_) {}
 
 Texture::~Texture() {
+    DropCopy();
+    util::MemoryLedger::Remove(owner, driverBytes);
     if (registry && registry->deviceAlive && registry->stageTextures)
         for (uint32_t s = 0; s < kMaxStages; ++s)
             if (registry->stageTextures[s] == this)
                 registry->stageTextures[s] = nullptr;
+}
+
+void Texture::SetMemoryOwner(util::MemoryOwner newOwner) {
+    util::MemoryLedger::Remove(owner, driverBytes);
+    owner = newOwner;
+    util::MemoryLedger::Add(owner, driverBytes);
+}
+
+void Texture::CountDriverBytes(size_t bytes) {
+    util::MemoryLedger::Change(owner, driverBytes, bytes);
+    driverBytes = bytes;
+}
+
+void Texture::ResizeCopy(size_t bytes) {
+    util::MemoryLedger::Change(util::MemoryOwner::TextureCopies, staging.size(), bytes);
+    staging.resize(bytes);
+}
+
+void Texture::DropCopy() {
+    util::MemoryLedger::Remove(util::MemoryOwner::TextureCopies, staging.size());
+    std::vector<uint8_t>().swap(staging);
 }
 
 Result Texture::GetLevelDesc(uint32_t level, SurfaceDesc& out) const {
@@ -294,7 +323,7 @@ Result Texture::LockRect(uint32_t level, LockedRect& out, const Rect* rect, uint
     const int bpp = BytesPerPixel(desc.format);
     const size_t bytes = size_t(desc.width) * desc.height * bpp;
     if (staging.size() != bytes)
-        staging.assign(bytes, 0);
+        ResizeCopy(bytes);
     if (!(flags & kLockDiscard))
         Download(staging);
     out.pitch = int(desc.width) * bpp;
@@ -311,6 +340,8 @@ Result Texture::UnlockRect(uint32_t level) {
     locked = false;
     if (!(lockFlags & kLockReadOnly))
         Upload(staging, lockRect);
+    if (!KeepsCopy())
+        DropCopy();
     return kOk;
 }
 
@@ -325,7 +356,7 @@ Result Texture::WriteRows(uint32_t top, uint32_t count, const void* rows, uint32
 
 void Texture::UploadRows(uint32_t top, uint32_t count, const uint8_t* rows, size_t pitch) {
     const size_t rowBytes = size_t(desc.width) * BytesPerPixel(desc.format);
-    staging.resize(rowBytes * desc.height);
+    ResizeCopy(rowBytes * desc.height);
     for (uint32_t y = 0; y < count; ++y)
         std::memcpy(staging.data() + (top + y) * rowBytes, rows + y * pitch, rowBytes);
 }
@@ -338,7 +369,13 @@ Result Texture::AddDirtyRect(const Rect* rect) {
 Buffer::Buffer(std::shared_ptr<Registry> registry_, uint32_t pool_, std::string label_, uint32_t size_,
                uint32_t usage_, uint32_t format_)
     : Resource(std::move(registry_), pool_, std::move(label_)), size(size_), usage(usage_), format(format_),
-      data(size_, 0) {}
+      data(size_, 0) {
+    util::MemoryLedger::Add(util::MemoryOwner::Scratch, data.size());
+}
+
+Buffer::~Buffer() {
+    util::MemoryLedger::Remove(util::MemoryOwner::Scratch, data.size());
+}
 
 Result Buffer::Lock(uint32_t offset, uint32_t bytes, void*& out, uint32_t flags) {
     out = nullptr;

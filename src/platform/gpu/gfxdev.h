@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/memory_ledger.h"
+
 struct SDL_Window;
 
 namespace gfxdev {
@@ -323,11 +325,15 @@ public:
 
     // Internal to the layer.
     Surface(std::shared_ptr<Registry> registry, uint32_t pool, std::string label, SurfaceDesc desc);
+    ~Surface() override;
 
 protected:
     SurfaceDesc desc;
     std::vector<uint8_t> memory;
     bool locked = false;
+
+private:
+    size_t countedBytes = 0;
 };
 
 class Texture : public Resource {
@@ -346,6 +352,10 @@ public:
     Result WriteRows(uint32_t top, uint32_t count, const void* rows, uint32_t pitch);
     bool IsRenderTarget() const { return (desc.usage & kUsageRenderTarget) != 0; }
     const SurfaceDesc& Desc() const { return desc; }
+    // Whom the pixels the driver keeps are counted for (textures unless the owner says otherwise).
+    void SetMemoryOwner(util::MemoryOwner owner);
+    // Bytes of pixels kept on our side of the texture now (a lock's copy).
+    size_t CopyBytes() const { return staging.size(); }
 
     // Internal to the layer.
     Texture(std::shared_ptr<Registry> registry, uint32_t pool, std::string label, SurfaceDesc desc,
@@ -359,6 +369,13 @@ protected:
     // The recording form keeps the rows where a lock finds them.
     virtual void UploadRows(uint32_t top, uint32_t count, const uint8_t* rows, size_t pitch);
     virtual std::unique_ptr<Surface> MakeLevelSurface();
+    // Whether the copy a lock fills stays once unlocked. The recording form keeps it (it is its only
+    // store of pixels); a texture whose pixels the driver keeps drops it.
+    virtual bool KeepsCopy() const { return true; }
+    // The bytes the driver keeps for the pixels, counted for the texture's owner.
+    void CountDriverBytes(size_t bytes);
+    void ResizeCopy(size_t bytes);
+    void DropCopy();
 
     SurfaceDesc desc;
     uint32_t levels;
@@ -367,6 +384,8 @@ protected:
     uint32_t lockFlags = 0;
     Rect lockRect;
     std::unique_ptr<Surface> level0;
+    util::MemoryOwner owner = util::MemoryOwner::Textures;
+    size_t driverBytes = 0;
 
     friend class Device;
 };
@@ -384,6 +403,7 @@ public:
     // Internal to the layer.
     Buffer(std::shared_ptr<Registry> registry, uint32_t pool, std::string label, uint32_t size,
            uint32_t usage, uint32_t format);
+    ~Buffer() override;
 
 protected:
     virtual void Upload(uint32_t offset, uint32_t bytes, bool discard) {

@@ -151,6 +151,7 @@ public:
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, fmt.swizzle);
         glTexImage2D(GL_TEXTURE_2D, 0, fmt.internal, GLsizei(d.width), GLsizei(d.height), 0, fmt.format,
                      fmt.type, nullptr);
+        CountDriverBytes(size_t(d.width) * d.height * size_t(BytesPerPixel(d.format)));
         if (d.usage & kUsageRenderTarget) {
             glGenFramebuffers(1, &fbo);
             GLint previous = 0;
@@ -171,6 +172,9 @@ public:
     GLuint fbo = 0;
 
 protected:
+    // The driver keeps the pixels: a lock reads them back from it. A texture written every frame keeps
+    // its copy rather than make a new one for each lock.
+    bool KeepsCopy() const override { return (desc.usage & kUsageDynamic) != 0; }
     void Download(std::vector<uint8_t>& data) override {
         GL_DRIVER_ALLOCATIONS;
         ctx->Flush();
@@ -231,16 +235,20 @@ public:
              uint32_t size_, uint32_t usage_, uint32_t format_)
         : Buffer(std::move(reg), pool, std::move(label), size_, usage_, format_), ctx(std::move(ctx_)) {
         glGenBuffers(1, &id);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
-        glBufferData(GL_COPY_WRITE_BUFFER, size, nullptr, GL_STREAM_DRAW);
     }
-    ~GlBuffer() override { glDeleteBuffers(1, &id); }
-    // The contents reach GL only when a draw reads them from the buffer (batched draws copy them).
+    ~GlBuffer() override {
+        glDeleteBuffers(1, &id);
+        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, stored);
+    }
+    // The contents reach GL only when a draw reads them from the buffer (batched draws copy them), so a
+    // buffer only ever drawn through batches has no store in the driver.
     GLuint Id() {
-        if (dirty) {
+        if (dirty || stored == 0) {
             // A new store each time, so a draw still reading the old contents is not waited for.
             glBindBuffer(GL_COPY_WRITE_BUFFER, id);
             glBufferData(GL_COPY_WRITE_BUFFER, size, data.data(), GL_STREAM_DRAW);
+            util::MemoryLedger::Change(util::MemoryOwner::Scratch, stored, size);
+            stored = size;
             dirty = false;
         }
         return id;
@@ -253,6 +261,7 @@ protected:
     }
     GLuint id = 0;
     bool dirty = false;
+    size_t stored = 0; // bytes of the driver's store
 
 private:
     std::shared_ptr<GlContext> ctx;
@@ -273,6 +282,7 @@ public:
     ~StreamRing() {
         Unmap(0);
         glDeleteBuffers(1, &id);
+        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, capacity);
     }
     StreamRing(const StreamRing&) = delete;
     StreamRing& operator=(const StreamRing&) = delete;
@@ -281,7 +291,9 @@ public:
 
     void Allocate(size_t bytes) {
         Unmap(0);
+        const size_t was = capacity;
         capacity = std::max<size_t>((bytes + kAlign - 1) & ~(kAlign - 1), kAlign);
+        util::MemoryLedger::Change(util::MemoryOwner::Scratch, was, capacity);
         glBindBuffer(GL_COPY_WRITE_BUFFER, id);
         glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
         head = 0;
@@ -596,6 +608,7 @@ public:
         backBuffer.reset();
         glDeleteFramebuffers(1, &bbFbo);
         glDeleteRenderbuffers(1, &bbColor);
+        util::MemoryLedger::Remove(util::MemoryOwner::Textures, backBufferBytes);
         glDeleteTextures(1, &white);
         glDeleteSamplers(2, samplers);
         vertexRing.reset();
@@ -827,6 +840,9 @@ private:
 
     void MakeBackBufferStorage() {
         const GLenum internal = params.backBufferFormat == kFmtR5G6B5 ? GL_RGB565 : GL_RGB8;
+        const size_t bytes = size_t(params.backBufferWidth) * params.backBufferHeight * 4;
+        util::MemoryLedger::Change(util::MemoryOwner::Textures, backBufferBytes, bytes);
+        backBufferBytes = bytes;
         glBindRenderbuffer(GL_RENDERBUFFER, bbColor);
         glRenderbufferStorage(GL_RENDERBUFFER, internal, GLsizei(params.backBufferWidth),
                               GLsizei(params.backBufferHeight));
@@ -996,6 +1012,7 @@ private:
     bool swapWaits = false;
     GLuint screenShader = 0, worldShader = 0, vao = 0, white = 0, bbFbo = 0, bbColor = 0;
     GLuint samplers[2] = {};
+    size_t backBufferBytes = 0;
     std::unordered_map<uint64_t, Program> programs;
 };
 
