@@ -4,6 +4,9 @@
 // process's (a software renderer rasterises on threads of its own); "main_cpu_ms" is the drawing
 // thread's alone, the part the engine adds, and the figure to compare on a loaded machine.
 //
+// "BM_QuadsSideBySide" draws a frame through each path in turn, in one process, and prints the drawing
+// thread's CPU time of each and "cpu_ratio", engine / raw.
+//
 // Side by side, each case five times in random order, medians and spread:
 //   bench_graphics --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -75,42 +78,67 @@ public:
     gfxdev::Texture* texture;
 };
 
-void BM_QuadsThroughGraphics(benchmark::State& state) {
-    Headless();
-    const int n = int(state.range(0));
-    const int size = int(state.range(1));
-    auto g = std::make_unique<Dx8Graphics>();
-    g->sleep = [](int) {};
-    if (!g->Init() || !g->CreateDevice(kW, kH, false, false)) {
-        state.SkipWithError("no OpenGL device");
-        return;
+// N quads of S pixels a frame through Graphics, one draw call per picture.
+class EngineQuads {
+public:
+    EngineQuads(int n_, int size_) : n(n_), size(size_) {
+        g->sleep = [](int) {};
+        if (!g->Init() || !g->CreateDevice(kW, kH, false, false))
+            return;
+        g->device->CreateTexture(kTextureSize, kTextureSize, 1, 0, gfxdev::kFmtA8R8G8B8, gfxdev::kPoolManaged,
+                                 tex);
+        gfxdev::LockedRect lr;
+        tex->LockRect(0, lr, nullptr, gfxdev::kLockDiscard);
+        const auto px = Picture();
+        std::memcpy(lr.bits, px.data(), px.size() * 4);
+        tex->UnlockRect(0);
+        image = std::make_unique<BenchImage>(g->device.get(), tex.get());
+        screen::values.pixelSnap = true;
+        ready = true;
     }
-    std::unique_ptr<gfxdev::Texture> tex;
-    g->device->CreateTexture(kTextureSize, kTextureSize, 1, 0, gfxdev::kFmtA8R8G8B8, gfxdev::kPoolManaged,
-                             tex);
-    gfxdev::LockedRect lr;
-    tex->LockRect(0, lr, nullptr, gfxdev::kLockDiscard);
-    const auto px = Picture();
-    std::memcpy(lr.bits, px.data(), px.size() * 4);
-    tex->UnlockRect(0);
-    BenchImage image(g->device.get(), tex.get());
-    screen::values.pixelSnap = true;
-    gfx::Vertex v[6];
-    auto frame = [&] {
+    ~EngineQuads() {
+        if (g->device)
+            g->device->MakeCurrent();
+        image.reset();
+        tex.reset();
+        g->Shutdown();
+        screen::ResetScreenValues();
+    }
+    bool Ready() const { return ready; }
+    void MakeCurrent() { g->device->MakeCurrent(); }
+    void Frame() {
         g->BeginScene();
         g->SetDefaultRenderStates();
         g->Clear(0xFF202020, 1.0f, 0, true, false, false);
+        gfx::Vertex v[6];
         for (int i = 0; i < n; ++i) {
             int x, y;
             Position(i, size, x, y);
-            g->SetTexture(0, &image);
+            g->SetTexture(0, image.get());
             gfx::BuildQuad({float(x) / kW, float(y) / kH}, {float(size) / kW, float(size) / kH}, {0, 0},
                            {1, 1}, 0xFFFFFFFF, v);
             g->DrawPrimitive(v, 6, gfx::kTriangleList);
         }
         g->EndScene();
         g->Present();
-    };
+    }
+
+private:
+    int n, size;
+    std::unique_ptr<Dx8Graphics> g = std::make_unique<Dx8Graphics>();
+    std::unique_ptr<gfxdev::Texture> tex;
+    std::unique_ptr<BenchImage> image;
+    bool ready = false;
+};
+
+void BM_QuadsThroughGraphics(benchmark::State& state) {
+    Headless();
+    EngineQuads quads(int(state.range(0)), int(state.range(1)));
+    if (!quads.Ready()) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    auto frame = [&] { quads.Frame(); };
     WarmUp(frame);
     double mainCpu = 0;
     for (auto _ : state) {
@@ -120,9 +148,6 @@ void BM_QuadsThroughGraphics(benchmark::State& state) {
         glFinish();
     }
     Report(state, mainCpu);
-    tex.reset();
-    g->Shutdown();
-    screen::ResetScreenValues();
 }
 
 const char* kVs = R"(#version 330 core
@@ -145,66 +170,77 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-void BM_QuadsRawOpenGL(benchmark::State& state) {
-    Headless();
-    const int n = int(state.range(0));
-    const int size = int(state.range(1));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
-        return;
+// The same frame through a minimal raw OpenGL program: one buffer, one draw call.
+class RawQuads {
+public:
+    RawQuads(int n_, int size_) : n(n_), size(size_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context)
+            return;
+        SDL_GL_MakeCurrent(window, context);
+        SDL_GL_SetSwapInterval(0);
+        auto compile = [](GLenum kind, const char* src) {
+            GLuint s = glCreateShader(kind);
+            glShaderSource(s, 1, &src, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        program = glCreateProgram();
+        glAttachShader(program, compile(GL_VERTEX_SHADER, kVs));
+        glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFs));
+        glLinkProgram(program);
+        glUseProgram(program);
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kW, kH);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const auto px = Picture();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 28, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 28, reinterpret_cast<const void*>(16));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<const void*>(20));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, kW, kH);
+        vertices.resize(size_t(n) * 6);
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("no OpenGL context");
-        return;
+    ~RawQuads() {
+        if (!context)
+            return;
+        SDL_GL_MakeCurrent(window, context);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteTextures(1, &tex);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteProgram(program);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
     }
-    SDL_GL_MakeCurrent(window, context);
-    SDL_GL_SetSwapInterval(0);
-    auto compile = [](GLenum kind, const char* src) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kVs));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFs));
-    glLinkProgram(program);
-    glUseProgram(program);
-    GLuint fbo, color, tex, vao, vbo;
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kW, kH);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const auto px = Picture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 28, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 28, reinterpret_cast<const void*>(16));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<const void*>(20));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, kW, kH);
-    std::vector<gfx::Vertex> vertices(size_t(n) * 6);
-    auto frame = [&] {
+    bool Ready() const { return context != nullptr; }
+    void MakeCurrent() { SDL_GL_MakeCurrent(window, context); }
+    void Frame() {
         for (int i = 0; i < n; ++i) {
             int x, y;
             Position(i, size, x, y);
@@ -227,7 +263,24 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
         glBlitFramebuffer(0, 0, kW, kH, 0, 16, 16, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         SDL_GL_SwapWindow(window);
-    };
+    }
+
+private:
+    int n, size;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint program = 0, fbo = 0, color = 0, tex = 0, vao = 0, vbo = 0;
+    std::vector<gfx::Vertex> vertices;
+};
+
+void BM_QuadsRawOpenGL(benchmark::State& state) {
+    Headless();
+    RawQuads quads(int(state.range(0)), int(state.range(1)));
+    if (!quads.Ready()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    auto frame = [&] { quads.Frame(); };
     WarmUp(frame);
     double mainCpu = 0;
     for (auto _ : state) {
@@ -237,14 +290,41 @@ void BM_QuadsRawOpenGL(benchmark::State& state) {
         glFinish();
     }
     Report(state, mainCpu);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteTextures(1, &tex);
-    glDeleteRenderbuffers(1, &color);
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteProgram(program);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+}
+
+// A frame through each path by turns, on the same machine at the same moment: the ratio of their
+// drawing-thread CPU is the engine's cost over the raw program's.
+void BM_QuadsSideBySide(benchmark::State& state) {
+    Headless();
+    const int n = int(state.range(0)), size = int(state.range(1));
+    EngineQuads engine(n, size);
+    RawQuads raw(n, size);
+    if (!engine.Ready() || !raw.Ready()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    auto timed = [](auto& quads) {
+        quads.MakeCurrent();
+        const double start = ThreadCpuSeconds();
+        quads.Frame();
+        const double spent = ThreadCpuSeconds() - start;
+        glFinish();
+        return spent;
+    };
+    for (int i = 0; i < 2; ++i) {
+        timed(engine);
+        timed(raw);
+    }
+    double engineCpu = 0, rawCpu = 0;
+    for (auto _ : state) {
+        engineCpu += timed(engine);
+        rawCpu += timed(raw);
+    }
+    state.counters["engine_cpu_ms"] =
+        benchmark::Counter(engineCpu * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["raw_cpu_ms"] = benchmark::Counter(rawCpu * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = engineCpu / rawCpu;
+    engine.MakeCurrent();
 }
 
 } // namespace
@@ -258,6 +338,13 @@ BENCHMARK(BM_QuadsThroughGraphics)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_QuadsRawOpenGL)
+    ->ArgNames({"quads", "px"})
+    ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_QuadsSideBySide)
     ->ArgNames({"quads", "px"})
     ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
     ->Unit(benchmark::kMillisecond)

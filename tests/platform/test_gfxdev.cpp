@@ -609,12 +609,52 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
                           {x + 1, y + 1, 0, 1, color(i), 0, 0}, {x, y + 1, 0, 1, color(i), 0, 0}};
         std::memcpy(v, q, sizeof q);
     };
-    enum class Way { Batched, FlushedEach, OneBigDraw, Strips, IndexedFromMemory };
+    enum class Way {
+        Batched,
+        FlushedEach,
+        OneBigDraw,
+        Strips,
+        IndexedFromMemory,
+        Quads,
+        QuadsAmongTriangles
+    };
+    // Corners in the order the engine's quad builders give them: (left bottom, left top, right bottom),
+    // (right top, right bottom, left top).
+    auto engineOrder = [](const V28* q, V28* out) {
+        const V28 e[6] = {q[5], q[0], q[2], q[1], q[2], q[0]};
+        std::memcpy(out, e, sizeof e);
+    };
     auto drawAll = [&](Way way, int count) {
         std::vector<V28> all(size_t(count) * 6);
         for (int i = 0; i < count; ++i)
             quad(i, &all[size_t(i) * 6]);
         switch (way) {
+        case Way::Quads: // one at a time, then all in one draw bigger than the buffer
+            for (int i = 0; i < count; ++i) {
+                V28 e[6];
+                engineOrder(&all[size_t(i) * 6], e);
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, e, 28), kOk);
+            }
+            {
+                std::vector<V28> many(all.size());
+                for (int i = 0; i < count; ++i)
+                    engineOrder(&all[size_t(i) * 6], &many[size_t(i) * 6]);
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(count) * 2, many.data(), 28), kOk);
+            }
+            break;
+        case Way::QuadsAmongTriangles: // quads, a pair of quads in one draw, and plain triangles by turns
+            for (int i = 0; i < count;) {
+                V28 e[12];
+                const int n = i % 3 == 2 && i + 1 < count ? 2 : 1;
+                for (int k = 0; k < n; ++k)
+                    if (i % 3 == 0)
+                        std::memcpy(&e[k * 6], &all[size_t(i + k) * 6], sizeof(V28) * 6);
+                    else
+                        engineOrder(&all[size_t(i + k) * 6], &e[k * 6]);
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(n) * 2, e, 28), kOk);
+                i += n;
+            }
+            break;
         case Way::Batched:
             for (int i = 0; i < count; ++i)
                 ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, &all[size_t(i) * 6], 28), kOk);
@@ -667,7 +707,9 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
                                                 {Way::FlushedEach, "flushed each"},
                                                 {Way::OneBigDraw, "one draw bigger than the buffer"},
                                                 {Way::Strips, "strips"},
-                                                {Way::IndexedFromMemory, "indexed from memory"}};
+                                                {Way::IndexedFromMemory, "indexed from memory"},
+                                                {Way::Quads, "quads"},
+                                                {Way::QuadsAmongTriangles, "quads among triangles"}};
     for (const auto& [way, what] : ways) {
         dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
         drawAll(way, count);

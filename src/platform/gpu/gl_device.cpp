@@ -462,9 +462,28 @@ std::string OpText(uint32_t op, const std::string& a1, const std::string& a2) {
     }
 }
 
+// Whether a stage of the chain reads the second texture coordinates.
+bool ReadsSecondUv(const StageKey* stages) {
+    for (int s = 0; s < 2 && stages[s].colorOp != kTopDisable; ++s)
+        if (stages[s].texCoord == 1)
+            return true;
+    return false;
+}
+
+// A vertex program without the second texture coordinates when no stage reads them: a software
+// renderer sets up every output of the vertex program for each triangle.
+std::string VertexSource(const char* source, bool secondUv) {
+    std::string src = source;
+    if (!secondUv)
+        for (const char* line : {"out vec2 vUv1;\n", "    vUv1 = aUv1;\n"})
+            src.erase(src.find(line), std::strlen(line));
+    return src;
+}
+
 std::string FragmentSource(const StageKey* stages, uint32_t alphaFunc) {
     std::string src =
-        "#version 330 core\nin vec4 vColor;\nin vec2 vUv0;\nin vec2 vUv1;\n"
+        std::string("#version 330 core\nin vec4 vColor;\nin vec2 vUv0;\n") +
+        (ReadsSecondUv(stages) ? "in vec2 vUv1;\n" : "") +
         "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\nuniform vec4 uTFactor;\n"
         "uniform int uAlphaRef;\nout vec4 fragColor;\nvoid main() {\n    vec4 current = vColor;\n";
     for (int s = 0; s < 2; ++s) {
@@ -571,8 +590,12 @@ public:
         GL_DRIVER_ALLOCATIONS;
         window = params.window ? params.window : ctx->hidden;
         UseWindow();
-        screenShader = Compile(GL_VERTEX_SHADER, kScreenVertexShader);
-        worldShader = Compile(GL_VERTEX_SHADER, kWorldVertexShader);
+        for (int secondUv = 0; secondUv < 2; ++secondUv) {
+            screenShaders[secondUv] =
+                Compile(GL_VERTEX_SHADER, VertexSource(kScreenVertexShader, secondUv != 0).c_str());
+            worldShaders[secondUv] =
+                Compile(GL_VERTEX_SHADER, VertexSource(kWorldVertexShader, secondUv != 0).c_str());
+        }
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         vertexRing = std::make_unique<StreamRing>(kVertexRingBytes);
@@ -613,11 +636,16 @@ public:
         glDeleteSamplers(2, samplers);
         vertexRing.reset();
         indexRing.reset();
+        if (quadIndices)
+            glDeleteBuffers(1, &quadIndices);
+        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, quadIndexCapacity * 24);
         glDeleteVertexArrays(1, &vao);
         for (auto& [key, prog] : programs)
             glDeleteProgram(prog.id);
-        glDeleteShader(screenShader);
-        glDeleteShader(worldShader);
+        for (int secondUv = 0; secondUv < 2; ++secondUv) {
+            glDeleteShader(screenShaders[secondUv]);
+            glDeleteShader(worldShaders[secondUv]);
+        }
     }
 
     void SetStreamBufferSize(size_t bytes) override {
@@ -663,7 +691,6 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         glBlitFramebuffer(0, 0, bw, bh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                           (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
-        glEnable(GL_SCISSOR_TEST);
         SDL_GL_SwapWindow(window);
         BindTarget();
         return kOk;
@@ -672,7 +699,10 @@ protected:
     void DoClear(uint32_t argb) override {
         GL_DRIVER_ALLOCATIONS;
         BindTarget();
-        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+        uint32_t tw, th;
+        GLuint fbo;
+        TargetSize(tw, th, fbo);
+        ScissorToViewport(tw, th);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
                      float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
@@ -680,7 +710,9 @@ protected:
     }
 
     // Consecutive screen-space triangle lists with unchanged state become one draw: the engine draws
-    // one picture per call, and any state change flushes the batch first.
+    // one picture per call, and any state change flushes the batch first. Quads as the engine builds
+    // them (two triangles sharing their second and third corners) go in as their four corners, drawn
+    // through one list of indices kept for all quad batches: a third less to copy and to transform.
     void FlushPending() override {
         GL_DRIVER_ALLOCATIONS;
         if (batchBytes == 0)
@@ -699,7 +731,39 @@ protected:
         ApplyState();
         glBindBuffer(GL_ARRAY_BUFFER, vertexRing->Id());
         SetupAttributes(28, offset);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(bytes / 28));
+        if (!batchQuads) {
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(bytes / 28));
+            return;
+        }
+        const size_t quads = bytes / kQuadBytes;
+        BindQuadIndices(quads);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    }
+
+    static constexpr size_t kQuadBytes = 4 * 28;
+
+    // Six vertices that draw (a, b, c) and (d, c, b) with d the fourth corner.
+    static bool IsQuad(const uint8_t* v) {
+        return std::memcmp(v + 4 * 28, v + 2 * 28, 28) == 0 && std::memcmp(v + 5 * 28, v + 1 * 28, 28) == 0;
+    }
+
+    // Indices (0, 1, 2, 3, 2, 1) for each quad, for at least `quads` quads.
+    void BindQuadIndices(size_t quads) {
+        if (!quadIndices)
+            glGenBuffers(1, &quadIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        if (quads <= quadIndexCapacity)
+            return;
+        const size_t made = std::max(quads, kMaxBatchBytes / kQuadBytes);
+        std::vector<uint32_t> list(made * 6);
+        for (size_t q = 0; q < made; ++q) {
+            const uint32_t v = uint32_t(q * 4);
+            const uint32_t corners[6] = {v, v + 1, v + 2, v + 3, v + 2, v + 1};
+            std::memcpy(&list[q * 6], corners, sizeof corners);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * 4), list.data(), GL_STATIC_DRAW);
+        util::MemoryLedger::Change(util::MemoryOwner::Scratch, quadIndexCapacity * 24, made * 24);
+        quadIndexCapacity = made;
     }
 
     void DoDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
@@ -709,12 +773,24 @@ protected:
         if (type == kPtTriangleList && !indexed && fvf == kFvfScreenTex1) {
             const uint8_t* src = upVertices ? static_cast<const uint8_t*>(upVertices)
                                             : stream->Contents().data() + size_t(first) * 28;
-            const size_t bytes = size_t(count) * 28;
+            bool quads = count % 6 == 0;
+            for (uint32_t i = 0; quads && i < count; i += 6)
+                quads = IsQuad(src + size_t(i) * 28);
+            const size_t bytes = quads ? size_t(count / 6) * kQuadBytes : size_t(count) * 28;
+            if (batchBytes != 0 && batchQuads != quads)
+                FlushPending();
             if (batchBytes + bytes > batchRoom) {
                 FlushPending();
                 StartBatch(bytes);
             }
-            std::memcpy(batchAt + batchBytes, src, bytes);
+            batchQuads = quads;
+            uint8_t* dst = batchAt + batchBytes;
+            if (quads) {
+                for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes)
+                    std::memcpy(dst, src + size_t(i) * 28, kQuadBytes);
+            } else {
+                std::memcpy(dst, src, bytes);
+            }
             batchBytes += bytes;
             return;
         }
@@ -820,7 +896,8 @@ private:
         const std::string source = FragmentSource(stages, alphaFunc);
         GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
         p.id = glCreateProgram();
-        glAttachShader(p.id, worldVertices ? worldShader : screenShader);
+        const int secondUv = ReadsSecondUv(stages) ? 1 : 0;
+        glAttachShader(p.id, worldVertices ? worldShaders[secondUv] : screenShaders[secondUv]);
         glAttachShader(p.id, fs);
         glLinkProgram(p.id);
         glDeleteShader(fs);
@@ -885,6 +962,17 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
 
+    // Drawing and clearing stop at the viewport's edges; a viewport over the whole target needs no test
+    // (which a software renderer pays for on every triangle).
+    void ScissorToViewport(uint32_t tw, uint32_t th) {
+        if (viewport.x == 0 && viewport.y == 0 && viewport.width >= tw && viewport.height >= th) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+    }
+
     void ApplyState() {
         StageKey stages[2];
         for (int st = 0; st < 2; ++st) {
@@ -920,7 +1008,7 @@ private:
             glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width),
                        GLsizei(viewport.height));
         glDepthRange(viewport.minZ, viewport.maxZ);
-        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+        ScissorToViewport(tw, th);
         if (!pretransformed) {
             glUniformMatrix4fv(p.uWorld, 1, GL_FALSE, world);
             glUniformMatrix4fv(p.uView, 1, GL_FALSE, view);
@@ -1004,13 +1092,17 @@ private:
     // The batch being gathered: batchBytes written of batchRoom lent at batchAt.
     uint8_t* batchAt = nullptr;
     size_t batchBytes = 0, batchRoom = 0;
+    bool batchQuads = false; // the batch holds quads of four corners
+    GLuint quadIndices = 0;
+    size_t quadIndexCapacity = 0; // quads the shared index list covers
     std::vector<uint8_t> batchSpare;
     std::unique_ptr<StreamRing> vertexRing, indexRing;
     SDL_Window* window = nullptr;
     // The swap interval asked for (-2: none yet) and whether the driver took it.
     int swapInterval = -2;
     bool swapWaits = false;
-    GLuint screenShader = 0, worldShader = 0, vao = 0, white = 0, bbFbo = 0, bbColor = 0;
+    GLuint screenShaders[2] = {}, worldShaders[2] = {}; // without and with the second texture coordinates
+    GLuint vao = 0, white = 0, bbFbo = 0, bbColor = 0;
     GLuint samplers[2] = {};
     size_t backBufferBytes = 0;
     std::unordered_map<uint64_t, Program> programs;
