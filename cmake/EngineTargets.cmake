@@ -57,8 +57,12 @@ function(engine_test name folder)
     if(NOT sources)
         return()
     endif()
-    # Every suite checks for leaks after its last test in the sanitizer build.
+    # Every suite checks for leaks after its last test in the sanitizer build, where it also sets the
+    # runtime's defaults.
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/leak_check.cpp)
+    if(ENGINE_SANITIZE)
+        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
+    endif()
     engine_unity(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Test code gains nothing from optimisation but takes twice as long to build with it; the framework's

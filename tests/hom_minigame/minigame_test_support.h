@@ -193,13 +193,17 @@ public:
 class TestPanel : public hom::HOMMinigameUIBase {
 public:
     using HOMMinigameUIBase::HOMMinigameUIBase;
+    ~TestPanel() override {
+        if (journal)
+            journal->push_back("Deleted");
+    }
     static hom::HOMMinigameUIBase* Create(hom::HOMRoom* room, ui::UIWidget* widget) {
         return new TestPanel(room, widget);
     }
     void Init() override { calls.push_back("Init"); }
-    void Show() override { calls.push_back("Show"); }
+    void Show() override { Note("Show"); }
     void Hide() override {
-        calls.push_back("Hide");
+        Note("Hide");
         HOMMinigameUIBase::Hide();
     }
     void OnExit() override { calls.push_back("Exit"); }
@@ -208,9 +212,18 @@ public:
     bool DelaysCompletion() override { return delays; }
     bool IsModal() override { return modal; }
     std::vector<std::string> calls;
+    // Where the calls also go, to be read after the panel has gone.
+    std::vector<std::string>* journal = nullptr;
     bool blocking = false;
     bool delays = false;
     bool modal = false;
+
+private:
+    void Note(const char* call) {
+        calls.push_back(call);
+        if (journal)
+            journal->push_back(call);
+    }
 };
 
 // Items of the home room, 0.1 wide on a row at y 0.2 from x 0.1, 0.05 apart, in this order.

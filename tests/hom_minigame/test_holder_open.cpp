@@ -120,5 +120,27 @@ TEST_F(HolderOpenTest, ThePanelIsMadeByTypeAndLinkedBothWays) {
     }
 }
 
+// A holder let go while its game shows (its overlay dropped without a close) hides the panel before the
+// panel and the game go: the panel's button widgets outlive both and would still call into them.
+TEST_F(HolderOpenTest, AHolderLetGoWhileShowingHidesItsPanelFirst) {
+    WriteGames({"Name = 'p', Type = 'test_kind', UIType = 'TEST_PANEL'"});
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        std::vector<std::string> journal;
+        {
+            hom::HOMMinigameHolder holder(home.get());
+            ASSERT_TRUE(holder.Open("p"));
+            auto* panel = dynamic_cast<TestPanel*>(holder.panel.get());
+            ASSERT_NE(panel, nullptr);
+            panel->journal = &journal;
+            holder.Activate();
+            if (closed)
+                holder.Deactivate();
+        }
+        // Hidden once, before it goes, whether or not the holder was closed first.
+        EXPECT_EQ(journal, (std::vector<std::string>{"Show", "Hide", "Deleted"}));
+    }
+}
+
 } // namespace
 } // namespace minigame_test

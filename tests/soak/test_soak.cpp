@@ -6,6 +6,7 @@
 // repeats a run and SOAK_FRAMES=<n> changes its length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -82,6 +83,20 @@ public:
     void FrameEnds() {
         std::lock_guard<std::mutex> hold(lock);
         running = false;
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (took > slowest) {
+            slowest = took;
+            slowestFrame = current;
+            slowestAction = action;
+        }
+    }
+    // The slowest frame so far, to see how far the run stayed from the limit.
+    void PrintSlowest() {
+        std::lock_guard<std::mutex> hold(lock);
+        std::printf(
+            "soak: slowest frame %d took %lld ms (%s)\n", slowestFrame,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+            slowestAction.c_str());
     }
 
 private:
@@ -105,6 +120,9 @@ private:
     int current = 0;
     std::string action;
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::duration slowest{};
+    int slowestFrame = 0;
+    std::string slowestAction;
     std::thread thread;
 };
 
@@ -202,23 +220,45 @@ protected:
         watching = true;
     }
 
+    // An editor a random key opened takes every key; the developer closes it with its own key.
+    void CloseEditors() {
+        if (Play()->GetEditedLayout())
+            Key(112);
+        if (Play()->GetGridEditor())
+            Key(116);
+        if (Play()->GetRoom() && Play()->GetRoom()->IsEditorActive())
+            Key(114);
+    }
+
     // The room or close-up of that name, opened from the developer's list as the developer opens it;
-    // what covers the room is closed first, as the list is a panel of the game screen.
+    // what covers the room is closed first, as the list is a panel of the game screen. What the random
+    // keys opened or queued (an editor, a close-up, a chapter card) can hold the keys or come up over the
+    // room in between, so the developer closes what is in the way and tries again.
     void Visit(bool closeUp, const std::string& name) {
         doing = std::string(closeUp ? "close-up " : "room ") + name;
-        hom::HOMPopupManager::Instance().CloseAll(false);
-        Frames(2);
         MORVRecordCheat& panel = closeUp ? static_cast<MORVRecordCheat&>(MORVMinigameCheat::Instance())
                                          : static_cast<MORVRecordCheat&>(MORVLevelCheat::Instance());
-        Key(closeUp ? 'M' : 'R', !closeUp);
-        const std::vector<std::string>& names = panel.GetNames();
-        if (panel.GetPanel() && panel.GetPanel()->IsShown())
-            for (size_t row = 0; row < names.size(); ++row)
-                if (names[row] == name) {
-                    panel.Choose(int(row));
-                    ++visited;
-                    break;
-                }
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (attempt > 0) {
+                CloseEditors();
+                Key(27);
+            }
+            hom::HOMPopupManager::Instance().CloseAll(false);
+            Frames(attempt == 0 ? 2 : 10);
+            Key(closeUp ? 'M' : 'R', !closeUp);
+            if (!panel.GetPanel() || !panel.GetPanel()->IsShown())
+                continue;
+            const std::vector<std::string>& names = panel.GetNames();
+            const auto row = std::find(names.begin(), names.end(), name);
+            if (row == names.end())
+                break;
+            panel.Choose(int(row - names.begin()));
+            ++visited;
+            Frames(60);
+            return;
+        }
+        missed.push_back(name);
+        hom::HOMPopupManager::Instance().CloseAll(false);
         Frames(60);
     }
 
@@ -291,6 +331,7 @@ protected:
     bool watching = false;
     size_t logRead = 0;
     int visited = 0;
+    std::vector<std::string> missed;
     std::vector<std::string> complaints;
 };
 
@@ -320,7 +361,7 @@ TEST_F(Soak, RandomInputThroughEveryRoomAndCloseUp) {
 
     int next = 0;
     int nextVisitAt = frame;
-    while (frame < frames) {
+    while (frame < frames || next < visits) {
         if (!EnsureInPlay()) {
             ADD_FAILURE() << "the game could not be brought back into play at frame " << frame;
             break;
@@ -336,8 +377,10 @@ TEST_F(Soak, RandomInputThroughEveryRoomAndCloseUp) {
     }
     std::printf("soak: %d frames, %d of %d rooms and close-ups opened from the lists\n", frame, visited,
                 visits);
+    watchdog->PrintSlowest();
     EXPECT_EQ(next, visits) << "the run ended before every room and close-up had its turn";
-    EXPECT_GT(visited, 0);
+    for (const std::string& name : missed)
+        ADD_FAILURE() << name << " did not open from its list";
     for (const std::string& complaint : complaints)
         ADD_FAILURE() << complaint;
     if (!complaints.empty())

@@ -1,5 +1,5 @@
 // Sanitizer builds check for leaks after the last test, while the GL driver's worker threads are idle,
-// instead of at exit, where the checker's thread tracer can die among threads the driver is ending.
+// instead of at exit, among threads the driver is ending.
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)

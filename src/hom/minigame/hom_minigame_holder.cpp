@@ -84,6 +84,12 @@ HOMMinigameHolder::~HOMMinigameHolder() {
 }
 
 void HOMMinigameHolder::Release() {
+    // Let go while it shows (its overlay dropped unclosed): the panel's buttons would still call into the
+    // panel and its game, as their widgets outlive both, so the panel is hidden first.
+    if (active && panel) {
+        panel->Hide();
+    }
+    active = false;
     game.reset();
     panel.reset();
     if (room != nullptr && room != homeRoom) {
