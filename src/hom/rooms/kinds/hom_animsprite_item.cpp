@@ -421,16 +421,15 @@ bool HOMAnimSpriteItem::ReadDefinition(const std::string& fileName) {
 math::Vec2 HOMAnimSpriteItem::PickTarget(const HOMAnimObject& object) const {
     if (!layout)
         return object.position;
-    const float limit = std::min(object.size.x * object.size.x, object.size.y * object.size.y);
-    // A flock picks targets all the time: the lists keep their room from pick to pick.
-    thread_local std::vector<HOMLayoutWaypoint*> all;
+    const math::Vec2 size = object.size;
+    const math::Vec2 from = object.position;
+    const float limit = std::min(size.x * size.x, size.y * size.y);
+    // A flock picks targets all the time: the list keeps its room from pick to pick.
     thread_local std::vector<math::Vec2> candidates;
-    all.clear();
     candidates.clear();
-    layout->GetWaypoints(all, -1);
-    for (const HOMLayoutWaypoint* waypoint : all) {
-        const math::Vec2 point = waypoint->GetTopLeft(object.size);
-        const math::Vec2 d = point - object.position;
+    for (const auto& waypoint : layout->GetWaypointList()) {
+        const math::Vec2 point = waypoint->GetTopLeft(size);
+        const math::Vec2 d = point - from;
         if (d.x * d.x + d.y * d.y > limit)
             candidates.push_back(point);
     }
