@@ -122,7 +122,9 @@ void HOMAnimObject::Update(float dt) {
     if (info->canRotate)
         rotation.Update(dt);
     if (info->bobSpeed > 0.0f) {
-        bobPhase = std::fmod(bobPhase + dt * info->bobSpeed, 360.0f);
+        // fmod changes nothing below a whole turn, where the phase is nearly always.
+        const float phase = bobPhase + dt * info->bobSpeed;
+        bobPhase = std::fabs(phase) < 360.0f ? phase : std::fmod(phase, 360.0f);
         bobOffset = std::sin(bobPhase * kBobRadians) * info->bobAmplitude * screen::values.inverseHeight;
     }
     for (size_t i = trails.size(); i-- > 0;) {
