@@ -593,6 +593,47 @@ TEST_F(GfxDevGl, ATextureDestroyedWhileSetIsUnsetAndTheNextDrawSamplesWhite) {
     EXPECT_EQ(px[1], 0xFF336699u);
 }
 
+// Quads in either order the engine's builders give their six vertices (pictures: (a, b, c), (d, c, b);
+// thick lines: (a, b, c), (a, d, b)), alone, several to a draw, and both orders in one draw, each fill
+// exactly their own pixels.
+TEST_F(GfxDevGl, QuadsInEitherBuildersOrderFillExactlyTheirPixels) {
+    struct Box {
+        float x0, y0, x1, y1;
+        uint32_t color;
+    };
+    const Box boxes[] = {{0, 0, 5, 4, 0xFF0000FF},     {6, 1, 13, 9, 0xFF00FF00},
+                         {14, 0, 16, 16, 0xFFFF0000},  {17, 3, 25, 7, 0xFF808080},
+                         {26, 10, 32, 16, 0xFFFFFF00}, {2, 10, 12, 15, 0xFF00FFFF}};
+    auto build = [](const Box& b, bool line, V28* out) {
+        const V28 tl{b.x0, b.y0, 0, 1, b.color, 0, 0}, tr{b.x1, b.y0, 0, 1, b.color, 0, 0},
+            br{b.x1, b.y1, 0, 1, b.color, 0, 0}, bl{b.x0, b.y1, 0, 1, b.color, 0, 0};
+        const V28 picture[6] = {bl, tl, br, tr, br, tl};
+        const V28 thick[6] = {tl, br, tr, tl, bl, br};
+        std::memcpy(out, line ? thick : picture, sizeof picture);
+    };
+    struct Draw {
+        int first, count;
+        unsigned lines; // bit k: the draw's box k in the thick-line order
+    };
+    const Draw draws[] = {{0, 1, 1}, {1, 2, 3}, {3, 1, 0}, {4, 2, 1}};
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    for (const Draw& d : draws) {
+        V28 v[12];
+        for (int k = 0; k < d.count; ++k)
+            build(boxes[d.first + k], (d.lines >> k & 1) != 0, &v[k * 6]);
+        ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(d.count) * 2, v, 28), kOk);
+    }
+    const auto px = Read();
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            uint32_t want = 0xFF000000u;
+            for (const Box& b : boxes)
+                if (float(x) >= b.x0 && float(x) < b.x1 && float(y) >= b.y0 && float(y) < b.y1)
+                    want = b.color;
+            ASSERT_EQ(px[y * kW + x], want) << "pixel " << x << ", " << y;
+        }
+}
+
 // Draws from memory stream through buffers kept across frames. Made tiny here, they wrap many times
 // within one frame, grow for a draw bigger than themselves and stay usable across a reset; every
 // quad must still land with its own colour.
@@ -616,12 +657,19 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
         Strips,
         IndexedFromMemory,
         Quads,
-        QuadsAmongTriangles
+        QuadsAmongTriangles,
+        Lines,
+        LinesAmongQuads
     };
     // Corners in the order the engine's quad builders give them: (left bottom, left top, right bottom),
     // (right top, right bottom, left top).
     auto engineOrder = [](const V28* q, V28* out) {
         const V28 e[6] = {q[5], q[0], q[2], q[1], q[2], q[0]};
+        std::memcpy(out, e, sizeof e);
+    };
+    // The thick-line builder's order: (a, b, c), (a, d, b), here split along the other diagonal.
+    auto lineOrder = [](const V28* q, V28* out) {
+        const V28 e[6] = {q[0], q[2], q[1], q[0], q[5], q[2]};
         std::memcpy(out, e, sizeof e);
     };
     auto drawAll = [&](Way way, int count) {
@@ -651,6 +699,33 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
                         std::memcpy(&e[k * 6], &all[size_t(i + k) * 6], sizeof(V28) * 6);
                     else
                         engineOrder(&all[size_t(i + k) * 6], &e[k * 6]);
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(n) * 2, e, 28), kOk);
+                i += n;
+            }
+            break;
+        case Way::Lines: // one at a time, then all in one draw bigger than the buffer
+            for (int i = 0; i < count; ++i) {
+                V28 e[6];
+                lineOrder(&all[size_t(i) * 6], e);
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, e, 28), kOk);
+            }
+            {
+                std::vector<V28> many(all.size());
+                for (int i = 0; i < count; ++i)
+                    lineOrder(&all[size_t(i) * 6], &many[size_t(i) * 6]);
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(count) * 2, many.data(), 28), kOk);
+            }
+            break;
+        case Way::LinesAmongQuads: // by turns: a line, a quad, two lines, a quad and a line in one draw
+            for (int i = 0, turn = 0; i < count; ++turn) {
+                V28 e[12];
+                const int kind = turn % 4;
+                const int n = kind >= 2 && i + 1 < count ? 2 : 1;
+                for (int k = 0; k < n; ++k)
+                    if (kind == 1 || (kind == 3 && k == 0))
+                        engineOrder(&all[size_t(i + k) * 6], &e[k * 6]);
+                    else
+                        lineOrder(&all[size_t(i + k) * 6], &e[k * 6]);
                 ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(n) * 2, e, 28), kOk);
                 i += n;
             }
@@ -709,7 +784,9 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
                                                 {Way::Strips, "strips"},
                                                 {Way::IndexedFromMemory, "indexed from memory"},
                                                 {Way::Quads, "quads"},
-                                                {Way::QuadsAmongTriangles, "quads among triangles"}};
+                                                {Way::QuadsAmongTriangles, "quads among triangles"},
+                                                {Way::Lines, "thick lines"},
+                                                {Way::LinesAmongQuads, "thick lines among quads"}};
     for (const auto& [way, what] : ways) {
         dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
         drawAll(way, count);

@@ -638,7 +638,7 @@ public:
         indexRing.reset();
         if (quadIndices)
             glDeleteBuffers(1, &quadIndices);
-        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, quadIndexCapacity * 24);
+        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, quadIndexCapacity * 48);
         glDeleteVertexArrays(1, &vao);
         for (auto& [key, prog] : programs)
             glDeleteProgram(prog.id);
@@ -711,8 +711,8 @@ protected:
 
     // Consecutive screen-space triangle lists with unchanged state become one draw: the engine draws
     // one picture per call, and any state change flushes the batch first. Quads as the engine builds
-    // them (two triangles sharing their second and third corners) go in as their four corners, drawn
-    // through one list of indices kept for all quad batches: a third less to copy and to transform.
+    // them go in as their four corners, drawn through lists of indices kept for all quad batches: a
+    // third less to copy and to transform.
     void FlushPending() override {
         GL_DRIVER_ALLOCATIONS;
         if (batchBytes == 0)
@@ -731,39 +731,63 @@ protected:
         ApplyState();
         glBindBuffer(GL_ARRAY_BUFFER, vertexRing->Id());
         SetupAttributes(28, offset);
-        if (!batchQuads) {
+        if (batchShape == kTriangles) {
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(bytes / 28));
             return;
         }
         const size_t quads = bytes / kQuadBytes;
-        BindQuadIndices(quads);
-        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+        const size_t list = BindQuadIndices(quads, batchShape);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(list));
     }
 
     static constexpr size_t kQuadBytes = 4 * 28;
 
-    // Six vertices that draw (a, b, c) and (d, c, b) with d the fourth corner.
-    static bool IsQuad(const uint8_t* v) {
-        return std::memcmp(v + 4 * 28, v + 2 * 28, 28) == 0 && std::memcmp(v + 5 * 28, v + 1 * 28, 28) == 0;
+    // How a batch holds its vertices: as triangles, or as quads of four corners in one of the two orders
+    // the engine's builders give the six vertices of a quad.
+    enum Shape : uint32_t {
+        kTriangles = 0,
+        kQuads = 1, // (a, b, c), (d, c, b): the picture quads
+        kLines = 2, // (a, b, c), (a, d, b): the thick lines
+    };
+
+    static bool SameVertex(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 28) == 0; }
+
+    // The quad orders (a mask of Shape bits) that every six vertices of the list follow.
+    static uint32_t QuadShapes(const uint8_t* v, uint32_t count) {
+        uint32_t shapes = count % 6 == 0 ? kQuads | kLines : 0;
+        for (uint32_t i = 0; shapes != 0 && i < count; i += 6, v += 6 * 28) {
+            if (!SameVertex(v + 5 * 28, v + 1 * 28))
+                return 0;
+            if (!SameVertex(v + 4 * 28, v + 2 * 28))
+                shapes &= ~uint32_t(kQuads);
+            if (!SameVertex(v + 3 * 28, v))
+                shapes &= ~uint32_t(kLines);
+        }
+        return shapes;
     }
 
-    // Indices (0, 1, 2, 3, 2, 1) for each quad, for at least `quads` quads.
-    void BindQuadIndices(size_t quads) {
+    // Binds the index lists, which cover at least `quads` quads, and answers where the list for quads
+    // of that shape starts: (0, 1, 2, 3, 2, 1) or (0, 1, 2, 0, 3, 1) for each quad.
+    size_t BindQuadIndices(size_t quads, Shape shape) {
         if (!quadIndices)
             glGenBuffers(1, &quadIndices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
-        if (quads <= quadIndexCapacity)
-            return;
-        const size_t made = std::max(quads, kMaxBatchBytes / kQuadBytes);
-        std::vector<uint32_t> list(made * 6);
-        for (size_t q = 0; q < made; ++q) {
-            const uint32_t v = uint32_t(q * 4);
-            const uint32_t corners[6] = {v, v + 1, v + 2, v + 3, v + 2, v + 1};
-            std::memcpy(&list[q * 6], corners, sizeof corners);
+        if (quads > quadIndexCapacity) {
+            const size_t made = std::max(quads, kMaxBatchBytes / kQuadBytes);
+            std::vector<uint32_t> list(made * 12);
+            for (size_t q = 0; q < made; ++q) {
+                const uint32_t v = uint32_t(q * 4);
+                const uint32_t quad[6] = {v, v + 1, v + 2, v + 3, v + 2, v + 1};
+                const uint32_t line[6] = {v, v + 1, v + 2, v, v + 3, v + 1};
+                std::memcpy(&list[q * 6], quad, sizeof quad);
+                std::memcpy(&list[(made + q) * 6], line, sizeof line);
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * 4), list.data(), GL_STATIC_DRAW);
+            util::MemoryLedger::Change(util::MemoryOwner::Scratch, quadIndexCapacity * 48, made * 48);
+            quadIndexCapacity = made;
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * 4), list.data(), GL_STATIC_DRAW);
-        util::MemoryLedger::Change(util::MemoryOwner::Scratch, quadIndexCapacity * 24, made * 24);
-        quadIndexCapacity = made;
+        return shape == kLines ? quadIndexCapacity * 24 : 0;
     }
 
     void DoDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
@@ -773,21 +797,29 @@ protected:
         if (type == kPtTriangleList && !indexed && fvf == kFvfScreenTex1) {
             const uint8_t* src = upVertices ? static_cast<const uint8_t*>(upVertices)
                                             : stream->Contents().data() + size_t(first) * 28;
-            bool quads = count % 6 == 0;
-            for (uint32_t i = 0; quads && i < count; i += 6)
-                quads = IsQuad(src + size_t(i) * 28);
-            const size_t bytes = quads ? size_t(count / 6) * kQuadBytes : size_t(count) * 28;
-            if (batchBytes != 0 && batchQuads != quads)
+            // A call that fits both orders (all corners alike) keeps the batch's.
+            const uint32_t shapes = QuadShapes(src, count);
+            const Shape shape = shapes == 0                                     ? kTriangles
+                                : batchBytes != 0 && (shapes & batchShape) != 0 ? batchShape
+                                : (shapes & kQuads) != 0                        ? kQuads
+                                                                                : kLines;
+            const size_t bytes = shape != kTriangles ? size_t(count / 6) * kQuadBytes : size_t(count) * 28;
+            if (batchBytes != 0 && batchShape != shape)
                 FlushPending();
             if (batchBytes + bytes > batchRoom) {
                 FlushPending();
                 StartBatch(bytes);
             }
-            batchQuads = quads;
+            batchShape = shape;
             uint8_t* dst = batchAt + batchBytes;
-            if (quads) {
+            if (shape == kQuads) {
                 for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes)
                     std::memcpy(dst, src + size_t(i) * 28, kQuadBytes);
+            } else if (shape == kLines) {
+                for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes) {
+                    std::memcpy(dst, src + size_t(i) * 28, 3 * 28);
+                    std::memcpy(dst + 3 * 28, src + size_t(i + 4) * 28, 28);
+                }
             } else {
                 std::memcpy(dst, src, bytes);
             }
@@ -1092,9 +1124,9 @@ private:
     // The batch being gathered: batchBytes written of batchRoom lent at batchAt.
     uint8_t* batchAt = nullptr;
     size_t batchBytes = 0, batchRoom = 0;
-    bool batchQuads = false; // the batch holds quads of four corners
+    Shape batchShape = kTriangles;
     GLuint quadIndices = 0;
-    size_t quadIndexCapacity = 0; // quads the shared index list covers
+    size_t quadIndexCapacity = 0; // quads each of the shared index lists covers
     std::vector<uint8_t> batchSpare;
     std::unique_ptr<StreamRing> vertexRing, indexRing;
     SDL_Window* window = nullptr;
