@@ -1,10 +1,12 @@
 // Particle systems at 5,000, 20,000 and 100,000 live particles, updated and drawn every frame, side by
 // side with LÖVE 11's ParticleSystem (bench/love_particles/main.lua): the same 64 x 64 radial dot drawn
-// at 8 pixels, two seconds of life, additive blending, a fixed step of 1/60 s, a 1024 x 768 window on
-// the same display. Each side runs in a process of its own and reports, per frame, the wall-clock time
-// (frames per second), the drawing thread's CPU time (the part each engine adds; the software renderer
-// rasterises on threads of its own) and the process's CPU time; the table shows the medians of five
-// interleaved runs and the engine / LÖVE ratios (fps above 1 and thread CPU below 1 favour the engine).
+// at 8 pixels, two seconds of life, additive blending, a fixed step of 1/60 s, a 1024 x 1024 window on
+// the same display. The window is square because the engine turns each dot along its motion in screen
+// units: on a wider window a dot moving sideways is drawn longer than 8 pixels. Each side runs in a process
+// of its own and reports, per frame, the wall-clock time (frames per second), the drawing thread's CPU time
+// (the part each engine adds; the software renderer rasterises on threads of its own) and the process's CPU
+// time; the table shows the medians of five interleaved runs and the engine / LÖVE ratios (fps above 1 and
+// thread CPU below 1 favour the engine).
 //   bench_particles [COUNT...]          the comparison (LÖVE is skipped when it is not installed;
 //                                        LOVE=path names the program, "love" by default)
 //   bench_particles --engine COUNT       one engine run (what the comparison starts)
@@ -29,7 +31,7 @@
 
 namespace {
 
-constexpr int kW = 1024, kH = 768, kDot = 64;
+constexpr int kW = 1024, kH = 1024, kDot = 64;
 constexpr int kWarmup = 150, kMeasured = 300, kRuns = 5;
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -103,7 +105,8 @@ int RunEngine(int count) {
         group.genRate = 2.0f / float(count);
         group.colorKeys = {math::Color(1, 1, 1, 1), math::Color(1, 1, 1, 0)};
         group.BuildColorRamp();
-        const math::Vec2 area(112.0f / kW, 84.0f / kH), areaSize(800.0f / kW, 600.0f / kH);
+        const math::Vec2 areaSize(800.0f / kW, 600.0f / kH);
+        const math::Vec2 area = (math::Vec2(1.0f, 1.0f) - areaSize) * 0.5f;
         util::Random& random = util::Random::Instance();
         std::clock_t started = 0;
         double threadStarted = 0.0;
