@@ -7,6 +7,7 @@
 #include "graphics/image.h"
 #include "hom/actions/hom_item_glow.h"
 #include "hom/actions/hom_room_services.h"
+#include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_room.h"
 
 namespace hom {
@@ -129,7 +130,10 @@ void HOMSpriteItem::RenderFront(const math::Vec2& itemPosition, const math::Vec2
 }
 
 bool HOMSpriteItem::HitTest(const math::Vec2& point) {
-    if (!HOMItem::HitTest(point))
+    // The base test, inline: without a room it only logs and misses.
+    if (!room)
+        return HOMItem::HitTest(point);
+    if (!HitsRoomPoint(HOMGameState::ToViewPosition(point, room->offset, room->zoom)))
         return false;
     const bool rotated = Rotated(sprite.rotation);
     const math::Vec2 savedPos = sprite.pos;
