@@ -21,6 +21,7 @@
 #include "foundation/state_cache.h"
 #include "graphics/image_cache.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
 #include "hom/rooms/kinds/hom_animsprite_item.h"
@@ -291,10 +292,13 @@ void BM_FlockOf200(benchmark::State& state) {
         state.SkipWithError("the flock was not made");
         return;
     }
+    // Every waypoint of the layout is a spot, as for the flock (20 more than there are objects); the
+    // objects have one size, so each spot's place is worked out once.
     std::vector<math::Vec2> spots;
+    for (const auto& waypoint : flock->GetLayout()->GetWaypointList())
+        spots.push_back(waypoint->GetTopLeft(flock->GetObjects().front()->size));
     std::vector<Point> points;
     for (const auto& object : flock->GetObjects()) {
-        spots.push_back(object->position);
         points.push_back(Point{object->position, object->position, 0.1f, 0.0f,
                                std::min(object->size.x * object->size.x, object->size.y * object->size.y)});
     }

@@ -17,6 +17,11 @@ set(ENGINE_DEBUG_INFO "" CACHE STRING "Debug-information flag after the build ty
 if(ENGINE_DEBUG_INFO)
     add_compile_options(${ENGINE_DEBUG_INFO})
 endif()
+# lld links the large test and bench programs several times faster than the default linker.
+find_program(ENGINE_LLD ld.lld)
+if(ENGINE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
 # 64-bit file offsets for fseeko/ftello.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 

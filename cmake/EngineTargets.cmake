@@ -45,10 +45,26 @@ function(engine_library name folder)
     endif()
 endfunction()
 
-# engine_test(name folder [FILES ...] LIBS ...): one GoogleTest executable of the folder's .cpp files (or
-# of the FILES named), each test registered with CTest. Test data is found through ENGINE_TEST_DATA.
+# The test framework's headers, precompiled once for every suite: each suite that made its own spent
+# a dozen seconds of a build on the same file.
+function(_engine_test_pch)
+    if(TARGET engine_test_pch)
+        return()
+    endif()
+    add_library(engine_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_pch.cpp)
+    target_link_libraries(engine_test_pch PRIVATE GTest::gtest GTest::gmock)
+    # Every suite is built as threaded code (-pthread: SDL's flags define _REENTRANT for some of them):
+    # a precompiled header is used only where the macros it was made with agree.
+    target_compile_options(engine_test_pch PRIVATE -O0 -pthread)
+    target_precompile_headers(engine_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
+        <memory> <functional> <filesystem>)
+endfunction()
+
+# engine_test(name folder [FILES ...] [WHOLE_SHARDS n] LIBS ...): one GoogleTest executable of the folder's
+# .cpp files (or of the FILES named), each test registered with CTest. Test data is found through
+# ENGINE_TEST_DATA. WHOLE_SHARDS cuts a long program's whole run into n processes side by side.
 function(engine_test name folder)
-    cmake_parse_arguments(ARG "" "" "FILES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "WHOLE_SHARDS" "FILES;LIBS" ${ARGN})
     if(ARG_FILES)
         list(TRANSFORM ARG_FILES PREPEND ${CMAKE_SOURCE_DIR}/${folder}/ OUTPUT_VARIABLE sources)
     else()
@@ -67,10 +83,10 @@ function(engine_test name folder)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Test code gains nothing from optimisation but takes twice as long to build with it; the framework's
     # headers are shared through a precompiled header.
-    target_compile_options(${name} PRIVATE -O0)
+    target_compile_options(${name} PRIVATE -O0 -pthread)
     if(ENGINE_TEST_PCH)
-        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>
-            <functional> <filesystem>)
+        _engine_test_pch()
+        target_precompile_headers(${name} REUSE_FROM engine_test_pch)
     endif()
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
@@ -104,10 +120,21 @@ function(engine_test name folder)
     # The whole program in one process as well: a test must not depend on running alone, nor on what the
     # tests before it left behind. Once, in the plain build; the sanitizer build runs only whole programs.
     if(NOT ENGINE_SANITIZE AND NOT ENGINE_TSAN)
-        add_test(NAME ${name}.whole_program COMMAND ${display} $<TARGET_FILE:${name}> --gtest_brief=1
-            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        # Started first: the longest entries, they would otherwise end the run alone.
-        set_tests_properties(${name}.whole_program PROPERTIES TIMEOUT 900 LABELS whole_program COST 10000)
+        if(ARG_WHOLE_SHARDS AND ARG_WHOLE_SHARDS GREATER 1)
+            math(EXPR last "${ARG_WHOLE_SHARDS} - 1")
+            foreach(shard RANGE ${last})
+                add_test(NAME ${name}.whole_program.shard${shard} COMMAND ${display} $<TARGET_FILE:${name}>
+                    --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+                set_tests_properties(${name}.whole_program.shard${shard} PROPERTIES TIMEOUT 900
+                    LABELS whole_program COST 10000
+                    ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
+            endforeach()
+        else()
+            add_test(NAME ${name}.whole_program COMMAND ${display} $<TARGET_FILE:${name}> --gtest_brief=1
+                WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            # Started first: the longest entries, they would otherwise end the run alone.
+            set_tests_properties(${name}.whole_program PROPERTIES TIMEOUT 900 LABELS whole_program COST 10000)
+        endif()
     endif()
 endfunction()
 

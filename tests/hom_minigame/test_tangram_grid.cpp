@@ -279,6 +279,37 @@ TEST_F(TangramSnap, EachElementOfAPieceTakesTheFirstFreeOutlineElementItFits) {
     }
 }
 
+TEST_F(TangramSnap, LaterElementsAreTriedAtTheirPlacesAfterTheMove) {
+    // The second element's place as dropped says nothing: the move puts it back beside the first, where
+    // it takes the outline element before the one the first element took.
+    hom::HOMTangramPiece* piece = Piece({0.4f + kSqW, 0.4f}, math::Vec2(0.01f, -0.02f));
+    piece->GetElement(1)->position = math::Vec2(0.9f, 0.9f);
+    ASSERT_TRUE(outline->TrySnapPiece(*piece));
+    EXPECT_EQ(outline->GetOutlineElement(0)->coveredBy, piece->GetElement(1));
+    EXPECT_EQ(outline->GetOutlineElement(1)->coveredBy, piece->GetElement(0));
+    EXPECT_NEAR(piece->GetElement(1)->position.x, 0.4f, 1e-6f);
+}
+
+TEST_F(TangramSnap, AnOutlineElementOfAnotherGridsBaseFitsWithinItsOwnReach) {
+    // Base 0 of the piece's grid is a 1 pixel dot: the outline's 64 pixel square decides how near it must
+    // come, 20 pixels below fits and 40 do not.
+    hom::HOMTangramGrid dots;
+    LoadGrid(dots,
+             "TangramGrid = { RotationCount = 4, ElementBases = { { Image = 'dot', RotationCount = 1 } }, "
+             "Elements = {} }",
+             "dots.lua");
+    for (const auto& [pixels, snaps] : {std::pair{20.0f, true}, std::pair{40.0f, false}}) {
+        SCOPED_TRACE(pixels);
+        auto* piece = MakeSet<hom::HOMTangramPiece>(dots);
+        piece->AddElement(At(dots.GetBase(0), 0.4f + kSqW, 0.5f + pixels / 768.0f));
+        piece->RecomputeBounds();
+        ASSERT_EQ(outline->TrySnapPiece(*piece), snaps);
+        EXPECT_EQ(outline->GetOutlineElement(1)->coveredBy, snaps ? piece->GetElement(0) : nullptr);
+        EXPECT_NEAR(piece->GetElement(0)->position.y, snaps ? 0.5f : 0.5f + pixels / 768.0f, 1e-6f);
+        outline->ReleasePiece(*piece);
+    }
+}
+
 TEST_F(TangramSnap, AnOutlineWithoutElementsIsCompleteAtOnce) {
     auto* empty = MakeSet<hom::HOMTangramOutline>(grid);
     EXPECT_TRUE(empty->IsComplete());

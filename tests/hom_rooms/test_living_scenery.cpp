@@ -213,6 +213,31 @@ TEST_F(LivingSceneryTest, ObjectsBobBySineOfTheirPhase) {
     EXPECT_NEAR(object.bobPhase, 90.0f, 1e-2f);
 }
 
+TEST_F(LivingSceneryTest, TheBobPhaseStaysBelowAWholeTurnWhateverTheStep) {
+    struct Case {
+        const char* speed;
+        float step;
+        int steps;
+        float phase;
+    } cases[] = {
+        {"90", 1.0f, 4, 0.0f},     // lands on 360 exactly
+        {"90", 1.0f, 5, 90.0f},    // and goes on from 0
+        {"1000", 1.0f, 1, 280.0f}, // more than a turn in one step
+        {"1000", 2.0f, 1, 200.0f}, // more than two
+    };
+    for (const Case& c : cases) {
+        const std::string speed = c.speed;
+        SCOPED_TRACE(speed + " x " + std::to_string(c.steps));
+        hom::HOMAnimSpriteItem* flock =
+            Flock("bob" + speed, "Layout = 'perches', ObjectCount = 1, IdleTime = 0, BobSpeed = " + speed +
+                                     ", BobAmplitude = 20");
+        ASSERT_EQ(flock->GetObjects().size(), 1u);
+        for (int i = 0; i < c.steps; ++i)
+            flock->Update(c.step);
+        EXPECT_FLOAT_EQ(flock->GetObjects()[0]->bobPhase, c.phase);
+    }
+}
+
 TEST_F(LivingSceneryTest, DefinitionsReadTheirTypesImagesAndFlags) {
     hom::HOMAnimSpriteItem* flock =
         Flock("walkers", "Layout = 'perches', ObjectCount = 2, Type = 'BiPeD', ClickThru = 1, "

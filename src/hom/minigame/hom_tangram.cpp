@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "foundation/log.h"
@@ -415,12 +416,32 @@ void HOMTangramOutline::RenderImage(const math::Vec2& /*itemPosition*/, const ma
     }
 }
 
+namespace {
+
+// Places within reach of a piece's elements. The comparisons are false for a place that is not a number.
+struct SnapBox {
+    math::Vec2 low{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    math::Vec2 high{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+
+    void Grow(const math::Vec2& centre, const math::Vec2& around) {
+        low.x = std::min(low.x, centre.x - around.x);
+        low.y = std::min(low.y, centre.y - around.y);
+        high.x = std::max(high.x, centre.x + around.x);
+        high.y = std::max(high.y, centre.y + around.y);
+    }
+    bool Holds(const math::Vec2& p) const {
+        return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+    }
+};
+
+} // namespace
+
 bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
     const int count = piece.GetElementCount();
     if (count == 0) {
         return true;
     }
-    // What each piece element asks of an outline element, kept by value for the walks below. Outline
+    // What each piece element asks of an outline element, kept by value for the walk below. Outline
     // elements of a piece element's own base share its size: the reach is worked out once per element.
     struct Wanted {
         HOMTangramElement* element;
@@ -445,13 +466,58 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
                std::fabs(p->position.y - w.position.y) < w.reach.y &&
                w.base->SameRotation(p->rotation, w.element->rotation);
     };
-    // The first element takes the first free outline element it fits, and the piece moves by what that
-    // takes.
-    for (const auto& own : elements) {
-        auto* p = static_cast<HOMTangramOutlineElement*>(own.get());
-        if (p->coveredBy == nullptr && fits(p, wanted[0])) {
+    // An outline element of one of the piece's bases fits a piece element only within the widest reach of
+    // the piece's bases (Fits takes the reach from the outline element's base): outside a box that far
+    // round the wanted places it fits none of them. Elements of other bases take the full test.
+    std::vector<const HOMTangramElementBase*> pieceBases;
+    math::Vec2 widest(0.0f, 0.0f);
+    for (const Wanted& w : wanted) {
+        if (w.base == nullptr) {
+            continue;
+        }
+        widest.x = std::max(widest.x, w.reach.x);
+        widest.y = std::max(widest.y, w.reach.y);
+        if (std::find(pieceBases.begin(), pieceBases.end(), w.base) == pieceBases.end()) {
+            pieceBases.push_back(w.base);
+        }
+    }
+    const auto ofPiece = [&](const HOMTangramElementBase* base) {
+        for (const HOMTangramElementBase* own : pieceBases) {
+            if (own == base) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A little wider than the reach, so that rounding in the box cannot leave out an element that fits.
+    const math::Vec2 margin = widest * 1.01f + math::Vec2(1e-6f, 1e-6f);
+    // One walk of the outline where it can be: the first element takes the first free outline element it
+    // fits and the piece moves by what that takes, so the others' places are known only then. On the way
+    // the outline elements that one of the others could fit once the piece has moved by up to the reach
+    // are noted, to be offered to them in order afterwards.
+    const math::Vec2 moveReach = margin;
+    SnapBox firstBox;
+    firstBox.Grow(wanted[0].position, margin);
+    SnapBox notedBox;
+    for (size_t i = 1; i < wanted.size(); ++i) {
+        notedBox.Grow(wanted[i].position, margin + moveReach);
+    }
+    std::vector<size_t> noted;
+    const size_t total = elements.size();
+    size_t at = 0;
+    for (; at < total; ++at) {
+        auto* p = static_cast<HOMTangramOutlineElement*>(elements[at].get());
+        const bool first = firstBox.Holds(p->position);
+        const bool later = notedBox.Holds(p->position);
+        if ((!first && !later && ofPiece(p->base)) || p->coveredBy != nullptr) {
+            continue;
+        }
+        if ((first || !ofPiece(p->base)) && fits(p, wanted[0])) {
             wanted[0].match = p;
             break;
+        }
+        if (count > 1) {
+            noted.push_back(at);
         }
     }
     if (wanted[0].match == nullptr) {
@@ -459,28 +525,51 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
     }
     const math::Vec2 shift = wanted[0].match->position - wanted[0].element->position;
     piece.SetPos(piece.GetPos(true) + shift, true);
+    // The noted elements hold every candidate only when each of the others moved by no more than
+    // assumed (a piece whose elements do not follow its pivot may move them anywhere).
+    bool notedAll = true;
     for (Wanted& w : wanted) {
+        const math::Vec2 moved = w.element->position - w.position;
+        if (!(std::fabs(moved.x) <= moveReach.x && std::fabs(moved.y) <= moveReach.y)) {
+            notedAll = false;
+        }
         w.position = w.element->position;
     }
-    // The others in one walk: each takes the first free outline element it fits, and one outline element
-    // holds one piece element, the earlier piece element first (as if each walked the outline in turn).
+    // Each of the others takes the first free outline element it fits, and one outline element holds one
+    // piece element, the earlier piece element first (as if each walked the outline in turn).
+    SnapBox othersBox;
+    for (size_t i = 1; i < wanted.size(); ++i) {
+        othersBox.Grow(wanted[i].position, margin);
+    }
     int missing = count - 1;
-    for (const auto& own : elements) {
-        if (missing == 0) {
-            break;
-        }
-        auto* p = static_cast<HOMTangramOutlineElement*>(own.get());
-        if (p->coveredBy != nullptr || p == wanted[0].match) {
-            continue;
-        }
+    const auto offer = [&](HOMTangramOutlineElement* p) {
         for (int i = 1; i < count; ++i) {
             Wanted& w = wanted[size_t(i)];
             if (w.match == nullptr && fits(p, w)) {
                 w.match = p;
                 --missing;
-                break;
+                return;
             }
         }
+    };
+    size_t from = at + 1;
+    if (notedAll) {
+        for (size_t index : noted) {
+            if (missing == 0) {
+                break;
+            }
+            offer(static_cast<HOMTangramOutlineElement*>(elements[index].get()));
+        }
+    } else {
+        from = 0;
+    }
+    for (size_t i = from; i < total && missing > 0; ++i) {
+        auto* p = static_cast<HOMTangramOutlineElement*>(elements[i].get());
+        if ((!othersBox.Holds(p->position) && ofPiece(p->base)) || p->coveredBy != nullptr ||
+            p == wanted[0].match) {
+            continue;
+        }
+        offer(p);
     }
     if (missing > 0) {
         piece.SetPos(piece.GetPos(true) - shift, true);

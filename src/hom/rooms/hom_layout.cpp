@@ -77,10 +77,6 @@ math::Vec2 View(const math::Vec2& p, const math::Vec2& offset, float zoom) {
 
 } // namespace
 
-math::Vec2 HOMLayoutWaypoint::GetTopLeft(const math::Vec2& size) const {
-    return HOMLayout::AlignToWaypoint(Alignment, Pos, size);
-}
-
 HOMLayoutPath::HOMLayoutPath() = default;
 HOMLayoutPath::~HOMLayoutPath() = default;
 
@@ -380,12 +376,6 @@ HOMLayoutWaypoint* HOMLayout::FindWaypointAt(const math::Vec2& point, int direct
 
 HOMLayoutWaypoint* HOMLayout::FindWaypoint(const math::Vec2& point, int type) const {
     return type < 0 ? FindWaypointAt(point, -1) : FindWaypointOfTypeAt(point, type, -1);
-}
-
-math::Vec2 HOMLayout::AlignToWaypoint(int alignment, const math::Vec2& point, const math::Vec2& size) {
-    if (alignment == 1)
-        return math::Vec2(point.x - size.x / 2.0f, point.y - size.y);
-    return math::Vec2(point.x - size.x / 2.0f, point.y - size.y / 2.0f);
 }
 
 const char* HOMLayout::AlignmentName(int alignment) {

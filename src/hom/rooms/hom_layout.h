@@ -179,4 +179,15 @@ private:
     int32_t nextUID = 0;
 };
 
+// Inline: a flock asks for every waypoint's place each time one of its objects picks a target.
+inline math::Vec2 HOMLayout::AlignToWaypoint(int alignment, const math::Vec2& point, const math::Vec2& size) {
+    if (alignment == 1)
+        return math::Vec2(point.x - size.x / 2.0f, point.y - size.y);
+    return math::Vec2(point.x - size.x / 2.0f, point.y - size.y / 2.0f);
+}
+
+inline math::Vec2 HOMLayoutWaypoint::GetTopLeft(const math::Vec2& size) const {
+    return HOMLayout::AlignToWaypoint(Alignment, Pos, size);
+}
+
 } // namespace hom

@@ -122,7 +122,9 @@ void HOMAnimObject::Update(float dt) {
     if (info->canRotate)
         rotation.Update(dt);
     if (info->bobSpeed > 0.0f) {
-        bobPhase = std::fmod(bobPhase + dt * info->bobSpeed, 360.0f);
+        // fmod changes nothing below a whole turn, where the phase is nearly always.
+        const float phase = bobPhase + dt * info->bobSpeed;
+        bobPhase = std::fabs(phase) < 360.0f ? phase : std::fmod(phase, 360.0f);
         bobOffset = std::sin(bobPhase * kBobRadians) * info->bobAmplitude * screen::values.inverseHeight;
     }
     for (size_t i = trails.size(); i-- > 0;) {
@@ -421,16 +423,15 @@ bool HOMAnimSpriteItem::ReadDefinition(const std::string& fileName) {
 math::Vec2 HOMAnimSpriteItem::PickTarget(const HOMAnimObject& object) const {
     if (!layout)
         return object.position;
-    const float limit = std::min(object.size.x * object.size.x, object.size.y * object.size.y);
-    // A flock picks targets all the time: the lists keep their room from pick to pick.
-    thread_local std::vector<HOMLayoutWaypoint*> all;
+    const math::Vec2 size = object.size;
+    const math::Vec2 from = object.position;
+    const float limit = std::min(size.x * size.x, size.y * size.y);
+    // A flock picks targets all the time: the list keeps its room from pick to pick.
     thread_local std::vector<math::Vec2> candidates;
-    all.clear();
     candidates.clear();
-    layout->GetWaypoints(all, -1);
-    for (const HOMLayoutWaypoint* waypoint : all) {
-        const math::Vec2 point = waypoint->GetTopLeft(object.size);
-        const math::Vec2 d = point - object.position;
+    for (const auto& waypoint : layout->GetWaypointList()) {
+        const math::Vec2 point = waypoint->GetTopLeft(size);
+        const math::Vec2 d = point - from;
         if (d.x * d.x + d.y * d.y > limit)
             candidates.push_back(point);
     }
