@@ -133,8 +133,10 @@ bool HOMSpriteItem::HitTest(const math::Vec2& point) {
     // The base test, inline: without a room it only logs and misses.
     if (!room)
         return HOMItem::HitTest(point);
-    if (!HitsRoomPoint(HOMGameState::ToViewPosition(point, room->offset, room->zoom)))
-        return false;
+    return HitsRoomPoint(HOMGameState::ToViewPosition(point, room->offset, room->zoom)) && HitsPicture(point);
+}
+
+bool HOMSpriteItem::HitsPicture(const math::Vec2& point) {
     const bool rotated = Rotated(sprite.rotation);
     const math::Vec2 savedPos = sprite.pos;
     if (rotated)
