@@ -215,24 +215,18 @@ void BM_EffectsRoomFrame(benchmark::State& state) {
 BENCHMARK(BM_EffectsRoomFrame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // All five shape types over the 512 x 512 item at the granularity given (the edge effects' default is 4).
-Spent EdgeShapes(hom::HOMItem* item, float granularity, int64_t iterations, size_t& points) {
-    hom::HOMEdgeShape shape;
+Spent EdgeShapes(hom::HOMEdgeShape& shape, hom::HOMItem* item, float granularity, size_t& points) {
     return Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n)
-            for (int type = 0; type <= hom::HOMEdgeShape::kOutline; ++type) {
-                shape.BuildForItem(item, granularity, 0.0f, true, type);
-                points += shape.GetPoints().size();
-            }
+        for (int type = 0; type <= hom::HOMEdgeShape::kOutline; ++type) {
+            shape.BuildForItem(item, granularity, 0.0f, true, type);
+            points += shape.GetPoints().size();
+        }
     });
 }
 
-Spent DecodeBig(const imagetest::Bytes& png, int64_t iterations, bool& ok) {
-    gfxdev::DecodedImage image;
+Spent DecodeBig(gfxdev::DecodedImage& image, const imagetest::Bytes& png, bool& ok) {
     std::string error;
-    return Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n)
-            ok = gfxdev::DecodeImage(png.data(), png.size(), image, error) && ok;
-    });
+    return Measure([&] { ok = gfxdev::DecodeImage(png.data(), png.size(), image, error) && ok; });
 }
 
 void BM_EdgeShapesOfA512Item(benchmark::State& state) {
@@ -243,12 +237,17 @@ void BM_EdgeShapesOfA512Item(benchmark::State& state) {
     }
     hom::HOMItem* item = scene.bigRoom->items[0];
     int64_t iterations = 0;
-    for (auto _ : state)
-        ++iterations;
     size_t points = 0;
     bool decoded = true;
-    const Spent shapes = EdgeShapes(item, float(state.range(0)), iterations, points);
-    const Spent decode = DecodeBig(scene.bigPng, iterations, decoded);
+    hom::HOMEdgeShape shape;
+    gfxdev::DecodedImage image;
+    Spent shapes, decode;
+    // The two sides by turns, so that a busy machine weighs on both alike.
+    for (auto _ : state) {
+        shapes += EdgeShapes(shape, item, float(state.range(0)), points);
+        decode += DecodeBig(image, scene.bigPng, decoded);
+        ++iterations;
+    }
     if (!decoded || points == 0) {
         state.SkipWithError("the picture did not decode or the shapes are empty");
         return;

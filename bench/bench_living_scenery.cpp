@@ -4,8 +4,8 @@
 // of the same sizes in place of the living items (the cloud layers, the flock and its trails, the critter,
 // the bolts) and the puddle by hand (the layers behind it drawn into a target, a plain ripple step, its mesh
 // drawn from that target). And a flock of 200 objects updating beside a plain loop that moves 200 points
-// the same way, each new target picked, as the flock does, among the spots not too near the point (target:
-// within 3x).
+// the same way, each new target picked, as the flock does, among the layout's spots not too near the point
+// (target: within 1.5x in CPU time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

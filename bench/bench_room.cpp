@@ -232,28 +232,34 @@ void BM_HoverHitTest(benchmark::State& state) {
     }
     hom::HOMRoom& room = *scene.Room(int(state.range(0)));
     const std::vector<math::Vec2> points = Probes();
-    int found = 0;
-    const Spent spent = Measure([&] {
-        for (auto _ : state)
-            for (const math::Vec2& p : points)
-                found += room.items.FindAt(p, 0, -1) != nullptr;
-    });
-
     std::vector<FlatItem> flat;
     for (hom::HOMItem* item : room.items) {
         auto* sprite = static_cast<hom::HOMSpriteItem*>(item);
         flat.push_back(
             {item->position, item->size, item->rotation, sprite->GetSprite().GetHitMask(), item->active});
     }
-    int flatFound = 0;
-    const Spent flatSpent = Measure([&] {
-        for (int64_t n = 0; n < state.iterations(); ++n)
-            flatFound += FlatHits(flat, points);
-    });
+    // The two sides by turns, a few passes each, so that a busy machine weighs on both alike.
+    constexpr int kPassesPerTurn = 8;
+    int found = 0, flatFound = 0;
+    Spent spent, flatSpent;
+    for (auto _ : state) {
+        spent += Measure([&] {
+            for (int pass = 0; pass < kPassesPerTurn; ++pass)
+                for (const math::Vec2& p : points)
+                    found += room.items.FindAt(p, 0, -1) != nullptr;
+        });
+        flatSpent += Measure([&] {
+            for (int pass = 0; pass < kPassesPerTurn; ++pass)
+                flatFound += FlatHits(flat, points);
+        });
+    }
     benchmark::DoNotOptimize(flatFound);
     SetRatios(state, spent, flatSpent);
-    state.counters["hits_per_pass"] = double(found) / double(state.iterations());
-    state.counters["flat_hits_per_pass"] = double(flatFound) / double(state.iterations());
+    const double passes = double(state.iterations()) * kPassesPerTurn;
+    state.counters["room_us"] = spent.wall * 1e6 / passes;
+    state.counters["flat_us"] = flatSpent.wall * 1e6 / passes;
+    state.counters["hits_per_pass"] = double(found) / passes;
+    state.counters["flat_hits_per_pass"] = double(flatFound) / passes;
 }
 BENCHMARK(BM_HoverHitTest)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 

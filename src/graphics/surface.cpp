@@ -21,13 +21,6 @@ void HitMask::Set(int x, int y, bool on) {
         bits[n / 8] = uint8_t(bits[n / 8] & ~(1u << (n % 8)));
 }
 
-bool HitMask::Test(int x, int y) const {
-    if (bits.empty() || x < 0 || y < 0 || x >= width || y >= height)
-        return false;
-    const size_t n = size_t(x) + size_t(y) * size_t(width);
-    return (bits[n / 8] >> (n % 8)) & 1;
-}
-
 void HitMask::Free() {
     bits.clear();
     bits.shrink_to_fit();

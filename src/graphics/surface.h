@@ -12,7 +12,13 @@ public:
     void Resize(int w, int h);
     // Points outside the mask, or a mask without bits, are ignored.
     void Set(int x, int y, bool on);
-    bool Test(int x, int y) const;
+    // Inline: sprite hit tests ask it for every sample of an item's outline.
+    bool Test(int x, int y) const {
+        if (bits.empty() || x < 0 || y < 0 || x >= width || y >= height)
+            return false;
+        const size_t n = size_t(x) + size_t(y) * size_t(width);
+        return (bits[n / 8] >> (n % 8)) & 1;
+    }
     void Free();
 
     int width = 0;

@@ -288,6 +288,9 @@ bool UISprite::HitTest(const math::Vec2& p, bool rotated, float radius) const {
 bool UISprite::TestMaskArea(int x, int y, float radius) const {
     if (!hitMask)
         return false;
+    // Most items have no click tolerance: one pixel, without the square's setup.
+    if (radius == 0.0f)
+        return hitMask->Test(x, y);
     const float rw = radius * float(hitMask->width);
     const float rh = radius * float(hitMask->height);
     const int dx = std::isfinite(rw) ? int(std::clamp(rw, 0.0f, float(hitMask->width))) : 0;

@@ -186,6 +186,35 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{
             "single", {"....", "....", "..#.", "...."}, HOMEdgeShape::kEdge, 1.0f, 0.0f, false, {{2, 2}}},
         MaskCase{"transparent", kEmpty, HOMEdgeShape::kEdge, 1.0f, 0.0f, false, {}},
+        // Nothing in the middle row or below it: the scan wraps round to the top rows.
+        MaskCase{"wrapped",
+                 {"......", ".###..", "..##..", "......", "......", "......"},
+                 HOMEdgeShape::kEdge,
+                 1.0f,
+                 0.0f,
+                 false,
+                 {{1, 1}, {2, 2}, {3, 2}, {3, 1}, {2, 1}, {1, 1}}},
+        // A ring with a separate speck: the trace keeps to the contour it started on.
+        MaskCase{
+            "ring",
+            {"........", ".#####..", ".#...#..", ".#...#.#", ".#####..", "........", "........", "........"},
+            HOMEdgeShape::kEdge,
+            1.0f,
+            0.0f,
+            false,
+            {{1, 4},
+             {2, 4},
+             {3, 4},
+             {4, 4},
+             {5, 4},
+             {5, 3},
+             {5, 2},
+             {5, 1},
+             {4, 1},
+             {3, 1},
+             {2, 1},
+             {1, 1},
+             {1, 2}}},
         // Pushed out from the centre (2, 2) by one pixel; the centre itself stays.
         MaskCase{"offset",
                  {"....", ".#..", "..#.", "...."},
@@ -260,6 +289,29 @@ TEST(EdgeShape, RadialGranularityBelowOneEndsWithOneRayPerDegree) {
         EXPECT_LE(source.tests, 360L * 65L) << granularity;
     }
     screen::ResetScreenValues();
+}
+
+TEST(EdgeShape, EdgeTestsOnlyTheCellsItsTraceVisits) {
+    // A filled disc of radius 40 on a 96 x 96 grid: its contour runs through some 250 cells.
+    constexpr int kSide = 96;
+    std::vector<std::string> rows(kSide, std::string(kSide, '.'));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if ((x - 48) * (x - 48) + (y - 48) * (y - 48) <= 40 * 40)
+                rows[size_t(y)][size_t(x)] = '#';
+    screen::SetScreenSize(kSide, kSide);
+    MaskSource source(rows);
+    HOMEdgeShape shape;
+    shape.Build(source, 1.0f, 0.0f, false, HOMEdgeShape::kEdge);
+    screen::ResetScreenValues();
+    ASSERT_GT(shape.GetPoints().size(), 200u);
+    for (const math::Vec2& p : shape.GetPoints()) {
+        const int x = int(std::lround(p.x * kSide)), y = int(std::lround(p.y * kSide));
+        const int d = (x - 48) * (x - 48) + (y - 48) * (y - 48);
+        EXPECT_TRUE(d <= 40 * 40 && d > 38 * 38) << x << ", " << y << " is not on the rim";
+    }
+    // A hit test per cell of the grid would make 9216: an item's edge would cost a test per pixel.
+    EXPECT_LT(source.tests, kSide * kSide / 4);
 }
 
 TEST(EdgeShape, TypeNamesIgnoreCaseAndUnknownNamesAreLines) {

@@ -1,6 +1,7 @@
 // The living scenery that needs pictures, on an OpenGL renderer: the zoom lens magnifying the room under
-// its mask (against a golden frame, and leaving the frame's drawing as it found it), and scrolling tile
-// layers: their wrapped grid, their clipped tiles and their timed and end actions.
+// its mask (against a golden frame, and leaving the frame's drawing as it found it), sprite items hit on
+// their picture's pixels, and scrolling tile layers: their wrapped grid, their clipped tiles and their
+// timed and end actions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_scene_data.h"
@@ -200,6 +202,61 @@ TEST_F(ZoomPictureTest, ALensWithoutAUsableRecordDrawsNothing) {
     });
     EXPECT_EQ(At(px, 570, 360) & 0xFFFFFFu, kRed & 0xFFFFFFu);
     EXPECT_EQ(At(px, 450, 330) & 0xFFFFFFu, kGreen & 0xFFFFFFu);
+}
+
+// --- sprite items ---
+
+// A sprite item with data tests the pixels of its picture once its box takes the point: here the left
+// half of the picture is drawn and the right half clear.
+TEST_F(LivingPictureTest, ASpriteItemWithDataHitsOnlyTheDrawnPixelsOfItsPicture) {
+    WriteTga("r/half.tga", 100, 100, [](int x, int) { return x < 50 ? 0xFF808080u : 0x00000000u; });
+    WriteItems("{ Name = 'half', IsVisible = true, IsActive = true }");
+    room->folder = "r";
+    auto* sprite = new hom::HOMSpriteItem(room.get());
+    sprite->Init("half", "half.tga", 200, 100, 100, 100, 1, "");
+    room->items.Add(sprite);
+    const auto at = [](float x, float y) { return math::Vec2(x / 1024.0f, y / 768.0f); };
+    const math::Vec2 left = at(225.0f, 150.0f), right = at(275.0f, 150.0f);
+    const auto draw = [&] { Frame([&] { room->Render(math::Vec2(0.0f, 0.0f), 1.0f); }); };
+    draw();
+    EXPECT_TRUE(sprite->HitTest(left));
+    EXPECT_FALSE(sprite->HitTest(right)) << "a clear pixel";
+    EXPECT_FALSE(sprite->HitTest(at(150.0f, 150.0f))) << "outside the box";
+    EXPECT_EQ(room->items.FindAt(left, 0, -1), sprite);
+    EXPECT_EQ(room->items.FindAt(right, 0, -1), nullptr);
+
+    // Turned half round, the drawn half lies on the right.
+    sprite->rotation = 180.0f;
+    draw();
+    EXPECT_FALSE(sprite->HitTest(left));
+    EXPECT_TRUE(sprite->HitTest(right));
+    sprite->rotation = 0.0f;
+    draw();
+
+    struct FlagCase {
+        const char* what;
+        std::function<void(hom::HOMItem&, bool)> set;
+    };
+    const std::vector<FlagCase> flags = {
+        {"inactive", [](hom::HOMItem& item, bool on) { item.active = !on; }},
+        {"hidden", [](hom::HOMItem& item, bool on) { item.visible = !on; }},
+        {"removed", [](hom::HOMItem& item, bool on) { item.removed = on; }},
+        {"faded out", [](hom::HOMItem& item, bool on) { item.alpha = on ? 0.0005f : 1.0f; }},
+    };
+    for (const FlagCase& c : flags) {
+        c.set(*sprite, true);
+        EXPECT_FALSE(sprite->HitTest(left)) << c.what;
+        c.set(*sprite, false);
+        EXPECT_TRUE(sprite->HitTest(left)) << c.what;
+    }
+
+    // Without a room there is nothing to test against: a programming fault, logged.
+    WriteItems("{ Name = 'stray', IsVisible = true, IsActive = true }");
+    hom::HOMSpriteItem stray(nullptr);
+    stray.Init("stray", "r/half.tga", 200, 100, 100, 100, 1, "");
+    LogCapture log;
+    EXPECT_FALSE(stray.HitTest(left));
+    EXPECT_EQ(log.Count("--- PROGRAMMER ASSERT!!! ---"), 1);
 }
 
 // --- scrolling layers ---

@@ -184,6 +184,36 @@ TEST(GfxDevRecording, LockedAreasLieInsideThePicture) {
     }
 }
 
+// The recording form keeps a texture's pixels itself: a surface copied into it must be there at the next
+// lock, as on the real driver.
+TEST(GfxDevRecording, UpdateTextureCopiesTheSurfacesPixels) {
+    auto driver = Driver::CreateRecording();
+    std::unique_ptr<Device> dev;
+    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
+              kOk);
+    std::unique_ptr<Texture> tex;
+    std::unique_ptr<Surface> surface;
+    ASSERT_EQ(dev->CreateTexture(4, 2, 1, 0, kFmtA8R8G8B8, kPoolDefault, tex), kOk);
+    ASSERT_EQ(dev->CreateImageSurface(4, 2, kFmtA8R8G8B8, surface), kOk);
+    const uint32_t pixels[8] = {0xFF102030, 0x80405060, 0x00000001, 0xFFFFFFFF,
+                                0x7F00FF00, 0xFF0000FF, 0x12345678, 0xFEDCBA98};
+    LockedRect rect;
+    ASSERT_EQ(surface->LockRect(rect, nullptr, 0), kOk);
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(static_cast<uint8_t*>(rect.bits) + y * rect.pitch, pixels + y * 4, 16);
+    ASSERT_EQ(surface->UnlockRect(), kOk);
+
+    ASSERT_EQ(dev->UpdateTexture(surface.get(), tex.get()), kOk);
+    ASSERT_EQ(tex->LockRect(0, rect, nullptr, kLockReadOnly), kOk);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint32_t got = 0;
+            std::memcpy(&got, static_cast<uint8_t*>(rect.bits) + y * rect.pitch + x * 4, 4);
+            EXPECT_EQ(got, pixels[y * 4 + x]) << x << "," << y;
+        }
+    ASSERT_EQ(tex->UnlockRect(0), kOk);
+}
+
 TEST(GfxDevRecording, ArgumentChecks) {
     auto driver = Driver::CreateRecording();
     std::unique_ptr<Device> dev;

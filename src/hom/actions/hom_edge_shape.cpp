@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/angles.h"
@@ -245,22 +246,27 @@ void HOMEdgeShape::BuildEdge(HOMShapeSource& source, float granularity, float of
     const int rows = size.y > 0.0f ? int(std::ceil(size.y / s.sy)) : 0;
     if (cols <= 0 || rows <= 0)
         return;
-    std::vector<char> grid(size_t(rows) * size_t(cols), 0);
+    // A cell is tested when the scan or the trace first asks for it: the trace only ever looks at the
+    // cells along the contour, and testing the whole grid would cost a hit test per pixel of the item.
+    enum : uint8_t { kUnknown, kClear, kSet };
+    std::vector<uint8_t> grid(size_t(rows) * size_t(cols), kUnknown);
     auto set = [&](int col, int row) {
-        return col >= 0 && col < cols && row >= 0 && row < rows &&
-               grid[size_t(row) * size_t(cols) + size_t(col)];
+        if (col < 0 || col >= cols || row < 0 || row >= rows)
+            return false;
+        uint8_t& cell = grid[size_t(row) * size_t(cols) + size_t(col)];
+        if (cell == kUnknown)
+            cell = source.HitTest(p + math::Vec2(float(col) * s.sx, float(row) * s.sy)) ? kSet : kClear;
+        return cell == kSet;
     };
     int startCol = -1, startRow = -1;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows && startCol < 0; ++i) {
         const int row = (rows / 2 + i) % rows;
-        for (int col = 0; col < cols; ++col) {
-            const bool flag = source.HitTest(p + math::Vec2(float(col) * s.sx, float(row) * s.sy));
-            grid[size_t(row) * size_t(cols) + size_t(col)] = flag;
-            if (flag && startCol < 0) {
+        for (int col = 0; col < cols; ++col)
+            if (set(col, row)) {
                 startCol = col;
                 startRow = row;
+                break;
             }
-        }
     }
     if (startCol < 0)
         return;

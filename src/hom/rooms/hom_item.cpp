@@ -31,8 +31,6 @@
 namespace hom {
 
 namespace {
-constexpr float kNearZero = 1e-6f;
-constexpr float kInvisible = 0.001f;
 constexpr float kRadiansPerDegree = 0.01745f;
 
 bool SameNoCase(const std::string& a, const std::string& b) {
@@ -316,7 +314,7 @@ void HOMItem::FinishActions() {
 }
 
 void HOMItem::Render(const math::Vec2& offset, float zoom) {
-    if (removed || !visible || alpha < kInvisible || scale < kInvisible)
+    if (removed || !visible || alpha < kMinAlpha || scale < kMinAlpha)
         return;
     const bool highlighted = IsHighlighted();
     const bool glowOn = currentGlow && currentGlow->IsOn();
@@ -337,23 +335,16 @@ void HOMItem::Render(const math::Vec2& offset, float zoom) {
 }
 
 bool HOMItem::HitTest(const math::Vec2& point) {
-    auto takesHits = [this] { return !removed && visible && active && alpha >= kInvisible; };
     if (!room) {
-        if (takesHits())
+        if (TakesHits())
             ELOG(MSG_ERROR) << "--- PROGRAMMER ASSERT!!! ---";
         return false;
     }
-    // The place is tested before the flags: most items of a room lie nowhere near the point.
-    const math::Vec2 p = HOMGameState::ToViewPosition(point, room->offset, room->zoom);
-    if (std::fabs(rotation) <= kNearZero)
-        return position.x <= p.x && p.x <= position.x + size.x && position.y <= p.y &&
-               p.y <= position.y + size.y && takesHits();
-    const math::Vec2 centre = position + size * 0.5f;
-    const float r = std::max(size.x, size.y);
-    const math::Vec2 d = p - centre;
-    if (d.x * d.x + d.y * d.y > r * r / 2.0f)
-        return false;
-    return takesHits() && math::PointInRotatedRect(p, centre, size, rotation, true);
+    return HitsRoomPoint(HOMGameState::ToViewPosition(point, room->offset, room->zoom));
+}
+
+bool HOMItem::HitsTurnedBox(const math::Vec2& p) const {
+    return math::PointInRotatedRect(p, position + size * 0.5f, size, rotation, true);
 }
 
 void HOMItem::OnHover(int value) {
@@ -467,7 +458,7 @@ math::Vec2 HOMItem::GetCenter(bool absolute) const {
 }
 
 math::Vec2 HOMItem::GetRotatedSize() const {
-    if (std::fabs(rotation) <= kNearZero)
+    if (std::fabs(rotation) <= kTurnEpsilon)
         return size;
     const float radians = rotation * kRadiansPerDegree;
     const math::Vec2 half = size * 0.5f;

@@ -4,6 +4,8 @@
 // items-table record, keeps its flags in step with the story keywords, drives its state machine, glows
 // and attached actions, moves its children with it and records its visible state in the profile.
 // Positions are room space, in fractions of the screen; the position is the item's top-left corner.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +149,27 @@ public:
     bool selected = false;
 
 protected:
+    // A turn within kTurnEpsilon of 0 is none; an item fainter than kMinAlpha is neither drawn nor hit.
+    static constexpr float kTurnEpsilon = 1e-6f;
+    static constexpr float kMinAlpha = 0.001f;
+
+    // The base hit test of a point already in room space: the item's box, turned with the item, holds it
+    // and the item takes hits. Inline for the kinds that test their picture after it: a room's hover test
+    // asks every item from the front until one answers.
+    bool HitsRoomPoint(const math::Vec2& p) const {
+        // The place is tested before the flags: most items of a room lie nowhere near the point.
+        if (std::fabs(rotation) <= kTurnEpsilon)
+            return position.x <= p.x && p.x <= position.x + size.x && position.y <= p.y &&
+                   p.y <= position.y + size.y && TakesHits();
+        const float r = std::max(size.x, size.y);
+        const math::Vec2 d = p - (position + size * 0.5f);
+        if (d.x * d.x + d.y * d.y > r * r / 2.0f)
+            return false;
+        return TakesHits() && HitsTurnedBox(p);
+    }
+    // The box turned about its centre by the item's rotation holds p.
+    bool HitsTurnedBox(const math::Vec2& p) const;
+    bool TakesHits() const { return !removed && visible && active && alpha >= kMinAlpha; }
     // A content warning of the items, logged at the items' own source position.
     static void LogWarning(const std::string& text);
     // Highlighted: selected, or under the cursor with its glow flag set.

@@ -213,9 +213,16 @@ private:
         return -1;
     }
 
+    // The objects lie apart on the heap and a room's hover test asks hundreds of them: each one's fields
+    // are fetched a few objects ahead of its test (a prefetch of a null or stale pointer does nothing).
+    static constexpr int kFetchAhead = 4;
+
     template <typename Test> T* Find(int direction, Test&& test) const {
         if (direction < 0) {
             for (int i = Count() - 1; i >= 0; --i) {
+                if (i >= kFetchAhead) {
+                    __builtin_prefetch(objects[size_t(i - kFetchAhead)]);
+                }
                 T* object = objects[size_t(i)];
                 if (object != nullptr && test(object)) {
                     return object;
@@ -223,7 +230,11 @@ private:
             }
             return nullptr;
         }
-        for (T* object : objects) {
+        for (int i = 0; i < Count(); ++i) {
+            if (i + kFetchAhead < Count()) {
+                __builtin_prefetch(objects[size_t(i + kFetchAhead)]);
+            }
+            T* object = objects[size_t(i)];
             if (object != nullptr && test(object)) {
                 return object;
             }

@@ -984,7 +984,8 @@ Result Device::UpdateTexture(Surface* source, Texture* dest) {
         RowToArgb(s.format, source->Memory().data() + y * srcPitch, s.width, row.data());
         ArgbToRow(dest->desc.format, row.data(), s.width, bytes.data() + y * dstPitch);
     }
-    dest->Upload(bytes, Rect{0, 0, int32_t(s.width), int32_t(s.height)});
+    // Through the rows path, which every form stores: the recording form keeps pixels nowhere else.
+    dest->UploadRows(0, s.height, bytes.data(), dstPitch);
     return kOk;
 }
 

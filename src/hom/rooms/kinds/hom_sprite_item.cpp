@@ -7,6 +7,7 @@
 #include "graphics/image.h"
 #include "hom/actions/hom_item_glow.h"
 #include "hom/actions/hom_room_services.h"
+#include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_room.h"
 
 namespace hom {
@@ -129,8 +130,13 @@ void HOMSpriteItem::RenderFront(const math::Vec2& itemPosition, const math::Vec2
 }
 
 bool HOMSpriteItem::HitTest(const math::Vec2& point) {
-    if (!HOMItem::HitTest(point))
-        return false;
+    // The base test, inline: without a room it only logs and misses.
+    if (!room)
+        return HOMItem::HitTest(point);
+    return HitsRoomPoint(HOMGameState::ToViewPosition(point, room->offset, room->zoom)) && HitsPicture(point);
+}
+
+bool HOMSpriteItem::HitsPicture(const math::Vec2& point) {
     const bool rotated = Rotated(sprite.rotation);
     const math::Vec2 savedPos = sprite.pos;
     if (rotated)

@@ -26,6 +26,9 @@ public:
     ui::UISprite& GetSprite() { return sprite; }
 
 private:
+    // The sprite's own test of a point the base test took. Out of line, so that the base test's misses
+    // (most items of a room, in a hover test) return without this part's setup.
+    [[gnu::noinline]] bool HitsPicture(const math::Vec2& point);
     // The screen-space place of a draw: rotated items are drawn about their centre.
     void PlaceForDraw(const math::Vec2& position, const math::Vec2& offset, float zoom);
 
