@@ -702,23 +702,26 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
         const V28 e[6] = {q[0], q[2], q[1], q[0], q[5], q[2]};
         std::memcpy(out, e, sizeof e);
     };
+    // Each quad in the given order one at a time, then all in one draw bigger than the buffer.
+    auto oneByOneThenAll = [&](const std::vector<V28>& all, auto order) {
+        const size_t count = all.size() / 6;
+        for (size_t i = 0; i < count; ++i) {
+            V28 e[6];
+            order(&all[i * 6], e);
+            ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, e, 28), kOk);
+        }
+        std::vector<V28> many(all.size());
+        for (size_t i = 0; i < count; ++i)
+            order(&all[i * 6], &many[i * 6]);
+        ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(count) * 2, many.data(), 28), kOk);
+    };
     auto drawAll = [&](Way way, int count) {
         std::vector<V28> all(size_t(count) * 6);
         for (int i = 0; i < count; ++i)
             quad(i, &all[size_t(i) * 6]);
         switch (way) {
-        case Way::Quads: // one at a time, then all in one draw bigger than the buffer
-            for (int i = 0; i < count; ++i) {
-                V28 e[6];
-                engineOrder(&all[size_t(i) * 6], e);
-                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, e, 28), kOk);
-            }
-            {
-                std::vector<V28> many(all.size());
-                for (int i = 0; i < count; ++i)
-                    engineOrder(&all[size_t(i) * 6], &many[size_t(i) * 6]);
-                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(count) * 2, many.data(), 28), kOk);
-            }
+        case Way::Quads:
+            oneByOneThenAll(all, engineOrder);
             break;
         case Way::QuadsAmongTriangles: // quads, a pair of quads in one draw, and plain triangles by turns
             for (int i = 0; i < count;) {
@@ -733,18 +736,8 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
                 i += n;
             }
             break;
-        case Way::Lines: // one at a time, then all in one draw bigger than the buffer
-            for (int i = 0; i < count; ++i) {
-                V28 e[6];
-                lineOrder(&all[size_t(i) * 6], e);
-                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, e, 28), kOk);
-            }
-            {
-                std::vector<V28> many(all.size());
-                for (int i = 0; i < count; ++i)
-                    lineOrder(&all[size_t(i) * 6], &many[size_t(i) * 6]);
-                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, uint32_t(count) * 2, many.data(), 28), kOk);
-            }
+        case Way::Lines:
+            oneByOneThenAll(all, lineOrder);
             break;
         case Way::LinesAmongQuads: // by turns: a line, a quad, two lines, a quad and a line in one draw
             for (int i = 0, turn = 0; i < count; ++turn) {
