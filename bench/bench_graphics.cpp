@@ -131,11 +131,13 @@ private:
     bool ready = false;
 };
 
-void BM_QuadsThroughGraphics(benchmark::State& state) {
+// Frames of one path: the drawing thread's CPU time beside the wall time.
+template <class Quads>
+void TimeQuadFrames(benchmark::State& state, const char* missing) {
     Headless();
-    EngineQuads quads(int(state.range(0)), int(state.range(1)));
+    Quads quads(int(state.range(0)), int(state.range(1)));
     if (!quads.Ready()) {
-        state.SkipWithError("no OpenGL device");
+        state.SkipWithError(missing);
         return;
     }
     auto frame = [&] { quads.Frame(); };
@@ -148,6 +150,10 @@ void BM_QuadsThroughGraphics(benchmark::State& state) {
         glFinish();
     }
     Report(state, mainCpu);
+}
+
+void BM_QuadsThroughGraphics(benchmark::State& state) {
+    TimeQuadFrames<EngineQuads>(state, "no OpenGL device");
 }
 
 const char* kVs = R"(#version 330 core
@@ -274,22 +280,7 @@ private:
 };
 
 void BM_QuadsRawOpenGL(benchmark::State& state) {
-    Headless();
-    RawQuads quads(int(state.range(0)), int(state.range(1)));
-    if (!quads.Ready()) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    auto frame = [&] { quads.Frame(); };
-    WarmUp(frame);
-    double mainCpu = 0;
-    for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
-        frame();
-        mainCpu += ThreadCpuSeconds() - start;
-        glFinish();
-    }
-    Report(state, mainCpu);
+    TimeQuadFrames<RawQuads>(state, "no OpenGL context");
 }
 
 // A frame through each path by turns, on the same machine at the same moment: the ratio of their
