@@ -132,8 +132,7 @@ private:
 };
 
 // Frames of one path: the drawing thread's CPU time beside the wall time.
-template <class Quads>
-void TimeQuadFrames(benchmark::State& state, const char* missing) {
+template <class Quads> void TimeQuadFrames(benchmark::State& state, const char* missing) {
     Headless();
     Quads quads(int(state.range(0)), int(state.range(1)));
     if (!quads.Ready()) {
