@@ -319,25 +319,16 @@ void BM_QuadsSideBySide(benchmark::State& state) {
 
 } // namespace
 
-// A frame of 50,000 large quads takes seconds on a software renderer: a few frames each, at least.
-BENCHMARK(BM_QuadsThroughGraphics)
-    ->ArgNames({"quads", "px"})
-    ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(4.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_QuadsRawOpenGL)
-    ->ArgNames({"quads", "px"})
-    ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(4.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_QuadsSideBySide)
-    ->ArgNames({"quads", "px"})
-    ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(4.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+// The quad benches' counts and sizes. A frame of 50,000 large quads takes seconds on a software
+// renderer: a few frames each, at least.
+void QuadCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"quads", "px"})
+        ->ArgsProduct({{1000, 10000, 50000}, {4, 64}})
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(4.0)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+BENCHMARK(BM_QuadsThroughGraphics)->Apply(QuadCases);
+BENCHMARK(BM_QuadsRawOpenGL)->Apply(QuadCases);
+BENCHMARK(BM_QuadsSideBySide)->Apply(QuadCases);
