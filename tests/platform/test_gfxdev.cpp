@@ -65,8 +65,6 @@ protected:
     std::unique_ptr<Device> dev;
 };
 
-} // namespace
-
 TEST_F(GfxDevRecording, LossStatesAndResetNamesLiveDefaultObjects) {
 
     std::unique_ptr<Texture> managed, dynamic;
@@ -1110,3 +1108,5 @@ TEST_F(GfxDevGl, RhwBelowOneOnOneSideMapsTheTextureWithPerspective) {
         }
     }
 }
+
+} // namespace
