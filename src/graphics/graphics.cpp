@@ -8,15 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace math {
-float Ceil(float value) {
-    return std::ceil(value);
-}
-float Floor(float value) {
-    return std::floor(value);
-}
-} // namespace math
-
 namespace gfx {
 
 namespace {

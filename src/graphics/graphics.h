@@ -5,6 +5,7 @@
 #include "foundation/vec2.h"
 #include "graphics/image_cache.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,9 +21,21 @@ class ScreenBorder;
 class FlashRenderHandler;
 
 namespace math {
-// The ceiling and floor the builders use.
-float Ceil(float value);
-float Floor(float value);
+// The ceiling and floor the builders use, at every quad's corners. Without SSE4.1 the library's are
+// calls; a pixel coordinate fits an int, so a conversion does it, and the sign is the value's as the
+// library's is (floor(-0.0) and ceil(-0.5) are -0.0). Beyond 2^23 every float is whole already.
+inline float Floor(float value) {
+    if (!(value > -8388608.0f && value < 8388608.0f))
+        return std::floor(value);
+    const float whole = float(int32_t(value));
+    return std::copysign(whole > value ? whole - 1.0f : whole, value);
+}
+inline float Ceil(float value) {
+    if (!(value > -8388608.0f && value < 8388608.0f))
+        return std::ceil(value);
+    const float whole = float(int32_t(value));
+    return std::copysign(whole < value ? whole + 1.0f : whole, value);
+}
 } // namespace math
 
 namespace gfx {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using graphics_test::LogCapture;
 using math::Vec2;
@@ -123,6 +124,28 @@ TEST_F(Builders, GradientCornerRotatedOrientedAndLines) {
     EXPECT_EQ(v[0].v, 0.5f);
     EXPECT_EQ(v[0].color, 7u);
     EXPECT_EQ(v[1].color, 8u);
+}
+
+// The builders' own floor and ceiling give the library's results bit for bit, the sign of a zero and
+// values beyond an int included.
+TEST(GfxHelpers, FloorAndCeilAreTheLibrarys) {
+    std::vector<float> values = {0.0f,       -0.0f,       0.5f,       -0.5f,       0.9999999f, -0.9999999f,
+                                 1.0f,       -1.0f,       1.5f,       -1.5f,       2.0000002f, -2.0000002f,
+                                 8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 3.0e9f,     -3.0e9f,
+                                 1.0e30f,    -1.0e30f,    1.0e-30f,   -1.0e-30f,   INFINITY,   -INFINITY};
+    for (int i = -4096; i <= 4096; ++i)
+        values.push_back(float(i) / 64.0f + 0.001f * float(i % 7));
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        return b;
+    };
+    for (float v : values) {
+        EXPECT_EQ(bits(math::Floor(v)), bits(std::floor(v))) << v;
+        EXPECT_EQ(bits(math::Ceil(v)), bits(std::ceil(v))) << v;
+    }
+    EXPECT_TRUE(std::isnan(math::Floor(NAN)));
+    EXPECT_TRUE(std::isnan(math::Ceil(NAN)));
 }
 
 TEST(GfxHelpers, PackColorCopyRowsAndPrimitiveCounts) {
