@@ -46,6 +46,20 @@ public:
     uint32_t capacity = 0;
 };
 
+// The first class whose capacity is greater than count gives its next buffer in rotation; null when no
+// class is large enough or the class has no buffers.
+inline GraphicsBuffer* PickBuffer(std::vector<std::unique_ptr<GraphicsBufferSet>>& sets, uint32_t count) {
+    for (auto& set : sets) {
+        if (set->capacity > count) {
+            const auto buffers = uint32_t(set->buffers.size());
+            if (buffers == 0)
+                return nullptr;
+            return set->buffers[set->next++ % buffers].get();
+        }
+    }
+    return nullptr;
+}
+
 class DX8VBSet : public GraphicsBufferSet {
 public:
     DX8VBSet(gfxdev::Device* device, int count, uint32_t capacity, uint32_t stride, uint32_t vertexFormat,

@@ -1002,53 +1002,10 @@ void Dx8Graphics::SetLinearFiltering(bool on) {
 // ---------------------------------------------------------------------------------------------
 // Buffer pools and draws
 
-void Dx8Graphics::MapPrimitive(uint32_t type, uint32_t count, uint32_t& deviceType,
-                               uint32_t& primitiveCount) {
-    switch (type) {
-    case gfx::kPointList:
-        deviceType = kPtPointList;
-        break;
-    case gfx::kLineList:
-        deviceType = kPtLineList;
-        break;
-    case gfx::kLineStrip:
-        deviceType = kPtLineStrip;
-        break;
-    case gfx::kTriangleStrip:
-        deviceType = kPtTriangleStrip;
-        break;
-    case gfx::kTriangleFan:
-        deviceType = kPtTriangleFan;
-        break;
-    default:
-        deviceType = kPtTriangleList;
-        break;
-    }
-    primitiveCount = gfx::PrimitiveCount(type, count);
-    primitivesDrawn += int32_t(primitiveCount);
-    drawCalls += 1;
-}
-
-namespace {
-GraphicsBuffer* Pick(std::vector<std::unique_ptr<GraphicsBufferSet>>& sets, uint32_t count) {
-    for (auto& set : sets) {
-        if (set->capacity > count) {
-            if (set->buffers.empty())
-                return nullptr;
-            return set->buffers[set->next++ % set->buffers.size()].get();
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
-GraphicsBuffer* Dx8Graphics::PickVertexBuffer(uint32_t count) {
-    if (vertexBufferSets.empty()) {
-        for (const auto& [n, capacity] : {std::pair{30, 32u}, {10, 128u}, {5, 1024u}, {2, 65536u}})
-            vertexBufferSets.push_back(std::make_unique<DX8VBSet>(device.get(), n, capacity, 28,
-                                                                  kFvfScreenTex1, softwareVertexProcessing));
-    }
-    return Pick(vertexBufferSets, count);
+void Dx8Graphics::MakeVertexBufferSets() {
+    for (const auto& [n, capacity] : {std::pair{30, 32u}, {10, 128u}, {5, 1024u}, {2, 65536u}})
+        vertexBufferSets.push_back(std::make_unique<DX8VBSet>(device.get(), n, capacity, 28, kFvfScreenTex1,
+                                                              softwareVertexProcessing));
 }
 
 GraphicsBuffer* Dx8Graphics::PickIndexBuffer(uint32_t count) {
@@ -1057,7 +1014,7 @@ GraphicsBuffer* Dx8Graphics::PickIndexBuffer(uint32_t count) {
             indexBufferSets.push_back(
                 std::make_unique<DX8IBSet>(device.get(), n, capacity, softwareVertexProcessing));
     }
-    return Pick(indexBufferSets, count);
+    return PickBuffer(indexBufferSets, count);
 }
 
 void Dx8Graphics::FreeBufferPools() {

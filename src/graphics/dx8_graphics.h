@@ -119,6 +119,7 @@ public:
     void MapPrimitive(uint32_t type, uint32_t count, uint32_t& deviceType, uint32_t& primitiveCount);
     GraphicsBuffer* PickVertexBuffer(uint32_t count);
     GraphicsBuffer* PickIndexBuffer(uint32_t count);
+    void MakeVertexBufferSets();
     void FreeBufferPools();
     void TakeScreenshot();
 
@@ -156,3 +157,37 @@ public:
     std::function<void(int milliseconds)> sleep;
     std::function<void()> fatalNoAdapter;
 };
+
+// Every draw maps its primitive and picks a buffer: both are inline.
+inline void Dx8Graphics::MapPrimitive(uint32_t type, uint32_t count, uint32_t& deviceType,
+                                      uint32_t& primitiveCount) {
+    switch (type) {
+    case gfx::kPointList:
+        deviceType = gfxdev::kPtPointList;
+        break;
+    case gfx::kLineList:
+        deviceType = gfxdev::kPtLineList;
+        break;
+    case gfx::kLineStrip:
+        deviceType = gfxdev::kPtLineStrip;
+        break;
+    case gfx::kTriangleStrip:
+        deviceType = gfxdev::kPtTriangleStrip;
+        break;
+    case gfx::kTriangleFan:
+        deviceType = gfxdev::kPtTriangleFan;
+        break;
+    default:
+        deviceType = gfxdev::kPtTriangleList;
+        break;
+    }
+    primitiveCount = gfx::PrimitiveCount(type, count);
+    primitivesDrawn += int32_t(primitiveCount);
+    drawCalls += 1;
+}
+
+inline GraphicsBuffer* Dx8Graphics::PickVertexBuffer(uint32_t count) {
+    if (vertexBufferSets.empty())
+        MakeVertexBufferSets();
+    return PickBuffer(vertexBufferSets, count);
+}

@@ -170,22 +170,6 @@ bool CopyPixelRows(uint8_t* dest, const uint8_t* src, int width, int rows, int d
     return true;
 }
 
-uint32_t PrimitiveCount(uint32_t type, uint32_t count) {
-    switch (type) {
-    case kPointList:
-        return count;
-    case kLineList:
-        return count / 2;
-    case kLineStrip:
-        return count >= 1 ? count - 1 : 0;
-    case kTriangleStrip:
-    case kTriangleFan: // a fan of n vertices has n - 2 triangles, like a strip
-        return count >= 2 ? count - 2 : 0;
-    default:
-        return count / 3;
-    }
-}
-
 } // namespace gfx
 
 namespace {

@@ -168,7 +168,21 @@ void SetScreenVertex(Vertex& out, uint32_t color, int x, int y, float u, float v
 bool CopyPixelRows(uint8_t* dest, const uint8_t* src, int width, int rows, int destPitch, int bytesPerPixel);
 
 // Primitives drawn by `count` vertices (or indices) of an engine primitive type; 0 when too few.
-uint32_t PrimitiveCount(uint32_t type, uint32_t count);
+inline uint32_t PrimitiveCount(uint32_t type, uint32_t count) {
+    switch (type) {
+    case kPointList:
+        return count;
+    case kLineList:
+        return count / 2;
+    case kLineStrip:
+        return count >= 1 ? count - 1 : 0;
+    case kTriangleStrip:
+    case kTriangleFan: // a fan of n vertices has n - 2 triangles, like a strip
+        return count >= 2 ? count - 2 : 0;
+    default:
+        return count / 3;
+    }
+}
 
 } // namespace gfx
 

@@ -231,7 +231,10 @@ void UISprite::GetImageSize(math::Vec2& out) const {
                      std::fabs(uv2.y - uv1.y) * float(image->GetHeight()) / screen::values.Height());
 }
 
-bool UISprite::HitTestBounds(const math::Vec2& p, bool rotated) const {
+namespace {
+
+bool InBounds(const math::Vec2& p, const math::Vec2& pos, const math::Vec2& size, float rotation,
+              bool rotated) {
     if (!rotated)
         return pos.x <= p.x && p.x <= pos.x + size.x && pos.y <= p.y && p.y <= pos.y + size.y;
     const float r = std::max(size.x, size.y) * 0.5f;
@@ -241,17 +244,56 @@ bool UISprite::HitTestBounds(const math::Vec2& p, bool rotated) const {
     return math::PointInRotatedRect(p, pos, size, rotation, true);
 }
 
+} // namespace
+
+bool UISprite::HitTestBounds(const math::Vec2& p, bool rotated) const {
+    return InBounds(p, pos, size, rotation, rotated);
+}
+
 bool UISprite::HitTest(const math::Vec2& p, bool rotated, float radius) const {
+    // A point outside the box misses before the probe's divisions.
     if (!hitMask || !HitTestBounds(p, rotated))
         return false;
-    if (size.x == 0.0f || size.y == 0.0f)
-        return false;
-    const float W = screen::values.Width();
-    const float H = screen::values.Height();
+    return MakeHitProbe(rotated, radius).Test(p);
+}
+
+UISprite::HitProbe UISprite::MakeHitProbe(bool rotated, float radius) const {
+    HitProbe probe;
+    if (!hitMask || size.x == 0.0f || size.y == 0.0f)
+        return probe;
+    probe.mask = hitMask.get();
+    probe.sprite = this;
+    probe.rotated = rotated;
+    probe.pos = pos;
+    probe.size = size;
+    probe.rotation = rotation;
+    probe.radius = radius;
+    probe.width = screen::values.Width();
+    probe.height = screen::values.Height();
     math::Vec2 natural = size;
     GetSize(natural, 1.0f);
-    const float rx = natural.x / size.x;
-    const float ry = natural.y / size.y;
+    probe.rx = natural.x / size.x;
+    probe.ry = natural.y / size.y;
+    probe.halfNatural = math::Vec2(natural.x / 2.0f, natural.y / 2.0f);
+    if (rotated) {
+        const float a = rotation * math::kDegToRad;
+        probe.cosA = std::cos(a);
+        probe.sinA = std::sin(a);
+    }
+    if (entry && entry->frameCount >= 2) {
+        math::Vec2 f1, f2;
+        entry->GetFrameUV(time, f1, f2);
+        probe.frameX = int(float(hitMask->width) * f1.x);
+        probe.frameY = int(float(hitMask->height) * f1.y);
+    }
+    return probe;
+}
+
+bool UISprite::HitProbe::Test(const math::Vec2& p) const {
+    if (!mask || !InBounds(p, pos, size, rotation, rotated))
+        return false;
+    const float W = width;
+    const float H = height;
     float mx, my;
     if (!rotated) {
         mx = (p.x - pos.x) * W * rx;
@@ -259,30 +301,22 @@ bool UISprite::HitTest(const math::Vec2& p, bool rotated, float radius) const {
     } else {
         math::Vec2 d = p - pos;
         if (d.x != 0.0f || d.y != 0.0f) {
-            const float a = rotation * math::kDegToRad;
             const float x = d.x * W;
             const float y = d.y * H;
-            d = math::Vec2((x * std::cos(a) - y * std::sin(a)) / W, (x * std::sin(a) + y * std::cos(a)) / H);
+            d = math::Vec2((x * cosA - y * sinA) / W, (x * sinA + y * cosA) / H);
         }
-        mx = (d.x + natural.x / 2.0f) * W * rx;
-        my = (d.y + natural.y / 2.0f) * H * ry;
+        mx = (d.x + halfNatural.x) * W * rx;
+        my = (d.y + halfNatural.y) * H * ry;
     }
     if (!std::isfinite(mx) || !std::isfinite(my) || std::fabs(mx) > 1.0e9f || std::fabs(my) > 1.0e9f)
         return false;
     // The mask pixel is taken 2 pixels right of and below the point; content was tuned against it.
-    int x, y;
-    if (entry && entry->frameCount >= 2) {
-        math::Vec2 f1, f2;
-        entry->GetFrameUV(time, f1, f2);
-        x = int(float(hitMask->width) * f1.x) + int(mx) + 2;
-        y = int(float(hitMask->height) * f1.y) + int(my) + 2;
-    } else {
-        x = int(mx) + 2;
-        y = int(my) + 2;
-    }
-    if (x < 0 || y < 0 || x >= hitMask->width || y >= hitMask->height)
+    const int x = frameX + int(mx) + 2;
+    const int y = frameY + int(my) + 2;
+    if (x < 0 || y < 0 || x >= mask->width || y >= mask->height)
         return false;
-    return TestMaskArea(x, y, radius);
+    // Most items have no click tolerance: one pixel, inline.
+    return radius == 0.0f ? mask->Test(x, y) : sprite->TestMaskArea(x, y, radius);
 }
 
 bool UISprite::TestMaskArea(int x, int y, float radius) const {

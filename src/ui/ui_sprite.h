@@ -52,6 +52,27 @@ public:
 
     bool HitTestBounds(const math::Vec2& point, bool rotated) const;
     bool HitTest(const math::Vec2& point, bool rotated, float radius) const;
+
+    // HitTest with its set-up (the scale from the drawn size to the mask, the frame's place in it) done
+    // once, for a run of points tested while the sprite stays as it is: an outline trace tests thousands.
+    class HitProbe {
+    public:
+        bool Test(const math::Vec2& point) const;
+
+    private:
+        friend class UISprite;
+        const HitMask* mask = nullptr; // none: nothing hits
+        const UISprite* sprite = nullptr;
+        bool rotated = false;
+        math::Vec2 pos, size;
+        float rotation = 0.0f, cosA = 1.0f, sinA = 0.0f;
+        float width = 1.0f, height = 1.0f; // the screen's
+        float rx = 1.0f, ry = 1.0f;
+        math::Vec2 halfNatural;
+        int frameX = 0, frameY = 0;
+        float radius = 0.0f;
+    };
+    HitProbe MakeHitProbe(bool rotated, float radius) const;
     bool TestMaskArea(int x, int y, float radius) const;
     bool BuildHitMask();
     void FreeHitMask();

@@ -57,8 +57,8 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kYellow = 0xFFFFFF00u;
 constexpr uint32_t kMagenta = 0xFFFF00FFu;
 
-// An uncompressed 32-bit TGA of one colour, written to the path.
-inline void WriteSolidTga(const std::string& path, int w, int h, uint32_t argb) {
+// An uncompressed 32-bit TGA whose pixels come from the function of (x, y), written to the path.
+template <typename F> void WriteTga(const std::string& path, int w, int h, F pixel) {
     std::vector<uint8_t> out(18, 0);
     out[2] = 2;
     out[12] = uint8_t(w & 0xFF);
@@ -67,12 +67,21 @@ inline void WriteSolidTga(const std::string& path, int w, int h, uint32_t argb) 
     out[15] = uint8_t(h >> 8);
     out[16] = 32;
     out[17] = 0x28; // top-left origin, 8 alpha bits
-    for (int i = 0; i < w * h; ++i)
-        for (int b = 0; b < 4; ++b)
-            out.push_back(uint8_t(argb >> (8 * b)));
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t argb = pixel(x, y);
+            for (int b = 0; b < 4; ++b)
+                out.push_back(uint8_t(argb >> (8 * b)));
+        }
+    if (std::filesystem::path(path).has_parent_path())
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+}
+
+// An uncompressed 32-bit TGA of one colour, written to the path.
+inline void WriteSolidTga(const std::string& path, int w, int h, uint32_t argb) {
+    WriteTga(path, w, h, [argb](int, int) { return argb; });
 }
 
 // Pixels of the design-sized frame.

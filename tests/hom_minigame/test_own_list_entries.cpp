@@ -19,20 +19,7 @@ class ScaleEntries : public swap_test::SwapFixture {
 protected:
     // One room item w1..wN per CustomData text.
     MORVMinigameScaleSwap* Scale(const std::vector<std::string>& customData) {
-        std::string items;
-        std::string list;
-        for (size_t i = 0; i < customData.size(); ++i) {
-            const std::string name = "w" + std::to_string(i + 1);
-            items += "{ Name = '" + name + "', IsVisible = true, IsActive = true },\n";
-            list += "{ Name = 'sc', Item = '" + name + "', CustomData = '" + customData[i] + "' },\n";
-        }
-        WriteTables(items, list, "{ Name = 'sc', Type = 'morv_scaleswap', ItemList = 'sc' }");
-        for (size_t i = 0; i < customData.size(); ++i) {
-            hom::HOMItem* item = AddItem("w" + std::to_string(i + 1));
-            item->visible = item->active = true;
-            item->position = Cell(int(i));
-            item->size = math::Vec2(0.1f, 0.1f);
-        }
+        WriteGrid("w", "sc", customData, "{ Name = 'sc', Type = 'morv_scaleswap', ItemList = 'sc' }");
         return MakeGame<MORVMinigameScaleSwap>("sc");
     }
 };

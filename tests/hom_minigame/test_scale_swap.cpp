@@ -19,23 +19,9 @@ class ScaleSwapTest : public swap_test::SwapFixture {
 protected:
     // One piece w1..wN per CustomData text, laid out as the swap tests' grid.
     HOMMinigameScaleSwap* Scale(const std::vector<std::string>& customData, const std::string& fields = "") {
-        std::string items;
-        std::string list;
-        for (size_t i = 0; i < customData.size(); ++i) {
-            const std::string name = "w" + std::to_string(i + 1);
-            items += "{ Name = '" + name + "', IsVisible = true, IsActive = true },\n";
-            list += "{ Name = 'sc', Item = '" + name + "', CustomData = '" + customData[i] + "' },\n";
-        }
-        WriteTables(items, list,
-                    "{ Name = 'sc', Type = 'scaleswap', ItemList = 'sc'" +
-                        (fields.empty() ? "" : ", " + fields) + " }");
-        for (size_t i = 0; i < customData.size(); ++i) {
-            hom::HOMItem* item = AddItem("w" + std::to_string(i + 1));
-            item->visible = item->active = true;
-            item->position = Cell(int(i));
-            item->size = math::Vec2(0.1f, 0.1f);
-            item->depth = 10 + int(i);
-        }
+        WriteGrid("w", "sc", customData,
+                  "{ Name = 'sc', Type = 'scaleswap', ItemList = 'sc'" +
+                      (fields.empty() ? "" : ", " + fields) + " }");
         return MakeGame<HOMMinigameScaleSwap>("sc");
     }
     static HOMSwapPiece* Piece(HOMMinigameScaleSwap& game, const std::string& name) {

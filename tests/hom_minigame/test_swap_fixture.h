@@ -129,25 +129,32 @@ public:
     }
 
 protected:
+    // One item <prefix>1..N per CustomData text, laid out on the grid (depth 10 + index), listed in the
+    // item list `list`; record is the game's row of the mini-games table.
+    void WriteGrid(const std::string& prefix, const std::string& list,
+                   const std::vector<std::string>& customData, const std::string& record) {
+        std::string items;
+        std::string rows;
+        for (size_t i = 0; i < customData.size(); ++i) {
+            const std::string name = prefix + std::to_string(i + 1);
+            items += "{ Name = '" + name + "', IsVisible = true, IsActive = true },\n";
+            rows +=
+                "{ Name = '" + list + "', Item = '" + name + "', CustomData = '" + customData[i] + "' },\n";
+        }
+        WriteTables(items, rows, record);
+        for (size_t i = 0; i < customData.size(); ++i) {
+            hom::HOMItem* item = AddItem(prefix + std::to_string(i + 1));
+            item->visible = item->active = true;
+            item->position = Cell(int(i));
+            item->size = math::Vec2(0.1f, 0.1f);
+            item->depth = 10 + int(i);
+        }
+    }
     // count pieces p1..pN; fields are added to the record.
     ProbeSwap* Game(const std::string& fields, int count = 9) {
-        std::string items;
-        std::string list;
-        for (int i = 1; i <= count; ++i) {
-            const std::string name = "p" + std::to_string(i);
-            items += "{ Name = '" + name + "', IsVisible = true, IsActive = true },\n";
-            list += "{ Name = 'sw', Item = '" + name + "', CustomData = '_ok' },\n";
-        }
-        WriteTables(items, list,
-                    "{ Name = 'sw', Type = 'pictureswap', ItemList = 'sw'" +
-                        (fields.empty() ? "" : ", " + fields) + " }");
-        for (int i = 0; i < count; ++i) {
-            hom::HOMItem* item = AddItem("p" + std::to_string(i + 1));
-            item->visible = item->active = true;
-            item->position = Cell(i);
-            item->size = math::Vec2(0.1f, 0.1f);
-            item->depth = 10 + i;
-        }
+        WriteGrid("p", "sw", std::vector<std::string>(size_t(count), "_ok"),
+                  "{ Name = 'sw', Type = 'pictureswap', ItemList = 'sw'" +
+                      (fields.empty() ? "" : ", " + fields) + " }");
         return MakeGame<ProbeSwap>("sw");
     }
     static int Click(hom::HOMMinigameBase& game, hom::HOMItem* item) {

@@ -18,6 +18,7 @@
 #include "rooms_test_support.h"
 #include "scene/vfx_lightning.h"
 #include "scene/vfx_water.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -198,6 +199,21 @@ TEST_F(LivingSceneryTest, TrailsAreLeftOnlyWhileTravellingUpToTheirCountAndFade)
     object.idleTimer = 1000.0f;
     Run(flock, 0.35f);
     EXPECT_TRUE(object.GetTrails().empty());
+}
+
+TEST_F(LivingSceneryTest, ASpriteObjectsSetAnimationRunsWithItsUpdate) {
+    ui::SpriteSet::ResetForTests();
+    ui::SpriteSet::Instance().deferredLoading = true; // no renderer: the entry is made without its picture
+    Write("sprites.lua", "Sprites = { { Name = 'bat', ImageFile = 'bat.png', SpriteC = 4, FrameTime = 8 } }");
+    ui::LoadSpriteSetFile("sprites.lua");
+    hom::HOMAnimSpriteItem* flock = Flock("bats", "Layout = 'perches', ObjectCount = 1, Image = 'bat'");
+    ASSERT_EQ(flock->GetObjects().size(), 1u);
+    const hom::HOMAnimObject& bat = *flock->GetObjects()[0];
+    EXPECT_EQ(bat.GetAnimTime(), 0.0f);
+    // Four frames at eight a second: a tenth of a second in, the clock has not yet wrapped.
+    Run(flock, 0.1f, 0.025f);
+    EXPECT_NEAR(bat.GetAnimTime(), 0.1f, 1e-5f);
+    ui::SpriteSet::ResetForTests();
 }
 
 TEST_F(LivingSceneryTest, ObjectsBobBySineOfTheirPhase) {

@@ -25,27 +25,6 @@ namespace fs = std::filesystem;
 using namespace room_fx_test;
 using rooms_test::LogCapture;
 
-// A 32-bit TGA whose pixels come from the function of (x, y).
-template <typename F> void WriteTga(const std::string& path, int w, int h, F pixel) {
-    std::vector<uint8_t> out(18, 0);
-    out[2] = 2;
-    out[12] = uint8_t(w & 0xFF);
-    out[13] = uint8_t(w >> 8);
-    out[14] = uint8_t(h & 0xFF);
-    out[15] = uint8_t(h >> 8);
-    out[16] = 32;
-    out[17] = 0x28;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t argb = pixel(x, y);
-            for (int b = 0; b < 4; ++b)
-                out.push_back(uint8_t(argb >> (8 * b)));
-        }
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-}
-
 class LivingPictureTest : public PictureFixture {
 protected:
     void SetUp() override {

@@ -53,13 +53,19 @@ struct V28 {
     float u, v;
 };
 
-} // namespace
-
-TEST(GfxDevRecording, LossStatesAndResetNamesLiveDefaultObjects) {
-    auto driver = Driver::CreateRecording();
+// A recording device with a 64x32 back buffer.
+class GfxDevRecording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(
+            driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
+            kOk);
+    }
+    std::unique_ptr<Driver> driver = Driver::CreateRecording();
     std::unique_ptr<Device> dev;
-    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
-              kOk);
+};
+
+TEST_F(GfxDevRecording, LossStatesAndResetNamesLiveDefaultObjects) {
 
     std::unique_ptr<Texture> managed, dynamic;
     ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, managed), kOk);
@@ -95,11 +101,7 @@ TEST(GfxDevRecording, LossStatesAndResetNamesLiveDefaultObjects) {
 
 // Every kind of draw, once checked: an injected failure refuses it, a lost device drops it quietly, and
 // only draws that reach the backend are counted.
-TEST(GfxDevRecording, DrawsAreCountedOnlyWhenTheyReachTheBackend) {
-    auto driver = Driver::CreateRecording();
-    std::unique_ptr<Device> dev;
-    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
-              kOk);
+TEST_F(GfxDevRecording, DrawsAreCountedOnlyWhenTheyReachTheBackend) {
     ASSERT_EQ(dev->SetVertexShader(kFvfScreenTex1), kOk);
     std::unique_ptr<VertexBuffer> vb;
     std::unique_ptr<IndexBuffer> ib;
@@ -139,11 +141,7 @@ TEST(GfxDevRecording, DrawsAreCountedOnlyWhenTheyReachTheBackend) {
 }
 
 // Textures and system-memory surfaces lock the same areas: the whole picture, or a non-empty part inside it.
-TEST(GfxDevRecording, LockedAreasLieInsideThePicture) {
-    auto driver = Driver::CreateRecording();
-    std::unique_ptr<Device> dev;
-    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
-              kOk);
+TEST_F(GfxDevRecording, LockedAreasLieInsideThePicture) {
     std::unique_ptr<Texture> tex;
     std::unique_ptr<Surface> surface;
     ASSERT_EQ(dev->CreateTexture(8, 4, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
@@ -186,11 +184,7 @@ TEST(GfxDevRecording, LockedAreasLieInsideThePicture) {
 
 // The recording form keeps a texture's pixels itself: a surface copied into it must be there at the next
 // lock, as on the real driver.
-TEST(GfxDevRecording, UpdateTextureCopiesTheSurfacesPixels) {
-    auto driver = Driver::CreateRecording();
-    std::unique_ptr<Device> dev;
-    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
-              kOk);
+TEST_F(GfxDevRecording, UpdateTextureCopiesTheSurfacesPixels) {
     std::unique_ptr<Texture> tex;
     std::unique_ptr<Surface> surface;
     ASSERT_EQ(dev->CreateTexture(4, 2, 1, 0, kFmtA8R8G8B8, kPoolDefault, tex), kOk);
@@ -214,11 +208,7 @@ TEST(GfxDevRecording, UpdateTextureCopiesTheSurfacesPixels) {
     ASSERT_EQ(tex->UnlockRect(0), kOk);
 }
 
-TEST(GfxDevRecording, ArgumentChecks) {
-    auto driver = Driver::CreateRecording();
-    std::unique_ptr<Device> dev;
-    ASSERT_EQ(driver->CreateDevice(0, kDevHal, nullptr, kCreateHardwareVertexProcessing, Params(64, 32), dev),
-              kOk);
+TEST_F(GfxDevRecording, ArgumentChecks) {
     ASSERT_EQ(dev->SetVertexShader(kFvfScreenTex1), kOk);
     EXPECT_EQ(dev->SetVertexShader(0x999), kErrInvalidCall);
 
@@ -260,7 +250,7 @@ TEST(GfxDevRecording, ArgumentChecks) {
     EXPECT_EQ(t, nullptr);
 }
 
-TEST(GfxDevRecording, DriverFailuresAndErrorNames) {
+TEST(GfxDevRecordingDriver, DriverFailuresAndErrorNames) {
     auto driver = Driver::CreateRecording();
     driver->FailCreateDevice(kCreateHardwareVertexProcessing);
     std::unique_ptr<Device> dev;
@@ -1122,3 +1112,5 @@ TEST_F(GfxDevGl, RhwBelowOneOnOneSideMapsTheTextureWithPerspective) {
         }
     }
 }
+
+} // namespace

@@ -49,8 +49,12 @@ bool SizeUsable(const math::Vec2& size, const Steps& steps) {
 
 } // namespace
 
+HOMItemShapeSource::HOMItemShapeSource(HOMItem* item) : item(item), probe(item->MakeHitProbe()) {}
+
+HOMItemShapeSource::~HOMItemShapeSource() = default;
+
 bool HOMItemShapeSource::HitTest(const math::Vec2& point) {
-    return item->HitTest(point);
+    return probe->Test(point);
 }
 
 math::Vec2 HOMItemShapeSource::GetPos() const {

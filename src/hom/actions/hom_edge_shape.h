@@ -1,6 +1,7 @@
 #pragma once
 // Point lists along the outline of a room item or a rectangle, in screen fractions relative to the
 // source's top-left corner; the edge effects spawn and emit their particles at these points.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace hom {
 
 class HOMItem;
+class HOMItemHitProbe;
 
 class HOMShapeSource {
 public:
@@ -19,15 +21,18 @@ public:
     virtual math::Vec2 GetSize() const = 0;
 };
 
+// For one build: the item must not change while the source is in use.
 class HOMItemShapeSource : public HOMShapeSource {
 public:
-    explicit HOMItemShapeSource(HOMItem* item) : item(item) {}
+    explicit HOMItemShapeSource(HOMItem* item);
+    ~HOMItemShapeSource() override;
     bool HitTest(const math::Vec2& point) override;
     math::Vec2 GetPos() const override;
     math::Vec2 GetSize() const override;
 
 private:
     HOMItem* item;
+    std::unique_ptr<HOMItemHitProbe> probe;
 };
 
 class HOMRectShapeSource : public HOMShapeSource {

@@ -343,6 +343,23 @@ bool HOMItem::HitTest(const math::Vec2& point) {
     return HitsRoomPoint(HOMGameState::ToViewPosition(point, room->offset, room->zoom));
 }
 
+namespace {
+
+class AskingProbe final : public HOMItemHitProbe {
+public:
+    explicit AskingProbe(HOMItem& item) : item(item) {}
+    bool Test(const math::Vec2& point) override { return item.HitTest(point); }
+
+private:
+    HOMItem& item;
+};
+
+} // namespace
+
+std::unique_ptr<HOMItemHitProbe> HOMItem::MakeHitProbe() {
+    return std::make_unique<AskingProbe>(*this);
+}
+
 bool HOMItem::HitsTurnedBox(const math::Vec2& p) const {
     return math::PointInRotatedRect(p, position + size * 0.5f, size, rotation, true);
 }

@@ -24,6 +24,15 @@ class HOMItemState;
 class HOMItemGlow;
 class HOMAction;
 
+// Hit tests of many points while neither the item nor its room changes: an edge shape's trace tests
+// thousands.
+class HOMItemHitProbe {
+public:
+    virtual ~HOMItemHitProbe() = default;
+    // The item's HitTest of this screen point.
+    virtual bool Test(const math::Vec2& point) = 0;
+};
+
 class HOMItem : public HOMSaveableItem {
 public:
     explicit HOMItem(HOMRoom* room = nullptr);
@@ -43,6 +52,8 @@ public:
     virtual void RenderFront(const math::Vec2& /*position*/, const math::Vec2& /*offset*/, float /*zoom*/) {}
     // A screen point.
     virtual bool HitTest(const math::Vec2& point);
+    // The default asks HitTest for every point; kinds whose test has set-up to spare do it once.
+    virtual std::unique_ptr<HOMItemHitProbe> MakeHitProbe();
     virtual void OnHover(int value);
     virtual void OnClick(int value);
     // Told after the visible or removed flag changed.

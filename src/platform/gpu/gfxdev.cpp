@@ -54,37 +54,6 @@ int BytesPerPixel(uint32_t format) {
     }
 }
 
-uint32_t VertexCountOf(uint32_t type, uint32_t primCount) {
-    switch (type) {
-    case kPtPointList:
-        return primCount;
-    case kPtLineList:
-        return primCount * 2;
-    case kPtLineStrip:
-        return primCount + 1;
-    case kPtTriangleList:
-        return primCount * 3;
-    case kPtTriangleStrip:
-    case kPtTriangleFan:
-        return primCount + 2;
-    default:
-        return 0;
-    }
-}
-
-uint32_t FvfStride(uint32_t fvf) {
-    switch (fvf) {
-    case kFvfScreenTex1:
-        return 28;
-    case kFvfScreenTex2:
-        return 36;
-    case kFvfWorldTex1:
-        return 24;
-    default:
-        return 0;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Pixel rows
 
@@ -377,33 +346,6 @@ Buffer::~Buffer() {
     util::MemoryLedger::Remove(util::MemoryOwner::Scratch, data.size());
 }
 
-Result Buffer::Lock(uint32_t offset, uint32_t bytes, void*& out, uint32_t flags) {
-    out = nullptr;
-    if (locked)
-        return kErrInvalidCall;
-    if (registry && registry->ConsumeFailure(FailOp::LockBuffer))
-        return kErrInvalidCall;
-    if (bytes == 0 && offset == 0)
-        bytes = size;
-    if (offset > size || bytes > size - offset)
-        return kErrInvalidCall;
-    locked = true;
-    lockOffset = offset;
-    lockBytes = bytes;
-    lockFlags = flags;
-    out = data.data() + offset;
-    return kOk;
-}
-
-Result Buffer::Unlock() {
-    if (!locked)
-        return kErrInvalidCall;
-    locked = false;
-    if (!(lockFlags & kLockReadOnly))
-        Upload(lockOffset, lockBytes, (lockFlags & kLockDiscard) != 0);
-    return kOk;
-}
-
 bool Registry::ConsumePending(FailOp op) {
     auto it = std::find(failures.begin(), failures.end(), op);
     if (it == failures.end())
@@ -470,14 +412,6 @@ Device::~Device() {
 void Device::Record(const std::string& text) {
     if (tracing)
         trace.push_back(text);
-}
-
-bool Device::Consume(FailOp op) {
-    return registry->ConsumeFailure(op);
-}
-
-bool Device::Lost() const {
-    return registry->state != LossState::Ready;
 }
 
 bool Device::IsLost() const {
@@ -689,18 +623,9 @@ uint32_t Device::GetTextureStageState(uint32_t stage, uint32_t state) const {
     return (stage < kMaxStages && state < kStageStateCount) ? stageStates[stage][state] : 0;
 }
 
-Result Device::SetTexture(uint32_t stage, Texture* texture) {
-    if (tracing)
-        Record("SetTexture " + std::to_string(stage) +
-               (texture ? " " + texture->GetLabel() : std::string(" none")));
-    if (stage >= kMaxStages)
-        return kErrInvalidCall;
-    if (texture && texture->GetPool() == kPoolSystemMem)
-        return kErrInvalidCall;
-    if (textures[stage] != texture)
-        FlushPending();
-    textures[stage] = texture;
-    return kOk;
+void Device::TraceSetTexture(uint32_t stage, Texture* texture) {
+    Record("SetTexture " + std::to_string(stage) +
+           (texture ? " " + texture->GetLabel() : std::string(" none")));
 }
 
 Texture* Device::GetTexture(uint32_t stage) const {
@@ -777,14 +702,6 @@ Result Device::CreateIndexBuffer(uint32_t bytes, uint32_t usage, uint32_t format
     return kOk;
 }
 
-Result Device::SetStreamSource(uint32_t streamNumber, VertexBuffer* vb, uint32_t stride) {
-    if (streamNumber != 0)
-        return kErrInvalidCall;
-    stream = vb;
-    streamStride = stride;
-    return kOk;
-}
-
 Result Device::SetIndices(IndexBuffer* ib, uint32_t baseVertex) {
     if (baseVertex != 0)
         return kErrInvalidCall;
@@ -802,31 +719,9 @@ static bool IndicesInRange(const uint8_t* bytes, uint32_t count, uint32_t minInd
     return true;
 }
 
-// A draw that passed its checks reaches the backend unless a failure was asked for; a lost device
-// drops it and reports success.
-Result Device::SubmitDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
-                          const void* upIndices, uint32_t upVertexBytes, uint32_t minIndex,
-                          uint32_t numVertices) {
-    if (Consume(FailOp::Draw))
-        return kErrInvalidCall;
-    if (Lost())
-        return kOk;
-    ++drawsSubmitted;
-    DoDraw(type, first, count, indexed, upVertices, upIndices, upVertexBytes, minIndex, numVertices);
-    return kOk;
-}
-
-Result Device::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primCount) {
-    if (tracing)
-        Record("DrawPrimitive " + std::to_string(type) + " " + std::to_string(startVertex) + " " +
-               std::to_string(primCount));
-    const uint32_t count = VertexCountOf(type, primCount);
-    const uint32_t stride = FvfStride(fvf);
-    if (primCount == 0 || count == 0 || !stream || stride == 0 || streamStride != stride)
-        return kErrInvalidCall;
-    if (uint64_t(startVertex + uint64_t(count)) * stride > stream->GetSize())
-        return kErrInvalidCall;
-    return SubmitDraw(type, startVertex, count, false, nullptr, nullptr, 0, 0, 0);
+void Device::TraceDrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primCount) {
+    Record("DrawPrimitive " + std::to_string(type) + " " + std::to_string(startVertex) + " " +
+           std::to_string(primCount));
 }
 
 Result Device::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t numVertices,

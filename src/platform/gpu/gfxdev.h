@@ -79,7 +79,23 @@ enum PrimitiveType : uint32_t {
     kPtTriangleFan = 6,
 };
 // Vertices used by primCount primitives of a type; 0 for an unknown type.
-uint32_t VertexCountOf(uint32_t type, uint32_t primCount);
+inline uint32_t VertexCountOf(uint32_t type, uint32_t primCount) {
+    switch (type) {
+    case kPtPointList:
+        return primCount;
+    case kPtLineList:
+        return primCount * 2;
+    case kPtLineStrip:
+        return primCount + 1;
+    case kPtTriangleList:
+        return primCount * 3;
+    case kPtTriangleStrip:
+    case kPtTriangleFan:
+        return primCount + 2;
+    default:
+        return 0;
+    }
+}
 
 // Render states (device ids).
 enum RenderState : uint32_t {
@@ -195,7 +211,18 @@ enum TransformKind : uint32_t { kTsView = 2, kTsProjection = 3, kTsTexture0 = 16
 inline constexpr uint32_t kFvfScreenTex1 = 0x144; // x y z rhw, colour, u v (28 bytes)
 inline constexpr uint32_t kFvfScreenTex2 = 0x244; // x y z rhw, colour, u v, u v (36 bytes)
 inline constexpr uint32_t kFvfWorldTex1 = 0x142;  // x y z, colour, u v (24 bytes)
-uint32_t FvfStride(uint32_t fvf);
+inline uint32_t FvfStride(uint32_t fvf) {
+    switch (fvf) {
+    case kFvfScreenTex1:
+        return 28;
+    case kFvfScreenTex2:
+        return 36;
+    case kFvfWorldTex1:
+        return 24;
+    default:
+        return 0;
+    }
+}
 
 // Clear flags.
 inline constexpr uint32_t kClearTarget = 1;
@@ -434,6 +461,54 @@ enum class FailOp {
     GetBackBuffer
 };
 
+enum class LossState { Ready, Lost, NotReset };
+
+// What a device's objects share with it: the live list, the loss state and pending test failures.
+// Internal to the layer; here so that the checks every draw and lock makes are inline.
+struct Registry {
+    std::vector<Resource*> live;
+    LossState state = LossState::Ready;
+    int lostAnswers = 0;
+    bool surfaceGone = false; // lost because the presentation surface went away
+    std::vector<FailOp> failures;
+    bool deviceAlive = true;
+    // The device's texture stages: a texture destroyed while set there is unset, so that no later draw
+    // reads it. None once the device has gone.
+    Texture** stageTextures = nullptr;
+
+    // Asked on every draw and lock: the usual answer (nothing pending) costs no call.
+    bool ConsumeFailure(FailOp op) { return !failures.empty() && ConsumePending(op); }
+    bool ConsumePending(FailOp op);
+};
+
+// A buffer is locked and unlocked for every small draw: both are inline.
+inline Result Buffer::Lock(uint32_t offset, uint32_t bytes, void*& out, uint32_t flags) {
+    out = nullptr;
+    if (locked)
+        return kErrInvalidCall;
+    if (registry && registry->ConsumeFailure(FailOp::LockBuffer))
+        return kErrInvalidCall;
+    if (bytes == 0 && offset == 0)
+        bytes = size;
+    if (offset > size || bytes > size - offset)
+        return kErrInvalidCall;
+    locked = true;
+    lockOffset = offset;
+    lockBytes = bytes;
+    lockFlags = flags;
+    out = data.data() + offset;
+    return kOk;
+}
+
+inline Result Buffer::Unlock() {
+    if (!locked)
+        return kErrInvalidCall;
+    locked = false;
+    if (!(lockFlags & kLockReadOnly))
+        Upload(lockOffset, lockBytes, (lockFlags & kLockDiscard) != 0);
+    return kOk;
+}
+
 // The device. This class is also the recording form: it keeps every state, checks every argument
 // and records calls, but draws no pixels. The OpenGL form overrides the hooks at the end.
 class Device {
@@ -558,6 +633,8 @@ protected:
     bool Lost() const;
     Result SubmitDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
                       const void* upIndices, uint32_t upVertexBytes, uint32_t minIndex, uint32_t numVertices);
+    void TraceSetTexture(uint32_t stage, Texture* texture);
+    void TraceDrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primCount);
 
     std::shared_ptr<Registry> registry;
     uint32_t deviceType;
@@ -586,6 +663,62 @@ protected:
 
     friend class Driver;
 };
+
+// The calls every picture drawn makes are inline.
+inline bool Device::Consume(FailOp op) {
+    return registry->ConsumeFailure(op);
+}
+
+inline bool Device::Lost() const {
+    return registry->state != LossState::Ready;
+}
+
+inline Result Device::SetTexture(uint32_t stage, Texture* texture) {
+    if (tracing)
+        TraceSetTexture(stage, texture);
+    if (stage >= kMaxStages)
+        return kErrInvalidCall;
+    if (texture && texture->GetPool() == kPoolSystemMem)
+        return kErrInvalidCall;
+    if (textures[stage] != texture)
+        FlushPending();
+    textures[stage] = texture;
+    return kOk;
+}
+
+inline Result Device::SetStreamSource(uint32_t streamNumber, VertexBuffer* vb, uint32_t stride) {
+    if (streamNumber != 0)
+        return kErrInvalidCall;
+    stream = vb;
+    streamStride = stride;
+    return kOk;
+}
+
+// A draw that passed its checks reaches the backend unless a failure was asked for; a lost device
+// drops it and reports success.
+inline Result Device::SubmitDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed,
+                                 const void* upVertices, const void* upIndices, uint32_t upVertexBytes,
+                                 uint32_t minIndex, uint32_t numVertices) {
+    if (Consume(FailOp::Draw))
+        return kErrInvalidCall;
+    if (Lost())
+        return kOk;
+    ++drawsSubmitted;
+    DoDraw(type, first, count, indexed, upVertices, upIndices, upVertexBytes, minIndex, numVertices);
+    return kOk;
+}
+
+inline Result Device::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primCount) {
+    if (tracing)
+        TraceDrawPrimitive(type, startVertex, primCount);
+    const uint32_t count = VertexCountOf(type, primCount);
+    const uint32_t stride = FvfStride(fvf);
+    if (primCount == 0 || count == 0 || !stream || stride == 0 || streamStride != stride)
+        return kErrInvalidCall;
+    if (uint64_t(startVertex + uint64_t(count)) * stride > stream->GetSize())
+        return kErrInvalidCall;
+    return SubmitDraw(type, startVertex, count, false, nullptr, nullptr, 0, 0, 0);
+}
 
 // One adapter as the driver reports it; tests may edit the recording driver's list.
 struct AdapterInfo {

@@ -194,7 +194,9 @@ void HOMAnimSpriteObject::Place(const math::Vec2& pos) {
 }
 
 void HOMAnimSpriteObject::Update(float dt) {
-    sprite.Update(dt);
+    // Only a sprite-set entry has a clock to advance.
+    if (sprite.GetEntry())
+        sprite.Update(dt);
     HOMAnimObject::Update(dt);
 }
 

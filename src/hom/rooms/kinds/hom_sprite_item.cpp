@@ -138,13 +138,34 @@ bool HOMSpriteItem::HitTest(const math::Vec2& point) {
 
 bool HOMSpriteItem::HitsPicture(const math::Vec2& point) {
     const bool rotated = Rotated(sprite.rotation);
-    const math::Vec2 savedPos = sprite.pos;
-    if (rotated)
-        sprite.pos = sprite.pos + sprite.size * 0.5f;
-    const bool hit = sprite.HasHitMask() ? sprite.HitTest(point, rotated, GetClickTolerance())
-                                         : sprite.HitTestBounds(point, rotated);
-    sprite.pos = savedPos;
-    return hit;
+    return AtTestPlace(rotated, [&] {
+        return sprite.HasHitMask() ? sprite.HitTest(point, rotated, GetClickTolerance())
+                                   : sprite.HitTestBounds(point, rotated);
+    });
+}
+
+// HitTest with the room's place and the picture's scale taken once.
+class HOMSpriteItem::PictureProbe final : public HOMItemHitProbe {
+public:
+    PictureProbe(HOMSpriteItem& item, const ui::UISprite::HitProbe& picture) : item(item), picture(picture) {}
+    bool Test(const math::Vec2& point) override {
+        return item.HitsRoomPoint(HOMGameState::ToViewPosition(point, item.room->offset, item.room->zoom)) &&
+               picture.Test(point);
+    }
+
+private:
+    HOMSpriteItem& item;
+    ui::UISprite::HitProbe picture;
+};
+
+std::unique_ptr<HOMItemHitProbe> HOMSpriteItem::MakeHitProbe() {
+    // Without a room each test logs; without a mask the box is all there is to test.
+    if (!room || !sprite.HasHitMask())
+        return HOMItem::MakeHitProbe();
+    const bool rotated = Rotated(sprite.rotation);
+    return AtTestPlace(rotated, [&]() -> std::unique_ptr<HOMItemHitProbe> {
+        return std::make_unique<PictureProbe>(*this, sprite.MakeHitProbe(rotated, GetClickTolerance()));
+    });
 }
 
 void HOMSpriteItem::SetActive(bool on) {

@@ -18,6 +18,7 @@ public:
     void RenderImage(const math::Vec2& position, const math::Vec2& offset, float zoom) override;
     void RenderFront(const math::Vec2& position, const math::Vec2& offset, float zoom) override;
     bool HitTest(const math::Vec2& point) override;
+    std::unique_ptr<HOMItemHitProbe> MakeHitProbe() override;
     void SetActive(bool on) override;
     void SetImage(const std::string& imageName) override;
     std::string GetKindName() const override { return "sprite"; }
@@ -26,6 +27,16 @@ public:
     ui::UISprite& GetSprite() { return sprite; }
 
 private:
+    class PictureProbe;
+    // Runs f with the sprite placed as its hit tests take it: a turned sprite is tested about its centre.
+    template <typename F> auto AtTestPlace(bool rotated, F&& f) {
+        const math::Vec2 savedPos = sprite.pos;
+        if (rotated)
+            sprite.pos = sprite.pos + sprite.size * 0.5f;
+        auto result = f();
+        sprite.pos = savedPos;
+        return result;
+    }
     // The sprite's own test of a point the base test took. Out of line, so that the base test's misses
     // (most items of a room, in a hover test) return without this part's setup.
     [[gnu::noinline]] bool HitsPicture(const math::Vec2& point);
