@@ -37,7 +37,11 @@ void DX8VertexBuffer::Upload(const void* data, uint32_t count) {
     void* dst = nullptr;
     if (gfxdev::Failed(native->Lock(0, uint32_t(bytes), dst, gfxdev::kLockDiscard)))
         return;
-    std::memcpy(dst, data, size_t(bytes));
+    // A quad's six vertices, the usual upload, are copied inline.
+    if (bytes == 6 * 28)
+        std::memcpy(dst, data, 6 * 28);
+    else
+        std::memcpy(dst, data, size_t(bytes));
     native->Unlock();
 }
 

@@ -433,16 +433,13 @@ public:
     ~Buffer() override;
 
 protected:
-    virtual void Upload(uint32_t offset, uint32_t bytes, bool discard) {
-        (void)offset, (void)bytes, (void)discard;
-    }
     uint32_t size;
     uint32_t usage;
     uint32_t format;
     std::vector<uint8_t> data;
+    // Written since the driver last took the contents (a plain flag: set on every small draw's unlock).
+    bool dirty = false;
     bool locked = false;
-    uint32_t lockOffset = 0;
-    uint32_t lockBytes = 0;
     uint32_t lockFlags = 0;
 };
 using VertexBuffer = Buffer;
@@ -493,8 +490,6 @@ inline Result Buffer::Lock(uint32_t offset, uint32_t bytes, void*& out, uint32_t
     if (offset > size || bytes > size - offset)
         return kErrInvalidCall;
     locked = true;
-    lockOffset = offset;
-    lockBytes = bytes;
     lockFlags = flags;
     out = data.data() + offset;
     return kOk;
@@ -505,7 +500,7 @@ inline Result Buffer::Unlock() {
         return kErrInvalidCall;
     locked = false;
     if (!(lockFlags & kLockReadOnly))
-        Upload(lockOffset, lockBytes, (lockFlags & kLockDiscard) != 0);
+        dirty = true;
     return kOk;
 }
 

@@ -255,12 +255,7 @@ public:
     }
 
 protected:
-    void Upload(uint32_t offset, uint32_t bytes, bool discard) override {
-        (void)offset, (void)bytes, (void)discard;
-        dirty = true;
-    }
     GLuint id = 0;
-    bool dirty = false;
     size_t stored = 0; // bytes of the driver's store
 
 private:
@@ -816,6 +811,14 @@ protected:
         if (type == kPtTriangleList && !indexed && fvf == kFvfScreenTex1) {
             const uint8_t* src = upVertices ? static_cast<const uint8_t*>(upVertices)
                                             : stream->Contents().data() + size_t(first) * 28;
+            // One picture quad onto a batch of them with room left, as most draws are.
+            if (count == 6 && batchShape == kQuads && batchBytes != 0 &&
+                batchBytes + kQuadBytes <= batchRoom && SameVertex(src + 5 * 28, src + 1 * 28) &&
+                SameVertex(src + 4 * 28, src + 2 * 28)) {
+                std::memcpy(batchAt + batchBytes, src, kQuadBytes);
+                batchBytes += kQuadBytes;
+                return;
+            }
             // Calls mostly go on in the batch's order (or start a batch of picture quads): copied while
             // checked, in one pass. Only a call that breaks the order is looked at whole.
             const Shape likely = batchBytes != 0 && batchShape == kLines ? kLines : kQuads;
