@@ -6,7 +6,8 @@
 // of its own and reports, per frame, the wall-clock time (frames per second), the drawing thread's CPU time
 // (the part each engine adds; the software renderer rasterises on threads of its own) and the process's CPU
 // time; the table shows the medians of five interleaved runs and the engine / LÖVE ratios (fps above 1 and
-// thread CPU below 1 favour the engine).
+// thread CPU below 1 favour the engine), the fewest particles either side drew in a run's last frame (both
+// keep their pool full: births come after ageing, as in LÖVE's update) and the drawing thread's spread.
 //   bench_particles [COUNT...]          the comparison (LÖVE is skipped when it is not installed;
 //                                        LOVE=path names the program, "love" by default)
 //   bench_particles --engine COUNT       one engine run (what the comparison starts)
@@ -115,9 +116,10 @@ int RunEngine(int count) {
             g->BeginScene();
             g->SetDefaultRenderStates();
             g->Clear(0xFF1A1A1A, 1.0f, 0, true, false, false);
+            // Ageing first and births after it, as LÖVE's update does: both then draw a full pool.
+            system.Update(kStep);
             for (bool due = group.ConsumeEmission(kStep); due; due = group.ConsumeEmission(0.0f))
                 group.Spawn(random.Vec2InBox(area, area + areaSize));
-            system.Update(kStep);
             system.Render(math::Vec2(), 1.0f, math::Vec2(), math::Vec2(1.0f, 1.0f));
             g->EndScene();
             g->Present();
@@ -142,6 +144,7 @@ int RunEngine(int count) {
 
 struct Figures {
     double cpu = -1.0, thread = -1.0, wall = -1.0;
+    int live = 0; // particles drawn in the last frame
 };
 
 // The child's figures per frame; negative when it gave none.
@@ -151,10 +154,9 @@ Figures RunChild(const std::string& command) {
     if (!pipe)
         return f;
     char line[256];
-    int live = 0;
     while (std::fgets(line, sizeof line, pipe))
         if (std::sscanf(line, "cpu_ms_per_frame %lf thread_ms_per_frame %lf wall_ms_per_frame %lf live %d",
-                        &f.cpu, &f.thread, &f.wall, &live) == 4)
+                        &f.cpu, &f.thread, &f.wall, &f.live) == 4)
             break;
     pclose(pipe);
     return f;
@@ -184,10 +186,12 @@ int main(int argc, char** argv) {
     char exe[4096] = {};
     const ssize_t length = readlink(self.c_str(), exe, sizeof exe - 1);
     const std::string engine = length > 0 ? std::string(exe, size_t(length)) : std::string(argv[0]);
-    std::printf("%10s %10s %10s %8s | %12s %12s %8s | %12s %12s %8s\n", "particles", "engine fps", "LOVE fps",
-                "ratio", "engine th ms", "LOVE th ms", "ratio", "engine cpu", "LOVE cpu", "ratio");
+    std::printf("%10s %10s %10s %8s | %12s %12s %8s | %12s %12s %8s | %8s %8s\n", "particles", "engine fps",
+                "LOVE fps", "ratio", "engine th ms", "LOVE th ms", "ratio", "engine cpu", "LOVE cpu", "ratio",
+                "eng live", "LOVE live");
     for (int count : counts) {
         std::vector<double> fps[2], thread[2], cpu[2];
+        int live[2] = {count, count}; // the fewest drawn in a run's last frame
         for (int run = 0; run < kRuns; ++run) {
             for (int side = 0; side < (love ? 2 : 1); ++side) {
                 const Figures f = side == 0
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
                     fps[side].push_back(1000.0 / f.wall);
                     thread[side].push_back(f.thread);
                     cpu[side].push_back(f.cpu);
+                    live[side] = std::min(live[side], f.live);
                 }
             }
         }
@@ -206,11 +211,17 @@ int main(int argc, char** argv) {
         const double ta = Median(thread[0]), tb = Median(thread[1]);
         const double ca = Median(cpu[0]), cb = Median(cpu[1]);
         if (love && fa > 0.0 && fb > 0.0)
-            std::printf("%10d %10.2f %10.2f %8.3f | %12.3f %12.3f %8.3f | %12.3f %12.3f %8.3f\n", count, fa,
-                        fb, fa / fb, ta, tb, ta / tb, ca, cb, ca / cb);
+            std::printf("%10d %10.2f %10.2f %8.3f | %12.3f %12.3f %8.3f | %12.3f %12.3f %8.3f | %8d %8d\n",
+                        count, fa, fb, fa / fb, ta, tb, ta / tb, ca, cb, ca / cb, live[0], live[1]);
         else
-            std::printf("%10d %10.2f %10s %8s | %12.3f %12s %8s | %12.3f %12s %8s\n", count, fa, "-", "-", ta,
-                        "-", "-", ca, "-", "-");
+            std::printf("%10d %10.2f %10s %8s | %12.3f %12s %8s | %12.3f %12s %8s | %8d %8s\n", count, fa,
+                        "-", "-", ta, "-", "-", ca, "-", "-", live[0], "-");
+        // The spread of the drawing thread's figures over the runs.
+        for (int side = 0; side < (love ? 2 : 1); ++side)
+            if (!thread[side].empty())
+                std::printf("%10s %s drawing thread %.3f to %.3f ms\n", "", side == 0 ? "engine" : "LOVE  ",
+                            *std::min_element(thread[side].begin(), thread[side].end()),
+                            *std::max_element(thread[side].begin(), thread[side].end()));
         std::fflush(stdout);
     }
     return 0;

@@ -133,29 +133,6 @@ int BuildOrientedQuad(int orientation, const math::Vec2& pos, const math::Vec2& 
     return BuildCornerQuad(out, corners, uvs, colors);
 }
 
-int BuildThickLine(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
-                   uint32_t color2, const math::Vec2& uvA, const math::Vec2& uvB, Vertex* out) {
-    const float w = screen::values.Width();
-    const float h = screen::values.Height();
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    float len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0.0f)
-        len = 1.0f;
-    const float px = -dy / len * w * halfWidth;
-    const float py = dx / len * w * halfWidth;
-    const float fx = from.x * w + OffsetX(), fy = from.y * h + OffsetY();
-    const float tx = to.x * w + OffsetX(), ty = to.y * h + OffsetY();
-    // The start point's vertices take the first colour, the end point's the second.
-    Put(out[0], fx - px, fy - py, color1, uvA.x, uvB.y);
-    Put(out[1], tx + px, ty + py, color2, uvB.x, uvA.y);
-    Put(out[2], fx + px, fy + py, color1, uvB.x, uvB.y);
-    Put(out[3], fx - px, fy - py, color1, uvA.x, uvB.y);
-    Put(out[4], tx - px, ty - py, color2, uvA.x, uvA.y);
-    Put(out[5], tx + px, ty + py, color2, uvB.x, uvA.y);
-    return 6;
-}
-
 int BuildLineQuad(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
                   uint32_t color2, Vertex* out) {
     return BuildThickLine(from, to, halfWidth, color1, color2, {0.0f, 0.5f}, {1.0f, 0.5f}, out);

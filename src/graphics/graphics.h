@@ -2,6 +2,7 @@
 // The renderer interface every drawing part talks to, the pre-transformed screen vertex and the 2D
 // builders that turn screen-normalised coordinates into back-buffer pixels.
 #include "foundation/matrix4.h"
+#include "foundation/screen_values.h"
 #include "foundation/vec2.h"
 #include "graphics/image_cache.h"
 
@@ -148,8 +149,30 @@ int BuildRotatedQuad(const math::Vec2& center, const math::Vec2& size, float deg
                      const math::Vec2& uv2, uint32_t color, Vertex* out);
 int BuildOrientedQuad(int orientation, const math::Vec2& pos, const math::Vec2& size, const math::Vec2& uv1,
                       const math::Vec2& uv2, uint32_t color, Vertex* out);
-int BuildThickLine(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
-                   uint32_t color2, const math::Vec2& uvA, const math::Vec2& uvB, Vertex* out);
+// Inline: particle groups build one per particle.
+inline int BuildThickLine(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
+                          uint32_t color2, const math::Vec2& uvA, const math::Vec2& uvB, Vertex* out) {
+    const float w = screen::values.Width();
+    const float h = screen::values.Height();
+    const float offsetX = float(screen::values.offsetX), offsetY = float(screen::values.offsetY);
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0f)
+        len = 1.0f;
+    const float px = -dy / len * w * halfWidth;
+    const float py = dx / len * w * halfWidth;
+    const float fx = from.x * w + offsetX, fy = from.y * h + offsetY;
+    const float tx = to.x * w + offsetX, ty = to.y * h + offsetY;
+    // The start point's vertices take the first colour, the end point's the second.
+    out[0] = {fx - px, fy - py, 0.0f, 1.0f, color1, uvA.x, uvB.y};
+    out[1] = {tx + px, ty + py, 0.0f, 1.0f, color2, uvB.x, uvA.y};
+    out[2] = {fx + px, fy + py, 0.0f, 1.0f, color1, uvB.x, uvB.y};
+    out[3] = {fx - px, fy - py, 0.0f, 1.0f, color1, uvA.x, uvB.y};
+    out[4] = {tx - px, ty - py, 0.0f, 1.0f, color2, uvA.x, uvA.y};
+    out[5] = {tx + px, ty + py, 0.0f, 1.0f, color2, uvB.x, uvA.y};
+    return 6;
+}
 int BuildLineQuad(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
                   uint32_t color2, Vertex* out);
 uint32_t PackColor(float r, float g, float b, float a);

@@ -346,6 +346,8 @@ bool ParticleGroup::Update(float dt) {
     for (const auto& force : forces)
         force->Apply(origin, particles.get(), maxC, dt);
     const ui::SpriteInstance* entry = sprite.GetEntry();
+    // The entry's looping step (SpriteInstance::Advance), with its cycle worked out once.
+    const float cycle = entry ? entry->Duration() : 0.0f;
     for (int i = 0; i < maxC; ++i) {
         Particle& p = particles[size_t(i)];
         if (!p.alive)
@@ -355,8 +357,9 @@ bool ParticleGroup::Update(float dt) {
             p.dying = true;
         p.position += p.direction * (p.speed * dt);
         if (entry) {
-            int cycles = 0;
-            entry->Advance(cycles, p.animationClock, dt, true);
+            p.animationClock += dt;
+            if (!(p.animationClock < cycle))
+                p.animationClock = 0.0f;
         }
         if (!p.dying)
             continue;
@@ -389,6 +392,10 @@ bool ParticleGroup::Render(const math::Vec2& origin, float zoom) {
     gfx::Vertex* vertices = gfx::ScratchVertices();
     int count = 0;
     math::Vec2 uvA(0.01f, 0.01f), uvB(0.99f, 0.99f);
+    // A single frame's rectangle is the same at every clock.
+    const bool animated = entry && entry->frameCount >= 2;
+    if (entry && !animated)
+        entry->GetFrameUV(0.0f, uvA, uvB);
     for (int i = 0; i < maxC; ++i) {
         const Particle& p = particles[size_t(i)];
         if (!p.alive)
@@ -399,7 +406,7 @@ bool ParticleGroup::Render(const math::Vec2& origin, float zoom) {
         // The stretch lengthens the particle along its motion and is not zoomed.
         const math::Vec2 half = p.direction * ((size.y + stretchSpeed * p.speed) * 0.5f);
         const int rampIndex = std::clamp(int(t * 256.0f), 0, kRampSize - 1);
-        if (entry)
+        if (animated)
             entry->GetFrameUV(p.animationClock, uvA, uvB);
         count += gfx::BuildThickLine(centre - half, centre + half, size.x * 0.5f, ramp[rampIndex],
                                      ramp[rampIndex], uvA, uvB, vertices + count);

@@ -97,7 +97,7 @@ bool SpriteInstance::LoadImage() {
 }
 
 bool SpriteInstance::Advance(int& cycles, float& time, float dt, bool loop) const {
-    const float duration = frameRate != 0 ? float(frameCount) / float(frameRate) : INFINITY;
+    const float duration = Duration();
     if (loop) {
         time += dt;
         if (time < duration)

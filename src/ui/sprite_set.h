@@ -3,6 +3,7 @@
 // or from one packed file holding every entry.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     bool LoadImage();
     // One user's animation clock; false exactly on the update in which a run ends.
     bool Advance(int& cycles, float& time, float dt, bool loop) const;
+    // How long one run of the frames lasts (infinite at a frame rate of 0).
+    float Duration() const {
+        return frameRate != 0 ? float(frameCount) / float(frameRate) : std::numeric_limits<float>::infinity();
+    }
     void GetFrameSize(math::Vec2& out) const;
     void GetFrameUV(float time, math::Vec2& uv1, math::Vec2& uv2) const;
     // A localized entry forgets its image and may load again (in the new language).

@@ -614,16 +614,19 @@ TEST_F(GfxDevGl, ATextureDestroyedWhileSetIsUnsetAndTheNextDrawSamplesWhite) {
 }
 
 // Quads in either order the engine's builders give their six vertices (pictures: (a, b, c), (d, c, b);
-// thick lines: (a, b, c), (a, d, b)), alone, several to a draw, and both orders in one draw, each fill
-// exactly their own pixels.
+// thick lines: (a, b, c), (a, d, b)), alone, several to a draw, and both orders in one draw (also where
+// the draw's first quad goes on in the batch's order and the next breaks it), each fill exactly their
+// own pixels.
 TEST_F(GfxDevGl, QuadsInEitherBuildersOrderFillExactlyTheirPixels) {
     struct Box {
         float x0, y0, x1, y1;
         uint32_t color;
     };
-    const Box boxes[] = {{0, 0, 5, 4, 0xFF0000FF},     {6, 1, 13, 9, 0xFF00FF00},
-                         {14, 0, 16, 16, 0xFFFF0000},  {17, 3, 25, 7, 0xFF808080},
-                         {26, 10, 32, 16, 0xFFFFFF00}, {2, 10, 12, 15, 0xFF00FFFF}};
+    const Box boxes[] = {
+        {0, 0, 5, 4, 0xFF0000FF},     {6, 1, 13, 9, 0xFF00FF00},    {14, 0, 16, 16, 0xFFFF0000},
+        {17, 3, 25, 7, 0xFF808080},   {26, 10, 32, 16, 0xFFFFFF00}, {2, 10, 12, 15, 0xFF00FFFF},
+        {17, 8, 21, 12, 0xFF4080C0},  {21, 8, 25, 12, 0xFFC08040},  {17, 12, 21, 16, 0xFF20A020},
+        {21, 12, 25, 16, 0xFFA020A0}, {26, 0, 32, 9, 0xFF102030},   {0, 5, 5, 9, 0xFF605040}};
     auto build = [](const Box& b, bool line, V28* out) {
         const V28 tl{b.x0, b.y0, 0, 1, b.color, 0, 0}, tr{b.x1, b.y0, 0, 1, b.color, 0, 0},
             br{b.x1, b.y1, 0, 1, b.color, 0, 0}, bl{b.x0, b.y1, 0, 1, b.color, 0, 0};
@@ -635,7 +638,8 @@ TEST_F(GfxDevGl, QuadsInEitherBuildersOrderFillExactlyTheirPixels) {
         int first, count;
         unsigned lines; // bit k: the draw's box k in the thick-line order
     };
-    const Draw draws[] = {{0, 1, 1}, {1, 2, 3}, {3, 1, 0}, {4, 2, 1}};
+    const Draw draws[] = {{0, 1, 1}, {1, 2, 3}, {3, 1, 0}, {4, 2, 1},
+                          {6, 2, 2}, {8, 1, 1}, {9, 2, 1}, {11, 1, 0}};
     dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
     for (const Draw& d : draws) {
         V28 v[12];

@@ -651,6 +651,54 @@ TEST_F(Particles, AParticlesQuadRunsAlongItsMotionStretchedByItsSpeed) {
     }
 }
 
+// A strip of frames: each particle's clock runs with the entry's looping step (back to 0 once it
+// reaches the whole cycle) and picks its frame; a single frame draws the entry's rectangle whatever
+// the clock, and a frame rate of 0 never ends the cycle.
+TEST_F(Particles, ParticlesPlayTheirEntrysFramesInALoop) {
+    scene_test::NotingGraphics* graphics = scene_test::StartRecordingGraphics();
+    ASSERT_NE(graphics, nullptr);
+    ui::SpriteInstance* strip = scene_test::AddPicture("strip", 64, 16);
+    ASSERT_NE(strip, nullptr);
+    // The u range of the drawn quad (vertex 0 takes the start's u, vertex 1 the end's).
+    auto drawnU = [&](ParticleSystem& system) {
+        graphics->draws.clear();
+        system.Render({0, 0}, 1.0f, {0, 0}, {1, 1});
+        EXPECT_EQ(graphics->draws.size(), 1u);
+        const std::vector<gfx::Vertex>& v = graphics->draws[0].vertices;
+        return v.size() < 2 ? math::Vec2(-1.0f, -1.0f) : math::Vec2(v[0].u, v[1].u);
+    };
+    struct Case {
+        int frames, rate;
+        float left, right;
+        std::vector<float> steps;
+        float clock, u0, u1;
+    } cases[] = {
+        {4, 10, 0.0f, 1.0f, {0.2f}, 0.2f, 0.5f, 0.75f},            // frame 2 of 4
+        {4, 10, 0.0f, 1.0f, {0.2f, 0.2f}, 0.0f, 0.0f, 0.25f},      // the cycle (0.4 s) reached: back to 0
+        {4, 10, 0.0f, 1.0f, {0.2f, 0.1f}, 0.3f, 0.75f, 1.0f},      // the last frame
+        {1, 10, 0.25f, 0.75f, {0.05f}, 0.05f, 0.25f, 0.75f},       // one frame: its rectangle
+        {1, 10, 0.25f, 0.75f, {0.1f, 0.05f}, 0.05f, 0.25f, 0.75f}, // one frame, after a loop
+        {4, 0, 0.0f, 1.0f, {0.2f, 0.2f, 0.2f}, 0.6f, 0.0f, 0.25f}, // rate 0: the clock runs on
+    };
+    for (const Case& c : cases) {
+        strip->frameCount = c.frames;
+        strip->frameRate = c.rate;
+        strip->left = c.left;
+        strip->right = c.right;
+        auto system = OneGroup("{ Image = 'strip', Lifespan = {9, 9}, MaxSpeed = {0, 0} }");
+        ParticleGroup& g = *system->GetGroup(0);
+        Particle* p = g.Spawn({0.5f, 0.5f});
+        ASSERT_NE(p, nullptr);
+        p->direction = math::Vec2(1.0f, 0.0f);
+        for (float step : c.steps)
+            g.Update(step);
+        EXPECT_FLOAT_EQ(p->animationClock, c.clock) << c.frames << " frames at " << c.rate;
+        const math::Vec2 u = drawnU(*system);
+        EXPECT_FLOAT_EQ(u.x, c.u0) << c.frames << " frames at " << c.rate << ", clock " << c.clock;
+        EXPECT_FLOAT_EQ(u.y, c.u1) << c.frames << " frames at " << c.rate << ", clock " << c.clock;
+    }
+}
+
 TEST_F(Particles, TheEditorsEmitterFeedsEveryGroupIgnoringTheirRates) {
     dir.Write("two.p2d", "Part2D = { { Image = 'dot', MaxC = 5, GenRate = 0, IsSecondary = true }, "
                          "{ Image = 'dot', MaxC = 8 } }");

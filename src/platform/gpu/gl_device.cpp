@@ -762,6 +762,25 @@ protected:
         return shapes;
     }
 
+    // Whether six vertices make a quad in the given order: (a, b, c), (d, c, b) or (a, b, c), (a, d, b).
+    static bool InOrder(const uint8_t* v, Shape shape) {
+        return SameVertex(v + 5 * 28, v + 1 * 28) &&
+               (shape == kQuads ? SameVertex(v + 4 * 28, v + 2 * 28) : SameVertex(v + 3 * 28, v));
+    }
+
+    // Copies the four corners of every six vertices in the given quad order to `dst`; false, leaving the
+    // rest, at the first six that do not follow it.
+    static bool CopyQuads(const uint8_t* v, uint32_t count, Shape shape, uint8_t* dst) {
+        const size_t fourth = shape == kQuads ? 3 : 4;
+        for (uint32_t i = 0; i < count; i += 6, v += 6 * 28, dst += kQuadBytes) {
+            if (!InOrder(v, shape))
+                return false;
+            std::memcpy(dst, v, 3 * 28);
+            std::memcpy(dst + 3 * 28, v + fourth * 28, 28);
+        }
+        return true;
+    }
+
     // Binds the index lists, which cover at least `quads` quads, and answers where the list for quads
     // of that shape starts: (0, 1, 2, 3, 2, 1) or (0, 1, 2, 0, 3, 1) for each quad.
     size_t BindQuadIndices(size_t quads, Shape shape) {
@@ -799,6 +818,23 @@ protected:
                 std::memcpy(batchAt + batchBytes, src, kQuadBytes);
                 batchBytes += kQuadBytes;
                 return;
+            }
+            // Calls mostly go on in the batch's order (or start a batch of picture quads): copied while
+            // checked, in one pass. Only a call that breaks the order is looked at whole.
+            const Shape likely = batchBytes != 0 && batchShape == kLines ? kLines : kQuads;
+            if (count != 0 && count % 6 == 0 && InOrder(src, likely)) {
+                const size_t bytes = size_t(count / 6) * kQuadBytes;
+                if (batchBytes != 0 && batchShape != likely)
+                    FlushPending();
+                if (batchBytes + bytes > batchRoom) {
+                    FlushPending();
+                    StartBatch(bytes);
+                }
+                if (CopyQuads(src, count, likely, batchAt + batchBytes)) {
+                    batchShape = likely;
+                    batchBytes += bytes;
+                    return;
+                }
             }
             // A call that fits both orders (all corners alike) keeps the batch's.
             const uint32_t shapes = QuadShapes(src, count);
