@@ -43,6 +43,7 @@ public:
     virtual ~GraphicsBufferSet();
     std::vector<std::unique_ptr<GraphicsBuffer>> buffers;
     uint32_t next = 0;
+    uint32_t slot = 0; // next % buffers.size(), kept in step: a division per draw shows in small draws
     uint32_t capacity = 0;
 };
 
@@ -54,7 +55,10 @@ inline GraphicsBuffer* PickBuffer(std::vector<std::unique_ptr<GraphicsBufferSet>
             const auto buffers = uint32_t(set->buffers.size());
             if (buffers == 0)
                 return nullptr;
-            return set->buffers[set->next++ % buffers].get();
+            const uint32_t at = set->slot < buffers ? set->slot : set->next % buffers;
+            ++set->next;
+            set->slot = set->next == 0 || at + 1 == buffers ? 0 : at + 1;
+            return set->buffers[at].get();
         }
     }
     return nullptr;

@@ -321,6 +321,14 @@ TEST_F(Dx8, DrawsPoolsAndCounters) {
     EXPECT_EQ(firstColour(0, 1), 1u);
     EXPECT_EQ(firstColour(0, 29), 29u);
     EXPECT_EQ(g->vertexBufferSets[1]->next, 0u); // the larger classes were not touched
+    // The counter wraps as its remainder would: the buffer of its last value, then the first again.
+    auto& small = *g->vertexBufferSets[0];
+    small.next = 0xFFFFFFFFu;
+    small.slot = small.next % 30;
+    EXPECT_EQ(g->PickVertexBuffer(6), small.buffers[0xFFFFFFFFu % 30].get());
+    EXPECT_EQ(small.next, 0u);
+    EXPECT_EQ(g->PickVertexBuffer(6), small.buffers[0].get());
+    EXPECT_EQ(g->PickVertexBuffer(6), small.buffers[1].get());
     EXPECT_EQ(g->drawCalls, 31);
     EXPECT_EQ(g->primitivesDrawn, 62);
     EXPECT_EQ(g->PickVertexBuffer(32), g->vertexBufferSets[1]->buffers[0].get());

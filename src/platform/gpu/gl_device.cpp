@@ -748,6 +748,13 @@ protected:
 
     static bool SameVertex(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 28) == 0; }
 
+    // A quad's four corners, in pieces the compiler keeps as vector moves (a block move of this size
+    // can become a string instruction, which is slow to start).
+    static void CopyQuad(uint8_t* dst, const uint8_t* src) {
+        for (size_t at = 0; at < kQuadBytes; at += 16)
+            std::memcpy(dst + at, src + at, 16);
+    }
+
     // The quad orders (a mask of Shape bits) that every six vertices of the list follow.
     static uint32_t QuadShapes(const uint8_t* v, uint32_t count) {
         uint32_t shapes = count % 6 == 0 ? kQuads | kLines : 0;
@@ -815,7 +822,7 @@ protected:
             if (count == 6 && batchShape == kQuads && batchBytes != 0 &&
                 batchBytes + kQuadBytes <= batchRoom && SameVertex(src + 5 * 28, src + 1 * 28) &&
                 SameVertex(src + 4 * 28, src + 2 * 28)) {
-                std::memcpy(batchAt + batchBytes, src, kQuadBytes);
+                CopyQuad(batchAt + batchBytes, src);
                 batchBytes += kQuadBytes;
                 return;
             }
