@@ -8,6 +8,8 @@
 // time; the table shows the medians of five interleaved runs and the engine / LÖVE ratios (fps above 1 and
 // thread CPU below 1 favour the engine), the fewest particles either side drew in a run's last frame (both
 // keep their pool full: births come after ageing, as in LÖVE's update) and the drawing thread's spread.
+// LÖVE's dots stay upright in the table; a second line compares LÖVE with its dots turned along their
+// motion as the engine's are (the same picture for a round dot, but the same work per particle).
 //   bench_particles [COUNT...]          the comparison (LÖVE is skipped when it is not installed;
 //                                        LOVE=path names the program, "love" by default)
 //   bench_particles --engine COUNT       one engine run (what the comparison starts)
@@ -190,15 +192,16 @@ int main(int argc, char** argv) {
                 "LOVE fps", "ratio", "engine th ms", "LOVE th ms", "ratio", "engine cpu", "LOVE cpu", "ratio",
                 "eng live", "LOVE live");
     for (int count : counts) {
-        std::vector<double> fps[2], thread[2], cpu[2];
-        int live[2] = {count, count}; // the fewest drawn in a run's last frame
+        // Sides: the engine, LÖVE with upright dots, LÖVE with turned dots.
+        std::vector<double> fps[3], thread[3], cpu[3];
+        int live[3] = {count, count, count}; // the fewest drawn in a run's last frame
         for (int run = 0; run < kRuns; ++run) {
-            for (int side = 0; side < (love ? 2 : 1); ++side) {
+            for (int side = 0; side < (love ? 3 : 1); ++side) {
                 const Figures f = side == 0
                                       ? RunChild(engine + " --engine " + std::to_string(count))
                                       : RunChild("'" + loveProgram + "' " + std::string(BENCH_LOVE_DIR) +
                                                  " " + std::to_string(count) + " " + std::to_string(kWarmup) +
-                                                 " " + std::to_string(kMeasured));
+                                                 " " + std::to_string(kMeasured) + (side == 2 ? " turned" : ""));
                 if (f.wall > 0.0) {
                     fps[side].push_back(1000.0 / f.wall);
                     thread[side].push_back(f.thread);
@@ -216,10 +219,16 @@ int main(int argc, char** argv) {
         else
             std::printf("%10d %10.2f %10s %8s | %12.3f %12s %8s | %12.3f %12s %8s | %8d %8s\n", count, fa,
                         "-", "-", ta, "-", "-", ca, "-", "-", live[0], "-");
+        const double fc = Median(fps[2]), tc = Median(thread[2]);
+        if (love && fa > 0.0 && fc > 0.0 && tc > 0.0)
+            std::printf("%10s LOVE turned: %.2f fps (ratio %.3f), drawing thread %.3f ms (ratio %.3f), "
+                        "%d live\n",
+                        "", fc, fa / fc, tc, ta / tc, live[2]);
         // The spread of the drawing thread's figures over the runs.
-        for (int side = 0; side < (love ? 2 : 1); ++side)
+        static const char* const kSides[3] = {"engine", "LOVE  ", "turned"};
+        for (int side = 0; side < (love ? 3 : 1); ++side)
             if (!thread[side].empty())
-                std::printf("%10s %s drawing thread %.3f to %.3f ms\n", "", side == 0 ? "engine" : "LOVE  ",
+                std::printf("%10s %s drawing thread %.3f to %.3f ms\n", "", kSides[side],
                             *std::min_element(thread[side].begin(), thread[side].end()),
                             *std::max_element(thread[side].begin(), thread[side].end()));
         std::fflush(stdout);

@@ -2,7 +2,8 @@
 -- radial dot drawn at 8 pixels, two seconds of life, additive, updated with a fixed step of 1/60 s and
 -- drawn every frame. After the warm-up it prints the process CPU time, the drawing thread's CPU time and
 -- the wall-clock time per frame.
---   love bench/love_particles COUNT [WARMUP MEASURED]
+-- With "turned" each dot is turned along its motion, as the engine's are.
+--   love bench/love_particles COUNT [WARMUP MEASURED [turned]]
 local count, warmup, measured = 20000, 150, 300
 local system
 
@@ -42,6 +43,7 @@ function love.load(args)
     system:setSpread(2 * math.pi)
     system:setSizes(8 / 64)
     system:setColors(1, 1, 1, 1, 1, 1, 1, 0)
+    system:setRelativeRotation(args[4] == "turned")
 end
 
 function love.run()
