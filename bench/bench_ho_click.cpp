@@ -3,8 +3,10 @@
 // penalty's checks, the find, the list entry marked). Beside it the same clicks in a plain room: the same
 // hit tests and the item's own click. "ratio" is scene time / plain time in wall-clock time, "cpu_ratio"
 // the same in the calling thread's CPU time. The found item's flight, which the plain room has not, is
-// measured apart ("flight_us"); "cpu_ratio_without_flight" leaves it out. No click looks a file up on
-// disk: a picture's prepared twin is resolved when the scene loads.
+// measured apart ("flight_us"); "cpu_ratio_without_flight" leaves it out. So is the found item's "correct"
+// sound event ("sound_us"), which the plain room's click does not play either:
+// "cpu_ratio_without_flight_and_sound" leaves both out. No click looks a file up on disk: a picture's
+// prepared twin is resolved when the scene loads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "foundation/vec2.h"
 #include "game/morv_minigame_ho.h"
 #include "graphics/dx8_graphics.h"
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_tables.h"
@@ -127,7 +130,7 @@ void BM_HOSceneClick(benchmark::State& state) {
     const std::string flight = scene.game->GetFoundTransition();
     int found = 0, hit = 0;
     int64_t clickCount = 0;
-    Spent clicks, plain, flights;
+    Spent clicks, plain, flights, sounds;
     for (auto _ : state) {
         scene.game = scene.NewGame();
         const std::vector<math::Vec2> points = Targets(scene);
@@ -159,6 +162,12 @@ void BM_HOSceneClick(benchmark::State& state) {
                     scene.room->CreateItemTransition(item, flight);
         });
         transitions.Clear();
+        // The other step the plain room does not take: the found item's "correct" sound event.
+        sounds += Measure([&] {
+            for (hom::HOMItem* item : clicked)
+                if (item)
+                    hom::HOMAudioManager::Instance().PlayItemEvent(item, hom::kSoundOnCorrect);
+        });
     }
     benchmark::DoNotOptimize(hit);
     SetRatios(state, clicks, plain);
@@ -166,7 +175,10 @@ void BM_HOSceneClick(benchmark::State& state) {
     state.counters["click_us"] = clicks.wall * 1e6 / n;
     state.counters["plain_us"] = plain.wall * 1e6 / n;
     state.counters["flight_us"] = flights.wall * 1e6 / n;
+    state.counters["sound_us"] = sounds.wall * 1e6 / n;
     state.counters["cpu_ratio_without_flight"] = (clicks.cpu - flights.cpu) / plain.cpu;
+    state.counters["cpu_ratio_without_flight_and_sound"] =
+        (clicks.cpu - flights.cpu - sounds.cpu) / plain.cpu;
     state.counters["found"] = double(found) / n;
 }
 BENCHMARK(BM_HOSceneClick)
