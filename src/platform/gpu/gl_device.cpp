@@ -826,6 +826,14 @@ protected:
                 batchBytes += kQuadBytes;
                 return;
             }
+            // A batch of plain triangles takes any two-triangle draw as it comes: pictures drawn turned
+            // (their corners in another order) among upright ones would otherwise end a batch each time.
+            if (count == 6 && batchShape == kTriangles && batchBytes != 0 &&
+                batchBytes + 6 * 28 <= batchRoom) {
+                std::memcpy(batchAt + batchBytes, src, 6 * 28);
+                batchBytes += 6 * 28;
+                return;
+            }
             // Calls mostly go on in the batch's order (or start a batch of picture quads): copied while
             // checked, in one pass. Only a call that breaks the order is looked at whole.
             const Shape likely = batchBytes != 0 && batchShape == kLines ? kLines : kQuads;
