@@ -428,18 +428,25 @@ math::Vec2 HOMAnimSpriteItem::PickTarget(const HOMAnimObject& object) const {
     const math::Vec2 size = object.size;
     const math::Vec2 from = object.position;
     const float limit = std::min(size.x * size.x, size.y * size.y);
-    // A flock picks targets all the time: the list keeps its room from pick to pick.
-    thread_local std::vector<math::Vec2> candidates;
-    candidates.clear();
-    for (const auto& waypoint : layout->GetWaypointList()) {
-        const math::Vec2 point = waypoint->GetTopLeft(size);
+    const auto& waypoints = layout->GetWaypointList();
+    auto far = [&](const HOMLayoutWaypoint& waypoint, math::Vec2& point) {
+        point = waypoint.GetTopLeft(size);
         const math::Vec2 d = point - from;
-        if (d.x * d.x + d.y * d.y > limit)
-            candidates.push_back(point);
-    }
-    if (candidates.empty())
+        return d.x * d.x + d.y * d.y > limit;
+    };
+    // A flock picks targets all the time: the far waypoints are counted, then the chosen one sought,
+    // rather than gathered into a list.
+    math::Vec2 point;
+    size_t count = 0;
+    for (const auto& waypoint : waypoints)
+        count += far(*waypoint, point) ? 1 : 0;
+    if (count == 0)
         return object.position;
-    return candidates[size_t(util::Rand()) % candidates.size()];
+    size_t k = size_t(util::Rand()) % count;
+    for (const auto& waypoint : waypoints)
+        if (far(*waypoint, point) && k-- == 0)
+            return point;
+    return object.position;
 }
 
 } // namespace hom
