@@ -3,6 +3,7 @@
 // layer, and bad definition files of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "foundation/random.h"
 #include "hom/actions/hom_flee_mouse.h"
 #include "hom/actions/hom_room_water.h"
+#include "hom/rooms/hom_layout.h"
 #include "hom/rooms/kinds/hom_animsprite_item.h"
 #include "hom/rooms/kinds/hom_critter_item.h"
 #include "hom/rooms/kinds/hom_lightning_item.h"
@@ -115,6 +117,28 @@ TEST_F(LivingSceneryTest, AnObjectRestsThenTravelsAtItsSpeedToAnotherWaypointAnd
     // The longest leg (0.8 of the screen) takes 8 seconds; then the object rests on the waypoint.
     Run(flock, 8.2f, 0.05f);
     EXPECT_TRUE(AtWaypoint(bat.position) || bat.idleTimer <= 0.0f);
+}
+
+TEST_F(LivingSceneryTest, ATargetIsAFarWaypointPlacedForTheObjectsOwnSize) {
+    hom::HOMAnimSpriteItem* flock = Flock("bats", "Layout = 'perches', ObjectCount = 1");
+    ASSERT_EQ(flock->GetObjects().size(), 1u);
+    hom::HOMAnimObject& bat = *flock->GetObjects()[0];
+    // Sizes taking turns, as objects of two pictures in one flock would: each pick stands the object
+    // at a waypoint by its own size (waypoint 2 is aligned by its bottom edge), never where it is.
+    const math::Vec2 sizes[] = {{0.1f, 0.2f}, {0.3f, 0.05f}, {0.1f, 0.2f}, {0.0f, 0.0f}};
+    for (int round = 0; round < 3; ++round) {
+        for (const math::Vec2& size : sizes) {
+            bat.size = size;
+            bat.position = math::Vec2(0.5f, 0.8f) - size * 0.5f;
+            const math::Vec2 target = flock->PickTarget(bat);
+            std::vector<math::Vec2> places;
+            for (const auto& waypoint : flock->GetLayout()->GetWaypointList())
+                places.push_back(waypoint->GetTopLeft(size));
+            EXPECT_NE(std::find(places.begin(), places.end(), target), places.end())
+                << size.x << " x " << size.y;
+            EXPECT_NE(target, bat.position);
+        }
+    }
 }
 
 TEST_F(LivingSceneryTest, ObjectsThatCannotRestOrMoveStayWhereTheyAre) {

@@ -340,6 +340,7 @@ bool HOMAnimSpriteItem::HitTest(const math::Vec2& point) {
 void HOMAnimSpriteItem::ClearObjects() {
     objects.clear();
     layout.reset();
+    spots.clear();
 }
 
 void HOMAnimSpriteItem::SetImage(const std::string& imageName) {
@@ -428,24 +429,24 @@ math::Vec2 HOMAnimSpriteItem::PickTarget(const HOMAnimObject& object) const {
     const math::Vec2 size = object.size;
     const math::Vec2 from = object.position;
     const float limit = std::min(size.x * size.x, size.y * size.y);
-    const auto& waypoints = layout->GetWaypointList();
-    auto far = [&](const HOMLayoutWaypoint& waypoint, math::Vec2& point) {
-        point = waypoint.GetTopLeft(size);
-        const math::Vec2 d = point - from;
+    if (spots.empty() || size != spotSize) {
+        spots.clear();
+        for (const auto& waypoint : layout->GetWaypointList())
+            spots.push_back(waypoint->GetTopLeft(size));
+        spotSize = size;
+    }
+    auto far = [&](const math::Vec2& spot) {
+        const math::Vec2 d = spot - from;
         return d.x * d.x + d.y * d.y > limit;
     };
-    // A flock picks targets all the time: the far waypoints are counted, then the chosen one sought,
-    // rather than gathered into a list.
-    math::Vec2 point;
-    size_t count = 0;
-    for (const auto& waypoint : waypoints)
-        count += far(*waypoint, point) ? 1 : 0;
+    // The far spots are counted, then the chosen one sought, rather than gathered into a list.
+    const size_t count = size_t(std::count_if(spots.begin(), spots.end(), far));
     if (count == 0)
         return object.position;
     size_t k = size_t(util::Rand()) % count;
-    for (const auto& waypoint : waypoints)
-        if (far(*waypoint, point) && k-- == 0)
-            return point;
+    for (const math::Vec2& spot : spots)
+        if (far(spot) && k-- == 0)
+            return spot;
     return object.position;
 }
 

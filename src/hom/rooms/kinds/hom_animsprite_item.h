@@ -78,6 +78,10 @@ private:
     HOMAnimInfo info;
     std::unique_ptr<HOMLayout> layout;
     ObjectList objects;
+    // Where objects of one size stand at each waypoint: a flock's objects mostly share a size and pick
+    // targets all the time. Made again for another size, dropped with the layout.
+    mutable std::vector<math::Vec2> spots;
+    mutable math::Vec2 spotSize;
 };
 
 } // namespace hom
