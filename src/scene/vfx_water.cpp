@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "foundation/log.h"
 #include "foundation/screen_values.h"
@@ -171,6 +173,20 @@ void VFXWater::Tick(float dt, const math::Vec2& offset) {
     }
 }
 
+namespace {
+
+// Four cells at once (the compiler's vector extension: plain SSE2 on x86-64). A step of a full screen's
+// water runs every frame; cell by cell it costs half again as much.
+using FourCells = int32_t __attribute__((vector_size(16)));
+
+FourCells LoadFour(const int32_t* at) {
+    FourCells v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+} // namespace
+
 void VFXWater::Step(const math::Vec2& offset) {
     if (!IsCreated())
         return;
@@ -180,11 +196,29 @@ void VFXWater::Step(const math::Vec2& offset) {
     int32_t* prev = previous.data();
     const uint8_t* solid = ground.data();
     for (int i = r.y0; i < r.y1; ++i) {
-        // Ground keeps its value; choosing instead of skipping lets the row run without branches.
-        for (int b = r.x0 + c * i, end = r.x1 + c * i; b < end; ++b) {
+        int b = r.x0 + c * i;
+        const int end = r.x1 + c * i;
+        for (; b + 4 <= end; b += 4) {
+            const FourCells around =
+                LoadFour(cur + b - c) + LoadFour(cur + b + c) + LoadFour(cur + b - 1) + LoadFour(cur + b + 1);
+            FourCells h = (around >> 1) - LoadFour(prev + b);
+            h -= h >> 6;
+            uint32_t solidFour;
+            std::memcpy(&solidFour, solid + b, sizeof solidFour);
+            if (solidFour == 0) {
+                std::memcpy(prev + b, &h, sizeof h);
+            } else {
+                // Ground keeps its value.
+                for (int k = 0; k < 4; ++k)
+                    if (!solid[b + k])
+                        prev[b + k] = h[k];
+            }
+        }
+        for (; b < end; ++b) {
             int32_t h = ((cur[b - c] + cur[b + c] + cur[b - 1] + cur[b + 1]) >> 1) - prev[b];
             h -= h >> 6;
-            prev[b] = solid[b] ? prev[b] : h;
+            if (!solid[b])
+                prev[b] = h;
         }
     }
     current.swap(previous);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/image_test_files.h"
 #include "scene/vfx_water.h"
@@ -98,6 +100,48 @@ TEST(WaterGrid, SetUpHeightsAndTheRippleStep) {
     EXPECT_LT(energy(), early / 4);
 }
 
+TEST(WaterGrid, EveryCellFollowsTheRecurrenceAndGroundAnywhereInARowStaysPut) {
+    screen::ResetScreenValues();
+    // Odd widths, so rows end in cells after the last whole group of four; ground alone, in runs and
+    // at the rows' ends.
+    for (const auto& [columns, rows] : {std::pair{37, 23}, std::pair{64, 48}, std::pair{6, 5}}) {
+        SCOPED_TRACE(columns);
+        vfx::VFXWater water({0, 0}, {1, 1});
+        ASSERT_TRUE(water.Create(columns, rows, ""));
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col)
+                water.ground[size_t(col + columns * row)] =
+                    (row * 7 + col * 3) % 11 == 0 || col == columns - 2;
+        std::vector<int32_t> cur(size_t(columns) * size_t(rows)), prev(cur.size());
+        for (int i = 0; i < 30; ++i)
+            water.SetHeight(1 + (i * 5) % (rows - 2), 75, 1 + (i * 13) % (columns - 2));
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col) {
+                cur[size_t(col + columns * row)] = water.Height(row, col);
+                prev[size_t(col + columns * row)] = water.PreviousHeight(row, col);
+            }
+        const auto r = water.VisibleRange({0, 0});
+        for (int step = 0; step < 40; ++step) {
+            for (int row = r.y0; row < r.y1; ++row)
+                for (int col = r.x0; col < r.x1; ++col) {
+                    const size_t k = size_t(col + columns * row);
+                    int32_t h =
+                        ((cur[k - size_t(columns)] + cur[k + size_t(columns)] + cur[k - 1] + cur[k + 1]) >>
+                         1) -
+                        prev[k];
+                    h -= h >> 6;
+                    if (!water.ground[k])
+                        prev[k] = h;
+                }
+            cur.swap(prev);
+            water.Step({0, 0});
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < columns; ++col)
+                    ASSERT_EQ(water.Height(row, col), cur[size_t(col + columns * row)])
+                        << "step " << step << " at " << row << "," << col;
+        }
+    }
+}
 TEST(WaterGrid, StepsThirtyTimesASecondAtMostOncePerTick) {
     screen::ResetScreenValues();
     LogCapture log;
