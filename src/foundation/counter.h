@@ -25,8 +25,13 @@ public:
     bool IsDone() const { return remaining < 0.0f; }
 
     // 0 at the start, 1 when done. A zero duration has no span to measure: progress is 1 unless time
-    // is still left (then 0), never NaN.
-    float GetProgress() const;
+    // is still left (then 0), never NaN. Inline: particles read it for each of thousands every frame.
+    float GetProgress() const {
+        if (duration == 0.0f)
+            return remaining > 0.0f ? 0.0f : 1.0f;
+        const float progress = 1.0f - remaining / duration;
+        return progress < 0.0f ? 0.0f : progress > 1.0f ? 1.0f : progress;
+    }
 
     static constexpr float kDoneValue = -0.00001f;
 
