@@ -1,12 +1,12 @@
-// The effects' CPU work against plain loops written here that do the same sums: the blur's box
-// convolution of a 512 x 512 capture (read back, blurred, uploaded again) against a 3 x 3 box loop over
-// memory (BM_BlurConvolveEngine prints the ratio, and measures apart the read-back and upload the blur
-// needs and the plain loop does not: "ratio_without_round_trip"); a water step with its mesh of 128 x 96
-// cells against a plain integer ripple loop (and the same loop with a plain mesh); the snow update of
-// 2,000 flakes against a plain loop over the same flakes.
-// Compare the pairs' times: the ratio is engine / plain. Then each showcase page of the effects: the
-// drawing thread's CPU time per frame ("main_cpu_ms": the page's tick and its draw calls; the software
-// renderer rasterises on threads of its own), on the built sample content.
+// The effects' CPU work against plain loops written here that do the same sums, the two sides taking
+// turns in one run ("ratio" and "cpu_ratio": engine / plain, in wall-clock and calling-thread CPU time): the
+// blur's box convolution of a 512 x 512 capture (read back, blurred, uploaded again) against a 3 x 3 box
+// loop over memory (measuring apart the read-back and upload the blur needs and the plain loop does not:
+// "ratio_without_round_trip"); a water step of 128 x 96 cells, with and without its mesh, against a plain
+// integer ripple loop (and a plain mesh); the snow update of 2,000 flakes against a plain loop over the
+// same flakes. Then each showcase page of the effects: the drawing thread's CPU time per frame
+// ("main_cpu_ms": the page's tick and its draw calls; the software renderer rasterises on threads of its
+// own), on the built sample content.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -135,35 +135,18 @@ void Stir(vfx::VFXWater& water) {
         water.SetHeight(1 + (i * 37) % (kWaterRows - 2), 75, 1 + (i * 53) % (kWaterColumns - 2));
 }
 
-void BM_WaterStepAndMeshEngine(benchmark::State& state) {
-    screen::ResetScreenValues();
-    vfx::VFXWater water({0, 0}, {1, 1});
-    water.Create(kWaterColumns, kWaterRows, "");
-    water.cacheWidth = 1024;
-    water.cacheHeight = 1024;
-    Stir(water);
-    int n = 0;
-    for (auto _ : state) {
-        water.Step({0, 0});
-        benchmark::DoNotOptimize(water.BuildMesh({0, 0}));
-        if (++n % 64 == 0)
-            Stir(water);
+// A fresh engine water, stirred as the plain one is.
+struct EngineWater {
+    explicit EngineWater(bool mesh) {
+        water.Create(kWaterColumns, kWaterRows, "");
+        if (mesh) {
+            water.cacheWidth = 1024;
+            water.cacheHeight = 1024;
+        }
+        Stir(water);
     }
-}
-
-void BM_WaterStepEngine(benchmark::State& state) {
-    screen::ResetScreenValues();
-    vfx::VFXWater water({0, 0}, {1, 1});
-    water.Create(kWaterColumns, kWaterRows, "");
-    Stir(water);
-    int n = 0;
-    for (auto _ : state) {
-        water.Step({0, 0});
-        benchmark::DoNotOptimize(water.current.data());
-        if (++n % 64 == 0)
-            Stir(water);
-    }
-}
+    vfx::VFXWater water{{0, 0}, {1, 1}};
+};
 
 struct PlainWater {
     std::vector<int32_t> a, b;
@@ -187,48 +170,59 @@ struct PlainWater {
     }
 };
 
-void BM_WaterStepPlain(benchmark::State& state) {
-    PlainWater w;
-    w.Stir();
-    int n = 0;
-    for (auto _ : state) {
-        w.Step();
-        benchmark::DoNotOptimize(w.a.data());
-        if (++n % 64 == 0)
-            w.Stir();
-    }
+// The plain loop's mesh: one vertex per cell, refracted and shaded by the slopes.
+void PlainMesh(const PlainWater& w, std::vector<gfx::Vertex>& mesh) {
+    const int c = kWaterColumns;
+    size_t out = 0;
+    for (int i = 1; i < kWaterRows - 1; ++i)
+        for (int j = 1; j < c - 1; ++j) {
+            const int k = j + c * i;
+            const float sx = float(w.a[size_t(k - 1)] - w.a[size_t(k + 1)]);
+            const float sy = float(w.a[size_t(k - c)] - w.a[size_t(k + c)]);
+            const float x = float(j - 1) / float(c), y = float(i - 1) / float(kWaterRows);
+            gfx::Vertex& v = mesh[out++];
+            v.x = x * 1024.0f;
+            v.y = y * 768.0f;
+            v.z = 0.0f;
+            v.rhw = 1.0f;
+            v.u = std::clamp(sx * 0.1f / float(c) + x, 0.001f, 0.999f);
+            v.v = std::clamp(sy * 0.1f / float(kWaterRows) + y * 0.75f, 0.001f, 0.999f);
+            const uint32_t s = uint32_t(std::clamp(sx + 200.0f, 0.0f, 255.0f));
+            v.color = 0xFF000000u | s << 16 | s << 8 | s;
+        }
 }
 
-// The plain loop with a plain mesh: one vertex per cell, refracted and shaded by the slopes.
-void BM_WaterStepAndMeshPlain(benchmark::State& state) {
-    PlainWater w;
-    w.Stir();
+// 64 steps of each side in turn (the stirring's period), with or without the mesh the water is drawn by.
+void BM_WaterStep(benchmark::State& state) {
+    const bool withMesh = state.range(0) != 0;
+    screen::ResetScreenValues();
+    EngineWater engine(withMesh);
+    PlainWater plain;
+    plain.Stir();
     std::vector<gfx::Vertex> mesh(size_t(kWaterColumns) * kWaterRows);
-    int n = 0;
+    bench::Spent engineSpent, plainSpent;
     for (auto _ : state) {
-        w.Step();
-        const int c = kWaterColumns;
-        size_t out = 0;
-        for (int i = 1; i < kWaterRows - 1; ++i)
-            for (int j = 1; j < c - 1; ++j) {
-                const int k = j + c * i;
-                const float sx = float(w.a[size_t(k - 1)] - w.a[size_t(k + 1)]);
-                const float sy = float(w.a[size_t(k - c)] - w.a[size_t(k + c)]);
-                const float x = float(j - 1) / float(c), y = float(i - 1) / float(kWaterRows);
-                gfx::Vertex& v = mesh[out++];
-                v.x = x * 1024.0f;
-                v.y = y * 768.0f;
-                v.z = 0.0f;
-                v.rhw = 1.0f;
-                v.u = std::clamp(sx * 0.1f / float(c) + x, 0.001f, 0.999f);
-                v.v = std::clamp(sy * 0.1f / float(kWaterRows) + y * 0.75f, 0.001f, 0.999f);
-                const uint32_t s = uint32_t(std::clamp(sx + 200.0f, 0.0f, 255.0f));
-                v.color = 0xFF000000u | s << 16 | s << 8 | s;
+        engineSpent += bench::Measure([&] {
+            for (int i = 0; i < 64; ++i) {
+                engine.water.Step({0, 0});
+                if (withMesh)
+                    benchmark::DoNotOptimize(engine.water.BuildMesh({0, 0}));
+                benchmark::DoNotOptimize(engine.water.current.data());
             }
-        benchmark::DoNotOptimize(mesh.data());
-        if (++n % 64 == 0)
-            w.Stir();
+            Stir(engine.water);
+        });
+        plainSpent += bench::Measure([&] {
+            for (int i = 0; i < 64; ++i) {
+                plain.Step();
+                if (withMesh)
+                    PlainMesh(plain, mesh);
+                benchmark::DoNotOptimize(plain.a.data());
+                benchmark::DoNotOptimize(mesh.data());
+            }
+            plain.Stir();
+        });
     }
+    bench::SetRatios(state, engineSpent, plainSpent);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -243,7 +237,12 @@ void Fill(vfx::VFXSnowPart& layer) {
     }
 }
 
-void BM_SnowUpdateEngine(benchmark::State& state) {
+struct PlainFlake {
+    float x, y, vx, vy, rotation, spin, size, remaining, duration;
+};
+
+// 60 ticks of each side in turn; both fill their flakes anew every ten seconds.
+void BM_SnowUpdate(benchmark::State& state) {
     screen::ResetScreenValues();
     util::Random::Instance().Seed(1);
     vfx::VFXSnowWind wind;
@@ -251,21 +250,6 @@ void BM_SnowUpdateEngine(benchmark::State& state) {
     vfx::VFXSnowPart layer(kFlakes);
     layer.ShareWind(&wind);
     Fill(layer);
-    int n = 0;
-    for (auto _ : state) {
-        layer.Tick(1.0f / 60.0f);
-        if (++n % 600 == 0)
-            Fill(layer);
-    }
-    benchmark::DoNotOptimize(layer.GetLive());
-}
-
-struct PlainFlake {
-    float x, y, vx, vy, rotation, spin, size, remaining, duration;
-};
-
-void BM_SnowUpdatePlain(benchmark::State& state) {
-    util::Random::Instance().Seed(1);
     std::vector<PlainFlake> flakes(kFlakes);
     const auto fill = [&] {
         for (int i = 0; i < kFlakes; ++i) {
@@ -282,27 +266,40 @@ void BM_SnowUpdatePlain(benchmark::State& state) {
     };
     fill();
     const float wx = 0.1f, wy = 0.0f, dt = 1.0f / 60.0f, hx = 0.01f, hy = 0.01f;
+    bench::Spent engine, plain;
     int n = 0;
     for (auto _ : state) {
-        int live = 0;
-        for (auto& f : flakes) {
-            if (f.remaining < 0.0f)
-                continue;
-            f.remaining -= dt;
-            if ((wx > 0.0f && f.x - hx * f.size > 1.0f) || f.y - hy * f.size > 1.0f) {
-                f.remaining = -1.0f;
-                continue;
+        engine += bench::Measure([&] {
+            for (int t = 0; t < 60; ++t)
+                layer.Tick(dt);
+            benchmark::DoNotOptimize(layer.GetLive());
+        });
+        plain += bench::Measure([&] {
+            for (int t = 0; t < 60; ++t) {
+                int live = 0;
+                for (auto& f : flakes) {
+                    if (f.remaining < 0.0f)
+                        continue;
+                    f.remaining -= dt;
+                    if ((wx > 0.0f && f.x - hx * f.size > 1.0f) || f.y - hy * f.size > 1.0f) {
+                        f.remaining = -1.0f;
+                        continue;
+                    }
+                    ++live;
+                    const float p = std::clamp(1.0f - f.remaining / f.duration, 0.0f, 1.0f);
+                    f.x += f.vx * dt + f.size * std::sin(p * f.size * 40.0f) * 0.00015f + wx * f.size * dt;
+                    f.y += f.vy * dt + wy * f.size * dt;
+                    f.rotation += f.spin * dt;
+                }
+                benchmark::DoNotOptimize(live);
             }
-            ++live;
-            const float p = std::clamp(1.0f - f.remaining / f.duration, 0.0f, 1.0f);
-            f.x += f.vx * dt + f.size * std::sin(p * f.size * 40.0f) * 0.00015f + wx * f.size * dt;
-            f.y += f.vy * dt + wy * f.size * dt;
-            f.rotation += f.spin * dt;
-        }
-        benchmark::DoNotOptimize(live);
-        if (++n % 600 == 0)
+        });
+        if (++n % 10 == 0) {
+            Fill(layer);
             fill();
+        }
     }
+    bench::SetRatios(state, engine, plain);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -373,12 +370,8 @@ void BM_ShowcasePage(benchmark::State& state, const char* name) {
 
 BENCHMARK(BM_BlurConvolveEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlurConvolvePlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WaterStepEngine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WaterStepPlain)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WaterStepAndMeshEngine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WaterStepAndMeshPlain)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SnowUpdateEngine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SnowUpdatePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaterStep)->ArgName("mesh")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnowUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShowcasePage, book, "book")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShowcasePage, splash, "splash")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShowcasePage, texts, "texts")->Unit(benchmark::kMillisecond);
