@@ -1171,8 +1171,10 @@ private:
         }
     }
 
-    static constexpr size_t kMaxBatchBytes = 4u << 20;
-    static constexpr size_t kVertexRingBytes = 8u << 20;
+    // The ring starts afresh (a new buffer from the driver) each time it comes round: room for a few
+    // of the largest frames, so that this stays rare.
+    static constexpr size_t kMaxBatchBytes = 8u << 20;
+    static constexpr size_t kVertexRingBytes = 16u << 20;
     static constexpr size_t kIndexRingBytes = 256u << 10;
     std::shared_ptr<GlContext> ctx;
     // The batch being gathered: batchBytes written of batchRoom lent at batchAt.
