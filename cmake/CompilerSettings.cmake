@@ -29,6 +29,10 @@ if(ENGINE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+# The code's own test for AddressSanitizer: GCC says so in __SANITIZE_ADDRESS__, clang 14 does not.
+if(ENGINE_SANITIZE OR ENGINE_FUZZ)
+    add_compile_definitions(ENGINE_ASAN=1)
+endif()
 
 # Fuzz builds: the libraries give the fuzzer coverage and carry the sanitizers the targets link.
 if(ENGINE_FUZZ)

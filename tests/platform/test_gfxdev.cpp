@@ -828,7 +828,7 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
 // the frame is drawn. Freed, they stay in the process for the next frame instead of going back to the
 // system and being faulted in again.
 TEST_F(GfxDevGl, BlocksFreedAfterAFrameStayInTheProcess) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(ENGINE_ASAN) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' allocators keep heaps of their own";
 #else
     constexpr size_t kBlock = 64 << 10, kBlocks = 512; // 32 MiB, a frame of many small triangles

@@ -2,7 +2,7 @@
 // instead of at exit, among threads the driver is ending.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ASAN)
 #include <sanitizer/lsan_interface.h>
 
 namespace {

@@ -15,7 +15,7 @@
 #include <functional>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ASAN)
 #include <sanitizer/lsan_interface.h>
 // The GL driver keeps a few allocations of its own for the life of the process (its shader compiler);
 // they are not ours to free, so the leak checker does not look at what it allocates in these calls.
