@@ -34,9 +34,10 @@ if(ENGINE_SANITIZE OR ENGINE_FUZZ)
     add_compile_definitions(ENGINE_ASAN=1)
 endif()
 
-# Fuzz builds: the libraries give the fuzzer coverage and carry the sanitizers the targets link.
+# Fuzz builds: everything carries the sanitizers the targets link; the engine's libraries alone give the
+# fuzzer coverage (engine_library), not the test programs that share the build.
 if(ENGINE_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
