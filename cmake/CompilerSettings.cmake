@@ -25,20 +25,17 @@ endif()
 # 64-bit file offsets for fseeko/ftello.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 
-if(ENGINE_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
-endif()
-# The code's own test for AddressSanitizer: GCC says so in __SANITIZE_ADDRESS__, clang 14 does not.
+# The sanitizer build and the fuzz targets, which share it, carry AddressSanitizer and
+# UndefinedBehaviorSanitizer. ENGINE_ASAN is the code's own test for the first: GCC says so in
+# __SANITIZE_ADDRESS__, clang 14 does not. The engine's libraries alone give the fuzzer coverage
+# (engine_library), not the test programs that share the build.
 if(ENGINE_SANITIZE OR ENGINE_FUZZ)
-    add_compile_definitions(ENGINE_ASAN=1)
-endif()
-
-# Fuzz builds: everything carries the sanitizers the targets link; the engine's libraries alone give the
-# fuzzer coverage (engine_library), not the test programs that share the build.
-if(ENGINE_FUZZ)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(ENGINE_ASAN=1)
+endif()
+if(ENGINE_SANITIZE)
+    add_compile_options(-fno-sanitize-recover=undefined)
 endif()
 
 # ThreadSanitizer build for the tests of work shared with a worker thread (./dev tsan).
