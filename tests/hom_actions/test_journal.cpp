@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -362,14 +363,21 @@ TEST_F(JournalTest, EntryPageOperationsIgnorePagesOutsideTheRecord) {
     EXPECT_FALSE(entry->IsPageUnlocked(3));
     EXPECT_EQ(entry->UnlockedCount(true), 3);
     EXPECT_EQ(entry->UnlockedCount(false), 1);
-    // A current page a save file put far outside still walks to the pages that exist.
-    entry->currentPage = 1000;
-    EXPECT_FALSE(entry->IsAtLastPage());
-    EXPECT_TRUE(entry->PreviousPage());
-    EXPECT_EQ(entry->currentPage, 1);
-    entry->currentPage = -1000;
-    EXPECT_TRUE(entry->NextPage());
-    EXPECT_EQ(entry->currentPage, 1);
+    // A current page a save file put far outside, out to the ends of its 32 bits, still walks to the
+    // pages that exist.
+    for (const int above : {1000, std::numeric_limits<int>::max()}) {
+        entry->currentPage = above;
+        EXPECT_FALSE(entry->IsAtLastPage());
+        EXPECT_FALSE(entry->NextPage()) << above;
+        EXPECT_TRUE(entry->PreviousPage()) << above;
+        EXPECT_EQ(entry->currentPage, 1);
+    }
+    for (const int below : {-1000, std::numeric_limits<int>::min()}) {
+        entry->currentPage = below;
+        EXPECT_FALSE(entry->PreviousPage()) << below;
+        EXPECT_TRUE(entry->NextPage()) << below;
+        EXPECT_EQ(entry->currentPage, 1);
+    }
     entry->currentPage = 1000;
     entry->ShowPage();
     entry->GoFirst();

@@ -215,8 +215,9 @@ void HOMJournalEntry::GoLast() {
 }
 
 bool HOMJournalEntry::PreviousPage() {
-    // The current page may be anything a save file held; only pages that exist are visited.
-    for (int i = std::min(currentPage, PageCount()) - 1; i >= 0; --i) {
+    // The current page may be anything a save file held (INT_MIN included); only pages that exist are
+    // visited.
+    for (int i = std::clamp(currentPage, 0, PageCount()) - 1; i >= 0; --i) {
         if (IsPageUnlocked(i)) {
             currentPage = i;
             pageStates[static_cast<size_t>(i)] = kRead;
@@ -227,7 +228,7 @@ bool HOMJournalEntry::PreviousPage() {
 }
 
 bool HOMJournalEntry::NextPage() {
-    for (int i = std::max(currentPage, -1) + 1; i < PageCount(); ++i) {
+    for (int i = std::clamp(currentPage, -1, PageCount()) + 1; i < PageCount(); ++i) {
         if (IsPageUnlocked(i)) {
             currentPage = i;
             pageStates[static_cast<size_t>(i)] = kRead;
