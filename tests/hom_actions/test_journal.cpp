@@ -190,6 +190,27 @@ TEST_F(JournalTest, PagesAreNumberedAndWalkedAcrossEntries) {
     EXPECT_EQ(a->pageStates, (std::vector<int32_t>{2, 2, 2}));
 }
 
+// A current entry a save file put far outside, out to the ends of its 32 bits, walks to the entries that
+// exist.
+TEST_F(JournalTest, ACurrentEntryFarOutsideWalksToTheEntriesThatExist) {
+    ASSERT_NE(journal.AddEntry("jn001", "1-2", false), nullptr);
+    ASSERT_NE(journal.AddEntry("jn003", "1", true), nullptr);
+    for (const int above : {1000, std::numeric_limits<int>::max()}) {
+        journal.currentIndex = above;
+        journal.NextPage();
+        EXPECT_EQ(journal.currentIndex, above) << "nothing after the last entry";
+        journal.PreviousPage();
+        EXPECT_EQ(journal.currentIndex, 1) << above;
+    }
+    for (const int below : {-1000, std::numeric_limits<int>::min()}) {
+        journal.currentIndex = below;
+        journal.PreviousPage();
+        EXPECT_EQ(journal.currentIndex, below) << "nothing before the first entry";
+        journal.NextPage();
+        EXPECT_EQ(journal.currentIndex, 0) << below;
+    }
+}
+
 TEST_F(JournalTest, SaveWritesTheBlockByteForByteAndLoadReadsItBack) {
     hom::HOMJournalEntry* a = journal.AddEntry("jn001", "1-2", false);
     journal.AddEntry("jn002", "", true);

@@ -536,9 +536,9 @@ void HOMJournal::PreviousPage() {
         ShowEntry(current);
         return;
     }
-    // A current index a save file put out of range walks from the last entry.
-    const int start = std::min(currentIndex, static_cast<int>(entries.size())) - 1;
-    for (int i = start; i >= 0; --i) {
+    // A current index a save file put out of range (INT_MIN included) walks from the last entry.
+    const int count = static_cast<int>(entries.size());
+    for (int i = std::clamp(currentIndex, 0, count) - 1; i >= 0; --i) {
         HOMJournalEntry* entry = entries[static_cast<size_t>(i)].get();
         if (entry->IsInFilter(filter)) {
             currentIndex = i;
@@ -557,7 +557,8 @@ void HOMJournal::NextPage() {
         ShowEntry(current);
         return;
     }
-    for (int i = std::max(currentIndex, -1) + 1; i < static_cast<int>(entries.size()); ++i) {
+    const int count = static_cast<int>(entries.size());
+    for (int i = std::clamp(currentIndex, -1, count) + 1; i < count; ++i) {
         HOMJournalEntry* entry = entries[static_cast<size_t>(i)].get();
         if (entry->IsInFilter(filter)) {
             currentIndex = i;
