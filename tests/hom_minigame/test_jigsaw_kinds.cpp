@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/frame_timer.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
 #include "hom/minigame/hom_minigame_factory.h"
@@ -287,6 +288,61 @@ TEST_F(JigsawFixture, AClickWithoutMovingTurnsThePieceOneStepBack) {
     Frame(*game, otherMiddle, false);
     EXPECT_EQ(game->pieces[1]->orientation, 3);
     EXPECT_FLOAT_EQ(other->rotation, 270.0f);
+}
+
+// A quick click, pressed and let go between two ticks, turns the piece as a held one does; a press made
+// while the game was not ticking (a message box stood over it, it was opening) is not the game's.
+TEST_F(JigsawFixture, AQuickClickBetweenTwoTicksTurnsThePieceUnlessTheGameWasNotTicking) {
+    WriteGame("jigsaw", "RotateAngles[4]", {"p", "q"});
+    hom::HOMItem* item = Piece("p", math::Vec2(0.45f, 0.45f), kAway, 90.0f);
+    Piece("q", math::Vec2(0.7f, 0.7f), math::Vec2(0.85f, 0.05f));
+    HOMMinigameJigsaw* game = Make("jigsaw");
+    ASSERT_NE(game, nullptr);
+    game->Start();
+    const math::Vec2 middle = item->position + item->size * 0.5f;
+    mouse().position = middle;
+    game->Tick(0.02f);
+    mouse().OnButtonDown(input::Mouse::kLeft);
+    mouse().OnButtonUp(input::Mouse::kLeft);
+    game->Tick(0.02f);
+    EXPECT_EQ(game->pieces[0]->orientation, 0);
+    EXPECT_FLOAT_EQ(item->rotation, 0.0f);
+    EXPECT_EQ(game->dragged, nullptr);
+    EXPECT_FALSE(game->pieces[0]->placed);
+    EXPECT_TRUE(Near(item->position, kAway)) << "turned about the press at its middle, it stays";
+    // Frames go by without a tick; the click made then is not turned into a turn when ticks resume.
+    util::FrameTimer& timer = util::FrameTimer::Instance();
+    for (int i = 1; i <= 3; ++i) {
+        timer.UpdateAt(timer.lastReading + 0.02);
+    }
+    mouse().OnButtonDown(input::Mouse::kLeft);
+    mouse().OnButtonUp(input::Mouse::kLeft);
+    game->Tick(0.02f);
+    game->Tick(0.02f);
+    EXPECT_EQ(game->pieces[0]->orientation, 0);
+    EXPECT_EQ(game->dragged, nullptr);
+}
+
+// With ConstrainDragReturn a missed drop stays where it fell, brought back inside the layout's volumes
+// when it lies outside them.
+TEST_F(JigsawFixture, AConstrainedMissStaysWhereItFellInsideTheVolumes) {
+    Write("layouts/boxed.lua",
+          std::string(kSides) + "Volumes = { { From = { 0.2, 0.1 }, To = { 0.8, 0.8 }, Type = 0 } }\n");
+    WriteGame("jigsaw", "ConstrainDragReturn[1]", {"p", "q"}, "Layout = 'boxed', ");
+    hom::HOMItem* item = Piece("p", math::Vec2(0.45f, 0.45f), math::Vec2(0.3f, 0.2f));
+    Piece("q", math::Vec2(0.7f, 0.7f), math::Vec2(0.6f, 0.2f));
+    HOMMinigameJigsaw* game = Make("jigsaw");
+    ASSERT_NE(game, nullptr);
+    game->Start();
+    // Inside: where it was dropped.
+    Drag(*game, item, math::Vec2(0.3f, 0.4f));
+    Settle(*game);
+    EXPECT_FALSE(game->pieces[0]->placed);
+    EXPECT_TRUE(Near(item->position, math::Vec2(0.3f, 0.4f))) << item->position.x << "," << item->position.y;
+    // Its lower edge past the volume's: lifted to lie along it.
+    Drag(*game, item, math::Vec2(0.3f, 0.75f));
+    Settle(*game);
+    EXPECT_TRUE(Near(item->position, math::Vec2(0.3f, 0.7f))) << item->position.x << "," << item->position.y;
 }
 
 namespace {

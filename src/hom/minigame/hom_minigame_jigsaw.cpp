@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/frame_timer.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"
@@ -234,6 +235,8 @@ bool HOMMinigameJigsaw::IsBackgroundItem(HOMItem* /*item*/, const ItemListRow& /
 void HOMMinigameJigsaw::Start() {
     hintPiece = nullptr;
     moved = false;
+    pressLatch.seen = false;
+    lastTickFrame = -1;
     PrepareEndDelay(false);
     if (firstStart) {
         Shuffle();
@@ -436,12 +439,12 @@ void HOMMinigameJigsaw::ResolvePending() {
             if (enableDragReturn) {
                 math::Vec2 target = dragStart;
                 if (constrainDragReturn) {
+                    // Kept where it fell, brought inside the layout's volumes when it lies outside them.
                     math::Vec2 delta(0.0f, 0.0f);
-                    if (layout && !layout->ClampToVolumes(item, -1, true, &delta)) {
-                        target = item->GetPos(true) + delta;
-                    } else {
-                        target = item->GetPos(true);
+                    if (layout) {
+                        layout->ClampToVolumes(item, -1, true, &delta);
                     }
+                    target = item->GetPos(true) + delta;
                 }
                 if (!itemAnim || !itemAnim->SendItem(item, target.x, target.y, nullptr, kNoWaypoint)) {
                     item->SetPos(target, true);
@@ -458,17 +461,36 @@ void HOMMinigameJigsaw::ResolvePending() {
     }
 }
 
+void HOMMinigameJigsaw::PressLatch::OnClick(const input::MouseButton& button, const math::Vec2& pos) {
+    if (button.id != input::Mouse::kLeft) {
+        return;
+    }
+    seen = true;
+    at = pos;
+    frame = util::FrameTimer::Instance().GetTotalUpdates();
+}
+
+bool HOMMinigameJigsaw::TakeQuickPress() {
+    const bool seen = pressLatch.seen;
+    pressLatch.seen = false;
+    // Only a press made while the game was ticking counts: not the one that opened it, nor one on a message
+    // box that stood over it.
+    return seen && lastTickFrame >= 0 && pressLatch.frame - lastTickFrame <= 1;
+}
+
 void HOMMinigameJigsaw::Tick(float dt) {
     ResolvePending();
+    const bool quickPress = TakeQuickPress();
     const input::Mouse& mouse = input::Mouse::Instance();
-    if (IsEnding() && mouse.IsButtonDown(input::Mouse::kLeft)) {
+    if (IsEnding() && (quickPress || mouse.IsButtonDown(input::Mouse::kLeft))) {
         SkipEndDelay(false);
     }
     if (dragged != nullptr) {
         TickDrag();
     } else if (room != nullptr) {
-        TickHover();
+        TickHover(quickPress);
     }
+    lastTickFrame = util::FrameTimer::Instance().GetTotalUpdates();
     HOMMinigameBase::Tick(dt);
 }
 
@@ -503,9 +525,12 @@ void HOMMinigameJigsaw::TickDrag() {
     }
 }
 
-void HOMMinigameJigsaw::TickHover() {
+void HOMMinigameJigsaw::TickHover(bool pressedSinceTick) {
     const input::Mouse& mouse = input::Mouse::Instance();
-    const math::Vec2 pointer = mouse.GetPosition();
+    const bool held = mouse.IsButtonDown(input::Mouse::kLeft);
+    // A click that came and went since the last tick is judged where it was pressed.
+    const bool quickClick = pressedSinceTick && !held;
+    const math::Vec2 pointer = quickClick ? pressLatch.at : mouse.GetPosition();
     HOMItem* top = room->items.FindAt(pointer, 0, -1);
     HOMJigsawPiece* candidate = FindPiece(top);
     if (candidate != nullptr && (candidate->placed || !CanPick(candidate))) {
@@ -524,7 +549,7 @@ void HOMMinigameJigsaw::TickHover() {
         hovered = candidate;
         Select(hovered, true);
     }
-    if (hovered == nullptr || !mouse.IsButtonDown(input::Mouse::kLeft)) {
+    if (hovered == nullptr || !(held || pressedSinceTick)) {
         return;
     }
     dragged = hovered;
@@ -538,6 +563,11 @@ void HOMMinigameJigsaw::TickHover() {
     SortRoom();
     RefreshUI();
     OnPickupItem(item);
+    if (quickClick) {
+        // Already let go, without moving: the release a held click gets on the next tick.
+        RotatePiece(dragged, &pointer, -1);
+        DropPiece(dragged);
+    }
 }
 
 void HOMMinigameJigsaw::ReleaseSelection() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/mouse.h"
 #include "foundation/vec2.h"
 #include "hom/minigame/hom_minigame_base.h"
 
@@ -93,6 +94,17 @@ public:
     math::Vec2 dragStart{0.0f, 0.0f};
     bool moved = false;
 
+    // A press of the left button that came and went between two ticks: a quick click is still a click.
+    struct PressLatch : input::MouseListener {
+        void OnClick(const input::MouseButton& button, const math::Vec2& pos) override;
+        bool seen = false;
+        math::Vec2 at{0.0f, 0.0f};
+        int frame = 0;
+    };
+    PressLatch pressLatch;
+    // The frame of the last tick: a press is only the game's when the game was ticking as it came.
+    int lastTickFrame = -1;
+
     int rotateAngles = -1;
     bool darkenIncorrect = false;
     bool customCorrectSprite = false;
@@ -110,7 +122,8 @@ protected:
     void ResolvePending();
     bool IsQueuedToMove(HOMItem* item) const;
     void TickDrag();
-    void TickHover();
+    void TickHover(bool pressedSinceTick);
+    bool TakeQuickPress();
     void ReleaseSelection();
 };
 
