@@ -172,7 +172,7 @@ Minigames = {
     -- chart's pieces go down in order (a message box says when one must wait); the moor map is laid
     -- in two rounds.
     { Name = "lp29", Type = "jigsaw", Room = "lp29", Layout = "lp29", UIType = "morv_generic",
-      ItemList = "lp29", Parameters = "RotateAngles[4], EnableDragReturn[1]", HintID = "LP29_GOAL", ClearTooltip = 0,
+      ItemList = "lp29", Parameters = "RotateAngles[4], ConstrainDragReturn[1]", HintID = "LP29_GOAL", ClearTooltip = 0,
       ExitItem = "lp29_exit", FastSkip = true, CompletedKeyword = "lp_lp29_done", CompletionKeyword = "lp_lp29_done" },
     { Name = "lp30", Type = "ordered_jigsaw", Room = "lp30", Layout = "lp30", UIType = "morv_simonsays",
       ItemList = "lp30", ExitItem = "lp30_exit", FastSkip = true, HintID = "LP30_GOAL", ClearTooltip = 0,

@@ -12,10 +12,12 @@
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_jigsaw.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
-#include "ui/ui_widget.h"
 #include "parcel_play.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -91,26 +93,53 @@ TEST_F(MapJigsawsPlay, TheCountyMapsQuartersAreTurnedByClicksAndDraggedHome) {
         EXPECT_FALSE(piece->placed) << piece->item->name;
         EXPECT_NEAR(piece->item->rotation, float(piece->orientation) * 90.0f, 1e-4f) << piece->item->name;
     }
-    // A quarter still turned is refused at home and goes back where it was picked up.
+    // Every place a quarter may be dealt to lies clear of the buttons and panels: no corner under one.
+    ASSERT_NE(map->layout, nullptr);
+    std::vector<hom::HOMLayoutWaypoint*> places;
+    map->layout->GetWaypoints(places, -1);
+    EXPECT_GE(places.size(), map->pieces.size());
+    const math::Vec2 size = map->pieces[0]->item->size;
+    const math::Vec2 inset(2.0f / 1024.0f, 2.0f / 768.0f);
+    for (const hom::HOMLayoutWaypoint* place : places) {
+        const math::Vec2 low = place->GetTopLeft(size) + inset;
+        const math::Vec2 high = place->GetTopLeft(size) + size - inset;
+        for (const math::Vec2& corner : {low, high, math::Vec2(low.x, high.y), math::Vec2(high.x, low.y)})
+            EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(corner))
+                << "place " << place->UID << " puts a corner under a button or panel at "
+                << corner.x * 1024.0f << "," << corner.y * 768.0f;
+    }
+    // A quick click, pressed and let go within one frame, turns a quarter as a longer one does.
+    HOMJigsawPiece* quick = map->pieces[1].get();
+    const int before = quick->orientation;
+    harness->MoveMouse(Middle(quick->item).x, Middle(quick->item).y);
+    harness->Frames(2);
+    harness->Button(0, true);
+    harness->Button(0, false);
+    Settle();
+    EXPECT_EQ(quick->orientation, (before + 3) % 4);
+    // A quarter still turned is refused at home; it stays where it was dropped, to be turned there.
+    HOMJigsawPiece* turned = nullptr;
     for (const auto& owned : map->pieces) {
         HOMJigsawPiece* piece = owned.get();
         if (piece->orientation == 0) {
             continue;
         }
-        const math::Vec2 start = piece->item->position;
         Drag(piece, piece->home);
         EXPECT_FALSE(piece->placed) << piece->item->name;
-        EXPECT_NEAR(piece->item->position.x, start.x, 1e-5f);
-        EXPECT_NEAR(piece->item->position.y, start.y, 1e-5f);
+        EXPECT_TRUE(AtHome(piece)) << piece->item->name;
+        turned = piece;
         break;
     }
-    // Upright but dropped 30 pixels off: back again.
-    HOMJigsawPiece* first = map->pieces[0].get();
+    // Upright but dropped 30 pixels off: not placed, and left where it fell for a nudge.
+    HOMJigsawPiece* first = map->pieces[turned == map->pieces[0].get() ? 2 : 0].get();
     TurnHome(first);
-    const math::Vec2 start = first->item->position;
     Drag(first, first->home + math::Vec2(30.0f / 1024.0f, 0.0f));
     EXPECT_FALSE(first->placed);
-    EXPECT_NEAR(first->item->position.x, start.x, 1e-5f);
+    EXPECT_NEAR(first->item->position.x, first->home.x + 30.0f / 1024.0f, 1.5f / 1024.0f);
+    // Dropped over the bottom panel: brought back above it.
+    Drag(first, math::Vec2(first->home.x, 0.85f));
+    EXPECT_FALSE(first->placed);
+    EXPECT_LE(first->item->position.y + first->item->size.y, 0.79f) << first->item->position.y;
     for (const auto& piece : map->pieces) {
         TurnHome(piece.get());
         PlaceHome(piece.get());
@@ -164,7 +193,8 @@ TEST_F(MapJigsawsPlay, APieceUnderTheSkipButtonLeavesThePressToTheButton) {
             piece->item->SetPos(math::Vec2(0.4f, 0.3f), true);
     half->item->SetPos(Middle(skip) - half->item->size * 0.5f, true);
     harness->Frames(2);
-    ASSERT_EQ(moor->FindPiece(moor->room->items.FindAt(Middle(skip), 0, -1)), half) << "the piece lies under the button";
+    ASSERT_EQ(moor->FindPiece(moor->room->items.FindAt(Middle(skip), 0, -1)), half)
+        << "the piece lies under the button";
     harness->MoveMouse(Middle(skip).x, Middle(skip).y);
     harness->Frames(2);
     harness->Button(0, true);
