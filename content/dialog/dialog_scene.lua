@@ -20,4 +20,5 @@ DialogScene = {
     { Name = "dlg_tut_end", Slot1 = "wren", Animation1 = "talk", TextBubble = "DLG_TUT_END" },
     -- The bonus chapter's clerk.
     { Name = "dlg_penhale", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE" },
+    { Name = "dlg_penhale_ticket", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE_TICKET" },
 }

@@ -241,9 +241,14 @@ Actions = {
     { Name = "rm004_kettle_rest", Action = "ADD_ROOMFX", Var1 = "blur[2]" },
     { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4" },
     { Name = "rm004_kettle_leave", Action = "REMOVE_ROOMFX", Var1 = "blur" },
-    -- The gallery's close-up: taking the claim ticket stamps the ledger.
+    -- The gallery's close-up: taking the claim ticket stamps the ledger, and the label closes as every
+    -- parcel does once its task is done: after the ticket's flight to the bar, in the label's room (the
+    -- ticket leaves with its own list), and forced, since the waiting close is itself the room's pending
+    -- action that would keep it from leaving.
     { Name = "lp04_ticket_taken", Action = "ADD_INVENTORY" },
     { Name = "lp04_ticket_taken", Action = "SET_KEYWORD", Var1 = "lp_lp04_done" },
+    { Name = "lp04_ticket_taken", Action = "ROOM_ACTION", Var1 = "lp04", Var2 = "lp04_close" },
+    { Name = "lp04_close", Action = "CLOSE_MINIGAME", Var1 = "lp04", Var2 = "1", Delay = 1.0 },
     -- The hatbox's dresser drawer opens as a scene of its own.
     { Name = "lp01_open_drawer", Action = "START_MINIGAME", Var1 = "lp02" },
     -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
@@ -272,6 +277,8 @@ Actions = {
     { Name = "rm048_opening", Action = "CHANGE_CHAPTER", Var1 = "BONUS_TITLE", Var2 = "BONUS_SUB" },
     -- Mr Penhale at his counter says his one line.
     { Name = "rm048_penhale_talk", Action = "START_DIALOG", Var1 = "dlg_penhale" },
+    -- The label's claim ticket handed in: he takes it with a word.
+    { Name = "rm048_ticket_given", Action = "START_DIALOG", Var1 = "dlg_penhale_ticket" },
     -- The ledger read once every parcel is stamped returned closes the bonus chapter.
     { Name = "rm048_ledger_read", Action = "TEST_KEYWORD",
       Var1 = "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..
@@ -318,6 +325,9 @@ Actions = {
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar5", Var1 = "lp24_jar2" },
     -- The hidden-object, close-up and turning-lock parcels.
     { Name = "open_lp01", Action = "START_MINIGAME", Var1 = "lp01" },
+    -- The drawer's parcel: the hatbox it belongs to, then the drawer inside it.
+    { Name = "open_lp02", Action = "START_MINIGAME", Var1 = "lp01" },
+    { Name = "open_lp02", Action = "START_MINIGAME", Var1 = "lp02" },
     { Name = "open_lp03", Action = "START_MINIGAME", Var1 = "lp03" },
     { Name = "open_lp04", Action = "START_MINIGAME", Var1 = "lp04" },
     { Name = "open_lp06", Action = "START_MINIGAME", Var1 = "lp06" },

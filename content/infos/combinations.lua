@@ -17,6 +17,9 @@ Combinations = {
       Prerequisite = "rm001_lever_pulled", RequisiteString = "LOCKBOX_JAMMED" },
     -- The flask of tea given to Ivy: the tea talk, as a click on her with the flask in the bar.
     { ItemA = "flask", ItemB = "rm004_ivy", Action = "rm004_ivy_tea_talk" },
+    -- The claim ticket from the lost-property label, handed in at the counter as the label asks.
+    { ItemA = "claimticket", ItemB = "rm048_penhale", DeleteA = true, Action = "rm048_ticket_given" },
+    { ItemA = "claimticket", ItemB = "rm048_counter", DeleteA = true, Action = "rm048_ticket_given" },
     -- The wrench tightens the door's hinges: two uses, then it is worn out.
     { ItemA = "wrench", ItemB = "rm001_door", DeleteA = true },
 }

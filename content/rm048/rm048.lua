@@ -41,10 +41,15 @@ Layers = {
     { Name = "rm048_lp18_returned", Image = "returned.png", X = 600, Y = 480, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 29 },
 
-    -- The hidden-object, close-up and turning-lock parcels (the drawer lp02 opens from inside lp01).
+    -- The hidden-object, close-up and turning-lock parcels. The hatbox's dresser drawer (lp02) is a parcel of
+    -- its own too: it opens the hatbox with the drawer pulled out.
     { Name = "rm048_lp01", Image = "parcel_lp01.png", X = 50, Y = 180, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
     { Name = "rm048_lp01_returned", Image = "returned.png", X = 50, Y = 180, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 29 },
+    { Name = "rm048_lp02", Image = "parcel_lp02.png", X = 160, Y = 180, Width = 90, Height = 70,
+      ImageWidth = 90, ImageHeight = 70, LayerID = 30 },
+    { Name = "rm048_lp02_returned", Image = "returned.png", X = 160, Y = 180, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 29 },
     { Name = "rm048_lp03", Image = "parcel_lp03.png", X = 270, Y = 180, Width = 90, Height = 70,
       ImageWidth = 90, ImageHeight = 70, LayerID = 30 },

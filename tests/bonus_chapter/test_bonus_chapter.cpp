@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/string_util.h"
+#include "game/gallery_ledger.h"
 #include "game/morv_game_actions.h"
 #include "game/morv_game_state.h"
 #include "game/morv_main_menu_state.h"
+#include "hom/rooms/kinds/hom_text_item.h"
 #include "playthrough/playthrough.h"
 
 namespace {
@@ -44,20 +47,23 @@ std::vector<Step> Joined(std::initializer_list<std::vector<Step>> parts) {
     return all;
 }
 
-// The office's shelves; the ledger refuses to close the chapter while parcels are still out.
+// The hatbox's dresser drawer, a parcel of its own: it opens the hatbox with the drawer pulled out, whose
+// two things are a parcel returned; the hatbox then wants its other six.
+const std::vector<Step> kHatbox = {
+    {Act::kClick, "rm048_lp02", "open:lp01;open:lp02"},
+    {Act::kClick, "lp01_key", ""},
+    {Act::kClick, "lp01_coin", "keyword:lp_lp02_done;!open:lp02;open:lp01"},
+    {Act::kClick, "lp01_glove", ""},
+    {Act::kClick, "lp01_comb", ""},
+    {Act::kClick, "lp01_brooch", ""},
+    {Act::kClick, "lp01_feather", ""},
+    {Act::kClick, "lp01_ribbon", ""},
+    {Act::kClick, "lp01_hatpin", "keyword:lp_lp01_done;!open:lp01"},
+};
+
+// The rest of the office's shelves; the ledger refuses to close the chapter while parcels are still out.
 const std::vector<Step> kOffice = Joined({
     {
-        // The hatbox: two things, then its drawer (a scene of its own) for two more, then the rest.
-        {Act::kClick, "rm048_lp01", "open:lp01"},
-        {Act::kClick, "lp01_glove", ""},
-        {Act::kClick, "lp01_comb", ""},
-        {Act::kClick, "lp01_drawer", "open:lp02"},
-        {Act::kClick, "lp01_key", ""},
-        {Act::kClick, "lp01_coin", "keyword:lp_lp02_done;!open:lp02"},
-        {Act::kClick, "lp01_brooch", ""},
-        {Act::kClick, "lp01_feather", ""},
-        {Act::kClick, "lp01_ribbon", ""},
-        {Act::kClick, "lp01_hatpin", "keyword:lp_lp01_done;!open:lp01"},
         // The umbrella stand: three umbrellas and two canes.
         {Act::kClick, "rm048_lp03", "open:lp03"},
         {Act::kClick, "lp03_umbrella1", ""},
@@ -65,10 +71,12 @@ const std::vector<Step> kOffice = Joined({
         {Act::kClick, "lp03_umbrella3", ""},
         {Act::kClick, "lp03_cane1", ""},
         {Act::kClick, "lp03_cane2", "keyword:lp_lp03_done;!open:lp03"},
-        // The claim label: its ticket taken, then a click beside the label leaves it.
+        // The claim label: its ticket taken, the label closes as every parcel does once it is done.
         {Act::kClick, "rm048_lp04", "open:lp04"},
-        {Act::kClick, "lp04_ticket", "keyword:lp_lp04_done;inventory:claimticket"},
-        {Act::kLeave, "", "!open:lp04"},
+        {Act::kClick, "lp04_ticket", "keyword:lp_lp04_done;inventory:claimticket;!open:lp04"},
+        // The label says to ask at the counter: Mr Penhale takes the ticket with a word.
+        {Act::kUse, "claimticket>rm048_penhale", "dialog:dlg_penhale_ticket;!inventory:claimticket"},
+        {Act::kWidget, "dialog/option1", "dialog:-;room:rm048"},
     },
     {
         // The luggage lock: each wheel on to the first number of its tag, then back to the second.
@@ -128,9 +136,11 @@ const std::vector<Step> kOffice = Joined({
     },
     {
         {Act::kClick, "rm048_ledger", "room:rm048;integer:25=0"},
-        {Act::kClick, "rm048_exit_right", "room:rm049"},
     },
 });
+const std::vector<Step> kToTheVan = {
+    {Act::kClick, "rm048_exit_right", "room:rm049"},
+};
 
 // The van's first racks; the player then quits in the van.
 const std::vector<Step> kVanFirst = Joined({
@@ -190,6 +200,37 @@ const std::vector<Step> kVan = Joined({
 class BonusChapter : public playthrough::Playthrough {
 protected:
     BonusChapter() { pictureFolder = "tests/bonus_chapter/pictures"; }
+
+    // The office's ledger line beside its shelves: the count it writes is the number of RETURNED slips
+    // the shelves show, and each slip stands where its parcel has gone. Empty when they agree.
+    static std::string LedgerAgainstShelves() {
+        hom::HOMRoom* office = PlayRoom();
+        if (!office || office->name != "rm048")
+            return "not in the office";
+        auto* count = dynamic_cast<hom::HOMTextItem*>(office->items.FindByName(gallery::kLedgerCountItem));
+        if (!count)
+            return "no ledger count";
+        int slips = 0;
+        std::string out;
+        for (int n = 1; n <= 18; ++n) {
+            char parcel[16];
+            std::snprintf(parcel, sizeof parcel, "rm048_lp%02d", n);
+            hom::HOMItem* box = office->items.FindByName(parcel);
+            hom::HOMItem* slip = office->items.FindByName(std::string(parcel) + "_returned");
+            if (!box || !slip) {
+                out += std::string("no parcel or slip ") + parcel + "\n";
+                continue;
+            }
+            if (box->IsVisible() == slip->IsVisible())
+                out += std::string(parcel) + " shows both or neither of its box and its slip\n";
+            slips += slip->IsVisible() ? 1 : 0;
+        }
+        const std::wstring shown = count->textBox.GetSourceText();
+        if (shown != gallery::LedgerText(slips))
+            out += "the ledger says \"" + util::ToNarrow(shown) + "\" while the shelves show " +
+                   std::to_string(slips) + " returned\n";
+        return out;
+    }
 };
 
 TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
@@ -209,10 +250,15 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
     ASSERT_FALSE(HasFatalFailure());
     // Every room at its first entry and every parcel's close-up, open and solved, against the stored ones.
     autoPictures = true;
-    for (const auto& [name, table] : {std::pair{"the menu", &kMenu}, std::pair{"the office", &kOffice},
+    for (const auto& [name, table] : {std::pair{"the menu", &kMenu}, std::pair{"the hatbox", &kHatbox},
+                                      std::pair{"the office", &kOffice}, std::pair{"the way out", &kToTheVan},
                                       std::pair{"the van", &kVanFirst}, std::pair{"the quit", &kQuit}}) {
         const std::string failure = Run(name, *table);
         ASSERT_TRUE(failure.empty()) << failure;
+        // In the office, the ledger counts what the shelves show returned.
+        if (table == &kHatbox || table == &kOffice) {
+            EXPECT_EQ(LedgerAgainstShelves(), "") << "after " << name;
+        }
     }
     RestartGame();
     ASSERT_FALSE(HasFatalFailure());

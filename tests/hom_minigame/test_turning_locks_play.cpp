@@ -50,10 +50,18 @@ protected:
     }
 };
 
-TEST_F(TurningLocksPlay, TheClaimTicketIsTakenAndTheLabelLeftByAClickBesideIt) {
+// The label is left by a click beside it while its ticket is still pinned there; once the ticket is taken
+// it closes by itself, as every parcel does once its task is done.
+TEST_F(TurningLocksPlay, TheLabelIsLeftByAClickBesideItAndClosesOnceItsTicketIsTaken) {
     auto* label = ClickParcel<hom::HOMMinigameCloseup>("lp04");
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->CoversScreen());
+    ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(math::Vec2(0.05f, 0.5f)));
+    Click(0.05f, 0.5f);
+    EXPECT_TRUE(WaitClosed("lp04"));
+    EXPECT_FALSE(HOMGameRMS::Instance()->TestKeywords("lp_lp04_done"));
+    label = ClickParcel<hom::HOMMinigameCloseup>("lp04");
+    ASSERT_NE(label, nullptr);
     hom::HOMItem* ticket = label->room->items.FindByName("lp04_ticket");
     ASSERT_NE(ticket, nullptr);
     // A click on the label itself does not leave.
@@ -61,14 +69,11 @@ TEST_F(TurningLocksPlay, TheClaimTicketIsTakenAndTheLabelLeftByAClickBesideIt) {
     ASSERT_NE(card, nullptr);
     Click(card->position + math::Vec2(card->size.x * 0.8f, card->size.y * 0.15f), 0, 10);
     EXPECT_TRUE(IsOpen("lp04"));
-    Click(Middle(ticket), 0, 120);
+    Click(Middle(ticket), 0, 10);
+    EXPECT_TRUE(WaitClosed("lp04"));
     ASSERT_NE(hom::HOMInventory::Instance(), nullptr);
     EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("claimticket"), nullptr);
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp04_done"));
-    EXPECT_TRUE(IsOpen("lp04"));
-    ASSERT_FALSE(ui::UIManager::Instance().IsPointOverUI(math::Vec2(0.05f, 0.5f)));
-    Click(0.05f, 0.5f);
-    EXPECT_TRUE(WaitClosed("lp04"));
 }
 
 TEST_F(TurningLocksPlay, TheStrongboxDialsAreClickedRound) {
