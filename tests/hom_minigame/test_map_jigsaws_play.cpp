@@ -81,6 +81,29 @@ protected:
         EXPECT_TRUE(AtHome(piece)) << piece->item->name;
     }
 
+    // Every place a piece may be dealt to keeps each piece clear of the buttons and panels: no corner of
+    // it lies under one.
+    void ExpectPlacesClearOfButtons(const hom::HOMMinigameJigsaw* puzzle) {
+        ASSERT_NE(puzzle->layout, nullptr);
+        std::vector<hom::HOMLayoutWaypoint*> places;
+        puzzle->layout->GetWaypoints(places, -1);
+        EXPECT_GE(places.size(), puzzle->pieces.size());
+        const math::Vec2 inset(2.0f / 1024.0f, 2.0f / 768.0f);
+        for (const auto& piece : puzzle->pieces) {
+            const math::Vec2 size = piece->item->size;
+            for (const hom::HOMLayoutWaypoint* place : places) {
+                const math::Vec2 low = place->GetTopLeft(size) + inset;
+                const math::Vec2 high = place->GetTopLeft(size) + size - inset;
+                for (const math::Vec2& corner :
+                     {low, high, math::Vec2(low.x, high.y), math::Vec2(high.x, low.y)})
+                    EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(corner))
+                        << piece->item->name << " on place " << place->UID
+                        << " has a corner under a button or panel at " << corner.x * 1024.0f << ","
+                        << corner.y * 768.0f;
+            }
+        }
+    }
+
     hom::HOMMinigameJigsaw* game = nullptr;
 };
 
@@ -93,21 +116,7 @@ TEST_F(MapJigsawsPlay, TheCountyMapsQuartersAreTurnedByClicksAndDraggedHome) {
         EXPECT_FALSE(piece->placed) << piece->item->name;
         EXPECT_NEAR(piece->item->rotation, float(piece->orientation) * 90.0f, 1e-4f) << piece->item->name;
     }
-    // Every place a quarter may be dealt to lies clear of the buttons and panels: no corner under one.
-    ASSERT_NE(map->layout, nullptr);
-    std::vector<hom::HOMLayoutWaypoint*> places;
-    map->layout->GetWaypoints(places, -1);
-    EXPECT_GE(places.size(), map->pieces.size());
-    const math::Vec2 size = map->pieces[0]->item->size;
-    const math::Vec2 inset(2.0f / 1024.0f, 2.0f / 768.0f);
-    for (const hom::HOMLayoutWaypoint* place : places) {
-        const math::Vec2 low = place->GetTopLeft(size) + inset;
-        const math::Vec2 high = place->GetTopLeft(size) + size - inset;
-        for (const math::Vec2& corner : {low, high, math::Vec2(low.x, high.y), math::Vec2(high.x, low.y)})
-            EXPECT_FALSE(ui::UIManager::Instance().IsPointOverUI(corner))
-                << "place " << place->UID << " puts a corner under a button or panel at "
-                << corner.x * 1024.0f << "," << corner.y * 768.0f;
-    }
+    ExpectPlacesClearOfButtons(map);
     // A quick click, pressed and let go within one frame, turns a quarter as a longer one does.
     HOMJigsawPiece* quick = map->pieces[1].get();
     const int before = quick->orientation;
@@ -151,6 +160,7 @@ TEST_F(MapJigsawsPlay, TheSeaChartsPiecesGoDownInOrder) {
     auto* chart = OpenParcel<hom::HOMMinigameOrderedJigsaw>("lp30");
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->pieces.size(), 3u);
+    ExpectPlacesClearOfButtons(chart);
     HOMJigsawPiece* isle = PieceNamed("lp30_isle");
     ASSERT_NE(isle, nullptr);
     // The island before the chart: refused with the message box.
@@ -209,6 +219,7 @@ TEST_F(MapJigsawsPlay, TheMoorMapIsLaidInTwoRounds) {
     auto* moor = OpenParcel<hom::HOMMinigameMultiRoundJigsaw>("lp31");
     ASSERT_NE(moor, nullptr);
     ASSERT_EQ(moor->pieces.size(), 4u);
+    ExpectPlacesClearOfButtons(moor);
     hom::HOMItem* outline1 = moor->room->items.FindByName("lp31_outline1");
     hom::HOMItem* outline2 = moor->room->items.FindByName("lp31_outline2");
     ASSERT_NE(outline1, nullptr);
