@@ -527,8 +527,9 @@ Items = {
     { Name = "rm049_lp35", Cursor = "hand", Tooltip = "TT_PARCEL", IsVisible = true, IsActive = true,
       Keyword_Hide = "lp_lp35_done", OnUse = "open_lp35" },
     { Name = "rm049_lp35_returned", IsVisible = false, IsActive = false, Keyword_Visible = "lp_lp35_done" },
-    -- The same kind of puzzle on the van's floor, played in the room.
-    { Name = "rm049_floor", Cursor = "hand", IsVisible = true, IsActive = true },
+    -- The same kind of puzzle on the van's floor, played in the room; the pointer resting on it says what
+    -- it wants.
+    { Name = "rm049_floor", Cursor = "hand", Description = "TT_VAN_FLOOR", IsVisible = true, IsActive = true },
     -- The van's link puzzles (lp34, lp36): the rods, ways out and parcels (lp34's knots are made by the game).
     { Name = "lp36_rod1", IsVisible = true, IsActive = true },
     { Name = "lp36_rod2", IsVisible = true, IsActive = true },

@@ -1,4 +1,4 @@
--- The van floor's physics puzzle, played in the room itself: the spanner turned upright and the bead
+-- The van floor's physics puzzle, played in the room itself: the key turned upright and the bead
 -- dropped into its socket. Positions are screen fractions of the 1024 x 768 van, in the aisle between
 -- the middle and bottom racks.
 Volumes = {

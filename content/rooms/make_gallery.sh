@@ -30,13 +30,15 @@ im -size 180x100 xc:none -fill '#5A2A1A' -stroke '#2A140A' -strokewidth 3 -draw 
 im -size 90x200 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 82,100 32,50 32,80 6,80 6,120 32,120 32,150" "PNG32:$o/exit_right.png"
 
-# --- rm049, the parcels van (1024 x 768): the van's grey-green boards and three racks.
+# --- rm049, the parcels van (1024 x 768): the van's grey-green boards and three racks, and in the aisle
+# the socket of the floor's physics puzzle (puzzle/rm049_floor.lua), where its bead goes.
 im -size 1024x768 gradient:'#4E5C4A'-'#2C3429' \
     -stroke '#3E4A3B' -strokewidth 3 -draw "line 0,100 1024,100" -draw "line 0,250 1024,250" \
     -draw "line 0,420 1024,420" -draw "line 0,600 1024,600" -stroke none \
     -fill '#6B4A2E' -draw "rectangle 110,210 960,222" -draw "rectangle 110,390 960,402" -draw "rectangle 110,570 960,582" \
     -fill '#4A321E' -draw "rectangle 110,110 122,640" -draw "rectangle 948,110 960,640" \
     -fill '#22291F' -draw "rectangle 0,640 1024,768" \
+    -fill '#1A1F17' -stroke '#6B4A2E' -strokewidth 3 -draw "circle 430,445 430,466" \
     "PNG32:$v/van.png"
 im -size 90x200 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 8,100 58,50 58,80 84,80 84,120 58,120 58,150" "PNG32:$v/exit_left.png"

@@ -7,7 +7,10 @@
 
 #include "app/in_game_fixture.h"
 #include "app/keywords.h"
+#include "foundation/string_util.h"
 #include "game/gallery_ledger.h"
+#include "game/morv_game_ui.h"
+#include "graphics/strman.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
@@ -167,6 +170,20 @@ TEST_F(GalleryPlay, TheLedgerCountsEachReturnedParcelOnceAndNothingElse) {
     store->SetKeywords("lp_lp19_done", false, nullptr, true);
     harness->Frames(2);
     EXPECT_EQ(LedgerLine(office), L"Parcels returned: 2");
+}
+
+// The key and the bead lying in the van's aisle say what they are for when the pointer rests on them.
+TEST_F(GalleryPlay, TheVanFloorsKeyAndBeadSayWhatTheyAreFor) {
+    hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+    ASSERT_NE(van, nullptr);
+    ASSERT_EQ(van->name, "rm049");
+    // The key lies at the puzzle's first place, a fifth of the way across the aisle.
+    harness->MoveMouse(0.20f, 0.58f);
+    harness->Frames(60);
+    const std::wstring shown = MORVGameUI::Instance().GetTooltip().text;
+    EXPECT_EQ(util::ToNarrow(shown), "TT_VAN_FLOOR");
+    EXPECT_EQ(util::ToNarrow(lang::StrMan::Instance().GetText(util::ToNarrow(shown))),
+              "A key and a bead dropped in the aisle: turn the key upright and drop the bead into its hole.");
 }
 
 } // namespace
