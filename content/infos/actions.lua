@@ -279,7 +279,8 @@ Actions = {
     { Name = "rm048_penhale_talk", Action = "START_DIALOG", Var1 = "dlg_penhale" },
     -- The label's claim ticket handed in: he takes it with a word.
     { Name = "rm048_ticket_given", Action = "START_DIALOG", Var1 = "dlg_penhale_ticket" },
-    -- The ledger read once every parcel is stamped returned closes the bonus chapter.
+    -- The ledger read once every parcel is stamped returned closes the bonus chapter; read before, it says
+    -- what is still wanted.
     { Name = "rm048_ledger_read", Action = "TEST_KEYWORD",
       Var1 = "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..
         "lp_lp07_done;lp_lp08_done;lp_lp09_done;lp_lp10_done;lp_lp11_done;lp_lp12_done;" ..
@@ -288,7 +289,8 @@ Actions = {
         "lp_lp25_done;lp_lp26_done;lp_lp27_done;lp_lp28_done;lp_lp29_done;lp_lp30_done;" ..
         "lp_lp31_done;lp_lp32_done;lp_lp33_done;lp_lp34_done;lp_lp35_done;lp_lp36_done;" ..
         "lp_lp37_done;lp_lp38_done;lp_lp39_done",
-      Var2 = "rm048_all_returned" },
+      Var2 = "rm048_all_returned", Var3 = "rm048_ledger_open" },
+    { Name = "rm048_ledger_open", Action = "SET_TOOLTIP", Var1 = "LEDGER_OPEN_TXT", Var2 = "4" },
     { Name = "rm048_all_returned", Action = "SET_KEYWORD", Var1 = "bonus_done" },
     { Name = "rm048_all_returned", Action = "END_CE" },
     { Name = "open_lp05", Action = "START_MINIGAME", Var1 = "lp05" },

@@ -157,6 +157,18 @@ TEST_F(GalleryPlay, TheOfficeOpensWithTheNightsThingsPutAwayAndMrPenhaleAtHisCou
     EXPECT_TRUE(penhale->IsVisible());
 }
 
+// Read while parcels are still out, the ledger says what it waits for instead of doing nothing.
+TEST_F(GalleryPlay, TheLedgerReadTooSoonSaysWhatItWaitsFor) {
+    hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
+    ASSERT_NE(office, nullptr);
+    hom::HOMItem* ledger = office->items.FindByName("rm048_ledger");
+    ASSERT_NE(ledger, nullptr);
+    Click(Middle(ledger), 0, 10);
+    EXPECT_EQ(util::ToNarrow(MORVGameUI::Instance().GetTooltip().text), "LEDGER_OPEN_TXT");
+    EXPECT_EQ(Play()->GetRoom(), office);
+    EXPECT_FALSE(HOMGameRMS::Instance()->TestKeywords("bonus_done"));
+}
+
 TEST_F(GalleryPlay, TheLedgerCountsEachReturnedParcelOnceAndNothingElse) {
     hom::HOMRoom* office = EnterRoomAsPlayer("rm048");
     ASSERT_NE(office, nullptr);
