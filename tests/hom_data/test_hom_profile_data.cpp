@@ -408,6 +408,35 @@ TEST_F(FrameworkTest, UnknownInventoryItemAndUnknownJournalEntryAreSkipped) {
     EXPECT_NE(Current()->itemRecords->Find("rm001_door"), nullptr);
 }
 
+// A damaged item table names none of the player's items: the profile loads with an empty bar, and its
+// saves still hold the items, which come back with the repaired table.
+TEST_F(FrameworkTest, InventoryItemsTheTableDoesNotNameAreKeptForTheNextSave) {
+    store->AddProfile("ann", "english", "");
+    AddInventory(*Current(), "umbrella", 1, 0);
+    AddInventory(*Current(), "lens", 2, 1);
+    ASSERT_TRUE(store->Save());
+    const std::string items = testsupport::ScratchDir::ReadAll(folder.Path() + "/infos/items.lua");
+
+    folder.Write("infos/items.lua", items.substr(0, items.size() / 2));
+    hom::ResetDataTablesForTests();
+    store = Reopen();
+    ASSERT_TRUE(store->Load());
+    EXPECT_EQ(hom::HOMInventory::Instance()->GetEntryCount(), 0);
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(store->Save()); // the backup too
+
+    folder.Write("infos/items.lua", items);
+    hom::ResetDataTablesForTests();
+    store = Reopen();
+    ASSERT_TRUE(store->Load());
+    const hom::HOMInventory& inventory = *hom::HOMInventory::Instance();
+    ASSERT_EQ(inventory.GetEntryCount(), 2);
+    EXPECT_EQ(inventory.GetEntry(0)->item->Name, "umbrella");
+    EXPECT_EQ(inventory.GetEntry(1)->count, 2);
+    EXPECT_EQ(inventory.GetEntry(1)->useCount, 1);
+    EXPECT_TRUE(inventory.unknownEntries.empty());
+}
+
 // Every length of a small tail short of the whole, read after the fixed block, fails and leaves the
 // store empty; the whole tail reads.
 TEST_F(FrameworkTest, EveryTruncationOfTheTailFailsAndResetsTheStore) {

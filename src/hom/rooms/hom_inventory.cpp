@@ -428,6 +428,7 @@ void HOMInventory::Refresh() {
 
 void HOMInventory::Clear(bool deleteSlots) {
     entries.clear();
+    unknownEntries.clear();
     visible.clear();
     if (deleteSlots) {
         slots.clear();
@@ -440,7 +441,8 @@ void HOMInventory::Clear(bool deleteSlots) {
 
 bool HOMInventory::Write(util::AbstractFile& file) {
     UndoTemporaryRemovals();
-    if (!util::WriteU32(file, kMagic) || !util::WriteU32(file, static_cast<uint32_t>(entries.size()))) {
+    const size_t count = entries.size() + unknownEntries.size();
+    if (!util::WriteU32(file, kMagic) || !util::WriteU32(file, static_cast<uint32_t>(count))) {
         return false;
     }
     for (const auto& entry : entries) {
@@ -450,6 +452,12 @@ bool HOMInventory::Write(util::AbstractFile& file) {
                               << " bytes: " << name.substr(0, 64);
         if (!WriteSaveText(file, name) || !WriteSaveI32(file, entry->count) ||
             !WriteSaveI32(file, entry->useCount)) {
+            return false;
+        }
+    }
+    for (const UnknownEntry& entry : unknownEntries) {
+        if (!WriteSaveText(file, entry.name) || !WriteSaveI32(file, entry.count) ||
+            !WriteSaveI32(file, entry.useCount)) {
             return false;
         }
     }
@@ -476,6 +484,7 @@ bool HOMInventory::Read(vfs::FileData& reader) {
         }
         ItemInfo* item = ItemData::Instance().Find(name);
         if (item == nullptr) {
+            unknownEntries.push_back({name, number, uses});
             continue;
         }
         auto entry = std::make_unique<HOMInventoryEntry>();

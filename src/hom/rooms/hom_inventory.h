@@ -94,9 +94,11 @@ public:
     virtual void BindUI(ui::UIWidget* panel, int slotCount);
     virtual void OnHook2(int /*a*/, int /*b*/) {}
     virtual void OnHook1(int /*a*/) {}
-    // Temporary removals are undone first.
+    // Temporary removals are undone first; the entries the item table did not know when they were read
+    // follow the others.
     virtual bool Write(util::AbstractFile& file);
-    // Replaces the entries; names the items table does not know are skipped. Refresh is the caller's.
+    // Replaces the entries; names the items table does not know are kept apart, unseen, for the next
+    // save. Refresh is the caller's.
     virtual bool Read(vfs::FileData& reader);
 
     // Not shown yet unless showNow: one unit stays pending until its flight lands.
@@ -134,6 +136,15 @@ public:
     ui::UIWidget* GetRightArrow() const { return rightArrow; }
 
     std::vector<std::unique_ptr<HOMInventoryEntry>> entries;
+
+    // A saved entry whose item the item table does not know (it lost the row, or did not load at all):
+    // written back as it was read, so that the player has the item again once the data names it.
+    struct UnknownEntry {
+        std::string name;
+        int32_t count = 0;
+        int32_t useCount = 0;
+    };
+    std::vector<UnknownEntry> unknownEntries;
 
 protected:
     // The most of an item one entry holds: its MaxQuantity, at least 1.
