@@ -66,8 +66,37 @@ std::string Localized(const char* key, const char* fallback) {
     return text.empty() ? std::string(fallback) : Narrow(text);
 }
 
-void LogSystemFailure(const char* what, const std::string& path) {
-    ELOG(MSG_ERROR) << what << path << ": " << std::strerror(errno);
+std::string SaveFailedCaption() {
+    return Localized("SAVE_FAILED_HEADER", "Game Not Saved");
+}
+
+// The common reasons in the player's words, the others as the system words them.
+std::string SaveFailedReason(int error, const std::string& folder) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Localized("SAVE_FAILED_FULL", "the disk is full");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return Localized("SAVE_FAILED_DENIED", "the save folder cannot be written to") + ": " + folder;
+    case 0:
+        return Localized("SAVE_FAILED_OTHER", "the save file could not be written") + ": " + folder;
+    default:
+        return std::strerror(error);
+    }
+}
+
+std::string SaveFailedMessage(int error, const std::string& folder) {
+    std::string text =
+        Localized("SAVE_FAILED_MSG", "Your progress could not be saved: %PARAM%.\nYour last saved "
+                                     "game is unchanged; the game tries again at its next save.");
+    const size_t at = text.find("%PARAM%");
+    if (at != std::string::npos) {
+        text.replace(at, 7, SaveFailedReason(error, folder));
+    }
+    return text;
 }
 
 // At least the fixed block, and the hash of the image with its checksum field zeroed matches that field.
@@ -88,35 +117,41 @@ bool ImageIntact(const vfs::FileData& data) {
 
 SaveFileSystem::~SaveFileSystem() = default;
 
+bool SaveFileSystem::Fail(const char* what, const std::string& path) {
+    const int error = errno;
+    // The first failure is the reason; the clean-up steps after it may fail too.
+    if (lastError == 0) {
+        lastError = error;
+    }
+    ELOG(MSG_ERROR) << what << path << ": " << std::strerror(error);
+    return false;
+}
+
 bool SaveFileSystem::Create(const std::string& path) {
     file.Close();
     if (!file.Open(path, util::FILE_WRITE | util::FILE_BINARY)) {
-        LogSystemFailure("Unable to create ", path);
-        return false;
+        return Fail("Unable to create ", path);
     }
     return true;
 }
 
 bool SaveFileSystem::Write(const void* data, uint32_t size) {
     if (!file.Write(data, size)) {
-        LogSystemFailure("Unable to write ", file.GetName());
-        return false;
+        return Fail("Unable to write ", file.GetName());
     }
     return true;
 }
 
 bool SaveFileSystem::Sync() {
     if (!file.Flush(true)) {
-        LogSystemFailure("Unable to sync ", file.GetName());
-        return false;
+        return Fail("Unable to sync ", file.GetName());
     }
     return true;
 }
 
 bool SaveFileSystem::Close() {
     if (!file.Close()) {
-        LogSystemFailure("Unable to close ", file.GetName());
-        return false;
+        return Fail("Unable to close ", file.GetName());
     }
     return true;
 }
@@ -138,20 +173,18 @@ bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
         return true;
     }
     if (errno == EEXIST || errno == ENOENT) {
-        LogSystemFailure("Unable to link ", to);
-        return false;
+        return Fail("Unable to link ", to);
     }
     // Folders on file systems without hard links get a synced copy instead.
     util::FileIO source;
     util::MemoryFile copy;
     if (!source.Open(from, 5) || !copy.LoadFrom(source)) {
-        LogSystemFailure("Unable to read ", from);
-        return false;
+        return Fail("Unable to read ", from);
     }
     util::FileIO target;
     if (!target.Open(to, util::FILE_WRITE | util::FILE_BINARY) ||
         !target.Write(copy.GetBuffer(), copy.GetCapacity()) || !target.Flush(true) || !target.Close()) {
-        LogSystemFailure("Unable to copy to ", to);
+        Fail("Unable to copy to ", to);
         target.Close();
         unlink(to.c_str());
         return false;
@@ -162,8 +195,7 @@ bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
 
 bool SaveFileSystem::Rename(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-        LogSystemFailure("Unable to rename ", from);
-        return false;
+        return Fail("Unable to rename ", from);
     }
     return true;
 }
@@ -175,12 +207,11 @@ bool SaveFileSystem::Remove(const std::string& path) {
 bool SaveFileSystem::SyncFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        LogSystemFailure("Unable to open folder ", folder);
-        return false;
+        return Fail("Unable to open folder ", folder);
     }
     const bool synced = fsync(fd) == 0 || errno == EINVAL;
     if (!synced) {
-        LogSystemFailure("Unable to sync folder ", folder);
+        Fail("Unable to sync folder ", folder);
     }
     close(fd);
     return synced;
@@ -254,6 +285,10 @@ bool GameRMS::ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 void GameRMS::ShowCorruptSaveMessage(const std::string& caption, const std::string& message) {
+    window::ShowMessageBox(caption, message);
+}
+
+void GameRMS::ShowSaveFailedMessage(const std::string& caption, const std::string& message) {
     window::ShowMessageBox(caption, message);
 }
 
@@ -472,6 +507,8 @@ bool GameRMS::RestoreMissingSave() {
         const std::string copy = FreeDamagedName();
         ELOG(MSG_ERROR) << "Savegame doesn't exist and its backup is damaged; backup kept as " << copy;
         ReplaceFile(backup, copy);
+        // Both copies are lost to the player, who would otherwise take the fresh store for a first start.
+        ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false));
         return false;
     }
     data.Clear();
@@ -500,6 +537,21 @@ std::string GameRMS::FreeDamagedName() {
 }
 
 bool GameRMS::Save() {
+    disk->ClearLastError();
+    if (BuildAndWrite()) {
+        saveFailureTold = false;
+        return true;
+    }
+    // Told once: at the highest save level every change saves, and the reason stays the same.
+    if (!saveFailureTold) {
+        saveFailureTold = true;
+        ShowSaveFailedMessage(SaveFailedCaption(),
+                              SaveFailedMessage(disk->GetLastError(), FolderOf(savePath)));
+    }
+    return false;
+}
+
+bool GameRMS::BuildAndWrite() {
     util::MemoryFile memory;
     memory.Open("memory", 0);
     memory.Reserve(kFixedBlockSize + 65536);

@@ -35,6 +35,17 @@ public:
     virtual bool Remove(const std::string& path);
     virtual bool SyncFolder(const std::string& folder);
 
+    // The system's error number of the last step that failed; 0 when none did since the last clearing, or
+    // the step gave none.
+    int GetLastError() const { return lastError; }
+    void ClearLastError() { lastError = 0; }
+
+protected:
+    // Logs the failed step with the system's reason and keeps that reason; false.
+    bool Fail(const char* what, const std::string& path);
+
+    int lastError = 0;
+
 private:
     util::FileIO file;
 };
@@ -101,7 +112,9 @@ public:
     // Always leaves the store loaded; true when it holds a save read from disk (or its backup), false
     // when the defaults were taken or the tail did not read.
     virtual bool Load();
-    // True only when the new image is on disk under the save path.
+    // True only when the new image is on disk under the save path. The first save that fails after one
+    // that worked (or since the start) tells the player, who otherwise plays on and loses the progress
+    // at quit.
     virtual bool Save();
     virtual void ReportError(int code);
     virtual bool UsePerProfileScreenMode();
@@ -162,6 +175,8 @@ public:
 protected:
     // Tells the player once that the save was damaged; the base shows the platform's message box.
     virtual void ShowCorruptSaveMessage(const std::string& caption, const std::string& message);
+    // Tells the player that the game could not be saved and why; the base shows the platform's message box.
+    virtual void ShowSaveFailedMessage(const std::string& caption, const std::string& message);
 
     // Profiles 0..n-1 in use, whatever the count field holds.
     int ProfilesInUse() const;
@@ -175,11 +190,16 @@ private:
     bool RestoreMissingSave();
     // Regular files only: opening a pipe would block.
     bool HasRegularFile(const std::string& path);
+    bool BuildAndWrite();
     bool WriteImage(const uint8_t* image, uint32_t size);
     std::string FreeDamagedName();
 
     std::string savePath;
     std::string cheatProfileName;
     bool loaded = false;
+    // The player knows the last save failed; cleared by the next one that works.
+    bool saveFailureTold = false;
+    // Why the last save failed: the system's error number, or 0 without one.
+    int saveError = 0;
     std::unique_ptr<SaveFileSystem> disk;
 };

@@ -1,5 +1,7 @@
 #include "game/morv_game_rms.h"
 
+#include "app/game_application.h"
+#include "app/window_handler_win32.h"
 #include "game/morv_main_menu_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
@@ -7,6 +9,13 @@
 namespace {
 bool MainMenuIsCurrent() {
     return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu";
+}
+
+// Frames follow in which the player sees a prompt box: the window runs and the box is there.
+bool PromptCanBeSeen() {
+    const GameApp* app = GameApp::Instance();
+    return app && app->windowHandler && !app->windowHandler->quit &&
+           gameflow::UIPopupManager::Instance().FindPopup("Prompt");
 }
 } // namespace
 
@@ -40,6 +49,13 @@ void MORVGameRMS::OnProfileChanged(int index) {
     if (MainMenuIsCurrent()) {
         RefreshMainMenu();
     }
+}
+
+void MORVGameRMS::ShowSaveFailedMessage(const std::string& caption, const std::string& message) {
+    if (PromptCanBeSeen())
+        ShowPrompt(caption, message, "OK_TXT");
+    else
+        HOMGameRMS::ShowSaveFailedMessage(caption, message);
 }
 
 void MORVGameRMS::RefreshMainMenu() {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's save store: its save level, version, default volumes, the prompts for a refused profile
-// name, and the main menu's refresh after a profile is picked or changed.
+// name and a failed save, and the main menu's refresh after a profile is picked or changed.
 #include <string>
 
 #include "hom/data/hom_game_rms.h"
@@ -25,4 +25,7 @@ protected:
     // The popup manager's prompt box.
     virtual void ShowPrompt(const std::string& title, const std::string& messageKey,
                             const std::string& button);
+    // In the prompt box while the game's screens run; before they do and after the last frame, in the
+    // platform's box.
+    void ShowSaveFailedMessage(const std::string& caption, const std::string& message) override;
 };

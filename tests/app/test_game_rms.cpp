@@ -155,6 +155,9 @@ public:
         messageCaption = caption;
         messageText = message;
     }
+    void ShowSaveFailedMessage(const std::string&, const std::string& message) override {
+        saveFailures.push_back(message);
+    }
 
     std::vector<int> errors;
     bool perProfile = false;
@@ -164,6 +167,7 @@ public:
     int messages = 0;
     std::string messageCaption;
     std::string messageText;
+    std::vector<std::string> saveFailures;
 };
 
 class GameRMSTest : public ::testing::Test {
@@ -615,6 +619,9 @@ TEST_F(GameRMSTest, MissingSaveWithADamagedBackupStartsFreshAndKeepsTheBackupAsi
     auto store = MakeStore();
     EXPECT_FALSE(store->Load());
     EXPECT_EQ(store->errors, std::vector<int>{6});
+    // Told as when both copies are damaged: what follows is no first start.
+    EXPECT_EQ(store->messages, 1);
+    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.");
     EXPECT_TRUE(Logged("Savegame doesn't exist. Recreating!: " + SavePath()));
     EXPECT_EQ(store->header.profileCount, 0);
     EXPECT_EQ(ReadBytes(SavePath()).size(), kFixed);
@@ -689,6 +696,7 @@ TEST_P(NotAFileAtTheSavePath, IsTreatedAsDamagedAndNoSaveIsReportedDoneWhileItSt
             EXPECT_EQ(store->errors, std::vector<int>{10});
         }
         EXPECT_EQ(store->messages, 1); // told once
+        EXPECT_EQ(store->saveFailures.size(), 1u);
         EXPECT_TRUE(IsEntry(SavePath(), kind.fifo));
         EXPECT_TRUE(ReadBytes(SavePath() + "_") == backup);
         EXPECT_FALSE(fs::exists(store->GetTempName()));

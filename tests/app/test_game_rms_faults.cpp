@@ -2,9 +2,11 @@
 // old or the new profiles, never the defaults.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -18,10 +20,16 @@
 #include "app/temp_data.h"
 #include "foundation/log.h"
 #include "platform/window/message_box.h"
+#include "support/full_disk.h"
 
 namespace {
 
 using app_test::TempData;
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Fails the n-th disk step (counting from 1); a failed write leaves half of its bytes behind.
 class FailingFileSystem : public SaveFileSystem {
@@ -70,6 +78,12 @@ public:
     using GameRMS::GameRMS;
     void ReportError(int code) override { errors.push_back(code); }
     std::vector<int> errors;
+    std::vector<std::pair<std::string, std::string>> told;
+
+protected:
+    void ShowSaveFailedMessage(const std::string& caption, const std::string& message) override {
+        told.emplace_back(caption, message);
+    }
 };
 
 std::vector<std::string> Names(const GameRMS& store) {
@@ -202,6 +216,79 @@ TEST_F(SaveFaultTest, RestoreThatDidNotHappenIsNotTakenForOne) {
     EXPECT_EQ(next.errors, std::vector<int>{6});
     EXPECT_EQ(Names(next), std::vector<std::string>{"precious"});
 }
+
+// The temporary file cannot be made, for the system's reason given.
+class RefusingFileSystem : public SaveFileSystem {
+public:
+    explicit RefusingFileSystem(int error) : error(error) {}
+    bool Create(const std::string& path) override {
+        errno = error;
+        return Fail("Unable to create ", path);
+    }
+
+private:
+    int error;
+};
+
+struct Refusal {
+    const char* name;
+    int error; // -1: a file past the size the disk allows
+    std::string reason;
+};
+
+class SaveRefusedTest : public SaveFaultTest, public ::testing::WithParamInterface<Refusal> {};
+
+// A save the disk refuses tells the player why, once until a save works again; the saves on disk stay.
+TEST_P(SaveRefusedTest, IsToldOnceWithItsReasonUntilASaveWorks) {
+    TempData data;
+    RecordingRMS store(data.folder, "Corvane.sav");
+    store.Load();
+    SetProfiles(store, {"kept"});
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Save());
+    const std::string save = FileBytes(store.GetSavePath());
+    const std::string backup = FileBytes(store.GetBackupName());
+    SetProfiles(store, {"lost"});
+    auto refuse = [&] {
+        if (GetParam().error < 0) {
+            testsupport::FullDisk full(1000);
+            EXPECT_TRUE(full.IsActive());
+            return store.Save();
+        }
+        store.SetFileSystem(std::make_unique<RefusingFileSystem>(GetParam().error));
+        const bool saved = store.Save();
+        store.SetFileSystem(nullptr);
+        return saved;
+    };
+    const std::string folder = data.folder.substr(0, data.folder.size() - 1);
+    std::string reason = GetParam().reason;
+    if (const size_t at = reason.find("%folder%"); at != std::string::npos) {
+        reason.replace(at, 8, folder);
+    }
+    const std::string expected = "Your progress could not be saved: " + reason + ".";
+
+    EXPECT_FALSE(refuse());
+    EXPECT_FALSE(refuse());
+    ASSERT_EQ(store.told.size(), 1u);
+    EXPECT_EQ(store.told[0].first, "Game Not Saved");
+    EXPECT_EQ(store.told[0].second.substr(0, expected.size()), expected) << store.told[0].second;
+    EXPECT_TRUE(FileBytes(store.GetSavePath()) == save);
+    EXPECT_TRUE(FileBytes(store.GetBackupName()) == backup);
+    EXPECT_FALSE(std::filesystem::exists(store.GetTempName()));
+
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(refuse());
+    EXPECT_EQ(store.told.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SaveRefusedTest,
+    ::testing::Values(Refusal{"FullDisk", -1, "the disk is full"},
+                      Refusal{"NoSpace", ENOSPC, "the disk is full"},
+                      Refusal{"ReadOnly", EROFS, "the save folder cannot be written to: %folder%"},
+                      Refusal{"Denied", EACCES, "the save folder cannot be written to: %folder%"},
+                      Refusal{"Other", EIO, std::strerror(EIO)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFaultTest, KilledWhileSavingNeverLosesTheProfiles) {
     TempData data;

@@ -3,6 +3,9 @@
 // deletions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,10 +24,17 @@
 #include "hom/data/keyword_def_data.h"
 #include "hom/minigame/hom_minigame_ho.h"
 #include "hom/rooms/hom_inventory.h"
+#include "support/full_disk.h"
 
 namespace {
 
 using harness::AppHarness;
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void ResetFramework() {
     hom::ResetDataTablesForTests();
@@ -121,6 +131,50 @@ TEST_F(SaveRestart, ProfilesAndTheirRecordsSurviveRestartsAndDeletions) {
     Restart();
     ExpectPlayers({"Ada", "Cy"});
     EXPECT_EQ(hom::HOMMinigameSaveData::Instance().GetRecordCount(), 2);
+}
+
+// A save the disk refuses is told once in the prompt box, with the reason; the saves on disk stay as they
+// were. After a save that worked, the next refusal is told again.
+TEST_F(SaveRestart, ASaveTheDiskRefusesIsToldOnceUntilASaveWorksAgain) {
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.AcceptFirstProfile());
+    ASSERT_TRUE(Store().Save());
+    const std::string save = FileText(Store().GetSavePath());
+    const std::string backup = FileText(Store().GetBackupName());
+    gameflow::UIPopup* prompt = gameflow::UIPopupManager::Instance().FindPopup("Prompt");
+    ASSERT_NE(prompt, nullptr);
+    auto promptOpens = [&] {
+        return h.FramesUntil([&] { return prompt->IsVisible() && !prompt->GetPanel()->HasMovers(); }, 120);
+    };
+    auto closePrompt = [&] {
+        prompt->FindWidget("btn_ok")->FireEvent(ui::kEventLmbRelease);
+        return h.FramesUntil([&] { return !prompt->IsVisible(); }, 120);
+    };
+    {
+        // Smaller than a save: the writes past it fail as on a full disk.
+        testsupport::FullDisk full(100000);
+        ASSERT_TRUE(full.IsActive());
+        EXPECT_FALSE(Store().Save());
+        ASSERT_TRUE(promptOpens());
+        EXPECT_EQ(prompt->FindWidget("namebox")->GetText(), "Game Not Saved");
+        EXPECT_NE(prompt->FindWidget("messagebox")->GetText().find("could not be saved: the disk is full"),
+                  std::string::npos);
+        ASSERT_TRUE(closePrompt());
+        EXPECT_FALSE(Store().Save());
+        h.Frames(30);
+        EXPECT_FALSE(prompt->IsVisible());
+    }
+    EXPECT_TRUE(FileText(Store().GetSavePath()) == save);
+    EXPECT_TRUE(FileText(Store().GetBackupName()) == backup);
+    EXPECT_TRUE(h.messages.empty());
+
+    ASSERT_TRUE(Store().Save());
+    {
+        testsupport::FullDisk full(100000);
+        EXPECT_FALSE(Store().Save());
+        EXPECT_TRUE(promptOpens());
+    }
+    ASSERT_TRUE(closePrompt());
 }
 
 } // namespace

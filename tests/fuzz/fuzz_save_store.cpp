@@ -59,6 +59,7 @@ public:
 protected:
     void ShowPrompt(const std::string&, const std::string&, const std::string&) override {}
     void ShowCorruptSaveMessage(const std::string&, const std::string&) override {}
+    void ShowSaveFailedMessage(const std::string&, const std::string&) override {}
 };
 
 // Games whose room holds one item of every name asked for, to restore the records that were read.
