@@ -89,6 +89,26 @@ private:
     GameApp& app;
 };
 
+std::string StartUpText(const char* key, const char* fallback) {
+    const util::StringLookup lookup = util::GetStringLookup();
+    const std::wstring text = lookup ? lookup(key) : std::wstring();
+    return text.empty() ? std::string(fallback) : util::ToNarrow(text);
+}
+
+std::string DamagedContentCaption() {
+    return StartUpText("CONTENT_DAMAGED_HEADER", "Game Files Damaged");
+}
+
+std::string DamagedContentMessage(const std::string& files) {
+    std::string text = StartUpText(
+        "CONTENT_DAMAGED_MSG", "The game cannot start: a file it needs is missing or damaged:\n%PARAM%\n"
+                               "Your saved games have not been changed. Reinstalling the game repairs it.");
+    const size_t at = text.find("%PARAM%");
+    if (at != std::string::npos)
+        text.replace(at, 7, files);
+    return text;
+}
+
 // Engine operations the console's script functions call.
 int NativeQuit(lua_State*) {
     if (GameApp* app = GameApp::Instance())
@@ -425,7 +445,27 @@ bool GameApp::SetUpDisplay() {
     return true;
 }
 
+bool GameApp::PanelFileLoads(const std::string& path) {
+    script::StateHolder holder;
+    if (!holder.LoadScript(path))
+        return false;
+    script::LuaObject panel;
+    holder.GetObject(panel, "Panel");
+    return panel.IsTable();
+}
+
 bool GameApp::OnStartUp() {
+    // A request to end the program stops the files' scripts too: that is no damage, and the start-up ends
+    // its own way below.
+    if (const std::vector<std::string> damaged = FindDamagedContent(); !damaged.empty() && !IsQuitting()) {
+        std::string files;
+        for (const std::string& file : damaged)
+            files += (files.empty() ? "" : ", ") + file;
+        ELOG(MSG_ERROR) << "Game files missing or damaged: " << files
+                        << "; the game stops, the saves untouched";
+        window::ShowMessageBox(DamagedContentCaption(), DamagedContentMessage(files));
+        return false;
+    }
     LoadConfig("config.ini");
     if (IsQuitting())
         return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/state_holder.h"
 
@@ -77,6 +78,13 @@ public:
     virtual GameSettings* CreateGameSettings();
     virtual void LoadConfig(const std::string& file);
     virtual void SetUpMainMenu();
+    // The files the game cannot run without that are missing or do not load. Start-up stops before the
+    // save store is read when there are any: played on, the saves would be written without what those
+    // files name. The base needs none.
+    virtual std::vector<std::string> FindDamagedContent() { return {}; }
+
+    // A panel file runs and defines its panel, as the UI's loading needs.
+    static bool PanelFileLoads(const std::string& path);
 
     bool SetUpDisplay();
     // wait: presents wait for the display's retrace; otherwise the device's own interval holds. True when

@@ -236,6 +236,21 @@ void MORVApp::MountArchives() {
         vfs::VFS::Instance().Mount(kDataArchive);
 }
 
+std::vector<std::string> MORVApp::FindDamagedContent() {
+    std::vector<std::string> damaged;
+    // Loaded here as on their first use; the store's load reads the inventory through the item table.
+    for (const char* table : {"items", "room", "actions"}) {
+        const hom::DataTableEntry* entry = hom::FindDataTable(table);
+        hom::DataTableInfo& info = entry->instance();
+        if (!info.IsLoaded())
+            damaged.push_back(info.GetFileName());
+    }
+    for (const char* panel : {MORVMainMenuState::kPanelFile, "ui/game_screen.ui"})
+        if (!PanelFileLoads(panel))
+            damaged.emplace_back(panel);
+    return damaged;
+}
+
 GameRMS* MORVApp::CreateRMS() {
     // The record kinds come first: the store reads its file at once, and without them the mini-game
     // block's magic, which the tutorial block shares, would be taken for the tutorial's.

@@ -32,6 +32,8 @@ public:
     bool AllowHotReload() override { return true; }
     bool UseDefaultMainMenu() override { return false; }
     GameRMS* CreateRMS() override;
+    // The item, room and action tables, the main menu and the game screen.
+    std::vector<std::string> FindDamagedContent() override;
     GameSettings* CreateGameSettings() override;
     void SetUpMainMenu() override;
     bool Shutdown() override;

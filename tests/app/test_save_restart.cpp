@@ -36,6 +36,25 @@ std::string FileText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The built game folder, linked, with the first half of one file of one of its folders ("infos/items.lua")
+// in place of the whole.
+std::string ContentWithFileCut(const fs::path& folder, const std::string& file) {
+    const fs::path content = fs::path(ENGINE_BINARY_DIR) / "content";
+    const fs::path damaged(file);
+    const fs::path inner = damaged.parent_path();
+    fs::remove_all(folder);
+    fs::create_directories(folder / inner);
+    for (const auto& entry : fs::directory_iterator(content))
+        if (entry.path().filename() != inner)
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(content / inner))
+        if (entry.path().filename() != damaged.filename())
+            fs::create_symlink(entry.path(), folder / inner / entry.path().filename());
+    const std::string whole = FileText(content / damaged);
+    std::ofstream(folder / damaged, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    return folder.string();
+}
+
 void ResetFramework() {
     hom::ResetDataTablesForTests();
     HOMProfileData::ResetForTests();
@@ -56,12 +75,15 @@ protected:
     }
     void Restart() {
         h.Stop();
-        // What a new process would start without.
+        ForgetTheRun();
+        ASSERT_TRUE(h.Start());
+    }
+    // What a new process would start without.
+    static void ForgetTheRun() {
         gameflow::GameFlowManager::Instance().Reset();
         audio::AudioManager::ResetForTests();
         audio::BassAudio::ResetForTests();
         ResetFramework();
-        ASSERT_TRUE(h.Start());
     }
     static HOMGameRMS& Store() { return *HOMGameRMS::Instance(); }
 
@@ -131,6 +153,41 @@ TEST_F(SaveRestart, ProfilesAndTheirRecordsSurviveRestartsAndDeletions) {
     Restart();
     ExpectPlayers({"Ada", "Cy"});
     EXPECT_EQ(hom::HOMMinigameSaveData::Instance().GetRecordCount(), 2);
+}
+
+// A file the game cannot run without that does not load stops the game before it reads the saves, with
+// a message that names the file; the saves stay as they were and play on once the file is whole again.
+TEST_F(SaveRestart, AFileTheGameCannotRunWithoutStopsItBeforeTheSavesAreRead) {
+    ASSERT_TRUE(h.Start());
+    AddPlayer("Ada");
+    const std::string savePath = Store().GetSavePath();
+    const std::string backupPath = Store().GetBackupName();
+    h.Stop();
+    const std::string save = FileText(savePath);
+    const std::string backup = FileText(backupPath);
+    ASSERT_FALSE(save.empty());
+    ASSERT_FALSE(backup.empty());
+
+    const fs::path folder = h.root / "damaged_game";
+    for (const char* file :
+         {"infos/items.lua", "infos/room.lua", "infos/actions.lua", "ui/main_menu.ui", "ui/game_screen.ui"}) {
+        SCOPED_TRACE(file);
+        ForgetTheRun();
+        AppHarness::Options options;
+        options.contentDir = ContentWithFileCut(folder, file);
+        h.messages.clear();
+        EXPECT_FALSE(h.Start(options));
+        ASSERT_EQ(h.messages.size(), 1u);
+        EXPECT_NE(h.messages[0].find(file), std::string::npos) << h.messages[0];
+        EXPECT_EQ(h.app->GetRMS(), nullptr);
+        h.Stop();
+        EXPECT_TRUE(FileText(savePath) == save);
+        EXPECT_TRUE(FileText(backupPath) == backup);
+    }
+    ForgetTheRun();
+    ASSERT_TRUE(h.Start());
+    fs::remove_all(folder);
+    ExpectPlayers({"Ada"});
 }
 
 // A save the disk refuses is told once in the prompt box, with the reason; the saves on disk stay as they

@@ -224,4 +224,35 @@ TEST_F(ItemTables, HintNumberingStopsAtTheFirstGap) {
     EXPECT_TRUE(orphan->RoomDesc[0].empty());
 }
 
+// Whether a table loaded is what start-up asks of the tables the game cannot run without: a file cut
+// short, missing or without its array did not, whatever rows it held; an array without rows did.
+struct LoadCase {
+    const char* name;
+    const char* text; // null: no file
+    bool loaded;
+};
+
+class TableLoads : public testsupport::DataFolderTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(TableLoads, IsToldByTheTable) {
+    if (GetParam().text != nullptr) {
+        Write("items.lua", GetParam().text);
+    }
+    ItemData& items = ItemData::Instance();
+    EXPECT_EQ(items.IsLoaded(), GetParam().loaded);
+    if (!GetParam().loaded) {
+        EXPECT_EQ(items.GetRecordCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TableLoads,
+                         ::testing::Values(LoadCase{"Whole", "Items = { { Name = 'a' }, { Name = 'b' } }",
+                                                    true},
+                                           LoadCase{"NoRows", "Items = {}", true},
+                                           LoadCase{"CutInHalf", "Items = { { Name = 'a' }, { Nam", false},
+                                           LoadCase{"Missing", nullptr, false},
+                                           LoadCase{"WithoutItsArray", "Things = { { Name = 'a' } }", false},
+                                           LoadCase{"ArrayNotATable", "Items = 'a'", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

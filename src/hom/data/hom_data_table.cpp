@@ -175,8 +175,8 @@ void DataRow::Bound(std::string_view key, int& value, int max) const {
     if (value <= max) {
         return;
     }
-    ELOG(MSG_WARNING) << "Row " << row << " of " << file << ": " << std::string(key) << " " << value << " is more than "
-                      << max << "; " << max << " taken";
+    ELOG(MSG_WARNING) << "Row " << row << " of " << file << ": " << std::string(key) << " " << value
+                      << " is more than " << max << "; " << max << " taken";
     value = max;
 }
 
@@ -267,10 +267,10 @@ void RecordDump::List(const std::string& key, const std::vector<std::string>& va
 
 namespace detail {
 
-void ReadGlobalArray(lua_State* state, const std::string& file, const std::string& global,
+bool ReadGlobalArray(lua_State* state, const std::string& file, const std::string& global,
                      const std::function<void(const DataRow&)>& read) {
     if (state == nullptr) {
-        return;
+        return false;
     }
     const int top = lua_gettop(state);
     if (!PushStringKey(state, LUA_GLOBALSINDEX, global) || lua_type(state, -1) != LUA_TTABLE) {
@@ -279,7 +279,7 @@ void ReadGlobalArray(lua_State* state, const std::string& file, const std::strin
                              "the global " + global + " is missing or not a table; the table is empty");
         }
         lua_settop(state, top);
-        return;
+        return false;
     }
     const int array = lua_gettop(state);
     // Rows go by index from 1 while the index is at most the number of all keys of the array (not its
@@ -314,6 +314,7 @@ void ReadGlobalArray(lua_State* state, const std::string& file, const std::strin
         }
     }
     lua_settop(state, top);
+    return true;
 }
 
 void FirstRows::Note(uint32_t hash, int row, const std::string& key) {

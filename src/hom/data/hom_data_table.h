@@ -174,6 +174,8 @@ public:
     virtual const std::string& GetFileName() const = 0;
     virtual const std::string& GetGlobalName() const = 0;
     virtual int GetRecordCount() const = 0;
+    // The last load ran the file and found its global array (an array without rows counts).
+    virtual bool IsLoaded() const = 0;
     // Empties the table and reads the rows out of a state the caller ran the file in; the state stays
     // the caller's. The fuzz target runs its bytes in a state with a memory ceiling and a budget.
     virtual void LoadFromState(lua_State* state) = 0;
@@ -185,7 +187,8 @@ namespace detail {
 
 // Runs read(row) for each table among the entries 1..N of the global array, N counting every key of it.
 // Rows that are not tables, a missing global and entries that are never visited go to the report only.
-void ReadGlobalArray(lua_State* state, const std::string& file, const std::string& global,
+// False when there is no global array.
+bool ReadGlobalArray(lua_State* state, const std::string& file, const std::string& global,
                      const std::function<void(const DataRow&)>& read);
 
 // Keeps the first row of each key during one load, so that a duplicate can name it in the report.
@@ -212,19 +215,18 @@ public:
     const std::string& GetFileName() const override { return file; }
     const std::string& GetGlobalName() const override { return global; }
     int GetRecordCount() const override { return this->records.Count(); }
+    bool IsLoaded() const override { return loaded; }
 
     // Empties the table and reads its file again; a file that is missing or does not run leaves it
     // empty (the script holder logs that).
     void LoadData() override {
         BeginLoad();
-        if (this->LoadScript(file)) {
-            ReadState(this->state);
-        }
+        loaded = this->LoadScript(file) && ReadState(this->state);
     }
 
     void LoadFromState(lua_State* source) override {
         BeginLoad();
-        ReadState(source);
+        loaded = ReadState(source);
     }
 
     bool DumpRecord(const std::string& key, RecordDump& dump) const override {
@@ -287,14 +289,17 @@ private:
         firstRows.Clear();
         expansionLeft = GetExpansionLimits().perFile;
     }
-    void ReadState(lua_State* source) {
-        detail::ReadGlobalArray(source, file, global, [this](const DataRow& row) { ReadRow(row); });
+    bool ReadState(lua_State* source) {
+        const bool found =
+            detail::ReadGlobalArray(source, file, global, [this](const DataRow& row) { ReadRow(row); });
         firstRows.Clear();
+        return found;
     }
 
     std::string file;
     std::string global;
     detail::FirstRows firstRows;
+    bool loaded = false;
     // Expanded records left for this file under the limits.
     int expansionLeft = 0;
 };
