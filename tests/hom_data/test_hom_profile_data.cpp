@@ -437,6 +437,44 @@ TEST_F(FrameworkTest, InventoryItemsTheTableDoesNotNameAreKeptForTheNextSave) {
     EXPECT_TRUE(inventory.unknownEntries.empty());
 }
 
+// A journal.lua that lost an entry and a page still loads the journal, without them; its saves hold
+// them where they were, the current entry too (a lost current one gives way to the next one meanwhile),
+// and the mended table brings them back.
+TEST_F(FrameworkTest, JournalEntriesAndPagesTheTableDoesNotNameAreKeptForTheNextSave) {
+    store->AddProfile("ann", "english", "");
+    AddJournal(*Current(), "jn002", {1});
+    AddJournal(*Current(), "jn001", {2, 1});
+    const std::string table = testsupport::ScratchDir::ReadAll(folder.Path() + "/infos/journal.lua");
+    for (const int current : {0, 1}) {
+        SCOPED_TRACE(current);
+        hom::HOMJournal::Current()->currentIndex = current;
+        ASSERT_TRUE(store->Save());
+        const std::vector<uint8_t> before = Tail();
+
+        folder.Write("infos/journal.lua", R"(Journal = { { ID = "jn001", Title = "one" } })");
+        hom::ResetDataTablesForTests();
+        store = Reopen();
+        ASSERT_TRUE(store->Load());
+        const hom::HOMJournal* journal = hom::HOMJournal::Current();
+        ASSERT_EQ(journal->entries.size(), 1u);
+        EXPECT_EQ(journal->entries[0]->pageStates, (std::vector<int32_t>{2}));
+        EXPECT_EQ(journal->currentIndex, 0);
+        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(store->Save()); // the backup too
+
+        folder.Write("infos/journal.lua", table);
+        hom::ResetDataTablesForTests();
+        store = Reopen();
+        ASSERT_TRUE(store->Load());
+        EXPECT_EQ(Tail(), before);
+        journal = hom::HOMJournal::Current();
+        ASSERT_EQ(journal->entries.size(), 2u);
+        EXPECT_EQ(journal->entries[1]->pageStates, (std::vector<int32_t>{2, 1}));
+        EXPECT_EQ(journal->currentIndex, current);
+        EXPECT_TRUE(journal->unknownEntries.empty());
+    }
+}
+
 // Every length of a small tail short of the whole, read after the fixed block, fails and leaves the
 // store empty; the whole tail reads.
 TEST_F(FrameworkTest, EveryTruncationOfTheTailFailsAndResetsTheStore) {

@@ -323,13 +323,16 @@ void HOMJournalEntry::BindWidgets(ui::UIWidget* newPanel) {
 }
 
 bool HOMJournalEntry::Save(util::AbstractFile& file) {
+    const size_t stored = pageStates.size() + unknownPageStates.size();
     if (!util::WriteU32(file, kTag) || !WriteSaveI32(file, currentPage) ||
-        !util::WriteU32(file, static_cast<uint32_t>(pageStates.size()))) {
+        !util::WriteU32(file, static_cast<uint32_t>(stored))) {
         return false;
     }
-    for (int32_t state : pageStates) {
-        if (!WriteSaveI32(file, state)) {
-            return false;
+    for (const std::vector<int32_t>* states : {&pageStates, &unknownPageStates}) {
+        for (int32_t state : *states) {
+            if (!WriteSaveI32(file, state)) {
+                return false;
+            }
         }
     }
     return true;
@@ -348,7 +351,9 @@ bool HOMJournalEntry::Load(vfs::FileData& reader) {
                           << " has changed since last load!";
     }
     std::fill(pageStates.begin(), pageStates.end(), 0);
-    // State by state: the stored count comes from the file; states past the record's pages are dropped.
+    unknownPageStates.clear();
+    // State by state: the stored count comes from the file; states past the record's pages are kept
+    // apart for the next save.
     for (uint32_t i = 0; i < stored; ++i) {
         int32_t state = 0;
         if (!ReadSaveI32(reader, state)) {
@@ -356,6 +361,8 @@ bool HOMJournalEntry::Load(vfs::FileData& reader) {
         }
         if (i < pages) {
             pageStates[i] = state;
+        } else {
+            unknownPageStates.push_back(state);
         }
     }
     return true;
@@ -410,6 +417,9 @@ HOMJournal::~HOMJournal() = default;
 
 void HOMJournal::Clear() {
     entries.clear();
+    unknownEntries.clear();
+    unknownCurrent = -1;
+    unknownCurrentStandIn = -1;
 }
 
 ui::UIWidget* HOMJournal::ScreenPanel() {
@@ -645,12 +655,49 @@ void HOMJournal::MarkAllRead() {
 }
 
 bool HOMJournal::Save(util::AbstractFile& file) {
-    if (!util::WriteU32(file, kTag) || !WriteSaveI32(file, currentIndex) || !WriteSaveText(file, filter) ||
-        !util::WriteU32(file, static_cast<uint32_t>(entries.size()))) {
+    // The entries in their saved order: the unknown ones at their places among the others.
+    struct Placed {
+        HOMJournalEntry* entry = nullptr;
+        const UnknownEntry* unknown = nullptr;
+    };
+    std::vector<Placed> order;
+    order.reserve(entries.size() + unknownEntries.size());
+    for (const auto& entry : entries) {
+        order.push_back({entry.get(), nullptr});
+    }
+    for (const UnknownEntry& unknown : unknownEntries) {
+        // An entry the table names again meanwhile is the journal's own.
+        if (FindEntry(unknown.id, nullptr) == nullptr) {
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(std::min(unknown.place, order.size())),
+                         Placed{nullptr, &unknown});
+        }
+    }
+    const HOMJournalEntry* current = GetCurrentEntry();
+    const UnknownEntry* unknown = unknownCurrent >= 0 && currentIndex == unknownCurrentStandIn
+                                      ? &unknownEntries[static_cast<size_t>(unknownCurrent)]
+                                      : nullptr;
+    int32_t savedIndex = currentIndex;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (unknown != nullptr && order[i].unknown == unknown) {
+            savedIndex = static_cast<int32_t>(i);
+            break;
+        }
+        if (current != nullptr && order[i].entry == current) {
+            savedIndex = static_cast<int32_t>(i);
+        }
+    }
+    if (!util::WriteU32(file, kTag) || !WriteSaveI32(file, savedIndex) || !WriteSaveText(file, filter) ||
+        !util::WriteU32(file, static_cast<uint32_t>(order.size()))) {
         return false;
     }
-    for (const auto& entry : entries) {
-        if (!WriteSaveText(file, entry->GetID()) || !entry->Save(file)) {
+    for (const Placed& placed : order) {
+        if (placed.entry != nullptr) {
+            if (!WriteSaveText(file, placed.entry->GetID()) || !placed.entry->Save(file)) {
+                return false;
+            }
+        } else if (!WriteSaveText(file, placed.unknown->id) ||
+                   !file.Write(placed.unknown->block.data(),
+                               static_cast<uint32_t>(placed.unknown->block.size()))) {
             return false;
         }
     }
@@ -659,9 +706,10 @@ bool HOMJournal::Save(util::AbstractFile& file) {
 
 namespace {
 
-// The entry block of an entry journal.lua no longer has: tag, page, count and the states, passed over
-// so that the rest of the profile still reads from the right place.
-bool SkipEntryBlock(vfs::FileData& reader) {
+// The entry block of an entry journal.lua does not name: tag, page, count and the states, taken as
+// they are so that the rest of the profile still reads from the right place.
+bool ReadEntryBlock(vfs::FileData& reader, std::vector<uint8_t>& block) {
+    const uint32_t start = reader.GetPosition();
     uint32_t tag = 0;
     int32_t page = 0;
     uint32_t stored = 0;
@@ -675,6 +723,7 @@ bool SkipEntryBlock(vfs::FileData& reader) {
         return false;
     }
     reader.SetPosition(reader.GetPosition() + static_cast<uint32_t>(bytes));
+    block.assign(reader.GetData() + start, reader.GetData() + reader.GetPosition());
     return true;
 }
 
@@ -684,24 +733,40 @@ bool HOMJournal::Load(vfs::FileData& reader) {
     Clear();
     uint32_t tag = 0;
     uint32_t count = 0;
-    if (!util::ReadU32(reader, tag) || tag != kTag || !ReadSaveI32(reader, currentIndex) ||
+    int32_t savedIndex = 0;
+    if (!util::ReadU32(reader, tag) || tag != kTag || !ReadSaveI32(reader, savedIndex) ||
         !ReadSaveText(reader, filter) || !util::ReadU32(reader, count)) {
         return false;
     }
+    // An index past the entries stays as it was, for the check below.
+    currentIndex = savedIndex;
     // Entry by entry: the count comes from the file and reserves nothing.
     for (uint32_t i = 0; i < count; ++i) {
         std::string id;
         if (!ReadSaveText(reader, id)) {
             return false;
         }
+        const bool isCurrent = savedIndex >= 0 && static_cast<uint32_t>(savedIndex) == i;
+        if (isCurrent) {
+            // The saved index counts the unknown entries; a current one that is unknown gives way to the
+            // entry after it.
+            currentIndex = static_cast<int>(entries.size());
+        }
         JournalInfo* record = JournalData::Instance().Find(id);
         if (record == nullptr) {
             ELOG(MSG_ERROR) << "Loaded journal entry " << id << " does not exist in data!!!";
             // The profile block does not frame this one, so stopping here would read the rest of the
             // profile from the middle of the journal; the entry's block describes its own length.
-            if (!SkipEntryBlock(reader)) {
+            UnknownEntry unknown;
+            unknown.place = i;
+            unknown.id = id;
+            if (!ReadEntryBlock(reader, unknown.block)) {
                 return false;
             }
+            if (isCurrent) {
+                unknownCurrent = static_cast<int>(unknownEntries.size());
+            }
+            unknownEntries.push_back(std::move(unknown));
             continue;
         }
         std::unique_ptr<HOMJournalEntry> entry = MakeEntry(record);
@@ -711,7 +776,10 @@ bool HOMJournal::Load(vfs::FileData& reader) {
         entries.push_back(std::move(entry));
     }
     const int total = static_cast<int>(entries.size());
-    if (currentIndex > 0 && currentIndex >= total) {
+    if (unknownCurrent >= 0) {
+        currentIndex = std::min(currentIndex, std::max(total - 1, 0));
+        unknownCurrentStandIn = currentIndex;
+    } else if (currentIndex > 0 && currentIndex >= total) {
         currentIndex = total - 1;
         ELOG(MSG_WARNING) << "Warning: Current and total page mismatch after loading Journal data!!!";
     }

@@ -106,6 +106,9 @@ public:
     int currentPage = 0;
     // 0 locked, 1 new, 2 read; one per page of the record.
     std::vector<int32_t> pageStates;
+    // The saved states of pages past the record's last one (journal.lua lost pages since the save),
+    // written back after the others so that they come back with the pages.
+    std::vector<int32_t> unknownPageStates;
     ui::UIWidget* panel = nullptr;
     ui::UIWidget* title = nullptr;
     ui::UIWidget* body = nullptr;
@@ -141,7 +144,9 @@ public:
     HOMJournal& operator=(const HOMJournal&) = delete;
 
     virtual void Clear();
+    // Entries journal.lua does not name are kept apart, in unknownEntries.
     virtual bool Load(vfs::FileData& reader);
+    // The unknown entries go back at their places among the others.
     virtual bool Save(util::AbstractFile& file);
 
     HOMJournalEntry* AddEntry(const std::string& id, const std::string& pageRanges, bool select);
@@ -163,8 +168,24 @@ public:
 
     HOMJournalEntry* GetCurrentEntry() const;
 
+    // A saved entry journal.lua does not name: its id and its entry block as they were read, and its
+    // place among the saved entries. It stays out of the journal and is written back at that place, so
+    // that the entry comes back once the table names it again.
+    struct UnknownEntry {
+        size_t place = 0;
+        std::string id;
+        std::vector<uint8_t> block;
+    };
+
     std::vector<std::unique_ptr<HOMJournalEntry>> entries;
+    // In the order of their places.
+    std::vector<UnknownEntry> unknownEntries;
+    // Indexes the entries; the saved index counts the unknown ones too.
     int currentIndex = 0;
+    // The unknown entry that was current when the journal was loaded (-1: none) and the index that
+    // stood in for it: while the journal stays at that index, saves keep the unknown entry current.
+    int unknownCurrent = -1;
+    int unknownCurrentStandIn = -1;
     std::string filter;
     bool markReadOnClose = true;
 
