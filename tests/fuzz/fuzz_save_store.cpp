@@ -237,8 +237,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (hom::HOMMinigameSaveRecord* record : hom::HOMMinigameSaveData::Instance().GetRecords()) {
         FuzzHO scene;
         FuzzColorDropper dropper;
-        record->LoadInto(scene);
-        record->LoadInto(dropper);
+        // Restored and filled again from the games, keeping what they could not hold.
+        for (hom::HOMMinigameBase* game :
+             {static_cast<hom::HOMMinigameBase*>(&scene), static_cast<hom::HOMMinigameBase*>(&dropper)}) {
+            if (record->LoadInto(*game)) {
+                game->restoredMark = record->MarkRestored();
+                record->StoreFrom(*game);
+            }
+        }
     }
     if (size > 0 && (data[0] & 8) != 0) {
         store.Save();

@@ -237,6 +237,78 @@ TEST_F(FrameworkTest, ColorDropperReappliesSavedColoursAfterRebuilding) {
     EXPECT_FALSE(record->LoadInto(roomless));
 }
 
+// The payload a record writes, as it lies in the save file.
+std::vector<uint8_t> Payload(HOMMinigameSaveRecord& record) {
+    util::MemoryFile file;
+    file.Open("memory", 0);
+    EXPECT_TRUE(record.write(file, record));
+    return std::vector<uint8_t>(file.GetBuffer(), file.GetBuffer() + file.GetSize());
+}
+
+// A scene restored while the tables or its room lack some of the names its record holds plays with
+// the rest, and is saved again with every name where it was: the progress comes back whole with the
+// mended data. A scene that was not restored from the record (one that always starts afresh), or a
+// record dropped meanwhile, keeps nothing of the old progress.
+TEST_F(FrameworkTest, ScenesSaveAgainWhatTheirDataCouldNotNameWhenRestored) {
+    store->AddProfile("ann", "english", "");
+    MinigameInfo attic;
+    attic.Name = "attic";
+    attic.Type = "ho_subset";
+    auto* hidden = static_cast<HOMMinigameSaveRecordHOSubset*>(Records().GetRecord(attic));
+    hidden->items = {{"ticket_a", true, false},
+                     {"no_such_item", true, false},
+                     {"cup", false, true},
+                     {"lens", false, false}}; // the room lacks the lens
+    hidden->groups = {{"no_such_group", 1, 2, 2, {"far_a"}}, {"tickets", 1, 3, 4, {"ticket_b", "far_b"}}};
+    hidden->counters = {1, 2, 3, 4};
+    hidden->subset = {{"no_such_item", false, false},
+                      {"ticket_a", false, false},
+                      {"no_such_group", true, true},
+                      {"tickets", true, true}};
+    hidden->invalid = false;
+
+    MinigameInfo pots;
+    pots.Name = "pots";
+    pots.Type = "colordrop";
+    auto* colours = static_cast<HOMMinigameSaveRecordColorDrop*>(Records().GetRecord(pots));
+    colours->colors = {
+        {"pot_red", ""}, {"pot_blue", ""}, {"gate", "green"}, {"door", "red"}, {"fence", "blue"}};
+    colours->invalid = false;
+    const std::vector<uint8_t> hiddenBefore = Payload(*hidden);
+    const std::vector<uint8_t> coloursBefore = Payload(*colours);
+
+    StandInRoom room; // no lens, far_a, far_b, gate or fence
+    for (const char* name : {"ticket_a", "ticket_b", "pot_red", "pot_blue", "door"}) {
+        room.Add(name);
+    }
+    StandInHO scene(&room);
+    ASSERT_TRUE(scene.LoadState(attic));
+    ASSERT_EQ(scene.items.size(), 3u);
+    EXPECT_EQ(scene.items[2]->item, nullptr);
+    ASSERT_EQ(scene.groups.size(), 1u);
+    EXPECT_EQ(scene.groups[0]->members, (std::vector<hom::HOMItem*>{room.Find("ticket_b")}));
+    EXPECT_EQ(scene.chosenFirst.size() + scene.chosenSecond.size(), 2u);
+    ASSERT_TRUE(scene.SaveState(attic));
+    EXPECT_EQ(Payload(*hidden), hiddenBefore);
+
+    StandInColorDropper dropper(&room);
+    ASSERT_TRUE(dropper.LoadState(pots));
+    EXPECT_EQ(dropper.applied, (std::vector<std::string>{"door=red"}));
+    ASSERT_TRUE(dropper.SaveState(pots));
+    EXPECT_EQ(Payload(*colours), coloursBefore);
+
+    StandInHO fresh(&room);
+    ASSERT_TRUE(fresh.SaveState(attic));
+    EXPECT_TRUE(hidden->items.empty());
+    EXPECT_TRUE(hidden->groups.empty());
+    EXPECT_TRUE(hidden->subset.empty());
+
+    Records().DropRecord(pots, false);
+    ASSERT_TRUE(dropper.SaveState(pots));
+    ASSERT_EQ(colours->colors.size(), 3u);
+    EXPECT_EQ(colours->colors[2].item, "door");
+}
+
 TEST_F(FrameworkTest, DeletingAProfileDropsItsRecordsAndMovesTheLaterOnesDown) {
     for (const char* name : {"ann", "ben", "cat"}) {
         store->AddProfile(name, "english", "");

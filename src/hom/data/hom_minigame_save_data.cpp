@@ -1,5 +1,7 @@
 #include "hom/data/hom_minigame_save_data.h"
 
+#include <algorithm>
+
 #include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "foundation/hash.h"
@@ -32,6 +34,35 @@ bool WriteFlag(util::AbstractFile& file, bool flag) {
     return WriteSaveU8(file, flag ? 1 : 0);
 }
 
+// Puts the saved entries that lost passes back into the list that was filled afresh, each at the place
+// it had among the saved ones, so that a list the game did not change comes back as it was.
+template <typename Entry, typename Keep>
+void PutBack(std::vector<Entry>& list, std::vector<Entry>& saved, Keep lost) {
+    for (size_t place = 0; place < saved.size(); ++place) {
+        if (lost(saved[place])) {
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(place, list.size())),
+                        std::move(saved[place]));
+        }
+    }
+}
+
+template <typename Entry> Entry* FindNamed(std::vector<Entry>& list, const std::string& name) {
+    for (Entry& entry : list) {
+        if (EqualNoCase(entry.name, name)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool ItemTableLacks(const std::string& name) {
+    return ItemData::Instance().Find(name) == nullptr;
+}
+
+bool GroupTableLacks(const std::string& name) {
+    return GroupData::Instance().Find(name) == nullptr;
+}
+
 } // namespace
 
 // --- records ---
@@ -48,6 +79,17 @@ bool HOMMinigameSaveRecord::LoadInto(HOMMinigameBase&) {
 
 bool HOMMinigameSaveRecord::StoreFrom(HOMMinigameBase&) {
     return false;
+}
+
+uint64_t HOMMinigameSaveRecord::MarkRestored() {
+    // Never reused, so that a game made where an earlier one lay is not taken for it.
+    static uint64_t lastMark = 0;
+    restoreMark = ++lastMark;
+    return restoreMark;
+}
+
+bool HOMMinigameSaveRecord::Restored(const HOMMinigameBase& game) const {
+    return !invalid && restoreMark != 0 && game.restoredMark == restoreMark;
 }
 
 std::string HOMMinigameSaveRecord::MakeKey(const std::string& kindName, const std::string& minigameName,
@@ -145,13 +187,28 @@ bool HOMMinigameSaveRecordHO::StoreFrom(HOMMinigameBase& base) {
     if (game == nullptr) {
         return false;
     }
+    // What the tables or the room could not name when the scene was restored from the record stays:
+    // its items and groups the tables lack, the room items an entry had and the group members the room
+    // lacks. A scene built afresh keeps nothing of an older progress.
+    std::vector<ItemEntry> savedItems;
+    std::vector<GroupEntry> savedGroups;
+    if (Restored(*game)) {
+        savedItems = std::move(items);
+        savedGroups = std::move(groups);
+    }
     items.clear();
     groups.clear();
     for (const auto& entry : game->items) {
         if (entry->info == nullptr || entry->info->Name.empty()) {
             continue;
         }
-        items.push_back({entry->info->Name, entry->found, entry->item == nullptr});
+        const std::string& name = entry->info->Name;
+        bool absent = entry->item == nullptr;
+        if (absent && game->FindRoomItem(name) == nullptr) {
+            const ItemEntry* saved = FindNamed(savedItems, name);
+            absent = saved == nullptr || saved->absent;
+        }
+        items.push_back({name, entry->found, absent});
     }
     for (const auto& entry : game->groups) {
         if (entry->group == nullptr || entry->group->Name.empty()) {
@@ -163,8 +220,14 @@ bool HOMMinigameSaveRecordHO::StoreFrom(HOMMinigameBase& base) {
                 saved.members.push_back(member->name);
             }
         }
+        if (GroupEntry* before = FindNamed(savedGroups, saved.name)) {
+            PutBack(saved.members, before->members,
+                    [&](const std::string& member) { return game->FindRoomItem(member) == nullptr; });
+        }
         groups.push_back(std::move(saved));
     }
+    PutBack(items, savedItems, [](const ItemEntry& entry) { return ItemTableLacks(entry.name); });
+    PutBack(groups, savedGroups, [](const GroupEntry& entry) { return GroupTableLacks(entry.name); });
     counters = {game->kindCounter, game->externalItemCount, game->groupCount, game->listedGroupCount};
     return true;
 }
@@ -267,6 +330,11 @@ bool HOMMinigameSaveRecordHOSubset::StoreFrom(HOMMinigameBase& base) {
         return false;
     }
     auto& game = static_cast<HOMMinigameHO&>(base);
+    // Choices of items or groups the tables lack stay, as the entries they name do.
+    std::vector<SubsetEntry> saved;
+    if (Restored(game)) {
+        saved = std::move(subset);
+    }
     subset.clear();
     for (int list = 0; list < 2; ++list) {
         for (const HOMMinigameHO::ChosenPair& pair : list == 0 ? game.chosenFirst : game.chosenSecond) {
@@ -277,6 +345,9 @@ bool HOMMinigameSaveRecordHOSubset::StoreFrom(HOMMinigameBase& base) {
             }
         }
     }
+    PutBack(subset, saved, [](const SubsetEntry& entry) {
+        return entry.isGroup ? GroupTableLacks(entry.name) : ItemTableLacks(entry.name);
+    });
     return true;
 }
 
@@ -351,6 +422,12 @@ bool HOMMinigameSaveRecordColorDrop::StoreFrom(HOMMinigameBase& base) {
     if (game == nullptr) {
         return false;
     }
+    // Colours of items the game restored from the record no longer has (its list or its room lost
+    // them) stay.
+    std::vector<ColorEntry> saved;
+    if (Restored(*game)) {
+        saved = std::move(colors);
+    }
     colors.clear();
     for (const auto& entry : game->entries) {
         const std::string name = entry->item != nullptr ? entry->item->name : std::string();
@@ -358,6 +435,11 @@ bool HOMMinigameSaveRecordColorDrop::StoreFrom(HOMMinigameBase& base) {
             colors.push_back({name, entry->isSource ? std::string() : entry->current});
         }
     }
+    PutBack(colors, saved, [&](const ColorEntry& color) {
+        return std::none_of(game->entries.begin(), game->entries.end(), [&](const auto& entry) {
+            return entry->item != nullptr && entry->item->name == color.item;
+        });
+    });
     return true;
 }
 

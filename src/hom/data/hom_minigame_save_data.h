@@ -40,6 +40,11 @@ public:
     virtual bool LoadInto(HOMMinigameBase& game);
     // Fills the record from the game.
     virtual bool StoreFrom(HOMMinigameBase& game);
+    // A new mark for a game just restored from the record; the game keeps it as its restoredMark.
+    uint64_t MarkRestored();
+    // The record holds stored state and the game was restored from it: what the game could not hold
+    // of it stays when the record is filled again.
+    bool Restored(const HOMMinigameBase& game) const;
 
     // Kind, "_", mini-game name, "_", profile index + 1 (the first profile ends in 1).
     static std::string MakeKey(const std::string& kindName, const std::string& minigameName,
@@ -51,11 +56,14 @@ public:
     int profileIndex = -1;
     // True while the record holds no stored state: such a record is not written.
     bool invalid = true;
+    // The mark given to the game last restored from the record (0: none).
+    uint64_t restoreMark = 0;
     MinigameRecordRead read = nullptr;
     MinigameRecordWrite write = nullptr;
 };
 
-// A hidden-object scene's found items and groups.
+// A hidden-object scene's found items and groups. Filled again from the scene restored from it, it keeps
+// what the tables or the room could not name, so that the progress comes back whole with the data.
 class HOMMinigameSaveRecordHO : public HOMMinigameSaveRecord {
 public:
     struct ItemEntry {
@@ -107,7 +115,8 @@ public:
     std::vector<SubsetEntry> subset;
 };
 
-// The colour dropper's applied colours.
+// The colour dropper's applied colours. Filled again from the game restored from it, it keeps the
+// colours of items the game no longer has.
 class HOMMinigameSaveRecordColorDrop : public HOMMinigameSaveRecord {
 public:
     struct ColorEntry {

@@ -240,10 +240,11 @@ bool HOMMinigameBase::SaveState(const MinigameInfo& data) {
 
 bool HOMMinigameBase::LoadState(const MinigameInfo& data) {
     HOMMinigameSaveRecord* saved = HOMMinigameSaveData::Instance().GetRecord(data);
-    if (saved == nullptr || saved->invalid) {
+    if (saved == nullptr || saved->invalid || !saved->LoadInto(*this)) {
         return false;
     }
-    return saved->LoadInto(*this);
+    restoredMark = saved->MarkRestored();
+    return true;
 }
 
 bool HOMMinigameBase::ClampItem(HOMItem* item) {

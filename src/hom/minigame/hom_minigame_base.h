@@ -208,6 +208,9 @@ public:
     math::Vec2 playMin{0.0f, 0.0f};
     math::Vec2 playMax{0.0f, 0.0f};
     bool firstStart = true;
+    // The mark of the save record this game was restored from (0: none): only the game a record
+    // restored may keep what the record held beyond it.
+    uint64_t restoredMark = 0;
     bool solveRequested = false;
     bool openEditorOnStart = false;
     // Played one at a time from the front.
