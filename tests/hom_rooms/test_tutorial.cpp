@@ -430,6 +430,27 @@ TEST_F(HOMTutorialTest, OnlyAdvancingRecordsTheStepInProgress) {
     EXPECT_EQ(hom::SavedTutorialStep(), "") << "ending through an empty Next";
 }
 
+// A next step the data cannot run (one the table lacks, one of a kind the engine lacks) ends the
+// tutorial but stays the step in progress, so that a save goes on from it once the data is mended.
+TEST_F(HOMTutorialTest, ANextStepTheDataCannotRunStaysTheStepInProgress) {
+    const std::string first = "{ Name = 'one', Type = 'default', Next = 'two' },\n";
+    for (const std::string second : {"", "{ Name = 'two', Type = 'no_such_kind' }"}) {
+        WriteSteps(first + second);
+        hom::SavedTutorialStep() = "one";
+        hom::HOMTutorial running(nullptr);
+        running.Start("one");
+        running.Tick(0.1f);
+        EXPECT_TRUE(running.IsFinished()) << second;
+        EXPECT_EQ(hom::SavedTutorialStep(), "two") << second;
+    }
+    WriteSteps(first +
+               "{ Name = 'two', Type = 'wait', EndConditionType = 'test_end', EndConditionData = 'x' }");
+    hom::HOMTutorial resumed(nullptr);
+    resumed.Start(hom::SavedTutorialStep());
+    ASSERT_NE(resumed.GetStep(), nullptr);
+    EXPECT_EQ(resumed.GetStep()->Name, "two");
+}
+
 TEST_F(HOMTutorialTest, StoppingOnTheStarterKeepsTheRecordedStep) {
     WriteSteps(
         "{ Name = 'ask', Type = 'starter', Message = 'Q', Next = 'two' },\n{ Name = 'two', Type = 'wait' }");

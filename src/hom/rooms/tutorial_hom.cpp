@@ -181,7 +181,9 @@ void HOMTutorial::Advance() {
         event = tutorial::TutorialEventFactory::Instance().Create(step->Type, this, step);
     if (!event) {
         End();
-        SavedTutorialStep().clear();
+        // A step the data cannot run stays the one in progress: the tutorial goes on from it once the
+        // data names it.
+        SavedTutorialStep() = name;
         return;
     }
     // Unlike the engine's runner, no begin hook here.
