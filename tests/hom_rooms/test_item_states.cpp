@@ -128,6 +128,25 @@ TEST_F(ItemStateTest, ASavedChangeRunsItsMoveAndActionsAgainAndBadTextsWarn) {
     EXPECT_EQ(log.Count("Attempting to set invalid state nope for item door !!"), 1);
 }
 
+// A saved state the table does not name leaves the item without a state, and its record keeps the saved
+// text until the item takes a state or is reset.
+TEST_F(ItemStateTest, ASavedStateTheTableDoesNotNameStaysInTheItemsRecord) {
+    hom::HOMItemSaveRecord saved;
+    saved.state = "ajar[closed]";
+    item->ApplySavedRecord(saved);
+    EXPECT_EQ(Machine().GetCurrent(), nullptr);
+    hom::HOMItemSaveRecord stored;
+    item->CopyToRecord(stored);
+    EXPECT_EQ(stored.state, "ajar[closed]");
+
+    item->SetState("closed", true);
+    item->CopyToRecord(stored);
+    EXPECT_EQ(stored.state, "closed");
+    Machine().RestoreState("ajar");
+    Machine().Reset();
+    EXPECT_EQ(Machine().GetSaveString(), "");
+}
+
 TEST_F(ItemStateTest, RotateDragLimitsInvertAndStepsAsOneTable) {
     struct Case {
         float min, max;

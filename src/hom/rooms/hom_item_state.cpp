@@ -106,6 +106,7 @@ void HOMItemState::ApplyState(const ItemStateInfo* record) {
     }
     if (record == current)
         return;
+    unrestored.clear();
     EndDrag(false);
     previous = current;
     current = record;
@@ -268,6 +269,7 @@ void HOMItemState::Reset() {
     current = previous = nullptr;
     currentPath = nullptr;
     pendingName.clear();
+    unrestored.clear();
     moveTimer.remaining = -1.0f;
     tracker.SetTarget(tracker.current);
     changeActionsPending = keywordStatesDirty = false;
@@ -460,7 +462,7 @@ bool HOMItemState::EndDrag(bool runDoneActions) {
 
 std::string HOMItemState::GetSaveString() const {
     if (!current)
-        return std::string();
+        return unrestored;
     if (changeActionsPending && previous)
         return current->Name + "[" + previous->Name + "]";
     return current->Name;
@@ -476,6 +478,7 @@ void HOMItemState::RestoreState(const std::string& saved) {
     const ItemStateInfo* state = head.empty() ? nullptr : table.Find(head);
     if (!state) {
         ELOG(MSG_WARNING) << "Warning!! Could not restore item state " << saved << " !!";
+        unrestored = saved;
         return;
     }
     // The change re-runs: its movement and its OnChangeTo follow as if it had just been asked for, turning

@@ -98,6 +98,9 @@ protected:
     const ItemStateInfo* current = nullptr;
     const ItemStateInfo* previous = nullptr;
     std::string pendingName;
+    // A saved text RestoreState could not restore (the table lacks its state): the save text while the
+    // machine has no state, so that the state comes back once the table names it.
+    std::string unrestored;
     math::Vec2 moveStart;
     math::Vec2 moveTarget;
     math::Counter moveTimer{0.0f, -1.0f};
