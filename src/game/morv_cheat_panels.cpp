@@ -1,5 +1,6 @@
 #include "game/morv_cheat_panels.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/log.h"
@@ -10,6 +11,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "ui/ui_listwidget.h"
+#include "ui/ui_slider.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -44,6 +46,35 @@ void AddIndexedRow(ui::UIListWidget& list, const std::string& text, int index) {
     const int row = list.AddRow(text, static_cast<int>(list.GetRows().size()));
     list.SetCellData(index, row, 0);
 }
+
+// A release that reaches the panel itself fell beside its frame (the frame takes its own): the popup of
+// that name closes. The panel's name is the popup's, so nothing here outlives a panel object.
+void OnBesideFrame(void*, int, ui::UIWidget* panel) {
+    if (panel)
+        hom::HOMPopupManager::Instance().ClosePopup(panel->name);
+}
+
+// The panel objects that exist, none made here.
+template <typename Visit> void ForEachPanel(Visit&& visit) {
+    for (MORVCheatPanel* panel : {static_cast<MORVCheatPanel*>(Holder<MORVChapterCheat>().get()),
+                                  static_cast<MORVCheatPanel*>(Holder<MORVItemCheat>().get()),
+                                  static_cast<MORVCheatPanel*>(Holder<MORVLevelCheat>().get()),
+                                  static_cast<MORVCheatPanel*>(Holder<MORVMinigameCheat>().get())})
+        if (panel && visit(*panel))
+            return;
+}
+
+// One row up (direction 1) or down; through the scroll bar when the list has one, so that its thumb
+// follows.
+void ScrollRows(ui::UIListWidget& list, int direction) {
+    const int rows = list.GetRowCount();
+    const int shown = list.GetVisibleRowCount(list.firstVisibleRow);
+    const int last = std::max(rows - shown, 0);
+    const int first = std::clamp(list.firstVisibleRow - direction, 0, last);
+    if (ui::UIVerSlider* bar = list.GetVertScrollBar(); bar && last > 0)
+        bar->SetValue(float(first) / float(last));
+    list.firstVisibleRow = first;
+}
 } // namespace
 
 void MORVCheatPanel::Open(hom::HOMRoom* forRoom) {
@@ -51,12 +82,50 @@ void MORVCheatPanel::Open(hom::HOMRoom* forRoom) {
     ++openCount;
 }
 
+void MORVCheatPanel::Close() {
+    if (panel)
+        hom::HOMPopupManager::Instance().ClosePopup(popupName);
+}
+
+bool MORVCheatPanel::IsOpen() const {
+    return panel && panel->IsShown();
+}
+
 void MORVCheatPanel::Register(const std::string& file, bool withList) {
     gameflow::UIPopup* popup =
         hom::HOMPopupManager::Instance().RegisterPopup(file, nullptr, nullptr, nullptr, 0);
     panel = popup ? popup->GetPanel() : nullptr;
-    if (panel && withList)
+    if (!panel)
+        return;
+    popupName = panel->name;
+    panel->callbacks[ui::kEventLmbRelease] = {nullptr, &OnBesideFrame};
+    if (withList)
         list = dynamic_cast<ui::UIListWidget*>(panel->FindList("list"));
+}
+
+bool CloseDeveloperPanel() {
+    bool closed = false;
+    ForEachPanel([&](MORVCheatPanel& panel) {
+        if (panel.IsOpen()) {
+            panel.Close();
+            closed = true;
+        }
+        return closed;
+    });
+    return closed;
+}
+
+bool ScrollDeveloperList(int direction) {
+    bool scrolled = false;
+    ForEachPanel([&](MORVCheatPanel& panel) {
+        if (panel.IsOpen() && panel.GetList()) {
+            if (direction != 0)
+                ScrollRows(*panel.GetList(), direction > 0 ? 1 : -1);
+            scrolled = true;
+        }
+        return scrolled;
+    });
+    return scrolled;
 }
 
 // Chapter skip ----------------------------------------------------------------------------------------
@@ -82,8 +151,10 @@ MORVChapterCheat::MORVChapterCheat() {
         return;
     list->Clear();
     list->SetItemClickHandler(&OnChapterRow, this);
+    // A chapter the game has no action for would lead nowhere: the list does not offer it.
     for (size_t i = 0; i < chapters.size(); ++i)
-        AddIndexedRow(*list, chapters[i].title, static_cast<int>(i));
+        if (ActionData::Instance().Find(chapters[i].action))
+            AddIndexedRow(*list, chapters[i].title, static_cast<int>(i));
 }
 
 void MORVChapterCheat::Open(hom::HOMRoom* forRoom) {
@@ -91,14 +162,14 @@ void MORVChapterCheat::Open(hom::HOMRoom* forRoom) {
     hom::HOMPopupManager::Instance().OpenPopup("chapter_cheat", true, 0);
 }
 
-void MORVChapterCheat::Choose(int row) {
+void MORVChapterCheat::Choose(int chapter) {
     // The skip starts from an empty inventory, whatever the room.
     if (hom::HOMInventory* inventory = hom::HOMInventory::Instance()) {
         inventory->Clear(false);
         inventory->Refresh();
     }
-    if (GetRoom() && row >= 0 && row < static_cast<int>(chapters.size())) {
-        const std::string& action = chapters[size_t(row)].action;
+    if (GetRoom() && chapter >= 0 && chapter < static_cast<int>(chapters.size())) {
+        const std::string& action = chapters[size_t(chapter)].action;
         // A name the actions table lacks would otherwise pass in silence: most chapters are not in
         // the sample.
         if (!ActionData::Instance().Find(action))
@@ -111,13 +182,15 @@ void MORVChapterCheat::Choose(int row) {
 
 // Room and mini-game lists ----------------------------------------------------------------------------
 
-MORVRecordCheat::MORVRecordCheat(const std::string& file, const std::string& popupName) : popup(popupName) {
+MORVRecordCheat::MORVRecordCheat(const std::string& file, const std::string& popup) {
     Register(file, true);
+    if (popupName.empty())
+        popupName = popup;
 }
 
 void MORVRecordCheat::Open(hom::HOMRoom* forRoom) {
     MORVCheatPanel::Open(forRoom);
-    if (!list || !hom::HOMPopupManager::Instance().OpenPopup(popup, true, 0))
+    if (!list || !hom::HOMPopupManager::Instance().OpenPopup(popupName, true, 0))
         return;
     list->Clear();
     list->SetItemClickHandler(&OnRecordRow, this);

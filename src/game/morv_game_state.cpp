@@ -394,9 +394,18 @@ void MORVGameState::OnFocusLost() {
         Popups().OpenPopup("losefocus", true, 0);
 }
 
+void MORVGameState::OnWheel(int direction, const math::Vec2& pos) {
+    if (ScrollDeveloperList(direction))
+        return;
+    HOMGameState::OnWheel(direction, pos);
+}
+
 void MORVGameState::OnKeyDown(const input::KeyState& keyState) {
     const int key = keyState.code;
     if (key == kKeyEscape) {
+        // A developer list closes as every other list does.
+        if (CloseDeveloperPanel())
+            return;
         if (!StoryOverlayOpen() && Popups().HasNoModalPopup() && waitMode != kWaitEntered) {
             MORVPausePanel::Instance().Open();
             if (hom::HOMDragItem* drag = hom::HOMDragItem::Instance())

@@ -44,6 +44,7 @@ public:
 
     void OnRelease(const input::MouseButton& button, const math::Vec2& pos) override;
     void OnKeyDown(const input::KeyState& key) override;
+    void OnWheel(int direction, const math::Vec2& pos) override;
     void OnFocusLost() override;
 
     // Writes the keywords now set, as the developer key K does.

@@ -1,5 +1,5 @@
 // The item list of the developer panels: every inventory item of the items table, a page of slots at a
-// time; a click on an item's name puts it into the inventory.
+// time; a click on an item's name puts it into the inventory, unless the inventory holds it in full.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -14,7 +14,9 @@
 #include "ui/ui_widget.h"
 
 namespace {
-constexpr const char* kPopup = "item_cheat";
+// Full rows: grey, still readable on the dark slots.
+constexpr float kFullShade = 0.62f;
+constexpr const char* kFullText = "ITEM_CHEAT_FULL_TXT";
 
 struct ItemRow {
     std::string name;
@@ -64,6 +66,11 @@ void OnExit(void*, int, ui::UIWidget*) {
     MORVItemCheat::Instance().Close();
 }
 
+bool IsFull(const std::string& name) {
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    return inventory && !inventory->HasRoomFor(name);
+}
+
 void OnPrevious(void*, int, ui::UIWidget*) {
     MORVItemCheat::Instance().PreviousPage();
 }
@@ -73,11 +80,8 @@ void OnNext(void*, int, ui::UIWidget*) {
 }
 
 void OnItemName(void*, int, ui::UIWidget* widget) {
-    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
-    if (!widget || !inventory)
-        return;
-    inventory->AddItem(widget->GetText(), true, 1);
-    inventory->Refresh();
+    if (widget)
+        MORVItemCheat::Instance().Give(widget->GetText());
 }
 
 void Bind(ui::UIWidget* panel, const char* name, ui::UIEventCallback::Function function) {
@@ -94,16 +98,28 @@ MORVItemCheat::MORVItemCheat() {
     Bind(panel, "exit_btn", &OnExit);
     Bind(panel, "prev_btn", &OnPrevious);
     Bind(panel, "next_btn", &OnNext);
+    if (entries)
+        for (int slot = 0; slot < entries->GetChildCount(); ++slot)
+            for (const char* format : {"entry%d_name", "entry%d_human_name"})
+                if (ui::UIWidget* text = entries->FindChild(SlotName(format, slot)))
+                    slotTexts.push_back({text, text->textBox.color});
     Refresh();
 }
 
 void MORVItemCheat::Open(hom::HOMRoom* forRoom) {
     MORVCheatPanel::Open(forRoom);
-    hom::HOMPopupManager::Instance().OpenPopup(kPopup, true, 0);
+    Refresh();
+    hom::HOMPopupManager::Instance().OpenPopup(popupName, true, 0);
 }
 
-void MORVItemCheat::Close() {
-    hom::HOMPopupManager::Instance().ClosePopup(kPopup);
+void MORVItemCheat::Give(const std::string& name) {
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    // The inventory refuses more than an item's most, with an error: the list does not ask.
+    if (!inventory || name.empty() || IsFull(name))
+        return;
+    inventory->AddItem(name, true, 1);
+    inventory->Refresh();
+    Refresh();
 }
 
 void MORVItemCheat::PreviousPage() {
@@ -128,6 +144,8 @@ void MORVItemCheat::Refresh() {
     // Page p shows the items p*S .. p*S+S-1, each once.
     const size_t first = std::min(items.size(), static_cast<size_t>(page) * static_cast<size_t>(slots));
     const size_t end = std::min(items.size(), first + static_cast<size_t>(slots));
+    for (const SlotText& text : slotTexts)
+        text.widget->textBox.color = text.colour;
     int slot = 0;
     for (size_t i = first; i < end; ++i, ++slot) {
         ui::UIWidget* background = entries->FindChild(SlotName("entry%d_bg", slot));
@@ -136,14 +154,21 @@ void MORVItemCheat::Refresh() {
                               << entries->name;
             continue;
         }
+        const bool full = IsFull(items[i].name);
         if (ui::UIWidget* name = FindLogged(background, SlotName("entry%d_name", slot))) {
+            // The item's own name, never a text id's translation that happens to share it.
+            name->textBox.translate = false;
             name->SetText(items[i].name);
             name->SetVisible(true);
             name->callbacks[ui::kEventLmbRelease] = {nullptr, &OnItemName};
+            if (full)
+                name->SetTextColor(kFullShade, kFullShade, kFullShade, 1.0f);
         }
         if (ui::UIWidget* description = FindLogged(background, SlotName("entry%d_human_name", slot))) {
             description->SetVisible(true);
-            description->SetText(items[i].description);
+            description->SetText(full ? std::string(kFullText) : items[i].description);
+            if (full)
+                description->SetTextColor(kFullShade, kFullShade, kFullShade, 1.0f);
         }
         if (ui::UIWidget* icon = FindLogged(background, SlotName("entry%d", slot))) {
             icon->SetStateImage(0, "icon_" + items[i].name + "_sm");

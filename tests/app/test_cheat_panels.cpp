@@ -14,6 +14,7 @@
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/rooms/hom_inventory.h"
 #include "ui/ui_listwidget.h"
+#include "ui/ui_slider.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ TEST_F(CheatPanelTest, CtrlAltNumberKeysChooseTheSaveLevel) {
 
 struct ChapterCase {
     const char* name;
-    int row;
-    // The room the skip leads to; empty where the sample defines no action for the row.
+    // The chapter's index in the table, kept in its row's data.
+    int chapter;
     const char* room;
 };
 
@@ -97,34 +98,108 @@ TEST_P(ChapterSkip, EmptiesTheInventoryAndRunsTheRowsAction) {
     ASSERT_NE(panel.GetPanel(), nullptr);
     ASSERT_TRUE(panel.GetPanel()->IsShown());
     ASSERT_NE(panel.GetList(), nullptr);
-    ASSERT_EQ(panel.GetList()->GetRowCount(), 8);
-    // The titles keep the table's order; the last row's apostrophe is U+2019 in UTF-8.
-    EXPECT_EQ(RowText(*panel.GetList(), 0), "Chapter One: Manor, Scotland");
-    EXPECT_EQ(RowText(*panel.GetList(), 7), "Bonus Chapter: Collector\xE2\x80\x99s Edition");
 
-    ClickRow(*panel.GetList(), c.row);
+    ClickRow(*panel.GetList(), c.chapter);
     EXPECT_EQ(inventory->GetEntryCount(), 0);
     WaitForRoomChange();
     harness->Frames(30);
     EXPECT_FALSE(panel.GetPanel()->IsShown());
     ASSERT_NE(Play()->GetRoom(), nullptr);
-    const std::string action = panel.GetChapters()[size_t(c.row)].action;
-    if (*c.room) {
-        EXPECT_EQ(Play()->GetRoom()->GetName(), c.room);
-        EXPECT_EQ(harness::AppHarness::Count(harness->LogText(), "Unable to find an action " + action), 0u);
-    } else {
-        EXPECT_EQ(Play()->GetRoom()->GetName(), "rm002");
-        EXPECT_EQ(harness::AppHarness::Count(harness->LogText(), "Unable to find an action " + action), 1u);
-    }
+    EXPECT_EQ(Play()->GetRoom()->GetName(), c.room);
+    EXPECT_EQ(harness::AppHarness::Count(harness->LogText(), "Unable to find an action"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ChapterSkip,
                          ::testing::Values(ChapterCase{"chapter_one", 0, "rm001"},
-                                           ChapterCase{"chapter_three", 2, ""},
                                            ChapterCase{"bonus", 7, "rm048"}),
                          [](const ::testing::TestParamInfo<ChapterCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The table is the whole list of chapters; the list offers those the game has an action for, in the
+// table's order, each row naming its chapter.
+TEST_F(CheatPanelTest, TheChapterListOffersOnlyChaptersThatLeadSomewhere) {
+    ASSERT_NE(EnterAsDeveloper("rm002"), nullptr);
+    Press('C');
+    MORVChapterCheat& panel = MORVChapterCheat::Instance();
+    ASSERT_NE(panel.GetList(), nullptr);
+    ASSERT_EQ(panel.GetChapters().size(), 8u);
+    // The titles keep the table's; the last one's apostrophe is U+2019 in UTF-8.
+    EXPECT_EQ(panel.GetChapters()[0].title, "Chapter One: Manor, Scotland");
+    EXPECT_EQ(panel.GetChapters()[7].title, "Bonus Chapter: Collector\xE2\x80\x99s Edition");
+    std::vector<int> offered;
+    for (int row = 0; row < panel.GetList()->GetRowCount(); ++row) {
+        const int chapter = panel.GetList()->GetCellData(row, 0);
+        ASSERT_GE(chapter, 0);
+        ASSERT_LT(chapter, 8);
+        EXPECT_EQ(RowText(*panel.GetList(), row), panel.GetChapters()[size_t(chapter)].title);
+        offered.push_back(chapter);
+    }
+    std::vector<int> expected;
+    for (size_t i = 0; i < panel.GetChapters().size(); ++i)
+        if (ActionData::Instance().Find(panel.GetChapters()[i].action))
+            expected.push_back(int(i));
+    EXPECT_EQ(offered, expected);
+    // The sample's chapters: its story and the bonus chapter.
+    EXPECT_EQ(offered, (std::vector<int>{0, 7}));
+}
+
+// Every developer list closes without a choice, with Escape or a click beside it, and the wheel scrolls a
+// list longer than its panel.
+TEST_F(CheatPanelTest, TheListsCloseWithoutAChoiceAndScrollWithTheWheel) {
+    ASSERT_NE(EnterAsDeveloper("rm001"), nullptr);
+    struct Panel {
+        MORVCheatPanel& panel;
+        int key;
+        bool ctrl;
+    };
+    for (const Panel& each :
+         {Panel{MORVChapterCheat::Instance(), 'C', false}, Panel{MORVItemCheat::Instance(), 'I', false},
+          Panel{MORVLevelCheat::Instance(), 'R', true}, Panel{MORVMinigameCheat::Instance(), 'M', false}}) {
+        const std::string name = each.panel.GetPanel() ? each.panel.GetPanel()->name : "(none)";
+        Press(each.key, each.ctrl);
+        ASSERT_TRUE(each.panel.IsOpen()) << name;
+        Press(27);
+        EXPECT_FALSE(each.panel.IsOpen()) << name << ": Escape";
+        EXPECT_FALSE(MORVPausePanel::Instance().GetPause()->IsVisible()) << name << ": Escape is the list's";
+
+        Press(each.key, each.ctrl);
+        ASSERT_TRUE(each.panel.IsOpen()) << name;
+        // Inside the frame, away from its rows and buttons, a click does nothing.
+        Click(0.26f, 0.5f, 0, 40);
+        EXPECT_TRUE(each.panel.IsOpen()) << name << ": a click on the frame";
+        Click(0.15f, 0.3f, 0, 40);
+        EXPECT_FALSE(each.panel.IsOpen()) << name << ": a click beside the frame";
+        EXPECT_EQ(Play()->GetRoom()->GetName(), "rm001") << name;
+    }
+
+    Press('M');
+    MORVMinigameCheat& games = MORVMinigameCheat::Instance();
+    ui::UIListWidget* list = games.GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetRowCount(), list->GetVisibleRowCount(0))
+        << "the sample's list is longer than the panel";
+    ASSERT_EQ(list->firstVisibleRow, 0);
+    const std::string top = RowText(*list, 0);
+    harness->MoveMouse(0.5f, 0.5f);
+    for (int notch = 0; notch < 3; ++notch) {
+        harness->Wheel(-120);
+        harness->Frames(2);
+    }
+    EXPECT_EQ(list->firstVisibleRow, 3) << "three notches down";
+    // The scroll bar follows, and the list stays where the wheel left it.
+    ASSERT_NE(list->GetVertScrollBar(), nullptr);
+    EXPECT_GT(list->GetVertScrollBar()->GetValue(), 0.0f);
+    harness->Frames(10);
+    EXPECT_EQ(list->firstVisibleRow, 3);
+    for (int notch = 0; notch < 5; ++notch) {
+        harness->Wheel(120);
+        harness->Frames(2);
+    }
+    EXPECT_EQ(list->firstVisibleRow, 0) << "back up, and no further than the top";
+    EXPECT_TRUE(games.IsOpen());
+    EXPECT_EQ(RowText(*list, 0), top);
+}
 
 class ItemCheatTest : public CheatPanelTest {
 protected:
@@ -215,6 +290,54 @@ TEST_F(ItemCheatTest, AClickOnAnItemsNamePutsItIntoTheInventory) {
     ASSERT_TRUE(gear->FireEvent(ui::kEventLmbRelease));
     harness->Frames(3);
     EXPECT_TRUE(inventory->HasItem("gear", true, false));
+}
+
+// An item held as many times as it can be is shown full, greyed, and its name adds nothing: the inventory
+// would refuse it with an error. The gear is held in threes.
+TEST_F(ItemCheatTest, AnItemHeldInFullIsShownFullAndNotAddedAgain) {
+    ASSERT_NE(EnterAsDeveloper("rm001"), nullptr);
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_TRUE(inventory->AddItem("gear", true, 2));
+    Press('I');
+    MORVItemCheat& panel = MORVItemCheat::Instance();
+    ASSERT_NE(panel.GetEntries(), nullptr);
+    ui::UIWidget* name = nullptr;
+    ui::UIWidget* description = nullptr;
+    for (int page = 0; page < 10 && !name; ++page) {
+        for (int slot = 0; slot < panel.GetEntries()->GetChildCount() && !name; ++slot) {
+            ui::UIWidget* text = panel.GetEntries()->FindChild("entry" + std::to_string(slot) + "_name");
+            if (text && text->visible && text->GetText() == "gear") {
+                name = text;
+                description = panel.GetEntries()->FindChild("entry" + std::to_string(slot) + "_human_name");
+            }
+        }
+        if (!name)
+            panel.NextPage();
+    }
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(description, nullptr);
+    const uint32_t colour = name->textBox.color;
+    EXPECT_EQ(description->GetText(), "TT_GEAR") << "two of three: not full";
+
+    ASSERT_TRUE(name->FireEvent(ui::kEventLmbRelease));
+    harness->Frames(3);
+    ASSERT_NE(inventory->FindEntry("gear"), nullptr);
+    EXPECT_EQ(inventory->FindEntry("gear")->count, 3);
+    EXPECT_EQ(description->GetText(), "ITEM_CHEAT_FULL_TXT") << "the row says at once that it is full";
+    EXPECT_NE(name->textBox.color, colour) << "and is greyed";
+
+    ASSERT_TRUE(name->FireEvent(ui::kEventLmbRelease));
+    harness->Frames(3);
+    EXPECT_EQ(inventory->FindEntry("gear")->count, 3);
+    EXPECT_EQ(harness::AppHarness::Count(harness->LogText(), "Already full!"), 0u);
+
+    // One used up: the row offers the item again, in its own colours.
+    inventory->RemoveItem("gear", false);
+    panel.Open(Play()->GetRoom());
+    harness->Frames(3);
+    EXPECT_EQ(description->GetText(), "TT_GEAR");
+    EXPECT_EQ(name->textBox.color, colour);
 }
 
 TEST_F(CheatPanelTest, TheRoomListMovesToTheChosenRoom) {
