@@ -515,7 +515,9 @@ void GameSettings::CancelNewProfile() {
 // Languages
 
 void GameSettings::ShowLanguageMenu() {
-    if (gameflow::UIPopup* popup = Popups().ShowPopup(kLanguagePopup))
+    // Kept in front: the settings it is opened from may be the top popup (the game screen's are), which
+    // would otherwise stay over the list and take its clicks.
+    if (gameflow::UIPopup* popup = Popups().ShowPopup(kLanguagePopup, {}, false, true))
         SetUpLanguageMenu(popup, false, true);
 }
 

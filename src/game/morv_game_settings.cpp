@@ -67,6 +67,9 @@ void MORVGameSettings::SetUpProfileMenu(gameflow::UIPopup* popup, bool bind) {
 
 void MORVGameSettings::SetUpCreateProfileMenu(gameflow::UIPopup* popup, bool bind) {
     GameSettings::SetUpCreateProfileMenu(popup, bind);
-    if (nameWidget)
-        nameWidget->SetText(kDefaultPlayerName);
+    if (!nameWidget)
+        return;
+    nameWidget->SetText(kDefaultPlayerName);
+    // The name offered is selected, as the box's text was: the first letter typed replaces it.
+    nameWidget->textBox.SelectAll();
 }

@@ -33,6 +33,12 @@ void CloseSettings(void*, int, ui::UIWidget*) {
     hom::HOMPopupManager::Instance().ClosePopup("settings");
 }
 
+// The corner's language badge shows the language in use; a click on it opens the language list.
+void OpenLanguages(void*, int, ui::UIWidget*) {
+    if (GameApp* app = GameApp::Instance(); app && app->GetGameSettings())
+        app->GetGameSettings()->ShowLanguageMenu();
+}
+
 void ShowPrompt(const std::string& message) {
     gameflow::UIPopupManager::Instance().ShowPrompt("", message, "OK", nullptr, false, false);
 }
@@ -89,6 +95,8 @@ bool MORVMainMenuState::Enter() {
         if (ui::UIWidget* name = createProfile->FindChild("NAME"))
             name->textBox.charFilter = &ui::UITextBox::LettersDigitsFilter;
     if (menu) {
+        if (ui::UIWidget* badge = menu->FindChild("LanguageBadge"))
+            badge->callbacks[ui::kEventLmbRelease] = {nullptr, &OpenLanguages};
         bonusButton = menu->FindChild("ce_button");
         if (bonusButton) {
             bonusButton->callbacks[ui::kEventLmbRelease] = {this, &MORVMainMenuState::OnBonusChapter};

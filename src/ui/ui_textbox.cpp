@@ -407,14 +407,16 @@ void UITextBox::OnKey(int key) {
     case kKeyBackspace:
         if (displayText.empty())
             break;
-        if (selStart < 1)
-            return; // nothing before the caret: no layout, no event
+        // Nothing before the caret: no layout, no event. A selection from the start still goes (a name
+        // offered selected is rubbed out as a player expects), the caret staying at the start.
+        if (selStart < 1 && !selection)
+            return;
         if (selection)
             RemoveRange(std::min(start, end), std::max(start, end));
         else
             RemoveRange(start - 1, start);
         // Even after removing a selection the caret goes one further left, as typing always did.
-        selStart = selEnd = start - 1;
+        selStart = selEnd = std::max(start - 1, 0);
         break;
     case kKeyEnter:
         if (owner && !owner->HasMovers())

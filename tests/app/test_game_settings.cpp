@@ -330,6 +330,10 @@ TEST_F(SettingsMenus, AnEmptyRowOpensTheNameBox) {
     ASSERT_TRUE(Closed("Profile"));
     EXPECT_EQ(Shown(W("CreateProfile", "NAME")), "Player") << "the name offered";
     EXPECT_EQ(ui::UIManager::Instance().textFocus, &W("CreateProfile", "NAME")->textBox);
+    // What the player types takes the offered name's place.
+    h.Type(u"Wren");
+    ASSERT_TRUE(h.Frames(1));
+    EXPECT_EQ(Shown(W("CreateProfile", "NAME")), "Wren");
     // With a profile, Cancel closes the box.
     Click(W("CreateProfile", "CancelButton"));
     EXPECT_TRUE(Closed("CreateProfile"));

@@ -228,10 +228,28 @@ TEST_F(MainMenu, EscapeAsksOnTheMenuAndNotOnTheGameScreen) {
     EXPECT_FALSE(harness->app->IsQuitting());
 }
 
+// The language badge in the menu's corner, which shows the language in use, opens the language list.
+TEST_F(MainMenu, TheLanguageBadgeOpensTheLanguageList) {
+    StartWithPlayer(0, 0, 0, "");
+    if (HasFatalFailure())
+        return;
+    const gameflow::UIPopup* languages = gameflow::UIPopupManager::Instance().FindPopup("language");
+    ASSERT_NE(languages, nullptr);
+    ASSERT_FALSE(languages->IsVisible());
+    ClickButton("LanguageBadge");
+    ASSERT_TRUE(harness->Frames(30));
+    EXPECT_TRUE(languages->IsVisible());
+}
+
 TEST_F(MainMenu, TheNewProfileNameBoxTakesLettersAndDigitsOnly) {
     ASSERT_TRUE(harness->Start());
     ui::UIWidget* name = ui::UIManager::Instance().FindPanel("createprofile")->FindChild("NAME");
     ASSERT_NE(name, nullptr);
+    // A first start offers a name; the player's own takes its place as it is typed.
+    ASSERT_EQ(name->GetDisplayText(), "Player");
+    harness->Type(u"Wren");
+    ASSERT_TRUE(harness->Frames(2));
+    EXPECT_EQ(name->GetDisplayText(), "Wren");
     ASSERT_NE(name->textBox.charFilter, nullptr);
     struct Typed {
         char16_t character;

@@ -593,6 +593,13 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMain
     press(pause, "settings");
     EXPECT_FALSE(pause->IsVisible());
     ASSERT_TRUE(open("settings"));
+    // Its language button opens the language list over it, as the main menu's does; the list's OK,
+    // clicked where it is drawn, closes it again.
+    press(gameflow::UIPopupManager::Instance().FindPopup("settings"), "Language");
+    ASSERT_TRUE(open("language"));
+    press(gameflow::UIPopupManager::Instance().FindPopup("language"), "OkBtn");
+    EXPECT_FALSE(open("language"));
+    ASSERT_TRUE(open("settings"));
     press(gameflow::UIPopupManager::Instance().FindPopup("settings"), "resume");
     EXPECT_FALSE(open("settings"));
     EXPECT_TRUE(pause->IsVisible());

@@ -234,6 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Backspace", L"abcd", 2, 2, kBackspace, L"acd", 1, true},
                       // The selection goes and the caret still moves one further left.
                       KeyCase{"BackspaceSelection", L"abcdefg", 2, 5, kBackspace, L"abfg", 1, true},
+                      // A selection from the start goes too: the whole text selected is rubbed out.
+                      KeyCase{"BackspaceSelectionFromZero", L"abc", 0, 3, kBackspace, L"", 0, true},
                       KeyCase{"DeleteAtEnd", L"abc", 3, 3, kDelete, L"abc", 3, true},
                       KeyCase{"Delete", L"abc", 1, 1, kDelete, L"ac", 1, true},
                       KeyCase{"DeleteSelection", L"abcdef", 1, 4, kDelete, L"aef", 1, true},
