@@ -1,5 +1,6 @@
 #include "game/morv_room.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -7,9 +8,11 @@
 #include "foundation/random.h"
 #include "foundation/screen_values.h"
 #include "foundation/state_holder.h"
+#include "foundation/string_util.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
 #include "game/morv_hint_offset.h"
+#include "graphics/font.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_game_state.h"
@@ -46,6 +49,27 @@ void OnHintArrived(MORVHintTarget& target) {
     if (item->room && item->data && !item->data->HintID.empty())
         item->room->ShowHintText(item->data->HintID, 4.0f, item, 0);
 }
+
+// The inventory name on its plate, which shows only while it names something: the plate keeps the
+// name readable over whatever part of the room lies behind it (a light note, a lamp's glare).
+void SetItemName(ui::UIWidget* label, const std::string& text) {
+    label->SetText(text);
+    label->visible = !text.empty();
+}
+
+// The plate fitted round the shown name, centred over the slot, at the box's height above it.
+void FitItemName(ui::UIWidget& label, const math::Vec2& slotPos, const math::Vec2& slotSize) {
+    math::Vec2 size = label.GetSize();
+    if (Font* font = label.textBox.GetFont()) {
+        math::Vec2 origin(0.0f, 0.0f);
+        math::Vec2 measured(0.0f, 0.0f);
+        font->MeasureTextW(util::ToWide(label.GetDisplayText()), math::Vec2(1.0f, 1.0f), origin, measured, 0);
+        size.x = std::min(measured.x + MORVRoom::kItemNamePadding * 2.0f, 1.0f);
+        label.SetSize(size);
+    }
+    const float x = std::clamp(slotPos.x + (slotSize.x - size.x) * 0.5f, 0.0f, 1.0f - size.x);
+    label.SetPos(math::Vec2(x, slotPos.y + MORVRoom::kItemNameOffsetY));
+}
 } // namespace
 
 MORVRoom::MORVRoom() {
@@ -54,7 +78,7 @@ MORVRoom::MORVRoom() {
     if (ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("game_screen"))
         itemName = panel->FindChild("item_name");
     if (itemName)
-        itemName->SetText(std::string());
+        SetItemName(itemName, std::string());
 }
 
 void MORVRoom::Unload() {
@@ -80,7 +104,7 @@ void MORVRoom::Update(float dt) {
     }
     hom::HOMInventory* inventory = hom::HOMInventory::Instance();
     if (inventory && itemName && !inventory->GetEntryAt(input::Mouse::Instance().GetPosition()))
-        itemName->SetText(std::string());
+        SetItemName(itemName, std::string());
 }
 
 void MORVRoom::OnRelease(int button, const math::Vec2& pos) {
@@ -152,14 +176,15 @@ void MORVRoom::ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) {
         ShowMessage(text, messageSeconds, -1);
         return;
     }
-    itemName->SetText(text);
+    SetItemName(itemName, text);
     hom::HOMInventory* inventory = hom::HOMInventory::Instance();
     if (!inventory)
         return;
     math::Vec2 slot;
+    math::Vec2 slotSize;
     if (inventory->GetEntryPosition(slot, inventory->GetEntryAt(input::Mouse::Instance().GetPosition()),
-                                    false, nullptr))
-        itemName->SetPos(slot + math::Vec2(kItemNameOffsetX, kItemNameOffsetY));
+                                    false, &slotSize))
+        FitItemName(*itemName, slot, slotSize);
 }
 
 std::string MORVRoom::GetCombineFailedText() {

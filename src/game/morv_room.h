@@ -1,6 +1,6 @@
 #pragma once
 // The game's room: the framework's room whose messages go to the game screen's tooltip, whose idle
-// player sees an item glint now and then, whose inventory names show beside their slot, and whose
+// player sees an item glint now and then, whose inventory names show over their slot, and whose
 // failed combinations and incomplete sets answer with one of ten texts picked at random.
 #include <string>
 #include <vector>
@@ -15,9 +15,10 @@ class UIWidget;
 
 class MORVRoom : public hom::HOMRoom {
 public:
-    // Offset of the inventory name from its slot, up and to the left.
-    static constexpr float kItemNameOffsetX = -0.1245f;
+    // The inventory name stands on a plate fitted round it, this far above its slot and centred over it,
+    // with this much room on either side of the name.
     static constexpr float kItemNameOffsetY = -0.09f;
+    static constexpr float kItemNamePadding = 0.01f;
 
     MORVRoom();
 

@@ -325,15 +325,21 @@ TEST_F(GameScreenTest, TakenThingsNameThemselvesAndTheSevenSlotBarScrolls) {
     ui::UIWidget* slot = SlotOf("umbrella");
     ASSERT_NE(slot, nullptr);
 
-    // Resting on the slot names the thing beside it; leaving the bar clears the name.
+    // Resting on the slot names the thing over it, on a plate fitted round the name; leaving the bar
+    // clears the name, and its plate goes.
     ui::UIWidget* itemName = Widget("item_name");
     ASSERT_NE(itemName, nullptr);
+    EXPECT_FALSE(itemName->visible);
     Hover(Centre(slot), 20);
     EXPECT_EQ(itemName->textBox.GetSourceText(), L"UMBRELLA_DESC");
-    EXPECT_NEAR(itemName->GetPos().x, slot->GetPos().x + MORVRoom::kItemNameOffsetX, 1e-4f);
+    EXPECT_TRUE(itemName->visible);
+    EXPECT_NEAR(Centre(itemName).x, Centre(slot).x, 1e-3f);
     EXPECT_NEAR(itemName->GetPos().y, slot->GetPos().y + MORVRoom::kItemNameOffsetY, 1e-4f);
+    EXPECT_GT(itemName->GetSize().x, itemName->textBox.measuredSize.x);
+    EXPECT_LT(itemName->GetSize().x, itemName->textBox.measuredSize.x + 0.05f);
     Hover(math::Vec2(0.5f, 0.3f), 2);
     EXPECT_TRUE(itemName->textBox.GetSourceText().empty());
+    EXPECT_FALSE(itemName->visible);
 
     // Taken on the cursor, it says what it is for a second.
     Click(Centre(slot), 0, 1);
