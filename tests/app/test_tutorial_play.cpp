@@ -179,6 +179,11 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     EXPECT_EQ(Revealed(), (Screen{true, true}));
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }))
         << "a step that pauses the game still shows its message";
+    // It calls the hint button by the word on the button.
+    const std::string label = Widget("game_screen", "HintBtn")->GetDisplayText();
+    ASSERT_FALSE(label.empty());
+    EXPECT_NE(Widget("tutorial_over", "TextBubble")->GetDisplayText().find(label), std::string::npos)
+        << Widget("tutorial_over", "TextBubble")->GetDisplayText();
     ClickWidget("tutorial_over", "main_panel");
     ASSERT_TRUE(UntilStep("tut_wait"));
 
