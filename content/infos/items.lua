@@ -130,6 +130,8 @@ Items = {
       OnUse = "rm003_open_telegraph", Keyword_Unhint = "mg003a_done" },
     { Name = "rm003_diagram", Cursor = "magnify", Tooltip = "TT_DIAGRAM", IsVisible = true, IsActive = true,
       OnUse = "rm003_open_diagram", Keyword_Unhint = "mg006a_done" },
+    -- Inactive: a click goes through to the board under it.
+    { Name = "rm003_diagram_set", IsVisible = false, IsActive = false, Keyword_Visible = "mg006a_done" },
     { Name = "rm003_locker", Cursor = "magnify", Tooltip = "TT_LOCKER", IsVisible = true, IsActive = true,
       OnUse = "rm003_open_locker", Keyword_Unhint = "ho002a_done" },
 

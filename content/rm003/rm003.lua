@@ -8,6 +8,9 @@ Layers = {
     -- The track diagram's board over the wall's: its close-up sets the points (mg006a).
     { Name = "rm003_diagram", Image = "diagram.png", X = 120, Y = 90, Width = 784, Height = 240,
       ImageWidth = 784, ImageHeight = 240, LayerID = 60 },
+    -- The same board once the points are set, over it: the trucks where the close-up left them.
+    { Name = "rm003_diagram_set", Image = "diagram_set.png", X = 120, Y = 90, Width = 784, Height = 240,
+      ImageWidth = 784, ImageHeight = 240, LayerID = 59 },
     { Name = "rm003_levers", Image = "levers.png", X = 250, Y = 430, Width = 520, Height = 220,
       ImageWidth = 520, ImageHeight = 220, LayerID = 50 },
     { Name = "rm003_lamp", Image = "lamp.png", X = 860, Y = 360, Width = 90, Height = 120,

@@ -36,7 +36,8 @@ exit_down "$ps/exit_down.png"
 
 # --- mg005a: the parcel scale, a counter scale: two pans on posts over its case, which hides the beam,
 # and a needle on a dial between the pans that leans toward the heavier pan and stands upright when they
-# balance. The needle ("beam.png") turns about its picture's middle, the dial's pivot at (512, 400).
+# balance. The needle ("beam.png") turns about its picture's middle, the dial's pivot at (512, 400), and
+# sweeps the dial's upper half only: the word LEVEL stands under the pivot, where it is never covered.
 im -size 1024x768 gradient:'#5C5044'-'#2E2820' -fill '#4A3A2A' -stroke '#1A140E' -strokewidth 4 \
     -draw "roundrectangle 130,500 894,620 14,14" -fill '#3A3026' -draw "rectangle 280,490 300,500" \
     -draw "rectangle 724,490 744,500" -fill '#8A7A5A' -draw "rectangle 150,470 430,490" \
@@ -45,8 +46,8 @@ im -size 1024x768 gradient:'#5C5044'-'#2E2820' -fill '#4A3A2A' -stroke '#1A140E'
     -stroke '#3A2A10' -strokewidth 3 -draw "line 512,306 512,326" -draw "line 446,334 458,346" \
     -draw "line 578,334 566,346" -draw "line 418,400 436,400" -draw "line 606,400 588,400" \
     -fill '#B0301E' -stroke none -draw "polygon 500,300 524,300 512,316" \
-    -fill '#2A1A0A' -font "$font" -pointsize 18 -annotate +489+372 'LEVEL' \
-    -pointsize 22 -annotate +442+450 'L' -annotate +566+450 'R' "PNG32:$sc/stand.png"
+    -fill '#2A1A0A' -font "$font" -pointsize 22 -annotate +442+450 'L' -annotate +566+450 'R' \
+    -pointsize 18 -annotate +482+474 'LEVEL' "PNG32:$sc/stand.png"
 im -size 40x200 xc:none -fill '#1A1A1A' -stroke '#1A1A1A' -strokewidth 2 -draw "polygon 20,14 26,100 14,100" \
     -fill '#B08A3A' -stroke '#3A2A10' -strokewidth 2 -draw "circle 20,100 20,88" "PNG32:$sc/beam.png"
 for kg in 1 2 3 4; do
@@ -57,8 +58,8 @@ done
 exit_down "$sc/exit_down.png"
 
 # --- mg006a: the signal box's track diagram: a pale board with the places marked, the mail platform at
-# place 3 and the goods yard at place 5 named; three tokens and a piece of track the game repeats along
-# each link. Places (pixels): 1 (184,430) 2 (348,430) 3 (512,430) 4 (676,430) 5 (840,430) 6 (512,230).
+# place 3 and the goods yard at place 5 named under their places (the yard's name in two lines, clear of the
+# board's edge); three tokens and a piece of track the game repeats along each link. Places (pixels): 1 (184,430) 2 (348,430) 3 (512,430) 4 (676,430) 5 (840,430) 6 (512,230).
 dg="$out/mg006a"
 mkdir -p "$dg"
 im -size 1024x768 gradient:'#2F4A3A'-'#1B2A22' -fill '#C9D6CF' -stroke '#14201A' -strokewidth 6 \
@@ -66,7 +67,7 @@ im -size 1024x768 gradient:'#2F4A3A'-'#1B2A22' -fill '#C9D6CF' -stroke '#14201A'
     -draw "circle 184,430 184,470" -draw "circle 348,430 348,470" -draw "circle 512,430 512,470" \
     -draw "circle 676,430 676,470" -draw "circle 840,430 840,470" -draw "circle 512,230 512,270" \
     -fill '#14201A' -stroke none -font "$font" -pointsize 26 -gravity northwest \
-    -annotate +432+492 "MAIL PLATFORM" -annotate +750+492 "GOODS YARD" \
+    -annotate +392+492 "MAIL PLATFORM" -annotate +787+492 "GOODS" -annotate +800+524 "YARD" \
     -pointsize 34 -annotate +392+150 "DOWN MAIN" \
     "PNG32:$dg/board.png"
 im -size 64x16 xc:none -fill '#5A3A22' -draw "rectangle 4,0 12,15" -draw "rectangle 28,0 36,15" \
@@ -82,13 +83,19 @@ token "$dg/van.png" '#B0301E' "MAIL"
 token "$dg/wagon.png" '#7A5A32' "GOODS"
 exit_down "$dg/exit_down.png"
 
-# The diagram board on the signal box's wall, a thing to click: the lines as the close-up shows them.
+# The diagram board on the signal box's wall, a thing to click: the lines as the close-up shows them, with
+# the trucks where the close-up starts them (engine, mail van, goods wagon on places 1, 2 and 3), and once
+# the points are set, where it leaves them (the engine at the mail platform, the van on the upper line,
+# the wagon in the yard).
 mkdir -p "$out/rm003"
-im -size 784x240 xc:'#C9D6CF' -fill none -stroke '#14201A' -strokewidth 4 -draw "rectangle 2,2 781,237" \
-    -stroke '#3A4A42' -strokewidth 6 -draw "line 40,150 744,150" -draw "line 220,150 330,70" \
-    -draw "line 330,70 454,70" -draw "line 454,70 564,150" -fill '#2A2A2A' -stroke none \
-    -draw "rectangle 80,136 120,164" -fill '#B0301E' -draw "rectangle 240,136 280,164" \
-    -fill '#7A5A32' -draw "rectangle 380,136 420,164" "PNG32:$out/rm003/diagram.png"
+board() { # file, then the engine's, the van's and the wagon's rectangles
+    im -size 784x240 xc:'#C9D6CF' -fill none -stroke '#14201A' -strokewidth 4 -draw "rectangle 2,2 781,237" \
+        -stroke '#3A4A42' -strokewidth 6 -draw "line 40,150 744,150" -draw "line 220,150 330,70" \
+        -draw "line 330,70 454,70" -draw "line 454,70 564,150" -fill '#2A2A2A' -stroke none \
+        -draw "rectangle $2" -fill '#B0301E' -draw "rectangle $3" -fill '#7A5A32' -draw "rectangle $4" "PNG32:$1"
+}
+board "$out/rm003/diagram.png" 80,136,120,164 240,136,280,164 380,136,420,164
+board "$out/rm003/diagram_set.png" 380,136,420,164 372,56,412,84 680,136,720,164
 
 # The oil can that was under the parcel on the booking hall's scale.
 mkdir -p "$out/rm002"

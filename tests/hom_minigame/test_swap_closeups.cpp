@@ -246,6 +246,10 @@ TEST_F(SwapCloseups, TheTrackDiagramIsWonByTokensSlidToTheirAnswer) {
     hom::HOMRoom* signalBox = Play()->GetRoom();
     hom::HOMItem* board = signalBox->items.FindByName("rm003_diagram");
     ASSERT_NE(board, nullptr);
+    // The wall's board shows the trucks where the close-up starts them until the points are set.
+    hom::HOMItem* setBoard = signalBox->items.FindByName("rm003_diagram_set");
+    ASSERT_NE(setBoard, nullptr);
+    EXPECT_FALSE(setBoard->IsVisible());
     Click(Middle(board) - signalBox->offset, 0, 120);
     auto* diagram = Game<MORVMinigameLinkSlider>(
         dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay("mg006a", -1, nullptr)));
@@ -311,6 +315,12 @@ TEST_F(SwapCloseups, TheTrackDiagramIsWonByTokensSlidToTheirAnswer) {
     WaitClosedAnswering("mg006a");
     EXPECT_FALSE(IsOpen("mg006a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("mg006a_done"));
+    // Back in the signal box, the wall's board shows them where the close-up left them, in front of the
+    // old picture, and a click on it still reaches the board.
+    harness->Frames(10);
+    EXPECT_TRUE(setBoard->IsVisible());
+    EXPECT_LT(setBoard->depth, board->depth);
+    EXPECT_FALSE(setBoard->IsActive());
 }
 
 } // namespace
