@@ -93,9 +93,9 @@ im -size 32x32 xc:none -fill '#F3E6C4' -stroke '#7A5B2E' -strokewidth 2 -draw "p
     "PNG32:$img/arrow_up.png"
 im "$img/arrow_up.png" -flip "PNG32:$img/arrow_down.png"
 # List rows (profiles, languages): the game writes the chosen row white and the others grey, so the rows are
-# dark enough for grey text; the pointer brightens the frame, not the face.
-im -size 256x40 xc:none -fill '#1E150B' -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row.png"
-im -size 256x40 xc:none -fill '#1E150B' -stroke '#D49A2A' -strokewidth 2 \
+# dark enough for grey text (4.5:1 at the least); the pointer brightens the frame, not the face.
+im -size 256x40 xc:none -fill '#120C06' -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row.png"
+im -size 256x40 xc:none -fill '#120C06' -stroke '#D49A2A' -strokewidth 2 \
     -draw "roundrectangle 1,1 254,38 10,10" "PNG32:$img/row_over.png"
 im -size 48x32 xc:'#0055A4' -fill white -draw "rectangle 16,0 31,31" -fill '#EF4135' -draw "rectangle 32,0 47,31" \
     -fill none -stroke '#3A2A18' -strokewidth 1 -draw "rectangle 0,0 47,31" "PNG32:$img/flag_french.png"
@@ -104,7 +104,7 @@ im -size 48x32 xc:white -fill '#CE1124' -draw "rectangle 20,0 27,31" -draw "rect
 
 # The nine pieces of the text entry field and of the lists written in white and grey (the hidden-object
 # list, the goals drawer): dark enough for grey text, and for the light caret.
-im -size 48x48 xc:none -fill '#1E150B' -stroke '#D49A2A' -strokewidth 2 \
+im -size 48x48 xc:none -fill '#120C06' -stroke '#D49A2A' -strokewidth 2 \
     -draw "roundrectangle 1,1 46,46 8,8" -crop 16x16 +repage "PNG32:$img/field_%d.png"
 n=0
 for piece in tl tc tr cl cc cr bl bc br; do
