@@ -7,7 +7,9 @@
 
 #include "app/in_game_fixture.h"
 #include "foundation/input_host.h"
+#include "foundation/string_util.h"
 #include "game/morv_app.h"
+#include "graphics/font_manager.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_base.h"
@@ -142,6 +144,14 @@ TEST_F(CheatPanelTest, TheChapterListOffersOnlyChaptersThatLeadSomewhere) {
     EXPECT_EQ(offered, expected);
     // The sample's chapters: its story and the bonus chapter.
     EXPECT_EQ(offered, (std::vector<int>{0, 7}));
+    // Each offered title is drawn whole: the list's font has every character of it, the bonus chapter's
+    // typographic apostrophe among them.
+    Font* font = FontManager::Instance().Find("SmallFont");
+    ASSERT_NE(font, nullptr);
+    for (int chapter : offered)
+        for (wchar_t c : util::ToWide(panel.GetChapters()[size_t(chapter)].title))
+            EXPECT_TRUE(font->GetGlyphOffsets(uint16_t(c), nullptr, nullptr))
+                << "U+" << std::hex << int(c) << " of " << panel.GetChapters()[size_t(chapter)].title;
 }
 
 // Every developer list closes without a choice, with Escape or a click beside it, and the wheel scrolls a
