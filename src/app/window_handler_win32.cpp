@@ -190,6 +190,7 @@ bool WindowHandlerWin32::TakeStopRequest() {
 bool WindowHandlerWin32::PumpMessages(float) {
     TakeStopRequest();
     std::vector<window::Event> events;
+    events.swap(heldBack);
     host->PollEvents(events);
     // A second copy that was started asks this one to come forward.
     if (instance.IsHeld() && window::SingleInstance::TakeShowRequest()) {
@@ -198,8 +199,20 @@ bool WindowHandlerWin32::PumpMessages(float) {
     }
     if (fileCursor)
         fileCursor->cursor.Update(os::NowSeconds());
-    for (const window::Event& event : events)
+    // A press and its release never reach the game in one frame: what reads the held buttons once a frame
+    // (a piece picked up, turned or dropped) sees a quick click too, on a slow frame as on a fast one.
+    bool pressed[input::Mouse::kButtonCount] = {};
+    for (size_t i = 0; i < events.size(); ++i) {
+        const window::Event& event = events[i];
+        const bool known = event.button >= 0 && event.button < input::Mouse::kButtonCount;
+        if (event.type == window::Event::kButtonUp && known && pressed[event.button]) {
+            heldBack.assign(events.begin() + long(i), events.end());
+            break;
+        }
+        if (event.type == window::Event::kButtonDown && known)
+            pressed[event.button] = true;
         WindowProc(event);
+    }
     return true;
 }
 

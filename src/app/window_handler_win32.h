@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame_pacer.h"
 #include "foundation/clipboard.h"
@@ -144,6 +145,9 @@ public:
     FramePacer pacer;
     // Seconds, for the pacer; tests replace it.
     std::function<double()> paceClock;
+    // Events held back to the next pump: a button's release that came in the same pump as its press, and
+    // everything after it.
+    std::vector<window::Event> heldBack;
 
 protected:
     std::unique_ptr<window::Host> host;

@@ -610,12 +610,26 @@ TEST(AppShell, MouseEventsReachListenersInRegistrationOrderWithHeldButtonsDragAn
     EXPECT_EQ(events, (std::vector<std::string>{"1:release0", "2:release0", "1:drop", "2:drop"}));
     events.clear();
 
+    // A press and its release in one pump: the release waits for the next frame, so that what reads the
+    // held buttons once a frame sees the quick click as held for one frame.
     h.Wheel(-120);
     h.Button(1, true);
     h.Button(1, false);
+    h.Button(0, true);
     ASSERT_TRUE(h.Frames(1));
-    EXPECT_EQ(events, (std::vector<std::string>{"1:wheel-1", "2:wheel-1", "1:click1", "2:click1",
-                                                "1:release1", "2:release1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"1:wheel-1", "2:wheel-1", "1:click1", "2:click1", "1:press1",
+                                                "2:press1"}));
+    EXPECT_TRUE(input::Mouse::Instance().IsButtonDown(1));
+    EXPECT_FALSE(input::Mouse::Instance().IsButtonDown(0)) << "what came after the release waits with it";
+    events.clear();
+    h.Button(0, false);
+    ASSERT_TRUE(h.Frames(1));
+    EXPECT_EQ(events, (std::vector<std::string>{"1:release1", "2:release1", "1:click0", "2:click0", "1:press0",
+                                                "2:press0"}));
+    events.clear();
+    ASSERT_TRUE(h.Frames(1));
+    EXPECT_EQ(events, (std::vector<std::string>{"1:release0", "2:release0"}));
+    EXPECT_FALSE(input::Mouse::Instance().IsButtonDown(0));
 }
 
 TEST(AppShell, RestingPointerHoversAfterAFifthOfASecond) {
