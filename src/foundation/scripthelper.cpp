@@ -27,6 +27,10 @@ constexpr const char* kLimitsKey = "script.limits";
 // set, its instructions.
 struct StateLimits {
     size_t used = 0;
+    // Protected calls the engine has open on the state. The memory budget is held only inside them: a
+    // refusal outside one would reach the panic function and end the program, so the engine's own
+    // pushes and reads between calls always get their few bytes, even in a state at its budget.
+    int protectedDepth = 0;
     bool memorySpent = false;
     int instructionBudget = 0;
     int instructionsRun = 0;
@@ -40,6 +44,21 @@ StateLimits* LimitsOf(lua_State* state) {
     auto* limits = static_cast<StateLimits*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
     return limits;
+}
+
+// lua_pcall catches every error raised inside it, a refused allocation too. Compiling a chunk the engine
+// was given is left outside the budget: it is bounded by the text, and a state at its budget can still
+// take the command that lets go of what filled it.
+int ProtectedCall(lua_State* state, int arguments, int results, int handler) {
+    StateLimits* limits = LimitsOf(state);
+    if (limits != nullptr) {
+        ++limits->protectedDepth;
+    }
+    const int status = lua_pcall(state, arguments, results, handler);
+    if (limits != nullptr) {
+        --limits->protectedDepth;
+    }
+    return status;
 }
 
 // Every few instructions: a request to end the program (SIGTERM, SIGINT) ends a script file (not the
@@ -156,7 +175,7 @@ int LoadAndCall(lua_State* state, std::string_view text, int results) {
     if (status != 0) {
         LogLuaError(ErrorText(state, -1).c_str());
     } else {
-        status = lua_pcall(state, 0, results, top + 1);
+        status = ProtectedCall(state, 0, results, top + 1);
         if (status != 0) {
             LogUnhandled(state, status);
         }
@@ -192,7 +211,7 @@ int LoadNative(lua_State* state) {
     lua_pushliteral(state, ""); // the text so far, at index 3
     for (;;) {
         lua_pushvalue(state, 1);
-        if (lua_pcall(state, 0, 1, 0) != 0) {
+        if (ProtectedCall(state, 0, 1, 0) != 0) {
             return LoadResult(state, LUA_ERRRUN);
         }
         if (lua_isnil(state, -1)) {
@@ -245,7 +264,7 @@ int PcallNative(lua_State* state) {
     luaL_checkany(state, 1);
     lua_pushcfunction(state, ErrorHandler);
     lua_insert(state, 1);
-    const int status = lua_pcall(state, lua_gettop(state) - 2, LUA_MULTRET, 1);
+    const int status = ProtectedCall(state, lua_gettop(state) - 2, LUA_MULTRET, 1);
     LogUnhandled(state, status);
     lua_pushboolean(state, status == 0);
     lua_replace(state, 1);
@@ -266,7 +285,7 @@ int XpcallNative(lua_State* state) {
     lua_settop(state, 2);
     lua_pushcclosure(state, XpcallHandler, 1);
     lua_insert(state, 1);
-    const int status = lua_pcall(state, 0, LUA_MULTRET, 1);
+    const int status = ProtectedCall(state, 0, LUA_MULTRET, 1);
     LogUnhandled(state, status);
     lua_pushboolean(state, status == 0);
     lua_replace(state, 1);
@@ -556,8 +575,10 @@ void* LuaAlloc(void* user, void* block, size_t oldSize, size_t newSize) {
         util::MemoryLedger::Remove(util::MemoryOwner::Tables, oldSize);
         return nullptr;
     }
-    // Refused, the allocation becomes the interpreter's memory error inside the protected call.
-    if (limits != nullptr && newSize > oldSize && newSize - oldSize > kScriptMemoryBudget - limits->used) {
+    // Refused, the allocation becomes the interpreter's memory error inside the protected call. Outside
+    // one the engine's own allocations may take the state past its budget.
+    if (limits != nullptr && limits->protectedDepth > 0 && newSize > oldSize &&
+        (limits->used >= kScriptMemoryBudget || newSize - oldSize > kScriptMemoryBudget - limits->used)) {
         limits->memorySpent = true;
         return nullptr;
     }
@@ -596,7 +617,10 @@ lua_State* NewState(bool openLibs) {
     lua_atpanic(state, Panic);
     lua_pushlightuserdata(state, limits);
     lua_setfield(state, LUA_REGISTRYINDEX, kLimitsKey);
-    if (lua_cpcall(state, SetUpEntry, &openLibs) != 0) {
+    ++limits->protectedDepth;
+    const int status = lua_cpcall(state, SetUpEntry, &openLibs);
+    --limits->protectedDepth;
+    if (status != 0) {
         if (lua_type(state, -1) == LUA_TSTRING) {
             LogLuaError(lua_tostring(state, -1));
         }

@@ -13,6 +13,7 @@
 #include "foundation/console.h"
 #include "foundation/keyboard.h"
 #include "foundation/log.h"
+#include "foundation/scripthelper.h"
 
 namespace {
 
@@ -141,6 +142,41 @@ TEST_F(ConsoleTest, CommandsLeaveNothingOnTheScriptStack) {
     EXPECT_EQ(lua_gettop(state), top);
     console->Execute("print('still working')");
     EXPECT_NE(console->GetLines().back().find("still working"), std::string::npos);
+}
+
+// A command that fills its state to the memory budget inside pcall and returns leaves the state at the
+// budget. The engine's own reads still get their memory, the next command that grows fails as a script
+// error, and one that lets go of the hoard brings the console back.
+TEST_F(ConsoleTest, AStateAtItsMemoryBudgetRefusesScriptsAndGoesOn) {
+    console->echo = false;
+    lua_State* state = console->GetState();
+    ASSERT_NE(state, nullptr);
+    // Large blocks first, then bare tables, so that not even a small block is left under the budget.
+    console->Execute("hoard, n = {}, 0\n"
+                     "for _, size in ipairs({65536, 1024, 16}) do\n"
+                     "  local s = string.rep('x', size)\n"
+                     "  pcall(function() while true do n = n + 1 hoard = {hoard, s .. n} end end)\n"
+                     "end\n"
+                     "for _ = 1, 4 do pcall(function() while true do hoard = {hoard} end end) end\n");
+    EXPECT_NE(console->GetLines().back().find("not enough memory"), std::string::npos);
+
+    // A name the state has never seen is a new string in it.
+    script::LuaObject value;
+    script::GetGlobal(value, state, std::string(200, 'q'));
+    EXPECT_TRUE(value.IsNil());
+    script::GetGlobal(value, state, "hoard");
+    EXPECT_TRUE(value.IsTable());
+
+    console->Execute("print('the next command')");
+    console->Execute("grown = #string.rep('y', 1000000)");
+    script::GetGlobal(value, state, "grown");
+    EXPECT_TRUE(value.IsNil());
+    EXPECT_NE(console->GetLines().back().find("not enough memory"), std::string::npos);
+
+    console->Execute("hoard = nil collectgarbage()");
+    console->Execute("grown = #string.rep('y', 1000000)");
+    script::GetGlobal(value, state, "grown");
+    EXPECT_EQ(value.GetNumber(), 1000000.0);
 }
 
 // Loader threads write log entries (and so console lines) while the main thread reads the lines.
