@@ -269,10 +269,10 @@ void WindowHandlerWin32::WindowProc(const window::Event& event) {
             input::Keyboard::Instance().OnKeyDown(event.key);
         break;
     case Event::kKeyUp:
-        if (event.key == kKeyAlt || IsSystemKey(event))
-            break;
-        if (active)
-            input::Keyboard::Instance().OnKeyUp(event.key);
+        // Every release, whatever is held and whether or not the window has the focus: a key whose
+        // release is lost stays down, and its next press is taken for a repeat. A key that is not down
+        // (Alt, a system combination) is passed over by the keyboard.
+        input::Keyboard::Instance().OnKeyUp(event.key);
         break;
     case Event::kChar:
         if (active)

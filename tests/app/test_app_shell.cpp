@@ -675,6 +675,31 @@ TEST(AppShell, KeysAndCharactersArriveAsTheWindowsCodesTheGameUses) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"down65", "char97", "char233", "char55357", "char56832", "held65",
                                         "held65", "up65", "down121", "up121", "down49", "up49"}));
+    events.clear();
+    // Every release reaches the game, whatever is held then: Ctrl+Alt+6 with Ctrl let go first, a key
+    // let go after Alt went down, a key let go while the window is in the background. Each key's next
+    // press is a press again.
+    h.KeyDown('6', true, true);
+    h.KeyUp('6', true);
+    h.KeyDown('6', true, true);
+    h.KeyUp('6', true, true);
+    h.KeyDown('B');
+    h.KeyUp('B', true);
+    h.KeyDown('B');
+    h.KeyUp('B');
+    ASSERT_TRUE(h.Frames(1));
+    h.KeyDown('C');
+    ASSERT_TRUE(h.Frames(1));
+    h.Push(window::Event::kFocusLost);
+    h.KeyUp('C');
+    ASSERT_TRUE(h.Frames(1));
+    h.Push(window::Event::kFocusGained);
+    h.KeyDown('C');
+    h.KeyUp('C');
+    ASSERT_TRUE(h.Frames(1));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"down54", "up54", "down54", "up54", "down66", "up66", "down66",
+                                        "up66", "down67", "held67", "up67", "down67", "up67"}));
 }
 
 TEST(AppShell, ClipboardCarriesUtf8BothWays) {
