@@ -219,6 +219,16 @@ INSTANTIATE_TEST_SUITE_P(Table, GridCoverage,
                                            GridCase{0.3f, 10, 7, true}, GridCase{0.3f, 10, 8, false},
                                            GridCase{0.0f, 10, 10, true}, GridCase{1.5f, 10, 0, true}));
 
+// The ratio as written, to more places than ten-thousandths and near 0.
+INSTANTIATE_TEST_SUITE_P(Written, GridCoverage,
+                         ::testing::Values(GridCase{0.12345f, 250000, 219137, true},
+                                           GridCase{0.12345f, 250000, 219138, false},
+                                           GridCase{0.99999f, 100000, 1, true},
+                                           GridCase{0.99999f, 100000, 2, false}, GridCase{1e-7f, 10, 9, true},
+                                           GridCase{1e-7f, 10, 10, false},
+                                           GridCase{1e-30f, 2000000000, 1999999999, true},
+                                           GridCase{1e-30f, 2000000000, 2000000000, false}));
+
 namespace {
 
 struct StrokeCase {

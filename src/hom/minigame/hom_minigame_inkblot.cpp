@@ -1,8 +1,10 @@
 #include "hom/minigame/hom_minigame_inkblot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -240,13 +242,43 @@ bool HOMMinigameInkBlot::IsCovered(float ratio, int initialCount, int left) {
     // A grid without points has nothing to cover.
     if (initialCount <= 0)
         return false;
-    // In whole ten-thousandths, so the boundary does not move with float rounding: done when the points
-    // left are at most floor((1 - ratio) x grid), which a ratio of 1 reaches with none left.
-    constexpr int64_t kScale = 10000;
-    const int64_t parts =
-        std::isnan(ratio) ? kScale : std::clamp<int64_t>(std::llround(double(ratio) * kScale), 0, kScale);
-    const int64_t allowed = (kScale - parts) * int64_t(initialCount) / kScale;
-    return left <= allowed;
+    // Done when the points left are at most floor((1 - ratio) x grid), which a ratio of 1 reaches with none
+    // left. The ratio is taken as the decimal it was written as (the shortest text that reads back as the
+    // same float), and the bound is counted in whole numbers from it, so neither float rounding nor a
+    // coarser scale moves the boundary: 0.8 of 200 allows 40 left, 0.12345 of 250000 allows 219137.
+    if (std::isnan(ratio) || ratio >= 1.0f)
+        return left <= 0;
+    if (ratio <= 0.0f)
+        return left <= initialCount;
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, ratio, std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return left <= 0;
+    // "d.ddde-x": the digits as one integer and the places after the decimal point.
+    int64_t digits = 0;
+    int places = 0;
+    const char* p = text;
+    for (; p < written.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + (*p - '0');
+            ++places;
+        }
+    }
+    int exponent = 0;
+    if (p < written.ptr)
+        std::from_chars(p + 1, written.ptr, exponent);
+    places -= 1 + exponent; // at least 1, as the ratio is below 1
+    // Covered points needed: ceil(digits x grid / 10^places); the product stays below 2^62.
+    const int64_t product = digits * int64_t(initialCount);
+    int64_t needed = 1;
+    if (places <= 18) {
+        int64_t scale = 1;
+        for (int i = 0; i < places; ++i)
+            scale *= 10;
+        needed = (product + scale - 1) / scale;
+    }
+    return left <= int64_t(initialCount) - needed;
 }
 
 bool HOMMinigameInkBlot::CheckComplete() {

@@ -53,7 +53,7 @@ public:
     bool CheckComplete() override;
     void OnPointAdded(const HOMDrawPoint& point) override;
 
-    // Done when more of the grid is covered than the ratio leaves: (1 - ratio) x initial > left.
+    // Done when at most floor((1 - ratio) x initial) points are left, the ratio taken as written.
     static bool IsCovered(float correctRatio, int initialCount, int left);
 
     HOMInkBlotItem* splashItem = nullptr;
