@@ -222,7 +222,10 @@ bool SaveFileSystem::SyncFolder(const std::string& folder) {
 
 GameRMS::GameRMS(const std::string& saveFolder, const std::string& saveFileName)
     : header{}, profiles(std::make_unique<std::array<ProfileRecord, kMaxProfiles>>()),
-      savePath(saveFolder + saveFileName), disk(std::make_unique<SaveFileSystem>()) {}
+      // A save file linked elsewhere (into a synced folder) is kept where the link leads, with its backup
+      // and temporary files beside it; renamed over, the link would become a file of its own.
+      savePath(util::FileIO::ResolveLinks(saveFolder + saveFileName)),
+      disk(std::make_unique<SaveFileSystem>()) {}
 
 GameRMS::~GameRMS() {
     if (gInstance == this) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -31,12 +32,27 @@ bool FileIO::Open(const std::string& path, int fileFlags) {
     AbstractFile::Open(path, fileFlags);
     failed = false;
     failure = 0;
+    refused = false;
     const bool writing = (fileFlags & FILE_WRITE) != 0;
     std::string mode = writing ? "w" : "r";
     if (fileFlags & FILE_BINARY) {
         mode += "b";
     }
-    const std::string opened = writing && (fileFlags & FILE_REPLACE) ? TemporaryName(path) : path;
+    const bool replacing = writing && (fileFlags & FILE_REPLACE) != 0;
+    std::string opened = path;
+    if (replacing) {
+        replaced = ResolveLinks(path);
+        // Renamed over, a device or a pipe would become a plain file, and a folder cannot be.
+        struct stat target;
+        if (lstat(replaced.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+            ELOG(MSG_ERROR) << "Unable to write " << path
+                            << ": it is not a regular file, and is left as it is";
+            isOpen = false;
+            refused = true;
+            return false;
+        }
+        opened = TemporaryName(replaced);
+    }
     stream = std::fopen(opened.c_str(), mode.c_str());
     struct stat info;
     if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -46,6 +62,32 @@ bool FileIO::Open(const std::string& path, int fileFlags) {
     }
     isOpen = stream != nullptr;
     return isOpen;
+}
+
+std::string FileIO::ResolveLinks(const std::string& path) {
+    // As many links as the system itself follows; a longer chain (or a loop) ends on a link, which the
+    // caller finds is not a regular file.
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            break;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = readlink(current.c_str(), target, sizeof target);
+        if (length <= 0 || size_t(length) >= sizeof target) {
+            break;
+        }
+        std::string next(target, size_t(length));
+        // A relative link is read from the folder that holds it.
+        const size_t slash = current.find_last_of('/');
+        if (next.front() != '/' && slash != std::string::npos) {
+            next = current.substr(0, slash + 1) + next;
+        }
+        current = std::move(next);
+    }
+    return current;
 }
 
 namespace {
@@ -92,8 +134,8 @@ bool FileIO::Close() {
     if (!replacing) {
         return ok;
     }
-    const std::string temporary = TemporaryName(name);
-    if (ok && std::rename(temporary.c_str(), name.c_str()) != 0) {
+    const std::string temporary = TemporaryName(replaced);
+    if (ok && std::rename(temporary.c_str(), replaced.c_str()) != 0) {
         error = errno;
         ok = false;
     }
@@ -103,7 +145,7 @@ bool FileIO::Close() {
                         << (error != 0 ? std::strerror(error) : "") << "; the old file is kept";
         return false;
     }
-    if (!SyncFolderOf(name)) {
+    if (!SyncFolderOf(replaced)) {
         ELOG(MSG_ERROR) << "Unable to sync the folder of " << name << ": " << std::strerror(errno);
         return false;
     }
@@ -189,7 +231,11 @@ bool FileIO::Exists(const std::string& path) {
 bool FileIO::WriteWhole(const std::string& path, const void* data, uint32_t length) {
     FileIO file;
     if (!file.Open(path, FILE_WRITE | FILE_BINARY | FILE_REPLACE)) {
-        ELOG(MSG_ERROR) << "Unable to create " << TemporaryName(path) << ": " << std::strerror(errno);
+        // A path refused is named by Open.
+        if (!file.refused) {
+            ELOG(MSG_ERROR) << "Unable to create " << TemporaryName(file.replaced) << ": "
+                            << std::strerror(errno);
+        }
         return false;
     }
     file.Write(data, length);

@@ -13,7 +13,9 @@ enum FileFlags : int {
     FILE_BINARY = 0x04,      // byte mode; otherwise text mode
     FILE_TEXT_OUTPUT = 0x08, // WriteString prints the text without a terminating zero
     // With FILE_WRITE: the bytes go to a file beside the path, which Close flushes, syncs and renames over
-    // the path only when every write succeeded, so the old file stays whole until the new one is.
+    // the path only when every write succeeded, so the old file stays whole until the new one is. A path
+    // that is a symbolic link has the file it leads to replaced, and stays a link; a path that holds
+    // anything but a regular file (a folder, a device, a pipe) is refused and left as it is.
     FILE_REPLACE = 0x100,
 };
 
@@ -64,8 +66,11 @@ public:
     static bool Exists(const std::string& path);
     // Replaces the file at path with the bytes (FILE_REPLACE); false, the old file kept, on any failure.
     static bool WriteWhole(const std::string& path, const void* data, uint32_t length);
-    // Where a replacing file is written until Close.
+    // Where a replacing file is written until Close (path being the file it replaces).
     static std::string TemporaryName(const std::string& path) { return path + ".tmp"; }
+    // The file the path leads to: where the path's last name is a symbolic link, the end of its links
+    // (which need not exist yet), else the path itself. Replacing that file leaves the links in place.
+    static std::string ResolveLinks(const std::string& path);
 
 private:
     bool Failed();
@@ -75,6 +80,10 @@ private:
     bool failed = false;
     // The system's reason for the first failure.
     int failure = 0;
+    // The file a replacing file is renamed over: the path's links followed.
+    std::string replaced;
+    // The last Open refused to replace what stands at its path.
+    bool refused = false;
     std::FILE* stream = nullptr;
 };
 

@@ -781,6 +781,38 @@ TEST_F(GameRMSTest, TwoSavesInARowKeepTheFirstAsBackup) {
     EXPECT_EQ(store->header.checksum, 0u); // the checksum lives only in the written image
 }
 
+// A save file linked into a folder kept elsewhere is saved, backed up and restored where the link leads,
+// and the link stays a link.
+TEST_F(GameRMSTest, ASaveReachedThroughALinkIsKeptWhereTheLinkLeads) {
+    const std::string synced = home.root + "/synced/";
+    fs::create_directories(synced);
+    fs::create_symlink(synced + "Corvane.Sav", SavePath());
+    {
+        auto store = MakeStore();
+        store->Load();
+        store->AddProfile("one", "", "");
+        ASSERT_TRUE(store->Save());
+        store->AddProfile("two", "", "");
+        ASSERT_TRUE(store->Save());
+    }
+    ASSERT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(Get32(ReadBytes(synced + "Corvane.Sav"), 277), 2u);
+    EXPECT_EQ(Get32(ReadBytes(synced + "Corvane.Sav_"), 277), 1u);
+
+    // Damaged, the linked file is set aside and its backup restored in its folder.
+    WriteBytes(synced + "Corvane.Sav", std::vector<uint8_t>(10, 1));
+    auto store = MakeStore();
+    EXPECT_TRUE(store->Load());
+    EXPECT_EQ(ProfileNames(*store), std::vector<std::string>{"one"});
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(fs::file_size(synced + "Corvane.crc"), 10u);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home.folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Corvane.Sav"});
+}
+
 TEST_F(GameRMSTest, LeftoverTemporaryFilesDoNotDisturbLoadOrSave) {
     auto store = MakeStore();
     store->Load();

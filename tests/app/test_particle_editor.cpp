@@ -495,8 +495,8 @@ TEST_F(PartEditorFiles, LoadingAFileWithoutGroupsIsLoggedAndUndoReturnsAnEditedG
 
 // The running sample ---------------------------------------------------------------------------------
 
-// The sample content seen through links, with its own effects folder: the editor overwrites the win
-// effect's file there, never in the build.
+// The sample content seen through links, with a copy of its effects folder: the editor overwrites the
+// win effect's file there, never in the build (a file saved through a link is saved where it leads).
 class ContentCopy {
 public:
     ContentCopy() {
@@ -511,8 +511,12 @@ public:
                 continue;
             }
             fs::create_directories(root / name);
-            for (const fs::directory_entry& file : fs::directory_iterator(entry.path()))
-                fs::create_symlink(file.path(), root / name / file.path().filename());
+            for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+                if (file.is_regular_file())
+                    fs::copy_file(file.path(), root / name / file.path().filename());
+                else
+                    fs::create_symlink(file.path(), root / name / file.path().filename());
+            }
         }
     }
     ~ContentCopy() {

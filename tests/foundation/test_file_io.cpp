@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "file_test_support.h"
 #include "foundation/file_io.h"
@@ -114,6 +118,67 @@ TEST(FileIOTest, AReplacingFileTakesThePathOnlyOnceWrittenWhole) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_TRUE(util::FileIO::WriteWhole(path, "new", 3));
     EXPECT_EQ(ScratchDir::ReadAll(path), "new");
+}
+
+// A file reached through symbolic links (a folder synced elsewhere) is replaced where the links lead,
+// and the links stay; so is one whose link leads nowhere yet.
+TEST(FileIOTest, AReplacingFileKeepsTheLinksItWasReachedThrough) {
+    ScratchDir dir;
+    dir.Write("synced/puzzle.lua", "old");
+    namespace fs = std::filesystem;
+    fs::create_symlink(dir.Path("synced/puzzle.lua"), dir.Path("absolute.lua"));
+    fs::create_symlink("synced/puzzle.lua", dir.Path("relative.lua"));
+    fs::create_symlink("relative.lua", dir.Path("chain.lua"));
+    fs::create_symlink("synced/new.lua", dir.Path("dangling.lua"));
+    const int flags = util::FILE_WRITE | util::FILE_TEXT_OUTPUT | util::FILE_REPLACE;
+    for (const char* link : {"absolute.lua", "relative.lua", "chain.lua"}) {
+        SCOPED_TRACE(link);
+        util::FileIO file;
+        ASSERT_TRUE(file.Open(dir.Path(link), flags));
+        file.WriteString(std::string("through ") + link);
+        EXPECT_TRUE(file.Close());
+        EXPECT_TRUE(fs::is_symlink(dir.Path(link)));
+        EXPECT_EQ(ScratchDir::ReadAll(dir.Path("synced/puzzle.lua")), std::string("through ") + link);
+    }
+    EXPECT_TRUE(util::FileIO::WriteWhole(dir.Path("dangling.lua"), "made", 4));
+    EXPECT_TRUE(fs::is_symlink(dir.Path("dangling.lua")));
+    EXPECT_EQ(ScratchDir::ReadAll(dir.Path("synced/new.lua")), "made");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"absolute.lua", "chain.lua", "dangling.lua", "new.lua",
+                                               "puzzle.lua", "relative.lua", "synced"}));
+}
+
+// What is not a regular file (a pipe, a folder, a link that leads to one or round in a loop) is never
+// replaced: the writer refuses it with the path named, and nothing is left beside it.
+TEST(FileIOTest, AReplacingFileRefusesWhatIsNotARegularFile) {
+    ScratchDir dir;
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+    fs::create_directories(dir.Path("folder"));
+    fs::create_symlink("pipe", dir.Path("to-pipe"));
+    fs::create_symlink("loop-b", dir.Path("loop-a"));
+    fs::create_symlink("loop-a", dir.Path("loop-b"));
+    for (const char* name : {"pipe", "folder", "to-pipe", "loop-a"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        const std::string path = dir.Path(name);
+        util::FileIO file;
+        EXPECT_FALSE(file.Open(path, util::FILE_WRITE | util::FILE_TEXT_OUTPUT | util::FILE_REPLACE));
+        EXPECT_FALSE(util::FileIO::WriteWhole(path, "x", 1));
+        EXPECT_EQ(log.Count("Unable to write " + path + ": it is not a regular file, and is left as it is"),
+                  2);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.Path("pipe")));
+    EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
+    EXPECT_TRUE(fs::is_symlink(dir.Path("to-pipe")));
+    EXPECT_TRUE(fs::is_symlink(dir.Path("loop-a")));
+    size_t entries = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 5u);
 }
 
 TEST(FileIOTest, AWrittenFileReportsWhatDidNotReachTheDisk) {

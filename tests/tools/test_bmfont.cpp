@@ -123,9 +123,14 @@ TEST(Bmfont, ProgramWritesAFontTheEngineLoads) {
     const std::string tool = std::string(ENGINE_BINARY_DIR) + "/tools/bmfont/bmfont";
     const std::string lua = dir.Path("fonts/small.lua");
     std::filesystem::create_directories(dir.Path("fonts"));
+    // The picture reached through a link (a folder kept elsewhere) is written where the link leads.
+    dir.Write("kept/small.png", "old");
+    std::filesystem::create_symlink("../kept/small.png", dir.Path("fonts/small.png"));
     const std::string command = tool + " " + kFace + " 14 " + lua + " " + dir.Path("fonts/small.png") +
                                 " fonts/small.png --chars 32-126 --spacing 2";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("fonts/small.png")));
+    EXPECT_GT(std::filesystem::file_size(dir.Path("kept/small.png")), 3u);
 
     auto graphics = std::make_unique<SizeOnlyGraphics>();
     graphics->sleep = [](int) {};

@@ -55,11 +55,17 @@ bool ParseNumber(const std::string& text, uint32_t& value) {
     return value <= 0xFFFF;
 }
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
 // libpng reports errors by a long jump: nothing with a destructor may live in this frame.
-bool WriteRows(png_structp png, png_infop info, FILE* file, int width, int height, png_bytep* rows) {
+bool WriteRows(png_structp png, png_infop info, std::vector<uint8_t>* out, int width, int height,
+               png_bytep* rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, out, AppendBytes, nullptr);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -242,17 +248,12 @@ std::string LuaText(const Options& options, const BitmapFont& font) {
     return text;
 }
 
-bool WritePng(const std::string& path, const BitmapFont& font, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
+bool EncodePng(const BitmapFont& font, std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
         error = "cannot start the PNG writer";
         return false;
     }
@@ -267,12 +268,11 @@ bool WritePng(const std::string& path, const BitmapFont& font, std::string& erro
     std::vector<png_bytep> pointers(size_t(font.height));
     for (int y = 0; y < font.height; ++y)
         pointers[size_t(y)] = rows.data() + size_t(y) * size_t(font.width) * 4;
-    const bool written = WriteRows(png, info, file, font.width, font.height, pointers.data());
+    const bool written = WriteRows(png, info, &bytes, font.width, font.height, pointers.data());
     png_destroy_write_struct(&png, &info);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        error = "cannot write " + path;
-    return written && closed;
+    if (!written)
+        error = "cannot encode the PNG picture";
+    return written;
 }
 
 } // namespace bmfont

@@ -49,7 +49,7 @@ bool Make(const Options& options, BitmapFont& out, std::string& error);
 // The Lua font file's text.
 std::string LuaText(const Options& options, const BitmapFont& font);
 
-// Writes the picture as an RGBA PNG file.
-bool WritePng(const std::string& path, const BitmapFont& font, std::string& error);
+// The picture as the bytes of an RGBA PNG file.
+bool EncodePng(const BitmapFont& font, std::vector<uint8_t>& bytes, std::string& error);
 
 } // namespace bmfont

@@ -1,9 +1,11 @@
 // bmfont FONT.ttf SIZE OUT.lua OUT.png IMAGE-NAME [--chars RANGES] [--spacing N] [--tracking N]
 // Renders a TrueType face into a bitmap font: the picture OUT.png and its Lua font file OUT.lua, whose
 // Img is IMAGE-NAME (the picture's path as the game opens it).
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bitmap_font_maker.h"
 #include "foundation/file_io.h"
@@ -65,10 +67,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bmfont: %s\n", error.c_str());
         return 1;
     }
-    const std::string pngTemporary = pngPath + ".tmp";
-    if (!bmfont::WritePng(pngTemporary, font, error) ||
-        std::rename(pngTemporary.c_str(), pngPath.c_str()) != 0) {
-        std::remove(pngTemporary.c_str());
+    std::vector<uint8_t> png;
+    if (!bmfont::EncodePng(font, png, error) ||
+        !util::FileIO::WriteWhole(pngPath, png.data(), uint32_t(png.size()))) {
         std::fprintf(stderr, "bmfont: cannot write %s %s\n", pngPath.c_str(), error.c_str());
         return 1;
     }
