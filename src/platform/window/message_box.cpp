@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/os/stop_signals.h"
 
@@ -30,34 +34,76 @@ bool CanShowBox() {
         return false;
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
-// The box waits in a process of its own (and of its own group, with whatever SDL starts for it), so that
-// a request to end the program (SIGTERM, SIGINT) while the box is open can close it: SDL's box waits
-// for its button without a way out.
-void ShowBoxAside(const std::string& caption, const std::string& text) {
-    // The stop signals wait until the child has its own (default) answer to them: one arriving between
-    // the fork and that point would otherwise reach the program's handler in the child and be lost.
-    sigset_t stops, previous;
+// The box's process: the program started afresh, told by these variables that it is there only to show
+// a box. A fresh program holds none of the locks that other threads (the GL driver's, the audio mixer's)
+// might have held at a fork, and a box run after fork in a child could wait on one of them for ever.
+constexpr const char* kBoxCaption = "CORVANE_MESSAGE_BOX_CAPTION";
+constexpr const char* kBoxText = "CORVANE_MESSAGE_BOX_TEXT";
+constexpr const char* kBoxParent = "CORVANE_MESSAGE_BOX_PARENT";
+
+// Runs before anything else of the program that was started to show a box, shows it and ends.
+__attribute__((constructor)) void ShowBoxIfStartedForIt() {
+    const char* caption = std::getenv(kBoxCaption);
+    const char* text = std::getenv(kBoxText);
+    const char* parent = std::getenv(kBoxParent);
+    if (caption == nullptr || text == nullptr || parent == nullptr)
+        return;
+    // A program ended at once (a second request) takes its box with it, also one that ended before this.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (std::to_string(getppid()) != parent)
+        _exit(0);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
+    _exit(0);
+}
+
+// Starts the program again to show the box; -1 when it cannot be started.
+pid_t StartBoxProcess(const std::string& caption, const std::string& text) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view name(*entry);
+        if (name.rfind("CORVANE_MESSAGE_BOX_", 0) != 0)
+            variables.emplace_back(*entry);
+    }
+    variables.push_back(std::string(kBoxCaption) + "=" + caption);
+    variables.push_back(std::string(kBoxText) + "=" + text);
+    variables.push_back(std::string(kBoxParent) + "=" + std::to_string(getpid()));
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char name[] = "corvane-message-box";
+    char* argv[] = {name, nullptr};
+
+    // Its own process group, so that it and whatever SDL starts for it can be ended together; the stop
+    // signals (SIGTERM, SIGINT) with their default answer and none of them blocked.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return -1;
+    sigset_t stops, none;
     sigemptyset(&stops);
     sigaddset(&stops, SIGTERM);
     sigaddset(&stops, SIGINT);
-    sigprocmask(SIG_BLOCK, &stops, &previous);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
-        // A program ended at once (a second request) takes its box with it.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        setpgid(0, 0);
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
-        _exit(0);
-    }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    sigemptyset(&none);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigdefault(&attributes, &stops);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    pid_t child = -1;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, argv, envp.data()) != 0)
+        child = -1;
+    posix_spawnattr_destroy(&attributes);
+    return child;
+}
+
+// The box waits in a process of its own, so that a request to end the program (SIGTERM, SIGINT) while
+// the box is open can close it: SDL's box waits for its button without a way out.
+void ShowBoxAside(const std::string& caption, const std::string& text) {
+    const pid_t child = StartBoxProcess(caption, text);
     if (child < 0) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
         return;
     }
-    setpgid(child, child);
     int status = 0;
     for (;;) {
         const pid_t done = waitpid(child, &status, WNOHANG);

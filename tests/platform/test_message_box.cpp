@@ -1,0 +1,144 @@
+// The message box of a program that already runs other threads (the GL driver's, the audio mixer's).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <fcntl.h>
+
+#include "platform/window/message_box.h"
+
+#ifdef ENGINE_TEST_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+#ifdef ENGINE_TEST_X11
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The processes whose parent is this one.
+std::vector<pid_t> Children() {
+    std::vector<pid_t> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = ReadFile(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == ::getpid())
+            children.push_back(pid_t(std::stoi(name)));
+    }
+    return children;
+}
+
+// Whether a window below the one given carries the name (WM_NAME, in whatever encoding) on the display.
+bool HasWindowNamed(Display* display, Window window, const std::string& name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "WM_NAME", False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &after, &value) == Success &&
+        value != nullptr) {
+        const bool named = format == 8 && std::string(reinterpret_cast<char*>(value), count) == name;
+        XFree(value);
+        if (named)
+            return true;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &childCount) == 0)
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < childCount && !found; ++i)
+        found = HasWindowNamed(display, children[i], name);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// A thread of the program holds the C library's locale lock: it is stuck opening a locale file that is
+// a pipe nobody writes. A box started by a fork of this program would wait on that lock for ever (the
+// box sets the locale); the box still opens, and a request to close it ends it.
+TEST(MessageBox, OpensWhileAnotherThreadHoldsALockOfTheCLibrary) {
+    if (!std::getenv("DISPLAY") || std::getenv("CORVANE_NO_MESSAGE_BOX"))
+        GTEST_SKIP() << "no display";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const fs::path locales = fs::path(testing::TempDir()) / ("box_locales_" + std::to_string(::getpid()));
+    fs::remove_all(locales);
+    fs::create_directories(locales / "xx_YY");
+    const std::string pipe = (locales / "xx_YY" / "LC_CTYPE").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    std::atomic<pid_t> stuckId{0};
+    std::thread stuck([&stuckId] {
+        stuckId = pid_t(::syscall(SYS_gettid));
+        std::setlocale(LC_CTYPE, "xx_YY");
+    });
+    // Its open of the pipe is what holds it.
+    bool holding = false;
+    for (int i = 0; i < 400 && !holding; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        const pid_t id = stuckId;
+        const std::string call =
+            id != 0 ? ReadFile("/proc/self/task/" + std::to_string(id) + "/syscall") : std::string();
+        holding = call.rfind(std::to_string(SYS_openat) + " ", 0) == 0;
+    }
+    ::unsetenv("LOCPATH");
+    ASSERT_TRUE(holding);
+
+    const std::string caption = "Box beside a held lock " + std::to_string(::getpid());
+    std::thread box([&caption] { window::ShowMessageBox(caption, "The box opens all the same."); });
+    bool shown = false;
+    for (int i = 0; i < 600 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = HasWindowNamed(display, DefaultRootWindow(display), caption);
+    }
+    EXPECT_TRUE(shown) << "the box never opened";
+    // Closed as the stop request closes it: the box process and what it started.
+    for (pid_t child : Children()) {
+        ::kill(-child, SIGKILL);
+        ::kill(child, SIGKILL);
+    }
+    box.join();
+
+    // The pipe opened for writing lets the stuck thread through.
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    stuck.join();
+    if (writer >= 0)
+        ::close(writer);
+    XCloseDisplay(display);
+    fs::remove_all(locales);
+}
+#endif
+
+} // namespace
