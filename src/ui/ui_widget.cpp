@@ -10,6 +10,7 @@
 #include "foundation/write_lua.h"
 #include "graphics/font.h"
 #include "ui/step_reveal.h"
+#include "ui/ui_bindings.h"
 #include "ui/ui_checkbox.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_mover.h"
@@ -94,6 +95,8 @@ UIWidget::UIWidget(UIWidget* owner, const std::string& widgetName)
 }
 
 UIWidget::~UIWidget() {
+    for (UIBindings* owner : binders)
+        owner->Forget(this);
     // Children first (the list owns them), then the rest.
     DeleteAll();
     movers.clear();
@@ -652,6 +655,8 @@ void UIWidget::CopyInto(UIWidget& copy) const {
         copy.commands[i] = commands[i];
         copy.callbacks[i] = callbacks[i];
     }
+    for (UIBindings* owner : binders)
+        owner->Adopt(this, &copy);
     if (skin)
         copy.skin = UISkinSet::Instance().CreateElement(skin->GetName());
     bool additive = false;

@@ -32,6 +32,7 @@ class UISlider;
 class UICheckBox;
 class UISkinElement;
 class UIWidget;
+class UIBindings;
 
 enum UIWidgetEvent : int {
     kEventOnLoad = 0,
@@ -274,7 +275,12 @@ protected:
     std::unique_ptr<UISkinElement> skin;
 
 private:
+    friend class UIBindings;
+
     bool AddChildAt(int where, const std::string& sibling, std::unique_ptr<UIWidget>& child);
+
+    // The owners of handlers bound on this widget (UIBindings), told when it goes.
+    std::vector<UIBindings*> binders;
 };
 
 } // namespace ui
