@@ -45,13 +45,10 @@ MORVMinigameReverseHO::MORVMinigameReverseHO(hom::HOMRoom* room) : hom::HOMMinig
 
 MORVMinigameReverseHO::~MORVMinigameReverseHO() {
     RestoreInventory();
-    // Looked up again: the screen may have gone first while the process shuts down.
-    ui::UIWidget* panel = ui::UIManager::Instance().FindPanel(kScreenPanel);
-    if (leaveButton != nullptr && panel != nullptr && panel->FindChild(kLeaveButton) == leaveButton) {
-        leaveButton->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler());
-        // Nothing else hides it: left showing, it would stay on the game screen with no game behind it.
+    // Nothing else hides the button while it is still this game's (the screen may have gone first while
+    // the process shuts down): left showing, it would stay on the game screen with no game behind it.
+    if (bindings.IsBound(leaveButton, ui::kEventLmbRelease))
         leaveButton->SetVisible(false);
-    }
 }
 
 bool MORVMinigameReverseHO::PassesInputToRoom() {
@@ -84,8 +81,7 @@ void MORVMinigameReverseHO::Start() {
             ownInventory->BindUI(panel, kInventorySlots);
         leaveButton = panel->FindChild(kLeaveButton);
         if (leaveButton != nullptr) {
-            leaveButton->SetEventHandler(ui::kEventLmbRelease,
-                                         ui::UIWidget::EventHandler::Bind(this, &OnLeaveReleased));
+            bindings.Bind(leaveButton, ui::kEventLmbRelease, this, &OnLeaveReleased);
             leaveButton->SetVisible(true);
         }
     }

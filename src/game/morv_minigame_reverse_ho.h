@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "hom/minigame/hom_minigame_base.h"
+#include "ui/ui_bindings.h"
 
 namespace hom {
 class HOMInventory;
 class HOMSubGame;
 } // namespace hom
-namespace ui {
-class UIWidget;
-}
 
 class MORVMinigameReverseHO : public hom::HOMMinigameBase {
 public:
@@ -49,6 +47,8 @@ public:
     hom::HOMInventory* GetSavedInventory() const { return savedInventory; }
 
     ui::UIWidget* leaveButton = nullptr;
+    // The leave button's handler: it ends with the game.
+    ui::UIBindings bindings;
     // In the room's item order.
     std::vector<hom::HOMItem*> itemsToPlace;
     // A game's Name to the item its last hint pointed at.

@@ -258,6 +258,37 @@ TEST_F(PanelTest, TheLeaveButtonShowsOnlyOverAWholeScreenGame) {
     panel->Hide();
 }
 
+// The holder frees a panel on paths that never hide it (a parent game shown again by a closing child
+// after its own stop): the buttons on the widgets, which outlive the panel, must not reach it.
+TEST_F(PanelTest, APanelFreedWhileShownLeavesItsButtonsUnbound) {
+    for (const char* type : {"ui_ho", "ui_hosprite", "ui_generic", "ui_simonsays"}) {
+        SCOPED_TRACE(type);
+        game.covers = true;
+        game.exitRequested = false;
+        game.solves = game.fastSolves = 0;
+        ui::UIWidget* file = HOPanelFile("ColumnC = 1");
+        panelObject.reset(hom::HOMMinigameUIFactory::Instance().Create(type, nullptr, file));
+        ASSERT_NE(panelObject, nullptr);
+        panelObject->game = &game;
+        game.panel = panelObject.get();
+        panelObject->Show();
+        ui::UIWidget* leave = file->FindChild("ho_leave");
+        ui::UIWidget* close = file->FindChild("minigame_close");
+        ui::UIWidget* skip = file->FindChild("minigame_skip");
+        EXPECT_TRUE(close->callbacks[ui::kEventLmbRelease].IsBound());
+        panelObject.reset();
+        game.panel = nullptr;
+        for (ui::UIWidget* button : {leave, close, skip}) {
+            SCOPED_TRACE(button->name);
+            EXPECT_FALSE(button->callbacks[ui::kEventLmbRelease].IsBound());
+            button->FireEvent(ui::kEventLmbRelease);
+        }
+        EXPECT_FALSE(game.exitRequested);
+        EXPECT_EQ(game.solves, 0);
+        ui().Clear();
+    }
+}
+
 TEST_F(PanelTest, SkipSolvesUnlessLockedAndFastSkipAlsoFinishes) {
     struct Case {
         bool locked;

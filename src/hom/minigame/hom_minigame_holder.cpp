@@ -84,8 +84,8 @@ HOMMinigameHolder::~HOMMinigameHolder() {
 }
 
 void HOMMinigameHolder::Release() {
-    // Let go while it shows (its overlay dropped unclosed): the panel's buttons would still call into the
-    // panel and its game, as their widgets outlive both, so the panel is hidden first.
+    // Let go while it shows (its overlay dropped unclosed): the panel is hidden first, so that the screen
+    // does not keep the game's bars and buttons.
     if (active && panel) {
         panel->Hide();
     }

@@ -56,12 +56,6 @@ void OnLeaveEvent(void* object, int, ui::UIWidget*) {
     static_cast<HOMHOUI*>(object)->OnLeaveButton();
 }
 
-void Unbind(ui::UIWidget* widget) {
-    if (widget) {
-        widget->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler());
-    }
-}
-
 } // namespace
 
 // Generic panel ------------------------------------------------------------------------------------------
@@ -77,14 +71,8 @@ void HOMGenUI::Init() {
 }
 
 void HOMGenUI::Show() {
-    if (closeButton) {
-        closeButton->SetEventHandler(ui::kEventLmbRelease,
-                                     ui::UIWidget::EventHandler::Bind(this, &OnCloseEvent));
-    }
-    if (skipButton) {
-        skipButton->SetEventHandler(ui::kEventLmbRelease,
-                                    ui::UIWidget::EventHandler::Bind(this, &OnSkipEvent));
-    }
+    bindings.Bind(closeButton, ui::kEventLmbRelease, this, &OnCloseEvent);
+    bindings.Bind(skipButton, ui::kEventLmbRelease, this, &OnSkipEvent);
     if (panel && ActivatesPanel()) {
         panel->SetVisible(true);
     }
@@ -94,13 +82,9 @@ void HOMGenUI::Show() {
     }
 }
 
-void HOMGenUI::UnbindButtons() {
-    Unbind(closeButton);
-    Unbind(skipButton);
-}
-
 void HOMGenUI::Hide() {
-    UnbindButtons();
+    bindings.Unbind(closeButton, ui::kEventLmbRelease);
+    bindings.Unbind(skipButton, ui::kEventLmbRelease);
     if (panel && ActivatesPanel()) {
         panel->SetVisible(false);
     }
@@ -160,19 +144,14 @@ void HOMHOUI::Init() {
     }
 }
 
-void HOMHOUI::UnbindLeave() {
-    Unbind(leaveButton);
-}
-
 void HOMHOUI::Show() {
     HOMGenUI::Show();
     if (panel && leaveButton) {
         if (game && game->CoversScreen()) {
-            leaveButton->SetEventHandler(ui::kEventLmbRelease,
-                                         ui::UIWidget::EventHandler::Bind(this, &OnLeaveEvent));
+            bindings.Bind(leaveButton, ui::kEventLmbRelease, this, &OnLeaveEvent);
             leaveButton->SetVisible(true);
         } else {
-            UnbindLeave();
+            bindings.Unbind(leaveButton, ui::kEventLmbRelease);
             leaveButton->SetVisible(false);
         }
     }
@@ -196,7 +175,7 @@ void HOMHOUI::Show() {
 
 void HOMHOUI::Hide() {
     HOMGenUI::Hide();
-    UnbindLeave();
+    bindings.Unbind(leaveButton, ui::kEventLmbRelease);
     if (leaveButton) {
         leaveButton->SetVisible(false);
     }

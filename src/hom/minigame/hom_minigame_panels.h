@@ -24,8 +24,8 @@ public:
     void Hide() override;
     void LockButtons(bool locked) override;
 
-    // The buttons' handlers, bound from Show to Hide (the widgets may outlive this object, so Hide must
-    // come first). Also reached by games that offer the same actions elsewhere.
+    // The buttons' handlers, bound from Show to Hide (and no longer than the panel lives). Also reached
+    // by games that offer the same actions elsewhere.
     void OnCloseButton();
     void OnSkipButton();
 
@@ -33,9 +33,6 @@ public:
     ui::UIWidget* skipButton = nullptr;
     ui::UIWidget* panelWidget = nullptr;
     ui::UIWidget* activeArea = nullptr;
-
-protected:
-    void UnbindButtons();
 };
 
 // The hidden-object text list: ColumnC columns, found entries shown only with ShowFound.
@@ -64,7 +61,6 @@ protected:
     uint32_t EntryColor(const HOMItemListEntry& entry) const;
     // Writes the entry at the row (column 0 adds the row); the row actually used, or -1.
     int WriteEntry(const HOMItemListEntry& entry, int row, int column);
-    void UnbindLeave();
 };
 
 // The same list as a row of small pictures.

@@ -7,10 +7,7 @@
 
 #include "foundation/creator_set.h"
 #include "foundation/vec2.h"
-
-namespace ui {
-class UIWidget;
-}
+#include "ui/ui_bindings.h"
 
 namespace hom {
 
@@ -63,6 +60,9 @@ public:
     math::Vec2 playMin{0.0f, 0.0f};
     math::Vec2 playMax{1.0f, 1.0f};
     std::string typeName;
+    // The handlers the panel sets on its widgets, which outlive it: they end with the panel at the
+    // latest, on whatever path the holder frees it.
+    ui::UIBindings bindings;
 };
 
 // Panel types by name, without regard to letter case.
