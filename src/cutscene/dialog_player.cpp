@@ -191,10 +191,8 @@ DialogPlayer::~DialogPlayer() {
     // The UI may have been torn down before the dialog that used it.
     ui::UIManager* manager = ui::UIManager::Current();
     const bool uiAlive = panel && manager && manager->HasPanel(panel);
-    if (uiAlive) {
-        panel->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler());
+    if (uiAlive)
         panel->SetVisible(false);
-    }
     slots.clear();
     if (uiAlive) {
         savedLayout.ForEach([](SavedWidget* saved) {
@@ -214,12 +212,11 @@ void DialogPlayer::LoadUI() {
     if (!panel)
         return;
     if (layout.ClickAnywhere)
-        panel->SetEventHandler(ui::kEventLmbRelease,
-                               ui::UIWidget::EventHandler::Bind(this, [](void* self, int, ui::UIWidget*) {
-                                   static_cast<DialogPlayer*>(self)->OnPanelReleased();
-                               }));
+        bindings.Bind(panel, ui::kEventLmbRelease, this, [](void* self, int, ui::UIWidget*) {
+            static_cast<DialogPlayer*>(self)->OnPanelReleased();
+        });
     else
-        panel->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler());
+        bindings.Unbind(panel, ui::kEventLmbRelease);
     if (!layout.TextBubble.empty())
         textBubble = panel->FindChild(layout.TextBubble);
     if (textBubble)
@@ -311,7 +308,7 @@ void DialogPlayer::ShowScene(const DialogScene* scene) {
         ui::UIWidget* label = optionLabels[i] ? optionLabels[i] : option;
         const bool shown = !scene->OptionText[i].empty() || i == 0;
         label->SetText(!scene->OptionText[i].empty() ? scene->OptionText[i] : i == 0 ? "CLOSE" : "");
-        option->SetEventHandler(ui::kEventLmbRelease, shown ? release : ui::UIWidget::EventHandler());
+        bindings.Bind(option, ui::kEventLmbRelease, shown ? release : ui::UIWidget::EventHandler());
         if (layout.HideOptions)
             option->SetVisible(shown);
     }

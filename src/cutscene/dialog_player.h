@@ -11,12 +11,10 @@
 #include "foundation/meta_factory.h"
 #include "foundation/named_set.h"
 #include "foundation/vec2.h"
+#include "ui/ui_bindings.h"
 
 namespace cutscene {
 class Actor;
-}
-namespace ui {
-class UIWidget;
 }
 
 namespace dialog {
@@ -171,6 +169,8 @@ private:
     OptionFunction optionFunction = nullptr;
     void* optionUser = nullptr;
     num::NamedSet<SavedWidget> savedLayout{true, true};
+    // The panel's and the options' handlers: the panel outlives the player.
+    ui::UIBindings bindings;
 };
 
 } // namespace dialog

@@ -107,27 +107,12 @@ VideoStoryboard::VideoStoryboard() {
     // "btn_left" goes forward and "btn_right" back: the opposite of the story player, which binds the
     // same panel's buttons its own way when it hosts a storyboard. Each keeps its own meaning.
     using Handler = ui::UIWidget::EventHandler;
-    if (leftButton)
-        leftButton->SetEventHandler(ui::kEventLmbRelease,
-                                    Handler::Bind<&VideoStoryboard::OnLeftButton>(this));
-    if (rightButton)
-        rightButton->SetEventHandler(ui::kEventLmbRelease,
-                                     Handler::Bind<&VideoStoryboard::OnRightButton>(this));
-    if (skipButton)
-        skipButton->SetEventHandler(ui::kEventLmbRelease,
-                                    Handler::Bind<&VideoStoryboard::OnSkipButton>(this));
+    bindings.Bind(leftButton, ui::kEventLmbRelease, Handler::Bind<&VideoStoryboard::OnLeftButton>(this));
+    bindings.Bind(rightButton, ui::kEventLmbRelease, Handler::Bind<&VideoStoryboard::OnRightButton>(this));
+    bindings.Bind(skipButton, ui::kEventLmbRelease, Handler::Bind<&VideoStoryboard::OnSkipButton>(this));
 }
 
 VideoStoryboard::~VideoStoryboard() {
-    // The widgets are only touched while their panel is still loaded.
-    ui::UIManager& manager = ui::UIManager::Instance();
-    if (panel && (manager.FindWidget("story") == panel || manager.FindPanel("story") == panel)) {
-        for (ui::UIWidget* widget :
-             {panel, textContainer, text, title, controls, frame, leftButton, skipButton, rightButton}) {
-            if (widget)
-                widget->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler());
-        }
-    }
     ReleaseVideo();
 }
 

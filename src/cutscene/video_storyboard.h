@@ -10,10 +10,7 @@
 #include "foundation/counter.h"
 #include "foundation/state_holder.h"
 #include "foundation/vec2.h"
-
-namespace ui {
-class UIWidget;
-}
+#include "ui/ui_bindings.h"
 
 namespace cutscene {
 
@@ -109,6 +106,8 @@ private:
     ui::UIWidget* leftButton = nullptr;
     ui::UIWidget* skipButton = nullptr;
     ui::UIWidget* rightButton = nullptr;
+    // The buttons' handlers: the panel outlives the storyboard.
+    ui::UIBindings bindings;
 };
 
 } // namespace cutscene

@@ -18,7 +18,8 @@ extern "C" {
 namespace editor {
 
 EditorPanelBase::EditorPanelBase(EditorBrush* listener, const std::string& title)
-    : listener(listener), mode(title.empty() ? 0 : 1), title(title), savedUI(ui::UIManager::Instance().enabled) {}
+    : listener(listener), mode(title.empty() ? 0 : 1), title(title),
+      savedUI(ui::UIManager::Instance().enabled) {}
 
 EditorPanelBase::~EditorPanelBase() {
     // A closed panel has already put the UI back; doing it again would undo what came since (the editor
@@ -60,7 +61,6 @@ bool EditorPanelBase::IsWidgetVisible() const {
     return widget && widget->visible;
 }
 
-
 namespace {
 
 ui::UIWidget* TakePanel(const std::string& name, const std::string& file) {
@@ -75,14 +75,8 @@ ui::UIWidget* Child(ui::UIWidget* panel, const std::string& name) {
 }
 
 template <class Panel, void (Panel::*Method)(int, ui::UIWidget*)>
-void Bind(ui::UIWidget* widget, Panel* panel) {
-    if (widget)
-        widget->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler::Bind<Method>(panel));
-}
-
-void Unbind(ui::UIWidget* widget) {
-    if (widget)
-        widget->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler());
+void Bind(ui::UIBindings& bindings, ui::UIWidget* widget, Panel* panel) {
+    bindings.Bind(widget, ui::kEventLmbRelease, ui::UIWidget::EventHandler::Bind<Method>(panel));
 }
 
 int ClampScroll(int scroll, int count, int shown) {
@@ -93,31 +87,26 @@ int ClampScroll(int scroll, int count, int shown) {
 
 // Selection panel ------------------------------------------------------------------------------------
 
-SelectionPanel::SelectionPanel(EditorBrush* listener, const std::string& title) : EditorPanelBase(listener, title) {
+SelectionPanel::SelectionPanel(EditorBrush* listener, const std::string& title)
+    : EditorPanelBase(listener, title) {
     widget = TakePanel("editor_selection", "framework/editor_selection.ui");
     if (widget)
         widget->SetText(title);
 }
 
-SelectionPanel::~SelectionPanel() {
-    for (ui::UIWidget* entry : entries)
-        Unbind(entry);
-    Unbind(arrowUp);
-    Unbind(arrowDown);
-    Unbind(exitButton);
-}
+SelectionPanel::~SelectionPanel() = default;
 
 void SelectionPanel::Open(int openMode) {
     EditorPanelBase::Open(openMode);
     arrowUp = Child(widget, "ArrowUp");
     arrowDown = Child(widget, "ArrowDown");
     exitButton = Child(widget, "Exit");
-    Bind<SelectionPanel, &SelectionPanel::OnArrow>(arrowUp, this);
-    Bind<SelectionPanel, &SelectionPanel::OnArrow>(arrowDown, this);
-    Bind<SelectionPanel, &SelectionPanel::OnExit>(exitButton, this);
+    Bind<SelectionPanel, &SelectionPanel::OnArrow>(bindings, arrowUp, this);
+    Bind<SelectionPanel, &SelectionPanel::OnArrow>(bindings, arrowDown, this);
+    Bind<SelectionPanel, &SelectionPanel::OnExit>(bindings, exitButton, this);
     for (int i = 0; i < kEntries; ++i) {
         entries[i] = Child(widget, "Entry" + std::to_string(i + 1));
-        Bind<SelectionPanel, &SelectionPanel::OnEntry>(entries[i], this);
+        Bind<SelectionPanel, &SelectionPanel::OnEntry>(bindings, entries[i], this);
     }
     Refresh();
     ShowUI(true);
@@ -192,22 +181,16 @@ ImagePanel::ImagePanel(EditorBrush* listener, const std::string& title) : Editor
     arrowUp = Child(widget, "ArrowUp");
     arrowDown = Child(widget, "ArrowDown");
     exitButton = Child(widget, "Exit");
-    Bind<ImagePanel, &ImagePanel::OnArrow>(arrowUp, this);
-    Bind<ImagePanel, &ImagePanel::OnArrow>(arrowDown, this);
-    Bind<ImagePanel, &ImagePanel::OnExit>(exitButton, this);
+    Bind<ImagePanel, &ImagePanel::OnArrow>(bindings, arrowUp, this);
+    Bind<ImagePanel, &ImagePanel::OnArrow>(bindings, arrowDown, this);
+    Bind<ImagePanel, &ImagePanel::OnExit>(bindings, exitButton, this);
     for (int i = 0; i < kEntries; ++i) {
         entries[i] = Child(widget, "Entry" + std::to_string(i + 1));
-        Bind<ImagePanel, &ImagePanel::OnEntry>(entries[i], this);
+        Bind<ImagePanel, &ImagePanel::OnEntry>(bindings, entries[i], this);
     }
 }
 
-ImagePanel::~ImagePanel() {
-    for (ui::UIWidget* entry : entries)
-        Unbind(entry);
-    Unbind(arrowUp);
-    Unbind(arrowDown);
-    Unbind(exitButton);
-}
+ImagePanel::~ImagePanel() = default;
 
 void ImagePanel::Open(int openMode) {
     EditorPanelBase::Open(openMode);

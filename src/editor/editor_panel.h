@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
-class UIWidget;
-}
+#include "ui/ui_bindings.h"
 
 namespace editor {
 
@@ -38,6 +36,10 @@ public:
     bool chosen = false;
     bool savedUI;
     std::vector<std::string> items;
+
+protected:
+    // The buttons' handlers: the panel's widgets outlive the editor's panel object.
+    ui::UIBindings bindings;
 };
 
 } // namespace editor

@@ -263,10 +263,8 @@ VidTimelinePanel::VidTimelinePanel(Video* edited) : video(edited) {
                                     "ScaleEntry", "ImageEntry", "SFXEntry", "EventEntry"};
         for (size_t i = 0; i < std::size(entries); ++i) {
             *entries[i] = Child(objectPanel, entryNames[i]);
-            if (*entries[i])
-                (*entries[i])
-                    ->SetEventHandler(ui::kEventTextEnter,
-                                      Handler::Bind<&VidTimelinePanel::OnTextEntry>(this));
+            bindings.Bind(*entries[i], ui::kEventTextEnter,
+                          Handler::Bind<&VidTimelinePanel::OnTextEntry>(this));
         }
         ui::UICheckBox** boxes[] = {&visibleEntry,   &flippedEntry, &additiveEntry,
                                     &clickableEntry, &canMaskEntry, &isMaskEntry};
@@ -274,9 +272,8 @@ VidTimelinePanel::VidTimelinePanel(Video* edited) : video(edited) {
                                   "ClickableEntry", "CanMaskEntry", "IsMaskEntry"};
         for (size_t i = 0; i < std::size(boxes); ++i) {
             *boxes[i] = CheckBox(objectPanel, boxNames[i]);
-            if (*boxes[i])
-                (*boxes[i])->SetEventHandler(ui::kEventLmbRelease,
-                                             Handler::Bind<&VidTimelinePanel::OnCheckBox>(this));
+            bindings.Bind(*boxes[i], ui::kEventLmbRelease,
+                          Handler::Bind<&VidTimelinePanel::OnCheckBox>(this));
         }
     }
     timelinePanel = TakePanel("editor_timeline", "framework/editor_timeline.ui");
@@ -284,8 +281,7 @@ VidTimelinePanel::VidTimelinePanel(Video* edited) : video(edited) {
         rowsPos = timelinePanel->GetPos();
         rowsSize = timelinePanel->GetSize();
         scrub = dynamic_cast<ui::UISlider*>(Child(timelinePanel, "scrub"));
-        if (scrub)
-            scrub->SetEventHandler(ui::kEventSliderChange, Handler::Bind<&VidTimelinePanel::OnScrub>(this));
+        bindings.Bind(scrub, ui::kEventSliderChange, Handler::Bind<&VidTimelinePanel::OnScrub>(this));
         const float rowX = scrub ? scrub->GetRelativePos().x : 0.0f;
         const float rowWidth = scrub ? scrub->GetSize().x : rowsSize.x;
         for (int i = 1; i <= kRows; ++i) {
@@ -310,8 +306,7 @@ VidTimelinePanel::VidTimelinePanel(Video* edited) : video(edited) {
         arrowUp = Child(timelinePanel, "ArrowUp");
         arrowDown = Child(timelinePanel, "ArrowDown");
         for (ui::UIWidget* arrow : {arrowUp, arrowDown})
-            if (arrow)
-                arrow->SetEventHandler(ui::kEventLmbRelease, Handler::Bind<&VidTimelinePanel::OnArrow>(this));
+            bindings.Bind(arrow, ui::kEventLmbRelease, Handler::Bind<&VidTimelinePanel::OnArrow>(this));
         scrubText = Child(timelinePanel, "ScrubTxt");
         timelinePanel->visible = true;
     }
@@ -336,26 +331,9 @@ VidTimelinePanel::~VidTimelinePanel() {
         nameEntry = xEntry = yEntry = rotEntry = scaleEntry = imageEntry = sfxEntry = eventEntry = nullptr;
         visibleEntry = flippedEntry = additiveEntry = clickableEntry = canMaskEntry = isMaskEntry = nullptr;
     }
-    Unbind();
+    bindings.Clear();
     SetShown(timelinePanel, false);
     SetShown(objectPanel, false);
-}
-
-void VidTimelinePanel::Unbind() {
-    using Handler = ui::UIWidget::EventHandler;
-    for (ui::UIWidget* entry :
-         {nameEntry, xEntry, yEntry, rotEntry, scaleEntry, imageEntry, sfxEntry, eventEntry})
-        if (entry)
-            entry->SetEventHandler(ui::kEventTextEnter, Handler());
-    for (ui::UICheckBox* box :
-         {visibleEntry, flippedEntry, additiveEntry, clickableEntry, canMaskEntry, isMaskEntry})
-        if (box)
-            box->SetEventHandler(ui::kEventLmbRelease, Handler());
-    for (ui::UIWidget* arrow : {arrowUp, arrowDown})
-        if (arrow)
-            arrow->SetEventHandler(ui::kEventLmbRelease, Handler());
-    if (scrub)
-        scrub->SetEventHandler(ui::kEventSliderChange, Handler());
 }
 
 bool VidTimelinePanel::EditorOpen() const {

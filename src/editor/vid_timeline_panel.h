@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/vec2.h"
+#include "ui/ui_bindings.h"
 #include "ui/ui_widget.h"
 
 namespace ui {
@@ -104,7 +105,9 @@ private:
     void OnCheckBox(int event, ui::UIWidget* widget);
     void OnArrow(int event, ui::UIWidget* widget);
     void OnScrub(int event, ui::UIWidget* widget);
-    void Unbind();
+
+    // The panels' handlers: the panels outlive this object (and at shutdown the UI may go first).
+    ui::UIBindings bindings;
 };
 
 } // namespace cutscene

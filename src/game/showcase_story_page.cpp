@@ -8,6 +8,7 @@
 #include "gameflow/storyboard.h"
 #include "graphics/font_manager.h"
 #include "hom/actions/hom_audio.h"
+#include "ui/ui_bindings.h"
 #include "ui/ui_widget.h"
 
 namespace showcase {
@@ -32,10 +33,7 @@ public:
 
     void Exit() override {
         // The story panel stays loaded for the next storyboard; its buttons forget this page.
-        if (story)
-            for (ui::UIWidget* button : {story->leftButton, story->rightButton, story->skipButton})
-                if (button)
-                    button->callbacks[ui::kEventLmbRelease] = {};
+        bindings.Clear();
         story.reset();
     }
 
@@ -87,12 +85,11 @@ private:
         if (!button)
             return;
         actions[ActionIndex(button)] = action;
-        button->callbacks[ui::kEventLmbRelease] = {this, [](void* self, int, ui::UIWidget* widget) {
-                                                       auto* page = static_cast<StoryPage*>(self);
-                                                       if (page->story)
-                                                           page->actions[page->ActionIndex(widget)](
-                                                               *page->story);
-                                                   }};
+        bindings.Bind(button, ui::kEventLmbRelease, this, [](void* self, int, ui::UIWidget* widget) {
+            auto* page = static_cast<StoryPage*>(self);
+            if (page->story)
+                page->actions[page->ActionIndex(widget)](*page->story);
+        });
     }
     int ActionIndex(const ui::UIWidget* button) const {
         return button == story->leftButton ? 0 : (button == story->rightButton ? 1 : 2);
@@ -100,6 +97,8 @@ private:
 
     std::unique_ptr<gameflow::Storyboard> story;
     void (*actions[3])(gameflow::Storyboard&) = {};
+    // The buttons' handlers: they end with the page at the latest.
+    ui::UIBindings bindings;
 };
 
 } // namespace

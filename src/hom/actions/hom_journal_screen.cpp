@@ -24,13 +24,9 @@ void TickScreen(gameflow::UIPopup* /*popup*/, int /*userValue*/) {
         screen->Tick(HOMPopupManager::Instance().GetStep());
 }
 
-template <auto Method, typename T> void OnRelease(ui::UIWidget* widget, T* object) {
-    if (widget == nullptr)
-        return;
-    widget->SetEventHandler(ui::kEventLmbRelease,
-                            ui::UIWidget::EventHandler::Bind(object, [](void* self, int, ui::UIWidget*) {
-                                (static_cast<T*>(self)->*Method)();
-                            }));
+template <auto Method, typename T> void OnRelease(ui::UIBindings& bindings, ui::UIWidget* widget, T* object) {
+    bindings.Bind(widget, ui::kEventLmbRelease, object,
+                  [](void* self, int, ui::UIWidget*) { (static_cast<T*>(self)->*Method)(); });
 }
 
 ui::UIListWidget* ListOf(ui::UIWidget* panel, const std::string& name) {
@@ -72,7 +68,7 @@ void HOMJournalUI::LoadPanel() {
         HOMPanelPreloader::Instance().Load(panel);
         CreateTabs();
         if (CloseOnPanelClick())
-            OnRelease<&HOMJournalUI::OnPanelClick>(panel, this);
+            OnRelease<&HOMJournalUI::OnPanelClick>(bindings, panel, this);
     }
     for (const auto& tab : tabs)
         tab->BindWidgets();
@@ -162,8 +158,8 @@ void HOMJournalTabUI::BindWidgets() {
     background = panel->FindChild(GetBackgroundName());
     tabButton = panel->FindChild(GetTabButtonName());
     closeButton = panel->FindChild(GetCloseButtonName());
-    OnRelease<&HOMJournalTabUI::OnTabClicked>(tabButton, this);
-    OnRelease<&HOMJournalTabUI::OnCloseClicked>(closeButton, this);
+    OnRelease<&HOMJournalTabUI::OnTabClicked>(bindings, tabButton, this);
+    OnRelease<&HOMJournalTabUI::OnCloseClicked>(bindings, closeButton, this);
 }
 
 void HOMJournalTabUI::Open(const std::string& /*entryId*/, int /*page*/) {
@@ -199,8 +195,8 @@ void HOMJournalStoryTabUI::BindWidgets() {
     rightArrow = panel->FindChild(GetRightArrowName());
     leftArrow = panel->FindChild(GetLeftArrowName());
     pageNumber = panel->FindChild(GetPageNumberName());
-    OnRelease<&HOMJournalStoryTabUI::OnNextClicked>(rightArrow, this);
-    OnRelease<&HOMJournalStoryTabUI::OnPreviousClicked>(leftArrow, this);
+    OnRelease<&HOMJournalStoryTabUI::OnNextClicked>(bindings, rightArrow, this);
+    OnRelease<&HOMJournalStoryTabUI::OnPreviousClicked>(bindings, leftArrow, this);
 }
 
 void HOMJournalStoryTabUI::Open(const std::string& entryId, int page) {

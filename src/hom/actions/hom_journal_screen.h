@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/vec2.h"
+#include "ui/ui_bindings.h"
 
 struct GoalGroup;
 
@@ -13,9 +14,8 @@ namespace gameflow {
 class UIPopup;
 }
 namespace ui {
-class UIWidget;
 class UIListWidget;
-} // namespace ui
+}
 
 namespace hom {
 
@@ -62,6 +62,8 @@ protected:
     HOMJournalTabUI* currentTab = nullptr;
     HOMJournalTabUI* pendingTab = nullptr;
     std::vector<std::unique_ptr<HOMJournalTabUI>> tabs;
+    // The popup's panel outlives the screen and its tabs: each ends its own handlers.
+    ui::UIBindings bindings;
 };
 
 class HOMJournalTabUI {
@@ -89,6 +91,9 @@ public:
     ui::UIWidget* background = nullptr;
     ui::UIWidget* tabButton = nullptr;
     ui::UIWidget* closeButton = nullptr;
+
+protected:
+    ui::UIBindings bindings;
 };
 
 class HOMJournalStoryTabUI : public HOMJournalTabUI {

@@ -254,18 +254,15 @@ void HOMStoryPlayer::MakeStep(const std::string& type) {
     skipButton = panel->FindChild("btn_skip");
     leftButton = panel->FindChild("btn_left");
     rightButton = panel->FindChild("btn_right");
-    if (skipButton)
-        skipButton->callbacks[ui::kEventLmbRelease] = {
-            this,
-            [](void* self, int, ui::UIWidget*) { static_cast<HOMStoryPlayer*>(self)->OnSkipClicked(); }};
-    if (leftButton)
-        leftButton->callbacks[ui::kEventLmbRelease] = {
-            this,
-            [](void* self, int, ui::UIWidget*) { static_cast<HOMStoryPlayer*>(self)->OnLeftClicked(); }};
-    if (rightButton)
-        rightButton->callbacks[ui::kEventLmbRelease] = {
-            this,
-            [](void* self, int, ui::UIWidget*) { static_cast<HOMStoryPlayer*>(self)->OnRightClicked(); }};
+    bindings.Bind(skipButton, ui::kEventLmbRelease, this, [](void* self, int, ui::UIWidget*) {
+        static_cast<HOMStoryPlayer*>(self)->OnSkipClicked();
+    });
+    bindings.Bind(leftButton, ui::kEventLmbRelease, this, [](void* self, int, ui::UIWidget*) {
+        static_cast<HOMStoryPlayer*>(self)->OnLeftClicked();
+    });
+    bindings.Bind(rightButton, ui::kEventLmbRelease, this, [](void* self, int, ui::UIWidget*) {
+        static_cast<HOMStoryPlayer*>(self)->OnRightClicked();
+    });
 }
 
 void HOMStoryPlayer::SetText() {

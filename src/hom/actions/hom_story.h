@@ -8,6 +8,7 @@
 #include "foundation/counter.h"
 #include "foundation/named_set.h"
 #include "hom/actions/hom_overlay.h"
+#include "ui/ui_bindings.h"
 
 namespace gameflow {
 class Storyboard;
@@ -15,10 +16,6 @@ class Storyboard;
 namespace cutscene {
 class VideoStoryboard;
 }
-namespace ui {
-class UIWidget;
-}
-
 namespace hom {
 
 class HOMStoryPlayer;
@@ -193,6 +190,8 @@ private:
     bool done = false;
     std::string storyName;
     std::string stepType;
+    // The buttons' handlers: the story panel outlives the player.
+    ui::UIBindings bindings;
     math::Counter clickGuard{0.0f, 0.0f};
 };
 

@@ -49,15 +49,9 @@ void HOMHelpUI::LoadPanel() {
     closeButton = panel->FindChild(GetCloseButtonName());
     textWidget = panel->FindChild(GetTextWidgetName());
     imageWidget = panel->FindChild(GetImageWidgetName());
-    if (nextButton)
-        nextButton->SetEventHandler(ui::kEventLmbRelease,
-                                    ui::UIWidget::EventHandler::Bind(this, &NextClicked));
-    if (previousButton)
-        previousButton->SetEventHandler(ui::kEventLmbRelease,
-                                        ui::UIWidget::EventHandler::Bind(this, &PreviousClicked));
-    if (closeButton)
-        closeButton->SetEventHandler(ui::kEventLmbRelease,
-                                     ui::UIWidget::EventHandler::Bind(this, &CloseClicked));
+    bindings.Bind(nextButton, ui::kEventLmbRelease, this, &NextClicked);
+    bindings.Bind(previousButton, ui::kEventLmbRelease, this, &PreviousClicked);
+    bindings.Bind(closeButton, ui::kEventLmbRelease, this, &CloseClicked);
 }
 
 void HOMHelpUI::BuildPages() {

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-struct HelpInfo;
+#include "ui/ui_bindings.h"
 
-namespace ui {
-class UIWidget;
-}
+struct HelpInfo;
 
 namespace hom {
 
@@ -56,6 +54,8 @@ public:
     int currentPage = 0;
     // The help table's titled pages in file order; not owned.
     std::vector<const HelpInfo*> pages;
+    // The buttons' handlers: the popup's panel outlives the help screen.
+    ui::UIBindings bindings;
 
 protected:
     virtual void OnCloseClicked() { Close(); }

@@ -139,10 +139,9 @@ int HOMInventory::Limit(const ItemInfo& item) {
 }
 
 void HOMInventory::ReleaseArrows() {
-    // The panel outlives the binding; its arrows must not call into a freed inventory.
-    for (ui::UIWidget* arrow : {leftArrow, rightArrow})
-        if (arrow)
-            arrow->SetEventHandler(ui::kEventLmbRelease, ui::UIWidget::EventHandler());
+    // The panel outlives the binding; its arrows must not call into a freed inventory. Another
+    // inventory bound to them since keeps its handlers.
+    arrowBindings.Clear();
     leftArrow = rightArrow = nullptr;
 }
 
@@ -166,12 +165,8 @@ void HOMInventory::BindUI(ui::UIWidget* panel, int slotCount) {
     }
     leftArrow = panel->FindChild(hooks ? hooks->GetInventoryLeftArrowName() : "inv_left_arrow");
     rightArrow = panel->FindChild(hooks ? hooks->GetInventoryRightArrowName() : "inv_right_arrow");
-    if (leftArrow)
-        leftArrow->SetEventHandler(ui::kEventLmbRelease,
-                                   ui::UIWidget::EventHandler::Bind(this, &OnLeftArrow));
-    if (rightArrow)
-        rightArrow->SetEventHandler(ui::kEventLmbRelease,
-                                    ui::UIWidget::EventHandler::Bind(this, &OnRightArrow));
+    arrowBindings.Bind(leftArrow, ui::kEventLmbRelease, this, &OnLeftArrow);
+    arrowBindings.Bind(rightArrow, ui::kEventLmbRelease, this, &OnRightArrow);
     Refresh();
 }
 

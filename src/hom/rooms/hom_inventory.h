@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/vec2.h"
+#include "ui/ui_bindings.h"
 
 struct ItemInfo;
 
@@ -16,9 +17,6 @@ class AbstractFile;
 }
 namespace vfs {
 class FileData;
-}
-namespace ui {
-class UIWidget;
 }
 
 namespace hom {
@@ -157,6 +155,7 @@ protected:
     int firstVisible = 0;
     ui::UIWidget* leftArrow = nullptr;
     ui::UIWidget* rightArrow = nullptr;
+    ui::UIBindings arrowBindings;
     int reservedCount = 0;
 };
 

@@ -249,13 +249,7 @@ HOMTutorialMessageOver::~HOMTutorialMessageOver() {
 }
 
 void HOMTutorialMessageOver::ReleaseHandler() {
-    if (!mainPanel)
-        return;
-    // The UI may have dropped the panel since.
-    ui::UIManager* manager = ui::UIManager::Current();
-    ui::UIWidget* panel = manager ? manager->FindPanel("tutorial_over") : nullptr;
-    if (panel && panel->FindChild("main_panel") == mainPanel)
-        mainPanel->callbacks[ui::kEventLmbRelease] = ui::UIEventCallback();
+    bindings.Clear();
     mainPanel = nullptr;
 }
 
@@ -266,8 +260,7 @@ void HOMTutorialMessageOver::OpenOverlay(const std::string&) {
     ui::UIManager* manager = ui::UIManager::Current();
     ui::UIWidget* panel = manager ? manager->FindPanel("tutorial_over") : nullptr;
     mainPanel = panel ? panel->FindChild("main_panel") : nullptr;
-    if (mainPanel)
-        mainPanel->callbacks[ui::kEventLmbRelease] = ui::UIEventCallback{this, &MainPanelReleased};
+    bindings.Bind(mainPanel, ui::kEventLmbRelease, this, &MainPanelReleased);
 }
 
 void HOMTutorialMessageOver::OnPanelReleased() {

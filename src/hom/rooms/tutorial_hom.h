@@ -7,12 +7,9 @@
 
 #include "cutscene/tutorial.h"
 #include "hom/data/hom_tutorial_progress.h"
+#include "ui/ui_bindings.h"
 
 class HOMGameState;
-
-namespace ui {
-class UIWidget;
-}
 
 namespace hom {
 
@@ -66,6 +63,9 @@ public:
 
 private:
     void ReleaseHandler();
+
+    // The main panel's handler: the panel outlives the step (the UI may also drop it first).
+    ui::UIBindings bindings;
 };
 
 // Plays the dialog scene named by the step's Message over the current room.
