@@ -2,8 +2,9 @@
 // room and close-up by the developer lists while seeded random clicks, drags, right clicks and keys
 // (Escape, Space and the developer keys among them) arrive. Any ERROR or FATAL line the game logs from
 // then on fails the run (but the notices below, which the game writes at ERROR level by design), and so
-// does a frame that does not come back within 5 seconds (a hang). The seed is printed; SOAK_SEED=<n>
-// repeats a run and SOAK_FRAMES=<n> changes its length.
+// does a frame that hangs: 5 seconds of the game thread's processor time, or a minute in all (four times
+// both under the sanitizers). The seed is printed; SOAK_SEED=<n> repeats a run and SOAK_FRAMES=<n>
+// changes its length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,15 +16,25 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <pthread.h>
 #include <random>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #include "app/in_game_fixture.h"
 #include "foundation/input_host.h"
 #include "game/morv_app.h"
 #include "game/morv_cheat_panels.h"
+#include "gameflow/game_flow_manager.h"
+#include "gameflow/ui_popup.h"
+#include "hom/actions/hom_overlay.h"
+#include "hom/data/hom_data.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_registry.h"
+#include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
 #include "platform/window/file_dialog.h"
 
 namespace {
@@ -32,7 +43,19 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kDefaultSeed = 20261215;
 constexpr int kDefaultFrames = 10000;
-constexpr auto kFrameLimit = std::chrono::seconds(5);
+// A frame that spends this much of the game thread's processor time is caught in a loop; one that waits
+// this long on the clock is stuck. Processor time, as a machine busy with other work stretches the clock
+// of a sound frame (the game screen's first frame takes a second or two of it); the sanitizers make
+// the game's own work several times slower.
+#ifdef ENGINE_ASAN
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+constexpr auto kFrameCpuLimit = std::chrono::seconds(5 * kSlowdown);
+constexpr auto kFrameWallLimit = std::chrono::seconds(60 * kSlowdown);
+// Frames a change of screen under way may take before a visit goes on regardless.
+constexpr int kSettleFrames = 600;
 
 // Entries the game writes at ERROR level by design, about the shape of the content rather than a fault:
 // a picture whose sides are no powers of two, a room layer wider than its picture, an upper-case file
@@ -61,10 +84,17 @@ int EnvNumber(const char* name, int fallback) {
 }
 
 // Ends the process when a frame does not come back in time: a hang would otherwise hold the run until
-// the test's time-out, without saying where it stood.
+// the test's time-out, without saying where it stood. Made on the game's thread, whose processor time it
+// reads.
 class Watchdog {
 public:
-    Watchdog() : thread([this] { Watch(); }) {}
+    using Clock = std::chrono::steady_clock;
+
+    Watchdog() {
+        if (pthread_getcpuclockid(pthread_self(), &gameClock) != 0)
+            gameClock = CLOCK_PROCESS_CPUTIME_ID;
+        thread = std::thread([this] { Watch(); });
+    }
     ~Watchdog() {
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -77,50 +107,71 @@ public:
         std::lock_guard<std::mutex> hold(lock);
         current = frame;
         action = doing;
-        started = std::chrono::steady_clock::now();
+        started = Clock::now();
+        cpuStarted = GameCpu();
         running = true;
     }
     void FrameEnds() {
         std::lock_guard<std::mutex> hold(lock);
         running = false;
-        const auto took = std::chrono::steady_clock::now() - started;
+        const auto took = Clock::now() - started;
         if (took > slowest) {
             slowest = took;
+            slowestCpu = GameCpu() - cpuStarted;
             slowestFrame = current;
             slowestAction = action;
         }
     }
-    // The slowest frame so far, to see how far the run stayed from the limit.
+    // The slowest frame so far, to see how far the run stayed from the limits.
     void PrintSlowest() {
         std::lock_guard<std::mutex> hold(lock);
         std::printf(
-            "soak: slowest frame %d took %lld ms (%s)\n", slowestFrame,
+            "soak: slowest frame %d took %lld ms (%lld ms of processor time; %s)\n", slowestFrame,
             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()),
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowestCpu).count()),
             slowestAction.c_str());
     }
 
 private:
+    Clock::duration GameCpu() const {
+        timespec now{};
+        clock_gettime(gameClock, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+
     void Watch() {
         std::unique_lock<std::mutex> hold(lock);
         while (!done) {
             wake.wait_for(hold, std::chrono::milliseconds(250));
-            if (running && std::chrono::steady_clock::now() - started > kFrameLimit) {
-                std::fprintf(stderr, "soak: frame %d did not come back within 5 s (%s)\n", current,
-                             action.c_str());
+            if (!running)
+                continue;
+            const auto wall = Clock::now() - started;
+            const auto cpu = GameCpu() - cpuStarted;
+            if (cpu > kFrameCpuLimit || wall > kFrameWallLimit) {
+                std::fprintf(
+                    stderr,
+                    "soak: frame %d did not come back: %lld s of processor time, %lld s in all (%s)\n",
+                    current,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(cpu).count()),
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(wall).count()),
+                    action.c_str());
                 std::fflush(stderr);
                 std::abort();
             }
         }
     }
 
+    clockid_t gameClock = CLOCK_PROCESS_CPUTIME_ID;
     std::mutex lock;
     std::condition_variable wake;
     bool done = false;
     bool running = false;
     int current = 0;
     std::string action;
-    std::chrono::steady_clock::time_point started;
-    std::chrono::steady_clock::duration slowest{};
+    Clock::time_point started;
+    Clock::duration cpuStarted{};
+    Clock::duration slowest{};
+    Clock::duration slowestCpu{};
     int slowestFrame = 0;
     std::string slowestAction;
     std::thread thread;
@@ -235,31 +286,79 @@ protected:
     // keys opened or queued (an editor, a close-up, a chapter card) can hold the keys or come up over the
     // room in between, so the developer closes what is in the way and tries again.
     void Visit(bool closeUp, const std::string& name) {
-        doing = std::string(closeUp ? "close-up " : "room ") + name;
+        const std::string visit = std::string(closeUp ? "close-up " : "room ") + name;
+        doing = visit;
         MORVRecordCheat& panel = closeUp ? static_cast<MORVRecordCheat&>(MORVMinigameCheat::Instance())
                                          : static_cast<MORVRecordCheat&>(MORVLevelCheat::Instance());
+        std::string why;
         for (int attempt = 0; attempt < 4; ++attempt) {
             if (attempt > 0) {
                 CloseEditors();
                 Key(27);
             }
+            // A change of screen the random input asked for (a quit to the menu) closes every list the
+            // moment it opens: the developer lets it happen and comes back into play first.
+            for (int waited = 0; Play() && !Play()->GetPendingState().empty() && waited < kSettleFrames;
+                 ++waited)
+                Frame();
+            if (!EnsureInPlay())
+                break;
+            doing = visit;
             hom::HOMPopupManager::Instance().CloseAll(false);
             Frames(attempt == 0 ? 2 : 10);
+            const int opens = panel.GetOpenCount();
             Key(closeUp ? 'M' : 'R', !closeUp);
-            if (!panel.GetPanel() || !panel.GetPanel()->IsShown())
+            if (!panel.GetPanel() || !panel.GetPanel()->IsShown()) {
+                why = panel.GetOpenCount() == opens ? "its key did not reach the game"
+                                                    : "its list did not show";
                 continue;
+            }
             const std::vector<std::string>& names = panel.GetNames();
             const auto row = std::find(names.begin(), names.end(), name);
-            if (row == names.end())
+            if (row == names.end()) {
+                why = "its list does not name it";
                 break;
+            }
             panel.Choose(int(row - names.begin()));
             ++visited;
             Frames(60);
             return;
         }
-        missed.push_back(name);
+        missed.push_back(name + " (frame " + std::to_string(frame) + ": " + why + "; " + Screen() + ")");
         hom::HOMPopupManager::Instance().CloseAll(false);
         Frames(60);
+    }
+
+    // What is on the screen, for a visit that did not happen.
+    static std::string Screen() {
+        std::string out = "state ";
+        gameflow::GameState* state = gameflow::GameFlowManager::Instance().current;
+        out += state ? state->GetName() : "none";
+        out += ", overlays:";
+        for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+            out += " " + (entry.overlay ? entry.overlay->GetName() : std::string("?"));
+        out += ", " + std::to_string(hom::HOMPopupManager::Instance().GetQueuedCount()) + " queued";
+        if (!hom::HOMPopupManager::Instance().HasNoModalPopup())
+            out += ", a modal popup open";
+        const int gameflowPopups = gameflow::UIPopupManager::Instance().CountOpenPopups(true);
+        if (gameflowPopups > 0)
+            out += ", " + std::to_string(gameflowPopups) + " other popups open";
+        if (Play() && Play()->GetRoom())
+            out += ", room " + Play()->GetRoom()->GetName();
+        if (Play() && !Play()->GetPendingState().empty())
+            out += ", leaving for " + Play()->GetPendingState() + " in " +
+                   std::to_string(Play()->GetPendingDelay()) + " s";
+        if (Play() && (Play()->IsBlocked() || (Play()->GetRoom() && Play()->GetRoom()->IsEditorActive())))
+            out += ", keys held by an editor";
+        if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top())
+            out += std::string(", close-up ") + (game->record ? game->record->Name : "?") +
+                   (game->IsEditing() ? " (its editor open)" : "");
+        if (ui::UIManager::Instance().textFocus)
+            out += ", a text box has the keys";
+        GameApp* app = GameApp::Instance();
+        if (!app || !app->IsCheatMode())
+            out += ", not a developer profile";
+        return out;
     }
 
     // One random act of a player: a click, a drag, a right click, a key or a move.
@@ -380,7 +479,7 @@ TEST_F(Soak, RandomInputThroughEveryRoomAndCloseUp) {
     watchdog->PrintSlowest();
     EXPECT_EQ(next, visits) << "the run ended before every room and close-up had its turn";
     for (const std::string& name : missed)
-        ADD_FAILURE() << name << " did not open from its list";
+        ADD_FAILURE() << "did not open from its list: " << name;
     for (const std::string& complaint : complaints)
         ADD_FAILURE() << complaint;
     if (!complaints.empty())
