@@ -100,6 +100,28 @@ TEST_F(InventoryTest, TheSlotWindowScrollsOneEntryAtATimeAndFollowsNewItems) {
     EXPECT_FALSE(Widget("inv_right_arrow")->visible);
 }
 
+// A mini-game lends the bar an inventory of its own and gives the player's back; the lent one, freed
+// afterwards, leaves the arrows working for the player's.
+TEST_F(InventoryTest, AnInventoryFreedAfterTheBarWentBackLeavesTheArrowsToThePlayers) {
+    ui::UIWidget* bar = MakePanel(7);
+    inventory->BindUI(bar, 7);
+    for (int i = 1; i <= 9; ++i)
+        inventory->AddItem("a" + std::to_string(i), true, 1);
+    auto lent = std::make_unique<hom::HOMInventory>();
+    lent->BindUI(bar, 7);
+    inventory->BindUI(bar, 7);
+    lent.reset();
+    ASSERT_EQ(inventory->GetFirstVisible(), 2);
+    Widget("inv_left_arrow")->FireEvent(ui::kEventLmbRelease);
+    EXPECT_EQ(inventory->GetFirstVisible(), 1);
+    Widget("inv_right_arrow")->FireEvent(ui::kEventLmbRelease);
+    EXPECT_EQ(inventory->GetFirstVisible(), 2);
+    // Its own binding is let go all the same: a freed inventory is never called.
+    inventory->BindUI(nullptr, 0);
+    EXPECT_FALSE(Widget("inv_left_arrow")->callbacks[ui::kEventLmbRelease].IsBound());
+    EXPECT_FALSE(Widget("inv_right_arrow")->callbacks[ui::kEventLmbRelease].IsBound());
+}
+
 // A game's slot kept for one item, and the hooks that make the first slot so.
 class ReservedSlot : public hom::HOMInventorySlot {};
 class ReservingHooks : public TestSysOpt {
