@@ -2,7 +2,7 @@
 // a row take the cursor away for a while and it circles on its own; finds are pixel-exact on the
 // objects' shapes; "ho_collection" is the plain game without any of that; the reverse game lends the
 // player an inventory of its own and always gives the player's back (also to a save made meanwhile), and
-// the tea room's dresser is played that way by drops.
+// the tea room's dresser is played that way by drops, leaving the bar's arrows working.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -591,6 +591,69 @@ TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInP
     ASSERT_TRUE(WaitClosed("ho003a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho003a_done"));
     EXPECT_FALSE(strip->IsVisibleInTree());
+}
+
+// Once the dresser has given the player's inventory back, the bar still answers clicks at its arrows'
+// drawn places: with more things than slots, the bar scrolls back to the oil can and the wick, away from
+// them and back (the wick in hand meanwhile), and the wick clicked onto the oil can makes the oiled wick.
+TEST_F(MORVHOPlay, AfterTheDresserTheBarsArrowsScrollToAThingThatIsThenUsed) {
+    hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(teaRoom, nullptr);
+    SettleRoom();
+    const char* const things[] = {"oilcan", "wick", "umbrella", "codecard", "rm003_key",
+                                  "token",  "form", "brasskey", "fuse"};
+    for (const char* thing : things)
+        Give(thing);
+    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
+    ASSERT_NE(dresser, nullptr);
+    Click(Middle(*dresser), 0, 90);
+    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    ASSERT_NE(game, nullptr);
+    ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("corner_panel");
+    ASSERT_NE(strip, nullptr);
+    Click(Centre(strip->FindChild("minigame_skip")), 0, 4);
+    for (int i = 0; i < 600 && !game->PassesInputToRoom(); ++i)
+        harness->Frames(1);
+    Click(Middle(*game->rewardItem), 0, 4);
+    ASSERT_TRUE(WaitClosed("ho003a"));
+    const MORVPanelSlide& bar = MORVGameUI::Instance().GetSlide(MORVGameUI::kBottom);
+    for (int i = 0; i < 120 && bar.state != MORVPanelSlide::kShown; ++i)
+        harness->Frames(1);
+    ASSERT_EQ(bar.state, MORVPanelSlide::kShown);
+
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_EQ(inventory->GetVisibleCount(), int(std::size(things)));
+    ASSERT_EQ(inventory->GetFirstVisible(), 2) << "the last seven show";
+    ui::UIWidget* left = inventory->GetLeftArrow();
+    ui::UIWidget* right = inventory->GetRightArrow();
+    ASSERT_TRUE(left != nullptr && right != nullptr);
+    hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+    // Each click at the shown arrow's drawn place moves the bar one slot.
+    auto scroll = [&](ui::UIWidget* arrow, const std::vector<int>& firsts) {
+        for (int first : firsts) {
+            ASSERT_TRUE(arrow->IsVisibleInTree()) << arrow->name;
+            Click(Centre(arrow), 0, 3);
+            ASSERT_EQ(inventory->GetFirstVisible(), first) << arrow->name;
+        }
+    };
+    EXPECT_EQ(SlotOf("oilcan"), nullptr);
+    scroll(left, {1, 0});
+    EXPECT_FALSE(left->IsVisibleInTree());
+    ASSERT_NE(SlotOf("wick"), nullptr);
+    Click(Centre(SlotOf("wick")), 0, 3);
+    ASSERT_EQ(drag->GetCarried(), ItemData::Instance().Find("wick"));
+    scroll(right, {1, 2});
+    EXPECT_EQ(SlotOf("oilcan"), nullptr);
+    EXPECT_FALSE(right->IsVisibleInTree());
+    scroll(left, {1, 0});
+    EXPECT_EQ(drag->GetCarried(), ItemData::Instance().Find("wick")) << "still in hand";
+    ASSERT_NE(SlotOf("oilcan"), nullptr);
+    Click(Centre(SlotOf("oilcan")), 0, 3);
+    EXPECT_EQ(drag->GetCarried(), ItemData::Instance().Find("oiled_wick"));
+    EXPECT_EQ(Count(inventory, "wick"), 0);
+    EXPECT_EQ(Count(inventory, "oilcan"), 0);
 }
 
 // Hints go to the empty places; the last one hinted waits at the back, so two empty places take turns,

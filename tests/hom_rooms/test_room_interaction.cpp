@@ -285,6 +285,31 @@ TEST_F(InteractionTest, AClickThroughItemGetsItsOwnClickAndRightOrEmptyClicksSen
     EXPECT_EQ(room->messages, (std::vector<std::string>{"DEFAULT_COMBINE_FAILED"}));
 }
 
+// The item meant for the carried one may lie out of view: a click on an arrow's place scrolls the bar under
+// the carried item, which stays in hand, also when that click hides the arrow at the bar's end; a right
+// click there, or a click on the bar beside the arrows, still puts it back.
+TEST_F(InteractionTest, AClickOnTheBarsArrowKeepsTheCarriedItemInHand) {
+    Carry("key");
+    for (int i = 1; i <= 8; ++i)
+        inventory->AddItem("a" + std::to_string(i), true, 1);
+    ASSERT_EQ(inventory->GetFirstVisible(), 2);
+    const math::Vec2 leftArrow(0.025f, 0.95f);
+    const math::Vec2 rightArrow(0.975f, 0.95f);
+    ASSERT_FALSE(Widget("inv_right_arrow")->visible);
+    for (const math::Vec2& at : {leftArrow, rightArrow}) {
+        ASSERT_TRUE(inventory->IsOnArrow(at));
+        room->OnInventoryClick(at, false);
+        EXPECT_EQ(drag->GetCarried(), ItemData::Instance().Find("key"));
+        EXPECT_TRUE(drag->GetReturns().empty());
+    }
+    EXPECT_FALSE(inventory->IsOnArrow(math::Vec2(0.075f, 0.95f)));
+    room->OnInventoryClick(leftArrow, true);
+    EXPECT_EQ(drag->GetCarried(), nullptr);
+    ASSERT_TRUE(drag->Pick(ItemData::Instance().Find("key")));
+    room->OnInventoryClick(math::Vec2(0.075f, 0.95f), false);
+    EXPECT_EQ(drag->GetCarried(), nullptr);
+}
+
 TEST_F(InteractionTest, TheBarGivesOnlyCompleteSetsAndPicksUpFromTheSceneFly) {
     inventory->AddItem("gear", true, 2);
     room->OnInventoryClick(SlotCentre(0), false);

@@ -374,6 +374,16 @@ HOMInventorySlot* HOMInventory::FindSlotOf(const ui::UIWidget* widget) const {
     return nullptr;
 }
 
+bool HOMInventory::IsOnArrow(const math::Vec2& point) const {
+    // Shown or not: the click that scrolls to an end hides the arrow under the pointer.
+    for (ui::UIWidget* arrow : {leftArrow, rightArrow}) {
+        const ui::UIWidget* bar = arrow ? arrow->GetParent() : nullptr;
+        if (arrow && arrow->enabled && (!bar || bar->IsVisibleInTree()) && arrow->HitTest(point))
+            return true;
+    }
+    return false;
+}
+
 void HOMInventory::Refresh() {
     if (slots.empty())
         return;

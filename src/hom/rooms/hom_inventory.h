@@ -120,6 +120,8 @@ public:
     bool GetItemPosition(math::Vec2& out, const ItemInfo* item, bool centre, math::Vec2* outSize) const;
     // The slot whose widgets include this one, or none.
     HOMInventorySlot* FindSlotOf(const ui::UIWidget* widget) const;
+    // Whether the point lies on an arrow's place on the shown bar, the arrow shown or hidden.
+    bool IsOnArrow(const math::Vec2& point) const;
     void Refresh();
     void ScrollLeft();
     void ScrollRight();

@@ -141,6 +141,10 @@ void HOMRoom::OnInventoryClick(const math::Vec2& pos, bool rightButton) {
     if (!drag)
         return;
     const ItemInfo* carried = drag->GetCarried();
+    // The bar's arrows scroll it under a carried item, which stays in hand: the item it is meant for may
+    // lie out of view.
+    if (carried && !rightButton && inventory->IsOnArrow(pos))
+        return;
     if (carried && !rightButton) {
         // Dropped on another item of the bar: the two combine when a rule joins them.
         const HOMInventoryEntry* under = inventory->GetEntryAt(pos);
