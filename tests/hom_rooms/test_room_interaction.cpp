@@ -179,11 +179,11 @@ protected:
 };
 
 TEST_F(InteractionTest, ARuleAppliesInEitherOrderAndDeletesTheSidesItNames) {
-    // {carried, room item, the carried item stays on the cursor, the room item is hidden}
+    // {carried, room item, the carried item stays in the bar, the room item is hidden}
     struct Case {
         const char* carried;
         const char* target;
-        bool carriedStays;
+        bool carriedKept;
         bool targetHidden;
     };
     const Case cases[] = {{"key", "box", false, false}, {"box", "key", true, true}};
@@ -192,9 +192,12 @@ TEST_F(InteractionTest, ARuleAppliesInEitherOrderAndDeletesTheSidesItNames) {
         Reset();
         Carry(c.carried);
         room->OnSceneClick(At(c.target), false);
-        EXPECT_EQ(drag->GetCarried() != nullptr, c.carriedStays);
+        EXPECT_EQ(drag->GetCarried(), nullptr) << "its use is done: used up, or back in the bar";
         EXPECT_TRUE(drag->GetReturns().empty()) << "a used item is dropped, it does not fly home";
-        EXPECT_EQ(inventory->HasItem(c.carried, true, false), c.carriedStays);
+        EXPECT_EQ(inventory->HasItem(c.carried, true, false), c.carriedKept);
+        if (c.carriedKept) {
+            EXPECT_FALSE(inventory->FindEntry(c.carried)->carried) << "its slot shows it again at once";
+        }
         EXPECT_TRUE(inventory->HasItem("oiled", true, false)) << "no transition: the result is added at once";
         EXPECT_EQ(transitions->asked, (std::vector<std::string>{"go_inv:oiled"}));
         EXPECT_EQ(room->messages, (std::vector<std::string>{"FOUND_ALL_oiled"}));
@@ -240,7 +243,10 @@ TEST_F(InteractionTest, AFailureSaysTheMostSpecificTextAndSendsTheItemHome) {
     room->OnSceneClick(At("chest"), false);
     EXPECT_TRUE(room->messages.empty());
     EXPECT_EQ(RecordSounds("key").front(), hom::kSoundOnCorrect);
-    EXPECT_EQ(drag->GetCarried(), ItemData::Instance().Find("key")) << "a kept item stays on the cursor";
+    EXPECT_EQ(drag->GetCarried(), nullptr) << "a kept item goes back to the bar";
+    EXPECT_TRUE(drag->GetReturns().empty());
+    EXPECT_TRUE(inventory->HasItem("key", true, false));
+    EXPECT_FALSE(inventory->FindEntry("key")->carried);
 }
 
 TEST_F(InteractionTest, AResultKeptOnTheCursorReplacesTheCarriedItemAtOnce) {
@@ -361,6 +367,8 @@ TEST_F(InteractionTest, TheCarriedItemCombinesWithAnotherItemOfTheBarUnderItsRul
          hom::kSoundOnCorrect},
         {"a tool with uses left stays in hand, the result goes to the bar", "bead:1 wrench:1", "wrench",
          "bead", false, "wrench", "bead wrench oiled", "", "FOUND_ALL_oiled", 0, hom::kSoundOnCorrect},
+        {"kept by its rule, it goes back to its slot beside the result", "key:1 box:1", "box", "key", false,
+         "-", "box oiled", "key", "FOUND_ALL_oiled", 0, hom::kSoundOnCorrect},
         {"an unmet prerequisite says why and sends it home", "tool:1 key:1", "key", "tool", false, "-",
          "key tool", "oiled", "NEED_TOOL_KNOWN", 1, hom::kSoundOnWrong},
         {"an incomplete set does not combine", "gear:2 lid:1", "lid", "gear", false, "-", "gear lid", "oiled",

@@ -56,9 +56,9 @@ const std::vector<Step> kPlatform = {
     {Act::kClick, "rm001_umbrella", "inventory:umbrella;tutorial:tut_bar"},
     // The bar's note stays, over the bar, until it is clicked.
     {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_use"},
-    {Act::kUse, "umbrella>rm001_it006_mirror", "keyword:rm001_mirror_broken;tutorial:tut_card"},
-    // The umbrella serves again: it stays on the cursor until put back.
-    {Act::kPutBack, "", "carried:-"},
+    // Its use done, the umbrella goes back to the bar: the next click takes the card.
+    {Act::kUse, "umbrella>rm001_it006_mirror",
+     "keyword:rm001_mirror_broken;tutorial:tut_card;carried:-;inventory:umbrella"},
     {Act::kClick, "rm001_codecard", "inventory:codecard;tutorial:tut_hint"},
     {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_wait"},
     {Act::kClick, "rm001_switchbox", "open:mg001a"},

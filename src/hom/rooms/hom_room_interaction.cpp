@@ -223,7 +223,8 @@ bool HOMRoom::CombineInInventory(const ItemInfo* target, const ItemInfo* carried
             ShowFindMessage(rule->Result);
         }
     }
-    if (drag->GetCarried() == carried && carriedGone)
+    // Kept by the rule, it goes back to its slot; used up, it goes; with uses left it stays in hand.
+    if (drag->GetCarried() == carried && (carriedGone || !deleteCarried))
         drag->Release(false, true);
     if (!rule->Journal.empty())
         if (HOMJournal* journal = HOMJournal::Current())
@@ -295,11 +296,11 @@ bool HOMRoom::CombineItems(HOMItem* item, const ItemInfo* carried, bool clickThr
             item->RunActions(rule->Action);
         }
 
+        // A used item leaves the cursor: back to the bar when the rule keeps it, else used up. Only a tool
+        // with uses left, or a result taken onto the cursor, stays in hand.
         bool cursorKeeps = false;
         if (!deleteCarried) {
-            const HOMInventoryEntry* entry = inventory ? inventory->FindEntry(carried->Name) : nullptr;
-            cursorKeeps =
-                (entry && entry->count > 0 && entry->useCount < carried->ReuseQuantity) || !keepCarrying;
+            cursorKeeps = !keepCarrying;
         } else {
             Sounds().PlayItemDataEvent(carried, kSoundOnDrop);
             const bool gone = inventory ? inventory->RemoveItem(carried->Name, false) : true;
