@@ -17,8 +17,9 @@ Layers = {
       Height = 80, ImageWidth = 200, ImageHeight = 200, LayerID = 34 },
     { Name = "rm002_scale", Image = "scale.png", X = 40, Y = 470, Width = 120, Height = 160,
       ImageWidth = 120, ImageHeight = 160, LayerID = 30 },
-    -- Under the parcel on the scale; shown once the scale is balanced.
-    { Name = "rm002_oilcan", Image = "oilcan.png", X = 160, Y = 584, Width = 56, Height = 50,
+    -- Under the parcel on the scale; shown once the scale is balanced, on the floor beside it and clear of
+    -- the inventory bar.
+    { Name = "rm002_oilcan", Image = "oilcan.png", X = 166, Y = 554, Width = 56, Height = 50,
       ImageWidth = 56, ImageHeight = 50, LayerID = 28 },
     -- The copying press by the wall.
     { Name = "rm002_press", Image = "press.png", X = 50, Y = 250, Width = 150, Height = 170,

@@ -346,6 +346,72 @@ TEST_F(DataCheckFolder, ACloseUpThatLeavesItsHintStandingIsReported) {
         << report;
 }
 
+// A thing to take, or one that shows later and answers a click, may not lie under a bar of the game
+// screen: in a room fitted to the screen (of the screen's size or not), or in every view of a room that
+// scrolls. Things shown from the start and not taken, things without data or a click, are left alone.
+TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
+    folder.Write("ui/game_screen.ui", R"(Panel = { Name = "game_screen", Pos = { 0, 0 }, Size = { 1, 1 },
+  Children = {
+    { Name = "panel_bottom", Pos = { 0.1, 0.8 }, Size = { 0.8, 0.2 },
+      Children = { { Name = "inv_slot1", Pos = { 0.1, 0.1 }, Size = { 0.1, 0.1 } } } },
+    { Name = "panel_left", Pos = { 0, 0.06 }, Size = { 0.07, 0.16 } },
+    { Name = "panel_right", Pos = { 0.93, 0.06 }, Size = { 0.07, 0.16 } },
+    { Name = "panel_goals", Pos = { 0, 0.05 }, Size = { 0.42, 0.3 } },
+  } })");
+    folder.Write("infos/room.lua", R"(Room = {
+  { Name = "hall", File = "hall/hall.lua" },
+  { Name = "small", File = "small/small.lua" },
+  { Name = "quay", File = "quay/quay.lua", CanScroll = true, CanMouseScroll = true },
+})");
+    folder.Write("infos/items.lua", R"(Items = {
+  { Name = "can", IsVisible = false, IsInventory = true, AddInventory = "oilcan" },
+  { Name = "lamp", IsVisible = false, Tooltip = "TT_LAMP" },
+  { Name = "drawer", IsVisible = false, OnUse = "open_drawer" },
+  { Name = "glow", IsVisible = false },
+  { Name = "bench", IsVisible = true, Tooltip = "TT_BENCH" },
+  { Name = "coin", IsVisible = true, IsInventory = true },
+  { Name = "box", IsVisible = true, IsInventory = true },
+  { Name = "ball", IsVisible = true, IsInventory = true },
+  { Name = "cup", IsVisible = false, IsInventory = true },
+  { Name = "pole", IsVisible = true, IsInventory = true },
+})");
+    // X, Y, Width, Height of a layer.
+    auto layer = [](const char* name, int x, int y, int w, int h) {
+        return "  { Name = \"" + std::string(name) + "\", X = " + std::to_string(x) +
+               ", Y = " + std::to_string(y) + ", Width = " + std::to_string(w) +
+               ", Height = " + std::to_string(h) + " },\n";
+    };
+    folder.Write("hall/hall.lua",
+                 "Info = { Width = 1024, Height = 768 }\nLayers = {\n" + layer("floor", 0, 0, 1024, 768) +
+                     layer("can", 160, 584, 56, 50) + layer("lamp[zoom:lamp_glass]", 10, 60, 40, 40) +
+                     layer("drawer", 500, 700, 80, 40) + layer("glow", 0, 500, 1024, 268) +
+                     layer("bench", 300, 500, 300, 200) + layer("coin", 160, 520, 56, 50) + "}\n");
+    // Half the screen's size, fitted to it: 300 + 20 is 600 + 40 on the screen.
+    folder.Write("small/small.lua", "Info = { Width = 512, Height = 384 }\nLayers = {\n" +
+                                        layer("cup", 200, 300, 20, 20) + layer("coin", 200, 250, 20, 20) +
+                                        "}\n");
+    // Twice the screen's width, seen through a view that the pointer moves at the screen's edges: the box
+    // lies under the bottom bar wherever the pointer leaves the view still, the pole under the left bar at
+    // the quay's end; the ball, at the side bars' height, is clear of them once scrolled to.
+    folder.Write("quay/quay.lua", "Info = { Width = 2048, Height = 768 }\nLayers = {\n" +
+                                      layer("box", 1900, 650, 100, 50) + layer("ball", 1500, 60, 40, 40) +
+                                      layer("pole", 20, 60, 30, 30) + "}\n");
+    const std::vector<std::string> lines = Findings(datacheck::kItemsUnderBars);
+    const char* const expected[] = {
+        "hall/hall.lua Layers[2]: item can of room hall lies under the bar panel_bottom",
+        "hall/hall.lua Layers[3]: item lamp[zoom:lamp_glass] of room hall lies under the bar panel_left",
+        "hall/hall.lua Layers[4]: item drawer of room hall lies under the bar panel_bottom",
+        "small/small.lua Layers[1]: item cup of room small lies under the bar panel_bottom",
+        "quay/quay.lua Layers[1]: item box of room quay lies under the bar panel_bottom in every view",
+        "quay/quay.lua Layers[3]: item pole of room quay lies under the bar panel_left in every view",
+    };
+    for (const char* text : expected)
+        EXPECT_TRUE(Holds(lines, text)) << text << "\n" << report;
+    EXPECT_EQ(lines.size(), std::size(expected)) << report;
+    EXPECT_NE(report.find("things to take or click clear of the bars: 6 findings"), std::string::npos)
+        << report;
+}
+
 // A script file that does not run is a finding of its own; the others are still read.
 TEST_F(DataCheckFolder, AScriptFileThatDoesNotRunIsReported) {
     folder.Write("ui/broken.ui", "Panel = { Name = ");

@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include "foundation/screen_values.h"
 #include "foundation/scripthelper.h"
 #include "foundation/string_util.h"
 #include "graphics/strman.h"
@@ -88,7 +89,8 @@ public:
                 scan.texts.push_back({file, place, value});
             } else if (lua_type(L, -1) == LUA_TBOOLEAN && named) {
                 record.fields[key] = lua_toboolean(L, -1) ? "true" : "false";
-            } else if (lua_type(L, -1) == LUA_TNUMBER && named) {
+            } else if (lua_type(L, -1) == LUA_TNUMBER) {
+                // Positional numbers too: a widget's Pos and Size are lists.
                 char number[32];
                 std::snprintf(number, sizeof number, "%g", lua_tonumber(L, -1));
                 record.fields[key] = number;
@@ -522,6 +524,167 @@ int CheckCloseUpHints(const ContentScan& scan, std::vector<std::string>& finding
                            " but does not clear it on closing (ClearTooltip " +
                            (clear.empty() ? std::string("absent") : clear) + ")");
         ++count;
+    }
+    return count;
+}
+
+// ---- items under the bars
+
+namespace {
+
+// A rectangle in design pixels of the screen.
+struct Box {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    bool Overlaps(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+    bool Holds(const Box& other) const {
+        return left <= other.left && other.right <= right && top <= other.top && other.bottom <= bottom;
+    }
+};
+
+// The game screen's bars that stand over every room and close-up (a close-up's own bar takes the bottom
+// bar's place), each with its place on the screen; the goals drawer opens only when asked.
+std::vector<std::pair<std::string, Box>> Bars(const ContentScan& scan) {
+    static const char* const kBars[] = {"panel_bottom", "panel_left", "panel_right", "goal_bg"};
+    const double width = screen::kDesignWidth;
+    const double height = screen::kDesignHeight;
+    std::vector<std::pair<std::string, Box>> bars;
+    const std::vector<const ContentRecord*> records = scan.RecordsOf("ui/game_screen.ui");
+    auto find = [&](const std::string& where) -> const ContentRecord* {
+        for (const ContentRecord* record : records)
+            if (record->where == where)
+                return record;
+        return nullptr;
+    };
+    for (const char* name : kBars) {
+        for (const ContentRecord* widget : records) {
+            if (widget->Get("Name") != name)
+                continue;
+            const ContentRecord* pos = find(widget->where + ".Pos");
+            const ContentRecord* size = find(widget->where + ".Size");
+            if (!pos || !size)
+                break;
+            Box box;
+            box.left = std::atof(pos->Get("1").c_str()) * width;
+            box.top = std::atof(pos->Get("2").c_str()) * height;
+            box.right = box.left + std::atof(size->Get("1").c_str()) * width;
+            box.bottom = box.top + std::atof(size->Get("2").c_str()) * height;
+            bars.emplace_back(name, box);
+            break;
+        }
+    }
+    return bars;
+}
+
+// The views of a room that scrolls by up to range pixels, a few pixels apart, both ends among them.
+std::vector<double> Offsets(double range) {
+    std::vector<double> offsets;
+    for (double at = 0.0; at < range; at += 4.0)
+        offsets.push_back(at);
+    offsets.push_back(range);
+    return offsets;
+}
+
+// A thing the player takes, or one that shows during play and answers a click.
+bool MustBeReachable(const ContentRecord& item) {
+    if (item.IsTrue("IsInventory"))
+        return true;
+    if (item.IsTrue("IsVisible"))
+        return false;
+    return !item.Get("Tooltip").empty() || !item.Get("OnUse").empty() || !item.Get("OnPickup").empty();
+}
+
+} // namespace
+
+int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findings) {
+    const std::vector<std::pair<std::string, Box>> bars = Bars(scan);
+    if (bars.empty())
+        return 0;
+    const double screenWidth = screen::kDesignWidth;
+    const double screenHeight = screen::kDesignHeight;
+    const Box screenBox{0.0, 0.0, screenWidth, screenHeight};
+    int count = 0;
+    for (const ContentRecord* room : scan.RecordsOf("infos/room.lua")) {
+        const std::string& file = room->Get("File");
+        if (file.empty() || room->Get("Name").empty())
+            continue;
+        const std::vector<const ContentRecord*> records = scan.RecordsOf(file);
+        double width = screenWidth;
+        double height = screenHeight;
+        for (const ContentRecord* record : records) {
+            if (record->where != "Info")
+                continue;
+            if (std::atoi(record->Get("Width").c_str()) >= 1)
+                width = std::atoi(record->Get("Width").c_str());
+            if (std::atoi(record->Get("Height").c_str()) >= 1)
+                height = std::atoi(record->Get("Height").c_str());
+        }
+        // A room larger than the screen that scrolls keeps screen pixels and is seen through a moving
+        // view; any other room is fitted to the screen.
+        const bool scrolls = room->IsTrue("CanScroll") && (width > screenWidth || height > screenHeight);
+        const double scaleX = scrolls ? 1.0 : screenWidth / width;
+        const double scaleY = scrolls ? 1.0 : screenHeight / height;
+        const double rangeX = scrolls ? std::max(0.0, width - screenWidth) : 0.0;
+        const double rangeY = scrolls ? std::max(0.0, height - screenHeight) : 0.0;
+        // The pointer near an edge moves the view on, while it can still move that way.
+        const std::string& threshold = room->Get("ScrollThreshold");
+        const double margin = scrolls && room->IsTrue("CanMouseScroll")
+                                  ? (threshold.empty() ? 0.1 : std::atof(threshold.c_str()))
+                                  : 0.0;
+        for (const ContentRecord* layer : records) {
+            if (layer->where.rfind("Layers[", 0) != 0 || layer->where.find('.') != std::string::npos)
+                continue;
+            const std::string& spec = layer->Get("Name");
+            const ContentRecord* item = FindItem(scan, spec.substr(0, spec.find('[')));
+            if (!item || !MustBeReachable(*item))
+                continue;
+            const double x = std::atof(layer->Get("X").c_str()) * scaleX;
+            const double y = std::atof(layer->Get("Y").c_str()) * scaleY;
+            const double w = std::atof(layer->Get("Width").c_str()) * scaleX;
+            const double h = std::atof(layer->Get("Height").c_str()) * scaleY;
+            // Reachable in a view that shows it whole, clear of every bar, and not only where the pointer
+            // would move the view; else named by the bars over it in the views that show it.
+            std::vector<bool> over(bars.size(), false);
+            bool reachable = false;
+            for (double dy : Offsets(rangeY)) {
+                for (double dx : Offsets(rangeX)) {
+                    const Box box{x - dx, y - dy, x - dx + w, y - dy + h};
+                    if (scrolls && !screenBox.Holds(box))
+                        continue;
+                    Box still = screenBox;
+                    if (dx > 0.0)
+                        still.left = margin * screenWidth;
+                    if (dx < rangeX)
+                        still.right = screenWidth - margin * screenWidth;
+                    if (dy > 0.0)
+                        still.top = margin * screenHeight;
+                    if (dy < rangeY)
+                        still.bottom = screenHeight - margin * screenHeight;
+                    bool clear = true;
+                    for (size_t i = 0; i < bars.size(); ++i)
+                        if (box.Overlaps(bars[i].second)) {
+                            over[i] = true;
+                            clear = false;
+                        }
+                    reachable = clear && box.Overlaps(still);
+                    if (reachable)
+                        break;
+                }
+                if (reachable)
+                    break;
+            }
+            std::string names;
+            for (size_t i = 0; i < bars.size(); ++i)
+                if (over[i])
+                    names += (names.empty() ? "" : ", ") + bars[i].first;
+            if (reachable || names.empty())
+                continue;
+            findings.push_back(layer->file + " " + layer->where + ": item " + spec + " of room " +
+                               room->Get("Name") + " lies under the bar " + names +
+                               (scrolls ? " in every view" : ""));
+            ++count;
+        }
     }
     return count;
 }

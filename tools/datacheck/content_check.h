@@ -51,5 +51,8 @@ int CheckFileNames(const ContentScan& scan, std::vector<std::string>& findings);
 // A close-up that shows a hint in the room's banner (HintID) must clear it when it closes (ClearTooltip of
 // 0 or more: the hint's own priority), or the banner outlives it.
 int CheckCloseUpHints(const ContentScan& scan, std::vector<std::string>& findings);
+// A room's thing the player takes, or one that shows later and answers a click, must have a view of its
+// room where none of the game screen's standing bars covers any of it.
+int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findings);
 
 } // namespace datacheck

@@ -181,6 +181,11 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckCloseUpHints(scan, found);
         findings += PrintSection(out, "close-ups' hints cleared on closing", found);
     }
+    if (checks & kItemsUnderBars) {
+        std::vector<std::string> found;
+        CheckItemsUnderBars(scan, found);
+        findings += PrintSection(out, "things to take or click clear of the bars", found);
+    }
     return findings;
 }
 

@@ -10,7 +10,7 @@ namespace datacheck {
 
 // What to check: the data tables, the script files that do not run, the inventory items' bar and cursor
 // pictures, the text ids against every language's string table, the file names content writes, the
-// close-ups that leave their hint standing.
+// close-ups that leave their hint standing, the things to take or click that lie under a bar.
 enum Checks {
     kTables = 1,
     kScripts = 2,
@@ -18,7 +18,8 @@ enum Checks {
     kTextIds = 8,
     kFileNames = 16,
     kCloseUpHints = 32,
-    kAllChecks = 63,
+    kItemsUnderBars = 64,
+    kAllChecks = 127,
 };
 
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.
