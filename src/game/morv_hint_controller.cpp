@@ -181,6 +181,7 @@ void MORVHintController::Tick(float dt) {
     for (part2d::ParticleSystem* system : {trail.get(), ring.get(), ringEmitter.get(), refill.get()})
         if (system)
             system->Update(dt);
+    FollowTarget();
     if (state == kFlying && trail)
         trail->EmitInRect(dt, flightPos, math::Vec2(0.0f, 0.0f));
     circle.Tick(dt, ringEmitter.get());
@@ -215,6 +216,22 @@ void MORVHintController::Tick(float dt) {
     StartCircle(flightPos);
     if (target->arrived)
         target->arrived(*target);
+}
+
+void MORVHintController::FollowTarget() {
+    if (!target || !target->locate)
+        return;
+    const math::Vec2 now = target->locate(*target);
+    const math::Vec2 moved = now - target->anchor;
+    if (moved.x == 0.0f && moved.y == 0.0f)
+        return;
+    target->anchor = now;
+    target->position = target->position + moved;
+    if (state == kArrived) {
+        flightPos = flightPos + moved;
+        if (circle.IsRunning())
+            circle.centre = circle.centre + moved;
+    }
 }
 
 void MORVHintController::ShowHint(std::unique_ptr<MORVHintTarget> newTarget) {

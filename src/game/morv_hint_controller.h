@@ -31,11 +31,16 @@ using MORVCachedSystem = std::unique_ptr<part2d::ParticleSystem, MORVCachedSyste
 // when its flight reaches the spot.
 struct MORVHintTarget {
     using Arrived = void (*)(MORVHintTarget& target);
+    using Locate = math::Vec2 (*)(const MORVHintTarget& target);
 
     int kind = 1;
     math::Vec2 position;
     Arrived arrived = nullptr;
     hom::HOMItem* item = nullptr;
+    // Where the hinted thing is on the screen now, for one that moves (a scrolling room); null when it
+    // stays put. The spot and the ring move with it from `anchor`, the place it was last found at.
+    Locate locate = nullptr;
+    math::Vec2 anchor;
 };
 
 // The ring of six emitters circling a spot; remaining < 0 means it is not running.
@@ -113,6 +118,8 @@ public:
 
 private:
     math::Vec2 ButtonCentre() const;
+    // The spot, the flight's end and the ring follow the hinted thing when it moves on the screen.
+    void FollowTarget();
 
     int state = kIdle;
     MORVCachedSystem trail;

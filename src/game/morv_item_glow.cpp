@@ -9,6 +9,11 @@ namespace {
 uint32_t AlphaOf(float level) {
     return uint32_t(int(level * 255.0f)) << 24;
 }
+
+// Where the item is drawn: a scrolled or zoomed room moves its items on the screen.
+math::Vec2 OnScreen(const math::Vec2& position, const math::Vec2& offset, float zoom) {
+    return (position - offset) * zoom;
+}
 } // namespace
 
 MORVItemSelectedSprite::MORVItemSelectedSprite(hom::HOMItem* owner) : hom::HOMItemGlow(owner) {
@@ -24,12 +29,15 @@ hom::HOMItemGlow* MORVItemSelectedSprite::Create(hom::HOMItem* item) {
     return new (std::nothrow) MORVItemSelectedSprite(item);
 }
 
-bool MORVItemSelectedSprite::RenderFront(const math::Vec2&, const math::Vec2&, float) {
+bool MORVItemSelectedSprite::RenderFront(const math::Vec2&, const math::Vec2& offset, float zoom) {
     if (!input::Mouse::Instance().IsButtonDown(0))
         return true;
     if (item)
-        sprite.pos = item->GetPos(false);
+        sprite.pos = OnScreen(item->GetPos(true), offset, zoom);
+    const math::Vec2 natural = sprite.size;
+    sprite.size = natural * zoom;
     sprite.Render();
+    sprite.size = natural;
     return true;
 }
 
@@ -67,11 +75,12 @@ bool MORVInnerGlow::RenderItem(const math::Vec2&, const math::Vec2&, float) {
     return true;
 }
 
-bool MORVInnerGlow::RenderFront(const math::Vec2&, const math::Vec2&, float) {
+bool MORVInnerGlow::RenderFront(const math::Vec2&, const math::Vec2& offset, float zoom) {
     if (!item)
         return true;
     savedPos = sprite.pos;
-    sprite.pos = item->GetPos(false) + naturalSize * 0.5f;
+    sprite.pos = OnScreen(item->GetPos(true) + naturalSize * 0.5f, offset, zoom);
+    sprite.size = naturalSize * zoom;
     sprite.RenderRotated();
     sprite.additive = true;
     sprite.color = AlphaOf(level) | kTint;

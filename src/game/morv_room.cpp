@@ -35,8 +35,23 @@ math::Vec2 HintOffsetPixels(const std::string& itemName) {
     return MORVHintOffsetData::Instance().GetOffset(itemName);
 }
 
+// The item's centre where it is drawn: moved by its room's scroll and zoom and by the play screen's view,
+// as a click finds it.
 math::Vec2 ItemCentre(const hom::HOMItem& item) {
-    return item.GetPos(false) + item.size * 0.5f;
+    math::Vec2 offset = item.room ? item.room->offset : math::Vec2(0.0f, 0.0f);
+    float zoom = item.room ? item.room->zoom : 1.0f;
+    if (HOMGameState* state = HOMGameState::GetCurrent()) {
+        offset = offset + state->GetView().offset;
+        zoom *= state->GetView().zoom;
+    }
+    return (item.position + item.size * 0.5f - offset) * zoom;
+}
+
+math::Vec2 LocateHinted(const MORVHintTarget& target) {
+    // A taken item stays where it was last seen.
+    if (!target.item || target.item->IsDeleted())
+        return target.anchor;
+    return ItemCentre(*target.item);
 }
 
 void OnHintArrived(MORVHintTarget& target) {
@@ -140,11 +155,45 @@ void MORVRoom::HintItem(hom::HOMItem* item, int) {
     }
     const math::Vec2 offset = HintOffsetPixels(item->name);
     auto target = std::make_unique<MORVHintTarget>();
-    target->position = ItemCentre(*item) + math::Vec2(offset.x * screen::values.inverseWidth,
-                                                      offset.y * screen::values.inverseHeight);
+    target->anchor = ItemCentre(*item);
+    target->position = target->anchor + math::Vec2(offset.x * screen::values.inverseWidth,
+                                                   offset.y * screen::values.inverseHeight);
     target->arrived = &OnHintArrived;
     target->item = item;
+    target->locate = &LocateHinted;
     hint->ShowHint(std::move(target));
+    BringIntoView(*item);
+}
+
+void MORVRoom::BringIntoView(const hom::HOMItem& item) {
+    if (item.room != this || !IsScrollActive() || zoom <= 0.0f)
+        return;
+    // The view's width and height in the room's own units.
+    const math::Vec2 seen(1.0f / zoom, 1.0f / zoom);
+    math::Vec2 end = offset;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = axis == 0 ? item.position.x : item.position.y;
+        const float high = low + (axis == 0 ? item.size.x : item.size.y);
+        float& at = axis == 0 ? end.x : end.y;
+        const float span = axis == 0 ? seen.x : seen.y;
+        if (low < at || high > at + span)
+            at = (low + high - span) * 0.5f;
+    }
+    math::Vec2 min, max;
+    GetBounds(min, max);
+    ClampOffset(end, min, max, zoom);
+    if (end.x == offset.x && end.y == offset.y)
+        return;
+    scrollStart = offset;
+    scrollEnd = end;
+    scrollCounter = math::Counter(kHintScrollSeconds, kHintScrollSeconds);
+}
+
+bool MORVRoom::CanEdgeScroll() {
+    // The pointer on the game screen's buttons (the hint button stands in the right edge's margin) asks
+    // for no scroll.
+    return HOMRoom::CanEdgeScroll() &&
+           !ui::UIManager::Instance().IsPointOverUI(input::Mouse::Instance().GetPosition());
 }
 
 void MORVRoom::HintItems(const std::vector<hom::HOMItem*>& list) {

@@ -20,6 +20,9 @@ public:
     static constexpr float kItemNameOffsetY = -0.09f;
     static constexpr float kItemNamePadding = 0.01f;
 
+    // Seconds the view takes to bring a hinted item that lies outside it into view.
+    static constexpr float kHintScrollSeconds = 0.6f;
+
     MORVRoom();
 
     void Exit() override;
@@ -32,6 +35,9 @@ public:
     bool IsShowingMessage() override;
     // Flies the hint button's sparkles to the item, or says there is nothing to hint.
     void HintItem(hom::HOMItem* item, int mode) override;
+    // Scrolls a hinted item of this room that lies outside the view into it.
+    void BringIntoView(const hom::HOMItem& item);
+    bool CanEdgeScroll() override;
     void HintItems(const std::vector<hom::HOMItem*>& list) override;
     void SparkleItem(hom::HOMItem* item) override;
     // The name of the inventory entry or scene item under the pointer.

@@ -56,12 +56,12 @@ protected:
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-    std::vector<uint32_t> Draw(MORVInnerGlow& glow) {
+    std::vector<uint32_t> Draw(MORVInnerGlow& glow, const math::Vec2& offset = math::Vec2(0.0f, 0.0f)) {
         EXPECT_TRUE(g->BeginScene());
         g->SetDefaultRenderStates();
         g->SetLinearFiltering(false);
         g->Clear(0xFF000000u, 1.0f, 0, true, false, false);
-        EXPECT_TRUE(glow.RenderFront(math::Vec2(0.0f, 0.0f), math::Vec2(0.0f, 0.0f), 1.0f));
+        EXPECT_TRUE(glow.RenderFront(math::Vec2(0.0f, 0.0f), offset, 1.0f));
         g->EndScene();
         return graphics_test::BackBufferPixels(g);
     }
@@ -105,6 +105,20 @@ TEST_P(GlowPulsePixels, ThePictureShowsWithTheCyanAddedTwiceAtThePulsesStrength)
     for (const auto& [x, y] : {std::pair{kLeft - 3, kTop + 32}, std::pair{kLeft + kSide + 2, kTop + 32},
                                std::pair{kLeft + 32, kTop - 3}, std::pair{kLeft + 32, kTop + kSide + 2}})
         EXPECT_EQ(room_fx_test::At(px, x, y) & 0xFFFFFFu, 0u) << x << "," << y;
+}
+
+// A scrolled room draws its items moved by its scroll: the glow draws the picture there too, not where the
+// item would stand unscrolled.
+TEST_F(GlowPixels, InAScrolledRoomThePictureStandsWhereTheRoomDrawsTheItem) {
+    constexpr int kScroll = 128;
+    hom::HOMItem item;
+    item.name = "glow_item.tga";
+    item.position = math::Vec2(float(kLeft + kScroll) / 1024.0f, float(kTop) / 768.0f);
+    MORVInnerGlow glow(&item);
+    const std::vector<uint32_t> px = Draw(glow, math::Vec2(float(kScroll) / 1024.0f, 0.0f));
+    ASSERT_EQ(px.size(), 1024u * 768u);
+    EXPECT_NEAR(room_fx_test::Red(room_fx_test::At(px, kLeft + 32, kTop + 32)), kGrey, 2);
+    EXPECT_EQ(room_fx_test::At(px, kLeft + kScroll + kSide - 8, kTop + 32) & 0xFFFFFFu, 0u);
 }
 
 // The level: 0 at first, 0.5 after one second, 0 after two, then 0.4 at each peak 0.8 s later.

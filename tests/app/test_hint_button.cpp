@@ -269,6 +269,68 @@ TEST_F(HintButtonTest, ARoomWithNothingToHintSaysSoAndKeepsTheCharge) {
     EXPECT_EQ(hint->GetTarget(), nullptr);
 }
 
+// The platform scrolls: the sparks fly to the note where the room draws it, and the ring stays on it as the
+// view moves on.
+TEST_F(HintButtonTest, InAScrolledRoomTheSparksAndTheRingStandOnTheItemAsItIsDrawn) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    hom::HOMRoom* room = Play()->GetRoom();
+    hom::HOMItem* note = room->items.FindByName("rm001_note");
+    ASSERT_NE(note, nullptr);
+    hint->GetProgress()->SetProgress(1.0f);
+    hint->Tick(0.0f);
+    room->offset.x = 0.2f;
+    room->HintItem(note, 0);
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    const math::Vec2 drawn = note->position + note->size * 0.5f - room->offset;
+    EXPECT_NEAR(hint->GetTarget()->position.x, drawn.x, 1e-5f);
+    EXPECT_NEAR(hint->GetTarget()->position.y, drawn.y, 1e-5f);
+    for (int i = 0; i < 200 && hint->GetState() == MORVHintController::kFlying; ++i)
+        hint->Tick(0.02f);
+    ASSERT_EQ(hint->GetState(), MORVHintController::kArrived);
+    EXPECT_NEAR(hint->GetCircle().centre.x, drawn.x, 1e-5f);
+    room->offset.x = 0.25f;
+    hint->Tick(0.02f);
+    EXPECT_NEAR(hint->GetCircle().centre.x, drawn.x - 0.05f, 1e-5f);
+    EXPECT_NEAR(hint->GetCircle().centre.y, drawn.y, 1e-5f);
+}
+
+// A hinted thing beyond the edge of the view is scrolled into it, and the sparks follow it there.
+TEST_F(HintButtonTest, AHintedThingOutOfViewIsScrolledIntoIt) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    hom::HOMRoom* room = Play()->GetRoom();
+    hom::HOMItem* mirror = room->items.FindByName("rm001_it006_mirror");
+    ASSERT_NE(mirror, nullptr);
+    harness->MoveMouse(0.5f, 0.4f);
+    room->offset.x = 0.0f;
+    ASSERT_GT(mirror->position.x + mirror->size.x, 1.0f);
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(1);
+    room->HintItem(mirror, 0);
+    harness->Frames(60);
+    EXPECT_GE(mirror->position.x, room->offset.x);
+    EXPECT_LE(mirror->position.x + mirror->size.x, room->offset.x + 1.0f);
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    EXPECT_NEAR(hint->GetTarget()->position.x, mirror->position.x + mirror->size.x * 0.5f - room->offset.x,
+                1e-5f);
+}
+
+// The hint button stands in the right edge's margin: the pointer resting on it does not scroll the
+// platform away from what the hint shows; beside it, at the same edge, it does.
+TEST_F(HintButtonTest, ThePointerOnTheButtonDoesNotScrollTheRoom) {
+    EnterAs("wren");
+    hom::HOMRoom* room = Play()->GetRoom();
+    room->offset.x = 0.0f;
+    const math::Vec2 button = ButtonCentre();
+    harness->MoveMouse(button.x, button.y);
+    harness->Frames(30);
+    EXPECT_EQ(room->offset.x, 0.0f);
+    harness->MoveMouse(button.x, 0.5f);
+    harness->Frames(30);
+    EXPECT_GT(room->offset.x, 0.0f);
+}
+
 // infos/hintoffset.lua moves the signal lamp's hint 40 pixels up from its centre; the spark lands there and
 // the ring goes round the item itself. An item the table does not list is hinted at its centre.
 TEST_F(HintButtonTest, TheSparkLandsAtTheItemsOffsetFromTheTable) {

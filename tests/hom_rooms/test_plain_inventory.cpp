@@ -107,6 +107,8 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     ASSERT_TRUE(Play()->GetRoom()->ShowHint(0));
     const std::string hinted = Play()->GetRoom()->hintMemory["rm001"];
     EXPECT_TRUE(hinted == "rm001_note" || hinted == "rm001_umbrella") << hinted;
+    // The view glides to the hinted thing; the door is clicked once it stands still.
+    harness->Frames(60);
 
     // The door opens on a click and comes to rest aside.
     hom::HOMItem* door = Play()->GetRoom()->items.FindByName("rm001_door");
