@@ -102,6 +102,10 @@ Actions = {
     { Name = "rm001_door_opened", Action = "SET_KEYWORD", Var1 = "rm001_door_open" },
     { Name = "rm001_lever_moved", Action = "SET_KEYWORD", Var1 = "rm001_lever_pulled" },
     { Name = "rm001_jar_shaken", Action = "SET_KEYWORD", Var1 = "rm001_jar_emptied" },
+    -- A click on one of them, which only a drag moves, says how it is worked.
+    { Name = "rm001_lever_click", Action = "SET_TOOLTIP", Var1 = "LEVER_DRAG_TXT", Var2 = "4", Var3 = "0" },
+    { Name = "rm001_drawer_click", Action = "SET_TOOLTIP", Var1 = "DRAWER_DRAG_TXT", Var2 = "4", Var3 = "0" },
+    { Name = "rm001_jar_click", Action = "SET_TOOLTIP", Var1 = "JAR_DRAG_TXT", Var2 = "4", Var3 = "0" },
     -- The story's flow. Taking the note opens the journal on its first pages; the code card adds its
     -- page to it.
     { Name = "rm001_note_read", Action = "SHOW_JOURNAL", Var1 = "jn001", Var2 = "1-2" },

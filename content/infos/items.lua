@@ -51,12 +51,14 @@ Items = {
     -- their item states; a lockbox opens with the brass key once the lever holds it no more.
     { Name = "rm001_door", Tooltip = "TT_DOOR", IsVisible = true, IsActive = true, State = "door_closed",
       Cursor = "hand" },
-    { Name = "rm001_lever", Tooltip = "TT_LEVER", IsVisible = true, IsActive = true, State = "lever_up",
-      Cursor = "hand" },
-    { Name = "rm001_drawer", Tooltip = "TT_DRAWER", IsVisible = true, IsActive = true, State = "drawer_shut",
-      Cursor = "hand" },
-    { Name = "rm001_jar", Tooltip = "TT_JAR", IsVisible = true, IsActive = true, State = "jar_full",
-      Cursor = "hand" },
+    -- The lever, the drawer and the jar move only when dragged: the pointer resting on one says so, and
+    -- so does a click or a thing from the bar tried on it.
+    { Name = "rm001_lever", Tooltip = "TT_LEVER", Description = "LEVER_DRAG_TXT", IsVisible = true,
+      IsActive = true, State = "lever_up", Cursor = "hand", CombineFailed = "LEVER_BY_HAND_TXT" },
+    { Name = "rm001_drawer", Tooltip = "TT_DRAWER", Description = "DRAWER_DRAG_TXT", IsVisible = true,
+      IsActive = true, State = "drawer_shut", Cursor = "hand" },
+    { Name = "rm001_jar", Tooltip = "TT_JAR", Description = "JAR_DRAG_TXT", IsVisible = true, IsActive = true,
+      State = "jar_full", Cursor = "hand" },
     { Name = "rm001_lockbox", Tooltip = "TT_LOCKBOX", IsVisible = true, IsActive = true,
       HintID = "rm001_lockbox", CombineFailed = "KEY_NO_FIT" },
     -- Things to take: three gears of one set, a wrench that serves twice and the lockbox's key. None of

@@ -18,10 +18,10 @@ ItemStates = {
     { Name = "door_open", OffsetX = -70, OffsetY = 0, Rotation = 350, Duration = 0.5, LeftClick = "door_closed",
       OnChangeTo = "rm001_door_opened" },
     { Name = "lever_up", CanDragRotate = "min[60], max[300], invert, steps[2], snap",
-      OnDragDone = "rm001_lever_moved" },
-    { Name = "drawer_shut", CanDragX = true, DragConstrains = "vol[1]" },
+      OnDragDone = "rm001_lever_moved", OnLeftClick = "rm001_lever_click" },
+    { Name = "drawer_shut", CanDragX = true, DragConstrains = "vol[1]", OnLeftClick = "rm001_drawer_click" },
     { Name = "jar_full", Image = "rm001/jar_full.png", CanDragX = true, CanDragY = true,
-      CanShake = "count[4], time[0.4], mag[0.03], action[rm001_jar_shaken]",
+      CanShake = "count[4], time[0.4], mag[0.03], action[rm001_jar_shaken]", OnLeftClick = "rm001_jar_click",
       Keywords = "rm001_jar_emptied:jar_empty" },
     { Name = "jar_empty", Image = "rm001/jar_empty.png", PassiveState = true },
     -- lp07's dials turn freely under the pointer; the lock snaps them to a place on release.

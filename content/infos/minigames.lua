@@ -156,6 +156,7 @@ Minigames = {
       FastSkip = true, CompletedKeyword = "lp_lp06_done", CompletionKeyword = "lp_lp06_done" },
     { Name = "lp07", Type = "combi_dragrot", Room = "lp07", UIType = "morv_generic",
       ItemList = "lp07", Parameters = "DarkenIncorrect[1]", ExitItem = "lp07_exit", FastSkip = true,
+      HintID = "LP07_GOAL", ClearTooltip = 0,
       CompletedKeyword = "lp_lp07_done", CompletionKeyword = "lp_lp07_done" },
     -- The gallery's hidden-object parcels. The hatbox (a plain scene for now) lists eight things, two of them
     -- in its dresser drawer, which opens from inside it as a scene collecting for it and closes with it.

@@ -39,6 +39,7 @@ TEST_F(DataCheck, TheSampleContentHasNoFinding) {
     EXPECT_NE(report.find("infos/difficulty.lua (Difficulty): easy 0.60/0.30/0.10"), std::string::npos);
     EXPECT_NE(report.find("files named by content: 0 findings"), std::string::npos);
     EXPECT_NE(report.find("close-ups' hints cleared on closing: 0 findings"), std::string::npos);
+    EXPECT_NE(report.find("things moved only by a drag that say so: 0 findings"), std::string::npos);
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("   ", 0) == 0)
@@ -410,6 +411,64 @@ TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
     EXPECT_EQ(lines.size(), std::size(expected)) << report;
     EXPECT_NE(report.find("things to take or click clear of the bars: 6 findings"), std::string::npos)
         << report;
+}
+
+// A thing that only a drag moves says so where the player looks: a line on a click, or its hint; in a
+// close-up, the close-up's own hint. A click that works it, a state it never reaches and a thing of no
+// room are no concern.
+TEST_F(DataCheckFolder, AThingMovedOnlyByADragThatSaysNothingIsReported) {
+    folder.Write("infos/room.lua", R"(Room = { { Name = "yard", File = "yard/yard.lua" },
+  { Name = "box", File = "box/box.lua" }, { Name = "safe", File = "safe/safe.lua" } })");
+    folder.Write("yard/yard.lua",
+                 R"(Layers = { { Name = "lever" }, { Name = "#crank" }, { Name = "pump[anim:x]" },
+  { Name = "bell" }, { Name = "gate" }, { Name = "tap" }, { Name = "wheel" }, { Name = "flag" } })");
+    folder.Write("box/box.lua", R"(Layers = { { Name = "box_dial" } })");
+    folder.Write("safe/safe.lua", R"(Layers = { { Name = "safe_dial" } })");
+    folder.Write("infos/items.lua", R"(Items = {
+  { Name = "lever", State = "stiff", Description = "LEVER_DESC" },
+  { Name = "crank", State = "turns" },
+  { Name = "pump", State = "pumps" },
+  { Name = "bell", State = "rings" },
+  { Name = "gate", State = "shut", HintID = "GATE_HINT", ShowHint = true },
+  { Name = "tap", State = "dry" },
+  { Name = "wheel", State = "still", HintID = "WHEEL_HINT" },
+  { Name = "flag", State = "furled" },
+  { Name = "box_dial", State = "stiff" },
+  { Name = "safe_dial", State = "stiff" },
+  { Name = "cart", State = "stiff" },
+})");
+    folder.Write("infos/itemstates.lua", R"(ItemStates = {
+  { Name = "stiff", CanDragRotate = "min[0], max[90]" },
+  { Name = "turns", CanDragRotate = "steps[0]", OnLeftClick = "say_turn" },
+  { Name = "pumps", CanDragY = true, OnLeftClick = "creak" },
+  { Name = "rings", CanDragX = true, LeftClick = "rung" },
+  { Name = "rung" },
+  { Name = "shut", CanDragPath = "path[gate]" },
+  { Name = "dry", LeftClick = "dripping" },
+  { Name = "dripping", CanDragX = true },
+  { Name = "still", CanDragRotate = "steps[4]" },
+  { Name = "furled", Keywords = "windy:flying" },
+  { Name = "flying", CanDragX = true, OnLeftClick = "SET_TOOLTIP[FLAG_TXT]" },
+})");
+    folder.Write("infos/actions.lua", R"(Actions = {
+  { Name = "say_turn", Action = "SET_TOOLTIP", Var1 = "TURN_TXT" },
+  { Name = "creak", Action = "TRIGGER_SOUND", Var1 = "creak" },
+  { Name = "box_open", Action = "SET_STATE", ItemID = "bell", Var1 = "stiff" },
+})");
+    folder.Write("infos/minigames.lua", R"(Minigames = { { Name = "box", Room = "box" },
+  { Name = "safe", Room = "safe", HintID = "SAFE_HINT", ClearTooltip = 0 } })");
+    const std::vector<std::string> lines = Findings(datacheck::kDragOnly);
+    const char* expected[] = {
+        "lever in yard moves only when dragged (state stiff) and nothing says so",
+        "pump in yard moves only when dragged (state pumps)",
+        "bell in yard moves only when dragged (state stiff)",
+        "tap in yard moves only when dragged (state dripping)",
+        "wheel in yard moves only when dragged (state still)",
+        "box_dial in box moves only when dragged (state stiff)",
+    };
+    for (const char* text : expected)
+        EXPECT_TRUE(Holds(lines, text)) << text << "\n" << report;
+    EXPECT_EQ(lines.size(), std::size(expected)) << report;
 }
 
 // A script file that does not run is a finding of its own; the others are still read.

@@ -10,6 +10,7 @@
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "game/morv_game_state.h"
+#include "game/morv_game_ui.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"
@@ -132,6 +133,47 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     harness->Frames(2);
     EXPECT_EQ(door->GetStateMachine()->GetStateName(), "door_open");
     EXPECT_NEAR(door->position.x, openX, 1e-5f);
+}
+
+// The platform's lever, drawer and jar move only when dragged: the pointer resting on one, a click on it
+// and a thing tried on the lever say so, and a drag still works the lever.
+TEST_F(PlainInventory, TheThingsOnlyADragMovesSaySo) {
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    EnterPlay();
+    hom::HOMRoom* room = Play()->GetRoom();
+    for (const auto& [name, line] :
+         {std::pair{"rm001_lever", "LEVER_DRAG_TXT"}, std::pair{"rm001_drawer", "DRAWER_DRAG_TXT"},
+          std::pair{"rm001_jar", "JAR_DRAG_TXT"}}) {
+        SCOPED_TRACE(name);
+        hom::HOMItem* item = room->items.FindByName(name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetDescription(), line);
+        MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+        ClickItem(name);
+        EXPECT_EQ(Tooltip(), line);
+    }
+    console::Console::Instance().Execute("AddInventoryItem('wrench')");
+    harness->Frames(1);
+    ClickWidget("inv_slot1_icon");
+    ASSERT_EQ(Carried(), ItemData::Instance().Find("wrench"));
+    ClickItem("rm001_lever");
+    EXPECT_EQ(Tooltip(), "LEVER_BY_HAND_TXT");
+
+    // Pressed, carried round its foot and let go: the lever is thrown.
+    harness->Frames(90);
+    hom::HOMItem* lever = room->items.FindByName("rm001_lever");
+    const math::Vec2 grip =
+        lever->position + math::Vec2(lever->size.x * 0.5f, lever->size.y * 0.2f) - room->offset;
+    harness->MoveMouse(grip.x, grip.y);
+    harness->Frames(2);
+    harness->Button(0, true);
+    for (int i = 1; i <= 10; ++i) {
+        harness->MoveMouse(grip.x + 0.006f * float(i), grip.y + 0.004f * float(i));
+        harness->Frames(1);
+    }
+    harness->Button(0, false);
+    harness->Frames(3);
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm001_lever_pulled"));
 }
 
 } // namespace

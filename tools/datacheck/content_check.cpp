@@ -758,4 +758,129 @@ int CheckFileNames(const ContentScan& scan, std::vector<std::string>& findings) 
     return count;
 }
 
+// ---- things worked only by a drag
+
+namespace {
+
+bool IsDraggable(const ContentRecord& state) {
+    return state.IsTrue("CanDragX") || state.IsTrue("CanDragY") || !state.Get("CanDragRotate").empty() ||
+           !state.Get("CanDragPath").empty();
+}
+
+// A room file's layer name is the item's, but for a kind ("name[kind:...]") and a prefix ("#", "$").
+std::string LayerItemName(std::string name) {
+    name = name.substr(0, name.find('['));
+    while (!name.empty() && (name[0] == '#' || name[0] == '$'))
+        name.erase(0, 1);
+    return name;
+}
+
+// The states an item can be in: its first, those actions set on it, and those its states lead to.
+std::vector<std::string> StatesOf(const ContentScan& scan, const ContentRecord& item,
+                                  const std::map<std::string, const ContentRecord*>& states) {
+    std::vector<std::string> todo;
+    if (!item.Get("State").empty())
+        todo.push_back(Lower(item.Get("State")));
+    for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua"))
+        if (row->Get("Action") == "SET_STATE" && SameName(row->Get("ItemID"), item.Get("Name")))
+            todo.push_back(Lower(row->Get("Var1")));
+    std::vector<std::string> reached;
+    while (!todo.empty()) {
+        const std::string name = todo.back();
+        todo.pop_back();
+        if (name.empty() || std::find(reached.begin(), reached.end(), name) != reached.end())
+            continue;
+        reached.push_back(name);
+        const auto found = states.find(name);
+        if (found == states.end())
+            continue;
+        const ContentRecord& state = *found->second;
+        for (const char* key : {"LeftClick", "RightClick", "AnimationEnd"})
+            todo.push_back(Lower(state.Get(key)));
+        // "keywords:state, keywords:state"
+        std::string pairs = state.Get("Keywords");
+        for (size_t colon = pairs.find(':'); colon != std::string::npos; colon = pairs.find(':')) {
+            const size_t comma = pairs.find(',', colon);
+            std::string target =
+                pairs.substr(colon + 1, comma == std::string::npos ? std::string::npos : comma - colon - 1);
+            target.erase(0, target.find_first_not_of(' '));
+            target.erase(target.find_last_not_of(' ') + 1);
+            todo.push_back(Lower(target));
+            pairs = comma == std::string::npos ? std::string() : pairs.substr(comma + 1);
+        }
+    }
+    return reached;
+}
+
+// The action list shows a line: one of its rows is an action that shows a text.
+bool ShowsALine(const ContentScan& scan, const std::string& list) {
+    if (list.empty())
+        return false;
+    std::string keyword;
+    std::vector<std::string> vars;
+    if (SplitInlineAction(list, keyword, vars)) {
+        UsedIds used;
+        ActionTexts(keyword, vars, std::string(), used);
+        return !used.ids.empty();
+    }
+    for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua")) {
+        if (!SameName(row->Get("Name"), list))
+            continue;
+        UsedIds used;
+        ActionTexts(row->Get("Action"), Vars(*row), std::string(), used);
+        if (!used.ids.empty())
+            return true;
+    }
+    return false;
+}
+
+bool HintButtonNames(const ContentRecord& item) {
+    return !item.Get("HintID").empty() &&
+           (item.IsTrue("ShowHint") || !item.Get("Keyword_Hint").empty() || item.IsTrue("ShowExplicitHint"));
+}
+
+} // namespace
+
+int CheckDragOnlyItems(const ContentScan& scan, std::vector<std::string>& findings) {
+    std::map<std::string, const ContentRecord*> states;
+    for (const ContentRecord* state : scan.RecordsOf("infos/itemstates.lua"))
+        states.emplace(Lower(state->Get("Name")), state);
+    // Where each item stands: the room files of infos/room.lua, and the close-ups that show a hint as they
+    // open.
+    std::map<std::string, std::string> placeOf;
+    for (const ContentRecord* room : scan.RecordsOf("infos/room.lua"))
+        for (const ContentRecord* layer : scan.RecordsOf(room->Get("File")))
+            if (layer->where.rfind("Layers[", 0) == 0 && !layer->Get("Name").empty())
+                placeOf.emplace(Lower(LayerItemName(layer->Get("Name"))), room->Get("Name"));
+    std::set<std::string> hintedCloseUps;
+    for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua"))
+        if (!game->Get("HintID").empty())
+            hintedCloseUps.insert(Lower(game->Get("Room").empty() ? game->Get("Name") : game->Get("Room")));
+
+    int count = 0;
+    for (const ContentRecord* item : scan.RecordsOf("infos/items.lua")) {
+        const auto place = placeOf.find(Lower(item->Get("Name")));
+        if (place == placeOf.end())
+            continue;
+        if (HintButtonNames(*item) || hintedCloseUps.count(Lower(place->second)))
+            continue;
+        for (const std::string& name : StatesOf(scan, *item, states)) {
+            const auto found = states.find(name);
+            if (found == states.end())
+                continue;
+            const ContentRecord& state = *found->second;
+            // A click that works it, or says how it is worked.
+            if (!IsDraggable(state) || !state.Get("LeftClick").empty() ||
+                ShowsALine(scan, state.Get("OnLeftClick")))
+                continue;
+            findings.push_back(item->file + " " + item->where + ": " + item->Get("Name") + " in " +
+                               place->second + " moves only when dragged (state " + state.Get("Name") +
+                               ") and nothing says so: no line on a click and no hint");
+            ++count;
+            break;
+        }
+    }
+    return count;
+}
+
 } // namespace datacheck

@@ -54,5 +54,10 @@ int CheckCloseUpHints(const ContentScan& scan, std::vector<std::string>& finding
 // A room's thing the player takes, or one that shows later and answers a click, must have a view of its
 // room where none of the game screen's standing bars covers any of it.
 int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findings);
+// A thing of a room or close-up that moves only when dragged (its item state can be dragged and a click does
+// nothing) must say so where the player looks: a line on a click (its state's OnLeftClick shows a text),
+// its hint (the hint button can point at it), or, in a close-up, the close-up's hint shown when it opens.
+// None of the engine's cursors says "drag", so no cursor counts.
+int CheckDragOnlyItems(const ContentScan& scan, std::vector<std::string>& findings);
 
 } // namespace datacheck

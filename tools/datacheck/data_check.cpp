@@ -186,6 +186,11 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckItemsUnderBars(scan, found);
         findings += PrintSection(out, "things to take or click clear of the bars", found);
     }
+    if (checks & kDragOnly) {
+        std::vector<std::string> found;
+        CheckDragOnlyItems(scan, found);
+        findings += PrintSection(out, "things moved only by a drag that say so", found);
+    }
     return findings;
 }
 
