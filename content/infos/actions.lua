@@ -27,6 +27,10 @@ Actions = {
     { Name = "rm001_lens_fall", Action = "TRIGGER_SOUND", Var1 = "glass_clink", Delay = 0.65 },
     { Name = "rm001_cat_settles", Action = "SET_KEYWORD", Var1 = "rm001_cat_settled" },
     { Name = "rm001_cat_settles", Action = "HINT_ITEM", ItemID = "rm001_lens_red", Delay = 1.0 },
+    -- The red lens is taken as any thing is; the keyword tells the hint button, and a later visit, that it
+    -- is gone.
+    { Name = "rm001_lens_take", Action = "ADD_INVENTORY" },
+    { Name = "rm001_lens_take", Action = "SET_KEYWORD", Var1 = "lens_red_taken" },
     { Name = "go_rm002", Action = "GO_ROOM", Var1 = "rm002" },
     { Name = "go_rm001", Action = "GO_ROOM", Var1 = "rm001" },
     { Name = "go_rm004", Action = "GO_ROOM", Var1 = "rm004" },
@@ -68,6 +72,8 @@ Actions = {
     { Name = "mg005a_done", Action = "PLACE_ITEM", ItemID = "rm002_scale", Var1 = "rm002_scale", Delay = 0.6 },
     { Name = "mg005a_done", Action = "SHOW_ITEM", ItemID = "rm002_oilcan", Var1 = "0.5", Delay = 0.6 },
     { Name = "mg005a_done", Action = "SET_ACTIVE", ItemID = "rm002_oilcan", Var1 = "1", Delay = 0.6 },
+    { Name = "rm002_oilcan_take", Action = "ADD_INVENTORY" },
+    { Name = "rm002_oilcan_take", Action = "SET_KEYWORD", Var1 = "rm002_oilcan_taken" },
     -- The switch box solved: the platform lamps light up. Run by the switch box's mini-game once it can
     -- be played.
     -- The lamps come on: the night's veil lifts off the platform.
@@ -109,9 +115,12 @@ Actions = {
     -- The story's flow. Taking the note opens the journal on its first pages; the code card adds its
     -- page to it.
     { Name = "rm001_note_read", Action = "SHOW_JOURNAL", Var1 = "jn001", Var2 = "1-2" },
+    -- Read is done: the hint button goes on to what the note asks for.
+    { Name = "rm001_note_read", Action = "SET_KEYWORD", Var1 = "rm001_note_taken" },
     { Name = "rm001_codecard_found", Action = "ADD_JOURNAL", Var1 = "jn002" },
     { Name = "rm001_codecard_found", Action = "ADD_INVENTORY" },
     { Name = "rm001_codecard_found", Action = "TRIGGER_SOUND", Var1 = "GENERIC_ITEM_PICKUP", Var2 = "event" },
+    { Name = "rm001_codecard_found", Action = "SET_KEYWORD", Var1 = "rm001_codecard_taken" },
     -- The bench asks whether to rest; each answer runs its own list.
     { Name = "rm001_bench_ask", Action = "START_YESNO", Var1 = "ASK_REST_BENCH", Var2 = "rm001_bench_rest",
       Var3 = "rm001_bench_leave" },
@@ -149,7 +158,10 @@ Actions = {
     -- The copying press in the hall and the tea-room stove open their close-ups.
     { Name = "rm002_open_press", Action = "START_MINIGAME", Var1 = "mg007a" },
     { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
-    -- The hint button in the track diagram and at the stove: what to do next, in words.
+    -- The hint button at the scale, the press, in the track diagram and at the stove: what to do next, in
+    -- words.
+    { Name = "mg005a_hint", Action = "SET_TOOLTIP", Var1 = "MG005A_GOAL", Var2 = "8" },
+    { Name = "mg007a_hint", Action = "SET_TOOLTIP", Var1 = "MG007A_HINT", Var2 = "8" },
     { Name = "mg006a_hint", Action = "SET_TOOLTIP", Var1 = "MG006A_HINT", Var2 = "8" },
     { Name = "mg008a_hint", Action = "SET_TOOLTIP", Var1 = "MG008A_HINT", Var2 = "8" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
@@ -176,6 +188,8 @@ Actions = {
     { Name = "rm004_ivy_back", Action = "SHOW_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
     { Name = "rm004_wick_asked", Action = "SET_KEYWORD", Var1 = "rm004_need_tea" },
     { Name = "rm004_wick_asked", Action = "END_DIALOG", Var1 = "dlg_pip_hello" },
+    -- Pip's wick oiled in the bar.
+    { Name = "oiled_wick_made", Action = "SET_KEYWORD", Var1 = "oiled_wick_made" },
     -- The flask given leaves the cursor with the bar.
     { Name = "rm004_tea_given", Action = "REMOVE_INVENTORY", Var1 = "flask" },
     { Name = "rm004_tea_given", Action = "CLEAR_MOUSE" },

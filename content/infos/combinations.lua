@@ -2,7 +2,7 @@
 Combinations = {
     -- Made in the bar: one of the two clicked onto the other's slot; the oiled wick stays in hand.
     { ItemA = "wick", ItemB = "oilcan", Result = "oiled_wick", DeleteA = true, DeleteB = true,
-      KeepResultOnCursor = true },
+      KeepResultOnCursor = true, Action = "oiled_wick_made" },
     { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = false },
     -- The signal lamp: the whole lens set and the oiled wick, in either order.
     { ItemA = "lens", ItemB = "rm003_lamp", DeleteA = true, Action = "rm003_lenses_in" },

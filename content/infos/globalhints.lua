@@ -1,7 +1,30 @@
--- Global hints, named by position ("0", "1", ...): the first whose keywords hold is shown.
+-- Global hints, named by position ("0", "1", ...): shown when the room the player is in has nothing of
+-- its own to hint; the first whose keywords hold is shown. Each names a step of the story in the order
+-- the walk-through takes them, once what it needs is at hand, until it is done; its text (infos/hints.lua)
+-- names the room it is done in.
 GlobalHints = {
-    { Hint = "GHINT_READ_NOTE", ExcludeKeywords = "rm001_note_taken" },
-    { Hint = "GHINT_LIGHT_LAMPS", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "mg001a_done",
-      Actions = "show_switchbox" },
-    { Hint = "GHINT_FIND_KEY", IncludeKeywords = "mg001a_done; rm001_mirror_broken", ExcludeKeywords = "ho001a_done" },
+    -- The next morning only the parcels are left.
+    { Hint = "bonus_parcels", IncludeKeywords = "rm048_card_seen", ExcludeKeywords = "bonus_done" },
+    { Hint = "rm001_note", ExcludeKeywords = "rm001_note_taken" },
+    { Hint = "rm001_mirror", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "rm001_mirror_broken" },
+    { Hint = "rm001_codecard", IncludeKeywords = "rm001_mirror_broken", ExcludeKeywords = "rm001_codecard_taken" },
+    { Hint = "rm001_lamps", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "mg001a_done" },
+    { Hint = "rm001_lens", IncludeKeywords = "rm001_cat_settled", ExcludeKeywords = "lens_red_taken" },
+    { Hint = "rm002_counter", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "ho001a_done" },
+    { Hint = "rm002_poster", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "mg004a_done" },
+    { Hint = "rm002_safe", IncludeKeywords = "rm001_codecard_taken", ExcludeKeywords = "mg002a_done" },
+    { Hint = "rm002_scale", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "mg005a_done" },
+    { Hint = "rm002_oilcan", IncludeKeywords = "mg005a_done", ExcludeKeywords = "rm002_oilcan_taken" },
+    { Hint = "rm002_press", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "mg007a_done" },
+    { Hint = "rm004_ivy", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "rm004_need_tea" },
+    { Hint = "rm004_dresser", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "ho003a_done" },
+    { Hint = "rm004_stove", IncludeKeywords = "rm004_need_tea", ExcludeKeywords = "mg008a_done" },
+    { Hint = "rm004_ivy", IncludeKeywords = "mg008a_done", ExcludeKeywords = "dlg_ivy_tea_done" },
+    { Hint = "oiled_wick", IncludeKeywords = "dlg_ivy_tea_done; rm002_oilcan_taken", ExcludeKeywords = "oiled_wick_made" },
+    -- The signal box opens with the key from the counter.
+    { Hint = "rm003_locker", IncludeKeywords = "ho001a_done", ExcludeKeywords = "ho002a_done" },
+    { Hint = "rm003_telegraph", IncludeKeywords = "ho001a_done", ExcludeKeywords = "mg003a_done" },
+    { Hint = "rm003_diagram", IncludeKeywords = "ho001a_done", ExcludeKeywords = "mg006a_done" },
+    { Hint = "rm003_lamp", IncludeKeywords = "ho001a_done", ExcludeKeywords = "rm003_lamp_lit" },
+    { Hint = "rm003_levers", IncludeKeywords = "rm003_lamp_lit", ExcludeKeywords = "rm003_mail_seen" },
 }

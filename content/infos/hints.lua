@@ -1,13 +1,47 @@
 -- Context hints: the last keyword entry that holds picks its text, else the room entry of the current room,
--- else the default text.
+-- else the default text. A story step's hint is named after the thing it is done at: the thing's own
+-- HintID shows it in its room (its room text, "here"), and infos/globalhints.lua shows the same record
+-- from any other room (its default text, which names the room).
 Hints = {
-    { Name = "rm001_note", DefaultDesc = "HINT_NOTE", Keyword1 = "rm001_note_taken", Desc1 = "HINT_NOTE_READ",
-      Keyword2 = "rm001_mirror_broken", Desc2 = "HINT_CODECARD" },
+    -- The platform.
+    { Name = "rm001_note", DefaultDesc = "HINT_NOTE" },
+    { Name = "rm001_mirror", DefaultDesc = "HINT_MIRROR_AWAY", Room1 = "rm001", RoomDesc1 = "HINT_MIRROR" },
+    { Name = "rm001_codecard", DefaultDesc = "HINT_CODECARD_AWAY", Room1 = "rm001", RoomDesc1 = "HINT_CODECARD_TAKE" },
     { Name = "rm001_lamps", DefaultDesc = "HINT_LAMPS", Room1 = "rm001", RoomDesc1 = "HINT_LAMPS_HERE",
       Room2 = "rm002", RoomDesc2 = "HINT_LAMPS_BACK" },
+    { Name = "rm001_lens", DefaultDesc = "HINT_LENS_AWAY", Room1 = "rm001", RoomDesc1 = "HINT_LENS_RED" },
+    -- The booking hall.
+    { Name = "rm002_counter", DefaultDesc = "HINT_COUNTER_AWAY", Room1 = "rm002", RoomDesc1 = "HINT_COUNTER" },
+    { Name = "rm002_poster", DefaultDesc = "HINT_POSTER_AWAY", Room1 = "rm002", RoomDesc1 = "HINT_POSTER" },
+    { Name = "rm002_safe", DefaultDesc = "HINT_CODECARD", Room1 = "rm002", RoomDesc1 = "HINT_SAFE" },
+    { Name = "rm002_scale", DefaultDesc = "HINT_SCALE_AWAY", Room1 = "rm002", RoomDesc1 = "HINT_SCALE" },
+    { Name = "rm002_oilcan", DefaultDesc = "HINT_OILCAN_AWAY", Room1 = "rm002", RoomDesc1 = "HINT_OILCAN" },
+    { Name = "rm002_press", DefaultDesc = "HINT_PRESS_AWAY", Room1 = "rm002", RoomDesc1 = "HINT_PRESS" },
+    -- The tea room: Ivy is asked for the wick, then wants the brew, then takes the flask.
+    { Name = "rm004_ivy", DefaultDesc = "HINT_IVY_AWAY", Room1 = "rm004", RoomDesc1 = "HINT_IVY",
+      Keyword1 = "rm004_need_tea", Desc1 = "HINT_IVY_BREW", Keyword2 = "mg008a_done", Desc2 = "HINT_FLASK" },
+    { Name = "rm004_dresser", DefaultDesc = "HINT_DRESSER_AWAY", Room1 = "rm004", RoomDesc1 = "HINT_DRESSER" },
+    { Name = "rm004_stove", DefaultDesc = "HINT_STOVE_AWAY", Room1 = "rm004", RoomDesc1 = "HINT_STOVE" },
+    -- Made in the bar, wherever the player is.
+    { Name = "oiled_wick", DefaultDesc = "HINT_OIL_WICK" },
+    -- The signal box: the lamp and the levers say what they still want.
+    { Name = "rm003_locker", DefaultDesc = "HINT_LOCKER_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_LOCKER" },
+    { Name = "rm003_telegraph", DefaultDesc = "HINT_TELEGRAPH_AWAY", Room1 = "rm003",
+      RoomDesc1 = "HINT_TELEGRAPH_HERE" },
+    { Name = "rm003_diagram", DefaultDesc = "HINT_DIAGRAM_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_DIAGRAM" },
+    { Name = "rm003_lamp", DefaultDesc = "HINT_LAMP_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_LAMP",
+      Keyword1 = "rm003_lamp_lenses", Desc1 = "HINT_LAMP_WICK", Keyword2 = "rm003_lamp_wick",
+      Desc2 = "HINT_LAMP_LENSES" },
+    { Name = "rm003_levers", DefaultDesc = "HINT_LEVERS_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_LEVERS",
+      Keyword1 = "rm003_levers_form", Desc1 = "HINT_LEVERS_TOKEN", Keyword2 = "rm003_levers_token",
+      Desc2 = "HINT_LEVERS_FORM" },
+    -- The bonus chapter's parcels.
+    { Name = "bonus_parcels", DefaultDesc = "HINT_PARCELS" },
+    -- The close-ups' own.
     { Name = "mg001a", DefaultDesc = "HINT_SWITCHES" },
     { Name = "mg002a", DefaultDesc = "HINT_SAFE_CODE" },
     { Name = "mg003a", DefaultDesc = "HINT_TELEGRAPH" },
+    -- Things off the story's way.
     { Name = "rm001_lockbox", DefaultDesc = "HINT_LOCKBOX", Keyword1 = "rm001_lever_pulled",
       Desc1 = "HINT_LOCKBOX_OPEN" },
     { Name = "rm001_gears", DefaultDesc = "HINT_GEARS" },

@@ -17,11 +17,11 @@ Items = {
       IsSparkling = true, SparkleFX = "vfx_glint", AddInventory = "umbrella", GlowFX = "InnerGlow",
       SelectedFX = "SelectedSprite", Keyword_Delete = "umbrella_taken", Priority = 3 },
     { Name = "rm001_it006_mirror", Tooltip = "TT_MIRROR", IsVisible = true, IsActive = true,
-      ShowHint = true, HintID = "HINT_MIRROR", Priority = 2, Keyword_Hide = "rm001_mirror_broken", HintFX = "vfx_hint_circle", ClickTolerance = 4,
+      ShowHint = true, HintID = "rm001_mirror", Priority = 2, Keyword_Hide = "rm001_mirror_broken", HintFX = "vfx_hint_circle", ClickTolerance = 4,
       OnDragAndDrop = "rm001_mirror_break", Connections = "umbrella" },
     { Name = "rm001_codecard", Tooltip = "TT_CODECARD", IsVisible = false, IsActive = true, IsInventory = true,
       Keyword_Visible = "rm001_mirror_broken", AddInventory = "codecard", FlyInFX = "vfx_hint_fly",
-      ShowHint = true, HintID = "HINT_CODECARD_TAKE",
+      ShowHint = true, HintID = "rm001_codecard", Keyword_Delete = "rm001_codecard_taken",
       OnPickup = "rm001_codecard_found" },
     { Name = "rm001_switchbox", Tooltip = "TT_SWITCHBOX", IsVisible = true, IsActive = true,
       OnUse = "rm001_open_switchbox", Keyword_Unhint = "mg001a_done", Keyword_Hint = "rm001_note_taken",
@@ -33,7 +33,7 @@ Items = {
     -- The lamp's red lens: it falls in the cat's cut-scene and stays on the platform after it.
     { Name = "rm001_lens_red", Tooltip = "TT_LENS", IsVisible = false, IsActive = true, IsInventory = true,
       Keyword_Visible = "rm001_cat_settled", AddInventory = "lens", Keyword_Sparkle = "rm001_cat_settled",
-      ShowHint = true, HintID = "HINT_LENS_RED",
+      ShowHint = true, HintID = "rm001_lens", OnPickup = "rm001_lens_take", Keyword_Delete = "lens_red_taken",
       Keyword_Unsparkle = "lens_red_taken" },
     -- The cat's cut-scene: shown (and so played) once the lamps are lit, hidden for good once the cat sits
     -- on the bench. It takes no clicks.
@@ -84,21 +84,28 @@ Items = {
     -- rm002: the booking hall
     { Name = "rm002_exit_right", Cursor = "right", Tooltip = "TT_TO_PLATFORM", IsVisible = true, IsActive = true,
       MetaData = "room[rm001]", OnUse = "go_rm001", IsGlowing = true, GlowFX = "highlight_f" },
+    -- The hint button points at each of the hall's close-ups until it is solved; the key's counter first,
+    -- and the safe once the code card is at hand.
     { Name = "rm002_counter", Cursor = "magnify", Tooltip = "TT_COUNTER", IsVisible = true, IsActive = true,
-      OnUse = "rm002_open_counter", IsGlowing = true, GlowFX = "highlight", SelectedFX = "outline" },
+      OnUse = "rm002_open_counter", IsGlowing = true, GlowFX = "highlight", SelectedFX = "outline",
+      ShowHint = true, HintID = "rm002_counter", Keyword_Unhint = "ho001a_done", Priority = 3 },
     { Name = "rm002_poster", Cursor = "magnify", Tooltip = "TT_POSTER", IsVisible = true, IsActive = true,
-      IsGlowing = true, GlowFX = "spec_glow_y", OnUse = "rm002_open_poster", Keyword_Unhint = "mg004a_done" },
+      IsGlowing = true, GlowFX = "spec_glow_y", OnUse = "rm002_open_poster", ShowHint = true,
+      HintID = "rm002_poster", Keyword_Unhint = "mg004a_done", Priority = 2 },
     { Name = "rm002_safe", Cursor = "hand", Tooltip = "TT_SAFE", IsVisible = true, IsActive = true, IsGlowing = true,
-      OnUse = "rm002_safe_try", Keyword_Unhint = "mg002a_done",
+      OnUse = "rm002_safe_try", HintID = "rm002_safe", Keyword_Hint = "rm001_codecard_taken",
+      Keyword_Unhint = "mg002a_done", Priority = 2,
       GlowFX = "colorize_r2", SelectedFX = "throb", HintFX = "vfx_hint" },
     { Name = "rm002_scale", Cursor = "hand", Tooltip = "TT_SCALE", IsVisible = true, IsActive = true,
       OnUse = "rm002_open_scale", IsGlowing = true, GlowFX = "float", SelectedFX = "outline",
-      Keyword_Unhint = "mg005a_done" },
+      ShowHint = true, HintID = "rm002_scale", Keyword_Unhint = "mg005a_done", Priority = 2 },
     -- The oil can under the parcel on the scale: there once the scale is balanced.
     { Name = "rm002_oilcan", Cursor = "hand", Tooltip = "TT_OILCAN", IsVisible = false, IsActive = false,
-      IsInventory = true, AddInventory = "oilcan", FlyInFX = "vfx_hint_fly" },
+      IsInventory = true, AddInventory = "oilcan", FlyInFX = "vfx_hint_fly", ShowHint = true,
+      HintID = "rm002_oilcan", OnPickup = "rm002_oilcan_take", Keyword_Delete = "rm002_oilcan_taken" },
     { Name = "rm002_press", Cursor = "magnify", Tooltip = "TT_PRESS", IsVisible = true, IsActive = true,
-      OnUse = "rm002_open_press", Keyword_Unhint = "mg007a_done", GlowFX = "InnerGlow", SelectedFX = "SelectedSprite" },
+      OnUse = "rm002_open_press", ShowHint = true, HintID = "rm002_press", Keyword_Unhint = "mg007a_done",
+      Priority = 2, GlowFX = "InnerGlow", SelectedFX = "SelectedSprite" },
     -- The counter's bell opens the ticket window: its sign shows; a click on the sign turns it away.
     { Name = "rm002_bell", Cursor = "hand", IsVisible = true, IsActive = true, OnUse = "rm002_bell_ring",
       GlowFX = "bobbing[4,2]" },
@@ -122,20 +129,24 @@ Items = {
     { Name = "rm003_exit_down", Cursor = "down", IsVisible = true, IsActive = true, MetaData = "room[rm001]",
       OnUse = "go_rm001" },
     -- The signal lamp takes the lens set and the oiled wick; once it is lit, the lever frame takes the
-    -- "line clear" form and the token, and the mail is signalled through (the finale).
+    -- "line clear" form and the token, and the mail is signalled through (the finale). The hint button
+    -- leaves the lamp and the levers till last, and the levers till the lamp is lit.
     { Name = "rm003_levers", Cursor = "hand", Tooltip = "TT_LEVERS", IsVisible = true, IsActive = true,
-      Keyword_Unhint = "rm003_mail_seen" },
+      HintID = "rm003_levers", Keyword_Hint = "rm003_lamp_lit", Keyword_Unhint = "rm003_mail_seen", Priority = 1 },
     { Name = "rm003_lamp", Cursor = "hand", Tooltip = "TT_SIGNAL_LAMP", IsVisible = true, IsActive = true,
-      Keyword_Unhint = "rm003_lamp_lit" },
+      ShowHint = true, HintID = "rm003_lamp", Keyword_Unhint = "rm003_lamp_lit", Priority = 1 },
     { Name = "rm003_lamp_glow", IsVisible = false, IsActive = false, Keyword_Visible = "rm003_lamp_lit" },
     { Name = "rm003_telegraph", Cursor = "hand", Tooltip = "TT_TELEGRAPH", IsVisible = true, IsActive = true,
-      OnUse = "rm003_open_telegraph", Keyword_Unhint = "mg003a_done" },
+      OnUse = "rm003_open_telegraph", ShowHint = true, HintID = "rm003_telegraph", Keyword_Unhint = "mg003a_done",
+      Priority = 2 },
     { Name = "rm003_diagram", Cursor = "magnify", Tooltip = "TT_DIAGRAM", IsVisible = true, IsActive = true,
-      OnUse = "rm003_open_diagram", Keyword_Unhint = "mg006a_done" },
+      OnUse = "rm003_open_diagram", ShowHint = true, HintID = "rm003_diagram", Keyword_Unhint = "mg006a_done",
+      Priority = 2 },
     -- Inactive: a click goes through to the board under it.
     { Name = "rm003_diagram_set", IsVisible = false, IsActive = false, Keyword_Visible = "mg006a_done" },
     { Name = "rm003_locker", Cursor = "magnify", Tooltip = "TT_LOCKER", IsVisible = true, IsActive = true,
-      OnUse = "rm003_open_locker", Keyword_Unhint = "ho002a_done" },
+      OnUse = "rm003_open_locker", ShowHint = true, HintID = "rm003_locker", Keyword_Unhint = "ho002a_done",
+      Priority = 2 },
 
     -- The selection close-ups: the switch box's switches and lamps (mg001a), the safe's keys, display
     -- slots and open key (mg002a), the telegraph's bell plates and round lamps (mg003a).
@@ -217,9 +228,12 @@ Items = {
       MetaData = "room[rm002]", OnUse = "go_rm002", IsGlowing = true, GlowFX = "highlight_f" },
     -- The stove's teapot close-up opens once Ivy has asked for a brew.
     { Name = "rm004_stove", Cursor = "magnify", Tooltip = "TT_STOVE", IsVisible = true, IsActive = false,
-      Keyword_Active = "rm004_need_tea", OnUse = "rm004_open_stove", Keyword_Unhint = "mg008a_done" },
-    -- Ivy, a character: the OnClick of her animations (character/ivy.lua) starts the conversation.
-    { Name = "rm004_ivy", Cursor = "hand", Tooltip = "TT_IVY", IsVisible = true, IsActive = true },
+      Keyword_Active = "rm004_need_tea", OnUse = "rm004_open_stove", ShowHint = true, HintID = "rm004_stove",
+      Keyword_Unhint = "mg008a_done", Priority = 3 },
+    -- Ivy, a character: the OnClick of her animations (character/ivy.lua) starts the conversation. The hint
+    -- button comes to her last: for the wick, and for the tea once it is brewed.
+    { Name = "rm004_ivy", Cursor = "hand", Tooltip = "TT_IVY", IsVisible = true, IsActive = true,
+      ShowHint = true, HintID = "rm004_ivy", Keyword_Unhint = "dlg_ivy_tea_done", Priority = 1 },
     -- Staying by the warm kettle blurs the tea room (its question starts and ends the blur).
     { Name = "rm004_kettle", Cursor = "hand", Tooltip = "TT_KETTLE", IsVisible = true, IsActive = true,
       OnUse = "rm004_kettle_warm" },
@@ -238,7 +252,8 @@ Items = {
     { Name = "rm004_counter", Cursor = "hand", Tooltip = "TT_TEA_COUNTER", IsVisible = true, IsActive = true,
       OnUse = "rm004_counter_ask" },
     { Name = "rm004_dresser", Cursor = "magnify", Tooltip = "TT_DRESSER", IsVisible = true, IsActive = true,
-      OnUse = "rm004_dresser_try" },
+      OnUse = "rm004_dresser_try", ShowHint = true, HintID = "rm004_dresser", Keyword_Unhint = "ho003a_done",
+      Priority = 2 },
 
     -- Inventory items
     { Name = "umbrella", Description = "UMBRELLA_DESC", IsInventory = true, CombineFailed = "DEFAULT_COMBINE_FAILED",

@@ -52,6 +52,7 @@ Minigames = {
     -- The parcel scale: the needle leans toward the heavier pan until both weigh the same.
     { Name = "mg005a", Type = "morv_scaleswap", Room = "mg005a", UIType = "morv_generic", ItemList = "mg005a",
       Rounds = 1, ExitItem = "mg005a_exit", FastSkip = true, HintID = "MG005A_GOAL", ClearTooltip = 0,
+      OnHint = "mg005a_hint",
       CompletedKeyword = "mg005a_done", CompletionKeyword = "mg005a_done", OnComplete = "mg005a_done" },
     -- The track diagram: tokens slide along the track onto free places (type 2 in its layout) until the
     -- engine stands at the mail platform and the goods wagon in the yard. CustomData is the track's picture.
@@ -64,7 +65,7 @@ Minigames = {
     -- multipliers say.
     { Name = "mg007a", Type = "photocopier", Room = "mg007a", UIType = "morv_generic", ItemList = "mg007a",
       Rounds = 1, ExitItem = "mg007a_exit", FastSkip = true, ClickContinue = true, HintID = "MG007A_HINT",
-      ClearTooltip = 0, EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form",
+      ClearTooltip = 0, OnHint = "mg007a_hint", EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form",
       CompletedKeyword = "mg007a_done", CompletionKeyword = "mg007a_done", Param1 = "AlternateDirection",
       Value1 = 1 },
     -- The tea-room stove: water, tea, milk and sugar into the pot in the recipe's order (CustomData); a

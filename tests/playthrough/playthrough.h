@@ -33,6 +33,7 @@
 #include "game/morv_app.h"
 #include "game/morv_chapter_overlay.h"
 #include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
@@ -41,6 +42,7 @@
 #include "gameflow/ui_popup.h"
 #include "graphics/dx8_graphics.h"
 #include "graphics/graphics.h"
+#include "graphics/strman.h"
 #include "hom/actions/hom_goals.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
@@ -63,7 +65,9 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "scene/part2d.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_progress.h"
 #include "ui/ui_widget.h"
 
 #include "hom_minigame/closeup_moves.h"
@@ -112,9 +116,27 @@ struct Step {
     // integer ("24=1": the profile's integer), state (the game-flow state showing), greyed
     // ("panel/widget"), story (the video the storyboard shows, "-" none), played (seconds of that video
     // played, at least), page (the slideshow's page on screen, "-" none), shown (a widget "panel/widget" on
-    // screen, standing still), card (the chapter card of that title, taking clicks). A picture's checks are
-    // met before it is taken.
+    // screen, standing still), card (the chapter card of that title, taking clicks), step (a step of that
+    // target has been done in this walk). A picture's checks are met before it is taken.
     std::string expect;
+};
+
+// A hint the walk knows: what it names (the thing of the room the hint button's sparkles fly to, or the id
+// of the text it shows) and the check that holds once that step of the story is done ("a|b": either).
+struct HintMeaning {
+    const char* hint;
+    const char* doneWhen;
+};
+
+// What one press of the hint button named: the thing it pointed at (empty: none) and the text it showed.
+struct HintAnswer {
+    std::string item;
+    bool inCloseup = false;
+    std::string text;
+    std::string Describe() const {
+        std::string out = item.empty() ? std::string("no thing") : "the thing " + item;
+        return out + (text.empty() ? std::string(" and no text") : " and the text " + text);
+    }
 };
 
 // A new profile of the player's own at the menu of a fresh save: Backspace over the offered name, then hers.
@@ -462,6 +484,8 @@ protected:
                      card->GetHold() >= MORVChapterOverlay::kClickHold;
         } else if (kind == "log") {
             result = harness->LogText().find(value) != std::string::npos;
+        } else if (kind == "step") {
+            result = stepsDone.count(value) != 0;
         } else if (kind == "integer") {
             const size_t equals = value.find('=');
             result = store && equals != std::string::npos &&
@@ -1272,6 +1296,179 @@ protected:
         return out;
     }
 
+    // ---- the hint button, pressed before the steps of a walk
+
+    // The player can press the hint button now: the play screen shows it, and nothing stands over the room
+    // but an open close-up that takes clicks; nothing is carried.
+    static constexpr const char* kBarsMoving = "the bars are moving";
+    bool CanPressHint() { return HintBlockedBy().empty(); }
+    // What keeps the player from pressing the hint button now; empty when nothing does.
+    std::string HintBlockedBy() {
+        MORVHintController* hint =
+            MORVGameUI::Exists() ? MORVGameUI::Instance().GetHintController() : nullptr;
+        ui::UIWidget* button = hint ? hint->GetButton() : nullptr;
+        // A button still charging is greyed out, not hidden: the player waits for it.
+        if (!button || !button->IsVisibleInTree() || button->GetRoot()->IsAnimating())
+            return "no hint button on screen";
+        gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+        if (!Play() || !PlayRoom() || flow.current != Play() || flow.transitions.IsRunning() ||
+            (Play()->GetWaitMode() != HOMGameState::kWaitNone &&
+             Play()->GetWaitMode() != HOMGameState::kWaitHeld) ||
+            Play()->GetRoomTransition() || Play()->GetScreenTransition())
+            return "the play screen is changing";
+        if (hom::HOMStoryPlayer::Instance().IsActive() || JournalOpen() ||
+            gameflow::UIPopupManager::Instance().CountOpenPopups(true) != 0)
+            return "a story, the journal or a box is open";
+        if (!Holds1("carried:-"))
+            return "a thing is carried";
+        if (!BarsAtRest())
+            return kBarsMoving;
+        for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+            if (entry.overlay && !entry.overlay->closed &&
+                entry.overlay->GetType() != hom::HOMOverlay::kTypeMinigame)
+                return "the overlay " + entry.overlay->GetName() + " is open";
+        if (hom::HOMMinigameOverlay* overlay = OpenCloseup()) {
+            auto* game = OpenGame<hom::HOMMinigameBase>();
+            if (!overlay->open || overlay->animating || overlay->closeRequested || !game || game->done ||
+                game->IsEnding() || game->IsBusy())
+                return "the close-up is busy";
+        }
+        return std::string();
+    }
+
+    // The player's state as far as the hint goes: where, and what the story and the bar hold.
+    static std::string HintState() {
+        std::string state = WhereName();
+        if (HOMGameRMS* store = HOMGameRMS::Instance()) {
+            Keywords& keywords = store->GetKeywords();
+            if (const int slot = keywords.CurrentSlot(); slot >= 0)
+                for (const auto& entry : keywords.GetSet(slot + 1))
+                    if (entry.second)
+                        state += " " + entry.second->name + "=" + std::to_string(entry.second->value);
+        }
+        if (hom::HOMInventory* inventory = hom::HOMInventory::Instance())
+            for (int i = 0; i < inventory->GetEntryCount(); ++i)
+                if (const hom::HOMInventoryEntry* entry = inventory->GetEntry(i); entry && entry->item)
+                    state += " " + entry->item->Name + "x" + std::to_string(entry->count);
+        return state;
+    }
+
+    // Presses the hint button where it is drawn, as a player who waited for its charge, and reads what it
+    // names once its sparkles have landed. The ring is then ended and the text cleared, as the player's
+    // next click and the text's few seconds would, so that the screen goes on as it would have.
+    std::string PressHint(HintAnswer& answer) {
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        for (int i = 0; i < 100 && hint->IsBusy(); ++i)
+            Frame(util::FrameTimer::kMaxStep);
+        if (hint->IsBusy())
+            return "the hint button is still busy with its last hint";
+        if (ui::UIProgress* meter = hint->GetProgress())
+            meter->SetProgress(1.0f);
+        Frame();
+        // The banner before the press comes back after it: the walk's pictures show what the player saw.
+        const MORVTooltip before = MORVGameUI::Instance().GetTooltip();
+        MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+        ui::UIWidget* button = hint->GetButton();
+        ClickAt(button->GetPos() + button->GetSize() * 0.5f);
+        for (int i = 0; i < 120 && hint->GetState() == MORVHintController::kFlying; ++i)
+            Frame(i < 10 ? 1.0f / 60.0f : 0.05f);
+        if (hint->GetState() == MORVHintController::kFlying)
+            return "the hint's sparkles never landed";
+        if (const MORVHintTarget* target = hint->GetTarget(); target && target->item) {
+            answer.item = target->item->name;
+            answer.inCloseup = CloseupRoom() && target->item->room == CloseupRoom();
+        }
+        answer.text = util::ToNarrow(MORVGameUI::Instance().GetTooltip().text);
+        if (!answer.text.empty()) {
+            // Shown in the player's language: the string table's text for the id, not the id itself.
+            const std::wstring wanted = lang::StrMan::Instance().GetTextW(util::ToWide(answer.text));
+            ui::UIWidget* shown = FindWidget("game_screen/tooltip_text");
+            if (wanted.empty())
+                return "the hint's text " + answer.text + " has no string in this language";
+            if (!shown || shown->textBox.GetDisplayText() != wanted)
+                return "the hint's text " + answer.text + " is not shown as this language's string";
+        }
+        // The player reads it, and goes on once the button has filled again and its sparkles are gone.
+        if (hint->GetState() == MORVHintController::kArrived)
+            hint->ShowHint(nullptr);
+        MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+        if (ui::UIProgress* meter = hint->GetProgress())
+            meter->SetProgress(1.0f);
+        auto sparkling = [hint] {
+            for (part2d::ParticleSystem* system :
+                 {hint->GetTrail(), hint->GetRingSystem(), hint->GetRefill()})
+                if (system && system->GetLiveCount() > 0)
+                    return true;
+            return false;
+        };
+        Frame();
+        for (int i = 0; i < 60 && (hint->IsBusy() || sparkling()); ++i)
+            Frame(util::FrameTimer::kMaxStep);
+        if (!before.text.empty() && before.duration > before.elapsed)
+            MORVGameUI::Instance().ShowTooltipW(before.text, before.duration - before.elapsed,
+                                                before.priority);
+        ++hintsPressed;
+        return std::string();
+    }
+
+    // Empty when the hint names a step of the story still open; else what is wrong with it.
+    std::string CheckHint(const HintAnswer& answer) {
+        if (answer.item.empty() && (answer.text.empty() || answer.text == "NO_HINTS_HERE"))
+            return "the hint names nothing while the story goes on";
+        auto check = [&](const std::string& name) -> std::string {
+            for (const HintMeaning& meaning : *hintMeanings) {
+                if (name != meaning.hint)
+                    continue;
+                std::stringstream checks(meaning.doneWhen);
+                for (std::string done; std::getline(checks, done, '|');)
+                    if (Holds1(done))
+                        return "the hint names " + name + ", whose step is done (" + done + ")";
+                return std::string();
+            }
+            return "the hint names " + name + ", which the walk does not know: add it to the walk's hints";
+        };
+        // A piece of the open close-up: the close-up is the step, open and not solved.
+        std::string problem;
+        if (!answer.item.empty() && !answer.inCloseup)
+            problem = check(answer.item);
+        if (problem.empty() && !answer.text.empty() && answer.text != "NO_HINTS_HERE")
+            problem = check(answer.text);
+        return problem;
+    }
+
+    // Before a step: the hint button pressed, once in each state of the story and of the place.
+    std::string HintBeforeStep() {
+        if (!hintMeanings)
+            return std::string();
+        // A bar sliding back after a close-up is waited for, as a player would.
+        for (int i = 0; i < 60 && HintBlockedBy() == kBarsMoving; ++i)
+            Frame();
+        if (const std::string blocked = HintBlockedBy(); !blocked.empty()) {
+            if (std::getenv("PLAYTHROUGH_TRACE"))
+                std::printf("[ NO HINT  ] %s\n", blocked.c_str());
+            return std::string();
+        }
+        // The pictures due are taken first, without the hint's sparkles and text.
+        for (int i = 0; i < 200 && autoPictures && PlayRoom() && !OpenCloseup() &&
+                        !photographed.count("room_" + PlayRoom()->GetName());
+             ++i)
+            Frame();
+        TakeDueOpenPicture();
+        if (!CanPressHint())
+            return std::string();
+        const std::string state = HintState();
+        if (state == lastHintState)
+            return std::string();
+        lastHintState = state;
+        HintAnswer answer;
+        std::string problem = PressHint(answer);
+        if (problem.empty())
+            problem = CheckHint(answer);
+        if (std::getenv("PLAYTHROUGH_TRACE"))
+            std::printf("[ HINT     ] %s: %s\n", WhereName().c_str(), answer.Describe().c_str());
+        return problem.empty() ? problem : problem + " (the hint showed " + answer.Describe() + ")";
+    }
+
     // ---- what a save keeps
 
     // The player's state as lines of text: room, inventory, keywords of the profile, journal pages,
@@ -1507,8 +1704,11 @@ protected:
                 std::printf("[ PENDING  ] %s (%s)\n", step.expect.c_str(), step.target.c_str());
                 continue;
             }
+            if (std::string problem = HintBeforeStep(); !problem.empty())
+                return Failure(i, step, "before the step, " + problem);
             if (std::string failure = RunStep(i, step); !failure.empty())
                 return failure;
+            stepsDone.insert(step.target);
             if (std::getenv("PLAYTHROUGH_TRACE"))
                 std::printf("[ STEP     ] %zu %s %s -> room %s, tutorial %s, cursor empty %d\n", i + 1,
                             ActName(step.act), step.target.c_str(), WhereName().c_str(),
@@ -1523,8 +1723,9 @@ protected:
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("[ FIGURES  ] %s: %.1f s wall time, %d frames, peak memory %ld MiB, %zu steps pending\n",
-                    what, seconds, frames, usage.ru_maxrss / 1024, pending.size());
+        std::printf("[ FIGURES  ] %s: %.1f s wall time, %d frames, peak memory %ld MiB, %zu steps pending, "
+                    "%d hints\n",
+                    what, seconds, frames, usage.ru_maxrss / 1024, pending.size(), hintsPressed);
     }
 
     bool realGL = false;
@@ -1548,6 +1749,12 @@ protected:
     std::vector<std::string> pictureProblems;
     std::string tableName;
     std::vector<std::string> pending;
+    // The hint walk: on when the walk knows its hints; the targets of the steps done, and the state the
+    // hint button was last pressed in.
+    const std::vector<HintMeaning>* hintMeanings = nullptr;
+    std::set<std::string> stepsDone;
+    std::string lastHintState;
+    int hintsPressed = 0;
 };
 
 } // namespace playthrough

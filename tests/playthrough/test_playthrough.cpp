@@ -206,6 +206,146 @@ const std::vector<Step> kFinale = {
     {Act::kPicture, "main_menu_story_done", "shown:main_menu/start_bg"},
 };
 
+// What the hint button may name on the walk, and when each of those steps is done: the thing it points at
+// in the room, or its text. A hint naming a step done, or nothing, or a thing this table does not know,
+// stops the walk.
+const std::vector<playthrough::HintMeaning> kHints = {
+    // The platform.
+    {"rm001_note", "step:rm001_note"},
+    {"HINT_NOTE", "step:rm001_note"},
+    {"rm001_umbrella", "step:rm001_umbrella"},
+    {"HINT_UMBRELLA", "step:rm001_umbrella"},
+    {"rm001_it006_mirror", "step:umbrella>rm001_it006_mirror"},
+    {"HINT_MIRROR", "step:umbrella>rm001_it006_mirror"},
+    {"HINT_MIRROR_AWAY", "step:umbrella>rm001_it006_mirror"},
+    {"rm001_codecard", "step:rm001_codecard"},
+    {"HINT_CODECARD_TAKE", "step:rm001_codecard"},
+    {"HINT_CODECARD_AWAY", "step:rm001_codecard"},
+    {"rm001_switchbox", "keyword:mg001a_done"},
+    {"HINT_LAMPS", "keyword:mg001a_done"},
+    {"HINT_LAMPS_HERE", "keyword:mg001a_done"},
+    {"HINT_LAMPS_BACK", "keyword:mg001a_done"},
+    {"rm001_lens_red", "step:rm001_lens_red"},
+    {"HINT_LENS_RED", "step:rm001_lens_red"},
+    {"HINT_LENS_AWAY", "step:rm001_lens_red"},
+    // The booking hall.
+    {"rm002_counter", "keyword:ho001a_done"},
+    {"HINT_COUNTER", "keyword:ho001a_done"},
+    {"HINT_COUNTER_AWAY", "keyword:ho001a_done"},
+    {"rm002_poster", "keyword:mg004a_done"},
+    {"HINT_POSTER", "keyword:mg004a_done"},
+    {"HINT_POSTER_AWAY", "keyword:mg004a_done"},
+    {"rm002_safe", "keyword:mg002a_done"},
+    {"HINT_SAFE", "keyword:mg002a_done"},
+    {"HINT_CODECARD", "keyword:mg002a_done"},
+    {"rm002_scale", "keyword:mg005a_done"},
+    {"HINT_SCALE", "keyword:mg005a_done"},
+    {"HINT_SCALE_AWAY", "keyword:mg005a_done"},
+    {"rm002_oilcan", "step:rm002_oilcan"},
+    {"HINT_OILCAN", "step:rm002_oilcan"},
+    {"HINT_OILCAN_AWAY", "step:rm002_oilcan"},
+    {"rm002_press", "keyword:mg007a_done"},
+    {"HINT_PRESS", "keyword:mg007a_done"},
+    {"HINT_PRESS_AWAY", "keyword:mg007a_done"},
+    // The tea room: Ivy until the wick is had for the tea.
+    {"rm004_ivy", "inventory:wick|inventory:oiled_wick|keyword:rm003_lamp_wick"},
+    {"HINT_IVY", "keyword:rm004_need_tea"},
+    {"HINT_IVY_AWAY", "keyword:rm004_need_tea"},
+    {"HINT_IVY_BREW", "keyword:mg008a_done"},
+    {"HINT_FLASK", "inventory:wick|inventory:oiled_wick|keyword:rm003_lamp_wick"},
+    {"rm004_dresser", "keyword:ho003a_done"},
+    {"HINT_DRESSER", "keyword:ho003a_done"},
+    {"HINT_DRESSER_AWAY", "keyword:ho003a_done"},
+    {"rm004_stove", "keyword:mg008a_done"},
+    {"HINT_STOVE", "keyword:mg008a_done"},
+    {"HINT_STOVE_AWAY", "keyword:mg008a_done"},
+    {"HINT_OIL_WICK", "inventory:oiled_wick|keyword:rm003_lamp_wick"},
+    // The signal box.
+    {"rm003_locker", "keyword:ho002a_done"},
+    {"HINT_LOCKER", "keyword:ho002a_done"},
+    {"HINT_LOCKER_AWAY", "keyword:ho002a_done"},
+    {"rm003_telegraph", "keyword:mg003a_done"},
+    {"HINT_TELEGRAPH_HERE", "keyword:mg003a_done"},
+    {"HINT_TELEGRAPH_AWAY", "keyword:mg003a_done"},
+    {"rm003_diagram", "keyword:mg006a_done"},
+    {"HINT_DIAGRAM", "keyword:mg006a_done"},
+    {"HINT_DIAGRAM_AWAY", "keyword:mg006a_done"},
+    {"rm003_lamp", "keyword:rm003_lamp_lit"},
+    {"HINT_LAMP", "keyword:rm003_lamp_lit"},
+    {"HINT_LAMP_AWAY", "keyword:rm003_lamp_lit"},
+    {"HINT_LAMP_WICK", "keyword:rm003_lamp_wick"},
+    {"HINT_LAMP_LENSES", "keyword:rm003_lamp_lenses"},
+    {"rm003_levers", "keyword:rm003_mail_seen"},
+    {"HINT_LEVERS", "keyword:rm003_mail_seen"},
+    {"HINT_LEVERS_AWAY", "keyword:rm003_mail_seen"},
+    {"HINT_LEVERS_TOKEN", "keyword:rm003_levers_token"},
+    {"HINT_LEVERS_FORM", "keyword:rm003_levers_form"},
+    // The close-ups' own words, while they are open.
+    {"HO001A_GOAL", "keyword:ho001a_done"},
+    {"HO002A_GOAL", "keyword:ho002a_done"},
+    {"HO003A_GOAL", "keyword:ho003a_done"},
+    {"MG004A_GOAL", "keyword:mg004a_done"},
+    {"MG005A_GOAL", "keyword:mg005a_done"},
+    {"MG006A_GOAL", "keyword:mg006a_done"},
+    {"MG007A_HINT", "keyword:mg007a_done"},
+    {"HINT_SWITCHES", "keyword:mg001a_done"},
+    {"HINT_SAFE_CODE", "keyword:mg002a_done"},
+    {"HINT_TELEGRAPH", "keyword:mg003a_done"},
+    {"MG006A_HINT", "keyword:mg006a_done"},
+    {"MG008A_HINT", "keyword:mg008a_done"},
+};
+
+// Points of the story as the walk reaches them, each made from the last by what the story's keywords,
+// the bar and the steps done then hold: the hint is asked there without playing the way to it.
+struct StoryPoint {
+    const char* name;
+    const char* room;
+    const char* keywords;
+    std::vector<std::pair<const char*, int>> given;
+    std::vector<const char*> steps;
+};
+
+const std::vector<StoryPoint> kStoryPoints = {
+    {"the platform, the note unread", "rm001", "", {}, {}},
+    {"the umbrella taken",
+     "rm001",
+     "rm001_note_taken, umbrella_taken",
+     {{"umbrella", 1}},
+     {"rm001_note", "rm001_umbrella"}},
+    {"the platform lit and its lens taken",
+     "rm001",
+     "rm001_mirror_broken, rm001_codecard_taken, mg001a_done, rm001_ruvel_appear, rm001_cat_settled, "
+     "lens_red_taken",
+     {{"codecard", 1}, {"lens", 1}},
+     {"umbrella>rm001_it006_mirror", "rm001_codecard", "rm001_lens_red"}},
+    {"the booking hall", "rm002", "", {}, {}},
+    {"back on the platform, the safe open",
+     "rm001",
+     "ho001a_done, rm003_key, mg004a_done, mg002a_done",
+     {{"rm003_key", 1}, {"lens", 1}, {"token", 1}},
+     {}},
+    {"the tea room, the brew asked for",
+     "rm004",
+     "mg005a_done, rm002_oilcan_taken, mg007a_done, rm004_need_tea",
+     {{"oilcan", 1}, {"form", 1}},
+     {"rm002_oilcan"}},
+    {"the tea room, the wick had", "rm004", "ho003a_done, mg008a_done, dlg_ivy_tea_done", {{"wick", 1}}, {}},
+    {"the signal box", "rm003", "oiled_wick_made", {{"oiled_wick", 1}}, {}},
+    {"the signal box, the lamp to light",
+     "rm003",
+     "ho002a_done, mg003a_done, mg006a_done",
+     {{"lens", 1}},
+     {}},
+    {"the signal box, the lamp lit", "rm003", "rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit", {}, {}},
+};
+
+// The opening passed with the tutorial declined: the player is on the platform on their own.
+const std::vector<Step> kOpeningOnOwn = {
+    {Act::kWidget, "story/btn_skip", "page:-;open:chapterchange"},
+    {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
+    {Act::kWidget, "YesNo/NoWidget", "tutorial:-"},
+};
+
 constexpr const char* kDataVariable = "PLAYTHROUGH_DATA";
 constexpr const char* kSnapshotVariable = "PLAYTHROUGH_SNAPSHOT";
 
@@ -217,7 +357,8 @@ int RunSecondHalf(const fs::path& data, const fs::path& snapshot, std::string& o
     const std::string snapshotSetting = std::string(kSnapshotVariable) + "=" + snapshot.string();
     std::vector<std::string> environment = {dataSetting, snapshotSetting};
     for (char** entry = environ; *entry; ++entry)
-        if ((std::strncmp(*entry, "PLAYTHROUGH_", 12) != 0 || std::strncmp(*entry, "PLAYTHROUGH_FRAMES=", 19) == 0) &&
+        if ((std::strncmp(*entry, "PLAYTHROUGH_", 12) != 0 ||
+             std::strncmp(*entry, "PLAYTHROUGH_FRAMES=", 19) == 0) &&
             std::strncmp(*entry, "GTEST_", 6) != 0)
             environment.push_back(*entry);
     std::vector<char*> envp;
@@ -252,7 +393,9 @@ protected:
         Playthrough::SetUp();
     }
     // The pictures taken, one name a line, beside the snapshot for the second half.
-    static fs::path PicturesTaken(const fs::path& snapshot) { return snapshot.parent_path() / "pictures.txt"; }
+    static fs::path PicturesTaken(const fs::path& snapshot) {
+        return snapshot.parent_path() / "pictures.txt";
+    }
     void TearDown() override {
         Playthrough::TearDown();
         harness::TutorialSteps() = false;
@@ -264,6 +407,7 @@ protected:
 TEST_F(PlaythroughTest, TheFirstChapterFromANewProfileAcrossARestart) {
     const auto start = std::chrono::steady_clock::now();
     autoPictures = true;
+    hintMeanings = &kHints;
     ASSERT_TRUE(StartGame());
     for (const auto& [name, table] :
          {std::pair{"the new profile", &kNewProfile}, std::pair{"the platform", &kPlatform},
@@ -310,6 +454,11 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
     }
     photographed = firstHalf;
     autoPictures = true;
+    // The steps of the first half are done.
+    hintMeanings = &kHints;
+    for (const std::vector<Step>* table : {&kNewProfile, &kPlatform, &kBookingHall})
+        for (const Step& step : *table)
+            stepsDone.insert(step.target);
     ASSERT_TRUE(StartGame());
     ASSERT_EQ(Run("the continued game", kContinue), "");
     std::ifstream in(snapshot);
@@ -325,6 +474,43 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
     EXPECT_EQ(LogFaults(), "");
     EXPECT_EQ(PictureProblems(firstHalf), "");
     PrintFigures("second half", start);
+}
+
+// A French player presses the hint button at each point of the story: it names a step still open, in
+// French.
+TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    console::Console::Instance().Execute("SetupLanguage('french')");
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
+    hintMeanings = &kHints;
+    for (const StoryPoint& point : kStoryPoints) {
+        SCOPED_TRACE(point.name);
+        if (*point.keywords)
+            HOMGameRMS::Instance()->SetKeywords(point.keywords, false, nullptr, true);
+        for (const auto& [item, count] : point.given)
+            console::Console::Instance().Execute("Engine.AddInventoryItem('" + std::string(item) + "', " +
+                                                 std::to_string(count) + ")");
+        for (const char* step : point.steps)
+            stepsDone.insert(step);
+        if (PlayRoom()->GetName() != point.room)
+            console::Console::Instance().Execute("RequestRoomChange('" + std::string(point.room) + "')");
+        ASSERT_TRUE(WaitFor(std::string("room:") + point.room));
+        for (int i = 0; i < 600 && !CanPressHint(); ++i)
+            Frame();
+        ASSERT_TRUE(CanPressHint());
+        playthrough::HintAnswer answer;
+        std::string problem = PressHint(answer);
+        if (problem.empty())
+            problem = CheckHint(answer);
+        EXPECT_EQ(problem, "") << answer.Describe();
+        if (std::getenv("PLAYTHROUGH_TRACE"))
+            std::printf("[ HINT     ] %s: %s\n", point.name, answer.Describe().c_str());
+    }
+    PrintFigures("story points in French", start);
+    EXPECT_EQ(LogFaults(), "");
 }
 
 // A wrong entry in a solution stops the run at that step with what a developer needs to find it.
