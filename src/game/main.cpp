@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/CrashReporter.h"
+#include "app/content_folder.h"
 #include "app/game_rms.h"
 #include "game/morv_app.h"
 #include "game/morv_sys_opt.h"
@@ -20,17 +21,13 @@ constexpr const char* kTitle = MORVApp::kTitle;
 constexpr const char* kClassName = MORVApp::kTitle;
 constexpr int kStartFailure = 255;
 
-// Data paths are relative: run from the content folder next to the build when started elsewhere.
+// Data paths are relative: run from the content folder when started elsewhere.
 void EnterContentFolder() {
     std::error_code ec;
-    if (std::filesystem::exists("config.ini", ec))
-        return;
-    const std::string self = platform::crash::SelfExecutable();
-    if (self.empty())
-        return;
-    const std::filesystem::path content = std::filesystem::path(self).parent_path() / ".." / ".." / "content";
-    if (std::filesystem::is_directory(content, ec))
-        std::filesystem::current_path(content, ec);
+    const std::string folder =
+        app::FindContentFolder(std::filesystem::current_path(ec).string(), platform::crash::SelfExecutable());
+    if (!folder.empty())
+        std::filesystem::current_path(folder, ec);
 }
 } // namespace
 

@@ -18,14 +18,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/app_harness.h"
 #include "app/game_rms.h"
 #include "app/window_cursor.h"
+#include "app/windowed_app.h"
 #include "audio/audio_manager.h"
 #include "audio/bass_audio.h"
 #include "foundation/console.h"
 #include "foundation/log.h"
-#include "app/app_harness.h"
-#include "app/windowed_app.h"
 #include "game/morv_app.h"
 #include "game/morv_win32_handler.h"
 #include "gameflow/game_flow_manager.h"
@@ -334,9 +334,12 @@ TEST_F(AppWindowTest, CursorTableTakesTheFirstOfEachName) {
 // The executable as a player runs it.
 class GameProcess {
 public:
-    // In the folder given, or where the test runs (the game then finds the content next to the build).
-    explicit GameProcess(const fs::path& data, bool display = true, const fs::path& folder = fs::path()) {
-        const std::string exe = std::string(ENGINE_BINARY_DIR) + "/src/game/corvane";
+    // In the folder given, or where the test runs (the game then finds the content next to the build); the
+    // built program, or the copy given.
+    explicit GameProcess(const fs::path& data, bool display = true, const fs::path& folder = fs::path(),
+                         const fs::path& program = fs::path()) {
+        const std::string exe =
+            program.empty() ? std::string(ENGINE_BINARY_DIR) + "/src/game/corvane" : program.string();
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -461,6 +464,28 @@ TEST(GameExecutable, StartUpEndsOnATerminateRequestEvenWithAConfigurationThatNev
     EXPECT_EQ(process.Wait(30), 0);
     EXPECT_TRUE(fs::exists(folder / "morv_corvane_completion_test.rms"));
     EXPECT_NE(ReadFile(log).find("Signal 15 received: quitting"), std::string::npos);
+    fs::remove_all(data);
+}
+
+// A copy laid out as an installed game, the program beside its content folder, finds its data from any
+// working folder: the menu's panel loads.
+TEST(GameExecutable, ACopyBesideItsContentFolderFindsItsContentFromAnyFolder) {
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    const fs::path data = fs::path(testing::TempDir()) / ("game_copy_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const fs::path install = data / "install";
+    fs::create_directories(install);
+    fs::copy_file(fs::path(ENGINE_BINARY_DIR) / "src" / "game" / "corvane", install / "corvane");
+    fs::create_directory_symlink(fs::path(ENGINE_BINARY_DIR) / "content", install / "content");
+    const fs::path log = data / "Corvane" / "brindle_cross_beta_ce" / "morv.log";
+
+    GameProcess process(data, true, data, install / "corvane");
+    ASSERT_GT(process.pid, 0);
+    EXPECT_TRUE(WaitForText(log, "UI panel main_menu loaded from file ui/main_menu.ui", 60))
+        << ReadFile(data / "stderr.txt");
+    ASSERT_EQ(::kill(process.pid, SIGTERM), 0);
+    EXPECT_EQ(process.Wait(30), 0);
     fs::remove_all(data);
 }
 
