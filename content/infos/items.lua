@@ -74,12 +74,13 @@ Items = {
     { Name = "rm001_brasskey", Tooltip = "TT_BRASSKEY", IsVisible = true, IsActive = true, IsInventory = true,
       AddInventory = "brasskey", FlyInFX = "vfx_hint_fly" },
     -- Carried in the inventory.
-    { Name = "gear", Tooltip = "TT_GEAR", Description = "TT_GEAR", IsInventory = true, MaxQuantity = 3,
+    -- The gears and the fuse have no use tonight; their descriptions say what they are for.
+    { Name = "gear", Tooltip = "TT_GEAR", Description = "GEAR_DESC", IsInventory = true, MaxQuantity = 3,
       ShowFindMessage = true },
     { Name = "wrench", Tooltip = "TT_WRENCH", Description = "TT_WRENCH", IsInventory = true, ReuseQuantity = 2 },
     { Name = "brasskey", Tooltip = "TT_BRASSKEY", Description = "TT_BRASSKEY", IsInventory = true,
       CombineFailed = "KEY_NO_FIT" },
-    { Name = "fuse", Tooltip = "TT_FUSE", Description = "TT_FUSE", IsInventory = true, ShowFindMessage = true },
+    { Name = "fuse", Tooltip = "TT_FUSE", Description = "FUSE_DESC", IsInventory = true, ShowFindMessage = true },
 
     -- rm002: the booking hall
     { Name = "rm002_exit_right", Cursor = "right", Tooltip = "TT_TO_PLATFORM", IsVisible = true, IsActive = true,

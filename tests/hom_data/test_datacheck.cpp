@@ -471,6 +471,42 @@ TEST_F(DataCheckFolder, AThingMovedOnlyByADragThatSaysNothingIsReported) {
     EXPECT_EQ(lines.size(), std::size(expected)) << report;
 }
 
+// A carried thing that nothing asks for says what it is for: its description is more than its name. Either
+// side of a combination, an item's connections, a close-up's trigger, an inventory test or loan are uses;
+// taking the thing away, or a test that only leads to that, is none.
+TEST_F(DataCheckFolder, ACarriedThingNothingUsesThatDoesNotSayWhatItIsForIsReported) {
+    folder.Write("infos/items.lua", R"(Items = {
+  { Name = "rm_gear", IsInventory = true, AddInventory = "gear" },
+  { Name = "gear", Tooltip = "TT_GEAR", Description = "TT_GEAR", IsInventory = true },
+  { Name = "fuse", Tooltip = "TT_FUSE", Description = "FUSE_DESC", IsInventory = true },
+  { Name = "pin", IsInventory = true }, { Name = "key", IsInventory = true }, { Name = "lock" },
+  { Name = "card", IsInventory = true }, { Name = "umbrella", IsInventory = true },
+  { Name = "mirror", Connections = "umbrella, wire" }, { Name = "bell", IsInventory = true },
+  { Name = "coin" }, { Name = "ticket", IsInventory = true }, { Name = "wrench", IsInventory = true },
+})");
+    folder.Write("infos/combinations.lua", R"(Combinations = { { ItemA = "key", ItemB = "lock" } })");
+    folder.Write("infos/minigames.lua", R"(Minigames = { { Name = "counter", TriggerItem = "bell" } })");
+    folder.Write("infos/actions.lua", R"(Actions = {
+  { Name = "a", Action = "ADD_INVENTORY", Var1 = "fuse", Var2 = "coin" },
+  { Name = "b", Action = "TEST_INVENTORY", Var1 = "card", Var2 = "c" },
+  { Name = "c", Action = "REMOVE_INVENTORY", Var1 = "coin" },
+  { Name = "e", Action = "TEST_INVENTORY", Var1 = "wrench", Var2 = "put_away" },
+  { Name = "put_away", Action = "REMOVE_INVENTORY", Var1 = "wrench" },
+  { Name = "d", Action = "TEST_KEYWORD", Var1 = "x", Var2 = "TEMP_REMOVE_INVENTORY[ticket]" },
+})");
+    const std::vector<std::string> lines = Findings(datacheck::kKeptItems);
+    const char* const expected[] = {
+        "item gear (taken by infos/items.lua Items[1]) is used nowhere and its description (TT_GEAR) says no "
+        "more than its name",
+        "item pin (taken by infos/items.lua Items[4]) is used nowhere and its description (none)",
+        "item coin (taken by infos/actions.lua Actions[1]) is used nowhere",
+        "item wrench (taken by infos/items.lua Items[13]) is used nowhere",
+    };
+    for (const char* text : expected)
+        EXPECT_TRUE(Holds(lines, text)) << text << "\n" << report;
+    EXPECT_EQ(lines.size(), std::size(expected)) << report;
+}
+
 // A script file that does not run is a finding of its own; the others are still read.
 TEST_F(DataCheckFolder, AScriptFileThatDoesNotRunIsReported) {
     folder.Write("ui/broken.ui", "Panel = { Name = ");

@@ -254,11 +254,8 @@ std::vector<std::string> Vars(const ContentRecord& row) {
     return {row.Get("Var1"), row.Get("Var2"), row.Get("Var3")};
 }
 
-} // namespace
-
-int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& findings) {
-    const Sprites sprites = CollectSprites(scan);
-    // Every item that can reach the bar, with the first place that puts it there.
+// Every item that can reach the bar (lower-cased), with the first place that puts it there.
+std::map<std::string, std::string> CarriedItems(const ContentScan& scan) {
     std::map<std::string, std::string> carried;
     for (const ContentRecord* item : scan.RecordsOf("infos/items.lua")) {
         const std::string where = item->file + " " + item->where;
@@ -283,7 +280,14 @@ int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& finding
         if (SplitInlineAction(text.value, keyword, vars))
             ActionItems(keyword, vars, text.file + " " + text.where, carried);
     }
+    return carried;
+}
 
+} // namespace
+
+int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& findings) {
+    const Sprites sprites = CollectSprites(scan);
+    const std::map<std::string, std::string> carried = CarriedItems(scan);
     int count = 0;
     for (const auto& [lower, why] : carried) {
         const ContentRecord* item = FindItem(scan, lower);
@@ -307,6 +311,83 @@ int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& finding
                                (bar ? "bar picture " : "cursor picture ") + sprite + " in a sprite set");
             ++count;
         }
+    }
+    return count;
+}
+
+// ---- things kept in the bar for nothing
+
+namespace {
+
+// Whether every row of the action list only takes the item away.
+bool OnlyTakesAway(const ContentScan& scan, const std::string& list, const std::string& item) {
+    bool any = false;
+    for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua")) {
+        if (!SameName(row->Get("Name"), list))
+            continue;
+        if (row->Get("Action") != "REMOVE_INVENTORY" || !SameName(row->Get("Var1"), item))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// An action that asks for an item the player holds: its test (unless the test only leads to taking it
+// away) or its loan to a close-up.
+void ActionUses(const ContentScan& scan, const std::string& keyword, const std::vector<std::string>& vars,
+                std::set<std::string>& used) {
+    if (vars.empty() || vars[0].empty())
+        return;
+    if (keyword == "TEMP_REMOVE_INVENTORY" ||
+        (keyword == "TEST_INVENTORY" &&
+         !(vars.size() > 1 && OnlyTakesAway(scan, vars[1], vars[0]) && (vars.size() < 3 || vars[2].empty()))))
+        used.insert(Lower(vars[0]));
+}
+
+} // namespace
+
+int CheckKeptItems(const ContentScan& scan, std::vector<std::string>& findings) {
+    // What the game asks of the bar: either side of a combination, an item's connections, a close-up's
+    // trigger or its own pieces (a reverse hidden-object scene hands them out to be put back), an action's
+    // test or loan. Taking an item away at a chapter's end is no use of it.
+    std::set<std::string> used;
+    std::set<std::string> closeUps;
+    for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua"))
+        closeUps.insert(Lower(game->Get("Room").empty() ? game->Get("Name") : game->Get("Room")));
+    for (const ContentRecord* room : scan.RecordsOf("infos/room.lua"))
+        if (closeUps.count(Lower(room->Get("Name"))) && !room->Get("File").empty())
+            for (const ContentRecord* piece : scan.RecordsOf(room->Get("File")))
+                used.insert(Lower(piece->Get("Name")));
+    for (const ContentRecord* rule : scan.RecordsOf("infos/combinations.lua"))
+        for (const char* side : {"ItemA", "ItemB"})
+            used.insert(Lower(rule->Get(side)));
+    for (const ContentRecord* item : scan.RecordsOf("infos/items.lua"))
+        for (const std::string& name : util::Split(item->Get("Connections"), ",; ", true))
+            used.insert(Lower(name));
+    for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua"))
+        used.insert(Lower(game->Get("TriggerItem")));
+    for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua"))
+        ActionUses(scan, row->Get("Action"), Vars(*row), used);
+    for (const ContentText& text : scan.texts) {
+        std::string keyword;
+        std::vector<std::string> vars;
+        if (SplitInlineAction(text.value, keyword, vars))
+            ActionUses(scan, keyword, vars, used);
+    }
+
+    int count = 0;
+    for (const auto& [lower, why] : CarriedItems(scan)) {
+        if (used.count(lower))
+            continue;
+        const ContentRecord* item = FindItem(scan, lower);
+        const std::string name = item ? item->Get("Name") : lower;
+        const std::string description = item ? item->Get("Description") : std::string();
+        if (!description.empty() && !SameName(description, item->Get("Tooltip")))
+            continue;
+        findings.push_back("item " + name + " (taken by " + why + ") is used nowhere and its description (" +
+                           (description.empty() ? std::string("none") : description) +
+                           ") says no more than its name: say what it is for");
+        ++count;
     }
     return count;
 }

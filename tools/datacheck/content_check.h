@@ -59,5 +59,8 @@ int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findi
 // its hint (the hint button can point at it), or, in a close-up, the close-up's hint shown when it opens.
 // None of the engine's cursors says "drag", so no cursor counts.
 int CheckDragOnlyItems(const ContentScan& scan, std::vector<std::string>& findings);
+// An item the player can carry that nothing in the game asks for must say what it is for: its
+// description is more than its name (the tooltip's text id).
+int CheckKeptItems(const ContentScan& scan, std::vector<std::string>& findings);
 
 } // namespace datacheck

@@ -191,6 +191,11 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckDragOnlyItems(scan, found);
         findings += PrintSection(out, "things moved only by a drag that say so", found);
     }
+    if (checks & kKeptItems) {
+        std::vector<std::string> found;
+        CheckKeptItems(scan, found);
+        findings += PrintSection(out, "carried things nothing uses say what they are for", found);
+    }
     return findings;
 }
 

@@ -11,7 +11,8 @@ namespace datacheck {
 // What to check: the data tables, the script files that do not run, the inventory items' bar and cursor
 // pictures, the text ids against every language's string table, the file names content writes, the
 // close-ups that leave their hint standing, the things to take or click that lie under a bar, the things
-// only a drag moves that nothing says so of.
+// only a drag moves that nothing says so of, the carried things nothing uses that do not say what they are
+// for.
 enum Checks {
     kTables = 1,
     kScripts = 2,
@@ -21,7 +22,8 @@ enum Checks {
     kCloseUpHints = 32,
     kItemsUnderBars = 64,
     kDragOnly = 128,
-    kAllChecks = 255,
+    kKeptItems = 256,
+    kAllChecks = 511,
 };
 
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.
