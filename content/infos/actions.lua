@@ -1,13 +1,13 @@
 -- Named action lists; rows sharing a Name run in file order. Delay holds an action back by seconds.
 Actions = {
-    -- The note read: the story's first goal shows, and the switch box is worth a hint.
-    { Name = "rm001_note_pickup", Action = "SET_KEYWORD", Var1 = "rm001_note_taken" },
+    -- The note read: it leaves the platform for the journal, to be read again there; the story's first goal
+    -- shows in its drawer, the bar comes up, and the switch box is worth a hint.
+    { Name = "rm001_note_first_read", Action = "SET_KEYWORD", Var1 = "rm001_note_taken" },
     -- A gear is taken as any thing is, and remembered for the bonus chapter's tidy bar.
     { Name = "rm001_gear_take", Action = "SET_KEYWORD", Var1 = "gear_taken" },
     { Name = "rm001_gear_take", Action = "ADD_INVENTORY" },
-    { Name = "rm001_note_pickup", Action = "ADD_JOURNAL", Var1 = "jn001" },
-    { Name = "rm001_note_pickup", Action = "SHOW_GOALS" },
-    { Name = "rm001_note_pickup", Action = "ACTIVATE_INVENTORY" },
+    { Name = "rm001_note_first_read", Action = "SHOW_GOALS" },
+    { Name = "rm001_note_first_read", Action = "ACTIVATE_INVENTORY" },
     { Name = "rm001_mirror_break", Action = "MIRROR_BREAK", ItemID = "rm001_it006_mirror", Var1 = "ifx_mirror_break" },
     { Name = "rm001_mirror_break", Action = "SET_KEYWORD", Var1 = "rm001_mirror_broken" },
     { Name = "rm001_mirror_break", Action = "SHOW_ITEM", ItemID = "rm001_codecard", Delay = 0.5 },
@@ -36,7 +36,22 @@ Actions = {
     { Name = "go_rm004", Action = "GO_ROOM", Var1 = "rm004" },
     -- Ivy stands behind her counter whenever the tea room is entered.
     { Name = "rm004_enter", Action = "SHOW_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
-    { Name = "go_rm003", Action = "GO_ROOM", Var1 = "rm003", Var2 = "rm003_key", Var3 = "LOCKED_SIGNALBOX" },
+    { Name = "go_rm003", Action = "GO_ROOM", Var1 = "rm003" },
+    -- The signal box stays locked until its key, won on the booking-hall counter, opens it: a click on the
+    -- stairs with the key in the bar, or the key used on them. The key is spent; the box stays open.
+    { Name = "rm001_signalbox_try", Action = "TEST_KEYWORD", Var1 = "rm003_unlocked", Var2 = "go_rm003",
+      Var3 = "rm001_signalbox_key_test" },
+    { Name = "rm001_signalbox_key_test", Action = "TEST_INVENTORY", Var1 = "rm003_key", Var2 = "rm001_signalbox_unlock",
+      Var3 = "rm001_signalbox_locked" },
+    { Name = "rm001_signalbox_locked", Action = "SET_TOOLTIP", Var1 = "LOCKED_SIGNALBOX", Var3 = "1" },
+    { Name = "rm001_signalbox_unlock", Action = "REMOVE_INVENTORY", Var1 = "rm003_key" },
+    { Name = "rm001_signalbox_unlock", Action = "SET_KEYWORD", Var1 = "rm003_unlocked" },
+    { Name = "rm001_signalbox_unlock", Action = "TRIGGER_SOUND", Var1 = "door_open" },
+    { Name = "rm001_signalbox_unlock", Action = "GO_ROOM", Var1 = "rm003" },
+    -- The key used on the stairs: the combination spends it.
+    { Name = "rm001_signalbox_key_used", Action = "SET_KEYWORD", Var1 = "rm003_unlocked" },
+    { Name = "rm001_signalbox_key_used", Action = "TRIGGER_SOUND", Var1 = "door_open" },
+    { Name = "rm001_signalbox_key_used", Action = "GO_ROOM", Var1 = "rm003" },
     { Name = "rm002_open_counter", Action = "START_MINIGAME", Var1 = "ho001a" },
     { Name = "ho001a_done", Action = "SET_KEYWORD", Var1 = "ho001a_done", Delay = 1.0 },
     { Name = "TEST", Action = "SET_TOOLTIP", Var1 = "TEST_TXT" },
@@ -112,11 +127,10 @@ Actions = {
     { Name = "rm001_lever_click", Action = "SET_TOOLTIP", Var1 = "LEVER_DRAG_TXT", Var2 = "4", Var3 = "0" },
     { Name = "rm001_drawer_click", Action = "SET_TOOLTIP", Var1 = "DRAWER_DRAG_TXT", Var2 = "4", Var3 = "0" },
     { Name = "rm001_jar_click", Action = "SET_TOOLTIP", Var1 = "JAR_DRAG_TXT", Var2 = "4", Var3 = "0" },
-    -- The story's flow. Taking the note opens the journal on its first pages; the code card adds its
-    -- page to it.
+    -- The story's flow. Reading the note opens the journal on its first pages and starts the story; the
+    -- code card adds its page to it.
+    { Name = "rm001_note_read", Action = "TEST_KEYWORD", Var1 = "rm001_note_taken", Var3 = "rm001_note_first_read" },
     { Name = "rm001_note_read", Action = "SHOW_JOURNAL", Var1 = "jn001", Var2 = "1-2" },
-    -- Read is done: the hint button goes on to what the note asks for.
-    { Name = "rm001_note_read", Action = "SET_KEYWORD", Var1 = "rm001_note_taken" },
     { Name = "rm001_codecard_found", Action = "ADD_JOURNAL", Var1 = "jn002" },
     { Name = "rm001_codecard_found", Action = "ADD_INVENTORY" },
     { Name = "rm001_codecard_found", Action = "TRIGGER_SOUND", Var1 = "GENERIC_ITEM_PICKUP", Var2 = "event" },
@@ -183,6 +197,8 @@ Actions = {
     { Name = "rm004_ivy_first_talk", Action = "HIDE_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
     { Name = "rm004_ivy_first_talk", Action = "START_DIALOG", Var1 = "dlg_pip_hello",
       Var2 = "rm004_ivy_back" },
+    -- The flask given goes back to the bar while they talk: nothing is left on the cursor over the dialog.
+    { Name = "rm004_ivy_tea_talk", Action = "CLEAR_MOUSE" },
     { Name = "rm004_ivy_tea_talk", Action = "HIDE_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
     { Name = "rm004_ivy_tea_talk", Action = "START_DIALOG", Var1 = "dlg_ivy_tea", Var2 = "rm004_ivy_back" },
     { Name = "rm004_ivy_back", Action = "SHOW_ITEM", ItemID = "rm004_ivy", Var1 = "0" },
@@ -201,7 +217,7 @@ Actions = {
     -- gives a spare fuse.
     { Name = "rm004_counter_ask", Action = "START_YESNO", Var1 = "ASK_TEA_STORY", Var2 = "rm004_story_tell",
       Var3 = "rm004_story_later" },
-    { Name = "rm004_story_tell", Action = "START_STORY", Var1 = "slide_scene_001", Var2 = "rm004_story_told" },
+    { Name = "rm004_story_tell", Action = "START_STORY", Var1 = "slide_scene_halt", Var2 = "rm004_story_told" },
     { Name = "rm004_story_told", Action = "SET_KEYWORD", Var1 = "rm004_story_heard" },
     -- An id of its own: the play screen treats id -1 as the hovered item's tooltip.
     { Name = "rm004_story_later", Action = "SET_TOOLTIP", Var1 = "TEA_STORY_LATER", Var3 = "1" },
@@ -215,22 +231,31 @@ Actions = {
     { Name = "ho003a_tin_open", Action = "SET_KEYWORD", Var1 = "ho003a_done" },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },
-    -- The signal lamp lights once it holds both the lens set and the oiled wick.
+    -- The signal lamp lights once it holds both the lens set and the oiled wick; the first one in says
+    -- what the lamp still wants.
     { Name = "rm003_lenses_in", Action = "SET_KEYWORD", Var1 = "rm003_lamp_lenses" },
     { Name = "rm003_lenses_in", Action = "TEST_KEYWORD", Var1 = "rm003_lamp_lenses;rm003_lamp_wick",
-      Var2 = "rm003_lamp_light" },
+      Var2 = "rm003_lamp_light", Var3 = "rm003_lamp_want_wick" },
+    { Name = "rm003_lamp_want_wick", Action = "SET_TOOLTIP", Var1 = "LAMP_LENSES_IN", Var2 = "6", Var3 = "1" },
     { Name = "rm003_wick_in", Action = "SET_KEYWORD", Var1 = "rm003_lamp_wick" },
     { Name = "rm003_wick_in", Action = "TEST_KEYWORD", Var1 = "rm003_lamp_lenses;rm003_lamp_wick",
-      Var2 = "rm003_lamp_light" },
+      Var2 = "rm003_lamp_light", Var3 = "rm003_lamp_want_lenses" },
+    { Name = "rm003_lamp_want_lenses", Action = "SET_TOOLTIP", Var1 = "LAMP_WICK_IN", Var2 = "6", Var3 = "1" },
     { Name = "rm003_lamp_light", Action = "SET_KEYWORD", Var1 = "rm003_lamp_lit" },
     { Name = "rm003_lamp_light", Action = "SHOW_ITEM", ItemID = "rm003_lamp_glow" },
-    -- The lever frame takes the "line clear" form and the token; with both it runs the finale.
+    -- The lever frame takes the "line clear" form and the token; with both it runs the finale. Each goes
+    -- in with a clunk and stays in sight on the frame; the first one in says what the frame still wants (an
+    -- id of its own: it outlasts the taken item's name).
     { Name = "rm003_form_in", Action = "SET_KEYWORD", Var1 = "rm003_levers_form" },
+    { Name = "rm003_form_in", Action = "TRIGGER_SOUND", Var1 = "gear_clank" },
     { Name = "rm003_form_in", Action = "TEST_KEYWORD", Var1 = "rm003_levers_form;rm003_levers_token",
-      Var2 = "rm003_finale" },
+      Var2 = "rm003_finale", Var3 = "rm003_levers_want_token" },
+    { Name = "rm003_levers_want_token", Action = "SET_TOOLTIP", Var1 = "LEVERS_FORM_IN", Var2 = "6", Var3 = "1" },
     { Name = "rm003_token_in", Action = "SET_KEYWORD", Var1 = "rm003_levers_token" },
+    { Name = "rm003_token_in", Action = "TRIGGER_SOUND", Var1 = "gear_clank" },
     { Name = "rm003_token_in", Action = "TEST_KEYWORD", Var1 = "rm003_levers_form;rm003_levers_token",
-      Var2 = "rm003_finale" },
+      Var2 = "rm003_finale", Var3 = "rm003_levers_want_form" },
+    { Name = "rm003_levers_want_form", Action = "SET_TOOLTIP", Var1 = "LEVERS_TOKEN_IN", Var2 = "6", Var3 = "1" },
     -- The finale's video storyboard: the night mail comes through, then the signal clears. Then the
     -- chapter's closing card, which stays up while the game ends into the credits.
     { Name = "rm003_finale", Action = "START_STORY", Var1 = "vs_mail_01[video]", Var2 = "rm003_mail_through",
@@ -250,15 +275,20 @@ Actions = {
     { Name = "rm004_calendar_turn", Action = "ADD_ROOMFX", Var1 = "pageflip[rm004_calendar,rm004/calendar_next.png]" },
     { Name = "rm004_calendar_turn", Action = "SET_ACTIVE", Var1 = "0" },
     { Name = "rm004_calendar_turn", Action = "SET_KEYWORD", Var1 = "rm004_calendar_turned", Delay = 1.2 },
-    -- Staying by the warm kettle blurs the tea room and holds it still. A blur stops the room's own actions,
-    -- so the kettle's question ends it too: a click on the kettle asks again, and "no" gets up. The room asks,
-    -- not the kettle: an answered question left on the kettle would keep it from taking clicks while still.
+    -- Staying by the warm kettle blurs the tea room and holds it still until a click on the kettle wakes
+    -- Wren. The room asks and wakes, not the kettle: a blur stops the room's items, and an answered question
+    -- left on the kettle would keep it from taking clicks while still. The doze is a keyword staged for the
+    -- room, never saved, cleared on waking; it also ends when the room is entered again.
     { Name = "rm004_kettle_warm", Action = "ROOM_ACTION", Var1 = "rm004", Var2 = "rm004_kettle_ask" },
-    { Name = "rm004_kettle_ask", Action = "START_YESNO", Var1 = "ASK_STAY_KETTLE", Var2 = "rm004_kettle_rest",
-      Var3 = "rm004_kettle_leave" },
+    { Name = "rm004_kettle_ask", Action = "TEST_KEYWORD", Var1 = "rm004_dozing", Var2 = "rm004_kettle_leave",
+      Var3 = "rm004_kettle_offer" },
+    { Name = "rm004_kettle_offer", Action = "START_YESNO", Var1 = "ASK_STAY_KETTLE", Var2 = "rm004_kettle_rest" },
+    { Name = "rm004_kettle_rest", Action = "SET_KEYWORD", Var1 = "rm004_dozing", Var2 = "1", Var3 = "1" },
     { Name = "rm004_kettle_rest", Action = "ADD_ROOMFX", Var1 = "blur[2]" },
-    { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4" },
+    { Name = "rm004_kettle_rest", Action = "SET_TOOLTIP", Var1 = "KETTLE_REST_TXT", Var2 = "4", Var3 = "1" },
     { Name = "rm004_kettle_leave", Action = "REMOVE_ROOMFX", Var1 = "blur" },
+    { Name = "rm004_kettle_leave", Action = "CLEAR_KEYWORDS", Var1 = "1" },
+    { Name = "rm004_enter", Action = "TEST_KEYWORD", Var1 = "rm004_dozing", Var2 = "rm004_kettle_leave" },
     -- The gallery's close-up: taking the claim ticket stamps the ledger, and the label closes as every
     -- parcel does once its task is done: after the ticket's flight to the bar, in the label's room (the
     -- ticket leaves with its own list), and forced, since the waiting close is itself the room's pending

@@ -4,6 +4,8 @@ Combinations = {
     { ItemA = "wick", ItemB = "oilcan", Result = "oiled_wick", DeleteA = true, DeleteB = true,
       KeepResultOnCursor = true, Action = "oiled_wick_made" },
     { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = false },
+    -- The signal box's key opens its stairs for good.
+    { ItemA = "rm003_key", ItemB = "rm001_exit_up", DeleteA = true, Action = "rm001_signalbox_key_used" },
     -- The signal lamp: the whole lens set and the oiled wick, in either order.
     { ItemA = "lens", ItemB = "rm003_lamp", DeleteA = true, Action = "rm003_lenses_in" },
     { ItemA = "oiled_wick", ItemB = "rm003_lamp", DeleteA = true, Action = "rm003_wick_in" },

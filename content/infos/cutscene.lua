@@ -50,4 +50,27 @@ Storyboard = {
         Prev = "slide_scene_001_moor",
         Next = "END",
     },
+    -- "slide_scene_halt": how the halt came to be, as Ivy tells it at her tea-room counter: the navvies'
+    -- camp on the moor, then the first mail. Old photographs, in sepia.
+    {
+        Name = "slide_scene_halt",
+        Title = "STORY_HALT_TITLE_1",
+        Text = "STORY_HALT_1",
+        BGScene = "halt_built",
+        ScaleFrom = 1.0,
+        ScaleTo = 1.05,
+        ScaleDuration = 8,
+        Next = "slide_scene_halt_mail",
+        ExitEffect = "fadeout",
+    },
+    {
+        Name = "slide_scene_halt_mail",
+        Title = "STORY_HALT_TITLE_2",
+        Text = "STORY_HALT_2",
+        BGScene = "halt_first_mail",
+        EnterEffect = "fadein",
+        ExitEffect = "fadeout",
+        Prev = "slide_scene_halt",
+        Next = "END",
+    },
 }

@@ -2,8 +2,9 @@
 Goals = {
     { GroupName = "goal_ch1", Name = "GOAL_LIGHT_PLATFORM", Image = "goal_lamp", IncludeKeywords = "rm001_note_taken",
       ExcludeKeywords = "mg001a_done" },
+    -- The signal box is open once its key has unlocked it, not when the key is found.
     { GroupName = "goal_ch1", Name = "GOAL_OPEN_SIGNALBOX", IncludeKeywords = "mg001a_done",
-      ExcludeKeywords = "ho001a_done", Difficulty = "easy" },
+      ExcludeKeywords = "rm003_unlocked", Difficulty = "easy" },
     { GroupName = "goal_ch1", Name = "GOAL_OPEN_SAFE", IncludeKeywords = "ho001a_done", ExcludeKeywords = "mg002a_done" },
     { GroupName = "goal_ch1", Name = "GOAL_SET_POINTS", IncludeKeywords = "mg002a_done", ExcludeKeywords = "mg006a_done",
       Difficulty = "Hard" },

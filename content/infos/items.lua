@@ -4,12 +4,14 @@ Items = {
     -- rm001: the platform
     { Name = "rm001_exit_left", Cursor = "left", IsVisible = true, IsActive = true, MetaData = "room[rm002]",
       OnUse = "go_rm002", DisableGenericSound = true },
+    -- The signal box's stairs: locked until its key opens them (actions.lua, combinations.lua).
     { Name = "rm001_exit_up", Cursor = "up", IsVisible = true, IsActive = true, MetaData = "room[rm003]",
-      OnUse = "go_rm003", CombinationClickThru = true },
+      OnUse = "rm001_signalbox_try", CombinationClickThru = true },
     { Name = "rm001_note", Description = "RM001_NOTE_DESC", Tooltip = "TT_NOTE", IsVisible = true,
-      IsActive = true, ShowHint = true, IsGlowing = true, OnPickup = "rm001_note_pickup", GlowFX = "InnerGlow",
+      IsActive = true, ShowHint = true, IsGlowing = true, GlowFX = "InnerGlow",
       SelectedFX = "SelectedSprite", HintID = "rm001_note", Keyword_Done = "rm001_note_taken",
-      Keyword_Unhint = "rm001_note_taken", Priority = 3, OnUse = "rm001_note_read" },
+      Keyword_Unhint = "rm001_note_taken", Keyword_Hide = "rm001_note_taken", Priority = 3,
+      OnUse = "rm001_note_read" },
     -- The hint button walks the story: the note, the umbrella, the mirror, the card, the switch box, the lens
     -- (a higher Priority is hinted first; the mirror and the switch box wait for what they need).
     { Name = "rm001_umbrella", Tooltip = "TT_UMBRELLA", IsInventory = true, IsVisible = true, IsActive = true,
@@ -137,6 +139,9 @@ Items = {
     { Name = "rm003_lamp", Cursor = "hand", Tooltip = "TT_SIGNAL_LAMP", IsVisible = true, IsActive = true,
       ShowHint = true, HintID = "rm003_lamp", Keyword_Unhint = "rm003_lamp_lit", Priority = 1 },
     { Name = "rm003_lamp_glow", IsVisible = false, IsActive = false, Keyword_Visible = "rm003_lamp_lit" },
+    -- The form and the token once they are in the lever frame: to look at; clicks go to the frame.
+    { Name = "rm003_levers_form_in", IsVisible = false, IsActive = false, Keyword_Visible = "rm003_levers_form" },
+    { Name = "rm003_levers_token_in", IsVisible = false, IsActive = false, Keyword_Visible = "rm003_levers_token" },
     { Name = "rm003_telegraph", Cursor = "hand", Tooltip = "TT_TELEGRAPH", IsVisible = true, IsActive = true,
       OnUse = "rm003_open_telegraph", ShowHint = true, HintID = "rm003_telegraph", Keyword_Unhint = "mg003a_done",
       Priority = 2 },

@@ -15,8 +15,9 @@ Tutorial = {
       ConditionType = "popup_open", ConditionData = "journal",
       EndConditionType = "popup_close", EndConditionData = "journal", UILevel = 0, Next = "tut_goals" },
     -- The goals drawer is a part of the play screen, not a panel of its own: the step shows on the play
-    -- screen, once the journal is closed, and a click on it goes on.
-    { Name = "tut_goals", Type = "message_over", Message = "TUT_GOALS_TXT", MessageX = 192, MessageY = 60,
+    -- screen, once the journal is closed, and a click on it goes on. The note slid the drawer out: the
+    -- frame stands below it, leaving the drawer and its arrow in sight.
+    { Name = "tut_goals", Type = "message_over", Message = "TUT_GOALS_TXT", MessageX = 192, MessageY = 292,
       ConditionType = "panel_visible", ConditionData = "game_screen",
       EndConditionType = "panel_hidden", EndConditionData = "game_screen", UILevel = 0, Next = "tut_take" },
     -- Only the umbrella answers clicks until it is carried. The frame goes to the top, clear of its handle.

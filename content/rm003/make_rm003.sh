@@ -20,6 +20,15 @@ im -size 520x220 xc:none -fill '#4A2E1A' -draw "rectangle 0,90 519,219" \
     -fill '#2E5A8E' -draw "rectangle 190,20 210,190" -draw "rectangle 270,20 290,190" \
     -fill '#D8B24A' -draw "rectangle 350,20 370,190" -draw "rectangle 430,20 450,190" \
     "PNG32:$r3/levers.png"
+# The line-clear form clipped to the frame (a paper with a red band and lines) and the single-line token
+# in its lock (a brass disc with a hole, on a dark plate).
+im -size 48x60 xc:none -fill '#EFE6CC' -stroke '#5A4A30' -strokewidth 2 -draw "rectangle 2,6 45,57" \
+    -stroke none -fill '#B03A2E' -draw "rectangle 6,12 41,18" -fill '#7A6A50' \
+    -draw "rectangle 6,26 41,28" -draw "rectangle 6,34 37,36" -draw "rectangle 6,42 41,44" \
+    -fill '#9A9A9A' -draw "rectangle 18,0 29,9" "PNG32:$r3/levers_form.png"
+im -size 40x40 xc:none -fill '#2A1A10' -draw "roundrectangle 0,0 39,39 6,6" \
+    -fill '#D8B24A' -stroke '#6B4F12' -strokewidth 2 -draw "circle 20,20 20,5" \
+    -fill '#2A1A10' -draw "circle 20,20 20,15" "PNG32:$r3/levers_token.png"
 im -size 90x120 xc:none -fill '#2B2B2B' -stroke '#111111' -strokewidth 3 -draw "roundrectangle 10,20 80,115 8,8" \
     -fill '#6A6A6A' -draw "circle 45,65 45,40" -fill '#2B2B2B' -draw "rectangle 35,0 55,20" \
     "PNG32:$r3/lamp.png"

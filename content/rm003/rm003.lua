@@ -13,6 +13,11 @@ Layers = {
       ImageWidth = 784, ImageHeight = 240, LayerID = 59 },
     { Name = "rm003_levers", Image = "levers.png", X = 250, Y = 430, Width = 520, Height = 220,
       ImageWidth = 520, ImageHeight = 220, LayerID = 50 },
+    -- The form clipped to the lever frame's front between two levers, and the token in its lock.
+    { Name = "rm003_levers_form_in", Image = "levers_form.png", X = 546, Y = 528, Width = 48, Height = 60,
+      ImageWidth = 48, ImageHeight = 60, LayerID = 49 },
+    { Name = "rm003_levers_token_in", Image = "levers_token.png", X = 708, Y = 540, Width = 40, Height = 40,
+      ImageWidth = 40, ImageHeight = 40, LayerID = 49 },
     { Name = "rm003_lamp", Image = "lamp.png", X = 860, Y = 360, Width = 90, Height = 120,
       ImageWidth = 90, ImageHeight = 120, LayerID = 40 },
     -- The lamp alight, over the dark one once its lenses and wick are in.

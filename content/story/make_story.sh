@@ -73,6 +73,35 @@ im -size 1024x768 gradient:'#0e1624'-'#1f2a3c' \
     -fill '#0b0f16' -draw 'rectangle 200,260 210,560' -draw 'rectangle 186,240 224,262' \
     -fill '#efe3c6' -draw 'polygon 552,448 588,446 590,470 554,472' \
     "$story/halt.jpg"
+# The halt's story: two old photographs in sepia with a pale worn edge. The navvies' camp: tents, a stone
+# hut half built and the rails laid to it across the moor.
+oldphoto() { # file, draw arguments
+    file=$1
+    shift
+    im -size 1024x768 gradient:'#d8d0c0'-'#8a8070' "$@" \
+        \( -size 1024x768 radial-gradient:'rgba(0,0,0,0)'-'rgba(0,0,0,0.6)' \) -composite \
+        -fill none -stroke '#f4f0e4' -strokewidth 28 -draw 'rectangle 0,0 1023,767' \
+        -colorspace Gray -colorspace sRGB -type TrueColor +level-colors '#2a1a0c','#f3e2c0' "$story/$file"
+}
+oldphoto halt_built.jpg \
+    -fill '#6a6458' -draw 'polygon 0,470 300,430 640,460 1024,420 1024,768 0,768' \
+    -stroke '#2a261e' -strokewidth 5 -draw 'line 0,640 1024,560' -draw 'line 0,700 1024,600' -stroke none \
+    -fill '#7a7262' -draw 'polygon 620,380 820,420 820,520 620,520' -fill '#8a8272' -draw 'rectangle 620,330 700,380' \
+    -fill '#2a261e' -draw 'rectangle 690,440 730,520' -stroke '#4a4438' -strokewidth 2 \
+    -draw 'line 620,440 820,460' -draw 'line 620,480 820,490' -stroke none \
+    -fill '#f0ead8' -draw 'polygon 140,520 210,420 280,520' -draw 'polygon 300,530 360,440 420,530' \
+    -fill '#2a261e' -draw 'rectangle 180,450 186,560' -draw 'rectangle 520,420 528,560' \
+    -draw 'circle 500,470 500,452' -draw 'rectangle 492,488 508,560'
+# The first mail at the new halt: the booking hall, the signal box on its stilts, a lamp alight and the
+# train's smoke over the line.
+oldphoto halt_first_mail.jpg \
+    -fill '#5a5448' -draw 'polygon 0,560 1024,540 1024,768 0,768' \
+    -fill '#3a342a' -draw 'rectangle 180,340 520,560' -fill '#4a4438' -draw 'polygon 160,340 350,250 540,340' \
+    -fill '#3a342a' -draw 'rectangle 640,260 780,380' -draw 'rectangle 650,380 662,560' \
+    -draw 'rectangle 758,380 770,560' -fill '#fff4d0' -draw 'circle 712,310 712,292' \
+    -fill '#2a261e' -draw 'roundrectangle 820,470 1024,550 10,10' -draw 'rectangle 860,420 890,470' \
+    -fill 'rgba(240,234,216,0.7)' -draw 'circle 880,380 880,340' -draw 'circle 930,330 930,280' \
+    -draw 'circle 990,290 990,240'
 
 # --- The widget gallery ----------------------------------------------------------------------------
 # Its backdrop: a quiet gradient with two soft circles.

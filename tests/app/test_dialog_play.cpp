@@ -133,8 +133,8 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
     EXPECT_FALSE(bubble->GetParent()->visible);
 }
 
-// The flask of tea given to Ivy as the tutorial teaches, its slot clicked and then Ivy: the tea talk, and the
-// flask leaves the bar and the cursor for the spare wick.
+// The flask of tea given to Ivy as the tutorial teaches, its slot clicked and then Ivy: the tea talk, with
+// the flask back in the bar while they talk, and the flask leaves the bar for the spare wick.
 TEST_F(DialogPlay, TheFlaskGivenToIvyStartsTheTeaTalk) {
     hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
     ASSERT_NE(room, nullptr);
@@ -152,6 +152,11 @@ TEST_F(DialogPlay, TheFlaskGivenToIvyStartsTheTeaTalk) {
     ASSERT_TRUE(WaitForStillness());
     harness->Frames(30);
     EXPECT_FALSE(ivy->IsVisible());
+    // While they talk the flask waits in the bar: neither it nor its name stays over the dialog.
+    EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr) << "the flask is still on the cursor";
+    ui::UIWidget* name = ui::UIManager::Instance().FindPanel("game_screen")->FindChild("item_name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText(), "");
     Click(0.5f, 0.45f, 0, 2);
     for (int i = 0; i < 120 && Dialog(); ++i)
         harness->Frames(1);

@@ -85,6 +85,19 @@ TEST_F(Credits, PlayTimeAndReturnToWhereTheyCameFrom) {
     ASSERT_TRUE(harness->Frames(5));
     ASSERT_EQ(Enter(), credits);
     EXPECT_EQ(credits->playTimeLabel->GetDisplayText(), "1:02:05");
+    // The time stands on its row after a label that says what it is.
+    const ui::UIWidget* time = credits->playTimeLabel;
+    const ui::UIWidget* label = nullptr;
+    for (int i = 0; i < time->GetParent()->GetChildCount(); ++i) {
+        const ui::UIWidget* other = time->GetParent()->GetChild(i);
+        const float middle = other->GetPos().y + other->GetSize().y * 0.5f;
+        if (other != time && !other->GetDisplayText().empty() && middle > time->GetPos().y &&
+            middle < time->GetPos().y + time->GetSize().y &&
+            other->GetPos().x + other->GetSize().x <= time->GetPos().x + 0.001f)
+            label = other;
+    }
+    ASSERT_NE(label, nullptr) << "the time has no label";
+    EXPECT_EQ(label->GetDisplayText(), "Time played:");
     EXPECT_TRUE(credits->returnToMenu);
     ui::UIWidget* back = ui::UIManager::Instance().FindPanel("credits")->FindChild("ReturnWidget");
     ASSERT_NE(back, nullptr);

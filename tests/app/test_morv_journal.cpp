@@ -346,6 +346,43 @@ TEST_F(JournalTurnPixels, ATurnGoesFromTheOldPageToTheNewOneWithinThePage) {
     EXPECT_EQ(PageNumber(), "2");
 }
 
+// With the story's first goal open, the goals page shows no mark of a finished group: the framework's
+// mark and history list, which the game never fills, draw nothing there.
+TEST_F(JournalTurnPixels, TheGoalsPageShowsNoFinishedMarkWhileAGoalIsOpen) {
+    ASSERT_NE(HOMGameRMS::Instance(), nullptr);
+    ASSERT_TRUE(HOMGameRMS::Instance()->AddProfile("wren", "english", ""));
+    hom::HOMRoom* room = EnterPlayAndRoom("rm001");
+    ASSERT_NE(room, nullptr);
+    room->RunActions("rm001_note_read", false, std::string());
+    harness->Frames(60);
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_TRUE(Screen()->IsOpen());
+    ui::UIWidget* tabButton = JournalWidget("goal_thumbnail");
+    ASSERT_NE(tabButton, nullptr);
+    tabButton->FireEvent(ui::kEventLmbRelease);
+    harness->Frames(30);
+    ui::UIWidget* title = JournalWidget("goal_title");
+    ui::UIWidget* list = JournalWidget("goal_list");
+    ASSERT_TRUE(title && list && list->IsShown());
+    ASSERT_EQ(Screen()->GetGoalsTab()->GetJournalList()->GetRowCount(), 1);
+
+    // The page from its title down, the list's width and the history's height: the tick's green nowhere.
+    const std::vector<uint32_t> frame = Shoot();
+    ASSERT_EQ(frame.size(), 1024u * 768u);
+    const int left = int(title->GetPos().x * 1024.0f);
+    const int right = int((list->GetPos().x + list->GetSize().x) * 1024.0f);
+    const int top = int(title->GetPos().y * 768.0f);
+    const int bottom = int(0.8072917f * 768.0f);
+    int green = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = flow_test::Pixel(frame, x, y);
+            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            green += g > 100 && g > r + 30 && g > b + 30;
+        }
+    EXPECT_EQ(green, 0) << "a mark reads as every goal done";
+}
+
 // WCAG's relative luminance of an ARGB colour, and the contrast of two of them (1 to 21).
 double Luminance(uint32_t argb) {
     const auto channel = [](uint32_t c) {

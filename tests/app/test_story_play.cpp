@@ -1,6 +1,8 @@
 // The story in the running sample game, as a player meets it: the platform's note opens the journal on
-// its pages; in the tea room the counter asks whether to hear the halt's story and tells it as a
-// slideshow, and the dresser's lantern viewer shows the mail on video, after which a reward arrives.
+// its pages and starts the story's goals; the signal box opens with its key; the lever frame shows what
+// it took; in the tea room the counter asks whether to hear the halt's story and tells it as a
+// slideshow, and the dresser's lantern viewer shows the mail on video, after which a reward arrives; the
+// bonus chapter starts with its goal.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 
 #include "cutscene/avi_video.h"
 #include "cutscene/video_storyboard.h"
+#include "game/morv_journal_ui.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
@@ -60,11 +63,46 @@ protected:
         const hom::HOMInventoryEntry* entry = inventory ? inventory->FindEntry(item) : nullptr;
         return entry ? entry->count - entry->pendingCount : 0;
     }
+    // The goals the game screen's drawer lists, by text id.
+    static std::vector<std::string> DrawerGoals() {
+        std::vector<std::string> goals;
+        ui::UIListWidget* drawer = MORVJournalGoalsTabUI::FindDrawerList();
+        for (int i = 0; drawer && i < drawer->GetRowCount(); ++i)
+            if (ui::UIListWidget::Cell* cell = drawer->CellAt(i, 0))
+                goals.push_back(util::ToNarrow(cell->text));
+        return goals;
+    }
+    static bool DrawerOut() {
+        return MORVGameUI::Instance().GetSlide(MORVGameUI::kGoals).state == MORVPanelSlide::kShown;
+    }
+    static std::string RoomName() {
+        return Play() && Play()->GetRoom() ? Play()->GetRoom()->GetName() : std::string();
+    }
+    // Until the room change asked for is over.
+    bool UntilRoom(const std::string& name) {
+        return Until([&] { return RoomName() == name && Play()->GetWaitMode() == HOMGameState::kWaitNone; },
+                     400);
+    }
+    // Picks the item up from its slot in the bar, as a player does.
+    void TakeFromBar(const std::string& item) {
+        ui::UIWidget* slot = SlotOf(item);
+        ASSERT_NE(slot, nullptr) << item;
+        Click(Centre(slot), 0, 10);
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        ASSERT_TRUE(drag && drag->GetCarried() && drag->GetCarried()->Name == item) << item;
+    }
 };
 
-TEST_F(StoryPlay, TheNoteOpensTheJournalOnItsPages) {
+// Every goal of the story done, as when the bonus chapter opens.
+constexpr const char* kStoryDone = "rm001_note_taken;mg001a_done;rm003_unlocked;mg002a_done;mg006a_done;"
+                                   "rm003_lamp_lit;mg003a_done;rm003_mail_seen";
+
+// Read without the tutorial as with it: the note goes into the journal and starts the story's first goal,
+// and the drawer slides out to show it.
+TEST_F(StoryPlay, TheNoteOpensTheJournalOnItsPagesAndStartsTheFirstGoal) {
     hom::HOMRoom* room = EnterRoomAsPlayer("rm001");
     ASSERT_NE(room, nullptr);
+    EXPECT_EQ(DrawerGoals(), std::vector<std::string>{});
     ClickItem(room, "rm001_note");
     harness->Frames(60);
     hom::HOMJournalUI* screen = hom::HOMJournalUI::Instance();
@@ -82,6 +120,91 @@ TEST_F(StoryPlay, TheNoteOpensTheJournalOnItsPages) {
     harness->Frames(60);
     EXPECT_FALSE(screen->IsOpen());
     EXPECT_EQ(journal->entries[0]->pageStates, (std::vector<int32_t>{2, 2})) << "read";
+    EXPECT_TRUE(Keyword("rm001_note_taken"));
+    EXPECT_EQ(DrawerGoals(), std::vector<std::string>{"GOAL_LIGHT_PLATFORM"});
+    EXPECT_TRUE(DrawerOut());
+    // The note itself is in the journal now, not on the platform.
+    EXPECT_FALSE(room->items.FindByName("rm001_note")->IsVisible());
+}
+
+// The bonus chapter's first entry, from the main menu once the story is done, opens with its goal in the
+// drawer.
+TEST_F(StoryPlay, TheBonusChapterStartsWithItsGoal) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm003");
+    ASSERT_NE(room, nullptr);
+    HOMGameRMS::Instance()->SetKeywords(kStoryDone, false, nullptr, true);
+    room->RunActions("rm003_the_end", false, std::string());
+    ASSERT_TRUE(
+        Until([] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "credits"; }, 600));
+    harness->Frames(30);
+    ASSERT_NE(Widget("credits", "ReturnWidget"), nullptr);
+    Widget("credits", "ReturnWidget")->FireEvent(ui::kEventLmbRelease);
+    ASSERT_TRUE(Until(
+        [] {
+            return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu" &&
+                   !gameflow::GameFlowManager::Instance().transitions.IsRunning();
+        },
+        600));
+    ui::UIWidget* bonus = Widget("main_menu", "ce_button");
+    ASSERT_NE(bonus, nullptr);
+    bonus->FireEvent(ui::kEventLmbRelease);
+    ASSERT_TRUE(UntilRoom("rm048"));
+    PassOpening();
+    harness->Frames(10);
+    ASSERT_TRUE(Keyword("rm048_card_seen")) << "the chapter's card was shown";
+    EXPECT_EQ(DrawerGoals(), std::vector<std::string>{"GOAL_RETURN_PARCELS"});
+}
+
+// The stairs to the signal box say it is locked until its key is found; the key opens it, clicked with the
+// key in the bar or used on the stairs, and is spent; the box stays open.
+class SignalBoxKey : public StoryPlay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SignalBoxKey, OpensTheBoxForGood) {
+    const bool keyCarried = GetParam();
+    ASSERT_NE(EnterRoomAsPlayer("rm001"), nullptr);
+    Click(OnScreen("rm001_exit_up"), 0, 30);
+    EXPECT_EQ(RoomName(), "rm001");
+    EXPECT_EQ(Tooltip(), "LOCKED_SIGNALBOX");
+    EXPECT_FALSE(Keyword("rm003_unlocked"));
+
+    Give("rm003_key");
+    if (keyCarried)
+        TakeFromBar("rm003_key");
+    Click(OnScreen("rm001_exit_up"));
+    ASSERT_TRUE(UntilRoom("rm003"));
+    EXPECT_TRUE(Keyword("rm003_unlocked"));
+    EXPECT_EQ(InventoryCount("rm003_key"), 0);
+    EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+
+    console::Console::Instance().Execute("RequestRoomChange('rm001')");
+    ASSERT_TRUE(UntilRoom("rm001"));
+    Click(OnScreen("rm001_exit_up"));
+    EXPECT_TRUE(UntilRoom("rm003")) << "open without the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SignalBoxKey, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "KeyUsedOnTheStairs" : "KeyInTheBar");
+                         });
+
+// The first of the form and the token put into the lever frame stays in sight on it, and the frame says
+// what it still wants.
+TEST_F(StoryPlay, TheLeverFrameShowsWhatItTookAndSaysWhatItStillWants) {
+    ASSERT_NE(EnterRoomAsPlayer("rm003"), nullptr);
+    HOMGameRMS::Instance()->SetKeywords("rm003_lamp_lit", false, nullptr, true);
+    Give("token");
+    Give("form");
+    hom::HOMItem* shown = Play()->GetRoom()->items.FindByName("rm003_levers_token_in");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->IsVisible());
+
+    TakeFromBar("token");
+    Click(OnScreen("rm003_levers"), 0, 10);
+    EXPECT_TRUE(Keyword("rm003_levers_token"));
+    EXPECT_EQ(InventoryCount("token"), 0);
+    EXPECT_TRUE(shown->IsVisible());
+    EXPECT_EQ(Tooltip(), "LEVERS_TOKEN_IN");
+    EXPECT_FALSE(hom::HOMStoryPlayer::Instance().IsActive()) << "the form is still wanted";
 }
 
 // What the mirror and the lamps bring onto the platform lies above the inventory bar, where clicks reach it.
@@ -151,7 +274,7 @@ TEST_F(StoryPlay, TheTeaCounterAsksAndTellsTheHaltsStoryAsASlideshow) {
     ASSERT_TRUE(Until([] { return Story() != nullptr; }, 30));
     hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
     ASSERT_TRUE(Until([&] { return player.IsPlaying(); }, 30));
-    EXPECT_EQ(player.GetStoryName(), "slide_scene_001");
+    EXPECT_EQ(player.GetStoryName(), "slide_scene_halt") << "the halt's own story, not the opening letter";
     EXPECT_NE(dynamic_cast<hom::HOMStoryboardStep*>(player.GetStep()), nullptr);
     EXPECT_FALSE(Keyword("rm004_story_heard"));
 

@@ -10,7 +10,6 @@
 
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
-#include "hom/rooms/tutorial_hom.h"
 #include "game/morv_game_state.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal_screen.h"
@@ -19,6 +18,7 @@
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/tutorial_hom.h"
 
 namespace {
 
@@ -57,6 +57,14 @@ protected:
     static ui::UIWidget* Widget(const std::string& panel, const std::string& name) {
         ui::UIWidget* root = ui::UIManager::Instance().FindPanel(panel);
         return root ? root->FindChild(name) : nullptr;
+    }
+    static bool Overlap(const ui::UIWidget* a, const ui::UIWidget* b) {
+        if (!a || !b)
+            return false;
+        const math::Vec2 aEnd = a->GetPos() + a->GetSize();
+        const math::Vec2 bEnd = b->GetPos() + b->GetSize();
+        return a->GetPos().x < bEnd.x && b->GetPos().x < aEnd.x && a->GetPos().y < bEnd.y &&
+               b->GetPos().y < aEnd.y;
     }
     static bool TutorialOverlayUp() {
         return hom::HOMPopupManager::Instance().FindOverlay("", hom::HOMOverlay::kTypeTutorial, nullptr) !=
@@ -141,6 +149,10 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     hom::HOMJournalUI::Instance()->Close();
     ASSERT_TRUE(UntilStep("tut_goals"));
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    // The word on the goals drawer leaves the drawer, slid out by the note, and its arrow in sight.
+    EXPECT_EQ(MORVGameUI::Instance().GetSlide(MORVGameUI::kGoals).state, MORVPanelSlide::kShown);
+    for (const char* part : {"panel_goals", "goal_arrow"})
+        EXPECT_FALSE(Overlap(Widget("tutorial_over", "main_panel"), Widget("game_screen", part))) << part;
     ClickWidget("tutorial_over", "main_panel");
 
     ASSERT_TRUE(UntilStep("tut_take"));

@@ -1,7 +1,7 @@
 // Room item effects as a player meets them in the running sample game: the platform's puddle shows the
 // moon's reflection behind it, the booking hall's gas lamp leaves a light following the pointer, the tea
-// room's calendar turns its page, staying by the kettle blurs and stills the room until its question
-// sends the player on, and a rest on the platform's bench brings the sleet down.
+// room's calendar turns its page, staying by the kettle blurs and stills the room until a click on the
+// kettle wakes the player, and a rest on the platform's bench brings the sleet down.
 #include <string>
 
 #include "app/in_game_fixture.h"
@@ -136,8 +136,8 @@ TEST_F(RoomFxInGame, TheTeaRoomsCalendarTurnsToTheNextDayWhichStays) {
     ExpectCleanLog();
 }
 
-TEST_F(RoomFxInGame, StayingByTheKettleBlursAndStillsTheRoomUntilTheKettleAsksAgain) {
-    hom::HOMRoom* room = EnterRoom("rm004");
+TEST_F(RoomFxInGame, StayingByTheKettleBlursAndStillsTheRoomUntilAClickOnTheKettleWakes) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
     ASSERT_NE(room, nullptr);
     hom::HOMItem* kettle = room->items.FindByName("rm004_kettle");
     ASSERT_NE(kettle, nullptr);
@@ -158,12 +158,21 @@ TEST_F(RoomFxInGame, StayingByTheKettleBlursAndStillsTheRoomUntilTheKettleAsksAg
     Run(1.0f);
     EXPECT_FLOAT_EQ(blur->alpha, 0.67f);
     EXPECT_EQ(counter->updates, still);
-    EXPECT_EQ(Running<hom::HOMItemEffectBlur>(room, "blur"), blur) << "only the kettle's question ends it";
+    EXPECT_EQ(Running<hom::HOMItemEffectBlur>(room, "blur"), blur) << "only the kettle ends it";
 
-    Click(Middle(room, kettle));
-    Answer("NoWidget");
+    // As the line on the screen says: a click on the kettle wakes her, without asking again.
+    EXPECT_EQ(Tooltip(), "KETTLE_REST_TXT");
+    Click(Middle(room, kettle), 0, 30);
+    const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("YesNo");
+    EXPECT_FALSE(box && box->IsVisible()) << "asked again";
     EXPECT_EQ(room->FindRoomEffect("blur", nullptr), nullptr);
     EXPECT_GT(counter->updates, still) << "the room runs again";
+
+    // The next click offers the warmth again; "no" leaves the room as it is.
+    Click(Middle(room, kettle));
+    Answer("NoWidget");
+    harness->Frames(2);
+    EXPECT_EQ(room->FindRoomEffect("blur", nullptr), nullptr);
     ExpectCleanLog();
 }
 

@@ -85,7 +85,7 @@ TEST_F(SampleContent, TheConsoleCommandLogsOneRecord) {
     EXPECT_TRUE(log.Contains("   AddInventory = \"umbrella\"  [MSG_COMMENT]"));
     EXPECT_TRUE(log.Contains("   MaxQuantity = 1  [MSG_COMMENT]"));
     log.Clear();
-    EXPECT_EQ(script::DoString(state, "DumpRecord('ActionData', 'rm001_note_pickup')"), 0);
+    EXPECT_EQ(script::DoString(state, "DumpRecord('ActionData', 'rm001_note_first_read')"), 0);
     EXPECT_TRUE(log.Contains("Row 3:"));
     EXPECT_TRUE(log.Contains("Action = \"ACTIVATE_INVENTORY\""));
     log.Clear();

@@ -449,6 +449,9 @@ protected:
             result = message && message->open && !message->animating;
         } else if (kind == "tutorial") {
             result = TutorialStep() == value;
+        } else if (kind == "tooltip") {
+            // The text id the game screen's banner shows.
+            result = Tooltip() == value;
         } else if (kind == "journal") {
             result = JournalOpen() == (value == "open");
         } else if (kind == "drawer") {

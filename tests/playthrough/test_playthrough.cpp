@@ -44,12 +44,13 @@ const std::vector<Step> kPlatform = {
     {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
     {Act::kPicture, "rm001", ""},
     {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_note;message"},
-    // The note opens the journal, which the tutorial explains while it is open, then the goals drawer.
-    {Act::kClick, "rm001_note", "journal:open;tutorial:tut_journal"},
+    // The note opens the journal, which the tutorial explains while it is open, then the goals drawer, slid
+    // out with the story's first goal.
+    {Act::kClick, "rm001_note", "journal:open;tutorial:tut_journal;keyword:rm001_note_taken"},
     // The note's page readable, the tutorial's word in front of the journal.
     {Act::kPicture, "journal", "shown:journal/close_btn;message"},
     {Act::kWidget, "journal/right_arrow", ""},
-    {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_goals"},
+    {Act::kWidget, "journal/close_btn", "journal:closed;tutorial:tut_goals;drawer:open"},
     // The tutorial's word on the goals drawer, in front of the room.
     {Act::kPicture, "goals", "message"},
     {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_take;message"},
@@ -70,6 +71,8 @@ const std::vector<Step> kPlatform = {
     // The lamps bring the cat's cut-scene; the red lens lies on the platform once the cat sits.
     {Act::kWait, "", "keyword:rm001_ruvel_appear;keyword:rm001_cat_settled"},
     {Act::kClick, "rm001_lens_red", "inventory:lens"},
+    // The signal box is locked until its key is found.
+    {Act::kClick, "rm001_exit_up", "room:rm001;tooltip:LOCKED_SIGNALBOX"},
     {Act::kClick, "rm001_exit_left", "room:rm002;tutorial:tut_ho"},
 };
 
@@ -163,7 +166,8 @@ const std::vector<Step> kTeaRoom = {
     {Act::kPutBack, "", "carried:-;inventory:oiled_wick"},
     {Act::kClick, "rm004_exit_up", "room:rm002"},
     {Act::kClick, "rm002_exit_right", "room:rm001"},
-    {Act::kClick, "rm001_exit_up", "room:rm003"},
+    // The key from the counter opens the signal box and is spent.
+    {Act::kClick, "rm001_exit_up", "room:rm003;keyword:rm003_unlocked;!inventory:rm003_key"},
 };
 
 // The signal box: Wren's last word in the tutorial, the locker's pairs for the last lens, the telegraph,
@@ -187,9 +191,12 @@ const std::vector<Step> kSignalBox = {
 // The finale: the lamp lit by the lens set and the oiled wick, the levers, the mail's storyboard watched
 // to its end, the closing card, the credits and back to the menu, where the finished story greys the start.
 const std::vector<Step> kFinale = {
-    {Act::kUse, "lens>rm003_lamp", "keyword:rm003_lamp_lenses;!inventory:lens;!keyword:rm003_lamp_lit"},
+    // The first of each pair in says what is still wanted.
+    {Act::kUse, "lens>rm003_lamp",
+     "keyword:rm003_lamp_lenses;!inventory:lens;!keyword:rm003_lamp_lit;tooltip:LAMP_LENSES_IN"},
     {Act::kUse, "oiled_wick>rm003_lamp", "keyword:rm003_lamp_lit;!inventory:oiled_wick"},
-    {Act::kUse, "token>rm003_levers", "keyword:rm003_levers_token;!inventory:token;story:-"},
+    {Act::kUse, "token>rm003_levers",
+     "keyword:rm003_levers_token;!inventory:token;story:-;tooltip:LEVERS_TOKEN_IN"},
     {Act::kUse, "form>rm003_levers", "keyword:rm003_levers_form;!inventory:form;story:vid_mail"},
     // No click: the mail, then the signal turning green, then the story ends by itself. Half-way through
     // the mail's video, its page faded in, the train is clear of the bank.
