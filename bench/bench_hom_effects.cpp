@@ -12,7 +12,9 @@
 //   in to two thirds), the room with a picture of it captured once drawn over it at that alpha. The two
 //   sides take turns frame by frame.
 // "ratio" is engine / direct in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time
-// (the software renderer's own threads and a busy machine stay out of it).
+// (the software renderer's own threads and a busy machine stay out of it). After the timed frames each
+// side of a frame pair draws one more frame, and the pixels it drew are counted ("engine_px",
+// "baseline_px"): a side that drew nothing fails its case instead of reporting a time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,9 +85,16 @@ void WriteBytes(const std::string& path, const imagetest::Bytes& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-class Scene {
+constexpr int kSide = 64; // the room frame case's sprites
+constexpr int kWaterDepth = 35;
+constexpr int kWaterCells = 60; // the water table's grid
+
+// The game folder of both scenes, written whole before either loads a table: the data tables are read
+// once a process, so a scene that wrote its own tables after the other had loaded theirs would find its
+// rooms missing (and draw nothing).
+class Files {
 public:
-    Scene() : workspace("bench_hom_effects") {
+    Files() : workspace("bench_hom_effects") {
         bigPng = imagetest::PngArgb(kBigSide, kBigSide, RingPixels(kBigSide));
         WriteBytes("rooms/big.png", bigPng);
         WriteBytes("rooms/small.png", imagetest::PngArgb(64, 64, RingPixels(64)));
@@ -101,8 +110,9 @@ public:
             items << "{ Name = 'item" << i << "', IsVisible = true, IsActive = true },\n";
         items << "{ Name = 'big', IsVisible = true, IsActive = true },\n}\n";
         items.close();
-        std::ofstream("infos/room.lua")
-            << "Room = { { Name = 'fx', File = 'rooms/fx.lua' }, { Name = 'big', File = 'rooms/big.lua' } }";
+        std::ofstream("infos/room.lua") << "Room = { { Name = 'fx', File = 'rooms/fx.lua' }, { Name = 'big', "
+                                           "File = 'rooms/big.lua' }, { Name = 'r', File = 'rooms/r.lua' }, "
+                                           "{ Name = 'rw', File = 'rooms/rw.lua' } }";
         std::ofstream room("rooms/fx.lua");
         room << "Layers = {\n";
         for (int i = 0; i < kItems; ++i)
@@ -115,8 +125,40 @@ public:
         std::ofstream("rooms/big.lua")
             << "Layers = { { Name = 'big', Image = 'big.png', X = 100, Y = 100, Width = 512,"
                " Height = 512, ImageWidth = 512, ImageHeight = 512, LayerID = 1 } }";
+        // The room frame cases: 100 sprites, and the same with a water surface among them (those of
+        // greater depth lie behind it).
+        bench::WriteBytes("rooms/disc.tga", bench::DiscTga(kSide, false, 0x60, 0xA0, 0xE0));
+        std::ofstream("infos/water.lua") << "Water = { { Name = 'old_style', Width = 60, Height = 60 } }\n";
+        std::string text = "Layers = {\n";
+        for (int i = 0; i < 100; ++i)
+            text += "{ Name = 'sprite" + std::to_string(i) +
+                    "', Image = 'disc.tga', X = " + std::to_string((i * 37) % 960) +
+                    ", Y = " + std::to_string((i * 53) % 700) +
+                    ", Width = 64, Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = " +
+                    std::to_string(10 + (i * 7) % 50) + " },\n";
+        std::ofstream("rooms/r.lua") << text << "}\n";
+        std::ofstream("rooms/rw.lua") << text
+                                      << "{ Name = 'pool[waterfx:old_style]', Image = '', X = 0, Y = 0, "
+                                         "Width = 0, Height = 0, LayerID = "
+                                      << kWaterDepth << " },\n}\n";
         graphics = bench::OpenDevice();
         hooks = std::make_unique<hom::HOMSysOpt>();
+    }
+
+    bench::Workspace workspace;
+    imagetest::Bytes bigPng;
+    Dx8Graphics* graphics = nullptr;
+    std::unique_ptr<hom::HOMSysOpt> hooks;
+};
+
+Files& TheFiles() {
+    static Files files;
+    return files;
+}
+
+class Scene {
+public:
+    Scene() : files(TheFiles()), bigPng(files.bigPng), graphics(files.graphics) {
         if (!graphics)
             return;
         fxRoom = std::make_unique<hom::HOMRoom>();
@@ -139,10 +181,9 @@ public:
 
     static math::Vec2 EffectPos(int i) { return {0.05f + 0.045f * float(i), 0.2f + 0.03f * float(i % 5)}; }
 
-    bench::Workspace workspace;
-    imagetest::Bytes bigPng;
+    Files& files;
+    const imagetest::Bytes& bigPng;
     Dx8Graphics* graphics = nullptr;
-    std::unique_ptr<hom::HOMSysOpt> hooks;
     std::unique_ptr<hom::HOMRoom> fxRoom;
     std::unique_ptr<hom::HOMRoom> bigRoom;
 };
@@ -153,6 +194,22 @@ Scene& TheScene() {
 }
 
 constexpr int kWarmFrames = 90;
+
+// After the timed frames, one more of each side: the pixels each drew ("engine_px", "baseline_px"). A
+// side that drew nothing fails the case, so its time is not reported.
+template <typename Engine, typename Baseline>
+bool ReportDrawn(benchmark::State& state, Dx8Graphics* graphics, Engine&& engine, Baseline&& baseline) {
+    const size_t enginePixels = bench::DrawnPixels(graphics, engine);
+    const size_t baselinePixels = bench::DrawnPixels(graphics, baseline);
+    state.counters["engine_px"] = double(enginePixels);
+    state.counters["baseline_px"] = double(baselinePixels);
+    if (enginePixels == 0 || baselinePixels == 0) {
+        state.SkipWithError(enginePixels == 0 ? "the engine's frame drew nothing"
+                                              : "the baseline's frame drew nothing");
+        return false;
+    }
+    return true;
+}
 
 // Both sides at once, frame by frame in turn, so that a busy machine weighs on both alike: 20 effects
 // through the manager, and the same systems from the cache emitted, updated and drawn by hand.
@@ -205,9 +262,12 @@ void BM_EffectsRoomFrame(benchmark::State& state) {
         direct.cpu += d.cpu;
         ++frames;
     }
+    const bool drew = ReportDrawn(state, scene.graphics, managedFrame, directFrame);
     for (part2d::ParticleSystem* system : systems)
         cache.Release(system);
     hom::HOMEffectManager::ResetForTests();
+    if (!drew)
+        return;
     state.counters["managed_ms"] = managed.wall * 1e3 / double(frames);
     state.counters["direct_ms"] = direct.wall * 1e3 / double(frames);
     SetRatios(state, managed, direct);
@@ -267,44 +327,17 @@ BENCHMARK(BM_EdgeShapesOfA512Item)
 // ---------------------------------------------------------------------------------------------
 // A room frame with a running crossfade, water or blur beside the plain room frame.
 
-constexpr int kSide = 64; // the room frame case's sprites
-constexpr int kWaterDepth = 35;
-constexpr int kWaterCells = 60; // the water table's grid
-
 class RoomScene {
 public:
-    RoomScene() : workspace("bench_hom_effects") {
-        bench::WriteBytes("rooms/disc.tga", bench::DiscTga(kSide, false, 0x60, 0xA0, 0xE0));
-        std::ofstream("infos/items.lua") << "Items = {}\n";
-        std::ofstream("infos/water.lua") << "Water = { { Name = 'old_style', Width = 60, Height = 60 } }\n";
-        std::ofstream file("rooms/r.lua");
-        file << "Layers = {\n";
-        for (int i = 0; i < 100; ++i)
-            file << "{ Name = 'item" << i << "', Image = 'disc.tga', X = " << (i * 37) % 960
-                 << ", Y = " << (i * 53) % 700
-                 << ", Width = 64, Height = 64, ImageWidth = 64, ImageHeight = 64, LayerID = "
-                 << 10 + (i * 7) % 50 << " },\n";
-        file << "}\n";
-        file.close();
-        // The same items with a water surface among them: those of greater depth lie behind it.
-        std::ifstream items("rooms/r.lua");
-        std::string text((std::istreambuf_iterator<char>(items)), std::istreambuf_iterator<char>());
-        text.insert(text.rfind('}'),
-                    "{ Name = 'pool[waterfx:old_style]', Image = '', X = 0, Y = 0, Width = 0, "
-                    "Height = 0, LayerID = " +
-                        std::to_string(kWaterDepth) + " },\n");
-        std::ofstream("rooms/rw.lua") << text;
-        std::ofstream("infos/room.lua")
-            << "Room = { { Name = 'r', File = 'rooms/r.lua' }, { Name = 'rw', File = 'rooms/rw.lua' } }\n";
-        graphics = bench::OpenDevice();
-        hooks = std::make_unique<hom::HOMSysOpt>();
+    RoomScene() : graphics(TheFiles().graphics) {
         input::Mouse::Instance().position = math::Vec2(2.0f, 2.0f);
     }
 
     // A fresh room of the 100 items (with the water surface when asked).
     std::unique_ptr<hom::HOMRoom> MakeRoom(bool water = false) {
         auto room = std::make_unique<hom::HOMRoom>();
-        room->Load(water ? "rw" : "r");
+        if (!room->Load(water ? "rw" : "r") || room->items.Count() == 0)
+            return nullptr;
         room->SortItems(true);
         return room;
     }
@@ -319,9 +352,7 @@ public:
         graphics->Present();
     }
 
-    bench::Workspace workspace;
     Dx8Graphics* graphics = nullptr;
-    std::unique_ptr<hom::HOMSysOpt> hooks;
 };
 
 RoomScene& TheRoomScene() {
@@ -427,6 +458,10 @@ void BM_RoomFrameWithEffect(benchmark::State& state) {
     }
     std::unique_ptr<hom::HOMRoom> room = scene.MakeRoom(state.range(0) == kWater);
     std::unique_ptr<hom::HOMRoom> plainRoom = scene.MakeRoom();
+    if (!room || !plainRoom) {
+        state.SkipWithError("the rooms did not load");
+        return;
+    }
     std::unique_ptr<hom::GameTransitionRoom> fade;
     std::unique_ptr<PlainPictureOver> plainFade;
     std::unique_ptr<PlainWater> plainWater;
@@ -478,6 +513,8 @@ void BM_RoomFrameWithEffect(benchmark::State& state) {
         spent += Measure(engineFrame);
         plain += Measure(plainFrame);
     }
+    if (!ReportDrawn(state, scene.graphics, engineFrame, plainFrame))
+        return;
     const double frames = double(state.iterations());
     state.counters["effect_us"] = spent.wall * 1e6 / frames;
     state.counters["plain_us"] = plain.wall * 1e6 / frames;

@@ -134,6 +134,27 @@ inline Dx8Graphics* OpenDevice() {
     return graphics;
 }
 
+// The back-buffer pixels one frame changes: the buffer is cleared to a colour that no bench draws, the
+// frame drawn, and the pixels that differ from it counted. A side of a pair that counts none drew nothing,
+// and its time says nothing.
+template <typename Frame> size_t DrawnPixels(Dx8Graphics* graphics, Frame&& frame) {
+    constexpr uint32_t kUnpainted = 0xFF13E537u;
+    if (!graphics || !graphics->device)
+        return 0;
+    if (graphics->BeginScene()) {
+        graphics->Clear(kUnpainted, 1.0f, 0, true, false, false);
+        graphics->EndScene();
+    }
+    frame();
+    gfxdev::Surface* back = nullptr;
+    std::vector<uint32_t> pixels;
+    if (gfxdev::Failed(graphics->device->GetBackBuffer(back)) || !back ||
+        gfxdev::Failed(back->ReadPixels(pixels)))
+        return 0;
+    return size_t(std::count_if(pixels.begin(), pixels.end(),
+                                [](uint32_t p) { return (p | 0xFF000000u) != kUnpainted; }));
+}
+
 // Water by hand: an integer height field over a grid of cells (a wave started now and then), stepped as
 // ripple water is, and the visible cells' mesh drawn from a captured picture with the slopes bending it,
 // the grid stretched over 1.1 screens.
