@@ -1,11 +1,13 @@
 // Decoding and uploading pictures: a PNG with alpha and a JPEG of the same 1024 x 1024 picture made
-// through the engine (an image from the file's bytes: decode, texture, upload, on OpenGL) against the
-// bare libraries decoding the same bytes to 32-bit pixels (libpng's simplified reader, libjpeg-turbo
-// to BGRA). Each benchmark reports milliseconds per megapixel ("ms_per_MP") of the calling thread's
-// CPU time (a software renderer's own threads and other programs on the machine do not count; the
-// upload runs on the calling thread); the Ratio benchmarks time both in turn and report engine / bare
-// ("ratio"); EngineDecodeOnly is the engine's decoder without the texture, to show where the engine's
-// time goes.
+// through the engine (an image from the file's bytes: decode, texture, upload, on OpenGL) against a plain
+// program doing the same visible job with the bare libraries: the same bytes decoded to 32-bit pixels
+// (libpng's simplified reader, libjpeg-turbo to BGRA) into one buffer it keeps from picture to picture
+// (never zeroed first, no fresh memory per picture), then one glTexImage2D into a new texture, which
+// goes again as the engine's image does. Each benchmark reports milliseconds per megapixel
+// ("ms_per_MP") of the calling thread's CPU time (a software renderer's own threads and other programs
+// on the machine do not count; the upload runs on the calling thread); the Ratio benchmarks time both
+// in turn and report engine / bare ("ratio"); EngineDecodeOnly is the engine's decoder without the
+// texture, and BareDecodeOnly the bare decode without it, to show where the time goes.
 //
 // Side by side, each case five times in random order, medians and spread:
 //   bench_image_decode --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
@@ -23,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -69,20 +72,38 @@ const imagetest::Bytes& JpegFile() {
     return file;
 }
 
-bool BarePng(const imagetest::Bytes& file, std::vector<uint32_t>& out) {
+// The plain program's pixel buffer, kept from one picture to the next: grown when a picture needs more,
+// never zeroed (the decoder writes every pixel).
+struct PixelBuffer {
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t capacity = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t* Take(uint32_t w, uint32_t h) {
+        if (size_t(w) * h > capacity) {
+            capacity = size_t(w) * h;
+            pixels.reset(new uint32_t[capacity]);
+        }
+        width = w;
+        height = h;
+        return pixels.get();
+    }
+};
+
+bool BarePng(const imagetest::Bytes& file, PixelBuffer& out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
         return false;
     image.format = PNG_FORMAT_BGRA;
-    out.resize(size_t(image.width) * image.height);
-    const bool ok = png_image_finish_read(&image, nullptr, out.data(), 0, nullptr) != 0;
+    const bool ok =
+        png_image_finish_read(&image, nullptr, out.Take(image.width, image.height), 0, nullptr) != 0;
     png_image_free(&image);
     return ok;
 }
 
-bool BareJpeg(const imagetest::Bytes& file, std::vector<uint32_t>& out) {
+bool BareJpeg(const imagetest::Bytes& file, PixelBuffer& out) {
     jpeg_decompress_struct info;
     jpeg_error_mgr err;
     info.err = jpeg_std_error(&err);
@@ -91,15 +112,32 @@ bool BareJpeg(const imagetest::Bytes& file, std::vector<uint32_t>& out) {
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    out.resize(size_t(info.output_width) * info.output_height);
+    uint32_t* pixels = out.Take(info.output_width, info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row =
-            reinterpret_cast<JSAMPROW>(out.data() + size_t(info.output_scanline) * info.output_width);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + size_t(info.output_scanline) * info.output_width);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
+}
+
+// The decoded pixels as a new texture, in one call, on the engine's context (its binding put back); the
+// texture goes again at once, as the engine's image does.
+bool BareTexture(const PixelBuffer& in) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(in.width), GLsizei(in.height), 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, in.pixels.get());
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glDeleteTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return ok;
 }
 
 // The renderer on OpenGL (offscreen without a display), made once.
@@ -127,8 +165,12 @@ bool Engine(const imagetest::Bytes& file) {
     return image && image->GetWidth() == int(kSide);
 }
 
-bool Bare(bool png, const imagetest::Bytes& file, std::vector<uint32_t>& out) {
+bool BareDecode(bool png, const imagetest::Bytes& file, PixelBuffer& out) {
     return png ? BarePng(file, out) : BareJpeg(file, out);
+}
+
+bool Bare(bool png, const imagetest::Bytes& file, PixelBuffer& out) {
+    return BareDecode(png, file, out) && BareTexture(out);
 }
 
 // Milliseconds per megapixel from the CPU time the iterations took.
@@ -191,11 +233,15 @@ void BM_EngineDecodeOnly(benchmark::State& state) {
 
 void BM_Bare(benchmark::State& state) {
     const bool png = state.range(0) == 0;
+    if (!Renderer()) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
     const auto& file = png ? PngFile() : JpegFile();
+    PixelBuffer out;
+    Bare(png, file, out);
     double total = 0;
     for (auto _ : state) {
-        // A new picture each time, as a loaded image is.
-        std::vector<uint32_t> out;
         const double start = ThreadCpuMs();
         const bool ok = Bare(png, file, out);
         total += Since(start);
@@ -203,13 +249,32 @@ void BM_Bare(benchmark::State& state) {
             state.SkipWithError("the library did not decode the picture");
             return;
         }
-        benchmark::DoNotOptimize(out.data());
     }
     state.SetLabel(png ? "png" : "jpeg");
     Report(state, total);
 }
 
-// Engine and bare library in turn, on the same bytes: the time of each per megapixel and their ratio.
+// The bare decode alone, into the kept buffer (no texture).
+void BM_BareDecodeOnly(benchmark::State& state) {
+    const bool png = state.range(0) == 0;
+    const auto& file = png ? PngFile() : JpegFile();
+    PixelBuffer out;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        const bool ok = BareDecode(png, file, out);
+        total += Since(start);
+        if (!ok) {
+            state.SkipWithError("the library did not decode the picture");
+            return;
+        }
+        benchmark::DoNotOptimize(out.pixels.get());
+    }
+    state.SetLabel(png ? "png" : "jpeg");
+    Report(state, total);
+}
+
+// Engine and plain program in turn, on the same bytes: the time of each per megapixel and their ratio.
 void BM_Ratio(benchmark::State& state) {
     const bool png = state.range(0) == 0;
     if (!Renderer()) {
@@ -217,17 +282,19 @@ void BM_Ratio(benchmark::State& state) {
         return;
     }
     const auto& file = png ? PngFile() : JpegFile();
-    Engine(file);
+    PixelBuffer out;
+    if (!Engine(file) || !Bare(png, file, out)) {
+        state.SkipWithError("a side did not make the picture");
+        return;
+    }
     double engine = 0, bare = 0;
     for (auto _ : state) {
-        std::vector<uint32_t> out;
         double start = ThreadCpuMs();
         Engine(file);
         engine += Since(start);
         start = ThreadCpuMs();
         Bare(png, file, out);
         bare += Since(start);
-        benchmark::DoNotOptimize(out.data());
     }
     const double n = double(state.iterations());
     state.counters["engine_ms_per_MP"] = engine / n / kMegapixels;
@@ -241,4 +308,5 @@ void BM_Ratio(benchmark::State& state) {
 BENCHMARK(BM_Engine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineDecodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDecodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
