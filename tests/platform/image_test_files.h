@@ -45,6 +45,35 @@ inline Bytes PngArgb(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) 
     return Png(w, h, PNG_FORMAT_BGRA, argb.data());
 }
 
+// The same, interlaced (Adam7): its rows come in seven passes over the picture.
+inline Bytes PngArgbInterlaced(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
+    Bytes out;
+    std::vector<png_bytep> rows(h);
+    for (uint32_t y = 0; y < h; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(argb.data() + size_t(y) * w));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<Bytes*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 inline Bytes Jpeg(uint32_t w, uint32_t h, const std::vector<uint8_t>& rgb, int quality = 95) {
     jpeg_compress_struct info;
     jpeg_error_mgr err;
@@ -113,8 +142,8 @@ inline Bytes Tga32(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb) {
 }
 
 // A DDS header; pixel-format flags, fourCC, bit count and masks as given.
-inline Bytes DdsHeader(uint32_t w, uint32_t h, uint32_t mips, uint32_t pfFlags, uint32_t fourCC, uint32_t bits,
-                       uint32_t r, uint32_t g, uint32_t bl, uint32_t a, bool cube = false) {
+inline Bytes DdsHeader(uint32_t w, uint32_t h, uint32_t mips, uint32_t pfFlags, uint32_t fourCC,
+                       uint32_t bits, uint32_t r, uint32_t g, uint32_t bl, uint32_t a, bool cube = false) {
     Bytes b = {'D', 'D', 'S', ' '};
     Put32(b, 124);
     Put32(b, 0x1007 | (mips > 1 ? 0x20000 : 0));

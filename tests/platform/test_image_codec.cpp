@@ -252,9 +252,24 @@ TEST(ImageCodec, DamagedFilesFailWithAReason) {
     EXPECT_NE(error.find("too small"), std::string::npos) << error;
 }
 
-// A JPEG at its own size is decoded a strip of rows at a time straight into its texture: the texture
-// must hold exactly what the whole-picture decoder gives, whatever the size against the strips.
-TEST(ImageCodec, JpegDecodedStraightIntoItsTextureMatchesTheDecoder) {
+// The texture's top level, row by row.
+std::vector<uint32_t> TexturePixels(gfxdev::Texture& texture) {
+    const gfxdev::SurfaceDesc& d = texture.Desc();
+    gfxdev::LockedRect locked;
+    if (texture.LockRect(0, locked, nullptr, gfxdev::kLockReadOnly) != gfxdev::kOk)
+        return {};
+    std::vector<uint32_t> pixels(size_t(d.width) * d.height);
+    for (uint32_t y = 0; y < d.height; ++y)
+        std::memcpy(pixels.data() + size_t(y) * d.width,
+                    static_cast<const uint8_t*>(locked.bits) + size_t(y) * locked.pitch, size_t(d.width) * 4);
+    texture.UnlockRect(0);
+    return pixels;
+}
+
+// A JPEG or PNG at its own size is decoded a strip of rows at a time straight into its texture (an
+// interlaced PNG whole): the texture must hold exactly what the whole-picture decoder gives, whatever the
+// size against the strips.
+TEST(ImageCodec, PicturesDecodedStraightIntoTheirTextureMatchTheDecoder) {
     auto driver = gfxdev::Driver::CreateRecording();
     std::unique_ptr<gfxdev::Device> dev;
     gfxdev::PresentParams params;
@@ -263,15 +278,27 @@ TEST(ImageCodec, JpegDecodedStraightIntoItsTextureMatchesTheDecoder) {
     ASSERT_EQ(driver->CreateDevice(0, gfxdev::kDevHal, nullptr, gfxdev::kCreateHardwareVertexProcessing,
                                    params, dev),
               gfxdev::kOk);
-    struct Size {
+    enum Kind { kJpeg, kPng, kPngOpaque, kPngInterlaced };
+    struct Case {
+        Kind kind;
         uint32_t w, h;
     };
-    for (const Size size : {Size{1, 1}, Size{37, 23}, Size{9, 131}, Size{3, 16}, Size{5, 17}}) {
-        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        std::vector<uint8_t> rgb(size_t(size.w) * size.h * 3);
+    // 3000 pixels wide: five rows to a PNG strip, so the last strip is short.
+    for (const Case c : {Case{kJpeg, 1, 1}, Case{kJpeg, 37, 23}, Case{kJpeg, 9, 131}, Case{kJpeg, 3, 16},
+                         Case{kJpeg, 5, 17}, Case{kPng, 1, 1}, Case{kPng, 37, 23}, Case{kPng, 9, 131},
+                         Case{kPng, 3000, 13}, Case{kPngOpaque, 20, 70}, Case{kPngInterlaced, 37, 23}}) {
+        SCOPED_TRACE(std::to_string(int(c.kind)) + ": " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::vector<uint8_t> rgb(size_t(c.w) * c.h * 3);
         for (size_t i = 0; i < rgb.size(); ++i)
             rgb[i] = uint8_t(i * 37 + i / 3 * 11);
-        const Bytes file = Jpeg(size.w, size.h, rgb, 90);
+        std::vector<uint32_t> argb(size_t(c.w) * c.h);
+        for (size_t i = 0; i < argb.size(); ++i)
+            argb[i] = uint32_t(i * 2654435761u) & (c.kind == kPngOpaque ? 0x00FFFFFFu : 0xFFFFFFFFu);
+        const Bytes file = c.kind == kJpeg            ? Jpeg(c.w, c.h, rgb, 90)
+                           : c.kind == kPngInterlaced ? PngArgbInterlaced(c.w, c.h, argb)
+                           : c.kind == kPngOpaque     ? Png(c.w, c.h, PNG_FORMAT_BGR, rgb.data())
+                                                      : PngArgb(c.w, c.h, argb);
+        ASSERT_FALSE(file.empty());
         const DecodedImage decoded = Decode(file);
 
         std::unique_ptr<gfxdev::Texture> texture;
@@ -280,35 +307,45 @@ TEST(ImageCodec, JpegDecodedStraightIntoItsTextureMatchesTheDecoder) {
                                                           gfxdev::kPoolManaged, &info, texture),
                   gfxdev::kOk);
         ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(info.width, size.w);
-        EXPECT_EQ(info.height, size.h);
-        EXPECT_EQ(info.format, gfxdev::kFmtX8R8G8B8);
-        EXPECT_EQ(texture->Desc().format, gfxdev::kFmtX8R8G8B8);
-        gfxdev::LockedRect locked;
-        ASSERT_EQ(texture->LockRect(0, locked, nullptr, gfxdev::kLockReadOnly), gfxdev::kOk);
-        std::vector<uint32_t> pixels(size_t(size.w) * size.h);
-        for (uint32_t y = 0; y < size.h; ++y)
-            std::memcpy(pixels.data() + size_t(y) * size.w,
-                        static_cast<const uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
-                        size_t(size.w) * 4);
-        texture->UnlockRect(0);
-        EXPECT_EQ(pixels, decoded.faces[0]);
+        EXPECT_EQ(info.width, c.w);
+        EXPECT_EQ(info.height, c.h);
+        EXPECT_EQ(info.format, decoded.format);
+        EXPECT_EQ(texture->Desc().format, decoded.format);
+        EXPECT_EQ(TexturePixels(*texture), decoded.faces[0]);
     }
+}
 
-    // A file that ends early leaves no texture behind; nor does a texture that cannot be made.
+// A file that ends early leaves no texture behind; nor does a texture that cannot be made.
+TEST(ImageCodec, APictureThatCannotBeReadOrStoredLeavesNoTexture) {
+    auto driver = gfxdev::Driver::CreateRecording();
+    std::unique_ptr<gfxdev::Device> dev;
+    gfxdev::PresentParams params;
+    params.backBufferWidth = 64;
+    params.backBufferHeight = 32;
+    ASSERT_EQ(driver->CreateDevice(0, gfxdev::kDevHal, nullptr, gfxdev::kCreateHardwareVertexProcessing,
+                                   params, dev),
+              gfxdev::kOk);
     std::vector<uint8_t> rgb(40 * 40 * 3, 99);
-    const Bytes file = Jpeg(40, 40, rgb);
-    const Bytes cut(file.begin(), file.begin() + long(file.size() * 2 / 3));
-    std::unique_ptr<gfxdev::Texture> texture;
-    EXPECT_EQ(gfxdev::CreateTextureFromFileInMemoryEx(dev.get(), cut.data(), uint32_t(cut.size()), 0, 0,
-                                                      gfxdev::kPoolManaged, nullptr, texture),
-              gfxdev::kErrInvalidCall);
-    EXPECT_EQ(texture, nullptr);
-    dev->FailNext(gfxdev::FailOp::CreateTexture);
-    EXPECT_EQ(gfxdev::CreateTextureFromFileInMemoryEx(dev.get(), file.data(), uint32_t(file.size()), 0, 0,
-                                                      gfxdev::kPoolManaged, nullptr, texture),
-              gfxdev::kErrOutOfVideoMemory);
-    EXPECT_EQ(texture, nullptr);
+    std::vector<uint32_t> argb(40 * 40, 0x80C0FFEEu);
+    for (const Bytes& file : {Jpeg(40, 40, rgb), PngArgb(40, 40, argb), PngArgbInterlaced(40, 40, argb)}) {
+        SCOPED_TRACE(int(gfxdev::SniffImage(file.data(), file.size())));
+        // Cut in the middle of the pixels, and (a PNG) after the last row, in its closing chunk.
+        for (const size_t keep : {file.size() * 2 / 3, file.size() - 6}) {
+            const Bytes cut(file.begin(), file.begin() + long(keep));
+            std::unique_ptr<gfxdev::Texture> texture;
+            EXPECT_EQ(gfxdev::CreateTextureFromFileInMemoryEx(dev.get(), cut.data(), uint32_t(cut.size()), 0,
+                                                              0, gfxdev::kPoolManaged, nullptr, texture),
+                      gfxdev::kErrInvalidCall)
+                << "kept " << keep << " of " << file.size();
+            EXPECT_EQ(texture, nullptr);
+        }
+        std::unique_ptr<gfxdev::Texture> texture;
+        dev->FailNext(gfxdev::FailOp::CreateTexture);
+        EXPECT_EQ(gfxdev::CreateTextureFromFileInMemoryEx(dev.get(), file.data(), uint32_t(file.size()), 0, 0,
+                                                          gfxdev::kPoolManaged, nullptr, texture),
+                  gfxdev::kErrOutOfVideoMemory);
+        EXPECT_EQ(texture, nullptr);
+    }
 }
 
 } // namespace

@@ -84,9 +84,18 @@ struct PngContext {
     uint32_t width = 0;
     uint32_t height = 0;
     bool alpha = false;
+    // The whole picture; or, when decoding into a texture, one strip of rows.
     std::vector<uint32_t> pixels;
     std::vector<png_bytep> rows;
+    // Set to decode straight into a new texture of this pool (an interlaced picture still comes whole).
+    Device* device = nullptr;
+    uint32_t pool = kPoolManaged;
+    std::unique_ptr<Texture> texture;
+    Result created = kOk;
 };
+
+// A strip of decoded rows: small enough to come from the heap's free memory, not fresh from the system.
+constexpr size_t kStripBytes = 64 * 1024;
 
 void PngRead(png_structp png, png_bytep out, png_size_t count) {
     auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
@@ -123,10 +132,32 @@ void PngBody(png_structp png, png_infop info, PngContext& ctx) {
     png_set_bgr(png);
     if (!ctx.alpha)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(ctx.width) * 4)
         png_error(png, "unexpected row size");
+    if (ctx.device && passes == 1) {
+        // A strip of rows at a time into the texture: no picture-sized buffer to fill and copy.
+        ctx.created = ctx.device->CreateTexture(
+            ctx.width, ctx.height, 1, 0, ctx.alpha ? kFmtA8R8G8B8 : kFmtX8R8G8B8, ctx.pool, ctx.texture);
+        if (Failed(ctx.created))
+            return;
+        const uint32_t stripRows = uint32_t(std::clamp<size_t>(kStripBytes / (size_t(ctx.width) * 4), 1, 64));
+        ctx.pixels.resize(size_t(ctx.width) * stripRows);
+        ctx.rows.resize(stripRows);
+        for (uint32_t i = 0; i < stripRows; ++i)
+            ctx.rows[i] = reinterpret_cast<png_bytep>(ctx.pixels.data() + size_t(i) * ctx.width);
+        for (uint32_t top = 0; top < ctx.height;) {
+            const uint32_t count = std::min(stripRows, ctx.height - top);
+            png_read_rows(png, ctx.rows.data(), nullptr, count);
+            ctx.created = ctx.texture->WriteRows(top, count, ctx.pixels.data(), ctx.width * 4);
+            if (Failed(ctx.created))
+                return;
+            top += count;
+        }
+        png_read_end(png, nullptr);
+        return;
+    }
     ctx.pixels.resize(size_t(ctx.width) * ctx.height);
     ctx.rows.resize(ctx.height);
     for (uint32_t y = 0; y < ctx.height; ++y)
@@ -142,11 +173,7 @@ bool PngGuarded(png_structp png, png_infop info, PngContext& ctx) {
     return true;
 }
 
-} // namespace
-
-bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
-    out = {};
-    PngContext ctx;
+bool PngDecode(PngContext& ctx, const uint8_t* data, size_t size, std::string& error) {
     ctx.data = data;
     ctx.size = size;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, &PngError, &PngWarning);
@@ -158,10 +185,18 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string&
     }
     const bool ok = PngGuarded(png, info, ctx);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) {
+    if (!ok)
         error = std::string("PNG: ") + ctx.message;
+    return ok;
+}
+
+} // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+    out = {};
+    PngContext ctx;
+    if (!PngDecode(ctx, data, size, error))
         return false;
-    }
     out.width = ctx.width;
     out.height = ctx.height;
     out.format = ctx.alpha ? kFmtA8R8G8B8 : kFmtX8R8G8B8;
@@ -416,7 +451,8 @@ Result CreateTextureFromFileInMemoryEx(Device* device, const void* data, uint32_
     if (!device || !data)
         return kErrInvalidCall;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (width == 0 && height == 0 && SniffImage(bytes, size) == ImageKind::Jpeg) {
+    const bool ownSize = width == 0 && height == 0;
+    if (ownSize && SniffImage(bytes, size) == ImageKind::Jpeg) {
         // At the file's own size a JPEG is decoded straight into its texture.
         JpegContext ctx;
         ctx.device = device;
@@ -433,8 +469,31 @@ Result CreateTextureFromFileInMemoryEx(Device* device, const void* data, uint32_
         return ctx.created;
     }
     DecodedImage image;
-    if (!DecodeForTexture(data, size, image))
+    if (ownSize && SniffImage(bytes, size) == ImageKind::Png) {
+        // So is a PNG, unless it is interlaced: then its rows come whole, as from any other file.
+        PngContext ctx;
+        ctx.device = device;
+        ctx.pool = pool;
+        std::string error;
+        if (!PngDecode(ctx, bytes, size, error)) {
+            ELOG(MSG_WARNING) << "Unable to decode image file: " << error;
+            return kErrInvalidCall;
+        }
+        const uint32_t format = ctx.alpha ? kFmtA8R8G8B8 : kFmtX8R8G8B8;
+        if (ctx.texture || Failed(ctx.created)) {
+            if (info)
+                *info = {ctx.width, ctx.height, format};
+            if (Succeeded(ctx.created))
+                out = std::move(ctx.texture);
+            return ctx.created;
+        }
+        image.width = ctx.width;
+        image.height = ctx.height;
+        image.format = format;
+        image.faces.push_back(std::move(ctx.pixels));
+    } else if (!DecodeForTexture(data, size, image)) {
         return kErrInvalidCall;
+    }
     if (info)
         *info = {image.width, image.height, image.format};
     const uint32_t w = width ? width : image.width;
