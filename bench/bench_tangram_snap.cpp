@@ -1,10 +1,17 @@
 // A tangram piece of four shapes (two by two) over an outline of the full 10,000-slot lattice: the cost of
-// one TrySnapPiece per drag frame (the release that undoes it is not timed), beside a plain loop that finds
-// the nearest slot of each of the piece's elements in a flat array of positions. The piece is dropped in the
-// middle of the lattice in slot order (a typical frame) and at its end (the snap walks nearly every slot).
-// "ratio" is snap time / loop time in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time.
+// one TrySnapPiece per drag frame (the release that undoes it is not timed), beside a plain loop doing the
+// same search over flat arrays of the slots' places, turns and covered flags: one walk in slot order
+// that passes over places outside a box round the wanted places, stops at the first free place the
+// piece's first element fits, moves the piece by that much and gives the other elements the first free
+// places they fit among those noted on the way (then further on). The piece is dropped in the middle of
+// the lattice in slot order (a typical frame) and at its end (the snap walks nearly every slot); both
+// sides must take the same slots. "ratio" is snap time / loop time in wall-clock time, "cpu_ratio" the
+// same in the calling thread's CPU time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -54,7 +61,9 @@ struct Scene {
         for (const auto& slot : grid.GetSlots()) {
             outline->AddElement(*slot->element);
             flat.push_back(slot->element->position);
+            flatTurns.push_back(slot->element->rotation);
         }
+        covered.assign(flat.size(), 0);
         outline->RecomputeBounds();
         piece = std::make_unique<hom::HOMTangramPiece>(nullptr, &grid);
         piece->SetStepsPerTurn(4);
@@ -67,6 +76,7 @@ struct Scene {
         }
         piece->RecomputeBounds();
         shape = math::Vec2(w, h);
+        reach = base->GetImageSize() * 0.5f; // the snap's tolerance: half a shape each way
     }
     // The piece's first element a third of a shape off the slot.
     void DropAt(size_t slot) {
@@ -94,30 +104,118 @@ struct Scene {
         outline->ReleasePiece(*piece);
         piece->SetPos(dropped, true);
     }
-    int Nearest() {
-        int total = 0;
+    // The piece's places and turns as dropped, for the plain loop.
+    void KeepDropped() {
+        plainDropped.clear();
+        pieceTurns.clear();
         for (const auto& element : piece->GetElements()) {
-            const math::Vec2 p = element->position;
-            float best = 1e30f;
-            int bestIndex = -1;
-            for (size_t i = 0; i < flat.size(); ++i) {
-                const float dx = flat[i].x - p.x;
-                const float dy = flat[i].y - p.y;
-                const float d = dx * dx + dy * dy;
-                if (d < best) {
-                    best = d;
-                    bestIndex = int(i);
-                }
-            }
-            total += bestIndex;
+            plainDropped.push_back(element->position);
+            pieceTurns.push_back(element->rotation);
         }
-        return total;
+        pieceAt = plainDropped;
+    }
+    // A box round some places.
+    struct Box {
+        math::Vec2 low{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        math::Vec2 high{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+        void Grow(const math::Vec2& at, const math::Vec2& around) {
+            low.x = std::min(low.x, at.x - around.x);
+            low.y = std::min(low.y, at.y - around.y);
+            high.x = std::max(high.x, at.x + around.x);
+            high.y = std::max(high.y, at.y + around.y);
+        }
+        bool Holds(const math::Vec2& p) const {
+            return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+        }
+    };
+    bool Fits(size_t slot, size_t element) const {
+        return std::fabs(flat[slot].x - pieceAt[element].x) < reach.x &&
+               std::fabs(flat[slot].y - pieceAt[element].y) < reach.y &&
+               (flatTurns[slot] - pieceTurns[element]) % 4 == 0;
+    }
+    // The plain loop's snap: true with the slots taken marked covered and the piece moved onto them.
+    bool PlainSnap() {
+        constexpr size_t kNone = std::numeric_limits<size_t>::max();
+        const math::Vec2 margin = reach * 1.01f + math::Vec2(1e-6f, 1e-6f);
+        Box first, later;
+        first.Grow(pieceAt[0], margin);
+        for (size_t i = 1; i < pieceAt.size(); ++i)
+            later.Grow(pieceAt[i], margin * 2.0f);
+        noted.clear();
+        size_t taken = kNone;
+        for (size_t at = 0; at < flat.size(); ++at) {
+            const bool inFirst = first.Holds(flat[at]);
+            if ((!inFirst && !later.Holds(flat[at])) || covered[at])
+                continue;
+            if (inFirst && Fits(at, 0)) {
+                taken = at;
+                break;
+            }
+            noted.push_back(at);
+        }
+        if (taken == kNone)
+            return false;
+        const math::Vec2 shift = flat[taken] - pieceAt[0];
+        for (math::Vec2& at : pieceAt)
+            at = at + shift;
+        matches.assign(pieceAt.size(), kNone);
+        matches[0] = taken;
+        size_t missing = pieceAt.size() - 1;
+        const auto offer = [&](size_t slot) {
+            for (size_t i = 1; i < pieceAt.size(); ++i)
+                if (matches[i] == kNone && Fits(slot, i)) {
+                    matches[i] = slot;
+                    --missing;
+                    return;
+                }
+        };
+        for (size_t slot : noted) {
+            if (missing == 0)
+                break;
+            offer(slot);
+        }
+        Box others;
+        for (size_t i = 1; i < pieceAt.size(); ++i)
+            others.Grow(pieceAt[i], margin);
+        for (size_t slot = taken + 1; slot < flat.size() && missing > 0; ++slot)
+            if (others.Holds(flat[slot]) && !covered[slot] && slot != taken)
+                offer(slot);
+        if (missing > 0) {
+            pieceAt = plainDropped;
+            return false;
+        }
+        for (size_t slot : matches)
+            covered[slot] = 1;
+        return true;
+    }
+    // Frees the slots and puts the plain piece back (outside the timed part).
+    void PlainUndo() {
+        for (size_t slot : matches)
+            if (slot < covered.size())
+                covered[slot] = 0;
+        matches.clear();
+        pieceAt = plainDropped;
+    }
+    // The slots the engine's snap covers, in slot order, left covered.
+    std::vector<size_t> EngineTaken() {
+        std::vector<size_t> taken;
+        const auto& elements = outline->GetElements();
+        for (size_t i = 0; i < elements.size(); ++i)
+            if (static_cast<const hom::HOMTangramOutlineElement*>(elements[i].get())->coveredBy != nullptr)
+                taken.push_back(i);
+        return taken;
     }
 
     hom::HOMTangramGrid grid;
     std::unique_ptr<hom::HOMTangramOutline> outline;
     std::unique_ptr<hom::HOMTangramPiece> piece;
     std::vector<math::Vec2> flat;
+    std::vector<int> flatTurns;
+    std::vector<uint8_t> covered;
+    std::vector<math::Vec2> pieceAt, plainDropped;
+    std::vector<int> pieceTurns;
+    std::vector<size_t> noted, matches;
+    math::Vec2 reach;
     math::Vec2 shape;
     math::Vec2 dropped;
 };
@@ -138,17 +236,26 @@ void SnapBesideNearest(benchmark::State& state, double where) {
         state.SkipWithError("the piece does not snap");
         return;
     }
+    // Both sides must take the same slots.
+    scene.KeepDropped();
+    const bool snapped = scene.outline->TrySnapPiece(*scene.piece);
+    const std::vector<size_t> engineTaken = scene.EngineTaken();
+    scene.Undo();
+    const bool plainSnapped = scene.PlainSnap();
+    std::vector<size_t> plainTaken = scene.matches;
+    std::sort(plainTaken.begin(), plainTaken.end());
+    scene.PlainUndo();
+    if (!snapped || !plainSnapped || engineTaken != plainTaken) {
+        state.SkipWithError("the plain loop does not take the slots the snap takes");
+        return;
+    }
     bench::Spent snap;
     bench::Spent loop;
     for (auto _ : state) {
-        const bench::Spent s =
-            bench::Measure([&] { benchmark::DoNotOptimize(scene.outline->TrySnapPiece(*scene.piece)); });
+        snap += bench::Measure([&] { benchmark::DoNotOptimize(scene.outline->TrySnapPiece(*scene.piece)); });
         scene.Undo();
-        const bench::Spent l = bench::Measure([&] { benchmark::DoNotOptimize(scene.Nearest()); });
-        snap.wall += s.wall;
-        snap.cpu += s.cpu;
-        loop.wall += l.wall;
-        loop.cpu += l.cpu;
+        loop += bench::Measure([&] { benchmark::DoNotOptimize(scene.PlainSnap()); });
+        scene.PlainUndo();
     }
     const double n = double(state.iterations());
     state.counters["snap_us"] = snap.wall / n * 1e6;
