@@ -1,15 +1,19 @@
 // A room of 100 and of 500 masked items, a third of them turned: the time of one frame's update, depth
 // sort and drawing on the OpenGL renderer, and of the hover hit test from the front. Each sits beside a
 // raw baseline: the same quads built into one buffer and drawn in one call, and a flat loop over the same
-// hit masks. The counters: "ratio" is room time / baseline time in wall-clock time, "cpu_ratio" the same
-// in the calling thread's CPU time (what the engine itself spends; the software renderer's threads and a
-// busy machine stay out of it).
+// hit masks. The frame pairs take turns frame by frame, and each side waits inside its own time until the
+// renderer has finished its frame, so that the software renderer's work for one side never lands on the
+// other's time; after the timed frames each side draws one more, and the pixels it drew are counted
+// ("room_px", "raw_px"): a side that drew nothing fails its case. The counters: "ratio" is room time /
+// baseline time in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time (what the
+// engine itself spends; the software renderer's threads and a busy machine stay out of it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -105,30 +109,70 @@ Scene& TheScene() {
 }
 
 // The raw drawing: every item's quad in one buffer, one texture, one call.
-Spent RawDraw(Scene& scene, hom::HOMRoom& room, int64_t iterations) {
-    std::vector<gfx::Vertex> vertices(size_t(room.items.Count()) * 6);
-    auto* first = static_cast<hom::HOMSpriteItem*>(room.items[0]);
-    return Measure([&] {
-        for (int64_t n = 0; n < iterations; ++n) {
-            gfx::Vertex* out = vertices.data();
-            for (hom::HOMItem* item : room.items) {
-                if (std::fabs(item->rotation) > 1e-6f)
-                    out += gfx::BuildRotatedQuad(item->position + item->size * 0.5f, item->size,
-                                                 item->rotation, math::Vec2(0.0f, 0.0f),
-                                                 math::Vec2(1.0f, 1.0f), 0xFFFFFFFFu, out);
-                else
-                    out += gfx::BuildQuad(item->position, item->size, math::Vec2(0.0f, 0.0f),
-                                          math::Vec2(1.0f, 1.0f), 0xFFFFFFFFu, out);
-            }
-            scene.graphics->BeginScene();
-            scene.graphics->SetDefaultRenderStates();
-            first->GetSprite().BindTexture();
-            scene.graphics->DrawPrimitive(vertices.data(), uint32_t(out - vertices.data()),
-                                          gfx::kTriangleList);
-            scene.graphics->EndScene();
-            scene.graphics->Present();
+class RawFrame {
+public:
+    RawFrame(Scene& owner, hom::HOMRoom& drawn)
+        : scene(owner), room(drawn), vertices(size_t(drawn.items.Count()) * 6),
+          first(static_cast<hom::HOMSpriteItem*>(drawn.items[0])) {}
+    void operator()() {
+        gfx::Vertex* out = vertices.data();
+        for (hom::HOMItem* item : room.items) {
+            if (std::fabs(item->rotation) > 1e-6f)
+                out +=
+                    gfx::BuildRotatedQuad(item->position + item->size * 0.5f, item->size, item->rotation,
+                                          math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), 0xFFFFFFFFu, out);
+            else
+                out += gfx::BuildQuad(item->position, item->size, math::Vec2(0.0f, 0.0f),
+                                      math::Vec2(1.0f, 1.0f), 0xFFFFFFFFu, out);
         }
-    });
+        scene.graphics->BeginScene();
+        scene.graphics->SetDefaultRenderStates();
+        first->GetSprite().BindTexture();
+        scene.graphics->DrawPrimitive(vertices.data(), uint32_t(out - vertices.data()), gfx::kTriangleList);
+        scene.graphics->EndScene();
+        scene.graphics->Present();
+    }
+
+private:
+    Scene& scene;
+    hom::HOMRoom& room;
+    std::vector<gfx::Vertex> vertices;
+    hom::HOMSpriteItem* first;
+};
+
+// A frame of the room and one of the raw drawing by turns, each with the wait for the renderer inside its
+// own time; then one checked frame of each.
+template <typename RoomFrame>
+void FramesByTurns(benchmark::State& state, Scene& scene, hom::HOMRoom& room, RoomFrame&& roomFrame) {
+    RawFrame raw(scene, room);
+    for (int i = 0; i < 3; ++i) {
+        roomFrame();
+        raw();
+    }
+    glFinish();
+    Spent spent, rawSpent;
+    for (auto _ : state) {
+        spent += Measure([&] {
+            roomFrame();
+            glFinish();
+        });
+        rawSpent += Measure([&] {
+            raw();
+            glFinish();
+        });
+    }
+    const size_t roomPixels = bench::DrawnPixels(scene.graphics, roomFrame);
+    const size_t rawPixels = bench::DrawnPixels(scene.graphics, raw);
+    state.counters["room_px"] = double(roomPixels);
+    state.counters["raw_px"] = double(rawPixels);
+    if (roomPixels == 0 || rawPixels == 0) {
+        state.SkipWithError("a side's frame drew nothing");
+        return;
+    }
+    const double n = double(state.iterations());
+    state.counters["room_us"] = spent.wall * 1e6 / n;
+    state.counters["raw_us"] = rawSpent.wall * 1e6 / n;
+    SetRatios(state, spent, rawSpent);
 }
 
 void BM_RoomUpdateSortDraw(benchmark::State& state) {
@@ -139,14 +183,11 @@ void BM_RoomUpdateSortDraw(benchmark::State& state) {
     }
     hom::HOMRoom& room = *scene.Room(int(state.range(0)));
     input::Mouse::Instance().position = math::Vec2(2.0f, 2.0f);
-    const Spent spent = Measure([&] {
-        for (auto _ : state) {
-            room.Update(1.0f / 60.0f);
-            room.SortItems(true);
-            scene.Frame(room);
-        }
+    FramesByTurns(state, scene, room, [&] {
+        room.Update(1.0f / 60.0f);
+        room.SortItems(true);
+        scene.Frame(room);
     });
-    SetRatios(state, spent, RawDraw(scene, room, state.iterations()));
 }
 BENCHMARK(BM_RoomUpdateSortDraw)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -157,11 +198,7 @@ void BM_RoomDraw(benchmark::State& state) {
         return;
     }
     hom::HOMRoom& room = *scene.Room(int(state.range(0)));
-    const Spent spent = Measure([&] {
-        for (auto _ : state)
-            scene.Frame(room);
-    });
-    SetRatios(state, spent, RawDraw(scene, room, state.iterations()));
+    FramesByTurns(state, scene, room, [&] { scene.Frame(room); });
 }
 BENCHMARK(BM_RoomDraw)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -171,9 +208,11 @@ void BM_RawDraw(benchmark::State& state) {
         state.SkipWithError("no OpenGL device");
         return;
     }
-    hom::HOMRoom& room = *scene.Room(int(state.range(0)));
-    for (auto _ : state)
-        RawDraw(scene, room, 1);
+    RawFrame raw(scene, *scene.Room(int(state.range(0))));
+    for (auto _ : state) {
+        raw();
+        glFinish();
+    }
 }
 BENCHMARK(BM_RawDraw)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
