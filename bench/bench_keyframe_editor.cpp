@@ -1,7 +1,9 @@
 // The cut-scene keyframe editor's frame: a video of 50 sprite objects with 20 keyframes each, the editor
 // open on it (F4) with an object selected, so that the timeline panel, its four rows, the properties panel
 // and the selected object's motion path are drawn. The baseline is the same video playing without the
-// editor. "ratio" and "cpu_ratio" are editor frame / playing frame (wall-clock and calling-thread CPU).
+// editor. Both are warmed up first (the first frames build the panels' text and the renderer's state),
+// then take turns frame by frame. "ratio" and "cpu_ratio" are editor frame / playing frame (wall-clock and
+// calling-thread CPU).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -28,6 +30,7 @@ constexpr int kObjects = 50;
 constexpr int kKeyframes = 20;
 constexpr int kKeyF4 = 115;
 constexpr float kStep = 1.0f / 30.0f;
+constexpr int kWarmFrames = 10;
 
 std::string VideoText() {
     std::ostringstream text;
@@ -100,14 +103,15 @@ void BM_KeyframeEditorFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL device, no video or no editor");
         return;
     }
-    const Spent spent = Measure([&] {
-        for (auto _ : state)
-            scene.Frame(*scene.edited);
-    });
-    const Spent playing = Measure([&] {
-        for (int64_t n = 0; n < state.iterations(); ++n)
-            scene.Frame(*scene.played);
-    });
+    for (int i = 0; i < kWarmFrames; ++i) {
+        scene.Frame(*scene.edited);
+        scene.Frame(*scene.played);
+    }
+    Spent spent, playing;
+    for (auto _ : state) {
+        spent += Measure([&] { scene.Frame(*scene.edited); });
+        playing += Measure([&] { scene.Frame(*scene.played); });
+    }
     SetRatios(state, spent, playing);
 }
 BENCHMARK(BM_KeyframeEditorFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -118,6 +122,8 @@ void BM_PlayingVideoFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL device or no video");
         return;
     }
+    for (int i = 0; i < kWarmFrames; ++i)
+        scene.Frame(*scene.played);
     for (auto _ : state)
         scene.Frame(*scene.played);
 }
