@@ -2,10 +2,17 @@
 // panel: the time of Start (the set drawn by difficulty, the list built), of one click (the target found
 // through the masks, its entry marked, the list refreshed) and of one frame (room update and drawing, the
 // scene's tick, the panel's list). Each sits beside a raw baseline: the frame beside the same quads built
-// into one buffer and drawn in one call, the click beside a flat loop over the same masks. "ratio" is
-// scene time / baseline time in wall-clock time, "cpu_ratio" the same in the calling thread's CPU time.
+// into one buffer and drawn in one call; the click beside a plain program doing the click's visible job
+// over flat arrays, by turns with the scene's click: the front-most shown item under the point through
+// the same masks, its listed entry marked found and the item hidden, its flight to its place in the list
+// begun and its "correct" sound looked up, and the list's rows written again (the unfound names, wide,
+// four to a row, each measured and centred in its cell); both sides must find the same items. The list's
+// rewriting is also measured apart ("list_us", "plain_list_us"; "cpu_ratio_without_list" leaves it out).
+// "ratio" is scene time / baseline time in wall-clock time, "cpu_ratio" the same in the calling thread's CPU
+// time.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,10 +22,10 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_support.h"
-#include "ho_bench_target.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
@@ -26,6 +33,8 @@
 #include "graphics/dx8_surface.h"
 #include "graphics/graphics.h"
 #include "graphics/surface.h"
+#include "ho_bench_target.h"
+#include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_difficulty.h"
@@ -114,6 +123,7 @@ public:
         }
         made->Load(MinigameData::Instance().Find("hall"));
         made->Start();
+        ++games;
         return made;
     }
 
@@ -143,6 +153,7 @@ public:
     ui::UIWidget* panelWidget = nullptr;
     std::unique_ptr<hom::HOMMinigameUIBase> panel;
     std::unique_ptr<hom::HOMMinigameHO> game;
+    int games = 0; // how many were started
 };
 
 Scene& TheScene() {
@@ -180,37 +191,133 @@ Spent RawDraw(Scene& scene, int64_t iterations) {
     });
 }
 
-// The flat loop: from the front, the item boxes (turned back for turned items) and the mask bit.
+// The flat hit test: from the front, the shown item boxes (turned back for turned items) and the mask bit.
 struct FlatItem {
     math::Vec2 pos;
     math::Vec2 size;
     float rotation;
     const HitMask* mask;
+    bool shown;
 };
 
-const FlatItem* FlatHit(const std::vector<FlatItem>& items, const math::Vec2& p) {
+size_t FlatHit(const std::vector<FlatItem>& items, const math::Vec2& p) {
     const float w = screen::values.Width(), h = screen::values.Height();
     for (size_t i = items.size(); i-- > 0;) {
         const FlatItem& item = items[i];
-        if (!item.mask)
+        if (!item.mask || !item.shown)
             continue;
         float dx = (p.x - item.pos.x - item.size.x * 0.5f) * w;
         float dy = (p.y - item.pos.y - item.size.y * 0.5f) * h;
         if (item.rotation != 0.0f) {
-            const float a = -item.rotation * 0.0174533f;
+            const float a = item.rotation * 0.0174533f;
             const float x = dx * std::cos(a) - dy * std::sin(a);
             dy = dx * std::sin(a) + dy * std::cos(a);
             dx = x;
         }
         const float mx = (dx / (item.size.x * w) + 0.5f) * float(item.mask->width);
         const float my = (dy / (item.size.y * h) + 0.5f) * float(item.mask->height);
-        if (mx < 0.0f || my < 0.0f || mx >= float(item.mask->width) || my >= float(item.mask->height))
+        // The mask pixel two right of and below the point, as the items test it.
+        const int x = int(mx) + 2, y = int(my) + 2;
+        if (mx < 0.0f || my < 0.0f || x >= item.mask->width || y >= item.mask->height)
             continue;
-        if (item.mask->Test(int(mx), int(my)))
-            return &item;
+        if (item.mask->Test(x, y))
+            return i;
     }
-    return nullptr;
+    return SIZE_MAX;
 }
+
+// The click's visible job in a plain program: its own list of the wanted items, its own flights and its
+// own rows of text.
+class PlainClicks {
+public:
+    struct Entry {
+        std::string name;
+        size_t item;
+        bool found;
+    };
+    struct Flight {
+        size_t item;
+        math::Vec2 from, to;
+        double start;
+    };
+    struct Cell {
+        std::wstring text;
+        uint32_t colour;
+        float left; // where the text starts in its cell
+    };
+    static constexpr int kColumns = 4;
+    static constexpr float kCellWidth = 0.74f * 1024.0f / kColumns;
+
+    explicit PlainClicks(const hom::HOMRoom& shownRoom) : room(shownRoom) {
+        for (size_t c = 0; c < advances.size(); ++c)
+            advances[c] = 5.0f + float(c % 7);
+        for (hom::HOMItem* item : room.items) {
+            auto* sprite = static_cast<hom::HOMSpriteItem*>(item);
+            index.emplace(item, items.size());
+            items.push_back({item->position, item->size, item->rotation, sprite->GetSprite().GetHitMask(),
+                             item->IsVisible()});
+        }
+    }
+    // A new game: the items the game shows, the list as the game lists it.
+    void Reset(const hom::HOMMinigameHO& game) {
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i].shown = room.items[int(i)]->IsVisible();
+        entries.clear();
+        for (const auto& entry : game.items)
+            if (entry->item && entry->info)
+                entries.push_back({entry->info->Name, index.at(entry->item), entry->found});
+        flights.clear();
+        WriteList();
+    }
+    bool Click(const math::Vec2& p) {
+        const size_t hit = FlatHit(items, p);
+        if (hit == SIZE_MAX)
+            return false;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& entry = entries[i];
+            if (entry.found || entry.item != hit)
+                continue;
+            entry.found = true;
+            items[hit].shown = false;
+            const float row = float(shownBefore[i] / kColumns), column = float(shownBefore[i] % kColumns);
+            flights.push_back({hit, items[hit].pos, {0.13f + 0.185f * column, 0.01f + 0.03f * row}, clock});
+            clock += 1.0 / 60.0;
+            const auto sound = sounds.find(entry.name);
+            if (sound != sounds.end())
+                ++sound->second;
+            WriteList();
+            return true;
+        }
+        return false;
+    }
+    // The rows again: each unfound name, wide, measured with the font's advances and centred in its cell.
+    void WriteList() {
+        cells.clear();
+        shownBefore.assign(entries.size(), 0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            shownBefore[i] = int(cells.size());
+            if (entries[i].found)
+                continue;
+            Cell cell{std::wstring(entries[i].name.begin(), entries[i].name.end()), 0xFFFFFFFFu, 0.0f};
+            float width = 0.0f;
+            for (wchar_t c : cell.text)
+                width += advances[size_t(c) & 0x7F];
+            cell.left = (kCellWidth - width) * 0.5f;
+            cells.push_back(std::move(cell));
+        }
+    }
+
+    const hom::HOMRoom& room;
+    std::vector<FlatItem> items;
+    std::unordered_map<const hom::HOMItem*, size_t> index;
+    std::vector<Entry> entries;
+    std::vector<int> shownBefore; // each entry's cell in the list
+    std::vector<Flight> flights;
+    std::vector<Cell> cells;                     // row by row, four to a row
+    std::unordered_map<std::string, int> sounds; // the items' "correct" sounds: none in this room
+    std::array<float, 128> advances{};           // the list font's glyph widths in pixels
+    double clock = 0.0;
+};
 
 void BM_HOStart(benchmark::State& state) {
     Scene& scene = TheScene();
@@ -230,40 +337,41 @@ void BM_HOClick(benchmark::State& state) {
         state.SkipWithError("no OpenGL device");
         return;
     }
-    int used = 0;
-    int hits = 0;
-    double clickWall = 0.0, clickCpu = 0.0;
-    std::vector<math::Vec2> points;
+    hom::HOMItemTransitionManager& transitions = hom::HOMItemTransitionManager::Instance();
+    PlainClicks plain(*scene.room);
+    int current = -1;
+    int used = 0, plainFound = 0;
+    Spent clicks, plainSpent, list, plainList;
     for (auto _ : state) {
         state.PauseTiming();
         const math::Vec2 point = scene.NextTarget();
-        points.push_back(point);
+        if (scene.games != current) {
+            // A new game: the flights of the last one have ended, as they would have in play.
+            transitions.Clear();
+            current = scene.games;
+            plain.Reset(*scene.game);
+        }
         state.ResumeTiming();
-        hom::HOMItem* target = nullptr;
-        const Spent one = Measure([&] {
-            target = scene.room->items.FindAt(point, 0, -1);
-            hom::HOMGameItem handle(target);
+        clicks += Measure([&] {
+            hom::HOMGameItem handle(scene.room->items.FindAt(point, 0, -1));
             used += scene.game->ClickItem(handle) == 1;
         });
-        hits += target != nullptr;
-        clickWall += one.wall;
-        clickCpu += one.cpu;
+        plainSpent += Measure([&] { plainFound += plain.Click(point); });
+        // The list's rows written again, measured apart (each side once more, changing nothing).
+        list += Measure([&] { scene.game->RefreshUI(); });
+        plainList += Measure([&] { plain.WriteList(); });
     }
-    std::vector<FlatItem> flat;
-    for (hom::HOMItem* item : scene.room->items) {
-        auto* sprite = static_cast<hom::HOMSpriteItem*>(item);
-        flat.push_back({item->position, item->size, item->rotation, sprite->GetSprite().GetHitMask()});
+    transitions.Clear();
+    if (used != plainFound || used != int(state.iterations())) {
+        state.SkipWithError("the two sides did not find the same items");
+        return;
     }
-    int flatFound = 0;
-    const Spent flatSpent = Measure([&] {
-        for (const math::Vec2& p : points)
-            flatFound += FlatHit(flat, p) != nullptr;
-    });
-    benchmark::DoNotOptimize(flatFound);
-    SetRatios(state, {clickWall, clickCpu}, flatSpent);
-    state.counters["click_ms"] = clickWall * 1000.0 / double(state.iterations());
-    state.counters["used"] = double(used) / double(state.iterations());
-    state.counters["hits"] = double(hits) / double(state.iterations());
+    SetRatios(state, clicks, plainSpent);
+    state.counters["click_us"] = clicks.wall * 1e6 / double(state.iterations());
+    state.counters["plain_us"] = plainSpent.wall * 1e6 / double(state.iterations());
+    state.counters["list_us"] = list.wall * 1e6 / double(state.iterations());
+    state.counters["plain_list_us"] = plainList.wall * 1e6 / double(state.iterations());
+    state.counters["cpu_ratio_without_list"] = (clicks.cpu - list.cpu) / (plainSpent.cpu - plainList.cpu);
 }
 BENCHMARK(BM_HOClick)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
