@@ -191,7 +191,8 @@ Spent RawDraw(Scene& scene, int64_t iterations) {
     });
 }
 
-// The flat hit test: from the front, the shown item boxes (turned back for turned items) and the mask bit.
+// The flat hit test: from the front, the shown item boxes (the point turned about a turned item's centre,
+// as the items turn it) and the mask bit.
 struct FlatItem {
     math::Vec2 pos;
     math::Vec2 size;

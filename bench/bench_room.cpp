@@ -224,8 +224,8 @@ std::vector<math::Vec2> Probes() {
     return points;
 }
 
-// The flat loop: for each point, from the front, the item boxes (turned back for turned items) and the
-// mask bit under the point.
+// The flat loop: for each point, from the front, the item boxes (the point turned about a turned item's
+// centre, as the items turn it) and the mask bit under the point.
 struct FlatItem {
     math::Vec2 pos;
     math::Vec2 size;
@@ -245,16 +245,18 @@ int FlatHits(const std::vector<FlatItem>& items, const std::vector<math::Vec2>& 
             float dx = (p.x - item.pos.x - item.size.x * 0.5f) * w;
             float dy = (p.y - item.pos.y - item.size.y * 0.5f) * h;
             if (item.rotation != 0.0f) {
-                const float a = -item.rotation * 0.0174533f;
+                const float a = item.rotation * 0.0174533f;
                 const float x = dx * std::cos(a) - dy * std::sin(a);
                 dy = dx * std::sin(a) + dy * std::cos(a);
                 dx = x;
             }
             const float mx = (dx / (item.size.x * w) + 0.5f) * float(item.mask->width);
             const float my = (dy / (item.size.y * h) + 0.5f) * float(item.mask->height);
-            if (mx < 0.0f || my < 0.0f || mx >= float(item.mask->width) || my >= float(item.mask->height))
+            // The mask pixel two right of and below the point, as the items test it.
+            const int x = int(mx) + 2, y = int(my) + 2;
+            if (mx < 0.0f || my < 0.0f || x >= item.mask->width || y >= item.mask->height)
                 continue;
-            if (item.mask->Test(int(mx), int(my))) {
+            if (item.mask->Test(x, y)) {
                 ++hits;
                 break;
             }
