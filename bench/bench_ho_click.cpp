@@ -1,12 +1,14 @@
 // The cost of a click in the game's hidden-object scene of 60 items, all of them listed: the item under
 // the pointer found by pixel hit tests from the top item down, then the game's ClickItem (the misclick
-// penalty's checks, the find, the list entry marked). Beside it the same clicks in a plain room: the same
-// hit tests and the item's own click. "ratio" is scene time / plain time in wall-clock time, "cpu_ratio"
-// the same in the calling thread's CPU time. The found item's flight, which the plain room has not, is
-// measured apart ("flight_us"); "cpu_ratio_without_flight" leaves it out. So is the found item's "correct"
-// sound event ("sound_us"), which the plain room's click does not play either:
-// "cpu_ratio_without_flight_and_sound" leaves both out. No click looks a file up on disk: a picture's
-// prepared twin is resolved when the scene loads.
+// penalty's checks, the find, the list entry marked, the found item's flight to the list begun and its
+// "correct" sound event played). Beside it the same clicks in a plain room doing the same visible job
+// plainly: the same hit tests and the item's own click, then the item hidden and its flight begun as a
+// record in a plain list (where from, where to, when, its picture) and its sound looked up in a plain
+// table by name. "ratio" is scene time / plain time in wall-clock time, "cpu_ratio" the same in the
+// calling thread's CPU time. Each side's flight and sound are also measured apart ("flight_us",
+// "sound_us"; "plain_flight_us" for both plain steps); "cpu_ratio_without_flight_and_sound" leaves them
+// out of both sides. No click looks a file up on disk: a picture's prepared twin is resolved when the
+// scene loads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_support.h"
@@ -118,6 +121,29 @@ std::vector<math::Vec2> Targets(Scene& scene) {
     return points;
 }
 
+// The plain room's own flights and sounds.
+struct PlainFlights {
+    struct Flight {
+        hom::HOMItem* item;
+        math::Vec2 from, to;
+        double start;
+        const void* picture;
+    };
+    std::vector<Flight> flights;
+    std::unordered_map<std::string, int> sounds; // the items' "correct" sounds: none in this room
+    double clock = 0.0;
+    int played = 0;
+
+    void Found(hom::HOMItem* item) {
+        item->SetVisible(false);
+        flights.push_back({item, item->position, {0.5f, 0.95f}, clock, item});
+        clock += 1.0 / 60.0;
+        const auto sound = sounds.find(item->name);
+        if (sound != sounds.end())
+            played += ++sound->second;
+    }
+};
+
 // Each iteration clicks every item of a fresh game in one timed stretch (a click is too short to time
 // alone), then the same points in the plain room, in the same fresh state.
 void BM_HOSceneClick(benchmark::State& state) {
@@ -130,7 +156,8 @@ void BM_HOSceneClick(benchmark::State& state) {
     const std::string flight = scene.game->GetFoundTransition();
     int found = 0, hit = 0;
     int64_t clickCount = 0;
-    Spent clicks, plain, flights, sounds;
+    PlainFlights plainFlights;
+    Spent clicks, plain, flights, sounds, plainApart;
     for (auto _ : state) {
         scene.game = scene.NewGame();
         const std::vector<math::Vec2> points = Targets(scene);
@@ -145,40 +172,53 @@ void BM_HOSceneClick(benchmark::State& state) {
         clickCount += int64_t(points.size());
         // The found items' flights end before the next game, as they would in play.
         transitions.Clear();
-        // The plain room: the same hit tests and the item's own click.
+        // The plain room: the same hit tests, the item's own click, its flight and its sound.
         scene.game = scene.NewGame();
+        plainFlights.flights.clear();
         plain += Measure([&] {
             for (const math::Vec2& p : points)
                 if (hom::HOMItem* item = scene.room->items.FindAt(p, 0, -1)) {
                     item->OnClick(0);
+                    plainFlights.Found(item);
                     ++hit;
                 }
         });
-        // The step the plain room does not take: each found item's flight to the list (its picture set
-        // up from the one resolved at load, the item's hidden state stored), measured apart.
+        // The plain flights and sounds again, measured apart.
+        plainFlights.flights.clear();
+        plainApart += Measure([&] {
+            for (hom::HOMItem* item : clicked)
+                if (item)
+                    plainFlights.Found(item);
+        });
+        // The game's own: each found item's flight to the list (its picture set up from the one resolved
+        // at load, the item's hidden state stored), measured apart.
         flights += Measure([&] {
             for (hom::HOMItem* item : clicked)
                 if (item)
                     scene.room->CreateItemTransition(item, flight);
         });
         transitions.Clear();
-        // The other step the plain room does not take: the found item's "correct" sound event.
+        // And its "correct" sound event.
         sounds += Measure([&] {
             for (hom::HOMItem* item : clicked)
                 if (item)
                     hom::HOMAudioManager::Instance().PlayItemEvent(item, hom::kSoundOnCorrect);
         });
     }
-    benchmark::DoNotOptimize(hit);
+    benchmark::DoNotOptimize(plainFlights.played);
+    if (hit != found) {
+        state.SkipWithError("the two sides did not find the same items");
+        return;
+    }
     SetRatios(state, clicks, plain);
     const double n = double(std::max<int64_t>(clickCount, 1));
     state.counters["click_us"] = clicks.wall * 1e6 / n;
     state.counters["plain_us"] = plain.wall * 1e6 / n;
     state.counters["flight_us"] = flights.wall * 1e6 / n;
     state.counters["sound_us"] = sounds.wall * 1e6 / n;
-    state.counters["cpu_ratio_without_flight"] = (clicks.cpu - flights.cpu) / plain.cpu;
+    state.counters["plain_flight_us"] = plainApart.wall * 1e6 / n;
     state.counters["cpu_ratio_without_flight_and_sound"] =
-        (clicks.cpu - flights.cpu - sounds.cpu) / plain.cpu;
+        (clicks.cpu - flights.cpu - sounds.cpu) / (plain.cpu - plainApart.cpu);
     state.counters["found"] = double(found) / n;
 }
 BENCHMARK(BM_HOSceneClick)
