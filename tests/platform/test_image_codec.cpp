@@ -278,7 +278,7 @@ TEST(ImageCodec, PicturesDecodedStraightIntoTheirTextureMatchTheDecoder) {
     ASSERT_EQ(driver->CreateDevice(0, gfxdev::kDevHal, nullptr, gfxdev::kCreateHardwareVertexProcessing,
                                    params, dev),
               gfxdev::kOk);
-    enum Kind { kJpeg, kPng, kPngOpaque, kPngInterlaced };
+    enum Kind { kJpeg, kPng, kPngOpaque, kPngInterlaced, kPngGrey, kPngPalette };
     struct Case {
         Kind kind;
         uint32_t w, h;
@@ -286,7 +286,8 @@ TEST(ImageCodec, PicturesDecodedStraightIntoTheirTextureMatchTheDecoder) {
     // 3000 pixels wide: five rows to a PNG strip, so the last strip is short.
     for (const Case c : {Case{kJpeg, 1, 1}, Case{kJpeg, 37, 23}, Case{kJpeg, 9, 131}, Case{kJpeg, 3, 16},
                          Case{kJpeg, 5, 17}, Case{kPng, 1, 1}, Case{kPng, 37, 23}, Case{kPng, 9, 131},
-                         Case{kPng, 3000, 13}, Case{kPngOpaque, 20, 70}, Case{kPngInterlaced, 37, 23}}) {
+                         Case{kPng, 3000, 13}, Case{kPngOpaque, 20, 70}, Case{kPngInterlaced, 37, 23},
+                         Case{kPngGrey, 33, 40}, Case{kPngPalette, 33, 40}}) {
         SCOPED_TRACE(std::to_string(int(c.kind)) + ": " + std::to_string(c.w) + "x" + std::to_string(c.h));
         std::vector<uint8_t> rgb(size_t(c.w) * c.h * 3);
         for (size_t i = 0; i < rgb.size(); ++i)
@@ -294,10 +295,33 @@ TEST(ImageCodec, PicturesDecodedStraightIntoTheirTextureMatchTheDecoder) {
         std::vector<uint32_t> argb(size_t(c.w) * c.h);
         for (size_t i = 0; i < argb.size(); ++i)
             argb[i] = uint32_t(i * 2654435761u) & (c.kind == kPngOpaque ? 0x00FFFFFFu : 0xFFFFFFFFu);
-        const Bytes file = c.kind == kJpeg            ? Jpeg(c.w, c.h, rgb, 90)
-                           : c.kind == kPngInterlaced ? PngArgbInterlaced(c.w, c.h, argb)
-                           : c.kind == kPngOpaque     ? Png(c.w, c.h, PNG_FORMAT_BGR, rgb.data())
-                                                      : PngArgb(c.w, c.h, argb);
+        // A palette of four colours, one of them clear: the picture has alpha.
+        std::vector<uint8_t> index(argb.size());
+        for (size_t i = 0; i < index.size(); ++i)
+            index[i] = uint8_t(i % 4);
+        const uint8_t colormap[] = {0x11, 0x22, 0x33, 0x00, 0x44, 0x55, 0x66, 0xFF,
+                                    0x77, 0x88, 0x99, 0xFF, 0xAA, 0xBB, 0xCC, 0x80};
+        Bytes file;
+        switch (c.kind) {
+        case kJpeg:
+            file = Jpeg(c.w, c.h, rgb, 90);
+            break;
+        case kPng:
+            file = PngArgb(c.w, c.h, argb);
+            break;
+        case kPngOpaque:
+            file = Png(c.w, c.h, PNG_FORMAT_BGR, rgb.data());
+            break;
+        case kPngInterlaced:
+            file = PngArgbInterlaced(c.w, c.h, argb);
+            break;
+        case kPngGrey:
+            file = Png(c.w, c.h, PNG_FORMAT_GRAY, rgb.data());
+            break;
+        case kPngPalette:
+            file = Png(c.w, c.h, PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP, index.data(), colormap, 4);
+            break;
+        }
         ASSERT_FALSE(file.empty());
         const DecodedImage decoded = Decode(file);
 
