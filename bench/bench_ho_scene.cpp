@@ -114,6 +114,8 @@ public:
 
     // A fresh scene on the room with its list panel, started.
     std::unique_ptr<hom::HOMMinigameHO> NewGame() {
+        // The found items' flights of the last game end before the next one starts, as they would in play.
+        hom::HOMItemTransitionManager::Instance().Clear();
         game.reset();
         panel.reset(hom::HOMMinigameUIFactory::Instance().Create("ui_ho", room.get(), panelWidget));
         auto made = std::make_unique<hom::HOMMinigameHO>(room.get());
@@ -347,8 +349,6 @@ void BM_HOClick(benchmark::State& state) {
         state.PauseTiming();
         const math::Vec2 point = scene.NextTarget();
         if (scene.games != current) {
-            // A new game: the flights of the last one have ended, as they would have in play.
-            transitions.Clear();
             current = scene.games;
             plain.Reset(*scene.game);
         }
