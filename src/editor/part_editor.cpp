@@ -80,10 +80,9 @@ EDITOR_KIND("particles", [](editor::GameBase* /*edited*/) -> std::unique_ptr<edi
 // Scene ----------------------------------------------------------------------------------------------
 
 bool PartScene::Save(const std::string& path) {
-    PartEditor* editor = PartEditor::Instance;
-    if (!editor)
+    if (!owner)
         return false;
-    ParticleSystem* system = editor->GetSystem();
+    ParticleSystem* system = owner->GetSystem();
     // A system of no groups is never written.
     if (!system || system->GetGroupCount() == 0)
         return true;
@@ -91,13 +90,13 @@ bool PartScene::Save(const std::string& path) {
 }
 
 bool PartScene::Load(const std::string& path) {
-    PartEditor* editor = PartEditor::Instance;
-    return editor && editor->LoadSystem(path);
+    return owner && owner->LoadSystem(path);
 }
 
 // Editor ---------------------------------------------------------------------------------------------
 
-PartEditor::PartEditor(ParticleSystem* given) : EditorMain(nullptr), scene(std::make_unique<PartScene>()) {
+PartEditor::PartEditor(ParticleSystem* given)
+    : EditorMain(nullptr), scene(std::make_unique<PartScene>(this)) {
     // The scene is attached only now: the framework's opening snapshot would find no editor to save.
     edited = scene.get();
     helpText = kHelp;

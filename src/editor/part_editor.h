@@ -20,12 +20,17 @@ class ParticleGroup;
 class ParticleSystem;
 class PartEditor;
 
-// The edited scene: saves and loads go to the open particle editor's system.
+// The edited scene: saves and loads go to its own editor's system (each room keeps its own editor, so
+// another room's may be open as well).
 class PartScene : public editor::GameBase {
 public:
+    explicit PartScene(PartEditor* owner) : owner(owner) {}
     bool Save(const std::string& path) override;
     bool Load(const std::string& path) override;
     bool Reset() override { return false; }
+
+private:
+    PartEditor* owner;
 };
 
 class PartEditor : public editor::EditorMain {

@@ -131,6 +131,34 @@ TEST_F(PartEditorTest, AGivenSystemStaysTheCallersAndALoadedOneIsTheEditors) {
     given.Update(kFrame);
 }
 
+// Each room keeps its own particle editor: an editor's snapshots and loads are of its own system, while
+// another room's editor is open and after that one has closed.
+TEST_F(PartEditorTest, AnEditorSnapshotsAndLoadsItsOwnSystemBesideAnother) {
+    part2d::PartEditor& first = Open();
+    ASSERT_NE(AddGroupAt(0.6f, 0.5f), nullptr);
+    auto second = std::make_unique<part2d::PartEditor>();
+    const std::string two = folder + "/two.p2d";
+    {
+        part2d::ParticleSystem system;
+        system.AddGroup();
+        system.AddGroup();
+        ASSERT_TRUE(system.Save(two));
+    }
+    first.edited->Load(two);
+    EXPECT_EQ(first.GetSystem()->GetGroupCount(), 2);
+    EXPECT_EQ(second->GetSystem()->GetGroupCount(), 0);
+    for (const bool secondOpen : {true, false}) {
+        SCOPED_TRACE(secondOpen ? "beside another editor" : "after the other editor closed");
+        if (!secondOpen)
+            second.reset();
+        const std::string path = first.GetSnapshotPath();
+        first.SaveSnapshot();
+        part2d::ParticleSystem taken;
+        ASSERT_TRUE(taken.Load(path));
+        EXPECT_EQ(taken.GetGroupCount(), 2);
+    }
+}
+
 TEST_F(PartEditorTest, AFileWithoutGroupsKeepsTheSystemAndTheSelection) {
     part2d::PartEditor& e = Open();
     part2d::ParticleGroup* group = AddGroupAt(0.6f, 0.5f);
