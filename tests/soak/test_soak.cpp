@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/in_game_fixture.h"
+#include "cutscene/video.h"
 #include "foundation/input_host.h"
 #include "game/morv_app.h"
 #include "game/morv_cheat_panels.h"
@@ -36,6 +37,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "platform/window/file_dialog.h"
+#include "scene/bg_scene.h"
 
 namespace {
 
@@ -248,15 +250,27 @@ protected:
             StartWatching();
         }
         doing = "back into play";
-        ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
-        ui::UIWidget* start = menu ? menu->FindChild("start_bg") : nullptr;
-        if (start && menu->visible)
-            start->FireEvent(ui::kEventLmbRelease);
-        for (int i = 0; i < 600 && !(Play() && Play()->GetRoom()); ++i)
+        // The credits roll until their return button is clicked; the main menu waits for its start.
+        bool started = false;
+        for (int i = 0; i < 600 && !(Play() && Play()->GetRoom()); ++i) {
+            if (i % 60 == 0) {
+                if (ui::UIWidget* back = ShownButton("credits", "ReturnWidget")) {
+                    back->FireEvent(ui::kEventLmbRelease);
+                } else if (ui::UIWidget* start = ShownButton("main_menu", "start_bg"); start && !started) {
+                    start->FireEvent(ui::kEventLmbRelease);
+                    started = true;
+                }
+            }
             if (!Frame())
                 return false;
+        }
         PassOpening();
         return Play() && Play()->GetRoom();
+    }
+
+    static ui::UIWidget* ShownButton(const char* panelName, const char* buttonName) {
+        ui::UIWidget* panel = ui::UIManager::Instance().FindPanel(panelName);
+        return panel && panel->visible ? panel->FindChild(buttonName) : nullptr;
     }
 
     harness::AppHarness::Options Options() const {
@@ -277,8 +291,14 @@ protected:
             Key(112);
         if (Play()->GetGridEditor())
             Key(116);
-        if (Play()->GetRoom() && Play()->GetRoom()->IsEditorActive())
+        if (Play()->GetRoom() && Play()->GetRoom()->IsEditorActive()) {
+            // The room hears its key only while the game screen is not held (a popup open, a change of
+            // room under way).
+            hom::HOMPopupManager::Instance().CloseAll(false);
+            for (int waited = 0; Play() && Play()->GetWaitMode() > 0 && waited < kSettleFrames; ++waited)
+                Frame();
             Key(114);
+        }
     }
 
     // The room or close-up of that name, opened from the developer's list as the developer opens it;
@@ -349,7 +369,7 @@ protected:
             out += ", leaving for " + Play()->GetPendingState() + " in " +
                    std::to_string(Play()->GetPendingDelay()) + " s";
         if (Play() && (Play()->IsBlocked() || (Play()->GetRoom() && Play()->GetRoom()->IsEditorActive())))
-            out += ", keys held by an editor";
+            out += ", keys held by " + Editor();
         if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top())
             out += std::string(", close-up ") + (game->record ? game->record->Name : "?") +
                    (game->IsEditing() ? " (its editor open)" : "");
@@ -359,6 +379,27 @@ protected:
         if (!app || !app->IsCheatMode())
             out += ", not a developer profile";
         return out;
+    }
+
+    // The editor that holds the keys.
+    static std::string Editor() {
+        if (Play()->GetEditedLayout())
+            return "the room layout editor";
+        if (Play()->GetGridEditor())
+            return "the particle grid editor";
+        if (hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top();
+            game && game->IsEditing())
+            return "the close-up's editor";
+        if (Play()->GetRoom() && Play()->GetRoom()->IsEditorActive())
+            return Play()->GetRoom()->GetSelectedBGScene() && Play()->GetRoom()->GetSelectedBGScene()->editor
+                       ? "the room's scene editor"
+                       : "the room's particle editor";
+        hom::HOMPopupManager& popups = hom::HOMPopupManager::Instance();
+        if (popups.GetInputTarget() && popups.GetInputTarget()->editor)
+            return "an overlay's scene editor";
+        if (popups.GetVideoTarget() && popups.GetVideoTarget()->GetEditor())
+            return "the video editor";
+        return "the game screen's scene editor";
     }
 
     // One random act of a player: a click, a drag, a right click, a key or a move.
