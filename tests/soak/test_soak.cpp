@@ -73,6 +73,13 @@ const char* const kNotices[] = {
     "DX8 initialized ok!",
 };
 
+// A close-up the developer's list opens runs over whatever room is shown, and its endings hide or show
+// items of its own room, which are not there: the game says so at ERROR level. While a close-up is up (and
+// for its ending's delays after) that line is a notice; the play-throughs open every close-up in its own
+// room, where the line is a fault.
+const char* const kAwayFromItsRoom = "No valid item passed to Action_";
+constexpr int kCloseUpEndingFrames = 180;
+
 bool IsNotice(const std::string& line) {
     for (const char* notice : kNotices)
         if (line.find(notice) != std::string::npos)
@@ -199,7 +206,10 @@ protected:
     // One frame under the watchdog; false once the game has quit.
     bool Frame() {
         watchdog->FrameStarts(frame, doing);
+        bool closeUpUp = hom::HOMMinigameRegistry::Instance().Top() != nullptr;
         const bool running = harness->Frames(1);
+        closeUpUp = closeUpUp || hom::HOMMinigameRegistry::Instance().Top() != nullptr;
+        framesSinceCloseUp = closeUpUp ? 0 : framesSinceCloseUp + 1;
         watchdog->FrameEnds();
         ++frame;
         ScanLog();
@@ -225,7 +235,10 @@ protected:
                 break; // a line still being written is read next time
             logRead += line.size() + 1;
             const bool fatal = line.find("[MSG_FATAL]") != std::string::npos;
-            if (fatal || (line.find("[MSG_ERROR]") != std::string::npos && !IsNotice(line)))
+            const bool awayFromItsRoom = line.find(kAwayFromItsRoom) != std::string::npos &&
+                                         framesSinceCloseUp <= kCloseUpEndingFrames;
+            if (fatal ||
+                (line.find("[MSG_ERROR]") != std::string::npos && !IsNotice(line) && !awayFromItsRoom))
                 complaints.push_back("frame " + std::to_string(frame) + " (" + doing + "): " + line);
         }
     }
@@ -467,6 +480,7 @@ protected:
     fs::path content;
     std::unique_ptr<Watchdog> watchdog = std::make_unique<Watchdog>();
     int frame = 0;
+    int framesSinceCloseUp = kCloseUpEndingFrames + 1;
     std::string doing = "start";
     bool watching = false;
     size_t logRead = 0;
