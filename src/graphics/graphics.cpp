@@ -5,6 +5,7 @@
 #include "graphics/image.h"
 #include "graphics/screen_border.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -218,8 +219,11 @@ void Graphics::DrawScreenBorders() {
         return;
     ScreenRect left, right, top, bottom;
     if (mx > 0) {
-        left = {0, 0, mx, h};
-        right = {w + mx, 0, mx, h};
+        // With margins on both axes the side bars run the back buffer's full height: bars only as high
+        // as the design area would leave the corners open, and a room wider than the screen shows there.
+        const int32_t barHeight = h + 2 * std::max(my, 0);
+        left = {0, 0, mx, barHeight};
+        right = {w + mx, 0, mx, barHeight};
     }
     if (my > 0) {
         top = {mx, 0, w, my};

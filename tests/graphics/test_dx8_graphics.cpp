@@ -425,6 +425,19 @@ TEST_F(Dx8, ScreenBordersBarsAndPainter) {
     g->DrawScreenBorders();
     EXPECT_EQ(painter.renders, 1);
     EXPECT_EQ(TraceCount("DrawPrimitive "), 1);
+
+    // Bars on both axes: the side bars run the whole screen's height, over the corners.
+    screen::values.offsetY = 16;
+    g->DrawScreenBorders();
+    const ScreenRect expected[4] = {
+        {0, 0, 128, 800}, {1152, 0, 128, 800}, {128, 0, 1024, 16}, {128, 784, 1024, 16}};
+    const ScreenRect* got[4] = {&painter.left, &painter.right, &painter.top, &painter.bottom};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(got[i]->x, expected[i].x) << i;
+        EXPECT_EQ(got[i]->y, expected[i].y) << i;
+        EXPECT_EQ(got[i]->width, expected[i].width) << i;
+        EXPECT_EQ(got[i]->height, expected[i].height) << i;
+    }
     g->screenBorder = nullptr;
 }
 
