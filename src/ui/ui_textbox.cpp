@@ -207,6 +207,11 @@ void UITextBox::ApplyJustification() {
 bool UITextBox::Render() {
     if ((displayText.empty() && !editable) || !font)
         return false;
+    // A selection is laid under its text, in a colour the text reads on; a bare caret goes over it.
+    const bool focused = editable && UIManager::Instance().textFocus == this;
+    const bool selection = selStart != selEnd;
+    if (focused && selection)
+        RenderCaret(kSelectionColor);
     if (!displayText.empty()) {
         font->underline = underline;
         font->scale = scale;
@@ -217,15 +222,18 @@ bool UITextBox::Render() {
         font->scale = 1.0f;
         font->rotation = 0.0f;
     }
-    if (editable && UIManager::Instance().textFocus == this) {
-        if (!caret) {
-            caret = std::make_unique<UISprite>();
-            caret->Setup(kCaretImage, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
-        }
-        caret->SetRect(boxPos + border + caretOffset, caretSize, rotation, 0.0f, 0xFFFFFFFFu);
-        caret->Render();
-    }
+    if (focused && !selection)
+        RenderCaret(0xFFFFFFFFu);
     return true;
+}
+
+void UITextBox::RenderCaret(uint32_t colour) {
+    if (!caret) {
+        caret = std::make_unique<UISprite>();
+        caret->Setup(kCaretImage, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+    }
+    caret->SetRect(boxPos + border + caretOffset, caretSize, rotation, 0.0f, colour);
+    caret->Render();
 }
 
 void UITextBox::LayoutCaret() {

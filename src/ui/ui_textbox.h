@@ -32,6 +32,8 @@ public:
 
     static constexpr int kDefaultMaxInput = 256;
     static constexpr const char* kCaretImage = "ui_img/cursor.png";
+    // Under a selection: light text keeps 4.5:1 or more on it.
+    static constexpr uint32_t kSelectionColor = 0xFF40608Cu;
 
     UITextBox();
     ~UITextBox();
@@ -104,6 +106,8 @@ public:
     CharFilter charFilter = nullptr;
 
 private:
+    // The caret, or the selection, drawn in the colour given.
+    void RenderCaret(uint32_t colour);
     uint32_t AlignFlags() const;
     // Measures text laid out in a box; offset and size stay zero for an empty text.
     void Measure(const std::wstring& text, const math::Vec2& box, uint32_t flags, math::Vec2& offset,

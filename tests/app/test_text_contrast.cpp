@@ -434,6 +434,39 @@ TEST_F(TextContrast, TheGamesScreensShowTheirTextsReadably) {
     ExpectReadable(popups.FindPopup("language")->GetPanel(), "language list");
     popups.ClosePopup("language");
     Closed(popups.FindPopup("language")->GetPanel());
+    // The name box offers its name selected: the selection lies over the text, which still reads.
+    settings->ShowCreateProfile();
+    harness->Frames(2);
+    gameflow::UIPopup* create = popups.FindPopup("CreateProfile");
+    ASSERT_NE(create, nullptr);
+    ui::UIWidget* offered = create->FindWidget("NAME");
+    ASSERT_NE(offered, nullptr);
+    ASSERT_FALSE(offered->GetDisplayText().empty());
+    ASSERT_EQ(ui::UIManager::Instance().textFocus, &offered->textBox);
+    ExpectReadable(create->GetPanel(), "new profile's offered name");
+    // Its letters show under the selection nearly as they show without it: the pixels the text alone
+    // changes, selected and then with the caret put after it.
+    const auto letterPixels = [&] {
+        const math::Vec2 pos = offered->GetPos(), size = offered->GetSize();
+        const std::vector<uint32_t> with = Shoot();
+        const uint32_t kept = offered->textBox.color;
+        offered->textBox.color &= 0x00FFFFFFu;
+        const std::vector<uint32_t> without = Shoot();
+        offered->textBox.color = kept;
+        int count = 0;
+        for (int y = int(pos.y * kHeight); y < int((pos.y + size.y) * kHeight); ++y)
+            for (int x = int(pos.x * kWidth); x < int((pos.x + size.x) * kWidth); ++x)
+                count += flow_test::Pixel(with, x, y) != flow_test::Pixel(without, x, y);
+        return count;
+    };
+    const int selected = letterPixels();
+    offered->SetText(offered->GetDisplayText());
+    harness->Frames(1);
+    const int plain = letterPixels();
+    ASSERT_GT(plain, 0);
+    EXPECT_GE(selected * 10, plain * 8) << selected << " of " << plain << " letter pixels show selected";
+    popups.ClosePopup("CreateProfile");
+    Closed(create->GetPanel());
 }
 
 } // namespace
