@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "capturing_graphics.h"
 #include "game/morv_game_actions.h"
 #include "gameflow/flow_test_support.h"
 #include "graphics/dx8_graphics.h"
@@ -23,39 +24,11 @@ namespace {
 // The profile's integer that says the tutorial has been offered.
 constexpr int kLetterboxTutorialStarted = 3;
 
-// The game on an OpenGL renderer that keeps the frame it is asked for.
-class LetterboxGraphics : public Dx8Graphics {
-public:
-    void EndScene() override {
-        if (capture && !keepAs.empty())
-            RequestScreenshot(keepAs, false);
-        Dx8Graphics::EndScene();
-        if (capture) {
-            frame = flow_test::ReadBackBuffer(*this);
-            capture = false;
-        }
-    }
-    bool capture = false;
-    std::string keepAs;
-    std::vector<uint32_t> frame;
-};
-
 class LetterboxBars : public harness::InGameTest {};
 
 TEST_F(LetterboxBars, PlatformRoomLeavesTheBarsBlackInWideFullScreen) {
-    LetterboxGraphics* graphics = nullptr;
-    harness::AppHarness::Options options; // a 1920 x 1080 desktop
-    options.makeApp = [&graphics](WindowHandlerWin32* handler, const std::string& logPath) -> GameApp* {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto owned = std::make_unique<LetterboxGraphics>();
-        owned->sleep = [](int) {};
-        if (owned->Init() && owned->CreateDevice(1024, 768, false, false)) {
-            graphics = owned.get();
-            Graphics::SetInstance(std::move(owned));
-        }
-        return new harness::WindowedApp(handler, handler->GetSaveFolder() + "morv.lua", logPath);
-    };
+    CapturingGraphics* graphics = nullptr;
+    const harness::AppHarness::Options options = CapturingOptions(graphics); // a 1920 x 1080 desktop
     const bool started = harness->Start(options);
     if (!graphics) {
         if (std::getenv("CI"))

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "capturing_graphics.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_journal_ui.h"
 #include "gameflow/flow_test_support.h"
@@ -246,36 +247,11 @@ TEST_F(MORVJournalTest, TheButtonGlittersWhenAPageIsAddedUntilTheJournalIsRead) 
     EXPECT_FALSE(Screen()->IsOpen());
 }
 
-// The game on an OpenGL renderer that keeps the frame it is asked for, read as the scene ends.
-class CapturingGraphics : public Dx8Graphics {
-public:
-    void EndScene() override {
-        Dx8Graphics::EndScene();
-        if (capture) {
-            frame = flow_test::ReadBackBuffer(*this);
-            capture = false;
-        }
-    }
-    bool capture = false;
-    std::vector<uint32_t> frame;
-};
-
 class JournalTurnPixels : public MORVJournalTest {
 protected:
     void SetUp() override {
         MORVJournalTest::SetUp();
-        harness::AppHarness::Options options;
-        options.makeApp = [this](WindowHandlerWin32* handler, const std::string& logPath) -> GameApp* {
-            if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-                setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            auto owned = std::make_unique<CapturingGraphics>();
-            owned->sleep = [](int) {};
-            if (owned->Init() && owned->CreateDevice(1024, 768, false, false)) {
-                graphics = owned.get();
-                Graphics::SetInstance(std::move(owned));
-            }
-            return new harness::WindowedApp(handler, handler->GetSaveFolder() + "morv.lua", logPath);
-        };
+        const harness::AppHarness::Options options = CapturingOptions(graphics);
         started = harness->Start(options);
         if (!graphics) {
             if (std::getenv("CI"))

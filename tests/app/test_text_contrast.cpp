@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/game_settings.h"
+#include "capturing_graphics.h"
 #include "foundation/scripthelper.h"
 #include "foundation/state_holder.h"
 #include "game/morv_cheat_panels.h"
@@ -33,7 +34,6 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_multiline.h"
 #include "ui/ui_widget.h"
-#include "windowed_app.h"
 
 namespace {
 
@@ -103,20 +103,6 @@ Glyphs MeasureGlyphs(const std::vector<uint32_t>& with, const std::vector<uint32
     return out;
 }
 
-// The game on an OpenGL renderer that keeps the frame it is asked for.
-class CapturingGraphics : public Dx8Graphics {
-public:
-    void EndScene() override {
-        Dx8Graphics::EndScene();
-        if (capture) {
-            frame = flow_test::ReadBackBuffer(*this);
-            capture = false;
-        }
-    }
-    bool capture = false;
-    std::vector<uint32_t> frame;
-};
-
 // A text of the panel and the colour it is drawn in, put back after the frame without texts.
 struct ShownText {
     ui::UIWidget* widget;
@@ -128,18 +114,7 @@ class TextContrast : public harness::InGameTest {
 protected:
     void SetUp() override {
         harness::InGameTest::SetUp();
-        harness::AppHarness::Options options;
-        options.makeApp = [this](WindowHandlerWin32* handler, const std::string& logPath) -> GameApp* {
-            if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-                setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            auto owned = std::make_unique<CapturingGraphics>();
-            owned->sleep = [](int) {};
-            if (owned->Init() && owned->CreateDevice(kWidth, kHeight, false, false)) {
-                graphics = owned.get();
-                Graphics::SetInstance(std::move(owned));
-            }
-            return new harness::WindowedApp(handler, handler->GetSaveFolder() + "morv.lua", logPath);
-        };
+        const harness::AppHarness::Options options = CapturingOptions(graphics, kWidth, kHeight);
         const bool started = harness->Start(options);
         if (!graphics) {
             if (std::getenv("CI"))
