@@ -1032,12 +1032,10 @@ void Dx8Graphics::DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uin
     GraphicsBuffer* vb = PickVertexBuffer(count);
     if (!vb)
         return;
-    vb->Upload(vertices, count);
-    device->SetStreamSource(0, vb->native.get(), 28);
-    // Too few vertices for one primitive: nothing to draw.
-    if (primitives == 0)
-        return;
-    const Result r = device->DrawPrimitive(deviceType, 0, primitives);
+    // The device fills the buffer and draws from it (too few vertices for one primitive: nothing to
+    // draw); one that gathers draws copies the vertices straight into its batch.
+    const Result r =
+        device->DrawPrimitiveThrough(vb->native.get(), vertices, count, 28, deviceType, primitives);
     if (Failed(r))
         ELOG(MSG_ERROR) << "Unable to draw array : DX Error: " << DxErrorText(r);
 }
@@ -1177,7 +1175,9 @@ Image* Dx8Graphics::CreateDynamicImage(int w, int h, int bitsPerPixel) {
     return image;
 }
 
-Font* Dx8Graphics::CreateFont(const std::string& name) { return new DX8Font(name); }
+Font* Dx8Graphics::CreateFont(const std::string& name) {
+    return new DX8Font(name);
+}
 
 Image* Dx8Graphics::CreateAVI(const std::string& fileName) {
     auto* video = new Dx8AVI();

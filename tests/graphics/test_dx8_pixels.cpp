@@ -90,6 +90,77 @@ TEST_F(Dx8Pixels, QuadOfAPictureReproducesItByteForByte) {
     }
 }
 
+// Draws through the vertex pools go straight into the device's batches: one-pixel quads in the picture
+// builder's order and the thick-line builder's, one at a time and 3333 to a draw (as many as a particle
+// group puts in one), with draws that cannot be gathered among them and a stream buffer so small that
+// batches end everywhere. Each quad fills its own pixel, as when the draws go through the pools' buffers
+// one by one (the device watched), and the pools still turn.
+TEST_F(Dx8Pixels, DrawsGatheredStraightFromThePoolsFillTheirOwnPixels) {
+    constexpr uint32_t kMany = 3333;
+    auto colour = [](uint32_t i) { return 0xFF000000u | (i * 2654435761u >> 8); };
+    // Pixel i's quad: corners (l, t), (r, t), (r, b), (l, b) at the pixel's edges.
+    auto corners = [&](uint32_t i, gfx::Vertex c[4]) {
+        const float l = float(i % 1024) - 0.5f, t = float(i / 1024) - 0.5f;
+        const float x[4] = {l, l + 1, l + 1, l}, y[4] = {t, t, t + 1, t + 1};
+        for (int k = 0; k < 4; ++k)
+            c[k] = {x[k], y[k], 0.0f, 1.0f, colour(i), 0.0f, 0.0f};
+    };
+    // (a, b, c), (d, c, b) as pictures are built, or (a, b, c), (a, d, b) as thick lines are.
+    auto quad = [&](uint32_t i, bool line, gfx::Vertex* out) {
+        gfx::Vertex c[4];
+        corners(i, c);
+        const gfx::Vertex picture[6] = {c[3], c[0], c[2], c[1], c[2], c[0]};
+        const gfx::Vertex thick[6] = {c[0], c[2], c[1], c[0], c[3], c[2]};
+        std::copy(line ? thick : picture, (line ? thick : picture) + 6, out);
+    };
+    std::vector<gfx::Vertex> many(kMany * 6);
+    auto frame = [&](bool watched) {
+        g->device->EnableTrace(watched);
+        g->device->SetStreamBufferSize(200);
+        g->vertexBufferSets.clear();
+        EXPECT_TRUE(g->BeginScene());
+        g->SetDefaultRenderStates();
+        g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+        uint32_t next = 0;
+        auto single = [&](bool line) {
+            gfx::Vertex v[6];
+            quad(next++, line, v);
+            g->DrawPrimitive(v, 6, gfx::kTriangleList);
+        };
+        auto batch = [&](bool line) {
+            for (uint32_t k = 0; k < kMany; ++k)
+                quad(next++, line, &many[k * 6]);
+            g->DrawPrimitive(many.data(), kMany * 6, gfx::kTriangleList);
+        };
+        auto fan = [&] {
+            gfx::Vertex c[4];
+            corners(next++, c);
+            g->DrawPrimitive(c, 4, gfx::kTriangleFan);
+        };
+        for (int k = 0; k < 40; ++k)
+            single(k % 3 == 0);
+        batch(true);
+        fan();
+        single(true);
+        batch(true);
+        single(false);
+        fan();
+        batch(false);
+        batch(true);
+        for (int k = 0; k < 40; ++k)
+            k % 7 == 0 ? fan() : single(k % 2 == 0);
+        g->EndScene();
+        EXPECT_EQ(g->vertexBufferSets[3]->next, 4u); // the 65536-vertex class took the four large draws
+        g->device->EnableTrace(false);
+        return std::make_pair(BackBuffer(), next);
+    };
+    const auto [gathered, count] = frame(false);
+    for (uint32_t i = 0; i < count; ++i)
+        ASSERT_EQ(gathered[i], colour(i)) << "quad " << i;
+    EXPECT_EQ(gathered[count], 0xFF000000u);
+    EXPECT_TRUE(frame(true).first == gathered);
+}
+
 TEST_F(Dx8Pixels, LetterboxBarsAndAlphaTestDefaults) {
     // Full screen 1280 x 768 around the 1024 x 768 design: 128-pixel bars left and right.
     ASSERT_TRUE(g->ResetDevice(1280, 768, false));

@@ -752,6 +752,23 @@ Result Device::DrawPrimitiveUP(uint32_t type, uint32_t primCount, const void* ve
     return SubmitDraw(type, 0, count, false, vertices, nullptr, count * stride, 0, count);
 }
 
+Result Device::DrawPrimitiveThrough(VertexBuffer* vb, const void* vertices, uint32_t vertexCount,
+                                    uint32_t stride, uint32_t type, uint32_t primCount) {
+    const uint64_t bytes = uint64_t(vertexCount) * stride;
+    void* dst = nullptr;
+    // Too many vertices for the buffer, or a lock refused: nothing is copied and the buffer keeps what
+    // it held.
+    if (vb && vertices && bytes <= vb->GetSize() &&
+        Succeeded(vb->Lock(0, uint32_t(bytes), dst, kLockDiscard))) {
+        std::memcpy(dst, vertices, size_t(bytes));
+        vb->Unlock();
+    }
+    SetStreamSource(0, vb, stride);
+    if (primCount == 0)
+        return kOk;
+    return DrawPrimitive(type, 0, primCount);
+}
+
 Result Device::DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices,
                                       uint32_t primCount, const void* idx, uint32_t indexFormat,
                                       const void* vertices, uint32_t stride) {

@@ -425,6 +425,7 @@ public:
     uint32_t GetFormat() const { return format; }
     Result Lock(uint32_t offset, uint32_t bytes, void*& out, uint32_t flags);
     Result Unlock();
+    bool IsLocked() const { return locked; }
     const std::vector<uint8_t>& Contents() const { return data; }
 
     // Internal to the layer.
@@ -541,6 +542,12 @@ public:
     Result DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t numVertices, uint32_t startIndex,
                                 uint32_t primCount);
     Result DrawPrimitiveUP(uint32_t type, uint32_t primCount, const void* vertices, uint32_t stride);
+    // A draw through a buffer the caller fills for it: vertexCount vertices of `stride` bytes go into
+    // the front of vb (a discarding lock), vb becomes stream 0, and primCount primitives are drawn from
+    // its first vertex (none when primCount is 0). A device that gathers draws into batches may take
+    // the vertices straight into its batch instead: vb then keeps no copy of them.
+    virtual Result DrawPrimitiveThrough(VertexBuffer* vb, const void* vertices, uint32_t vertexCount,
+                                        uint32_t stride, uint32_t type, uint32_t primCount);
     Result DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices, uint32_t primCount,
                                   const void* indices, uint32_t indexFormat, const void* vertices,
                                   uint32_t stride);

@@ -746,7 +746,17 @@ protected:
         kLines = 2, // (a, b, c), (a, d, b): the thick lines
     };
 
-    static bool SameVertex(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 28) == 0; }
+    // Compared in four overlapping loads a side rather than through a call: every quad drawn asks it
+    // twice.
+    static bool SameVertex(const uint8_t* a, const uint8_t* b) {
+        uint64_t x[4], y[4];
+        for (int i = 0; i < 4; ++i) {
+            std::memcpy(&x[i], a + kWordAt[i], 8);
+            std::memcpy(&y[i], b + kWordAt[i], 8);
+        }
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+    }
+    static constexpr size_t kWordAt[4] = {0, 8, 16, 20}; // the last two overlap: 28 bytes in all
 
     // A quad's four corners, in pieces the compiler keeps as vector moves (a block move of this size
     // can become a string instruction, which is slow to start).
@@ -811,75 +821,103 @@ protected:
         return shape == kLines ? quadIndexCapacity * 24 : 0;
     }
 
+    // A draw through a pooled buffer that would only be copied on into the batch goes into the batch
+    // straight from the caller: one copy. The buffer keeps no copy; its contents were only ever read by
+    // the draw that wrote them. Anything else (or a test watching the calls) goes the long way.
+    Result DrawPrimitiveThrough(VertexBuffer* vb, const void* vertices, uint32_t vertexCount, uint32_t stride,
+                                uint32_t type, uint32_t primCount) override {
+        if (type != kPtTriangleList || fvf != kFvfScreenTex1 || stride != 28 || !vb || !vertices ||
+            primCount == 0 || primCount * 3 != vertexCount || uint64_t(vertexCount) * 28 > vb->GetSize() ||
+            vb->IsLocked() || tracing || !registry->failures.empty() || Lost())
+            return Device::DrawPrimitiveThrough(vb, vertices, vertexCount, stride, type, primCount);
+        stream = vb;
+        streamStride = 28;
+        ++drawsSubmitted;
+        Gather(static_cast<const uint8_t*>(vertices), vertexCount);
+        return kOk;
+    }
+
     void DoDraw(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
                 const void* upIndices, uint32_t upVertexBytes, uint32_t minIndex,
                 uint32_t numVertices) override {
         (void)minIndex, (void)numVertices;
         if (type == kPtTriangleList && !indexed && fvf == kFvfScreenTex1) {
-            const uint8_t* src = upVertices ? static_cast<const uint8_t*>(upVertices)
-                                            : stream->Contents().data() + size_t(first) * 28;
-            // One picture quad onto a batch of them with room left, as most draws are.
-            if (count == 6 && batchShape == kQuads && batchBytes != 0 &&
-                batchBytes + kQuadBytes <= batchRoom && SameVertex(src + 5 * 28, src + 1 * 28) &&
-                SameVertex(src + 4 * 28, src + 2 * 28)) {
-                CopyQuad(batchAt + batchBytes, src);
-                batchBytes += kQuadBytes;
-                return;
-            }
-            // A batch of plain triangles takes any two-triangle draw as it comes: pictures drawn turned
-            // (their corners in another order) among upright ones would otherwise end a batch each time.
-            if (count == 6 && batchShape == kTriangles && batchBytes != 0 &&
-                batchBytes + 6 * 28 <= batchRoom) {
-                std::memcpy(batchAt + batchBytes, src, 6 * 28);
-                batchBytes += 6 * 28;
-                return;
-            }
-            // Calls mostly go on in the batch's order (or start a batch of picture quads): copied while
-            // checked, in one pass. Only a call that breaks the order is looked at whole.
-            const Shape likely = batchBytes != 0 && batchShape == kLines ? kLines : kQuads;
-            if (count != 0 && count % 6 == 0 && InOrder(src, likely)) {
-                const size_t bytes = size_t(count / 6) * kQuadBytes;
-                if (batchBytes != 0 && batchShape != likely)
-                    FlushPending();
-                if (batchBytes + bytes > batchRoom) {
-                    FlushPending();
-                    StartBatch(bytes);
-                }
-                if (CopyQuads(src, count, likely, batchAt + batchBytes)) {
-                    batchShape = likely;
-                    batchBytes += bytes;
-                    return;
-                }
-            }
-            // A call that fits both orders (all corners alike) keeps the batch's.
-            const uint32_t shapes = QuadShapes(src, count);
-            const Shape shape = shapes == 0                                     ? kTriangles
-                                : batchBytes != 0 && (shapes & batchShape) != 0 ? batchShape
-                                : (shapes & kQuads) != 0                        ? kQuads
-                                                                                : kLines;
-            const size_t bytes = shape != kTriangles ? size_t(count / 6) * kQuadBytes : size_t(count) * 28;
-            if (batchBytes != 0 && batchShape != shape)
+            Gather(upVertices ? static_cast<const uint8_t*>(upVertices)
+                              : stream->Contents().data() + size_t(first) * 28,
+                   count);
+            return;
+        }
+        DrawNow(type, first, count, indexed, upVertices, upIndices, upVertexBytes);
+    }
+
+    // A screen-space triangle list onto the batch.
+    void Gather(const uint8_t* src, uint32_t count) {
+        // One picture quad onto a batch of them with room left, as most draws are.
+        if (count == 6 && batchShape == kQuads && batchBytes != 0 && batchBytes + kQuadBytes <= batchRoom &&
+            SameVertex(src + 5 * 28, src + 1 * 28) && SameVertex(src + 4 * 28, src + 2 * 28)) {
+            CopyQuad(batchAt + batchBytes, src);
+            batchBytes += kQuadBytes;
+            return;
+        }
+        // A batch of plain triangles takes any two-triangle draw as it comes: pictures drawn turned
+        // (their corners in another order) among upright ones would otherwise end a batch each time.
+        if (count == 6 && batchShape == kTriangles && batchBytes != 0 && batchBytes + 6 * 28 <= batchRoom) {
+            std::memcpy(batchAt + batchBytes, src, 6 * 28);
+            batchBytes += 6 * 28;
+            return;
+        }
+        // Calls mostly go on in the batch's order (or start a batch of picture quads): copied while
+        // checked, in one pass. Only a call that breaks the order is looked at whole.
+        // A fresh batch takes the call's own order (thick lines start a batch of their own).
+        Shape likely = batchBytes != 0 && batchShape == kLines ? kLines : kQuads;
+        if (batchBytes == 0 && count != 0 && count % 6 == 0 && !InOrder(src, likely))
+            likely = kLines;
+        if (count != 0 && count % 6 == 0 && InOrder(src, likely)) {
+            const size_t bytes = size_t(count / 6) * kQuadBytes;
+            if (batchBytes != 0 && batchShape != likely)
                 FlushPending();
             if (batchBytes + bytes > batchRoom) {
                 FlushPending();
                 StartBatch(bytes);
             }
-            batchShape = shape;
-            uint8_t* dst = batchAt + batchBytes;
-            if (shape == kQuads) {
-                for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes)
-                    std::memcpy(dst, src + size_t(i) * 28, kQuadBytes);
-            } else if (shape == kLines) {
-                for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes) {
-                    std::memcpy(dst, src + size_t(i) * 28, 3 * 28);
-                    std::memcpy(dst + 3 * 28, src + size_t(i + 4) * 28, 28);
-                }
-            } else {
-                std::memcpy(dst, src, bytes);
+            if (CopyQuads(src, count, likely, batchAt + batchBytes)) {
+                batchShape = likely;
+                batchBytes += bytes;
+                return;
             }
-            batchBytes += bytes;
-            return;
         }
+        // A call that fits both orders (all corners alike) keeps the batch's.
+        const uint32_t shapes = QuadShapes(src, count);
+        const Shape shape = shapes == 0                                     ? kTriangles
+                            : batchBytes != 0 && (shapes & batchShape) != 0 ? batchShape
+                            : (shapes & kQuads) != 0                        ? kQuads
+                                                                            : kLines;
+        const size_t bytes = shape != kTriangles ? size_t(count / 6) * kQuadBytes : size_t(count) * 28;
+        if (batchBytes != 0 && batchShape != shape)
+            FlushPending();
+        if (batchBytes + bytes > batchRoom) {
+            FlushPending();
+            StartBatch(bytes);
+        }
+        batchShape = shape;
+        uint8_t* dst = batchAt + batchBytes;
+        if (shape == kQuads) {
+            for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes)
+                std::memcpy(dst, src + size_t(i) * 28, kQuadBytes);
+        } else if (shape == kLines) {
+            for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes) {
+                std::memcpy(dst, src + size_t(i) * 28, 3 * 28);
+                std::memcpy(dst + 3 * 28, src + size_t(i + 4) * 28, 28);
+            }
+        } else {
+            std::memcpy(dst, src, bytes);
+        }
+        batchBytes += bytes;
+    }
+
+    // Any other draw goes to the driver at once, after what is gathered.
+    void DrawNow(uint32_t type, uint32_t first, uint32_t count, bool indexed, const void* upVertices,
+                 const void* upIndices, uint32_t upVertexBytes) {
         FlushPending();
         GL_DRIVER_ALLOCATIONS;
         BindTarget();
