@@ -746,17 +746,20 @@ protected:
         kLines = 2, // (a, b, c), (a, d, b): the thick lines
     };
 
-    // Compared in four overlapping loads a side rather than through a call: every quad drawn asks it
-    // twice.
+    // Compared in four overlapping loads a side (bytes 0-7, 8-15, 16-23 and 20-27) rather than through a
+    // call: every quad drawn asks it twice.
     static bool SameVertex(const uint8_t* a, const uint8_t* b) {
-        uint64_t x[4], y[4];
-        for (int i = 0; i < 4; ++i) {
-            std::memcpy(&x[i], a + kWordAt[i], 8);
-            std::memcpy(&y[i], b + kWordAt[i], 8);
-        }
-        return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+        uint64_t a0, a1, a2, a3, b0, b1, b2, b3;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&a1, a + 8, 8);
+        std::memcpy(&a2, a + 16, 8);
+        std::memcpy(&a3, a + 20, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&b1, b + 8, 8);
+        std::memcpy(&b2, b + 16, 8);
+        std::memcpy(&b3, b + 20, 8);
+        return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2) | (a3 ^ b3)) == 0;
     }
-    static constexpr size_t kWordAt[4] = {0, 8, 16, 20}; // the last two overlap: 28 bytes in all
 
     // A quad's four corners, in pieces the compiler keeps as vector moves (a block move of this size
     // can become a string instruction, which is slow to start).
