@@ -91,7 +91,9 @@ bool Scrolling::EdgeScroll(float dt) {
 }
 
 void Scrolling::SnapToEnd() {
-    offset = scrollEnd;
+    // The end of the last scroll outlives it: a view at rest, moved since by the pointer, keeps its place.
+    if (scrollCounter.remaining >= 0.0f)
+        offset = scrollEnd;
     scrollCounter.remaining = -1.0f;
 }
 

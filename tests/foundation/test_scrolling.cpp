@@ -172,6 +172,37 @@ TEST_F(ScrollingTest, UpdateClampsAndSnaps) {
     EXPECT_EQ(view.scrollCounter.remaining, -1.0f);
 }
 
+// Only an automatic scroll under way is ended at its end; a view standing still, wherever the pointer
+// left it, stays there, however long ago its last automatic scroll ended.
+TEST_F(ScrollingTest, SnapToEndEndsOnlyAScrollUnderWay) {
+    struct Case {
+        const char* what;
+        float runFor; // seconds of a scroll of 1 s from (0, 0) to (0.3, 0.2) run first (0: none)
+        Vec2 movedTo; // then set by hand, as the pointer moves it (negative: left as it is)
+        Vec2 expected;
+    } cases[] = {
+        {"under way", 0.5f, {-1.0f, -1.0f}, {0.3f, 0.2f}},
+        {"ended, then moved by hand", 1.5f, {0.1f, 0.0f}, {0.1f, 0.0f}},
+        {"never started, moved by hand", 0.0f, {0.25f, 0.0f}, {0.25f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestScroll view;
+        if (c.runFor > 0.0f) {
+            view.scrollEnd = Vec2(0.3f, 0.2f);
+            view.scrollCounter.duration = 1.0f;
+            view.scrollCounter.remaining = 1.0f;
+            view.Update(c.runFor);
+        }
+        if (c.movedTo.x >= 0.0f)
+            view.offset = c.movedTo;
+        view.SnapToEnd();
+        EXPECT_NEAR(view.offset.x, c.expected.x, 1e-6f);
+        EXPECT_NEAR(view.offset.y, c.expected.y, 1e-6f);
+        EXPECT_EQ(view.scrollCounter.remaining, -1.0f);
+    }
+}
+
 TEST(ScrollingDefaultInput, ReadsTheMouseStoredPosition) {
     input::Mouse::ResetForTests();
     Scrolling::SetInputSource(nullptr);

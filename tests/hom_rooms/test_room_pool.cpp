@@ -79,6 +79,68 @@ TEST_F(RoomPoolTest, ReleaseListenersAreCalledOncePerKeyWithTheLastRegistration)
     pool.Erase(20);
 }
 
+// A wide room left however it was scrolled hands none of that scroll to the room or close-up loaded next
+// into the same object: each starts at its own left edge, standing still.
+TEST_F(RoomPoolTest, ARoomLoadedIntoAFreedWideRoomStartsAtItsOwnStart) {
+    const std::string layer = "ImageWidth = 1600, ImageHeight = 768, Height = 768, Width = ";
+    WriteRooms({{"wide", "Info = { Width = 1600 } Layers = { { Name = 'bg', " + layer + "1600 } }",
+                 "CanScroll = true, CanMouseScroll = true"},
+                {"b", "Layers = { { Name = 'bg', " + layer + "1024 } }", ""}});
+    const float panEnd = 576.0f / 1024.0f; // the wide room's full scroll
+    // How the wide room was left: a pan to its full scroll run for a while, then the pointer resting
+    // somewhere for a while, and the offset at the moment the room is freed (below 0: somewhere right).
+    struct Case {
+        const char* left;
+        float panSeconds;
+        float pointerX;
+        float restSeconds;
+        float atFree;
+    } cases[] = {
+        {"a pan ended, then scrolled back by hand", 1.0f, 0.0f, 5.0f, 0.0f},
+        {"freed in the middle of a pan", 0.3f, 0.5f, 0.0f, panEnd * 0.5f},
+        {"scrolled by hand only", 0.0f, 1.0f, 1.0f, -1.0f},
+    };
+    HOMRoomPool& pool = HOMRoomPool::Instance();
+    const int owner = 0;
+    for (const Case& c : cases) {
+        for (const char* next : {"b", "wide"}) {
+            SCOPED_TRACE(std::string(c.left) + ", then " + next);
+            hom::HOMRoom* wide = pool.Alloc(&owner);
+            ASSERT_TRUE(wide->Load("wide"));
+            MoveMouse(0.5f, 0.5f);
+            if (c.panSeconds > 0.0f) {
+                wide->scrollStart = wide->offset;
+                wide->scrollEnd = math::Vec2(panEnd, 0.0f);
+                wide->scrollCounter = math::Counter(0.6f, 0.6f);
+            }
+            for (int i = 0; i < int(c.panSeconds * 10.0f + 0.5f); ++i)
+                wide->Update(0.1f);
+            MoveMouse(c.pointerX, 0.5f);
+            for (int i = 0; i < int(c.restSeconds * 10.0f + 0.5f); ++i)
+                wide->Update(0.1f);
+            if (c.atFree >= 0.0f) {
+                EXPECT_NEAR(wide->offset.x, c.atFree, 1e-4f) << "as the wide room was left";
+            } else {
+                EXPECT_GT(wide->offset.x, 0.05f) << "as the wide room was left";
+            }
+            pool.Free(wide);
+            if (c.panSeconds > 0.0f && c.panSeconds < 0.6f) {
+                EXPECT_NEAR(wide->offset.x, panEnd, 1e-4f) << "a pan under way ends at its end";
+            }
+
+            MoveMouse(0.5f, 0.5f);
+            hom::HOMRoom* loaded = pool.Alloc(&owner);
+            ASSERT_EQ(loaded, wide) << "the same object, reused";
+            ASSERT_TRUE(loaded->Load(next));
+            loaded->Update(0.1f);
+            EXPECT_EQ(loaded->offset, math::Vec2(0.0f, 0.0f));
+            EXPECT_LT(loaded->scrollCounter.remaining, 0.0f) << "no scroll runs";
+            pool.Free(loaded);
+            EXPECT_EQ(loaded->offset, math::Vec2(0.0f, 0.0f)) << "nothing to end when freed again";
+        }
+    }
+}
+
 TEST_F(RoomPoolTest, HeldRoomsThatNobodyUpdatedGetAZeroStep) {
     HOMRoomPool& pool = HOMRoomPool::Instance();
     const int owner = 0;

@@ -145,6 +145,13 @@ bool HOMRoom::Load(const std::string& roomName) {
     footstepCount = 0;
     inputBlocked = false;
     updatedThisFrame = false;
+    // The pool hands back the object as the last room left it, scrolled or panning: this room starts at
+    // its own left edge, still.
+    offset = math::Vec2(0.0f, 0.0f);
+    scrollStart = offset;
+    scrollEnd = offset;
+    scrollCounter.remaining = -1.0f;
+    moved = false;
     HOMRoomAssets::Instance().AddRoom(this);
 
     const size_t slash = record->File.find('/');
