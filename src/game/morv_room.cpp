@@ -189,11 +189,21 @@ void MORVRoom::BringIntoView(const hom::HOMItem& item) {
     scrollCounter = math::Counter(kHintScrollSeconds, kHintScrollSeconds);
 }
 
+void MORVRoom::OnLoaded() {
+    HOMRoom::OnLoaded();
+    pointerAtEntry = input::Mouse::Instance().GetPosition();
+    edgeScrollWaits = true;
+}
+
 bool MORVRoom::CanEdgeScroll() {
+    // The click that brought the player here often leaves the pointer in an edge's margin (the arrow of
+    // the last room): resting there, it does not carry the room away from the way back.
+    const math::Vec2 pointer = input::Mouse::Instance().GetPosition();
+    if (edgeScrollWaits && !(pointer == pointerAtEntry))
+        edgeScrollWaits = false;
     // The pointer on the game screen's buttons (the hint button stands in the right edge's margin) asks
     // for no scroll.
-    return HOMRoom::CanEdgeScroll() &&
-           !ui::UIManager::Instance().IsPointOverUI(input::Mouse::Instance().GetPosition());
+    return !edgeScrollWaits && HOMRoom::CanEdgeScroll() && !ui::UIManager::Instance().IsPointOverUI(pointer);
 }
 
 void MORVRoom::HintItems(const std::vector<hom::HOMItem*>& list) {

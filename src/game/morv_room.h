@@ -37,7 +37,10 @@ public:
     void HintItem(hom::HOMItem* item, int mode) override;
     // Scrolls a hinted item of this room that lies outside the view into it.
     void BringIntoView(const hom::HOMItem& item);
+    // Not over the game screen's buttons, nor while the pointer rests where it stood when the room was
+    // entered.
     bool CanEdgeScroll() override;
+    void OnLoaded() override;
     void HintItems(const std::vector<hom::HOMItem*>& list) override;
     void SparkleItem(hom::HOMItem* item) override;
     // The name of the inventory entry or scene item under the pointer.
@@ -52,4 +55,7 @@ private:
     math::Counter glintTimer;
     gallery::LedgerShown ledger;
     ui::UIWidget* itemName = nullptr;
+    // Where the pointer stood as the room was entered; edge scrolling waits until it moves from there.
+    math::Vec2 pointerAtEntry;
+    bool edgeScrollWaits = false;
 };

@@ -316,6 +316,22 @@ TEST_F(GameScreenTest, AWalkThroughTheFourRoomsAndBack) {
     EXPECT_EQ(profile->currentSubGame->previousRoom, "rm003");
 }
 
+// The booking hall's arrow to the platform lies in the platform's right margin: the pointer left on it by
+// the click does not scroll the platform away from the way back; once it moves, it does.
+TEST_F(GameScreenTest, ThePointerLeftOnTheArrowInScrollsThePlatformOnlyOnceItMoves) {
+    ASSERT_NE(EnterScreen("rm002"), nullptr);
+    HOMGameRMS::Instance()->SetKeywords("rm001_opening_seen", false, nullptr, true);
+    const math::Vec2 arrow = OnScreen("rm002_exit_right");
+    ASSERT_GT(arrow.x, 0.92f) << "in the platform's margin";
+    ASSERT_EQ(Leave("rm002_exit_right"), "rm001");
+    hom::HOMRoom* platform = Screen()->GetRoom();
+    harness->Frames(60, kStep);
+    EXPECT_EQ(platform->offset, math::Vec2(0.0f, 0.0f));
+    harness->MoveMouse(arrow.x + 0.01f, arrow.y);
+    harness->Frames(20, kStep);
+    EXPECT_GT(platform->offset.x, 0.0f);
+}
+
 TEST_F(GameScreenTest, TakenThingsNameThemselvesAndTheSevenSlotBarScrolls) {
     ASSERT_NE(EnterScreen("rm001"), nullptr);
     Click(OnScreen("rm001_umbrella"), 0, 60);
