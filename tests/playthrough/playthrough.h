@@ -73,6 +73,7 @@
 #include "hom_minigame/closeup_moves.h"
 #include "hom_minigame/drag_play.h"
 #include "screen_pictures.h"
+#include "view_checks.h"
 
 namespace playthrough {
 
@@ -520,8 +521,10 @@ protected:
         ++frames;
         gameTime += step;
         quit = !harness->Frames(1, step);
-        if (!quit)
+        if (!quit) {
             AutoPictures();
+            CheckViewAfterChange();
+        }
         return !quit;
     }
     // Frames until the result holds: a few at the game's usual step (animations start), then at the
@@ -1298,6 +1301,94 @@ protected:
         }
         return out;
     }
+
+    // ---- where the room is drawn after each change of room or close-up
+
+    // Right after each change of the room or close-up shown, and again once it has come to rest, the room
+    // lies where it belongs (view_checks.h); at rest the frame shows no black band where the room should
+    // be. A fault fails the test at once, naming the place; the frame is kept to look at.
+    void CheckViewAfterChange() {
+        if (photographing)
+            return;
+        std::string where;
+        hom::HOMRoom* room = nullptr;
+        bool atRest = false;
+        if (hom::HOMMinigameOverlay* overlay = OpenCloseup()) {
+            auto* game = OpenGame<hom::HOMMinigameBase>();
+            room = CloseupRoom();
+            where = "close-up " + overlay->GetName();
+            atRest = room && game && overlay->open && !overlay->animating && !overlay->closeRequested &&
+                     gameTime - viewChangedAt >= kSettleSeconds && AtRest(*game);
+        } else if ((room = PlayRoom()) != nullptr) {
+            where = "room " + room->GetName();
+            const int wait = Play()->GetWaitMode();
+            bool covered = hom::HOMStoryPlayer::Instance().IsActive() || JournalOpen() ||
+                           gameflow::GameFlowManager::Instance().transitions.IsRunning() ||
+                           Play()->GetRoomTransition() || Play()->GetScreenTransition() ||
+                           (wait != HOMGameState::kWaitNone && wait != HOMGameState::kWaitHeld);
+            for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+                covered =
+                    covered || (entry.overlay && entry.overlay->GetType() != hom::HOMOverlay::kTypeTutorial);
+            atRest = !covered && gameTime - viewChangedAt >= kSettleSeconds && BarsAtRest();
+        }
+        if (!room)
+            return;
+        const std::string key = where + "@" + std::to_string(reinterpret_cast<uintptr_t>(room));
+        if (key != viewShown) {
+            viewShown = key;
+            viewChangedAt = gameTime;
+            viewAtRestSeen = false;
+            viewFaulted = ViewFault(where, view_checks::RoomPlacement(*room));
+            viewFaulted = ViewFault(where, view_checks::ViewPlacement(Play()->GetView())) || viewFaulted;
+            return;
+        }
+        if (viewAtRestSeen || !atRest)
+            return;
+        viewAtRestSeen = true;
+        if (!viewFaulted) {
+            ViewFault(where, view_checks::RoomPlacement(*room));
+            ViewFault(where, view_checks::ViewPlacement(Play()->GetView()));
+        }
+        auto* graphics = dynamic_cast<CapturingGraphics*>(Graphics::Instance());
+        if (!realGL || !graphics)
+            return;
+        photographing = true;
+        graphics->wanted = true;
+        Frame();
+        photographing = false;
+        if (graphics->wanted || graphics->captured.empty()) {
+            graphics->wanted = false;
+            return;
+        }
+        const Picture seen = Shrink(graphics->captured, 1024, 768);
+        const std::vector<uint32_t> frame = std::move(graphics->captured);
+        graphics->captured.clear();
+        viewsLookedAt.push_back(where);
+        namespace fs = std::filesystem;
+        std::string file = "view_" + std::to_string(viewsLookedAt.size()) + "_" + where;
+        std::replace(file.begin(), file.end(), ' ', '_');
+        // PLAYTHROUGH_FRAMES=<folder> keeps each of these frames too, to look at.
+        if (const char* frames = std::getenv("PLAYTHROUGH_FRAMES"))
+            WriteFrame(fs::path(frames) / (file + ".png"), frame, 1024, 768);
+        const std::string band = view_checks::BlackBand(seen.rgb, seen.width, seen.height);
+        if (band.empty())
+            return;
+        const fs::path kept = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (file + ".png");
+        WriteFrame(kept, frame, 1024, 768);
+        ViewFault(where, band + " (the frame is in " + kept.string() + ")");
+    }
+    bool ViewFault(const std::string& where, const std::string& problem) {
+        if (!problem.empty())
+            ADD_FAILURE() << "after the change to the " << where << " in " << tableName << ": " << problem;
+        return !problem.empty();
+    }
+    // The room or close-up last shown, when it came, whether it was looked at once at rest, and the
+    // places whose frames were looked at.
+    std::string viewShown;
+    float viewChangedAt = 0.0f;
+    bool viewAtRestSeen = false;
+    bool viewFaulted = false;
+    std::vector<std::string> viewsLookedAt;
 
     // ---- the hint button, pressed before the steps of a walk
 

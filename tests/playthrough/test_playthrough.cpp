@@ -520,6 +520,96 @@ TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory)
     EXPECT_EQ(LogFaults(), "");
 }
 
+// The hint pans the platform to the mirror; the player leaves by the left arrow while the pan runs, or
+// after it, once scrolled back by hand, and goes through the booking hall, its counter and the tea room
+// back to the platform. Every room and close-up on the way is drawn in its place (the play-through's own
+// check looks at each once it has come to rest), and the platform comes back at its left end.
+TEST_F(PlaythroughTest, AfterTheHintPansThePlatformEveryRoomIsDrawnInPlace) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+    // The umbrella in hand: the hint names the mirror, at the platform's right end.
+    HOMGameRMS::Instance()->SetKeywords("rm001_note_taken, umbrella_taken", false, nullptr, true);
+    console::Console::Instance().Execute("Engine.AddInventoryItem('umbrella', 1)");
+    const float fullScroll = 576.0f / 1024.0f;
+    const std::vector<Step> roundTrip = {
+        {Act::kWait, "", "room:rm002"},
+        {Act::kClick, "rm002_counter", "open:ho001a"},
+        {Act::kWidget, "game_screen/ho_leave", "!open:ho001a"},
+        {Act::kClick, "rm002_exit_down", "room:rm004"},
+        {Act::kClick, "rm004_exit_up", "room:rm002"},
+        {Act::kClick, "rm002_exit_right", "room:rm001"},
+    };
+    for (const bool midPan : {true, false}) {
+        SCOPED_TRACE(midPan ? "left during the pan" : "left after the pan, scrolled back by hand");
+        ASSERT_TRUE(WaitFor("room:rm001"));
+        hom::HOMRoom* platform = PlayRoom();
+        hom::HOMItem* exit = platform->items.FindByName("rm001_exit_left");
+        ASSERT_NE(exit, nullptr);
+        for (int i = 0; i < 300 && !CanPressHint(); ++i)
+            Frame(util::FrameTimer::kMaxStep);
+        ASSERT_TRUE(CanPressHint());
+        EXPECT_EQ(platform->offset, math::Vec2(0.0f, 0.0f)) << "the platform at its left end";
+        // Quick hands: the button, then the arrow where it is drawn while the view moves off it.
+        const float quick = 1.0f / 240.0f;
+        auto clickQuickly = [&](const math::Vec2& at) {
+            harness->MoveMouse(at.x, at.y);
+            input::Mouse::Instance().SetCursorPosition(at);
+            Frame(quick);
+            harness->Button(0, true);
+            Frame(quick);
+            harness->Button(0, false);
+        };
+        // The mirror and the switch box are hinted by turns, the first at random: pressed until it pans.
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        ui::UIWidget* button = hint->GetButton();
+        for (int press = 0; press < 3 && platform->scrollCounter.remaining < 0.0f; ++press) {
+            hint->ShowHint(nullptr);
+            if (ui::UIProgress* meter = hint->GetProgress())
+                meter->SetProgress(1.0f);
+            Frame();
+            clickQuickly(button->GetPos() + button->GetSize() * 0.5f);
+            Frame(quick);
+        }
+        ASSERT_GE(platform->scrollCounter.remaining, 0.0f) << "the hint pans the platform";
+        EXPECT_NEAR(platform->scrollEnd.x, fullScroll, 1e-4f) << "to its full scroll";
+        if (!midPan) {
+            for (int i = 0; i < 120 && platform->scrollCounter.remaining >= 0.0f; ++i)
+                Frame();
+            EXPECT_NEAR(platform->offset.x, fullScroll, 1e-4f);
+            hint->ShowHint(nullptr);
+            // Back to the left end by hand: the pointer resting at the left edge.
+            harness->MoveMouse(0.002f, 0.4f);
+            input::Mouse::Instance().SetCursorPosition(math::Vec2(0.002f, 0.4f));
+            for (int i = 0; i < 200 && platform->offset.x > 0.0f; ++i)
+                Frame(util::FrameTimer::kMaxStep);
+            ASSERT_EQ(platform->offset.x, 0.0f);
+        }
+        math::Vec2 at;
+        ASSERT_TRUE(PointOn(exit, platform, at));
+        clickQuickly(at);
+        EXPECT_EQ(platform->scrollCounter.remaining >= 0.0f, midPan)
+            << "the pan still runs as the player leaves";
+        Frame(quick);
+        viewsLookedAt.clear();
+        // A step at a time, each place given the time to come to rest and be looked at.
+        for (const Step& step : roundTrip) {
+            ASSERT_EQ(
+                Run(midPan ? "the way round, left mid-pan" : "the way round, left after the pan", {step}),
+                "");
+            for (int i = 0; i < 300 && !viewAtRestSeen; ++i)
+                Frame(util::FrameTimer::kMaxStep);
+        }
+        EXPECT_EQ(PlayRoom()->offset, math::Vec2(0.0f, 0.0f)) << "the platform back at its left end";
+        if (realGL) {
+            EXPECT_EQ(viewsLookedAt, (std::vector<std::string>{"room rm002", "close-up ho001a", "room rm002",
+                                                               "room rm004", "room rm002", "room rm001"}))
+                << "each place on the way looked at once it came to rest";
+        }
+    }
+    EXPECT_EQ(LogFaults(), "");
+}
+
 // A wrong entry in a solution stops the run at that step with what a developer needs to find it.
 TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
     ASSERT_TRUE(StartGame());

@@ -1,10 +1,11 @@
 // Random play: the sample game on the headless harness with a developer profile, moved through every
-// room and close-up by the developer lists while seeded random clicks, drags, right clicks and keys
-// (Escape, Space and the developer keys among them) arrive. Any ERROR or FATAL line the game logs from
-// then on fails the run (but the notices below, which the game writes at ERROR level by design), and so
-// does a frame that hangs: 5 seconds of the game thread's processor time, or a minute in all (four times
-// both under the sanitizers). The seed is printed; SOAK_SEED=<n> repeats a run and SOAK_FRAMES=<n>
-// changes its length.
+// room and close-up by the developer lists while seeded random clicks, drags, right clicks, keys
+// (Escape, Space and the developer keys among them) and presses of the hint button arrive. Any ERROR or
+// FATAL line the game logs from then on fails the run (but the notices below, which the game writes at
+// ERROR level by design), and so do a room drawn away from its place after a change of room or
+// close-up, and a frame that hangs: 5 seconds of the game thread's processor time, or a minute in all
+// (four times both under the sanitizers). The seed is printed; SOAK_SEED=<n> repeats a run and
+// SOAK_FRAMES=<n> changes its length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@
 #include "foundation/input_host.h"
 #include "game/morv_app.h"
 #include "game/morv_cheat_panels.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_overlay.h"
@@ -37,6 +40,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "platform/window/file_dialog.h"
+#include "playthrough/view_checks.h"
 #include "scene/bg_scene.h"
 
 namespace {
@@ -213,7 +217,30 @@ protected:
         watchdog->FrameEnds();
         ++frame;
         ScanLog();
+        CheckViews();
         return running;
+    }
+
+    // After each change of the room or close-up shown, the room lies where it belongs: a room of the
+    // screen's size at offset 0, a wider one within its bounds, the play screen's view at 0, unless an
+    // automatic scroll runs (the hint's pan).
+    void CheckViews() {
+        if (!Play())
+            return;
+        hom::HOMMinigameBase* game = hom::HOMMinigameRegistry::Instance().Top();
+        std::vector<std::string> shown;
+        for (hom::HOMRoom* room : {Play()->GetRoom(), game ? game->room : nullptr}) {
+            if (!room)
+                continue;
+            shown.push_back(room->GetName() + "@" + std::to_string(reinterpret_cast<uintptr_t>(room)));
+            if (std::find(viewsShown.begin(), viewsShown.end(), shown.back()) != viewsShown.end())
+                continue;
+            for (const std::string& problem :
+                 {view_checks::RoomPlacement(*room), view_checks::ViewPlacement(Play()->GetView())})
+                if (!problem.empty())
+                    complaints.push_back("frame " + std::to_string(frame) + " (" + doing + "): " + problem);
+        }
+        viewsShown = shown;
     }
     bool Frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -469,12 +496,31 @@ protected:
             const auto& key = keys[random() % (sizeof keys / sizeof keys[0])];
             doing = std::string("key ") + key.name;
             Key(key.code, key.ctrl);
+        } else if (kind < 85 && HintButton()) {
+            // The hint button, which pans a wide room to what it names (a developer's refills at once).
+            ui::UIWidget* button = HintButton();
+            const math::Vec2 at = button->GetPos() + button->GetSize() * 0.5f;
+            doing = "the hint button";
+            harness->MoveMouse(at.x, at.y);
+            Frame();
+            harness->Button(0, true);
+            Frame();
+            harness->Button(0, false);
+            Frame();
         } else {
             std::snprintf(text, sizeof text, "move to %.3f,%.3f", x, y);
             doing = text;
             harness->MoveMouse(x, y);
             Frame();
         }
+    }
+
+    // The play screen's hint button while it shows.
+    static ui::UIWidget* HintButton() {
+        MORVHintController* hint =
+            MORVGameUI::Exists() ? MORVGameUI::Instance().GetHintController() : nullptr;
+        ui::UIWidget* button = hint ? hint->GetButton() : nullptr;
+        return button && button->IsVisibleInTree() ? button : nullptr;
     }
 
     fs::path content;
@@ -487,6 +533,8 @@ protected:
     int visited = 0;
     std::vector<std::string> missed;
     std::vector<std::string> complaints;
+    // The rooms shown at the last frame, by name and object.
+    std::vector<std::string> viewsShown;
 };
 
 TEST_F(Soak, RandomInputThroughEveryRoomAndCloseUp) {
