@@ -182,6 +182,9 @@ ItemList = {
     { Name = "lp01", Item = "lp01_hatpin" },
     { Name = "lp01", Item = "lp01_key", IsExternal = true },
     { Name = "lp01", Item = "lp01_coin", IsExternal = true },
+    -- The drawer's parcel: the hatbox wants only what lies in its drawer.
+    { Name = "lp02", Item = "lp01_key", IsExternal = true },
+    { Name = "lp02", Item = "lp01_coin", IsExternal = true },
     { Name = "lp03", Item = "lp03_umbrellas", IsGroup = true, GroupC = 3 },
     { Name = "lp03", Item = "lp03_canes", IsGroup = true, GroupC = 2 },
     -- lp29: the map's quarters; lp30: the chart before the island, the island before the compass;

@@ -161,12 +161,19 @@ Minigames = {
       CompletedKeyword = "lp_lp07_done", CompletionKeyword = "lp_lp07_done" },
     -- The gallery's hidden-object parcels. The hatbox (a plain scene for now) lists eight things, two of them
     -- in its dresser drawer, which opens from inside it as a scene collecting for it and closes with it.
+    -- The drawer is a parcel of its own too: its parcel opens the hatbox as a game of its own that wants
+    -- only the drawer's two things, with the drawer pulled out. The drawer scene stamps no parcel: the
+    -- hatbox's list needs its things, so a stamp of its own would return the drawer's parcel along with the
+    -- hatbox's. Each hatbox game stamps its own parcel once its list is done. The drawer's things come back
+    -- each time it opens, since both hatbox games look for them there.
     -- The umbrella stand lists only groups, each with its own count.
     { Name = "lp01", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", ItemList = "lp01",
       ItemC = 8, ExitItem = "lp01_exit", ExitCursor = "down", CompletedKeyword = "lp_lp01_done",
       CompletionKeyword = "lp_lp01_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
-    { Name = "lp02", Type = "ho_slave", Room = "lp02", CompletedKeyword = "lp_lp02_done",
-      CompletionKeyword = "lp_lp02_done" },
+    { Name = "lp02", Type = "ho_slave", Room = "lp02", Parameters = "AlwaysReset[1]" },
+    { Name = "lp02_hatbox", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", ItemList = "lp02",
+      ItemC = 2, ExitItem = "lp01_exit", ExitCursor = "down", CompletedKeyword = "lp_lp02_done",
+      CompletionKeyword = "lp_lp02_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
     { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho",
       ItemList = "lp03", ItemC = 5, ExitItem = "lp03_exit", ExitCursor = "down", CompletedKeyword = "lp_lp03_done",
       CompletionKeyword = "lp_lp03_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
