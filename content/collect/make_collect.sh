@@ -102,9 +102,16 @@ im "$out/lp11/glove1.png" "PNG32:$out/lp14/glove1.png"
 im "$out/lp11/glove3.png" "PNG32:$out/lp14/glove2.png"
 im "$out/lp10/button2.png" -resize 90x90 "PNG32:$out/lp14/button1.png"
 im "$out/lp10/button4.png" -resize 90x90 "PNG32:$out/lp14/button2.png"
+# The frame is a gold line round the piece: what lies inside it stays see-through, as the piece's own
+# corners are (a plain border would fill them).
 for piece in glove1 glove2 button1 button2; do
+    size=$(im "$out/lp14/$piece.png" -format '%w %h' info:)
+    w=$((${size% *} + 9))
+    h=$((${size#* } + 9))
     for half in a b; do
-        im "$out/lp14/$piece.png" -bordercolor '#F4C542' -border 5 "PNG32:$out/lp14/$piece$half.png"
+        im "$out/lp14/$piece.png" -compose Copy -bordercolor none -border 5 -compose Over \
+            -fill none -stroke '#F4C542' -strokewidth 4 -draw "roundrectangle 2,2 $((w - 2)),$((h - 2)) 8,8" \
+            "PNG32:$out/lp14/$piece$half.png"
     done
 done
 exit_item "$out/lp14/exit_down.png"

@@ -375,8 +375,8 @@ Actions = {
     { Name = "lp24_arrange", Action = "PLACE_ITEM", ItemID = "lp24_jar5", Var1 = "lp24_jar2" },
     -- The hidden-object, close-up and turning-lock parcels.
     { Name = "open_lp01", Action = "START_MINIGAME", Var1 = "lp01" },
-    -- The drawer's parcel: the hatbox it belongs to, then the drawer inside it.
-    { Name = "open_lp02", Action = "START_MINIGAME", Var1 = "lp01" },
+    -- The drawer's parcel: the hatbox wanting the drawer's things, then the drawer inside it.
+    { Name = "open_lp02", Action = "START_MINIGAME", Var1 = "lp02_hatbox" },
     { Name = "open_lp02", Action = "START_MINIGAME", Var1 = "lp02" },
     { Name = "open_lp03", Action = "START_MINIGAME", Var1 = "lp03" },
     { Name = "open_lp04", Action = "START_MINIGAME", Var1 = "lp04" },

@@ -143,9 +143,12 @@ ItemList = {
     { Name = "lp39", Item = "lp39_tin3_", CustomData = "yellow" },
     { Name = "lp39", Item = "lp39_tin4_", CustomData = "red" },
     -- lp10-lp14, the collection puzzles' pieces; lp14's are grouped by kind.
-    { Name = "lp10", Item = "lp10_button1" },
-    { Name = "lp10", Item = "lp10_button2" },
-    { Name = "lp10", Item = "lp10_button3" },
+    -- lp10: three pairs and an odd button. The pairs are static and the odd one the only plain entry, so
+    -- that it is never also dealt as a pair: three buttons alike, one of them the odd one, could not be
+    -- told apart.
+    { Name = "lp10", Item = "lp10_button1", IsStatic = true },
+    { Name = "lp10", Item = "lp10_button2", IsStatic = true },
+    { Name = "lp10", Item = "lp10_button3", IsStatic = true },
     { Name = "lp10", Item = "lp10_button4" },
     { Name = "lp11", Item = "lp11_glove1" },
     { Name = "lp11", Item = "lp11_glove2" },
@@ -179,6 +182,9 @@ ItemList = {
     { Name = "lp01", Item = "lp01_hatpin" },
     { Name = "lp01", Item = "lp01_key", IsExternal = true },
     { Name = "lp01", Item = "lp01_coin", IsExternal = true },
+    -- The drawer's parcel: the hatbox wants only what lies in its drawer.
+    { Name = "lp02", Item = "lp01_key", IsExternal = true },
+    { Name = "lp02", Item = "lp01_coin", IsExternal = true },
     { Name = "lp03", Item = "lp03_umbrellas", IsGroup = true, GroupC = 3 },
     { Name = "lp03", Item = "lp03_canes", IsGroup = true, GroupC = 2 },
     -- lp29: the map's quarters; lp30: the chart before the island, the island before the compass;

@@ -83,50 +83,60 @@ Minigames = {
     -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches
     -- flip up and stay up until the tune is over. A wrong one shows its "_wrong" picture.
     { Name = "lp17", Type = "simonsays", Room = "lp17", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+      HintID = "LP17_GOAL", ClearTooltip = 0,
       ItemList = "lp17", ItemC = 2, Rounds = 3, FastSkip = true, CompletedKeyword = "lp_lp17_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 4, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
     { Name = "lp18", Type = "simonsays_toggle", Room = "lp18", UIType = "morv_simonsays",
+      HintID = "LP18_GOAL", ClearTooltip = 0,
       ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp_lp18_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 3, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
     -- The lock close-ups: a dial lock, a switch lock and the two switch-group kinds.
     { Name = "lp05", Type = "combi", Room = "lp05", UIType = "morv_generic",
+      HintID = "LP05_GOAL", ClearTooltip = 0,
       ItemList = "lp05", CustomData = "puzzle/lp05_dial.lua", Parameters = "IsCombinationLock[1]",
       ExitItem = "lp05_exit", FastSkip = true, CompletedKeyword = "lp_lp05_done", CompletionKeyword = "lp_lp05_done" },
     { Name = "lp05b", Type = "combi", Room = "lp05b", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp05b", Parameters = "AltClick[1], LockCorrect[1]", ExitItem = "lp05b_exit", FastSkip = true,
       CompletedKeyword = "lp_lp05b_done", CompletionKeyword = "lp_lp05b_done" },
     { Name = "lp08", Type = "combi_switch", Room = "lp08", UIType = "morv_generic",
+      HintID = "LP08_GOAL", ClearTooltip = 0,
       ItemList = "lp08", Parameters = "RotateTriggers[1]", ExitItem = "lp08_exit", FastSkip = true,
       CompletedKeyword = "lp_lp08_done", CompletionKeyword = "lp_lp08_done" },
     { Name = "lp09", Type = "combi_switchrot", Room = "lp09", UIType = "morv_generic",
+      HintID = "LP09_GOAL", ClearTooltip = 0,
       ItemList = "lp09", Parameters = "StaticTriggers[1], RotateSpeed[240]", ExitItem = "lp09_exit",
       FastSkip = true, CompletedKeyword = "lp_lp09_done", CompletionKeyword = "lp_lp09_done" },
     -- The postcard puzzle: nine tiles to exchange and turn upright; the rotate button sits on the selected tile.
     { Name = "lp19", Type = "pictureswap", Room = "lp19", UIType = "morv_generic",
+      HintID = "LP19_GOAL", ClearTooltip = 0,
       ItemList = "lp19", Rounds = 1, ExitItem = "lp19_exit", FastSkip = true, CompletedKeyword = "lp_lp19_done",
       CompletionKeyword = "lp_lp19_done", Param1 = "EnableRotate", Value1 = 4, Param2 = "DarkenIncorrect",
       Value2 = 1, Param3 = "LockCorrect", Value3 = 1 },
     -- The parcel balance: parcels change places between the pans until both weigh the same; a shadow
     -- frames it over the room.
     { Name = "lp25", Type = "scaleswap", Room = "lp25", UIType = "morv_generic",
+      HintID = "LP25_GOAL", ClearTooltip = 0,
       ItemList = "lp25", ShadowFX = "shadow", ExitItem = "lp25_exit", FastSkip = true, CompletedKeyword = "lp_lp25_done",
       CompletionKeyword = "lp_lp25_done" },
     -- The paint tins: colours picked up from the pots tint the tins; the pot's brush follows the pointer.
     -- The room behind it darkens and blurs.
     { Name = "lp39", Type = "colordrop", Room = "lp39", UIType = "morv_generic",
+      HintID = "LP39_GOAL", ClearTooltip = 0,
       ItemList = "lp39", ShadowFX = "darkblur", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
       CompletedKeyword = "lp_lp39_done", CompletionKeyword = "lp_lp39_done" },
     -- The collection puzzles. lp10: match the buttons; the odd one left over lights up and ends it. The
     -- buttons fly in from the top and fly, matched, to the tray as small icons.
     { Name = "lp10", Type = "col_allpair", Room = "lp10", Layout = "lp10", UIType = "morv_generic",
+      HintID = "LP10_GOAL", ClearTooltip = 0,
       ItemList = "lp10", ItemC = 3, Rounds = 1, ItemAnim = "fly_top",
       Parameters = "GlowOddItem[1], EnableAnimation[1], UseFoundIcon[1]", ExitItem = "lp10_exit",
       FastSkip = true, CompletedKeyword = "lp_lp10_done", CompletionKeyword = "lp_lp10_done" },
     -- lp11: three times, the odd glove among copies of another; each set has one more glove, a wrong pick
     -- lays a new set out, and the odd glove found bursts into sparks.
     { Name = "lp11", Type = "col_oddone", Room = "lp11", Layout = "lp11", UIType = "morv_generic",
+      HintID = "LP11_GOAL", ClearTooltip = 0,
       ItemList = "lp11", ItemC = 4, Rounds = 3, ItemAnim = "explodefx[vfx_glint]",
       Parameters = "RoundScaling[1], MaxScaling[6], ShuffleIncorrect[1], EnableAnimation[1]",
       ExitItem = "lp11_exit", FastSkip = true, CompletedKeyword = "lp_lp11_done",
@@ -134,25 +144,30 @@ Minigames = {
     -- lp12: twice, the only pair among single cards; the pair's cards lie on places of the layout's types 2
     -- and 3 (CustomData "[3,4]"), the singles anywhere.
     { Name = "lp12", Type = "col_onlypair", Room = "lp12", Layout = "lp12", UIType = "morv_generic",
+      HintID = "LP12_GOAL", ClearTooltip = 0,
       ItemList = "lp12", ItemC = 5, Rounds = 2, CustomData = "[3,4]",
       ItemAnim = "fly_bottom", Parameters = "EnableAnimation[1]", ExitItem = "lp12_exit", FastSkip = true,
       CompletedKeyword = "lp_lp12_done", CompletionKeyword = "lp_lp12_done" },
     -- lp13: memory; each picture card pairs with the card of its word, the cards slide over as they turn.
     { Name = "lp13", Type = "col_memory", Room = "lp13", Layout = "lp13", UIType = "morv_generic",
+      HintID = "LP13_GOAL", ClearTooltip = 0,
       ItemList = "lp13", ItemC = 3, Rounds = 1, ItemAnim = "swapimage",
       Parameters = "NonMatchingPair[1]", ExitItem = "lp13_exit", FastSkip = true,
       CompletedKeyword = "lp_lp13_done", CompletionKeyword = "lp_lp13_done" },
     -- lp14: the gloves first, then the buttons, then the pair in the gold frame; the message box says what
     -- to collect.
     { Name = "lp14", Type = "col_grouppair", Room = "lp14", Layout = "lp14", UIType = "morv_simonsays",
+      HintID = "LP14_GOAL", ClearTooltip = 0,
       ItemList = "lp14", ItemC = 4, Rounds = 1, Parameters = "EnableAnimation[1]",
       ExitItem = "lp14_exit", FastSkip = true, CompletedKeyword = "lp_lp14_done",
       CompletionKeyword = "lp_lp14_done" },
     -- The gallery's close-up and turning locks: a label to look at (a click beside it leaves), a strongbox
     -- whose dials turn a sixth per click (right click back) and a hatbox whose dials are dragged round.
     { Name = "lp04", Type = "closeup", Room = "lp04", UIType = "morv_generic",
+      HintID = "LP04_GOAL", ClearTooltip = 0,
       StartAnim = "morv_zoomfadein[rm048_lp04]", CloseAnim = "morv_zoomfadeout[rm048_lp04]" },
     { Name = "lp06", Type = "combi_rot", Room = "lp06", UIType = "morv_generic",
+      HintID = "LP06_GOAL", ClearTooltip = 0,
       ItemList = "lp06", Parameters = "AltClick[1], DarkenIncorrect[1], RotateSpeed[240]", ExitItem = "lp06_exit",
       FastSkip = true, CompletedKeyword = "lp_lp06_done", CompletionKeyword = "lp_lp06_done" },
     { Name = "lp07", Type = "combi_dragrot", Room = "lp07", UIType = "morv_generic",
@@ -161,13 +176,24 @@ Minigames = {
       CompletedKeyword = "lp_lp07_done", CompletionKeyword = "lp_lp07_done" },
     -- The gallery's hidden-object parcels. The hatbox (a plain scene for now) lists eight things, two of them
     -- in its dresser drawer, which opens from inside it as a scene collecting for it and closes with it.
+    -- The drawer is a parcel of its own too: its parcel opens the hatbox as a game of its own that wants
+    -- only the drawer's two things, with the drawer pulled out. The drawer scene stamps no parcel: the
+    -- hatbox's list needs its things, so a stamp of its own would return the drawer's parcel along with the
+    -- hatbox's. Each hatbox game stamps its own parcel once its list is done. The drawer's things come back
+    -- each time it opens, since both hatbox games look for them there.
     -- The umbrella stand lists only groups, each with its own count.
     { Name = "lp01", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", ItemList = "lp01",
+      HintID = "LP01_GOAL", ClearTooltip = 0,
       ItemC = 8, ExitItem = "lp01_exit", ExitCursor = "down", CompletedKeyword = "lp_lp01_done",
       CompletionKeyword = "lp_lp01_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
-    { Name = "lp02", Type = "ho_slave", Room = "lp02", CompletedKeyword = "lp_lp02_done",
-      CompletionKeyword = "lp_lp02_done" },
+    { Name = "lp02", Type = "ho_slave", Room = "lp02", Parameters = "AlwaysReset[1]",
+      HintID = "LP02_GOAL", ClearTooltip = 0 },
+    { Name = "lp02_hatbox", Type = "ho_normal", Room = "lp01", UIType = "morv_ho", ItemList = "lp02",
+      HintID = "LP02_HATBOX_GOAL", ClearTooltip = 0,
+      ItemC = 2, ExitItem = "lp01_exit", ExitCursor = "down", CompletedKeyword = "lp_lp02_done",
+      CompletionKeyword = "lp_lp02_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
     { Name = "lp03", Type = "ho_extgroups", Room = "lp03", UIType = "morv_ho",
+      HintID = "LP03_GOAL", ClearTooltip = 0,
       ItemList = "lp03", ItemC = 5, ExitItem = "lp03_exit", ExitCursor = "down", CompletedKeyword = "lp_lp03_done",
       CompletionKeyword = "lp_lp03_done", CompletedMessage = "GAME_COMPLETED_ALREADY_TXT" },
     -- The van's map puzzles: the county map's quarters may lie turned (a click turns one); the sea
@@ -184,43 +210,54 @@ Minigames = {
       FastSkip = true, CompletedKeyword = "lp_lp31_done", CompletionKeyword = "lp_lp31_done" },
     -- The tangram: four L-shaped pieces dragged onto the board, a click turns one.
     { Name = "lp32", Type = "tangram", Room = "lp32", Layout = "lp32", UIType = "morv_generic",
+      HintID = "LP32_GOAL", ClearTooltip = 0,
       CustomData = "lp32", ExitItem = "lp32_exit", FastSkip = true,
       CompletedKeyword = "lp_lp32_done", CompletionKeyword = "lp_lp32_done" },
     -- The drawing puzzles: two routes traced in turn (a scribble away from the route is wiped), and the
     -- stamp inked by dabs of the pen inside its print.
     { Name = "lp37", Type = "traceline", Room = "lp37", UIType = "morv_generic",
+      HintID = "LP37_GOAL", ClearTooltip = 0,
       ItemList = "lp37", CustomData = "lp37/pen.png", Parameters = "CorrectRatio[0.9], WrongRatio[0.5]",
       ExitItem = "lp37_exit", FastSkip = true, CompletedKeyword = "lp_lp37_done", CompletionKeyword = "lp_lp37_done" },
     { Name = "lp38", Type = "inkblot", Room = "lp38", Layout = "lp38", UIType = "morv_generic",
+      HintID = "LP38_GOAL", ClearTooltip = 0,
       ItemList = "lp38", CustomData = "lp38/blot.png", ExitItem = "lp38_exit",
       FastSkip = true, CompletedKeyword = "lp_lp38_done", CompletionKeyword = "lp_lp38_done" },
     -- The physics puzzle: the dial turned, the plates traded, the bead slid and the key dropped in its lock.
     { Name = "lp35", Type = "puzzle", Room = "lp35", UIType = "morv_generic",
+      HintID = "LP35_GOAL", ClearTooltip = 0,
       ExitItem = "lp35_exit", FastSkip = true, CompletedKeyword = "lp_lp35_done", CompletionKeyword = "lp_lp35_done" },
     -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs.
     { Name = "lp34", Type = "untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "morv_generic",
+      HintID = "LP34_GOAL", ClearTooltip = 0,
       ItemList = "lp34", CustomData = "lp34/string.png",
       Parameters = "LineWidth[6], DarkenIntersect[1]", ExitItem = "lp34_exit", FastSkip = true,
       CompletedKeyword = "lp_lp34_done", CompletionKeyword = "lp_lp34_done" },
     { Name = "lp36", Type = "links_pins", Room = "lp36", Layout = "lp36", UIType = "morv_generic",
+      HintID = "LP36_GOAL", ClearTooltip = 0,
       ItemList = "lp36", Parameters = "EnableDragReturn[1]", ExitItem = "lp36_exit",
       FastSkip = true, CompletedKeyword = "lp_lp36_done", CompletionKeyword = "lp_lp36_done" },
     -- The van's exchange puzzles. The poster's tiles fly along arcs and flash when they land right; the
     -- stamps' pictures slide; the labels change places only by their levers; the jars start where the
     -- pantry shelf has them.
     { Name = "lp20", Type = "partswap", Room = "lp20", UIType = "morv_generic",
+      HintID = "LP20_GOAL", ClearTooltip = 0,
       ItemList = "lp20", ItemAnim = "picswaplock", ExitItem = "lp20_exit", FastSkip = true, CompletedKeyword = "lp_lp20_done",
       CompletionKeyword = "lp_lp20_done" },
     { Name = "lp21", Type = "groupswap", Room = "lp21", UIType = "morv_generic",
+      HintID = "LP21_GOAL", ClearTooltip = 0,
       ItemList = "lp21", ExitItem = "lp21_exit", FastSkip = true, CompletedKeyword = "lp_lp21_done",
       CompletionKeyword = "lp_lp21_done" },
     { Name = "lp22", Type = "spriteswap", Room = "lp22", UIType = "morv_generic",
+      HintID = "LP22_GOAL", ClearTooltip = 0,
       ItemList = "lp22", ItemAnim = "swapimage", ExitItem = "lp22_exit", FastSkip = true, CompletedKeyword = "lp_lp22_done",
       CompletionKeyword = "lp_lp22_done" },
     { Name = "lp23", Type = "triggerswap", Room = "lp23", UIType = "morv_generic",
+      HintID = "LP23_GOAL", ClearTooltip = 0,
       ItemList = "lp23", ExitItem = "lp23_exit", FastSkip = true, CompletedKeyword = "lp_lp23_done",
       CompletionKeyword = "lp_lp23_done" },
     { Name = "lp24", Type = "initswap", Room = "lp24", UIType = "morv_generic",
+      HintID = "LP24_GOAL", ClearTooltip = 0,
       ItemList = "lp24", ExitItem = "lp24_exit", FastSkip = true, CompletedKeyword = "lp_lp24_done",
       CompletionKeyword = "lp_lp24_done" },
     -- The picking, timing, sliding and layer puzzles: the tray's three brass things, picked in any order (its
@@ -229,23 +266,29 @@ Minigames = {
     -- tile; the sticker shelves slid until every town's column has come off; the postcards brought to the
     -- front until each view's cards lie together.
     { Name = "lp15", Type = "selection", Room = "lp15", UIType = "morv_simonsays",
+      HintID = "LP15_GOAL", ClearTooltip = 0,
       ItemList = "lp15", ItemC = 3, ExitItem = "lp15_exit", FastSkip = true, CompletedKeyword = "lp_lp15_done",
       CompletionKeyword = "lp_lp15_done" },
     { Name = "lp16", Type = "timer", Room = "lp16", UIType = "morv_simonsays",
+      HintID = "LP16_GOAL", ClearTooltip = 0,
       ItemList = "lp16", ItemC = 2, Parameters = "Ordered[1]", ExitItem = "lp16_exit", FastSkip = true,
       CompletedKeyword = "lp_lp16_done", CompletionKeyword = "lp_lp16_done" },
     { Name = "lp26", Type = "pictureslide", Room = "lp26", UIType = "morv_generic",
+      HintID = "LP26_GOAL", ClearTooltip = 0,
       ItemList = "lp26", Parameters = "RandomHole[1]", ExitItem = "lp26_exit", FastSkip = true,
       CompletedKeyword = "lp_lp26_done", CompletionKeyword = "lp_lp26_done" },
     { Name = "lp27", Type = "vertmatchslide", Room = "lp27", UIType = "morv_generic",
+      HintID = "LP27_GOAL", ClearTooltip = 0,
       ItemList = "lp27", ExitItem = "lp27_exit", FastSkip = true, CompletedKeyword = "lp_lp27_done",
       CompletionKeyword = "lp_lp27_done" },
     { Name = "lp28", Type = "layergroup", Room = "lp28", UIType = "morv_generic",
+      HintID = "LP28_GOAL", ClearTooltip = 0,
       ItemList = "lp28", ExitItem = "lp28_exit", FastSkip = true, CompletedKeyword = "lp_lp28_done",
       CompletionKeyword = "lp_lp28_done" },
     -- lp33: the card table. Free cards one rank from a pile's top card go onto the pile; the deck gives
     -- each pile a new card; a stalled table is dealt again (with a message box to say so).
     { Name = "lp33", Type = "tripeaks", Room = "lp33", UIType = "morv_simonsays",
+      HintID = "LP33_GOAL", ClearTooltip = 0,
       CustomData = "lp33", ExitItem = "lp33_exit", FastSkip = true, CompletedKeyword = "lp_lp33_done",
       CompletionKeyword = "lp_lp33_done" },
 }

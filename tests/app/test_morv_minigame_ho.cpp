@@ -544,8 +544,31 @@ TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
     EXPECT_FALSE(screen->FindChild("minigame_leave")->visible);
 }
 
-// The dresser's skip button sits in the generic panel's strip along the top, while the inventory bar it
-// is played from stays in place: it puts every tea thing back, the tin shows, and its click ends the game.
+// The widgets of those names shown on the screen, in every panel (a bar slid away is off it).
+std::vector<std::string> ShownWidgets(std::initializer_list<const char*> names) {
+    std::vector<std::string> found;
+    std::vector<ui::UIWidget*> open;
+    for (const auto& panel : ui::UIManager::Instance().GetPanels())
+        open.push_back(panel.get());
+    while (!open.empty()) {
+        ui::UIWidget* widget = open.back();
+        open.pop_back();
+        if (!widget->IsVisibleInTree())
+            continue;
+        const math::Vec2 at = widget->GetPos(), end = widget->GetPos() + widget->GetSize();
+        const bool onScreen = at.x < 1.0f && at.y < 1.0f && end.x > 0.0f && end.y > 0.0f;
+        for (const char* name : names)
+            if (onScreen && widget->name == name)
+                found.push_back(widget->name);
+        for (int i = 0; i < widget->GetChildCount(); ++i)
+            open.push_back(widget->GetChild(i));
+    }
+    return found;
+}
+
+// The dresser's skip button sits in the corner right of the bar, while the inventory bar it is played from
+// stays in place: it puts every tea thing back, the tin shows, and its click ends the game. The game
+// screen's leave button beside the bar is its one way out.
 TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInPlace) {
     hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
     ASSERT_NE(teaRoom, nullptr);
@@ -558,23 +581,22 @@ TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInP
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(MORVGameUI::Instance().GetSlide(MORVGameUI::kBottom).state, MORVPanelSlide::kShown);
     EXPECT_NE(MORVGameUI::Instance().GetSlide(MORVGameUI::kMinigame).state, MORVPanelSlide::kShown);
-    // Its buttons stand right of the bar, clear of the bar and of the game screen's own buttons.
+    // Its skip button stands right of the bar, clear of the bar and of the game screen's own buttons.
     ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("corner_panel");
     ASSERT_NE(strip, nullptr);
     ui::UIWidget* skip = strip->FindChild("minigame_skip");
     ASSERT_NE(skip, nullptr);
     ASSERT_TRUE(skip->IsVisibleInTree());
-    for (const char* name : {"minigame_skip", "minigame_close"}) {
-        const ui::UIWidget* button = strip->FindChild(name);
-        ASSERT_NE(button, nullptr) << name;
-        const math::Vec2 from = button->GetPos(), to = button->GetPos() + button->GetSize();
-        for (int bar : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar}) {
-            const ui::UIWidget* panel = MORVGameUI::Instance().GetSlide(bar).widget;
-            ASSERT_NE(panel, nullptr);
-            const math::Vec2 at = panel->GetPos(), end = panel->GetPos() + panel->GetSize();
-            EXPECT_FALSE(from.x < end.x && at.x < to.x && from.y < end.y && at.y < to.y)
-                << name << " overlaps " << panel->name;
-        }
+    // The way out of each kind of close-up: the generic panels' back button and the two leave buttons.
+    EXPECT_EQ(ShownWidgets({"minigame_close", "ho_leave", "minigame_leave"}),
+              std::vector<std::string>{"minigame_leave"});
+    const math::Vec2 from = skip->GetPos(), to = skip->GetPos() + skip->GetSize();
+    for (int bar : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar}) {
+        const ui::UIWidget* panel = MORVGameUI::Instance().GetSlide(bar).widget;
+        ASSERT_NE(panel, nullptr);
+        const math::Vec2 at = panel->GetPos(), end = panel->GetPos() + panel->GetSize();
+        EXPECT_FALSE(from.x < end.x && at.x < to.x && from.y < end.y && at.y < to.y)
+            << "the skip button overlaps " << panel->name;
     }
 
     Click(Centre(skip), 0, 4);

@@ -2,19 +2,26 @@
 // story: the lost-property office and the parcels van, every parcel opened and returned, the ledger read,
 // with a quit in the van and a restart that the bonus button resumes there.
 // Parcels whose puzzles are dealt at random are won through the skip button once its meter has filled; the
-// others are played by clicks on their pieces.
+// others are played by clicks on their pieces. Each parcel, once open and at rest, must say what it asks and
+// draw every piece a click reaches, and a step must return no parcel but the one it names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/keywords.h"
 #include "foundation/string_util.h"
 #include "game/gallery_ledger.h"
 #include "game/morv_game_actions.h"
 #include "game/morv_game_state.h"
 #include "game/morv_main_menu_state.h"
+#include "graphics/strman.h"
 #include "hom/rooms/kinds/hom_text_item.h"
 #include "playthrough/playthrough.h"
 
@@ -47,18 +54,23 @@ std::vector<Step> Joined(std::initializer_list<std::vector<Step>> parts) {
     return all;
 }
 
-// The hatbox's dresser drawer, a parcel of its own: it opens the hatbox with the drawer pulled out, whose
-// two things are a parcel returned; the hatbox then wants its other six.
+// The hatbox's dresser drawer, a parcel of its own: it opens the hatbox with the drawer pulled out, wanting
+// only the drawer's two things. Then the hatbox's own parcel, whose list wants those two as well: the
+// drawer, opened from inside it, holds them again. Each parcel is returned by its own play alone.
 const std::vector<Step> kHatbox = {
-    {Act::kClick, "rm048_lp02", "open:lp01;open:lp02"},
+    {Act::kClick, "rm048_lp02", "open:lp02_hatbox;open:lp02"},
     {Act::kClick, "lp01_key", ""},
-    {Act::kClick, "lp01_coin", "keyword:lp_lp02_done;!open:lp02;open:lp01"},
+    {Act::kClick, "lp01_coin", "keyword:lp_lp02_done;!open:lp02;!open:lp02_hatbox"},
+    {Act::kClick, "rm048_lp01", "open:lp01"},
     {Act::kClick, "lp01_glove", ""},
     {Act::kClick, "lp01_comb", ""},
     {Act::kClick, "lp01_brooch", ""},
     {Act::kClick, "lp01_feather", ""},
     {Act::kClick, "lp01_ribbon", ""},
-    {Act::kClick, "lp01_hatpin", "keyword:lp_lp01_done;!open:lp01"},
+    {Act::kClick, "lp01_hatpin", ""},
+    {Act::kClick, "lp01_drawer", "open:lp02"},
+    {Act::kClick, "lp01_key", ""},
+    {Act::kClick, "lp01_coin", "keyword:lp_lp01_done;!open:lp02;!open:lp01"},
 };
 
 // The rest of the office's shelves; the ledger refuses to close the chapter while parcels are still out.
@@ -199,7 +211,148 @@ const std::vector<Step> kVan = Joined({
 
 class BonusChapter : public playthrough::Playthrough {
 protected:
-    BonusChapter() { pictureFolder = "tests/bonus_chapter/pictures"; }
+    BonusChapter() {
+        pictureFolder = "tests/bonus_chapter/pictures";
+        checksAtRest = true;
+    }
+
+    // Each parcel, once open and at rest, says what it asks on the banner and draws every piece that a
+    // click reaches.
+    std::string CheckAtRest(hom::HOMMinigameOverlay& /*overlay*/, hom::HOMMinigameBase& game) override {
+        std::string out = LineProblem(game);
+        if (realGL)
+            out += UndrawnPieces(game);
+        return out;
+    }
+    static std::string LineProblem(const hom::HOMMinigameBase& game) {
+        const std::string id = game.record ? game.record->HintID : std::string();
+        if (id.empty())
+            return "no line says what it asks; ";
+        const std::wstring line = lang::StrMan::Instance().GetTextW(util::ToWide(id));
+        ui::UIWidget* banner = FindWidget("game_screen/tooltip_text");
+        const std::wstring shown =
+            banner && banner->IsVisibleInTree() ? banner->textBox.GetDisplayText() : std::wstring();
+        if (line.empty() || shown != line)
+            return "its line " + id + " is not on the banner, which shows \"" + util::ToNarrow(shown) +
+                   "\"; ";
+        return std::string();
+    }
+    // The pieces a click reaches (not through a box or a bar over them) whose hiding changes nothing on
+    // the screen. The frame is drawn at a standstill with the small pieces hidden together, each compared
+    // where no other lies; a piece that shows no change there, and each large one, is hidden alone and the
+    // whole frame compared.
+    std::string UndrawnPieces(hom::HOMMinigameBase& game) {
+        auto* graphics = dynamic_cast<playthrough::CapturingGraphics*>(Graphics::Instance());
+        hom::HOMRoom* room = game.room;
+        if (!graphics || !room)
+            return std::string();
+        auto capture = [&] {
+            graphics->wanted = true;
+            harness->Frames(1, 0.0f);
+            std::vector<uint32_t> pixels = std::move(graphics->captured);
+            graphics->captured.clear();
+            return pixels;
+        };
+        struct Box {
+            hom::HOMItem* piece;
+            int x0, y0, x1, y1;
+        };
+        std::vector<Box> small;
+        std::vector<hom::HOMItem*> alone;
+        std::vector<int> cover(size_t(kWidth) * kHeight, 0);
+        for (int i = 0; i < room->items.Count(); ++i) {
+            hom::HOMItem* piece = room->items.At(i);
+            math::Vec2 at;
+            if (!PointOn(piece, room, at) || !CoveringPanel(at).empty())
+                continue;
+            if (piece->size.x * piece->size.y > 0.25f) {
+                alone.push_back(piece);
+                continue;
+            }
+            const math::Vec2 from = piece->position - room->offset, to = from + piece->size;
+            Box box{piece, std::clamp(int(from.x * kWidth), 0, kWidth),
+                    std::clamp(int(from.y * kHeight), 0, kHeight), std::clamp(int(to.x * kWidth), 0, kWidth),
+                    std::clamp(int(to.y * kHeight), 0, kHeight)};
+            for (int y = box.y0; y < box.y1; ++y)
+                for (int x = box.x0; x < box.x1; ++x)
+                    ++cover[size_t(y) * kWidth + x];
+            small.push_back(box);
+        }
+        const std::vector<uint32_t> shown = capture();
+        for (const Box& box : small)
+            box.piece->visible = false;
+        const std::vector<uint32_t> bare = capture();
+        for (const Box& box : small) {
+            box.piece->visible = true;
+            int changed = 0;
+            for (int y = box.y0; y < box.y1 && bare.size() == shown.size(); ++y)
+                for (int x = box.x0; x < box.x1; ++x) {
+                    const size_t i = size_t(y) * kWidth + x;
+                    changed += cover[i] == 1 && Differs(shown[i], bare[i]) ? 1 : 0;
+                }
+            if (changed < kDrawnPixels)
+                alone.push_back(box.piece);
+        }
+        std::string out;
+        for (hom::HOMItem* piece : alone) {
+            piece->visible = false;
+            const std::vector<uint32_t> without = capture();
+            piece->visible = true;
+            int changed = 0;
+            for (size_t i = 0; i < shown.size() && without.size() == shown.size(); ++i)
+                changed += Differs(shown[i], without[i]) ? 1 : 0;
+            if (changed < kDrawnPixels)
+                out += piece->name + " takes a click but is not drawn; ";
+        }
+        capture();
+        return out;
+    }
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+    // A piece is drawn when hiding it changes at least this many pixels.
+    static constexpr int kDrawnPixels = 16;
+    static bool Differs(uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24)
+                return true;
+        return false;
+    }
+
+    // Solving a parcel marks it alone returned: a parcel whose keyword a step sets without naming it was
+    // returned by another's play.
+    std::string CheckAfterStep(const Step& step) override {
+        std::set<std::string> now = ReturnedParcels();
+        std::string out;
+        std::stringstream checks(step.expect);
+        std::set<std::string> named;
+        for (std::string check; std::getline(checks, check, ';');)
+            if (check.rfind("keyword:", 0) == 0)
+                named.insert(check.substr(8));
+        for (const std::string& parcel : now)
+            if (!returnedBefore.count(parcel) && !named.count(parcel))
+                out += parcel + " was marked returned by a step meant to return " +
+                       (named.empty() ? std::string("nothing") : *named.begin()) + "; ";
+        returnedBefore = std::move(now);
+        return out;
+    }
+    static std::set<std::string> ReturnedParcels() {
+        std::set<std::string> returned;
+        HOMGameRMS* store = HOMGameRMS::Instance();
+        if (!store)
+            return returned;
+        Keywords& keywords = store->GetKeywords();
+        auto collect = [&](const Keywords::Set& set) {
+            for (const auto& entry : set)
+                if (entry.second && entry.second->value > 0 &&
+                    gallery::IsReturnedParcelKeyword(entry.second->name))
+                    returned.insert(entry.second->name);
+        };
+        collect(keywords.GetSet(0));
+        if (const int slot = keywords.CurrentSlot(); slot >= 0)
+            collect(keywords.GetSet(slot + 1));
+        return returned;
+    }
+    std::set<std::string> returnedBefore;
 
     // The office's ledger line beside its shelves: the count it writes is the number of RETURNED slips
     // the shelves show, and each slip stands where its parcel has gone. Empty when they agree.
@@ -268,6 +421,13 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
     }
     EXPECT_EQ(LogFaults(), "");
     EXPECT_EQ(PictureProblems(), "");
+    EXPECT_EQ(RestProblems(), "") << "each parcel at rest, with what is wrong";
+    // Every parcel was looked at so.
+    for (int n = 1; n <= 39; ++n) {
+        char parcel[8];
+        std::snprintf(parcel, sizeof parcel, "lp%02d", n);
+        EXPECT_TRUE(restChecked.count(parcel)) << parcel << " was never seen at rest with no box over it";
+    }
     PrintFigures("bonus chapter", start);
 }
 

@@ -5,9 +5,11 @@
 // buttons collected group by group with the message box answered. Each closes with its keyword.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "foundation/random.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_col_allpair.h"
@@ -68,6 +70,8 @@ protected:
 };
 
 TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
+    // A deal whose odd button could come out like one of the pairs.
+    util::SeedRand(1);
     auto* game = OpenParcel<hom::HOMMinigameColAllPair>("rm048", "lp10");
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->itemAnim, nullptr) << "the buttons fly in";
@@ -75,6 +79,12 @@ TEST_F(CollectionPlay, TheButtonsArePairedAndTheOddOneLeftOverEndsIt) {
     ASSERT_EQ(game->slots.size(), 7u);
     ASSERT_EQ(game->neededCount, 3);
     ASSERT_NE(game->oddSlot, nullptr);
+    // Every button has exactly one like it, but the odd one, which has none.
+    std::map<std::string, int> alike;
+    for (const auto& slot : game->slots)
+        ++alike[slot->item->GetImage()];
+    for (const auto& slot : game->slots)
+        EXPECT_EQ(alike[slot->item->GetImage()], slot.get() == game->oddSlot ? 1 : 2) << slot->item->name;
 
     // Two buttons of different pairs: the selection moves to the second.
     Pick(Open(game, 1)[0]);
@@ -212,6 +222,13 @@ TEST_F(CollectionPlay, TheGlovesThenTheButtonsThenTheFramedPairAreCollected) {
     ASSERT_EQ(game->neededCount, 4);
     ASSERT_EQ(game->groupNames, (std::vector<std::string>{"glove", "button"}));
     ASSERT_EQ(Open(game, -1).size(), 2u) << "the framed pair";
+    // Its frame is a line round the piece: between the two the counter shows, and a click there reaches
+    // nothing of it.
+    for (hom::HOMCollectionSlot* framed : Open(game, -1)) {
+        hom::HOMItem* piece = framed->item;
+        EXPECT_TRUE(piece->HitTest(Middle(piece))) << piece->name;
+        EXPECT_FALSE(piece->HitTest(piece->position + piece->size * 0.12f)) << piece->name;
+    }
 
     // A pair outside the group being collected does not match.
     hom::HOMCollectionSlot* outside = nullptr;

@@ -1,7 +1,7 @@
 // The gallery's hidden-object parcels as a player meets them in the running sample game, each opened from its
 // parcel on the office shelf: the hatbox's things found, two of them in its dresser drawer, which opens from
-// inside the hatbox as a scene of its own and is judged by it; and the umbrella stand, where umbrellas and
-// canes are taken by count.
+// inside the hatbox as a scene of its own and is judged by it; the drawer's own parcel, played after the
+// hatbox's; and the umbrella stand, where umbrellas and canes are taken by count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,11 +71,14 @@ TEST_F(HiddenParcelsPlay, TheHatboxIsEmptiedWithTwoThingsFromItsDrawer) {
     Click(bottom->position + math::Vec2(bottom->size.x * 0.1f, bottom->size.y * 0.5f), 0, 10);
     EXPECT_FALSE(drawer->items[0]->found || drawer->items[1]->found);
     // Each thing is found in both scenes; the drawer closes when it holds nothing more the hatbox needs.
+    // It is part of the hatbox's parcel: the drawer's own parcel stays on the shelf.
     for (const char* name : {"lp01_key", "lp01_coin"}) {
         ClickOn(drawer->room->items.FindByName(name));
         EXPECT_TRUE(Found(*hatbox, name)) << name;
     }
-    ExpectClosedAndReturned("lp02");
+    for (int i = 0; i < 300 && IsOpen("lp02"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("lp02"));
     ASSERT_TRUE(IsOpen("lp01"));
 
     for (const char* name : {"lp01_brooch", "lp01_feather", "lp01_ribbon", "lp01_hatpin"}) {
@@ -83,6 +86,29 @@ TEST_F(HiddenParcelsPlay, TheHatboxIsEmptiedWithTwoThingsFromItsDrawer) {
         EXPECT_TRUE(Found(*hatbox, name)) << name;
     }
     ExpectClosedAndReturned("lp01");
+    EXPECT_FALSE(HOMGameRMS::Instance()->TestKeywords("lp_lp02_done"));
+
+    // The drawer's parcel: the hatbox once more, wanting only the drawer's two things, which lie in it
+    // again; found there, they return that parcel.
+    auto* again = ClickParcel<hom::HOMMinigameHOSlave>("lp02");
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(IsOpen("lp02_hatbox"));
+    hom::HOMMinigameHO* wanting = again->parent;
+    ASSERT_NE(wanting, nullptr);
+    ASSERT_NE(wanting->record, nullptr);
+    EXPECT_EQ(wanting->record->Name, "lp02_hatbox");
+    ASSERT_EQ(again->items.size(), 2u);
+    for (const char* name : {"lp01_key", "lp01_coin"}) {
+        hom::HOMItem* thing = again->room->items.FindByName(name);
+        ASSERT_NE(thing, nullptr);
+        EXPECT_TRUE(thing->IsVisible()) << name;
+        ClickOn(thing);
+        EXPECT_TRUE(Found(*wanting, name)) << name;
+    }
+    for (int i = 0; i < 900 && IsOpen("lp02_hatbox"); ++i)
+        harness->Frames(1);
+    EXPECT_FALSE(IsOpen("lp02_hatbox"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp02_done"));
 }
 
 TEST_F(HiddenParcelsPlay, TheUmbrellasAndCanesAreTakenByCount) {

@@ -1048,6 +1048,10 @@ protected:
                 break;
             if (!ready())
                 return "the skip button did not come";
+            // Its message boxes answered, the close-up is at rest: what is due for it is done first.
+            TakeDueOpenPicture();
+            if (!open() || !ready())
+                continue;
             ClickAt(panel->skipButton->GetPos() + panel->skipButton->GetSize() * 0.5f);
             // The round's end and its message box, before the next round's skip.
             for (int i = 0; i < 120 && open(); ++i) {
@@ -1198,7 +1202,26 @@ protected:
             if (!game || !overlay->open)
                 return;
             const std::string id = overlay->GetName();
+            // A close-up that comes back on top (a scene opened from it has closed) settles anew.
+            if (id != openedName) {
+                openedName = id;
+                openedAt = -1.0f;
+                quietSince = -1.0f;
+            }
             const bool solved = game->done || game->IsEnding();
+            // The test's checks, once the close-up has stood at rest for a while with no box over it.
+            if (checksAtRest && !restChecked.count(id)) {
+                if (overlay->animating || solved || !AtRest(*game) ||
+                    gameflow::UIPopupManager::Instance().CountOpenPopups(true) != 0)
+                    quietSince = -1.0f;
+                else if (quietSince < 0.0f)
+                    quietSince = gameTime;
+                else if (gameTime - quietSince >= kSettleSeconds) {
+                    restChecked.insert(id);
+                    if (std::string problem = CheckAtRest(*overlay, *game); !problem.empty())
+                        restProblems.push_back(id + ": " + problem);
+                }
+            }
             if (!solved)
                 solvedSince = -1.0f;
             else if (solvedSince < 0.0f)
@@ -1245,6 +1268,21 @@ protected:
             pictureProblems.push_back(problem);
     }
 
+    // What a test looks for on each close-up once it has opened and stood at rest for a while, with no
+    // message box over it (when checksAtRest is set); empty when all is well. Found problems are kept for
+    // RestProblems.
+    virtual std::string CheckAtRest(hom::HOMMinigameOverlay& /*overlay*/, hom::HOMMinigameBase& /*game*/) {
+        return std::string();
+    }
+    // What a test looks for after each step has reached its result; a problem fails the step.
+    virtual std::string CheckAfterStep(const Step& /*step*/) { return std::string(); }
+    std::string RestProblems() const {
+        std::string out;
+        for (const std::string& problem : restProblems)
+            out += problem + "\n";
+        return out;
+    }
+
     // The game screen's bars are not sliding in or out, and no panel (a message box) is on its way.
     static bool BarsAtRest() {
         const MORVGameUI& bars = MORVGameUI::Instance();
@@ -1275,14 +1313,23 @@ protected:
         return game && overlay->open && !game->done && !game->IsEnding() &&
                !photographed.count(overlay->GetName() + "_open");
     }
-    // Before the player's next move, the open close-up is pictured as it came to rest.
+    // The open close-up's checks at rest are still to run, and no message box stands in their way.
+    bool RestCheckDue() {
+        hom::HOMMinigameOverlay* overlay = checksAtRest ? OpenCloseup() : nullptr;
+        hom::HOMMinigameHolder* holder = overlay ? overlay->GetHolder() : nullptr;
+        hom::HOMMinigameBase* game = holder ? holder->game.get() : nullptr;
+        return game && overlay->open && !game->done && !game->IsEnding() &&
+               !restChecked.count(overlay->GetName()) &&
+               gameflow::UIPopupManager::Instance().CountOpenPopups(true) == 0;
+    }
+    // Before the player's next move, the open close-up is pictured as it came to rest, and checked.
     void TakeDueOpenPicture() {
-        for (int i = 0; i < 1200 && OpenPictureDue(); ++i)
+        for (int i = 0; i < 1200 && (OpenPictureDue() || RestCheckDue()); ++i)
             if (!Frame())
                 return;
-        if (OpenPictureDue())
+        if (OpenPictureDue() || RestCheckDue())
             pictureProblems.push_back("the close-up " + OpenCloseup()->GetName() +
-                                      " did not come to rest for its picture within 20 s");
+                                      " did not come to rest for its picture and checks within 20 s");
     }
 
     // What the automatic pictures found wrong, and every stored picture of the folder that this run (with
@@ -1802,6 +1849,8 @@ protected:
                 return Failure(i, step, "before the step, " + problem);
             if (std::string failure = RunStep(i, step); !failure.empty())
                 return failure;
+            if (std::string problem = CheckAfterStep(step); !problem.empty())
+                return Failure(i, step, problem);
             stepsDone.insert(step.target);
             if (std::getenv("PLAYTHROUGH_TRACE"))
                 std::printf("[ STEP     ] %zu %s %s -> room %s, tutorial %s, cursor empty %d\n", i + 1,
@@ -1834,6 +1883,12 @@ protected:
     float solvedSince = -1.0f;
     // When the open close-up's opening ended (-1: still opening), and how long it then has to settle.
     float openedAt = -1.0f;
+    std::string openedName;
+    // The test's checks at rest: on when it has some; the close-ups checked, and since when the open one
+    // has stood at rest with no box over it (-1: not at rest).
+    bool checksAtRest = false;
+    std::set<std::string> restChecked;
+    float quietSince = -1.0f;
     static constexpr float kSettleSeconds = 1.0f;
     // The play screen's room and when it became so.
     std::string arrivedIn;
@@ -1841,6 +1896,7 @@ protected:
     std::set<std::string> photographed;
     std::set<std::string> compared;
     std::vector<std::string> pictureProblems;
+    std::vector<std::string> restProblems;
     std::string tableName;
     std::vector<std::string> pending;
     // The hint walk: on when the walk knows its hints; the targets of the steps done, and the state the
