@@ -49,11 +49,13 @@ ItemList = {
     { Name = "mg002a", Item = "safedisp_003", CustomData = "_display[blank]" },
     { Name = "mg002a", Item = "safedisp_004", CustomData = "_display[blank]" },
     { Name = "mg002a", Item = "safe_submit", CustomData = "_submit" },
-    -- mg003a: the plates glow with their "_lit" pictures (CustomSprite); the lamps count the rounds.
+    -- mg003a: the plates glow with their "_lit" pictures (CustomSprite); the lamps count the rounds; the
+    -- "_replay" button shows the tune again.
     { Name = "mg003a", Item = "tg_plate", FromIdx = 1, ToIdx = 4, CustomData = "_lit" },
     { Name = "mg003a", Item = "tg_ind1", CustomData = "_indicator" },
     { Name = "mg003a", Item = "tg_ind2", CustomData = "_indicator" },
     { Name = "mg003a", Item = "tg_ind3", CustomData = "_indicator" },
+    { Name = "mg003a", Item = "mg003a_replay", CustomData = "_replay" },
     -- The poster's nine pieces are the variations poster_001 .. poster_009.
     { Name = "mg004a", Item = "poster", VariationC = 9, InitialVariation = 0 },
     -- mg005a: each weight's pan and weight (1 + 4 on the left balance 2 + 3 on the right); the beam has no
@@ -92,9 +94,12 @@ ItemList = {
     { Name = "mg008a", Item = "tp_guide3", CustomData = "guide3" },
     { Name = "mg008a", Item = "tp_guide4", CustomData = "guide4" },
     { Name = "mg008a", Item = "rm004_recipe", CustomData = "recipe" },
-    -- The bells and switches light up with their "_lit" and "_on" pictures (CustomSprite).
+    -- The bells and switches light up with their "_lit" and "_on" pictures (CustomSprite); each parcel's
+    -- "_replay" button shows its tune again.
     { Name = "lp17", Item = "lp17_bell", FromIdx = 1, ToIdx = 4, CustomData = "_lit" },
+    { Name = "lp17", Item = "lp17_replay", CustomData = "_replay" },
     { Name = "lp18", Item = "lp18_switch", FromIdx = 1, ToIdx = 4, CustomData = "_on" },
+    { Name = "lp18", Item = "lp18_replay", CustomData = "_replay" },
     -- lp05: the luggage lock's wheels, six numbers each (the dials are in puzzle/lp05_dial.lua).
     { Name = "lp05", Item = "lp05_wheel1", VariationC = 6 },
     { Name = "lp05", Item = "lp05_wheel2", VariationC = 6 },

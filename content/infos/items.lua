@@ -188,6 +188,7 @@ Items = {
     { Name = "tg_ind1", IsVisible = false, IsActive = false },
     { Name = "tg_ind2", IsVisible = false, IsActive = false },
     { Name = "tg_ind3", IsVisible = false, IsActive = false },
+    { Name = "mg003a_replay", Cursor = "hand", Tooltip = "TT_TUNE_AGAIN", IsVisible = true, IsActive = true },
     { Name = "mg003a_exit", Cursor = "down", IsVisible = true, IsActive = true },
     -- The poster's pieces (mg004a) and the parcel scale's beam and weights (mg005a).
     { Name = "poster_001", Cursor = "hand", IsVisible = true, IsActive = true },
@@ -340,6 +341,8 @@ Items = {
     { Name = "lp18_switch002", IsVisible = true, IsActive = true },
     { Name = "lp18_switch003", IsVisible = true, IsActive = true },
     { Name = "lp18_switch004", IsVisible = true, IsActive = true },
+    { Name = "lp17_replay", Cursor = "hand", Tooltip = "TT_TUNE_AGAIN", IsVisible = true, IsActive = true },
+    { Name = "lp18_replay", Cursor = "hand", Tooltip = "TT_TUNE_AGAIN", IsVisible = true, IsActive = true },
     -- The lock close-ups (lp05 dial lock, lp05b switch lock, lp08 and lp09 switch groups).
     { Name = "lp05_wheel1_001", IsVisible = true, IsActive = true },
     { Name = "lp05_wheel2_001", IsVisible = true, IsActive = true },

@@ -1,5 +1,5 @@
 -- lp18, a parcel from the lost-property gallery: a signal panel of four switches. The switches flip up
--- in an order; the player flips them in the same order. Nothing lies under the panel strip or the
+-- in an order; the player flips them in the same order. The button under the board flips the order again. Nothing lies under the panel strip or the
 -- inventory bar.
 Info = { Width = 1024, Height = 768 }
 
@@ -14,4 +14,6 @@ Layers = {
       ImageWidth = 110, ImageHeight = 200, LayerID = 40 },
     { Name = "lp18_switch004", Image = "switch004.png", X = 730, Y = 260, Width = 110, Height = 200,
       ImageWidth = 110, ImageHeight = 200, LayerID = 40 },
+    { Name = "lp18_replay", Image = "replay.png", X = 462, Y = 508, Width = 100, Height = 100,
+      ImageWidth = 100, ImageHeight = 100, LayerID = 40 },
 }

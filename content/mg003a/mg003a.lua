@@ -1,5 +1,5 @@
 -- mg003a, the signal box's telegraph: four bell plates ring a tune that grows by a note each round; the
--- player strikes it back. A lamp lights for each round won.
+-- player strikes it back. A lamp lights for each round won; the brass button rings the tune again.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
@@ -21,6 +21,8 @@ Layers = {
       ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
     { Name = "tg_plate004", Image = "tg_plate004.png", X = 730, Y = 280, Width = 150, Height = 150,
       ImageWidth = 150, ImageHeight = 150, LayerID = 40 },
+    { Name = "mg003a_replay", Image = "replay.png", X = 700, Y = 480, Width = 100, Height = 100,
+      ImageWidth = 100, ImageHeight = 100, LayerID = 40 },
     { Name = "mg003a_exit", Image = "exit_down.png", X = 0, Y = 560, Width = 100, Height = 60,
       ImageWidth = 100, ImageHeight = 60, LayerID = 20 },
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the pictures of the gallery's two repeat-the-tune parcels: the bicycle bells (lp17) and the
-# signal switches (lp18), each item plain, marked ("_lit" / "_on") and wrong ("_wrong"):
+# signal switches (lp18), each item plain, marked ("_lit" / "_on") and wrong ("_wrong"), and the button of
+# each that plays its tune again:
 # make_lp_simon.sh <content folder>. Every item has a real alpha channel, so its hit test is its shape.
 set -eu
 out=${1:?usage: make_lp_simon.sh <content folder>}
@@ -8,6 +9,13 @@ b="$out/lp17"
 s="$out/lp18"
 mkdir -p "$b" "$s"
 im() { convert "$@"; }
+# A round button of a face and a rim colour, marked with a ring arrow in the mark colour.
+replay_button() {
+    im -size 100x100 xc:none -fill "$2" -stroke "$3" -strokewidth 5 -draw "circle 50,50 50,5" \
+        -fill none -stroke "$4" -strokewidth 8 -draw "circle 50,50 50,27" \
+        -fill "$2" -stroke none -draw "polygon 50,50 32,13 68,13" -fill "$4" -draw "polygon 52,22 30,18 43,42" \
+        "PNG32:$1"
+}
 
 # --- lp17: a grey-green wall, the handlebar across it.
 im -size 1024x768 gradient:'#5E6B5C'-'#36403A' -fill '#2A2A2A' -stroke '#111111' -strokewidth 4 \
@@ -29,6 +37,7 @@ for pair in '#C9A13A:#6A5220' '#9DA7B3:#4A525E' '#B5653A:#5A2E18' '#6F8F5A:#2F40
         -draw "line 100,44 40,104" "PNG32:$b/bell00${n}_wrong.png"
     n=$((n + 1))
 done
+replay_button "$b/replay.png" '#C8CCD0' '#3A3F44' '#222222'
 
 # --- lp18: a dark signal board and four lever switches under lamps.
 im -size 1024x768 gradient:'#4C5A52'-'#2C3630' -fill '#1E2420' -stroke '#0C100E' -strokewidth 4 \
@@ -45,3 +54,4 @@ for n in 1 2 3 4; do
     switch "$s/switch00${n}_on.png" "$up" '#7CFF6A'
     switch "$s/switch00${n}_wrong.png" "$down" '#FF3A2A'
 done
+replay_button "$s/replay.png" '#8A8F94' '#3A3F44' '#1E2420'

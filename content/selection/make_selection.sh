@@ -53,7 +53,17 @@ done
 im -size 90x90 xc:'#24362A' -fill '#3E5A46' -draw "rectangle 20,70 70,78" "PNG32:$sym/blank.png"
 exit_down "$sf/exit_down.png"
 
-# --- mg003a: the telegraph's desk, the key, four bell plates that glow when struck, three round lamps.
+# A round button of a face and a rim colour, marked with a ring arrow in the mark colour: the control that
+# shows a tune again.
+replay_button() {
+    im -size 100x100 xc:none -fill "$2" -stroke "$3" -strokewidth 5 -draw "circle 50,50 50,5" \
+        -fill none -stroke "$4" -strokewidth 8 -draw "circle 50,50 50,27" \
+        -fill "$2" -stroke none -draw "polygon 50,50 32,13 68,13" -fill "$4" -draw "polygon 52,22 30,18 43,42" \
+        "PNG32:$1"
+}
+
+# --- mg003a: the telegraph's desk, the key, four bell plates that glow when struck, three round lamps, the
+# brass button that rings the tune again.
 im -size 1024x768 gradient:'#5A3C24'-'#2E1E12' -fill '#3A2616' -stroke '#1A0E06' -strokewidth 6 \
     -draw "roundrectangle 120,140 904,640 18,18" "PNG32:$tg/desk.png"
 im -size 220x120 xc:none -fill '#B08A3A' -stroke '#3A2A10' -strokewidth 4 -draw "rectangle 20,80 200,110" \
@@ -70,6 +80,7 @@ for n in 1 2 3; do
     im -size 60x60 xc:none -fill '#7CFF6A' -stroke '#1A4A10' -strokewidth 4 -draw "circle 30,30 30,4" \
         "PNG32:$tg/tg_ind$n.png"
 done
+replay_button "$tg/replay.png" '#B08A3A' '#3A2A10' '#1A1A1A'
 exit_down "$tg/exit_down.png"
 
 # --- the telegraph on the signal box's wall.

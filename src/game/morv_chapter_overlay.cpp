@@ -21,6 +21,8 @@ constexpr int kCardPanels[] = {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGa
 MORVChapterOverlay::MORVChapterOverlay(hom::HOMRoom* room, bool chapterCard)
     : HOMOverlay(kName, room), chapter(chapterCard) {
     type = kTypeStory;
+    if (!chapter)
+        showTimer = math::Counter(kExitShowTime, kExitShowTime);
 }
 
 bool MORVChapterOverlay::SetTexts(const std::string& title, const std::string& subtitle,
@@ -113,14 +115,18 @@ void MORVChapterOverlay::ApplyAlpha() {
 
 void MORVChapterOverlay::End() {
     ended = true;
-    for (int index : kCardPanels)
-        MORVGameUI::Instance().ShowPanel(index);
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     if (!endActions.empty()) {
-        auto* state = dynamic_cast<HOMGameState*>(
-            gameflow::GameFlowManager::Instance().Find(MORVGameState::kStateName));
+        auto* state = dynamic_cast<HOMGameState*>(flow.Find(MORVGameState::kStateName));
         if (state && state->GetRoom())
             state->GetRoom()->RunActions(endActions, false, std::string());
     }
+    // An exit card whose actions leave the game screen stands, bars and all kept out, until the screen has
+    // faded away: taken down now, it would show the room for the length of the fade.
+    if (!chapter && (flow.transitions.IsRunning() || flow.pending != nullptr))
+        return;
+    for (int index : kCardPanels)
+        MORVGameUI::Instance().ShowPanel(index);
     closeRequested = true;
 }
 

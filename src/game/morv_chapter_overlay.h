@@ -1,7 +1,8 @@
 #pragma once
 // The card that names a chapter between two parts of the story: a picture with a title and subtitle.
 // It shows at full strength at once, holds, and fades out after two seconds or a click; the exit card
-// ("CHANGE_CHAPTER_EXIT") never fades and runs its end actions as soon as it starts closing.
+// ("CHANGE_CHAPTER_EXIT"), the last words of the story, stays four seconds or until a click, never fades,
+// runs its end actions as soon as it starts closing, and stays up while they take the game elsewhere.
 #include <string>
 
 #include "foundation/counter.h"
@@ -19,6 +20,7 @@ public:
     static constexpr const char* kPicture = "ui_blueteaser_001";
     static constexpr const char* kSting = "sting_chapter_change";
     static constexpr float kShowTime = 2.0f;
+    static constexpr float kExitShowTime = 4.0f;
     // A click is taken once the hold has reached this.
     static constexpr float kClickHold = 0.25f;
 

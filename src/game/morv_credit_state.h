@@ -16,7 +16,9 @@ class UIWidget;
 class MORVCreditState : public HOMGameState {
 public:
     static constexpr int kSlots = 15;
-    static constexpr float kScrollTime = 14.0f;
+    // Seconds a row takes from the bottom edge to above the top: about 40 pixels a second on a 768-line
+    // screen, a pace to read at.
+    static constexpr float kScrollTime = 21.0f;
     static constexpr const char* kPanelFile = "ui/credits.ui";
     static constexpr const char* kCreditsFile = "scripts/credits.lua";
 

@@ -24,6 +24,7 @@ extern "C" {
 #include "foundation/string_util.h"
 #include "game/morv_chapter_overlay.h"
 #include "game/morv_cheat_panels.h"
+#include "game/morv_credit_state.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
 #include "game/morv_journal_ui.h"
@@ -177,6 +178,9 @@ bool MORVGameState::Enter() {
     hom::HOMStoryPlayer& story = hom::HOMStoryPlayer::Instance();
     story.onEnd = {&ShowPanels, this};
     story.onStart = {&HidePanels, this};
+    // Credits opened from here (the settings' button) come back here.
+    if (auto* credits = dynamic_cast<MORVCreditState*>(gameflow::GameFlowManager::Instance().Find("credits")))
+        credits->returnToMenu = false;
     BindWidgets();
     MORVItemCheat::Instance();
     if (MORVHintController* hint = gameUI.GetHintController())

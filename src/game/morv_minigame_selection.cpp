@@ -177,8 +177,9 @@ void MORVMinigameSafe::ResetDisplays() {
             }
             const size_t open = entry.CustomData.find('[', 1);
             const size_t close = open == std::string::npos ? open : entry.CustomData.find(']', open + 1);
-            const std::string symbol =
-                close == std::string::npos ? std::string() : entry.CustomData.substr(open + 1, close - open - 1);
+            const std::string symbol = close == std::string::npos
+                                           ? std::string()
+                                           : entry.CustomData.substr(open + 1, close - open - 1);
             SetImageOfNamed(room, name, "simonsays/" + symbol + ".png", false);
         },
         0);
@@ -347,6 +348,8 @@ void MORVMinigameSimonSays::ShowIndicators() {
 }
 
 int MORVMinigameSimonSays::ClickItem(hom::HOMMinigameItem& gameItem) {
+    if (IsReplayControl(gameItem.item))
+        return Replay() ? kUsed : kNotUsed;
     const int before = round;
     // Taken also while the tune is shown.
     const int result = hom::HOMMinigameSelectionBase::ClickItem(gameItem);

@@ -1,6 +1,7 @@
 // The chapter card in the sample game's platform, frame by frame at a steady eighth of a second: it shows
 // at full strength at once, holds for a second, closes by itself after two seconds or on a click from a
-// hold of a quarter on, gives up its hold and then fades; the exit card never fades and ends at once.
+// hold of a quarter on, gives up its hold and then fades; the exit card stays four seconds, never fades and
+// ends at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,8 +103,10 @@ TEST_F(ChapterCard, AClickIsTakenFromAQuarterOfHold) {
 
 TEST_F(ChapterCard, TheExitCardEndsOnItsFirstClosingFrameAndStaysUp) {
     std::unique_ptr<MORVChapterOverlay> card = Open(false, "SET_KEYWORD[card_ended]");
-    for (int i = 0; i < 17; ++i)
+    for (int i = 0; i < 32; ++i)
         card->Tick(kStep);
+    EXPECT_FALSE(card->IsClosing()) << "the last words stand for four seconds";
+    card->Tick(kStep);
     EXPECT_TRUE(card->IsClosing());
     EXPECT_FALSE(card->HasEnded());
     card->Tick(kStep);

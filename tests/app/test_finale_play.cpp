@@ -1,7 +1,8 @@
 // The end of the main story as a player plays it in the signal box: the lens set and the oiled wick light
 // the signal lamp, the form and the token go into the lever frame, the mail's video storyboard plays to its
-// end, the closing card shows, and the game ends into the credits (the card gone with the game screen) and
-// from there to the main menu, whose new-game button is then greyed.
+// end, the closing card shows, and the game ends into the credits (the card standing over the room until
+// the game screen has faded out, gone with it) and from there to the main menu, whose new-game button is
+// then greyed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "cutscene/video.h"
 #include "cutscene/video_storyboard.h"
 #include "game/morv_chapter_overlay.h"
+#include "game/morv_game_ui.h"
 #include "game/morv_main_menu_state.h"
 #include "hom/actions/hom_story.h"
 #include "in_game_fixture.h"
@@ -103,7 +105,7 @@ TEST_F(FinalePlay, LampThenLeversPlayTheMailAndEndTheGameIntoTheCreditsAndTheMen
                 lampShown = lampShown || video->GetName() == "cutscenes/vid_lamp.lua";
             return board->IsFinished();
         },
-        1500));
+        2400));
     EXPECT_TRUE(lampShown);
 
     // The closing card stands over the room; a click past its hold ends the game.
@@ -116,8 +118,27 @@ TEST_F(FinalePlay, LampThenLeversPlayTheMailAndEndTheGameIntoTheCreditsAndTheMen
     EXPECT_EQ(card->FindChild("subtitle_text")->GetDisplayText(), "The mail goes through");
     EXPECT_EQ(StateName(), MORVGameState::kStateName);
     harness->Frames(120);
-    Click(0.5f, 0.5f, 0, 2);
-    ASSERT_TRUE(Until([] { return StateName() == "credits"; }, 300)) << StateName();
+    Click(0.5f, 0.5f, 0, 0);
+    // Every frame of the game screen's fade still shows the card, and no bar comes back over it.
+    int cardDown = 0;
+    int barsBack = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (StateName() != MORVGameState::kStateName)
+                return StateName() == "credits";
+            const hom::HOMOverlay* overlay =
+                hom::HOMPopupManager::Instance().FindOverlay(MORVChapterOverlay::kName, -1, nullptr);
+            cardDown += overlay == nullptr || !overlay->open || overlay->closeRequested || !card->IsShown();
+            for (int bar : {MORVGameUI::kBottom, MORVGameUI::kLeftBar, MORVGameUI::kRightBar}) {
+                const int state = MORVGameUI::Instance().GetSlide(bar).state;
+                barsBack += state == MORVPanelSlide::kSlidingIn || state == MORVPanelSlide::kShown;
+            }
+            return false;
+        },
+        300))
+        << StateName();
+    EXPECT_EQ(cardDown, 0) << "frames of the room without the closing card";
+    EXPECT_EQ(barsBack, 0) << "frames of the bars coming back over the closing card";
     ASSERT_TRUE(harness->Settle());
     EXPECT_FALSE(card->IsShown()) << "the closing card went with the game screen, not over the credits";
     EXPECT_EQ(HOMGameRMS::Instance()->GetProfileInt(MORVMainMenuState::kStoryCompleted), 1);

@@ -1,10 +1,11 @@
-// The game's credits screen on the running game: fifteen rows scroll up over fourteen seconds with
-// fades at both ends, the lines loop in order, the play time shows and return goes back where the
-// credits were entered from.
+// The game's credits screen on the running game: fifteen rows scroll up at a reading pace with fades at
+// both ends, the lines loop in order, the play time shows and return goes back where the credits were
+// entered from (the menu, or the game through its settings).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/game_rms.h"
 #include "app/in_game_fixture.h"
@@ -32,7 +33,7 @@ protected:
     static float Y(const MORVCreditState::Slot& slot) { return slot.widget->GetRelativePos().y; }
 };
 
-TEST_F(Credits, RowsScrollForFourteenSecondsFadeAtTheEndsAndLoopTheLines) {
+TEST_F(Credits, RowsScrollAtAReadingPaceFadeAtTheEndsAndLoopTheLines) {
     ASSERT_TRUE(harness->Start());
     MORVCreditState* credits = Enter();
     ASSERT_NE(credits, nullptr);
@@ -41,16 +42,21 @@ TEST_F(Credits, RowsScrollForFourteenSecondsFadeAtTheEndsAndLoopTheLines) {
     for (const MORVCreditState::Slot& slot : credits->slots)
         ASSERT_NE(slot.widget, nullptr);
 
-    // Slot i starts i fifteenths of fourteen seconds from its end, so the rows stand spread up the
-    // screen; slot 0 restarts at the bottom with the first update.
+    // Slot i starts i fifteenths of the crossing from its end, so the rows stand spread up the screen;
+    // slot 0 restarts at the bottom with the first update.
+    const float crossing = MORVCreditState::kScrollTime;
     ASSERT_TRUE(harness->Frames(1, 0.1f));
     EXPECT_FLOAT_EQ(Y(credits->slots[0]), 1.0f);
     for (int i = 1; i < MORVCreditState::kSlots; ++i) {
         SCOPED_TRACE("slot " + std::to_string(i));
-        const float remaining = float(i) / 15.0f * 14.0f - 0.1f;
+        const float remaining = float(i) / 15.0f * crossing - 0.1f;
         EXPECT_NEAR(credits->slots[i].timer.remaining, remaining, 1e-4f);
-        EXPECT_NEAR(Y(credits->slots[i]), 1.0f - 1.1f * (1.0f - remaining / 14.0f), 1e-4f);
+        EXPECT_NEAR(Y(credits->slots[i]), 1.0f - 1.1f * (1.0f - remaining / crossing), 1e-4f);
     }
+    // A reading pace: a row moves no more than 45 of the screen's 768 lines a second.
+    const float before = Y(credits->slots[7]);
+    ASSERT_TRUE(harness->Frames(10, 0.1f));
+    EXPECT_LE((before - Y(credits->slots[7])) * 768.0f, 45.0f);
     // Near the top and the bottom the text fades with its distance from the edge.
     for (const MORVCreditState::Slot& slot : credits->slots) {
         const float y = Y(slot);
@@ -62,11 +68,11 @@ TEST_F(Credits, RowsScrollForFourteenSecondsFadeAtTheEndsAndLoopTheLines) {
         }
     }
 
-    // Fourteen seconds later every slot has restarted once: fifteen more lines, in order.
-    const int before = credits->nextLine;
-    ASSERT_TRUE(harness->Frames(140, 0.1f));
-    EXPECT_EQ(credits->nextLine, (before + MORVCreditState::kSlots) % lineCount);
-    EXPECT_NEAR(Y(credits->slots[0]), 1.0f - 1.1f * (14.0f - credits->slots[0].timer.remaining) / 14.0f,
+    // A crossing later every slot has restarted once: fifteen more lines, in order.
+    const int next = credits->nextLine;
+    ASSERT_TRUE(harness->Frames(int(crossing * 10.0f), 0.1f));
+    EXPECT_EQ(credits->nextLine, (next + MORVCreditState::kSlots) % lineCount);
+    EXPECT_NEAR(Y(credits->slots[0]), 1.0f - 1.1f * (crossing - credits->slots[0].timer.remaining) / crossing,
                 1e-3f);
 }
 
@@ -105,12 +111,26 @@ TEST_F(Credits, PlayTimeAndReturnToWhereTheyCameFrom) {
     ASSERT_TRUE(harness->Settle());
     EXPECT_EQ(Flow().GetCurrentStateName(), "MainMenu");
 
-    // Entered from the game, return goes back to the game.
-    ASSERT_EQ(Enter(), credits);
-    credits->returnToMenu = false;
-    back->FireEvent(ui::kEventLmbRelease);
+    // Entered from the game, through its menu and settings as a player opens them, return goes back to
+    // the game.
+    ASSERT_NE(EnterPlayAndRoom("rm001"), nullptr);
+    const std::pair<const char*, const char*> path[] = {
+        {"game_screen", "MenuBtn"}, {"pause", "settings"}, {"Settings", "Credits"}};
+    for (const auto& [panelName, widgetName] : path) {
+        ui::UIWidget* panel = ui::UIManager::Instance().FindPanel(panelName);
+        ui::UIWidget* button = panel ? panel->FindChild(widgetName) : nullptr;
+        ASSERT_NE(button, nullptr) << panelName << "/" << widgetName;
+        ASSERT_TRUE(button->IsShown()) << panelName << "/" << widgetName;
+        Click(Centre(button), 0, 30);
+    }
+    ASSERT_TRUE(harness->Settle());
+    ASSERT_EQ(Flow().GetCurrentStateName(), "credits");
+    Click(Centre(back), 0, 2);
     ASSERT_TRUE(harness->Settle());
     EXPECT_EQ(Flow().GetCurrentStateName(), "game_screen");
+    ASSERT_NE(Play(), nullptr);
+    ASSERT_NE(Play()->GetRoom(), nullptr);
+    EXPECT_EQ(Play()->GetRoom()->name, "rm001");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The finale's video storyboard in the running sample game: the night mail's keyframed video, then the
-// signal's, with their titles, fades and end; and the story player's buttons over the storyboard's.
+// signal's, with their titles, fades and end, each page in full view long enough to read its lines; and the
+// story player's buttons over the storyboard's.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,11 +56,14 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
     ASSERT_NE(mail, nullptr);
     EXPECT_EQ(mail->GetName(), "cutscenes/vid_mail.lua");
     EXPECT_EQ(dynamic_cast<cutscene::AviVideo*>(mail), nullptr) << "keyframed, not a clip";
-    EXPECT_EQ(mail->GetLastFrame(), 120) << "four seconds";
+    EXPECT_EQ(mail->GetLastFrame(), 270) << "nine seconds";
     EXPECT_EQ(Widget("story_title")->GetText(), "The night mail");
 
     // Played through: the mail's video with its mask, then the signal's, then the story ends.
     std::vector<std::string> shown;
+    // Per page, the words of its title and line and the seconds it stood at full strength.
+    std::vector<int> words(2, 0);
+    std::vector<float> seconds(2, 0.0f);
     bool masked = false;
     // The signalman is a biped drawn into a layer of its own, so that it fades in as one picture.
     bool signalmanDrawn = false;
@@ -74,6 +79,17 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
             if (cutscene::Video* video = board->GetVideo()) {
                 if (shown.empty() || shown.back() != video->GetName())
                     shown.push_back(video->GetName());
+                const size_t page = size_t(board->GetPageIndex());
+                if (page < words.size() && board->GetCurrentPage() != nullptr) {
+                    std::istringstream lines(board->GetCurrentPage()->Title + " " +
+                                             board->GetCurrentPage()->Text);
+                    int count = 0;
+                    for (std::string word; lines >> word;)
+                        ++count;
+                    words[page] = count;
+                    if (video->GetColor().r > 0.999f)
+                        seconds[page] += 1.0f / 60.0f;
+                }
                 masked = masked || (video->HasMask() && video->GetMaskTarget() != nullptr);
                 for (const auto& object : video->GetObjects().Items()) {
                     if (auto* biped = dynamic_cast<cutscene::VideoVisAlphaBiped*>(object->GetVisual()))
@@ -83,8 +99,13 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
             }
             return board->IsFinished();
         },
-        1200));
+        2400));
     EXPECT_EQ(shown, (std::vector<std::string>{"cutscenes/vid_mail.lua", "cutscenes/vid_lamp.lua"}));
+    // A slow reader's pace, 0.4 s a word, on top of the video: the pages move on by themselves.
+    for (size_t page = 0; page < words.size(); ++page) {
+        EXPECT_GT(words[page], 0) << page;
+        EXPECT_GE(seconds[page], 0.4f * float(words[page])) << "page " << page << " stands too short to read";
+    }
     EXPECT_TRUE(masked) << "the cutting's edge masks the train";
     EXPECT_TRUE(signalmanDrawn) << "the signalman's biped drawn into its layer";
     EXPECT_TRUE(Until([] { return Story() == nullptr; }, 240));

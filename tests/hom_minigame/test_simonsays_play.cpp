@@ -103,8 +103,9 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
     EXPECT_TRUE(litSeen);
     EXPECT_EQ(lengths, (std::vector<size_t>{2, 3, 4}));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp17_done"));
-    EXPECT_TRUE(Seen("SIMONSAYS_START_MSG", "Listen to the tune, then play it back."));
-    EXPECT_TRUE(Seen("SIMONSAYS_CORRECT_MSG", "Well played! Listen again."));
+    EXPECT_TRUE(Seen("SIMONSAYS_START_MSG",
+                     "Watch the tune light up, then play it back. The ring-arrow button shows it again."));
+    EXPECT_TRUE(Seen("SIMONSAYS_CORRECT_MSG", "Well played! Watch again."));
     EXPECT_TRUE(Seen("SIMONSAYS_WIN_MSG", "The tune is right!"));
 
     hom::HOMMinigameSimonSays* switches = Open("lp18");

@@ -1,5 +1,6 @@
 // Simon Says on a fake clock: the demo's steps, marks and pauses, clicks refused while it plays, the
-// wrong image and the lost round, sequences growing per round, timed and toggled marks, the hint.
+// wrong image and the lost round, sequences growing per round, timed and toggled marks, the hint, the
+// control that shows the sequence again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,6 +259,68 @@ TEST_F(SimonSaysTest, TheHintClicksTheNextItemAndNothingOnceTheSequenceIsDone) {
     EXPECT_EQ(game->selection.size(), 2u);
     Click(*game, Item(sequence[2]));
     EXPECT_EQ(game->Hint(0), 0);
+}
+
+TEST_F(SimonSaysTest, TheReplayControlShowsTheSequenceAgainFromItsStart) {
+    std::vector<std::string> rows = Rows(4);
+    rows.push_back("Item = 's5', CustomData = '_replay'");
+    ProbeSimon* game = Make<ProbeSimon>("simonsays", rows, std::string("ItemC = 3, Rounds = 2, ") + kQuiet);
+    game->Start();
+    // The control takes no part in the tune.
+    EXPECT_EQ(game->entries.size(), 4u);
+    EXPECT_EQ(game->FindEntry(Item("s5")), nullptr);
+    EXPECT_EQ(game->replayControls, std::vector<hom::HOMItem*>{Item("s5")});
+    // Not while the first showing is on its way.
+    EXPECT_EQ(Click(*game, Item("s5")), 0);
+    Run(*game, 5.0f);
+    ASSERT_EQ(game->demoIndex, -1);
+    const std::vector<std::string> sequence = game->Sequence();
+    ASSERT_EQ(Click(*game, Item(sequence[0])), 1);
+    actions.clear();
+    game->correct.clear();
+
+    // The answer so far is taken back and the same sequence shown again, item by item.
+    EXPECT_EQ(Click(*game, Item("s5")), 1);
+    EXPECT_TRUE(game->selection.empty());
+    EXPECT_EQ(Click(*game, Item("s5")), 0) << "a second press while the showing waits";
+    std::vector<std::string> shown;
+    Run(*game, 5.0f, kDt, [&](float) {
+        if (game->demoIndex >= 0 && shown.size() == size_t(game->demoIndex))
+            shown.push_back(game->correctSet[size_t(game->demoIndex)]->item->name);
+    });
+    EXPECT_EQ(shown, sequence);
+    EXPECT_EQ(game->Sequence(), sequence);
+    EXPECT_EQ(actions, (std::vector<std::string>{"DEMO_GLOW@" + sequence[0], "DEMO_GLOW@" + sequence[1],
+                                                 "DEMO_GLOW@" + sequence[2]}));
+    EXPECT_TRUE(game->wrong.empty()) << "the control is no wrong answer";
+    PlaySequence(*game);
+    EXPECT_EQ(game->round, 1);
+    // Once the round is decided there is nothing to show again until the next one is drawn.
+    EXPECT_EQ(Click(*game, Item("s5")), 0);
+
+    // The toggle kind's marks, the demo's and the player's, all go off before the showing.
+    rows = {"Item = 's1', CustomData = '_on'", "Item = 's2', CustomData = '_on'",
+            "Item = 's3', CustomData = '_on'", "Item = 's4', CustomData = '_replay'"};
+    ProbeToggle* toggle = Make<ProbeToggle>(
+        "simonsays_toggle", rows, std::string("ItemC = 2, Param2 = 'CustomSprite', Value2 = 1, ") + kQuiet);
+    toggle->Start();
+    Run(*toggle, 5.0f);
+    const std::string first = toggle->Sequence()[0];
+    ASSERT_EQ(Click(*toggle, Item(first)), 1);
+    ASSERT_EQ(Item(first)->GetImage(), first + "_on");
+    ASSERT_EQ(Click(*toggle, Item("s4")), 1);
+    for (const std::string name : {"s1", "s2", "s3"})
+        EXPECT_NE(Item(name)->GetImage(), name + "_on") << name;
+    EXPECT_TRUE(toggle->selection.empty());
+
+    // Without a demo there is nothing to show again.
+    game =
+        Make<ProbeSimon>("simonsays", {"Item = 's1'", "Item = 's2'", "Item = 's5', CustomData = '_replay'"},
+                         std::string("ItemC = 2, ") + kQuietNoDemo);
+    game->Start();
+    game->Tick(kDt);
+    EXPECT_EQ(Click(*game, Item("s5")), 0);
+    EXPECT_FALSE(game->demoPending);
 }
 
 TEST_F(SimonSaysTest, AnEmptySequenceDoesNotHoldTheItems) {

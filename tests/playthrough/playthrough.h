@@ -23,7 +23,6 @@
 
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
-#include "hom/rooms/tutorial_hom.h"
 #include "cutscene/video.h"
 #include "cutscene/video_storyboard.h"
 #include "foundation/frame_timer.h"
@@ -65,6 +64,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "scene/part2d.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_progress.h"
@@ -827,30 +827,76 @@ protected:
     }
 
     // Watches the demonstration of each round and plays it back.
+    // The tune as the close-up shows it, not as it sounds: the pieces that light up while it is played,
+    // in order, are the answer. Once, before answering, the close-up's control shows the tune again, and
+    // the second showing must be the first.
     std::string RepeatTune() {
         auto* game = OpenGame<hom::HOMMinigameSimonSays>();
         if (!game)
             return "no tune close-up is open";
-        std::vector<hom::HOMItem*> heard;
-        int lastShown = -1;
+        if (game->replayControls.empty())
+            return "the tune close-up has nothing that shows the tune again";
+        auto names = [](const std::vector<hom::HOMItem*>& items) {
+            std::string out;
+            for (hom::HOMItem* item : items)
+                out += (out.empty() ? "" : ", ") + item->name;
+            return "(" + out + ")";
+        };
+        std::set<hom::HOMItem*> lit;
+        std::vector<hom::HOMItem*> shown;
+        std::vector<hom::HOMItem*> firstShowing;
+        bool showing = false;
+        bool replayed = false;
         for (int i = 0; i < 20000 && OpenGame<hom::HOMMinigameSimonSays>() == game && !game->done; ++i) {
-            if (game->IsDemoRunning()) {
-                if (game->demoIndex != lastShown && size_t(game->demoIndex) < game->correctSet.size()) {
-                    lastShown = game->demoIndex;
-                    heard.push_back(game->correctSet[size_t(lastShown)]->item);
+            const bool demo = game->IsDemoRunning() || game->demoPending;
+            for (const auto& entry : game->entries) {
+                hom::HOMItem* item = entry->item;
+                const bool now =
+                    item && item->IsVisible() &&
+                    (entry->spriteName.empty() ? !item->GetActions().empty()
+                                               : item->GetImage() == item->name + entry->spriteName);
+                if (now && !lit.count(item) && demo)
+                    shown.push_back(item);
+                if (now)
+                    lit.insert(item);
+                else
+                    lit.erase(item);
+            }
+            showing = showing || demo;
+            if (showing && !demo && !game->roundOver && game->message.empty() && !game->IsBusy()) {
+                showing = false;
+                std::vector<hom::HOMItem*> tune;
+                for (const hom::HOMSelectionEntry* entry : game->correctSet)
+                    tune.push_back(entry->item);
+                if (shown != tune)
+                    return "the close-up lit " + names(shown) + " for the tune " + names(tune);
+                if (!replayed) {
+                    replayed = true;
+                    firstShowing = shown;
+                    shown.clear();
+                    hom::HOMItem* control = game->replayControls.front();
+                    if (std::string problem = ClickPiece(control); !problem.empty())
+                        return problem;
+                    if (!game->demoPending && !game->IsDemoRunning())
+                        return control->name + " did not show the tune again";
+                    continue;
                 }
-            } else if (!heard.empty() && !game->demoPending && !game->roundOver && game->message.empty() &&
-                       !game->IsBusy()) {
-                for (hom::HOMItem* item : heard)
+                if (!firstShowing.empty() && shown != firstShowing)
+                    return "the tune shown again " + names(shown) + " was not the one shown " +
+                           names(firstShowing);
+                firstShowing.clear();
+                const std::vector<hom::HOMItem*> answer = shown;
+                shown.clear();
+                for (hom::HOMItem* item : answer)
                     if (std::string problem = ClickPiece(item); !problem.empty())
                         return problem;
-                heard.clear();
-                lastShown = -1;
                 continue;
             }
             AnswerPromptIfAny();
             Frame();
         }
+        if (!replayed)
+            return "the tune was never shown";
         // Its last word said, the close-up goes.
         for (int i = 0; i < 600 && OpenGame<hom::HOMMinigameSimonSays>() == game; ++i) {
             AnswerPromptIfAny();
@@ -1253,7 +1299,8 @@ protected:
                            (Play() && (Play()->GetRoomTransition() || Play()->GetScreenTransition())) ||
                            (wait != HOMGameState::kWaitNone && wait != HOMGameState::kWaitHeld);
             for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
-                covered = covered || (entry.overlay && entry.overlay->GetType() != hom::HOMOverlay::kTypeTutorial);
+                covered =
+                    covered || (entry.overlay && entry.overlay->GetType() != hom::HOMOverlay::kTypeTutorial);
             if (!covered && gameTime - arrivedAt >= 1.0f && BarsAtRest() &&
                 !photographed.count("room_" + room->GetName()))
                 name = "room_" + room->GetName();
@@ -1300,8 +1347,8 @@ protected:
     static bool AtRest(hom::HOMMinigameBase& game) {
         if (game.IsBusy() || !BarsAtRest())
             return false;
-        if (auto* cards = dynamic_cast<hom::HOMMinigameTripeaks*>(&game); cards && cards->GetTable() &&
-                                                                          cards->GetTable()->IsBusy())
+        if (auto* cards = dynamic_cast<hom::HOMMinigameTripeaks*>(&game);
+            cards && cards->GetTable() && cards->GetTable()->IsBusy())
             return false;
         return true;
     }

@@ -24,6 +24,7 @@ void HOMMinigameSimonSays::Load(const MinigameInfo* data) {
 
 void HOMMinigameSimonSays::Stop() {
     marks.clear();
+    replayControls.clear();
     wrongItem = nullptr;
     HOMMinigameSelectionBase::Stop();
 }
@@ -45,6 +46,9 @@ std::wstring HOMMinigameSimonSays::GetWinText() {
 }
 
 int HOMMinigameSimonSays::ClickItem(HOMMinigameItem& gameItem) {
+    if (IsReplayControl(gameItem.item)) {
+        return Replay() ? kUsed : kNotUsed;
+    }
     if (demoIndex >= 0) {
         return kNotUsed;
     }
@@ -60,6 +64,42 @@ bool HOMMinigameSimonSays::IsSelectionCorrect() {
         return false;
     }
     return !SelectsWrongItems() || std::equal(selection.begin(), selection.end(), correctSet.begin());
+}
+
+void HOMMinigameSimonSays::BuildSets() {
+    HOMMinigameSelectionBase::BuildSets();
+    replayControls.clear();
+    for (auto it = entries.begin(); it != entries.end();) {
+        const ItemListRow* row = (*it)->listEntry;
+        if (row == nullptr || row->CustomData != kReplayData || (*it)->item == nullptr) {
+            ++it;
+            continue;
+        }
+        replayControls.push_back((*it)->item);
+        it = entries.erase(it);
+    }
+}
+
+bool HOMMinigameSimonSays::IsReplayControl(const HOMItem* item) const {
+    return item != nullptr &&
+           std::find(replayControls.begin(), replayControls.end(), item) != replayControls.end();
+}
+
+bool HOMMinigameSimonSays::Replay() {
+    if (disableDemo || done || locked || IsEnding() || roundOver || round >= RoundCount() ||
+        correctSet.empty() || demoIndex >= 0 || demoPending || wrongShown) {
+        return false;
+    }
+    // Shown from its start, the tune is answered from its start.
+    for (const auto& mark : marks) {
+        MarkItem(mark.first, false);
+    }
+    marks.clear();
+    DeselectAll();
+    demoPending = true;
+    demoTimer.remaining = demoTimer.duration;
+    RefreshUI();
+    return true;
 }
 
 void HOMMinigameSimonSays::BuildCorrectSet() {

@@ -2,7 +2,8 @@
 // Repeat the sequence: each round the selection base draws a sequence, the game plays it back (the
 // demo: each item lights up in turn) and the player clicks the items in that order. A click on any
 // other item than the next one fails the round. The toggle kind deselects on a second click and keeps
-// its marks until they are taken back.
+// its marks until they are taken back. An item-list row with CustomData "_replay" names a control that
+// shows the round's sequence again, so that the tune can be followed without its sound.
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ public:
     static constexpr float kDemoPause = 0.5f;
     static constexpr float kMarkSeconds = 0.75f;
     static constexpr float kWrongPhase = 0.5f;
+    static constexpr const char* kReplayData = "_replay";
 
     explicit HOMMinigameSimonSays(HOMRoom* room = nullptr);
     ~HOMMinigameSimonSays() override;
@@ -31,6 +33,7 @@ public:
     std::wstring GetCorrectText() override;
     std::wstring GetWrongText() override;
     std::wstring GetWinText() override;
+    void BuildSets() override;
     void BuildCorrectSet() override;
     void Select(HOMSelectionEntry* entry) override;
     void MarkItem(HOMSelectionEntry* entry, bool on) override;
@@ -43,8 +46,12 @@ public:
     // A message after the demo.
     virtual bool ShowsReadyMessage() { return false; }
     virtual void StartDemo();
+    // The sequence shown again from its start, the answer so far taken back; false when there is nothing
+    // to show again (no demo, a demo on its way, the round decided).
+    virtual bool Replay();
 
     bool IsDemoRunning() const { return demoIndex >= 0; }
+    bool IsReplayControl(const HOMItem* item) const;
 
     math::Counter demoTimer{kDemoPause, kDemoPause};
     // Index in the correct set of the item the demo shows; -1 when no demo runs.
@@ -58,6 +65,8 @@ public:
     HOMItem* wrongItem = nullptr;
     // Marked entries with the seconds their mark has left.
     std::vector<std::pair<HOMSelectionEntry*, float>> marks;
+    // The controls that show the sequence again; not owned, not part of the tune.
+    std::vector<HOMItem*> replayControls;
 
 protected:
     void DemoStep(HOMSelectionEntry* entry);
