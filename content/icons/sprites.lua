@@ -35,8 +35,8 @@ Sprites = {
     { Name = "icon_lens_sm_2", ImageFile = "icons/icon_lens_sm_2.png", SpriteC = 1 },
     { Name = "icon_lens_sm_3", ImageFile = "icons/icon_lens_sm_3.png", SpriteC = 1 },
     -- The gallery's claim ticket (lp04).
-    { Name = "icon_claimticket_sm", ImageFile = "icons/icon_claimticket_sm.png", SpriteC = 1 },
-    { Name = "icon_claimticket_lg", ImageFile = "icons/icon_claimticket_lg.png", SpriteC = 1 },
+    { Name = "icon_claimticket_sm", ImageFile = "icon_claimticket_sm.png", SpriteC = 1, Localized = true },
+    { Name = "icon_claimticket_lg", ImageFile = "icon_claimticket_lg.png", SpriteC = 1, Localized = true },
     -- The drawer's picture row (ho001b).
     { Name = "icon_ho001b_whistle_sm", ImageFile = "icons/icon_ho001b_whistle_sm.png", SpriteC = 1 },
     { Name = "icon_ho001b_watch_sm", ImageFile = "icons/icon_ho001b_watch_sm.png", SpriteC = 1 },
@@ -140,14 +140,14 @@ Sprites = {
     { Name = "icon_lp39_pot_yellow_sm", ImageFile = "icons/icon_lp39_pot_yellow_sm.png", SpriteC = 1 },
     -- What the tea-room stove's cursor carries (mg008a), and the press's and the stove's rewards.
     { Name = "icon_kettle_sm", ImageFile = "icons/icon_kettle_sm.png", SpriteC = 1 },
-    { Name = "icon_caddy_sm", ImageFile = "icons/icon_caddy_sm.png", SpriteC = 1 },
+    { Name = "icon_caddy_sm", ImageFile = "icon_caddy_sm.png", SpriteC = 1, Localized = true },
     { Name = "icon_milkjug_sm", ImageFile = "icons/icon_milkjug_sm.png", SpriteC = 1 },
     { Name = "icon_sugar_sm", ImageFile = "icons/icon_sugar_sm.png", SpriteC = 1 },
-    { Name = "icon_rm004_recipe_sm", ImageFile = "icons/icon_rm004_recipe_sm.png", SpriteC = 1 },
+    { Name = "icon_rm004_recipe_sm", ImageFile = "icon_rm004_recipe_sm.png", SpriteC = 1, Localized = true },
     { Name = "icon_flask_sm", ImageFile = "icons/icon_flask_sm.png", SpriteC = 1 },
     { Name = "icon_flask_lg", ImageFile = "icons/icon_flask_lg.png", SpriteC = 1 },
-    { Name = "icon_form_sm", ImageFile = "icons/icon_form_sm.png", SpriteC = 1 },
-    { Name = "icon_form_lg", ImageFile = "icons/icon_form_lg.png", SpriteC = 1 },
+    { Name = "icon_form_sm", ImageFile = "icon_form_sm.png", SpriteC = 1, Localized = true },
+    { Name = "icon_form_lg", ImageFile = "icon_form_lg.png", SpriteC = 1, Localized = true },
     -- The platform's bats (a flapping strip and a folded rest) and the mouse on its rails.
     { Name = "rm001_bat_fly", ImageFile = "rm001/bat_fly.png", SpriteC = 4, FrameTime = 14 },
     { Name = "rm001_bat_rest", ImageFile = "rm001/bat_rest.png", SpriteC = 1 },

@@ -51,13 +51,7 @@ im -size 280x280 xc:'#4A3420' -stroke '#C9B98A' -strokewidth 2 -fill none \
     -draw "rectangle 4,4 276,276" -draw "line 140,4 140,276" "PNG32:$d/outline1.png"
 im -size 280x280 xc:none -stroke '#8E2B22' -strokewidth 2 -fill none \
     -draw "rectangle 30,70 250,104" -draw "rectangle 30,180 250,214" "PNG32:$d/outline2.png"
-im -size 280x280 xc:'#D9C99A' -fill '#8FA86A' -draw "polygon 0,120 90,80 200,130 280,90 280,280 0,280" \
-    -fill '#7FA7C9' -draw "ellipse 210,230 40,20 0,360" \
-    -fill '#3A2A14' -font "$serif" -pointsize 18 -annotate +20+40 'THE HIGH MOOR' \
-    "$d/moor.png"
-im "$d/moor.png" -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 \
-    -scene 1 "PNG32:$d/half%d.png"
-rm -f "$d/moor.png"
+# The map's halves, named, are lettered in each language (content/lettering).
 im -size 220x34 xc:'#E9D8A6' -stroke '#3A2A14' -strokewidth 2 -fill none -draw "rectangle 1,1 218,32" \
     -stroke '#6E3B1E' -strokewidth 6 -draw "line 10,17 210,17" "PNG32:$d/road.png"
 im -size 220x34 xc:'#E9D8A6' -stroke '#3A2A14' -strokewidth 2 -fill none -draw "rectangle 1,1 218,32" \

@@ -24,11 +24,8 @@ icon() {
     fi
 }
 
-# --- mg007a: the copying press, its lighter and darker knobs, the gauge and the lever.
-im -size 1024x768 gradient:'#5A5248'-'#2C2824' -fill '#3E4A44' -stroke '#141816' -strokewidth 6 \
-    -draw "roundrectangle 170,110 854,640 18,18" -fill '#E8E2D0' -stroke '#6A6250' -strokewidth 3 \
-    -draw "rectangle 250,470 600,600" -fill '#3A3428' -stroke none -font "$font" -pointsize 26 \
-    -annotate +270+510 "COPY SHEET" -annotate +270+545 "Darkness: 3" "PNG32:$cp/press.png"
+# --- mg007a: the copying press's lighter and darker knobs, the gauge and the lever (the press itself, with
+# its sheet, is lettered in each language, content/lettering).
 knob() {
     im -size 120x120 xc:none -fill '#B08A3A' -stroke '#3A2A10' -strokewidth 4 -draw "circle 60,60 60,8" \
         -fill '#1A1208' -stroke none -font "$font" -pointsize 60 -gravity center -annotate +0+0 "$2" \
@@ -57,16 +54,14 @@ im -size 150x170 xc:none -fill '#3E4A44' -stroke '#141816' -strokewidth 4 -draw 
     -fill '#E8E2D0' -stroke '#6A6250' -strokewidth 2 -draw "rectangle 30,10 120,44" \
     -fill '#B08A3A' -stroke '#3A2A10' -draw "circle 40,100 40,86" -draw "circle 110,100 110,86" "PNG32:$out/rm002/press.png"
 
-# --- mg008a: the stove top; water, tea, milk and sugar; the teapot, four step marks and the recipe card.
+# --- mg008a: the stove top; water, milk and sugar; the teapot and four step marks (the tea caddy and the
+# recipe card are lettered in each language, content/lettering).
 im -size 1024x768 gradient:'#4A3A30'-'#22181A' -fill '#2E2E34' -stroke '#151518' -strokewidth 6 \
     -draw "rectangle 80,420 944,700" -fill '#44444C' -draw "rectangle 60,400 964,436" \
     -fill '#FF9A3A' -stroke none -draw "ellipse 512,560 90,30 0,360" "PNG32:$tp/stove.png"
 im -size 150x140 xc:none -fill '#B9BEC6' -stroke '#4A4F5A' -strokewidth 4 -draw "ellipse 70,88 56,46 0,360" \
     -draw "line 124,76 146,40" -fill none -draw "arc 40,10 100,60 180,360" \
     -fill '#3A6AD0' -stroke none -draw "ellipse 70,96 30,16 0,360" "PNG32:$tp/kettle.png"
-im -size 120x140 xc:none -fill '#8A3A2A' -stroke '#3A1A10' -strokewidth 4 -draw "rectangle 14,30 106,136" \
-    -fill '#C8A050' -draw "rectangle 8,14 112,32" -fill '#6A3A18' -stroke none -font "$font" -pointsize 26 \
-    -gravity center -annotate +0+20 "TEA" "PNG32:$tp/caddy.png"
 im -size 110x140 xc:none -fill '#F4F0E0' -stroke '#5A5648' -strokewidth 4 -draw "polygon 20,30 90,30 96,136 14,136" \
     -draw "polygon 20,30 6,18 30,22" -fill '#E8D890' -stroke none -draw "rectangle 24,40 86,60" "PNG32:$tp/milkjug.png"
 im -size 130x110 xc:none -fill '#E8D8E8' -stroke '#6A4A6A' -strokewidth 4 -draw "ellipse 65,66 56,38 0,360" \
@@ -80,22 +75,14 @@ for n in 1 2 3 4; do
         -fill '#2A7A2A' -stroke none -font "$font" -pointsize 34 -gravity center -annotate +0+0 "$n" \
         "PNG32:$tp/guide$n.png"
 done
-im -size 180x220 xc:'#F4ECD4' -fill none -stroke '#8A7A5A' -strokewidth 4 -draw "rectangle 2,2 177,217" \
-    -fill '#3A2A14' -stroke none -font "$font" -pointsize 22 -annotate +16+38 "TEA" \
-    -pointsize 18 -annotate +16+80 "1 water" -annotate +16+115 "2 tea" -annotate +16+150 "3 milk" \
-    -annotate +16+185 "4 sugar" "PNG32:$tp/recipe.png"
 exit_down "$tp/exit_down.png"
 
-# --- icons: what the cursor carries on the stove, and the two rewards.
-for name in kettle caddy milkjug sugar; do
+# --- icons: what the cursor carries on the stove, and the flask (the caddy's and the card's, and the
+# form's, are lettered in each language, content/lettering).
+for name in kettle milkjug sugar; do
     icon "$tp/$name.png" "$name"
 done
-icon "$tp/recipe.png" rm004_recipe
 im -size 128x128 xc:none -fill '#7A8A90' -stroke '#2A3034' -strokewidth 5 -draw "roundrectangle 34,30 94,122 12,12" \
     -fill '#B08A3A' -draw "rectangle 48,8 80,32" "PNG32:$tp/flask.png"
 icon "$tp/flask.png" flask large
-im -size 128x128 xc:none -fill '#F4F0E0' -stroke '#5A5648' -strokewidth 3 -draw "rectangle 22,10 106,118" \
-    -fill '#2A2A2A' -stroke none -font "$font" -pointsize 16 -annotate +30+40 "LINE" -annotate +30+62 "CLEAR" \
-    -stroke '#2A2A2A' -strokewidth 2 -draw "line 30,80 96,80" -draw "line 30,96 96,96" "PNG32:$tp/form.png"
-icon "$tp/form.png" form large
-rm -f "$tp/flask.png" "$tp/form.png"
+rm -f "$tp/flask.png"

@@ -7,19 +7,13 @@ out=${1:?usage: make_gallery.sh <content folder>}
 o="$out/rm048"
 v="$out/rm049"
 mkdir -p "$o" "$v"
-serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
 
 # --- rm048, the lost property office (1024 x 768): grey-green walls, three shelves, the clerk's counter.
-# The shelves start below the journal's corner panel and the sign stands clear of the menu's.
-im -size 1024x768 gradient:'#5E6E5A'-'#3A4638' \
-    -fill '#2F382D' -draw "rectangle 0,600 1024,768" -fill '#4C5A48' -draw "rectangle 0,596 1024,604" \
-    -fill '#6B4A2E' -draw "rectangle 30,250 700,262" -draw "rectangle 30,400 700,412" -draw "rectangle 30,550 700,562" \
-    -fill '#4A321E' -draw "rectangle 30,150 42,600" -draw "rectangle 688,150 700,600" \
-    -fill '#E2DCC4' -stroke '#3A3A2A' -strokewidth 3 -draw "rectangle 712,60 932,130" -stroke none \
-    -font "$serif" -pointsize 19 -fill '#2A2A1A' -annotate +731+103 'LOST PROPERTY' \
-    "PNG32:$o/office.png"
+# The shelves start below the journal's corner panel and the sign stands clear of the menu's. The walls
+# with the office's sign, and the claim slip stamped as returned, are lettered in each language
+# (content/lettering).
 im -size 250x230 xc:none -fill '#7A5233' -stroke '#3A2414' -strokewidth 4 -draw "rectangle 2,30 247,227" \
     -fill '#9A6A43' -draw "rectangle 2,12 247,36" "PNG32:$o/counter.png"
 # The ledger lies open on the counter; the count is written over its right page.
@@ -51,13 +45,6 @@ parcel() { # folder, number, paper colour
         -stroke none -fill '#2A1A0A' -font "$sans" -pointsize 12 -annotate +56+26 "$2" \
         "PNG32:$1/parcel_lp$2.png"
 }
-# Where a returned parcel stood: a claim slip stamped RETURNED.
-for room in "$o" "$v"; do
-    im -size 90x70 xc:none -fill '#F3ECD4' -stroke '#3A2A14' -strokewidth 2 -draw "rectangle 4,30 85,66" \
-        -fill none -stroke '#B0301E' -strokewidth 2 -draw "rectangle 8,35 81,61" -stroke none \
-        -fill '#B0301E' -font "$sans" -pointsize 10 -gravity center -annotate +0+13 'RETURNED' \
-        "PNG32:$room/returned.png"
-done
 colours="#B08A5A #9A7A4E #C29A66 #8E6E44"
 n=1
 while [ "$n" -le 39 ]; do

@@ -51,12 +51,7 @@ im -size 50x50 xc:none -fill '#B8BEC6' -stroke '#5A5F69' -strokewidth 3 -draw "r
     -fill '#5A5F69' -draw "point 20,20" -draw "point 30,20" -draw "point 25,30" "PNG32:$h1/thimble.png"
 im -size 80x100 xc:none -stroke '#5C3A21' -strokewidth 5 -draw "line 12,6 12,96" -stroke none \
     -fill '#C0392B' -draw "polygon 14,8 74,26 14,44" "PNG32:$h1/flag.png"
-# Three tickets, each with its own number.
-for n in 1 2 3; do
-    im -size 90x50 xc:none -fill '#E8D9A8' -stroke '#7A5B2E' -strokewidth 2 -draw "roundrectangle 2,2 87,47 4,4" \
-        -fill '#7A5B2E' -stroke none -font "$sans" -pointsize 14 -gravity center -annotate +0+0 "No. 00$n" \
-        "PNG32:$h1/ticket00$n.png"
-done
+# The three tickets, each with its own number, are lettered in each language (content/lettering).
 im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 50,56 10,16 36,16 36,4 64,4 64,16 90,16" "PNG32:$h1/exit_down.png"
 # The drawer's picture row: small icons of the drawer's objects.

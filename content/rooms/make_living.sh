@@ -58,15 +58,8 @@ cloud "$r1/clouds_far.png" 256 'rgba(120,135,170,0.35)' -draw "ellipse 120,110 1
 cloud "$r1/clouds_near.png" 200 'rgba(70,80,110,0.55)' -draw "ellipse 90,80 90,34 0,360" \
     -draw "ellipse 170,60 60,32 0,360" -draw "ellipse 360,130 120,26 0,360"
 
-# --- rm002: the timetable ledger open on the counter, in small print worth a magnifying glass.
-im -size 180x110 xc:none -fill '#F1E9D2' -stroke '#6A5A3A' -strokewidth 2 \
-    -draw "polygon 2,8 88,2 90,106 4,104" -draw "polygon 92,2 178,8 176,104 90,106" \
-    -font "$mono" -pointsize 7 -fill '#2A1A0A' -stroke none \
-    -annotate +10+20 'UP TRAINS' -annotate +10+34 '05:12 MOOR' -annotate +10+46 '07:40 MAIL' \
-    -annotate +10+58 '12:05 GOODS' -annotate +10+70 '18:30 LOCAL' -annotate +10+82 '23:40 MAIL' \
-    -annotate +100+20 'DOWN' -annotate +100+34 '06:02 COAST' -annotate +100+46 '09:15 LOCAL' \
-    -annotate +100+58 '14:20 MAIL' -annotate +100+70 '19:45 GOODS' -annotate +100+82 '22:15 LOCAL' \
-    "PNG32:$r2/ledger.png"
+# --- rm002: the magnifying glass over the timetable ledger (the ledger is lettered in each language,
+# content/lettering).
 # The glass: a round mask of the magnified view's size, and a brass rim with a handle around it.
 im -size 160x160 xc:none -fill white -draw "circle 80,80 80,2" "PNG32:$r2/glass_mask.png"
 im -size 200x200 xc:none -fill none -stroke '#B08A3A' -strokewidth 7 -draw "circle 80,80 80,3" \

@@ -4,16 +4,10 @@
 # into a Motion JPEG AVI with ffmpeg): make_lp16.sh <content folder>.
 set -eu
 out=${1:?usage: make_lp16.sh <content folder>}
-serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 im() { convert "$@"; }
 d="$out/lp16"
 mkdir -p "$d"
-im -size 1024x768 gradient:'#6B4A2E'-'#3A2414' \
-    -fill '#FBF7EA' -stroke '#2A1A0A' -strokewidth 8 -draw "circle 300,260 405,260" -draw "circle 724,260 829,260" \
-    -fill '#1C1C1C' -stroke '#2A1A0A' -strokewidth 6 -draw "rectangle 428,396 596,524" \
-    -stroke none -fill '#3A2A14' -font "$serif" -pointsize 30 -annotate +284+146 '12' -annotate +708+146 '12' \
-    -pointsize 22 -fill '#E8D9A8' -annotate +178+590 'LEFT' -annotate +592+590 'RIGHT' -annotate +396+590 'BELL' \
-    "PNG32:$d/board.png"
+# The board with its clock faces and its levers' names is lettered in each language (content/lettering).
 hand() { # file, colour: a hand pointing up from the picture's middle
     im -size 220x220 xc:none -fill "$2" -stroke '#1E1E1E' -strokewidth 2 \
         -draw "polygon 104,110 110,22 116,110" -draw "circle 110,110 110,100" "PNG32:$d/$1.png"

@@ -10,16 +10,7 @@ im() { convert "$@"; }
 
 # The van's corner: planks, and a balance whose beam rests level on its post, a pan under each side; a band
 # across the middle of the screen, the room showing above and below it.
-im -size 1024x768 gradient:'#3B3226'-'#1E1912' \
-    -fill '#4A3F30' -draw "line 0,240 1024,240" -draw "line 0,600 1024,600" \
-    -fill '#8C7A55' -stroke '#3A2A14' -strokewidth 4 -draw "rectangle 500,210 524,600" \
-    -draw "polygon 430,600 594,600 560,570 464,570" \
-    -fill '#B8A06A' -draw "rectangle 180,200 844,218" -fill '#D8C8A0' -draw "circle 512,209 512,196" \
-    -stroke '#3A2A14' -strokewidth 3 -draw "line 190,218 130,455" -draw "line 470,218 484,455" \
-    -draw "line 554,218 540,455" -draw "line 834,218 894,455" \
-    -fill '#9C8A60' -draw "roundrectangle 120,450 494,470 8,8" -draw "roundrectangle 530,450 904,470 8,8" \
-    -fill '#F1E9D2' -stroke none -font "$sans" -pointsize 26 -annotate +250+520 'LEFT' \
-    -annotate +665+520 'RIGHT' -crop 1024x512+0+128 +repage "PNG32:$lp/van.png"
+# The corner with the pans' names is lettered in each language (content/lettering).
 # A parcel: brown paper, string across, the weight on its tag.
 for kg in 1 2 3 5 6 7; do
     im -size 110x110 xc:none -fill '#C8A165' -stroke '#5A3E1B' -strokewidth 3 \

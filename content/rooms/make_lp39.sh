@@ -12,13 +12,7 @@ im() { convert "$@"; }
 
 # The van's shelf: planks, a shelf board for the tins with the colour each tin wants on a card under it,
 # and a lower board for the pots; a band across the screen, the room showing above and below it.
-im -size 1024x768 gradient:'#3B3226'-'#1E1912' \
-    -fill '#6E5A3A' -stroke '#2A1C0C' -strokewidth 3 -draw "rectangle 120,330 904,350" \
-    -draw "rectangle 220,560 804,580" -strokewidth 2 \
-    -fill '#D22B2B' -draw "rectangle 200,356 250,386" -fill '#2B5BD2' -draw "rectangle 380,356 430,386" \
-    -fill '#E8C821' -draw "rectangle 590,356 640,386" -fill '#D22B2B' -draw "rectangle 770,356 820,386" \
-    -fill '#F1E9D2' -stroke none -font "$sans" -pointsize 22 -annotate +400+130 'PAINT THE TINS' \
-    -crop 1024x576+0+96 +repage "PNG32:$lp/shelf.png"
+# The shelf with its instruction is lettered in each language (content/lettering).
 # A paint pot: its colour in the pot and on the brush.
 pot() {
     im -size 120x120 xc:none -fill '#9A9A9A' -stroke '#2A2A2A' -strokewidth 3 \

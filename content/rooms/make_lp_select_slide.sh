@@ -82,14 +82,4 @@ d="$out/lp28"
 mkdir -p "$d"
 im -size 1024x768 gradient:'#7A5A3A'-'#4A321E' "PNG32:$d/table.png"
 exit_down "$d"
-card() { # file, sky, ground, drawing, caption
-    im -size 180x240 xc:'#FBF7EA' -fill "$2" -draw "rectangle 10,10 169,150" -fill "$3" -draw "$4" \
-        -fill none -stroke '#8A7A5A' -strokewidth 3 -draw "rectangle 1,1 178,238" -stroke none \
-        -fill '#3A2A14' -font "$serif" -pointsize 20 -gravity south -annotate +0+30 "$5" "PNG32:$d/$1.png"
-}
-card sea1 '#9CC8E8' '#2E5E7E' "rectangle 10,100 169,150" 'THE SEA'
-card sea2 '#B8D8F0' '#2E5E7E' "polygon 10,110 60,95 110,112 169,98 169,150 10,150" 'THE SEA'
-card hills1 '#CFE3F2' '#4E7A36' "polygon 10,150 10,90 70,60 130,100 169,80 169,150" 'THE HILLS'
-card hills2 '#E2EEF6' '#4E7A36' "polygon 10,150 10,110 50,70 100,95 169,60 169,150" 'THE HILLS'
-card town1 '#F2D7A0' '#8E2B22' "rectangle 20,80 60,150 rectangle 70,60 110,150 rectangle 120,90 160,150" 'THE TOWN'
-card town2 '#F5E6C0' '#8E2B22' "rectangle 15,100 55,150 rectangle 65,70 105,150 rectangle 115,85 160,150" 'THE TOWN'
+# The postcards, captioned, are lettered in each language (content/lettering).

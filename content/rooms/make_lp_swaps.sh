@@ -7,35 +7,27 @@ out=${1:?usage: make_lp_swaps.sh <content folder>}
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
+exit_down() { # folder
+    im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
+        -draw "polygon 10,10 90,10 50,52" "PNG32:$1/exit_down.png"
+}
 wall() { # folder, then drawing arguments over the wall
     dir=$1
     shift
     im -size 1024x768 gradient:'#56664F'-'#2E382B' "$@" "PNG32:$dir/wall.png"
-    im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
-        -draw "polygon 10,10 90,10 50,52" "PNG32:$dir/exit_down.png"
+    exit_down "$dir"
 }
 for n in 20 21 22 23 24; do mkdir -p "$out/lp$n"; done
 
 # --- lp20: a railway poster torn into six tiles; a tile goes back only within its own row.
 d="$out/lp20"
 wall "$d" -fill '#3A4636' -draw "rectangle 268,188 756,518"
-im -size 474x316 gradient:'#F2D7A0'-'#D98C4A' \
-    -fill '#6E3B1E' -draw "polygon 0,230 120,150 240,210 360,130 474,190 474,316 0,316" \
-    -fill '#2F2F2F' -draw "rectangle 0,262 474,270" \
-    -fill '#1F4E79' -stroke '#0E263C' -strokewidth 3 -draw "rectangle 60,200 200,256" -draw "rectangle 210,210 330,256" \
-    -fill '#111111' -draw "circle 90,262 90,274" -draw "circle 170,262 170,274" -draw "circle 250,262 250,274" \
-    -draw "circle 300,262 300,274" -fill '#EEEEEE' -stroke none -draw "circle 420,60 420,30" \
-    -fill '#1E2A38' -font "$serif" -pointsize 34 -gravity north -annotate +0+40 'THE MOORLAND LINE' \
-    "$d/poster.png"
-im "$d/poster.png" -crop 3x2@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
-    -scene 1 "PNG32:$d/tile%03d.png"
-rm -f "$d/poster.png"
+# The poster's tiles are lettered in each language (content/lettering).
 
 # --- lp21: a button box; brass buttons belong in the left tray, jet ones in the right.
+# The wall with the trays' names is lettered in each language (content/lettering).
 d="$out/lp21"
-wall "$d" -fill '#6B4A2E' -stroke '#3A2414' -strokewidth 4 -draw "roundrectangle 150,300 480,440 12,12" \
-    -draw "roundrectangle 544,300 874,440 12,12" -stroke none -fill '#C9A94A' -font "$sans" -pointsize 22 \
-    -annotate +270+470 'BRASS' -fill '#1A1A1A' -annotate +680+470 'JET'
+exit_down "$d"
 button() { # file, face colour, rim colour, holes
     im -size 90x90 xc:none -fill "$2" -stroke "$3" -strokewidth 4 -draw "circle 45,45 45,6" \
         -fill none -stroke "$3" -strokewidth 2 -draw "circle 45,45 45,20" -stroke none -fill '#00000000' \

@@ -20,16 +20,7 @@ im -size 56x110 xc:none -stroke '#2A2018' -strokewidth 3 -fill '#6A5A3A' -draw "
     -draw "rectangle 10,98 46,107" -fill '#F6E7A8' -draw "polygon 12,10 44,10 50,58 6,58" \
     -fill '#FFF6D0' -stroke none -draw "ellipse 28,38 9,13 0,360" \
     -fill '#3A3020' -stroke '#2A2018' -strokewidth 2 -draw "rectangle 8,2 48,10" "PNG32:$out/rm002/gaslamp.png"
-# The tea room's tear-off calendar: today's leaf, and tomorrow's under it once the page has turned.
-calendar() {
-    im -size 110x150 xc:none -fill '#F4EEDC' -stroke '#5A4A30' -strokewidth 3 -draw "rectangle 2,14 107,147" \
-        -fill '#8E2F25' -stroke none -draw "rectangle 4,16 105,46" \
-        -fill '#3A2A14' -draw "rectangle 30,4 36,22" -draw "rectangle 74,4 80,22" \
-        -font DejaVu-Serif -fill '#F4EEDC' -pointsize 18 -gravity north -annotate +0+20 "$1" \
-        -fill "$3" -pointsize 64 -annotate +0+58 "$2" "PNG32:$4"
-}
-calendar "DEC" "13" '#2A2018' "$out/rm004/calendar.png"
-calendar "DEC" "14" '#8E2F25' "$out/rm004/calendar_next.png"
+# The tea room's tear-off calendar is lettered in each language (content/lettering).
 # The moon's reflection, behind the platform's rain puddle: seen only through the rippling water.
 mkdir -p "$out/rm001"
 im -size 64x24 xc:none -fill 'rgba(235,240,255,0.9)' -draw "ellipse 32,12 18,7 0,360" -blur 0x2 \

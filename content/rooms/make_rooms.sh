@@ -81,9 +81,7 @@ im -size 1024x768 gradient:'#4A2F1C'-'#2A1A0F' \
     -draw "line 512,380 512,768" -draw "line 768,380 768,768" \
     -fill '#6E4A2E' -stroke none -draw "rectangle 560,90 740,300" -fill '#1F1410' -draw "rectangle 575,110 725,280" \
     "PNG32:$r2/wall.png"
-im -size 180x240 xc:none -fill '#E9DDB8' -stroke '#6A5A3A' -strokewidth 3 -draw "polygon 4,4 176,8 172,236 6,232" \
-    -font "$serif" -pointsize 22 -fill '#2A1A0A' -stroke none -gravity north -annotate +0+20 'TIMETABLE' \
-    -pointsize 16 -annotate +0+70 'MAIL 23:40' -annotate +0+100 'LOCAL 22:15' "PNG32:$r2/poster.png"
+# The timetable poster is lettered in each language (content/lettering).
 im -size 150x150 xc:none -fill '#3E4A3F' -stroke '#1C231D' -strokewidth 5 -draw "roundrectangle 4,4 145,145 10,10" \
     -fill '#C9A94A' -stroke '#5A4A1A' -strokewidth 3 -draw "circle 75,75 75,40" -draw "line 75,75 100,60" \
     "PNG32:$r2/safe.png"
@@ -96,15 +94,10 @@ im -size 120x160 xc:none -fill '#9C8A5A' -stroke '#3A2A14' -strokewidth 3 -draw 
     -draw "arc 80,40 120,70 0,180" "PNG32:$r2/scale.png"
 im -size 90x200 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 82,100 32,50 32,80 6,80 6,120 32,120 32,150" "PNG32:$r2/exit_right.png"
-# The counter's small things that the booking hall's actions move: a bell, a ticket, the window's sign.
+# The counter's small things that the booking hall's actions move: a bell (the ticket and the window's
+# sign are lettered in each language, content/lettering).
 im -size 60x48 xc:none -fill '#C9A94A' -stroke '#5A4A1A' -strokewidth 2 -draw "arc 6,8 54,52 180,360" \
     -draw "rectangle 4,38 56,45" -draw "circle 30,6 30,2" "PNG32:$r2/bell.png"
-im -size 70x36 xc:none -fill '#D8C27A' -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 2,2 67,33" \
-    -font "$sans" -pointsize 12 -fill '#3A2A0A' -stroke none -gravity center -annotate +0+0 'No 0417' \
-    "PNG32:$r2/ticket.png"
-im -size 150x40 xc:none -fill '#1F3A5F' -stroke '#E8D9A8' -strokewidth 3 -draw "roundrectangle 2,2 147,37 6,6" \
-    -font "$sans" -pointsize 22 -fill '#F3E6C4' -stroke none -gravity center -annotate +0+1 'OPEN' \
-    "PNG32:$r2/sign.png"
 
 # The veil behind a background scene a developer edits.
 im -size 16x16 xc:'#141414' "PNG32:$out/ui_img/black_bg.png"

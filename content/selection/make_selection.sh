@@ -31,7 +31,8 @@ for n in 1 2 3 4; do
 done
 exit_down "$sw/exit_down.png"
 
-# --- mg002a: the safe door, a keypad of ten keys, four display slots and the submit key.
+# --- mg002a: the safe door, a keypad of ten keys and four display slots (the submit key is lettered in
+# each language, content/lettering).
 im -size 1024x768 gradient:'#4A4A52'-'#26262C' -fill '#6E6E78' -stroke '#18181C' -strokewidth 8 \
     -draw "roundrectangle 200,60 824,700 24,24" -fill '#1E2A22' -stroke '#0A0E0C' -strokewidth 4 \
     -draw "rectangle 300,110 724,210" "PNG32:$sf/door.png"
@@ -43,9 +44,6 @@ for k in 0 1 2 3 4 5 6 7 8 9; do
     im -size 90x90 xc:none -fill '#9CFF9C' -font "$font" -pointsize 64 -gravity center -annotate +0+0 "$k" \
         "PNG32:$sym/safedisp_$k.png"
 done
-im -size 200x80 xc:none -fill '#B84A3A' -stroke '#3A1208' -strokewidth 4 -draw "roundrectangle 4,4 196,76 10,10" \
-    -fill '#FFFFFF' -stroke none -font "$font" -pointsize 30 -gravity center -annotate +0+0 "OPEN" \
-    "PNG32:$sf/safe_submit.png"
 for n in 1 2 3 4; do
     im -size 90x90 xc:'#24362A' "PNG32:$sf/safedisp_00$n.png"
 done

@@ -35,8 +35,6 @@ for glyph in '♠' '♥' '♦' '♣'; do
     suit=$((suit + 1))
 done
 
-# The table: green felt with a title; the exit arrow.
-im -size 1024x768 gradient:'#2E6B3A'-'#17371E' -fill '#F1E9D2' -font "$sans" -pointsize 26 -gravity north \
-    -annotate +0+18 'CLEAR THE TABLE' "PNG32:$lp/felt.png"
+# The exit arrow (the table's felt with its title is lettered in each language, content/lettering).
 im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 10,10 90,10 50,52" "PNG32:$lp/exit_down.png"

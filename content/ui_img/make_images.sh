@@ -1,11 +1,10 @@
 #!/bin/sh
 # Makes the sample game's UI pictures with ImageMagick: make_images.sh <content folder>.
-# Writes <folder>/ui_img/*.png and the language folders' localized pictures.
+# Writes <folder>/ui_img/*.png.
 set -eu
 out=${1:?usage: make_images.sh <content folder>}
 img="$out/ui_img"
-mkdir -p "$img" "$out/english/ui_img" "$out/french/ui_img"
-bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+mkdir -p "$img"
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 im() { convert "$@"; }
 
@@ -125,23 +124,13 @@ im -size 256x768 gradient:'#1B2B3A'-'#2E4A62' -fill '#FFFFFF10' -draw "circle 12
     "PNG32:$img/border_left.png"
 im "$img/border_left.png" -flop "PNG32:$img/border_right.png"
 
-# A localized badge: one picture per language folder.
-badge() { # language folder, text
-    im -size 64x32 xc:none -fill '#1B2B3AC0' -draw "roundrectangle 0,0 63,31 8,8" \
-        -font "$bold" -pointsize 16 -fill '#F3E6C4' -gravity center -annotate +0+0 "$2" \
-        "PNG32:$out/$1/ui_img/language_badge.png"
-}
-badge english EN
-badge french FR
-
-# The journal: page pictures on parchment, and the goal pictures and history marks.
+# The journal: page pictures on parchment (Mr Fettle's note's, with words, are lettered in each language,
+# content/lettering), and the goal pictures and history marks.
 parchment() { # file, caption
     im -size 256x192 gradient:'#F6EBCF'-'#DCC79A' -fill none -stroke '#7A5B2E' -strokewidth 3 \
         -draw "rectangle 4,4 251,187" -font "$serif" -pointsize 22 -fill '#3B2A14' -stroke none \
         -gravity center -annotate +0+0 "$2" "PNG32:$img/$1.png"
 }
-parchment jn001_note_001 'Switches 3 1 4 2'
-parchment jn001_note_002 'Signal: check'
 parchment jn002_codecard 'Code 7295'
 im -size 128x128 xc:none -fill '#F3D27A' -stroke '#7A5B2E' -strokewidth 4 -draw "circle 64,56 64,20" \
     -fill '#7A5B2E' -draw "rectangle 52,92 76,118" "PNG32:$img/goal_lamp.png"

@@ -12,8 +12,8 @@ Sprites = {
     -- Journal pages, goal pictures, the goal list's tick boxes and the goal history's marks.
     { Name = "jn001_check_001", ImageFile = "ui_img/jn001_check_001.png", SpriteC = 1 },
     { Name = "jn001_check_002", ImageFile = "ui_img/jn001_check_002.png", SpriteC = 1 },
-    { Name = "jn001_note_001", ImageFile = "ui_img/jn001_note_001.png", SpriteC = 1 },
-    { Name = "jn001_note_002", ImageFile = "ui_img/jn001_note_002.png", SpriteC = 1 },
+    { Name = "jn001_note_001", ImageFile = "jn001_note_001.png", SpriteC = 1, Localized = true },
+    { Name = "jn001_note_002", ImageFile = "jn001_note_002.png", SpriteC = 1, Localized = true },
     -- The game screen's journal button, closed and open (new pages).
     { Name = "ui_morvjournal_001", ImageFile = "ui_img/ui_morvjournal_001.png", SpriteC = 1 },
     { Name = "ui_morvjournal_002", ImageFile = "ui_img/ui_morvjournal_002.png", SpriteC = 1 },

@@ -86,13 +86,14 @@ MORVApp::MORVApp(WindowHandlerWin32* handler, const std::string& script, const s
 MORVApp::~MORVApp() = default;
 
 const std::vector<std::string>& MORVApp::SpriteSetFiles() {
-    // The sample keeps the inventory icons in a set of their own, after the game's.
+    // The sample keeps the inventory icons in a set of their own, after the game's, and the rooms' pictures
+    // that carry words in one that names them as the rooms do, so that each language has its own.
     static const std::vector<std::string> files = {
         "character/sprites.lua", "ce_closeups/sprites.lua", "ce_guide/sprites.lua",
         "closeups/sprites.lua",  "combination/sprites.lua", "decals/sprites.lua",
         "effects/sprites.lua",   "img/sprites.lua",         "jigsaw/sprites.lua",
         "simonsays/sprites.lua", "storyboard/sprites.lua",  "swap/sprites.lua",
-        "ui_img/sprites.lua",    "icons/sprites.lua"};
+        "ui_img/sprites.lua",    "icons/sprites.lua",       "lettering/sprites.lua"};
     return files;
 }
 

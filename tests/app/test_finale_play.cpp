@@ -92,7 +92,7 @@ TEST_F(FinalePlay, LampThenLeversPlayTheMailAndEndTheGameIntoTheCreditsAndTheMen
     ASSERT_NE(board, nullptr);
     ASSERT_NE(board->GetVideo(), nullptr);
     EXPECT_EQ(board->GetVideo()->GetName(), "cutscenes/vid_mail.lua");
-    EXPECT_EQ(StoryWidget("story_title")->GetText(), "The night mail");
+    EXPECT_EQ(StoryWidget("story_title")->GetDisplayText(), "The night mail");
 
     // Watched to its end without a click: the mail, then the signal, then the story closes.
     bool lampShown = false;

@@ -100,13 +100,13 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
     ASSERT_NE(badge, nullptr);
     ASSERT_TRUE(badge->LoadImage());
     ASSERT_NE(badge->GetImage(), nullptr);
-    EXPECT_EQ(badge->GetImage()->GetName(), "english/ui_img/language_badge.png");
+    EXPECT_EQ(badge->GetImage()->GetName(), "english/language_badge.png");
 
     console::Console::Instance().Execute("SetupLanguage('french')");
     // The panels showing it load it again at once, now from the new language's folder.
     ASSERT_TRUE(badge->LoadImage());
     ASSERT_NE(badge->GetImage(), nullptr);
-    EXPECT_EQ(badge->GetImage()->GetName(), "french/ui_img/language_badge.png");
+    EXPECT_EQ(badge->GetImage()->GetName(), "french/language_badge.png");
     EXPECT_EQ(lang::StrMan::Instance().GetText("CANCEL_TXT"), L"Annuler");
     EXPECT_EQ(app->GetRMS()->GetLanguage(), "french");
     EXPECT_EQ(GameScript::GetCurrentLanguage(), "french");

@@ -57,7 +57,7 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
     EXPECT_EQ(mail->GetName(), "cutscenes/vid_mail.lua");
     EXPECT_EQ(dynamic_cast<cutscene::AviVideo*>(mail), nullptr) << "keyframed, not a clip";
     EXPECT_EQ(mail->GetLastFrame(), 270) << "nine seconds";
-    EXPECT_EQ(Widget("story_title")->GetText(), "The night mail");
+    EXPECT_EQ(Widget("story_title")->GetDisplayText(), "The night mail");
 
     // Played through: the mail's video with its mask, then the signal's, then the story ends.
     std::vector<std::string> shown;
@@ -122,7 +122,7 @@ TEST_F(VideoStoryPlay, TheStoryPlayersButtonsKeepTheirOwnMeaningOverTheStoryboar
     ASSERT_TRUE(Widget("btn_right")->FireEvent(ui::kEventLmbRelease));
     EXPECT_EQ(board->GetPageIndex(), 1);
     EXPECT_EQ(board->GetVideo()->GetName(), "cutscenes/vid_lamp.lua");
-    EXPECT_EQ(Widget("story_title")->GetText(), "Line clear");
+    EXPECT_EQ(Widget("story_title")->GetDisplayText(), "Line clear");
     ASSERT_TRUE(Widget("btn_left")->FireEvent(ui::kEventLmbRelease));
     EXPECT_EQ(board->GetPageIndex(), 0);
     EXPECT_EQ(board->GetVideo()->GetName(), "cutscenes/vid_mail.lua");

@@ -138,15 +138,17 @@ TEST_F(RoomFxPictureTest, APageTurnsFromTheUprightOldLookToTheNewOne) {
     EXPECT_EQ(At(px, 700, 500), kYellow);
 }
 
-// The tea room's calendar from the built sample pictures, turned by the effect string its click runs:
-// halfway, the old leaf's red month band is still at its top on the right half.
+// The tea room's calendar from the built sample pictures (its leaves lettered in English), turned by the
+// effect string its click runs: halfway, the old leaf's red month band is still at its top on the right half.
 TEST_F(RoomFxPictureTest, TheSampleCalendarTurnsWithItsOldLeafUpright) {
-    const std::filesystem::path built = std::filesystem::path(ENGINE_BINARY_DIR) / "content/rm004";
+    const std::filesystem::path built = std::filesystem::path(ENGINE_BINARY_DIR) / "content";
     std::filesystem::create_directories("rm004");
-    for (const char* name : {"wall.png", "calendar.png", "calendar_next.png"}) {
-        ASSERT_TRUE(std::filesystem::exists(built / name)) << name;
-        std::filesystem::copy_file(built / name, std::filesystem::path("rooms") / name);
-        std::filesystem::copy_file(built / name, std::filesystem::path("rm004") / name);
+    for (const auto& [from, name] :
+         {std::pair{"rm004/wall.png", "wall.png"}, std::pair{"english/rm004_calendar.png", "calendar.png"},
+          std::pair{"english/rm004_calendar_next.png", "calendar_next.png"}}) {
+        ASSERT_TRUE(std::filesystem::exists(built / from)) << from;
+        std::filesystem::copy_file(built / from, std::filesystem::path("rooms") / name);
+        std::filesystem::copy_file(built / from, std::filesystem::path("rm004") / name);
     }
     WriteRooms({{"tea",
                  "Layers = {\n"

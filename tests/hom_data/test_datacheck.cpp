@@ -253,7 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "infos/minigames.lua Minigames[1].HintID: text id ho001a has no string"},
         TextCase{"a dialog's answer", "dialog/dialog_scene.lua",
                  R"(DialogScene = { { Name = "s", TextBubble = "TT_BOTH", OptionText1 = "ANSWER" } })",
-                 "dialog/dialog_scene.lua DialogScene[1].OptionText1: text id ANSWER has no string"}),
+                 "dialog/dialog_scene.lua DialogScene[1].OptionText1: text id ANSWER has no string"},
+        TextCase{"a storyboard's title", "infos/video_storyboard.lua",
+                 R"(VideoStoryboard = { { Name = "end", Title = "VS_END", Text = "TT_BOTH" } })",
+                 "infos/video_storyboard.lua VideoStoryboard[1].Title: text id VS_END has no string"},
+        TextCase{"a credits heading", "scripts/credits.lua",
+                 R"(CREDITS = { "", "*TT_BOTH", "#CREDITS_END" })",
+                 "scripts/credits.lua CREDITS[3]: text id CREDITS_END has no string in english, french"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return "case" + std::to_string(info.index); });
 
 // The find messages of a set, and a hidden-object list's names, are asked for as the game asks for them.
@@ -292,28 +298,28 @@ TEST_F(DataCheckFolder, APairGamesSummaryIdsAreItsCustomDataWithTheCountsEnding)
 }
 
 // A name content writes must be a file of the built folder in that very letter case (a room names its
-// pictures from its own folder; a language's own picture lies in each language's folder); comments name
-// nothing.
+// pictures from its own folder, or a sprite set names them for it; a language's own picture lies in a
+// language's folder); comments name nothing.
 TEST_F(DataCheckFolder, AFileNamedInAnotherCaseOrNotMadeIsReported) {
     Strings("english", "X = x\n");
     Strings("french", "X = x\n");
     folder.Write("pics/Room.png", "png");
     folder.Write("pics/hall.png", "png");
     folder.Write("rm/door.png", "png");
-    folder.Write("english/ui_img/badge.png", "png");
-    folder.Write("french/ui_img/badge.png", "png");
-    folder.Write("english/ui_img/flag.png", "png");
+    folder.Write("english/badge.png", "png");
+    folder.Write("french/badge.png", "png");
     folder.Write("sounds/bell.wav", "wav");
     folder.Write("img/sprites.lua", R"(-- "pics/Comment.png" is no name
 Sprites = {
   { Name = "room", ImageFile = "pics/room.png" },
   { Name = "hall", ImageFile = "pics/hall.png" },
-  { Name = "badge", ImageFile = "ui_img/badge.png", Localized = true },
+  { Name = "badge", ImageFile = "badge.png", Localized = true },
   { Name = "flag", ImageFile = "ui_img/flag.png", Localized = true },
+  { Name = "rm/sign.png", ImageFile = "badge.png", Localized = true },
 })");
-    folder.Write(
-        "rm/rm.lua",
-        R"(Layers = { { Name = "door", Image = "door.png" }, { Name = "w", Image = "window.png" } })");
+    folder.Write("rm/rm.lua",
+                 R"(Layers = { { Name = "door", Image = "door.png" }, { Name = "w", Image = "window.png" },
+  { Name = "sign", Image = "sign.png" } })");
     folder.Write("sounds/soundbank.lua", R"(SoundBank = { { Name = "bell", Filename = "sounds/bell.wav" },
   { Name = "horn", Filename = "sounds/horn.ogg" } })");
     const std::vector<std::string> lines = Findings(datacheck::kFileNames);
@@ -327,6 +333,58 @@ Sprites = {
         EXPECT_TRUE(Holds(lines, text)) << text << "\n" << report;
     EXPECT_EQ(lines.size(), std::size(expected)) << report;
 }
+
+struct LanguageCase {
+    const char* label;
+    std::vector<std::pair<const char*, const char*>> files;
+    const char* finding; // "" when everything reads in both languages
+};
+
+class DataCheckLanguages : public DataCheckFolder, public ::testing::WithParamInterface<LanguageCase> {};
+
+// What the player reads in the storyboards, the credits and the pictures, in two languages: TT_BOTH and
+// lower_en are text ids, the latter English only.
+TEST_P(DataCheckLanguages, ATextOrPictureInOneLanguageOnlyIsReported) {
+    const LanguageCase& c = GetParam();
+    Strings("english", "TT_BOTH = Both\nlower_en = English\n");
+    Strings("french", "TT_BOTH = Les deux\n");
+    for (const auto& [file, text] : c.files)
+        folder.Write(file, text);
+    const std::vector<std::string> lines = Findings(datacheck::kOneLanguage);
+    if (*c.finding == '\0') {
+        EXPECT_TRUE(lines.empty()) << c.label << "\n" << report;
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u) << c.label << "\n" << report;
+    EXPECT_NE(lines[0].find(c.finding), std::string::npos) << c.label << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataCheckLanguages,
+    ::testing::Values(
+        LanguageCase{
+            "a storyboard's title as it stands",
+            {{"infos/video_storyboard.lua",
+              R"(VideoStoryboard = { { Name = "a", Title = "The night mail", Text = "TT_BOTH" } })"}},
+            "infos/video_storyboard.lua VideoStoryboard[1].Title: \"The night mail\" is shown as it "
+            "stands, in one language whatever the player chose"},
+        LanguageCase{"a storyboard's texts as ids, one unknown (the text ids' check tells it)",
+                     {{"infos/video_storyboard.lua",
+                       R"(VideoStoryboard = { { Name = "a", Title = "TT_BOTH", Text = "VS_NONE" } })"}},
+                     ""},
+        LanguageCase{"a credits heading as it stands, beside ids, gaps and figures",
+                     {{"scripts/credits.lua", R"(CREDITS = { "", "#TT_BOTH", "*Thanks", "1926", 7 })"}},
+                     "scripts/credits.lua CREDITS[3]: \"Thanks\" is shown as it stands"},
+        LanguageCase{"a credits line whose id one language lacks",
+                     {{"scripts/credits.lua", R"(CREDITS = { "lower_en" })"}},
+                     "scripts/credits.lua CREDITS[1]: text id lower_en has no string in french"},
+        LanguageCase{"a picture in one language's folder only",
+                     {{"english/sign.png", "png"}, {"french/other.png", "png"}, {"english/other.png", "png"}},
+                     "english/sign.png: a picture of english's own that french lacks"},
+        LanguageCase{"a picture in both, and a folder that is no language",
+                     {{"english/sign.png", "png"}, {"french/sign.png", "png"}, {"german/sign.png", "png"}},
+                     ""}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return "case" + std::to_string(info.index); });
 
 // A close-up's hint stays in the room's banner after it closes unless the close-up clears it.
 TEST_F(DataCheckFolder, ACloseUpThatLeavesItsHintStandingIsReported) {

@@ -65,6 +65,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/tutorial_hom.h"
+#include "hom/rooms/kinds/hom_text_item.h"
 #include "scene/part2d.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_progress.h"
@@ -522,6 +523,7 @@ protected:
         gameTime += step;
         quit = !harness->Frames(1, step);
         if (!quit) {
+            LookForForeignLines();
             AutoPictures();
             CheckViewAfterChange();
         }
@@ -1183,6 +1185,59 @@ protected:
                 break;
         }
         return std::string();
+    }
+
+    // ---- the language on screen
+
+    // Every text of the string table loaded now.
+    static std::set<std::wstring> StringTableLines() {
+        std::set<std::wstring> lines;
+        lang::StrMan::Instance().ForEach([&](const lang::StrEntry* entry) {
+            if (entry)
+                lines.insert(entry->text);
+        });
+        return lines;
+    }
+    // What the screen shows as text: every widget on screen, and the text items of the room and the
+    // close-up; each with where it stands.
+    static void TextsOnScreen(std::vector<std::pair<std::string, std::wstring>>& out) {
+        std::vector<std::pair<const ui::UIWidget*, std::string>> todo;
+        for (const auto& panel : ui::UIManager::Instance().GetPanels())
+            if (panel->visible)
+                todo.emplace_back(panel.get(), panel->name);
+        while (!todo.empty()) {
+            const auto [widget, where] = todo.back();
+            todo.pop_back();
+            if (!widget->textBox.GetDisplayText().empty())
+                out.emplace_back(where, widget->textBox.GetDisplayText());
+            std::vector<ui::UIWidget*> children;
+            widget->GetChildren(children);
+            for (const ui::UIWidget* child : children)
+                if (child->visible)
+                    todo.emplace_back(child, where + "/" + child->name);
+        }
+        for (hom::HOMRoom* room : {PlayRoom(), CloseupRoom()}) {
+            if (!room)
+                continue;
+            for (int i = 0; i < room->items.Count(); ++i) {
+                auto* text = dynamic_cast<hom::HOMTextItem*>(room->items.At(i));
+                if (text && text->IsVisible() && !text->textBox.GetDisplayText().empty())
+                    out.emplace_back(room->GetName() + "/" + text->name, text->textBox.GetDisplayText());
+            }
+        }
+    }
+    // The lines of foreignLines on screen now are noted, each the first time it shows.
+    void LookForForeignLines() {
+        if (foreignLines.empty())
+            return;
+        std::vector<std::pair<std::string, std::wstring>> shown;
+        TextsOnScreen(shown);
+        for (const auto& [where, text] : shown) {
+            if (!foreignLines.count(text) || !foreignSeen.insert(text).second)
+                continue;
+            foreignProblems.push_back("\"" + util::ToNarrow(text) + "\" on the screen (" + where + ") in " +
+                                      WhereName() + ", " + tableName);
+        }
     }
 
     // ---- pictures of the screen
@@ -1944,6 +1999,11 @@ protected:
     std::set<std::string> compared;
     std::vector<std::string> pictureProblems;
     std::vector<std::string> restProblems;
+    // Lines the screen must never show, looked for at every frame (another language's that the chosen one
+    // does not share); those seen, once each, with where.
+    std::set<std::wstring> foreignLines;
+    std::set<std::wstring> foreignSeen;
+    std::vector<std::string> foreignProblems;
     std::string tableName;
     std::vector<std::string> pending;
     // The hint walk: on when the walk knows its hints; the targets of the steps done, and the state the

@@ -6,8 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -608,6 +610,50 @@ TEST_F(PlaythroughTest, AfterTheHintPansThePlatformEveryRoomIsDrawnInPlace) {
         }
     }
     EXPECT_EQ(LogFaults(), "");
+}
+
+// The story played through in French from a new profile, without a break: every room and close-up, the
+// ending and the credits pictured in French, and at no frame a line of the English string table that the
+// French one does not share on the screen (the words in the pictures are the content check's).
+TEST_F(PlaythroughTest, InFrenchTheStoryToTheCreditsShowsNoEnglishLine) {
+    const auto start = std::chrono::steady_clock::now();
+    pictureFolder = "tests/playthrough/pictures_french";
+    ASSERT_TRUE(StartGame());
+    console::Console::Instance().Execute("SetupLanguage('english')");
+    const std::set<std::wstring> english = StringTableLines();
+    console::Console::Instance().Execute("SetupLanguage('french')");
+    const std::set<std::wstring> french = StringTableLines();
+    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
+    // A line of a letter or two ("L", "EN") may stand for anything.
+    for (const std::wstring& line : english) {
+        const auto letters =
+            std::count_if(line.begin(), line.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
+        if (!french.count(line) && letters > 2)
+            foreignLines.insert(line);
+    }
+    ASSERT_FALSE(foreignLines.empty());
+    autoPictures = true;
+    // The credits are pictured as they start to roll.
+    const std::vector<Step> finale = [] {
+        std::vector<Step> steps = kFinale;
+        const auto back = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
+            return step.target == "credits/ReturnWidget";
+        });
+        steps.insert(back, {Act::kPicture, "credits", "state:credits"});
+        return steps;
+    }();
+    for (const auto& [name, table] :
+         {std::pair{"the new profile", &kNewProfile}, std::pair{"the platform", &kPlatform},
+          std::pair{"the booking hall", &kBookingHall}, std::pair{"the tea room", &kTeaRoom},
+          std::pair{"the signal box", &kSignalBox}, std::pair{"the finale", &finale}}) {
+        const std::string failure = Run(name, *table);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    for (const std::string& problem : foreignProblems)
+        ADD_FAILURE() << problem;
+    EXPECT_EQ(LogFaults(), "");
+    EXPECT_EQ(PictureProblems(), "");
+    PrintFigures("the story in French", start);
 }
 
 // A wrong entry in a solution stops the run at that step with what a developer needs to find it.

@@ -466,7 +466,41 @@ void ActionTexts(const std::string& keyword, const std::vector<std::string>& var
     }
 }
 
+bool HasLetter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+// The texts the player reads that a file may write either as text ids or as they stand: the video
+// storyboards' titles and lines, and the credits' lines (without their heading mark).
+std::vector<ContentText> ShownTexts(const ContentScan& scan) {
+    std::vector<ContentText> shown;
+    for (const ContentRecord* page : scan.RecordsOf("infos/video_storyboard.lua")) {
+        if (page->where.rfind("VideoStoryboard[", 0) != 0 || page->where.find('.') != std::string::npos)
+            continue;
+        for (const char* key : {"Title", "Text"})
+            if (!page->Get(key).empty())
+                shown.push_back({page->file, page->where + "." + key, page->Get(key)});
+    }
+    for (const ContentText& line : scan.texts) {
+        if (line.file != "scripts/credits.lua" || line.where.rfind("CREDITS[", 0) != 0)
+            continue;
+        std::string text = line.value;
+        if (!text.empty() && (text[0] == '#' || text[0] == '*'))
+            text.erase(0, 1);
+        if (!text.empty())
+            shown.push_back({line.file, line.where, text});
+    }
+    return shown;
+}
+
 void CollectIds(const ContentScan& scan, UsedIds& used) {
+    // The storyboards' and credits' texts written as ids; those written as they stand are the languages'
+    // check's.
+    for (const ContentText& text : ShownTexts(scan))
+        if (LooksLikeId(text.value))
+            used.Add(text.value, text.file + " " + text.where);
     for (const TextRule& rule : kTextRules)
         for (const ContentRecord* record : scan.RecordsOf(rule.file))
             for (const char* key : rule.keys)
@@ -554,15 +588,14 @@ void CollectIds(const ContentScan& scan, UsedIds& used) {
 
 } // namespace
 
-int CheckTextIds(const ContentScan& scan, std::vector<std::string>& findings) {
-    if (scan.languages.empty()) {
-        findings.push_back("localization/: no string table (*.bin)");
-        return 1;
-    }
-    UsedIds used;
-    CollectIds(scan, used);
-    const size_t before = findings.size();
-    std::map<std::string, std::vector<std::string>> missing; // id -> languages without it
+namespace {
+
+// The languages whose string table has no string for a text, by text; a table that does not load is told
+// in unreadable.
+std::map<std::string, std::vector<std::string>> LanguagesWithout(const ContentScan& scan,
+                                                                 const std::set<std::string>& texts,
+                                                                 std::vector<std::string>& unreadable) {
+    std::map<std::string, std::vector<std::string>> missing;
     lang::StrMan& strings = lang::StrMan::Instance();
     for (const std::string& language : scan.languages) {
         std::vector<std::string> logged;
@@ -572,20 +605,88 @@ int CheckTextIds(const ContentScan& scan, std::vector<std::string>& findings) {
             loaded = strings.Load("localization/" + language + ".bin");
         }
         if (!loaded) {
-            findings.push_back("localization/" + language + ".bin: not a string table");
+            unreadable.push_back("localization/" + language + ".bin: not a string table");
             continue;
         }
-        for (const auto& entry : used.ids)
-            if (strings.GetText(entry.first).empty())
-                missing[entry.first].push_back(language);
+        for (const std::string& text : texts)
+            if (strings.GetText(text).empty())
+                missing[text].push_back(language);
     }
     // The table is the game's: the check leaves it empty, as before the game picks its language.
     strings.Clear();
-    for (const auto& [id, languages] : missing) {
-        std::string list;
-        for (const std::string& language : languages)
-            list += (list.empty() ? "" : ", ") + language;
-        findings.push_back(used.ids[id] + ": text id " + id + " has no string in " + list);
+    return missing;
+}
+
+std::string List(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+} // namespace
+
+int CheckTextIds(const ContentScan& scan, std::vector<std::string>& findings) {
+    if (scan.languages.empty()) {
+        findings.push_back("localization/: no string table (*.bin)");
+        return 1;
+    }
+    UsedIds used;
+    CollectIds(scan, used);
+    const size_t before = findings.size();
+    std::set<std::string> ids;
+    for (const auto& entry : used.ids)
+        ids.insert(entry.first);
+    // id -> languages without it
+    const std::map<std::string, std::vector<std::string>> missing = LanguagesWithout(scan, ids, findings);
+    for (const auto& [id, languages] : missing)
+        findings.push_back(used.ids[id] + ": text id " + id + " has no string in " + List(languages));
+    return int(findings.size() - before);
+}
+
+// ---- texts and pictures in one language only
+
+int CheckOneLanguage(const ContentScan& scan, std::vector<std::string>& findings) {
+    const size_t before = findings.size();
+    std::vector<ContentText> plain;
+    std::set<std::string> texts;
+    for (const ContentText& text : ShownTexts(scan)) {
+        if (LooksLikeId(text.value) || !HasLetter(text.value))
+            continue;
+        plain.push_back(text);
+        texts.insert(text.value);
+    }
+    std::vector<std::string> unreadable; // the text ids' check tells them
+    const std::map<std::string, std::vector<std::string>> missing = LanguagesWithout(scan, texts, unreadable);
+    for (const ContentText& text : plain) {
+        const auto found = missing.find(text.value);
+        if (found == missing.end())
+            continue;
+        if (found->second.size() == scan.languages.size())
+            findings.push_back(
+                text.file + " " + text.where + ": \"" + text.value +
+                "\" is shown as it stands, in one language whatever the player chose: make it a "
+                "text id with a string in each language");
+        else
+            findings.push_back(text.file + " " + text.where + ": text id " + text.value +
+                               " has no string in " + List(found->second));
+    }
+    // A picture of a language's own (its words in that language) needs its like in every other language's
+    // folder, or that language shows none, or another's.
+    for (const std::string& file : scan.files) {
+        const size_t slash = file.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string language = Lower(file.substr(0, slash));
+        if (std::find(scan.languages.begin(), scan.languages.end(), language) == scan.languages.end())
+            continue;
+        std::vector<std::string> lacking;
+        for (const std::string& other : scan.languages)
+            if (other != language && scan.byLowerCase.count(Lower(other + file.substr(slash))) == 0)
+                lacking.push_back(other);
+        if (!lacking.empty())
+            findings.push_back(file + ": a picture of " + language + "'s own that " + List(lacking) +
+                               " lacks: its words read in one language only");
     }
     return int(findings.size() - before);
 }
@@ -797,6 +898,7 @@ std::string Normal(std::string path) {
 int CheckFileNames(const ContentScan& scan, std::vector<std::string>& findings) {
     int count = 0;
     std::set<std::string> reported;
+    const Sprites sprites = CollectSprites(scan);
     for (const ContentText& text : scan.texts) {
         if (!NamesAFile(text.value))
             continue;
@@ -806,13 +908,15 @@ int CheckFileNames(const ContentScan& scan, std::vector<std::string>& findings) 
         std::vector<std::string> places = {name};
         if (!folder.empty())
             places.push_back(Normal(folder + "/" + name));
-        // A picture of each language's own, in the language's folder.
-        bool found = std::any_of(places.begin(), places.end(),
-                                 [&](const std::string& p) { return scan.files.count(p) != 0; });
-        // Or a picture of each language's own, in the language's folder (looked up in lower case).
-        if (!found && !scan.languages.empty())
+        // A sprite set's entry of that name gives the picture (a room's picture in the player's language).
+        bool found = std::any_of(places.begin(), places.end(), [&](const std::string& p) {
+            return scan.files.count(p) != 0 || sprites.Has(p);
+        });
+        // Or a picture of a language's own, in the language's folder (looked up in lower case); one that
+        // some language lacks is the languages' check's.
+        if (!found)
             found =
-                std::all_of(scan.languages.begin(), scan.languages.end(), [&](const std::string& language) {
+                std::any_of(scan.languages.begin(), scan.languages.end(), [&](const std::string& language) {
                     return scan.files.count(Lower(language + "/" + name)) != 0;
                 });
         if (found)

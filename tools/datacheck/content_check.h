@@ -48,6 +48,9 @@ public:
 int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& findings);
 int CheckTextIds(const ContentScan& scan, std::vector<std::string>& findings);
 int CheckFileNames(const ContentScan& scan, std::vector<std::string>& findings);
+// What the player reads must read in the language chosen: a storyboard's or the credits' text written as
+// it stands rather than as a text id, and a picture in one language's folder that another's lacks.
+int CheckOneLanguage(const ContentScan& scan, std::vector<std::string>& findings);
 // A close-up that shows a hint in the room's banner (HintID) must clear it when it closes (ClearTooltip of
 // 0 or more: the hint's own priority), or the banner outlives it.
 int CheckCloseUpHints(const ContentScan& scan, std::vector<std::string>& findings);

@@ -191,6 +191,11 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckDragOnlyItems(scan, found);
         findings += PrintSection(out, "things moved only by a drag that say so", found);
     }
+    if (checks & kOneLanguage) {
+        std::vector<std::string> found;
+        CheckOneLanguage(scan, found);
+        findings += PrintSection(out, "texts and pictures in every language", found);
+    }
     if (checks & kKeptItems) {
         std::vector<std::string> found;
         CheckKeptItems(scan, found);

@@ -1,0 +1,399 @@
+#!/bin/sh
+# Makes the pictures that carry words, once for every language of the string tables:
+# make_lettering.sh <content folder> <string-table sources folder> [language ...].
+# A language's pictures lie straight in its own folder (<content folder>/<language>/<name>.png), so that
+# the data archive, which keys a file by its last folder and name, keeps every language's apart. The
+# words come from the string-table source of the language ("PIC_" keys); the sprite set beside this
+# script names each picture where the content asks for it.
+set -eu
+out=${1:?usage: make_lettering.sh <content folder> <string-table sources folder> [language ...]}
+strings=${2:?usage: make_lettering.sh <content folder> <string-table sources folder> [language ...]}
+shift 2
+if [ $# -eq 0 ]; then
+    for source in "$strings"/*.txt; do
+        name=$(basename "$source" .txt)
+        [ "$name" = CMakeLists ] || set -- "$@" "$name"
+    done
+fi
+im() { convert "$@"; }
+serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
+sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+
+# word KEY: the language's text of KEY; a language without it stops the build.
+word() {
+    text=$(sed -n "s/^$1 = //p" "$strings/$lang.txt" | head -n 1 | sed 's/[[:space:]]*$//')
+    if [ -z "$text" ]; then
+        echo "make_lettering.sh: $strings/$lang.txt has no $1" >&2
+        exit 1
+    fi
+    printf '%s' "$text"
+}
+# width FONT SIZE TEXT: the text's width in pixels.
+width() { convert -font "$1" -pointsize "$2" label:"$3" -format '%w' info:; }
+# fit FONT SIZE MOST TEXT: the size, or a smaller one, at which the text is at most MOST pixels wide.
+fit() {
+    size=$2
+    while [ "$size" -gt 6 ] && [ "$(width "$1" "$size" "$4")" -gt "$3" ]; do
+        size=$((size - 1))
+    done
+    echo "$size"
+}
+# left CENTRE FONT SIZE TEXT: where the text starts when its middle stands at CENTRE.
+left() { echo $(($1 - $(width "$2" "$3" "$4") / 2)); }
+
+for lang in "$@"; do
+    # Every word first: a language that lacks one stops here, not with a picture half lettered.
+    for key in $(grep -o 'word PIC_[A-Z0-9_][A-Z0-9_]*' "$0" | cut -d' ' -f2 | sort -u); do
+        word "$key" >/dev/null
+    done
+    d="$out/$lang"
+    mkdir -p "$d"
+
+    # --- The booking hall (rm002): the timetable poster, the ticket window's sign, the timetable ledger on
+    # the counter, in small print worth a magnifying glass, and a ticket by the window.
+    title=$(word PIC_TIMETABLE)
+    mail=$(word PIC_MAIL)
+    stopping=$(word PIC_LOCAL)
+    number=$(word PIC_NUMBER)
+    im -size 180x240 xc:none -fill '#E9DDB8' -stroke '#6A5A3A' -strokewidth 3 -draw "polygon 4,4 176,8 172,236 6,232" \
+        -font "$serif" -pointsize "$(fit "$serif" 22 164 "$title")" -fill '#2A1A0A' -stroke none -gravity north \
+        -annotate +0+20 "$title" -pointsize "$(fit "$serif" 16 164 "$mail 23:40")" -annotate +0+70 "$mail 23:40" \
+        -pointsize "$(fit "$serif" 16 164 "$stopping 22:15")" -annotate +0+100 "$stopping 22:15" "PNG32:$d/rm002_poster.png"
+    open=$(word PIC_WINDOW_OPEN)
+    im -size 150x40 xc:none -fill '#1F3A5F' -stroke '#E8D9A8' -strokewidth 3 -draw "roundrectangle 2,2 147,37 6,6" \
+        -font "$sans" -pointsize "$(fit "$sans" 22 136 "$open")" -fill '#F3E6C4' -stroke none -gravity center \
+        -annotate +0+1 "$open" "PNG32:$d/rm002_sign.png"
+    moor=$(word PIC_MOOR)
+    goods=$(word PIC_GOODS)
+    coast=$(word PIC_COAST)
+    im -size 180x110 xc:none -fill '#F1E9D2' -stroke '#6A5A3A' -strokewidth 2 \
+        -draw "polygon 2,8 88,2 90,106 4,104" -draw "polygon 92,2 178,8 176,104 90,106" \
+        -font "$mono" -pointsize 7 -fill '#2A1A0A' -stroke none \
+        -annotate +10+20 "$(word PIC_UP_TRAINS)" -annotate +10+34 "05:12 $moor" -annotate +10+46 "07:40 $mail" \
+        -annotate +10+58 "12:05 $goods" -annotate +10+70 "18:30 $stopping" -annotate +10+82 "23:40 $mail" \
+        -annotate +100+20 "$(word PIC_DOWN_TRAINS)" -annotate +100+34 "06:02 $coast" -annotate +100+46 "09:15 $stopping" \
+        -annotate +100+58 "14:20 $mail" -annotate +100+70 "19:45 $goods" -annotate +100+82 "22:15 $stopping" \
+        "PNG32:$d/rm002_ledger.png"
+    ticket=$(word PIC_TICKET)
+    im -size 70x36 xc:none -fill '#D8C27A' -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 2,2 67,33" \
+        -font "$sans" -pointsize "$(fit "$sans" 12 62 "$ticket")" -fill '#3A2A0A' -stroke none -gravity center \
+        -annotate +0+0 "$ticket" "PNG32:$d/rm002_ticket.png"
+
+    # --- ho001a: the counter's three tickets, each with its own number.
+    for n in 1 2 3; do
+        ticket="$number 00$n"
+        im -size 90x50 xc:none -fill '#E8D9A8' -stroke '#7A5B2E' -strokewidth 2 -draw "roundrectangle 2,2 87,47 4,4" \
+            -fill '#7A5B2E' -stroke none -font "$sans" -pointsize "$(fit "$sans" 14 80 "$ticket")" -gravity center \
+            -annotate +0+0 "$ticket" "PNG32:$d/ho001a_ticket00$n.png"
+    done
+
+    # --- mg004a: the poster, whole, reads the mail's time, cut into 3 x 3 pieces.
+    im -size 450x450 xc:'#E8DFC4' -fill none -stroke '#5A3A1A' -strokewidth 10 -draw "rectangle 8,8 441,441" \
+        -fill '#2A1E12' -stroke none -font "$sans" -pointsize "$(fit "$sans" 54 410 "$title")" -gravity north \
+        -annotate +0+40 "$title" \
+        -fill '#B0301E' -pointsize "$(fit "$sans" 96 410 "$mail")" -gravity center -annotate +0+10 "$mail" \
+        -fill '#2A1E12' -pointsize 70 -gravity south -annotate +0+50 "23:40" \
+        -stroke '#8A7A5A' -strokewidth 3 -draw "line 40,130 410,130" -draw "line 40,330 410,330" \
+        "PNG32:$d/mg004a_whole.png"
+    n=1
+    for row in 0 1 2; do
+        for col in 0 1 2; do
+            im "$d/mg004a_whole.png" -crop "150x150+$((col * 150))+$((row * 150))" +repage \
+                -fill none -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 0,0 149,149" \
+                "PNG32:$d/mg004a_poster_00$n.png"
+            n=$((n + 1))
+        done
+    done
+    rm -f "$d/mg004a_whole.png"
+
+    # --- mg005a: the parcel scale, a counter scale: two pans on posts over its case, which hides the beam,
+    # and a needle on a dial between the pans that leans toward the heavier pan and stands upright when
+    # they balance. The needle turns about the dial's pivot at (512, 400) and sweeps the dial's upper half
+    # only: the word for level stands under the pivot, where it is never covered, the pans' letters beside.
+    level=$(word PIC_LEVEL)
+    level_size=$(fit "$sans" 18 100 "$level")
+    im -size 1024x768 gradient:'#5C5044'-'#2E2820' -fill '#4A3A2A' -stroke '#1A140E' -strokewidth 4 \
+        -draw "roundrectangle 130,500 894,620 14,14" -fill '#3A3026' -draw "rectangle 280,490 300,500" \
+        -draw "rectangle 724,490 744,500" -fill '#8A7A5A' -draw "rectangle 150,470 430,490" \
+        -draw "rectangle 594,470 874,490" \
+        -fill '#F0E6C8' -stroke '#3A2A10' -strokewidth 4 -draw "circle 512,400 512,306" \
+        -stroke '#3A2A10' -strokewidth 3 -draw "line 512,306 512,326" -draw "line 446,334 458,346" \
+        -draw "line 578,334 566,346" -draw "line 418,400 436,400" -draw "line 606,400 588,400" \
+        -fill '#B0301E' -stroke none -draw "polygon 500,300 524,300 512,316" \
+        -fill '#2A1A0A' -font "$sans" -pointsize 22 -annotate +442+450 "$(word PIC_LEFT_PAN)" \
+        -annotate +566+450 "$(word PIC_RIGHT_PAN)" \
+        -pointsize "$level_size" -annotate "+$(left 512 "$sans" "$level_size" "$level")+474" "$level" \
+        "PNG32:$d/mg005a_stand.png"
+
+    # --- mg006a: the signal box's track diagram: a pale board with the places marked, the mail platform
+    # at place 3 and the goods yard at place 5 named under their places (the yard's name in two lines,
+    # clear of the board's edge), the upper line named over it; and the three trucks with their names.
+    # Places (pixels): 1 (184,430) 2 (348,430) 3 (512,430) 4 (676,430) 5 (840,430) 6 (512,230).
+    platform=$(word PIC_MAIL_PLATFORM)
+    platform_size=$(fit "$sans" 26 300 "$platform")
+    yard1=$(word PIC_GOODS_YARD_1)
+    yard2=$(word PIC_GOODS_YARD_2)
+    yard_size=$(fit "$sans" 26 190 "$yard1")
+    yard_size=$(fit "$sans" "$yard_size" 190 "$yard2")
+    main=$(word PIC_DOWN_MAIN)
+    main_size=$(fit "$sans" 34 600 "$main")
+    im -size 1024x768 gradient:'#2F4A3A'-'#1B2A22' -fill '#C9D6CF' -stroke '#14201A' -strokewidth 6 \
+        -draw "roundrectangle 80,120 944,620 16,16" -fill none -stroke '#7A8A82' -strokewidth 3 \
+        -draw "circle 184,430 184,470" -draw "circle 348,430 348,470" -draw "circle 512,430 512,470" \
+        -draw "circle 676,430 676,470" -draw "circle 840,430 840,470" -draw "circle 512,230 512,270" \
+        -fill '#14201A' -stroke none -font "$sans" -gravity northwest \
+        -pointsize "$platform_size" -annotate "+$(left 512 "$sans" "$platform_size" "$platform")+492" "$platform" \
+        -pointsize "$yard_size" -annotate "+$(left 840 "$sans" "$yard_size" "$yard1")+492" "$yard1" \
+        -annotate "+$(left 840 "$sans" "$yard_size" "$yard2")+524" "$yard2" \
+        -pointsize "$main_size" -annotate "+$(left 510 "$sans" "$main_size" "$main")+150" "$main" \
+        "PNG32:$d/mg006a_board.png"
+    truck() { # file, body colour, name
+        im -size 110x60 xc:none -fill "$2" -stroke '#101010' -strokewidth 3 -draw "roundrectangle 4,6 105,46 6,6" \
+            -fill '#101010' -draw "circle 26,50 26,58" -draw "circle 84,50 84,58" -fill '#F0E6C8' -stroke none \
+            -font "$sans" -pointsize "$(fit "$sans" 18 92 "$3")" -gravity center -annotate +0-6 "$3" "PNG32:$1"
+    }
+    truck "$d/mg006a_engine.png" '#2A2A2A' "$(word PIC_ENGINE)"
+    truck "$d/mg006a_van.png" '#B0301E' "$(word PIC_MAIL_VAN)"
+    truck "$d/mg006a_wagon.png" '#7A5A32' "$(word PIC_GOODS_WAGON)"
+
+    # --- The tea room's tear-off calendar (rm004): today's leaf, and tomorrow's under it once the page has
+    # turned.
+    month=$(word PIC_MONTH)
+    calendar() { # day, its colour, file
+        im -size 110x150 xc:none -fill '#F4EEDC' -stroke '#5A4A30' -strokewidth 3 -draw "rectangle 2,14 107,147" \
+            -fill '#8E2F25' -stroke none -draw "rectangle 4,16 105,46" \
+            -fill '#3A2A14' -draw "rectangle 30,4 36,22" -draw "rectangle 74,4 80,22" \
+            -font DejaVu-Serif -fill '#F4EEDC' -pointsize 18 -gravity north -annotate +0+20 "$month" \
+            -fill "$2" -pointsize 64 -annotate +0+58 "$1" "PNG32:$3"
+    }
+    calendar 13 '#2A2018' "$d/rm004_calendar.png"
+    calendar 14 '#8E2F25' "$d/rm004_calendar_next.png"
+
+    # --- mg002a: the safe's keypad's key that tries the code.
+    try=$(word PIC_SAFE_OPEN)
+    im -size 200x80 xc:none -fill '#B84A3A' -stroke '#3A1208' -strokewidth 4 -draw "roundrectangle 4,4 196,76 10,10" \
+        -fill '#FFFFFF' -stroke none -font "$sans" -pointsize "$(fit "$sans" 30 176 "$try")" -gravity center \
+        -annotate +0+0 "$try" "PNG32:$d/mg002a_safe_submit.png"
+
+    # --- mg007a: the copying press, with the sheet that says how dark the copy must be.
+    sheet=$(word PIC_COPY_SHEET)
+    darkness=$(word PIC_DARKNESS)
+    im -size 1024x768 gradient:'#5A5248'-'#2C2824' -fill '#3E4A44' -stroke '#141816' -strokewidth 6 \
+        -draw "roundrectangle 170,110 854,640 18,18" -fill '#E8E2D0' -stroke '#6A6250' -strokewidth 3 \
+        -draw "rectangle 250,470 600,600" -fill '#3A3428' -stroke none -font "$sans" \
+        -pointsize "$(fit "$sans" 26 316 "$sheet")" -annotate +270+510 "$sheet" \
+        -pointsize "$(fit "$sans" 26 316 "$darkness 3")" -annotate +270+545 "$darkness 3" "PNG32:$d/mg007a_press.png"
+
+    # --- mg008a: the tea caddy and Ivy's recipe card; their icons; and the form the press prints.
+    tea=$(word PIC_TEA)
+    im -size 120x140 xc:none -fill '#8A3A2A' -stroke '#3A1A10' -strokewidth 4 -draw "rectangle 14,30 106,136" \
+        -fill '#C8A050' -draw "rectangle 8,14 112,32" -fill '#6A3A18' -stroke none -font "$sans" \
+        -pointsize "$(fit "$sans" 26 88 "$tea")" -gravity center -annotate +0+20 "$tea" "PNG32:$d/mg008a_caddy.png"
+    card_title=$(word PIC_RECIPE_TITLE)
+    step1="1 $(word PIC_WATER)"
+    step2="2 $(word PIC_TEA_LEAVES)"
+    step3="3 $(word PIC_MILK)"
+    step4="4 $(word PIC_SUGAR)"
+    step_size=18
+    for step in "$step1" "$step2" "$step3" "$step4"; do
+        step_size=$(fit "$sans" "$step_size" 150 "$step")
+    done
+    im -size 180x220 xc:'#F4ECD4' -fill none -stroke '#8A7A5A' -strokewidth 4 -draw "rectangle 2,2 177,217" \
+        -fill '#3A2A14' -stroke none -font "$sans" -pointsize "$(fit "$sans" 22 150 "$card_title")" \
+        -annotate +16+38 "$card_title" -pointsize "$step_size" -annotate +16+80 "$step1" -annotate +16+115 "$step2" \
+        -annotate +16+150 "$step3" -annotate +16+185 "$step4" "PNG32:$d/mg008a_recipe.png"
+    im "$d/mg008a_caddy.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_caddy_sm.png"
+    im "$d/mg008a_recipe.png" -background none -resize 60x60 -gravity center -extent 64x64 \
+        "PNG32:$d/icon_rm004_recipe_sm.png"
+    line=$(word PIC_LINE)
+    clear=$(word PIC_CLEAR)
+    form_size=$(fit "$sans" 16 72 "$line")
+    form_size=$(fit "$sans" "$form_size" 72 "$clear")
+    im -size 128x128 xc:none -fill '#F4F0E0' -stroke '#5A5648' -strokewidth 3 -draw "rectangle 22,10 106,118" \
+        -fill '#2A2A2A' -stroke none -font "$sans" -pointsize "$form_size" -annotate +30+40 "$line" \
+        -annotate +30+62 "$clear" -stroke '#2A2A2A' -strokewidth 2 -draw "line 30,80 96,80" -draw "line 30,96 96,96" \
+        "PNG32:$d/form.png"
+    im "$d/form.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_form_sm.png"
+    im "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 "PNG32:$d/icon_form_lg.png"
+    rm -f "$d/form.png"
+
+    # --- The lost property office (rm048): its walls with the office's sign, and the claim slip stamped
+    # as returned where a returned parcel stood (in the office and in the van).
+    office=$(word PIC_LOST_PROPERTY)
+    office_size=$(fit "$serif" 19 204 "$office")
+    im -size 1024x768 gradient:'#5E6E5A'-'#3A4638' \
+        -fill '#2F382D' -draw "rectangle 0,600 1024,768" -fill '#4C5A48' -draw "rectangle 0,596 1024,604" \
+        -fill '#6B4A2E' -draw "rectangle 30,250 700,262" -draw "rectangle 30,400 700,412" -draw "rectangle 30,550 700,562" \
+        -fill '#4A321E' -draw "rectangle 30,150 42,600" -draw "rectangle 688,150 700,600" \
+        -fill '#E2DCC4' -stroke '#3A3A2A' -strokewidth 3 -draw "rectangle 712,60 932,130" -stroke none \
+        -font "$serif" -pointsize "$office_size" -fill '#2A2A1A' \
+        -annotate "+$(left 823 "$serif" "$office_size" "$office")+103" "$office" "PNG32:$d/rm048_office.png"
+    returned=$(word PIC_RETURNED)
+    im -size 90x70 xc:none -fill '#F3ECD4' -stroke '#3A2A14' -strokewidth 2 -draw "rectangle 4,30 85,66" \
+        -fill none -stroke '#B0301E' -strokewidth 2 -draw "rectangle 8,35 81,61" -stroke none \
+        -fill '#B0301E' -font "$sans" -pointsize "$(fit "$sans" 10 68 "$returned")" -gravity center \
+        -annotate +0+13 "$returned" "PNG32:$d/gallery_returned.png"
+
+    # --- The gallery's parcels: a lost parcel's label seen close up, smaller than the screen (a click beside
+    # it leaves), with a claim ticket pinned to it (lp04); the strongbox (lp06) and the hatbox lock (lp07)
+    # with what their dials want.
+    label=$(word PIC_LOST_PROPERTY)
+    found=$(word PIC_LABEL_FOUND)
+    hold=$(word PIC_LABEL_HOLD)
+    ask=$(word PIC_LABEL_ASK)
+    line_size=24
+    for line in "$found" "$hold" "$ask"; do
+        line_size=$(fit "$sans" "$line_size" 660 "$line")
+    done
+    im -size 800x576 xc:none -fill '#EFE3C2' -stroke '#8A7650' -strokewidth 4 \
+        -draw "polygon 4,4 740,4 796,288 740,572 4,572" -fill '#8A7650' -stroke none \
+        -draw "circle 720,288 720,308" -fill '#3A2A14' -font "$sans" -pointsize "$(fit "$sans" 40 660 "$label")" \
+        -annotate +60+90 "$label" -pointsize "$line_size" -annotate +60+150 "$found" -annotate +60+190 "$hold" \
+        -annotate +60+230 "$ask" "PNG32:$d/lp04_label.png"
+    claim=$(word PIC_CLAIM)
+    number=$(word PIC_CLAIM_NUMBER)
+    im -size 200x110 xc:none -fill '#F5E6A8' -stroke '#7A5A20' -strokewidth 4 -draw "roundrectangle 4,4 195,105 10,10" \
+        -fill '#7A5A20' -stroke none -font "$sans" -pointsize "$(fit "$sans" 22 176 "$claim")" -gravity center \
+        -annotate +0-14 "$claim" -pointsize "$(fit "$sans" 22 176 "$number")" -annotate +0+18 "$number" \
+        "PNG32:$d/lp04_ticket.png"
+    im "$d/lp04_ticket.png" -resize 56x56 -gravity center -background none -extent 56x56 \
+        "PNG32:$d/icon_claimticket_sm.png"
+    im "$d/lp04_ticket.png" -resize 96x96 -gravity center -background none -extent 96x96 \
+        "PNG32:$d/icon_claimticket_lg.png"
+    turn=$(word PIC_STRONGBOX_HOW)
+    im -size 1024x768 gradient:'#4A4E56'-'#23262C' -fill '#30343A' -stroke '#8A9098' -strokewidth 6 \
+        -draw "roundrectangle 152,180 872,560 24,24" -fill '#E8D9A8' -stroke none -font "$sans" \
+        -pointsize "$(fit "$sans" 20 880 "$turn")" -gravity north -annotate +0+572 "$turn" \
+        "PNG32:$d/lp06_strongbox.png"
+    drag=$(word PIC_HATBOX_HOW)
+    im -size 1024x768 gradient:'#5A2E3A'-'#2A141C' -fill '#3A1E26' -stroke '#C9A13A' -strokewidth 6 \
+        -draw "circle 512,384 512,124" -fill '#E8D9A8' -stroke none -font "$sans" \
+        -pointsize "$(fit "$sans" 24 800 "$drag")" -gravity north -annotate +0+84 "$drag" "PNG32:$d/lp07_hatbox.png"
+
+    # --- The van's puzzles: the clockmaker's board with its levers' names (lp16), the torn railway poster's
+    # six tiles (lp20), the button box's trays (lp21), the balance's pans (lp25), the postcards' captions
+    # (lp28), the moor map's halves (lp31), the card table's felt (lp33) and the paint shelf (lp39).
+    left_lever=$(word PIC_LEFT)
+    right_lever=$(word PIC_RIGHT)
+    bell=$(word PIC_BELL)
+    lever_size=22
+    for lever in "$left_lever" "$right_lever" "$bell"; do
+        lever_size=$(fit "$serif" "$lever_size" 180 "$lever")
+    done
+    im -size 1024x768 gradient:'#6B4A2E'-'#3A2414' \
+        -fill '#FBF7EA' -stroke '#2A1A0A' -strokewidth 8 -draw "circle 300,260 405,260" -draw "circle 724,260 829,260" \
+        -fill '#1C1C1C' -stroke '#2A1A0A' -strokewidth 6 -draw "rectangle 428,396 596,524" \
+        -stroke none -fill '#3A2A14' -font "$serif" -pointsize 30 -annotate +284+146 '12' -annotate +708+146 '12' \
+        -pointsize "$lever_size" -fill '#E8D9A8' \
+        -annotate "+$(left 210 "$serif" "$lever_size" "$left_lever")+590" "$left_lever" \
+        -annotate "+$(left 634 "$serif" "$lever_size" "$right_lever")+590" "$right_lever" \
+        -annotate "+$(left 429 "$serif" "$lever_size" "$bell")+590" "$bell" "PNG32:$d/lp16_board.png"
+    line_name=$(word PIC_MOORLAND_LINE)
+    im -size 474x316 gradient:'#F2D7A0'-'#D98C4A' \
+        -fill '#6E3B1E' -draw "polygon 0,230 120,150 240,210 360,130 474,190 474,316 0,316" \
+        -fill '#2F2F2F' -draw "rectangle 0,262 474,270" \
+        -fill '#1F4E79' -stroke '#0E263C' -strokewidth 3 -draw "rectangle 60,200 200,256" -draw "rectangle 210,210 330,256" \
+        -fill '#111111' -draw "circle 90,262 90,274" -draw "circle 170,262 170,274" -draw "circle 250,262 250,274" \
+        -draw "circle 300,262 300,274" -fill '#EEEEEE' -stroke none -draw "circle 420,60 420,30" \
+        -fill '#1E2A38' -font "$serif" -pointsize "$(fit "$serif" 34 456 "$line_name")" -gravity north \
+        -annotate +0+40 "$line_name" "$d/lp20_poster.png"
+    im "$d/lp20_poster.png" -crop 3x2@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
+        -scene 1 "PNG32:$d/lp20_tile%03d.png"
+    rm -f "$d/lp20_poster.png"
+    brass=$(word PIC_BRASS)
+    jet=$(word PIC_JET)
+    tray_size=$(fit "$sans" 22 300 "$brass")
+    tray_size=$(fit "$sans" "$tray_size" 300 "$jet")
+    im -size 1024x768 gradient:'#56664F'-'#2E382B' \
+        -fill '#6B4A2E' -stroke '#3A2414' -strokewidth 4 -draw "roundrectangle 150,300 480,440 12,12" \
+        -draw "roundrectangle 544,300 874,440 12,12" -stroke none -fill '#C9A94A' -font "$sans" \
+        -pointsize "$tray_size" -annotate "+$(left 311 "$sans" "$tray_size" "$brass")+470" "$brass" -fill '#1A1A1A' \
+        -annotate "+$(left 699 "$sans" "$tray_size" "$jet")+470" "$jet" "PNG32:$d/lp21_wall.png"
+    left_pan=$(word PIC_LEFT)
+    right_pan=$(word PIC_RIGHT)
+    pan_size=$(fit "$sans" 26 300 "$left_pan")
+    pan_size=$(fit "$sans" "$pan_size" 300 "$right_pan")
+    im -size 1024x768 gradient:'#3B3226'-'#1E1912' \
+        -fill '#4A3F30' -draw "line 0,240 1024,240" -draw "line 0,600 1024,600" \
+        -fill '#8C7A55' -stroke '#3A2A14' -strokewidth 4 -draw "rectangle 500,210 524,600" \
+        -draw "polygon 430,600 594,600 560,570 464,570" \
+        -fill '#B8A06A' -draw "rectangle 180,200 844,218" -fill '#D8C8A0' -draw "circle 512,209 512,196" \
+        -stroke '#3A2A14' -strokewidth 3 -draw "line 190,218 130,455" -draw "line 470,218 484,455" \
+        -draw "line 554,218 540,455" -draw "line 834,218 894,455" \
+        -fill '#9C8A60' -draw "roundrectangle 120,450 494,470 8,8" -draw "roundrectangle 530,450 904,470 8,8" \
+        -fill '#F1E9D2' -stroke none -font "$sans" -pointsize "$pan_size" \
+        -annotate "+$(left 286 "$sans" "$pan_size" "$left_pan")+520" "$left_pan" \
+        -annotate "+$(left 711 "$sans" "$pan_size" "$right_pan")+520" "$right_pan" \
+        -crop 1024x512+0+128 +repage "PNG32:$d/lp25_van.png"
+    postcard() { # file, sky, ground, drawing, caption
+        im -size 180x240 xc:'#FBF7EA' -fill "$2" -draw "rectangle 10,10 169,150" -fill "$3" -draw "$4" \
+            -fill none -stroke '#8A7A5A' -strokewidth 3 -draw "rectangle 1,1 178,238" -stroke none \
+            -fill '#3A2A14' -font "$serif" -pointsize "$(fit "$serif" 20 164 "$5")" -gravity south -annotate +0+30 "$5" \
+            "PNG32:$d/$1.png"
+    }
+    sea=$(word PIC_THE_SEA)
+    hills=$(word PIC_THE_HILLS)
+    town=$(word PIC_THE_TOWN)
+    postcard lp28_sea1 '#9CC8E8' '#2E5E7E' "rectangle 10,100 169,150" "$sea"
+    postcard lp28_sea2 '#B8D8F0' '#2E5E7E' "polygon 10,110 60,95 110,112 169,98 169,150 10,150" "$sea"
+    postcard lp28_hills1 '#CFE3F2' '#4E7A36' "polygon 10,150 10,90 70,60 130,100 169,80 169,150" "$hills"
+    postcard lp28_hills2 '#E2EEF6' '#4E7A36' "polygon 10,150 10,110 50,70 100,95 169,60 169,150" "$hills"
+    postcard lp28_town1 '#F2D7A0' '#8E2B22' "rectangle 20,80 60,150 rectangle 70,60 110,150 rectangle 120,90 160,150" \
+        "$town"
+    postcard lp28_town2 '#F5E6C0' '#8E2B22' "rectangle 15,100 55,150 rectangle 65,70 105,150 rectangle 115,85 160,150" \
+        "$town"
+    moor_name=$(word PIC_HIGH_MOOR)
+    im -size 280x280 xc:'#D9C99A' -fill '#8FA86A' -draw "polygon 0,120 90,80 200,130 280,90 280,280 0,280" \
+        -fill '#7FA7C9' -draw "ellipse 210,230 40,20 0,360" \
+        -fill '#3A2A14' -font "$serif" -pointsize "$(fit "$serif" 18 250 "$moor_name")" -annotate +20+40 "$moor_name" \
+        "$d/lp31_moor.png"
+    im "$d/lp31_moor.png" -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 \
+        -scene 1 "PNG32:$d/lp31_half%d.png"
+    rm -f "$d/lp31_moor.png"
+    clear_table=$(word PIC_CLEAR_THE_TABLE)
+    im -size 1024x768 gradient:'#2E6B3A'-'#17371E' -fill '#F1E9D2' -font "$sans" \
+        -pointsize "$(fit "$sans" 26 900 "$clear_table")" -gravity north -annotate +0+18 "$clear_table" \
+        "PNG32:$d/lp33_felt.png"
+    paint=$(word PIC_PAINT_THE_TINS)
+    paint_size=$(fit "$sans" 22 700 "$paint")
+    im -size 1024x768 gradient:'#3B3226'-'#1E1912' \
+        -fill '#6E5A3A' -stroke '#2A1C0C' -strokewidth 3 -draw "rectangle 120,330 904,350" \
+        -draw "rectangle 220,560 804,580" -strokewidth 2 \
+        -fill '#D22B2B' -draw "rectangle 200,356 250,386" -fill '#2B5BD2' -draw "rectangle 380,356 430,386" \
+        -fill '#E8C821' -draw "rectangle 590,356 640,386" -fill '#D22B2B' -draw "rectangle 770,356 820,386" \
+        -fill '#F1E9D2' -stroke none -font "$sans" -pointsize "$paint_size" \
+        -annotate "+$(left 497 "$sans" "$paint_size" "$paint")+130" "$paint" \
+        -crop 1024x576+0+96 +repage "PNG32:$d/lp39_shelf.png"
+
+    # --- The strategy guide's pictures: a labelled scene in its room's colours; full size and a 160 x 120
+    # thumbnail.
+    guide() { # name, top colour, bottom colour, label
+        im -size 640x480 gradient:"$2"-"$3" \
+            -fill '#FFFFFF22' -draw "roundrectangle 40,300 600,440 20,20" \
+            -font "$serif" -pointsize "$(fit "$serif" 40 540 "$4")" -fill '#F8F1DC' -gravity center -annotate +0+60 "$4" \
+            "PNG32:$d/$1.png"
+        im "$d/$1.png" -resize 160x120 "PNG32:$d/$1_thumb.png"
+    }
+    guide sg_rm001 '#1B2B3A' '#5A7A8C' "$(word PIC_GUIDE_PLATFORM)"
+    guide sg_rm002 '#4A3320' '#A3825A' "$(word PIC_GUIDE_BOOKING_HALL)"
+    guide sg_rm003 '#2A2A1E' '#7A6A3A' "$(word PIC_GUIDE_SIGNAL_BOX)"
+    guide sg_rm004 '#4A2A28' '#C08A6A' "$(word PIC_GUIDE_TEA_ROOM)"
+    guide sg_rm048 '#2E3A2A' '#8AA07A' "$(word PIC_GUIDE_LOST_PROPERTY)"
+    guide sg_rm049 '#3A2E2A' '#9A8070' "$(word PIC_GUIDE_PARCELS_VAN)"
+
+    # --- The journal's pictures of Mr Fettle's note: the switches' order and the signal to see to.
+    parchment() { # file, caption
+        im -size 256x192 gradient:'#F6EBCF'-'#DCC79A' -fill none -stroke '#7A5B2E' -strokewidth 3 \
+            -draw "rectangle 4,4 251,187" -font "$serif" -pointsize "$(fit "$serif" 22 236 "$2")" -fill '#3B2A14' \
+            -stroke none -gravity center -annotate +0+0 "$2" "PNG32:$d/$1.png"
+    }
+    parchment jn001_note_001 "$(word PIC_NOTE_SWITCHES) 3 1 4 2"
+    parchment jn001_note_002 "$(word PIC_NOTE_SIGNAL)"
+
+    # --- The main menu's badge of the language.
+    badge=$(word PIC_LANGUAGE_BADGE)
+    im -size 64x32 xc:none -fill '#1B2B3AC0' -draw "roundrectangle 0,0 63,31 8,8" \
+        -font "$sans" -pointsize 16 -fill '#F3E6C4' -gravity center -annotate +0+0 "$badge" \
+        "PNG32:$d/language_badge.png"
+done
