@@ -172,12 +172,6 @@ Actions = {
     -- The copying press in the hall and the tea-room stove open their close-ups.
     { Name = "rm002_open_press", Action = "START_MINIGAME", Var1 = "mg007a" },
     { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
-    -- The hint button at the scale, the press, in the track diagram and at the stove: what to do next, in
-    -- words.
-    { Name = "mg005a_hint", Action = "SET_TOOLTIP", Var1 = "MG005A_GOAL", Var2 = "8" },
-    { Name = "mg007a_hint", Action = "SET_TOOLTIP", Var1 = "MG007A_HINT", Var2 = "8" },
-    { Name = "mg006a_hint", Action = "SET_TOOLTIP", Var1 = "MG006A_HINT", Var2 = "8" },
-    { Name = "mg008a_hint", Action = "SET_TOOLTIP", Var1 = "MG008A_HINT", Var2 = "8" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
     -- The single-line token was kept in the safe too; the levers want it at the end.
