@@ -9,6 +9,7 @@
 
 #include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
+#include "foundation/console.h"
 #include "game/morv_app.h"
 #include "game/morv_game_settings.h"
 #include "game/morv_game_ui.h"
@@ -75,7 +76,9 @@ TEST_P(HintProfile, EnteringTheScreenRestoresTheMeterFromTheProfile) {
     EXPECT_EQ(MORVGetProfileInt(MORVHintController::kProfileHintPercent), c.percentAfterTick);
     const bool full = c.meter >= 1.0f;
     EXPECT_EQ(Hint()->IsCharged(), full || c.chargedAtReset);
-    EXPECT_EQ(Hint()->GetButton()->enabled, full);
+    // Greyed while it fills, yet it takes a press (which says so).
+    EXPECT_TRUE(Hint()->GetButton()->enabled);
+    EXPECT_EQ(Hint()->GetButton()->color == 0xFFFFFFFFu, full);
     EXPECT_EQ(Hint()->GetProgress()->visible, !full);
 }
 
@@ -97,7 +100,6 @@ TEST_F(HintButtonTest, TheMeterRefillsOverFifteenSecondsAndOnlyARefillIsAnnounce
     hint->Spend();
     hint->Tick(7.5f);
     EXPECT_NEAR(Meter(), 0.5f, 1e-4f);
-    EXPECT_FALSE(hint->GetButton()->enabled);
     EXPECT_EQ(hint->GetButton()->color, 0xFF7F7F7Fu);
     EXPECT_TRUE(hint->GetProgress()->visible);
     hint->Tick(7.4f);
@@ -247,6 +249,65 @@ TEST_F(HintButtonTest, ClickingTheButtonFliesToAnItemAndSpendsTheMeter) {
     // Leaving the room calls the flight back.
     Play()->GetRoom()->Exit();
     EXPECT_EQ(hint->GetTarget(), nullptr);
+}
+
+// A press while the meter fills, or while the last hint still shows, says the hint is filling up again
+// and changes nothing else.
+TEST_F(HintButtonTest, APressWhileTheMeterFillsSaysSoAndChangesNothing) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    hint->Spend();
+    harness->Frames(30);
+    ASSERT_FALSE(hint->IsCharged());
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+    const float meter = Meter();
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), MORVGameUI::kHintCharging);
+    EXPECT_FALSE(hint->IsBusy());
+    EXPECT_EQ(hint->GetTarget(), nullptr);
+    EXPECT_NEAR(Meter(), meter, 0.01f) << "neither spent nor filled by the press";
+    // Charged, a press hints; pressed again while its sparkles fly, it says the meter is filling.
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    Click(ButtonCentre(), 0, 1);
+    ASSERT_TRUE(hint->IsBusy());
+    const hom::HOMItem* hinted = hint->GetTarget() ? hint->GetTarget()->item : nullptr;
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), MORVGameUI::kHintCharging);
+    EXPECT_EQ(hint->GetTarget() ? hint->GetTarget()->item : nullptr, hinted);
+}
+
+// The room of the hinted thing is left while the ring circles it: the hint ends there, and nothing of it
+// crosses the next room (the sparks once flew back from where the old room's thing had stood).
+TEST_F(HintButtonTest, LeavingTheRoomDuringTheRingEndsTheHint) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    hom::HOMItem* note = Play()->GetRoom()->items.FindByName("rm001_note");
+    ASSERT_NE(note, nullptr);
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(1);
+    Play()->GetRoom()->HintItem(note, 0);
+    ASSERT_TRUE(harness->FramesUntil([&] { return hint->GetState() == MORVHintController::kArrived; }, 120));
+    harness->Frames(10);
+    ASSERT_TRUE(hint->GetCircle().IsRunning());
+    console::Console::Instance().Execute("RequestRoomChange('rm002')");
+    bool away = false;
+    for (int i = 0; i < 400 && !(away && Play()->GetWaitMode() == HOMGameState::kWaitNone); ++i) {
+        harness->Frames(1);
+        away = away || Play()->GetRoom()->GetName() == "rm002";
+        if (!away)
+            continue;
+        SCOPED_TRACE(i);
+        ASSERT_EQ(hint->GetState(), MORVHintController::kIdle);
+        ASSERT_EQ(hint->GetTarget(), nullptr);
+        ASSERT_FALSE(hint->GetCircle().IsRunning());
+        ASSERT_NEAR(hint->GetFlightPos().x, ButtonCentre().x, 1e-5f);
+        ASSERT_NEAR(hint->GetFlightPos().y, ButtonCentre().y, 1e-5f);
+        ASSERT_EQ(hint->GetRingSystem()->GetLiveCount(), 0);
+        ASSERT_EQ(hint->GetTrail()->GetLiveCount(), 0);
+    }
+    EXPECT_TRUE(away);
 }
 
 TEST_F(HintButtonTest, ARoomWithNothingToHintSaysSoAndKeepsTheCharge) {
