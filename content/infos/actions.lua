@@ -99,7 +99,6 @@ Actions = {
     -- The lit lamps wake the cat: its cut-scene plays on the platform.
     { Name = "mg001a_done", Action = "SET_KEYWORD", Var1 = "rm001_ruvel_appear", Delay = 1.0 },
     { Name = "mg001a_done", Action = "ROOM_ACTION", Var1 = "rm001", Var2 = "ANI_rm001_ruvel_appear", Delay = 1.0 },
-    { Name = "mg001a_done", Action = "SHOW_HINT", ItemID = "rm001_note", Var1 = "4", Delay = 2.0 },
     -- The cat stretches, then settles; its cut-scene host is played and spent.
     { Name = "rm001_cat_wake", Action = "SET_ANIMATION", ItemID = "rm001_cat", Var1 = "stretch", Var2 = "rm001_cat_settle" },
     { Name = "rm001_cat_settle", Action = "CHANGE_ANIMATION", ItemID = "rm001_cat", Var1 = "idle" },

@@ -14,6 +14,8 @@
 #include "game/morv_game_settings.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "scene/part2d.h"
@@ -423,6 +425,70 @@ TEST_F(HintButtonTest, TheSparkLandsAtTheItemsOffsetFromTheTable) {
         EXPECT_NEAR(hint->GetFlightPos().y, spot.y, 1e-5f);
         EXPECT_NEAR(hint->GetCircle().centre.y, centre.y, 1e-5f);
     }
+}
+
+// A hint whose step lies in another room flies to the exit on the way there, through other rooms if it
+// must, and spends the charge; one whose step lies in the room has no exit to show.
+struct WayCase {
+    const char* name;
+    const char* room;
+    const char* keywords;
+    const char* text;
+    const char* exit;
+};
+
+class HintWay : public HintButtonTest, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(HintWay, AHintForAnotherRoomRingsTheExitOnTheWay) {
+    const WayCase& c = GetParam();
+    ASSERT_NE(EnterRoomAsPlayer(c.room, "wren"), nullptr);
+    harness->Frames(40);
+    if (*c.keywords)
+        HOMGameRMS::Instance()->SetKeywords(c.keywords, false, nullptr, true);
+    // Nothing of the room's own to hint: the screen falls back on the story's next step.
+    for (hom::HOMItem* item : Play()->GetRoom()->items)
+        item->hint = false;
+    MORVHintController* hint = Hint();
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    ASSERT_TRUE(hint->IsCharged());
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), c.text);
+    const hom::HOMItem* rung = hint->GetTarget() ? hint->GetTarget()->item : nullptr;
+    EXPECT_EQ(rung ? rung->name : std::string(), c.exit);
+    EXPECT_EQ(hint->IsCharged(), !*c.exit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HintWay,
+    ::testing::Values(WayCase{"NoteFromTheTeaRoom", "rm004", "", "HINT_NOTE", "rm004_exit_up"},
+                      WayCase{"MirrorFromTheHall", "rm002", "rm001_note_taken", "HINT_MIRROR_AWAY",
+                              "rm002_exit_right"},
+                      WayCase{"CounterFromTheSignalBox", "rm003",
+                              "rm001_note_taken, rm001_mirror_broken, rm001_codecard_taken, mg001a_done",
+                              "HINT_COUNTER_AWAY", "rm003_exit_down"},
+                      WayCase{"CounterInTheHall", "rm002",
+                              "rm001_note_taken, rm001_mirror_broken, rm001_codecard_taken, mg001a_done",
+                              "HINT_COUNTER", ""}),
+    [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
+
+// A save from before reading the note marked it read holds the note's journal entry without the mark: the
+// mark follows from the entry when the game goes on, so the note is read and the hint goes past it.
+TEST_F(HintButtonTest, ASaveWithTheNoteInTheJournalButNotMarkedReadGoesOnPastTheNote) {
+    EnterAs("wren");
+    ASSERT_FALSE(HOMGameRMS::Instance()->TestKeywords("rm001_note_taken"));
+    hom::HOMJournal* journal = hom::HOMJournal::Current();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_NE(journal->AddEntry("jn001", "1-2", false), nullptr);
+    ASSERT_TRUE(HOMGameRMS::Instance()->Save());
+    Restart();
+    EnterPlay();
+    ASSERT_NE(Play(), nullptr);
+    ASSERT_EQ(Play()->GetRoom()->GetName(), "rm001");
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm001_note_taken"));
+    hom::HOMItem* note = Play()->GetRoom()->items.FindByName("rm001_note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->IsVisible()) << "read, it lies in the journal";
 }
 
 } // namespace
