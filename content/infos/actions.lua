@@ -99,7 +99,6 @@ Actions = {
     -- The lit lamps wake the cat: its cut-scene plays on the platform.
     { Name = "mg001a_done", Action = "SET_KEYWORD", Var1 = "rm001_ruvel_appear", Delay = 1.0 },
     { Name = "mg001a_done", Action = "ROOM_ACTION", Var1 = "rm001", Var2 = "ANI_rm001_ruvel_appear", Delay = 1.0 },
-    { Name = "mg001a_done", Action = "SHOW_HINT", ItemID = "rm001_note", Var1 = "4", Delay = 2.0 },
     -- The cat stretches, then settles; its cut-scene host is played and spent.
     { Name = "rm001_cat_wake", Action = "SET_ANIMATION", ItemID = "rm001_cat", Var1 = "stretch", Var2 = "rm001_cat_settle" },
     { Name = "rm001_cat_settle", Action = "CHANGE_ANIMATION", ItemID = "rm001_cat", Var1 = "idle" },
@@ -172,12 +171,6 @@ Actions = {
     -- The copying press in the hall and the tea-room stove open their close-ups.
     { Name = "rm002_open_press", Action = "START_MINIGAME", Var1 = "mg007a" },
     { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
-    -- The hint button at the scale, the press, in the track diagram and at the stove: what to do next, in
-    -- words.
-    { Name = "mg005a_hint", Action = "SET_TOOLTIP", Var1 = "MG005A_GOAL", Var2 = "8" },
-    { Name = "mg007a_hint", Action = "SET_TOOLTIP", Var1 = "MG007A_HINT", Var2 = "8" },
-    { Name = "mg006a_hint", Action = "SET_TOOLTIP", Var1 = "MG006A_HINT", Var2 = "8" },
-    { Name = "mg008a_hint", Action = "SET_TOOLTIP", Var1 = "MG008A_HINT", Var2 = "8" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
     { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
     -- The single-line token was kept in the safe too; the levers want it at the end.

@@ -1,10 +1,11 @@
 -- Context hints: the last keyword entry that holds picks its text, else the room entry of the current room,
 -- else the default text. A story step's hint is named after the thing it is done at: the thing's own
 -- HintID shows it in its room (its room text, "here"), and infos/globalhints.lua shows the same record
--- from any other room (its default text, which names the room).
+-- from any other room (its default text, which names the room). The first room entry is the room the step
+-- is done in: from another room the hint button also flies to the exit on the way there.
 Hints = {
     -- The platform.
-    { Name = "rm001_note", DefaultDesc = "HINT_NOTE" },
+    { Name = "rm001_note", DefaultDesc = "HINT_NOTE", Room1 = "rm001", RoomDesc1 = "HINT_NOTE" },
     { Name = "rm001_mirror", DefaultDesc = "HINT_MIRROR_AWAY", Room1 = "rm001", RoomDesc1 = "HINT_MIRROR" },
     { Name = "rm001_codecard", DefaultDesc = "HINT_CODECARD_AWAY", Room1 = "rm001", RoomDesc1 = "HINT_CODECARD_TAKE" },
     { Name = "rm001_lamps", DefaultDesc = "HINT_LAMPS", Room1 = "rm001", RoomDesc1 = "HINT_LAMPS_HERE",

@@ -1,6 +1,8 @@
 -- Mini-games: kind, close-up room, UI panel, item list and what happens at start, hint and completion.
 -- A close-up that shows a hint (HintID) clears it when it closes (ClearTooltip 0 or more: the hint's own
--- priority is 0); without it the banner outlives the close-up.
+-- priority is 0); without it the banner outlives the close-up. The HintID line stays in the banner while
+-- the close-up is open, so the hint button rings the next thing to click instead (an OnHint list that only
+-- says the banner's line again would show the player nothing).
 Minigames = {
     { Name = "ho001a", Type = "ho_normal", Room = "ho001a", Layout = "ho001a", UIType = "morv_ho",
       ItemList = "ho001a", ItemC = 10, Rounds = 1,
@@ -49,32 +51,35 @@ Minigames = {
       Rounds = 1, ExitItem = "mg004a_exit", FastSkip = true, HintID = "MG004A_GOAL", ClearTooltip = 0,
       CompletedKeyword = "mg004a_done", CompletionKeyword = "mg004a_done", OnComplete = "mg004a_done",
       Param1 = "LockCorrect", Value1 = 1 },
-    -- The parcel scale: the needle leans toward the heavier pan until both weigh the same.
+    -- The parcel scale: the needle leans toward the heavier pan until both weigh the same. The hint button
+    -- rings a weight of the exchange that balances it best.
     { Name = "mg005a", Type = "morv_scaleswap", Room = "mg005a", UIType = "morv_generic", ItemList = "mg005a",
       Rounds = 1, ExitItem = "mg005a_exit", FastSkip = true, HintID = "MG005A_GOAL", ClearTooltip = 0,
-      OnHint = "mg005a_hint",
       CompletedKeyword = "mg005a_done", CompletionKeyword = "mg005a_done", OnComplete = "mg005a_done" },
     -- The track diagram: tokens slide along the track onto free places (type 2 in its layout) until the
     -- engine stands at the mail platform and the goods wagon in the yard. CustomData is the track's picture.
+    -- The hint button rings the truck whose slide starts the shortest way there.
     { Name = "mg006a", Type = "morv_slider", Room = "mg006a", Layout = "mg006a", UIType = "morv_generic",
       ItemList = "mg006a", CustomData = "mg006a/track.png", Rounds = 1, ExitItem = "mg006a_exit", FastSkip = true,
-      HintID = "MG006A_GOAL", ClearTooltip = 0, OnHint = "mg006a_hint", CompletedKeyword = "mg006a_done",
+      HintID = "MG006A_GOAL", ClearTooltip = 0, CompletedKeyword = "mg006a_done",
       CompletionKeyword = "mg006a_done", Param1 = "EmptyID", Value1 = 2 },
     -- The copying press: the knobs set the darkness, the lever copies at 3 and gives the "line clear" form;
-    -- at any other setting the hint shows. The gauge shows the setting itself, whatever the knobs' links'
+    -- at any other setting the banner's line shows again; the hint button rings the knob toward 3, then the
+    -- lever. The gauge shows the setting itself, whatever the knobs' links'
     -- multipliers say.
     { Name = "mg007a", Type = "photocopier", Room = "mg007a", UIType = "morv_generic", ItemList = "mg007a",
       Rounds = 1, ExitItem = "mg007a_exit", FastSkip = true, ClickContinue = true, HintID = "MG007A_HINT",
-      ClearTooltip = 0, OnHint = "mg007a_hint", EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form",
+      ClearTooltip = 0, EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form",
       CompletedKeyword = "mg007a_done", CompletionKeyword = "mg007a_done", Param1 = "AlternateDirection",
       Value1 = 1 },
     -- The tea-room stove: water, tea, milk and sugar into the pot in the recipe's order (CustomData); a
     -- wrong one starts the brew over. The recipe card lists no ingredient that needs it in hand: it would
     -- have to be taken again before each one, and a refusal says nothing. With an empty CustomData the pot
-    -- would be won at its first check. The brew fills the flask. The hint says the order again.
+    -- would be won at its first check. The brew fills the flask. The hint button rings the next ingredient,
+    -- then the pot.
     { Name = "mg008a", Type = "teapot", Room = "mg008a", UIType = "morv_generic", ItemList = "mg008a",
       Rounds = 1, ExitItem = "mg008a_exit", FastSkip = true, CustomData = "blue,brown,yellow,pink",
-      AppData = "rm004_recipe", HintID = "MG008A_HINT", OnHint = "mg008a_hint", ClearTooltip = 0,
+      AppData = "rm004_recipe", HintID = "MG008A_HINT", ClearTooltip = 0,
       EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "flask", CompletedKeyword = "mg008a_done",
       CompletionKeyword = "mg008a_done" },
     -- The gallery's parcels sit in the game screen's puzzle bar, whose skip button waits behind its meter

@@ -37,7 +37,9 @@ Layers = {
     -- The gas lamp by the ticket window: turned down, it leaves the hall dark but for a hand lamp's light.
     { Name = "rm002_gaslamp", Image = "gaslamp.png", X = 492, Y = 150, Width = 56, Height = 110,
       ImageWidth = 56, ImageHeight = 110, LayerID = 48 },
-    { Name = "rm002_exit_down", Image = "exit_down.png", X = 462, Y = 500, Width = 100, Height = 110,
+    -- The way down to the tea room, on the floor right of the counter: on the counter's front a click at
+    -- the counter's middle left the hall.
+    { Name = "rm002_exit_down", Image = "exit_down.png", X = 800, Y = 500, Width = 100, Height = 110,
       ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
     { Name = "rm002_exit_right", Image = "exit_right.png", X = 934, Y = 300, Width = 90, Height = 200,
       ImageWidth = 90, ImageHeight = 200, LayerID = 20 },

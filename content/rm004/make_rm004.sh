@@ -12,7 +12,7 @@ im() { convert "$@"; }
 im -size 1024x768 gradient:'#EFE3C8'-'#CDB894' \
     -fill '#8E2F25' -draw "rectangle 0,560 1024,768" \
     -stroke '#6A2219' -strokewidth 4 -draw "line 0,560 1024,560" \
-    -fill '#B7A27C' -stroke none -draw "rectangle 420,0 604,120" \
+    -fill '#B7A27C' -stroke none -draw "rectangle 420,0 604,204" \
     "PNG32:$r4/wall.png"
 im -size 260x420 xc:none -fill '#6B4328' -stroke '#3A2414' -strokewidth 4 -draw "rectangle 2,2 257,417" \
     -fill '#E9DDB8' -stroke '#8A7A5A' -strokewidth 2 -draw "rectangle 20,30 240,130" -draw "rectangle 20,150 240,250" \

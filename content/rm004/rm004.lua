@@ -6,9 +6,9 @@ Layers = {
     { Name = "rm004_wall", Image = "wall.png", X = 0, Y = 0, Width = 1024, Height = 768,
       ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
     -- A tear-off calendar on the wall; its page turns to the next day, which then stays.
-    { Name = "rm004_calendar", Image = "calendar.png", X = 450, Y = 190, Width = 110, Height = 150,
+    { Name = "rm004_calendar", Image = "calendar.png", X = 450, Y = 212, Width = 110, Height = 150,
       ImageWidth = 110, ImageHeight = 150, LayerID = 60 },
-    { Name = "rm004_calendar_next", Image = "calendar_next.png", X = 450, Y = 190, Width = 110, Height = 150,
+    { Name = "rm004_calendar_next", Image = "calendar_next.png", X = 450, Y = 212, Width = 110, Height = 150,
       ImageWidth = 110, ImageHeight = 150, LayerID = 61 },
     { Name = "rm004_dresser", Image = "dresser.png", X = 80, Y = 150, Width = 260, Height = 420,
       ImageWidth = 260, ImageHeight = 420, LayerID = 50 },
@@ -23,6 +23,7 @@ Layers = {
       ImageWidth = 160, ImageHeight = 340, LayerID = 42 },
     -- Steam rising from the kettle's spout.
     { Name = "$rm004_steam", LayerID = 30 },
-    { Name = "rm004_exit_up", Image = "exit_up.png", X = 462, Y = 0, Width = 100, Height = 110,
+    -- The way up, on the door at the top and below the game screen's message banner.
+    { Name = "rm004_exit_up", Image = "exit_up.png", X = 462, Y = 88, Width = 100, Height = 110,
       ImageWidth = 100, ImageHeight = 110, LayerID = 20 },
 }

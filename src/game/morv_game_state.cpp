@@ -21,6 +21,8 @@ extern "C" {
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"
+#include "foundation/scripthelper.h"
+#include "foundation/state_cache.h"
 #include "foundation/string_util.h"
 #include "game/morv_chapter_overlay.h"
 #include "game/morv_cheat_panels.h"
@@ -34,11 +36,14 @@ extern "C" {
 #include "gameflow/ui_popup.h"
 #include "graphics/font.h"
 #include "graphics/strman.h"
+#include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/actions/hom_story.h"
+#include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_profile_data.h"
+#include "hom/data/hom_scene_data.h"
 #include "hom/data/keyword_def_data.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -47,6 +52,7 @@ extern "C" {
 #include "hom/rooms/hom_help_ui.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
+#include "hom/rooms/hom_item_factory.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_room_pool.h"
@@ -159,7 +165,115 @@ void SetProfileInt(int index, int value) {
     if (GameRMS* store = Store())
         store->SetProfileInt(index, value);
 }
+
+// Keywords a story step sets that saves from before the step set them lack, and the journal entry the
+// same step added, which such a save holds: reading the note put it in the journal long before it also
+// marked the note read, and without the mark the hint button sends the player back to the note.
+constexpr std::pair<const char*, const char*> kKeywordsFromJournal[] = {{"jn001", "rm001_note_taken"}};
+
+void DeriveKeywordsFromJournal() {
+    HOMGameRMS* store = HOMGameRMS::Instance();
+    hom::HOMJournal* journal = hom::HOMJournal::Current();
+    if (!store || !journal)
+        return;
+    for (const auto& [entry, keyword] : kKeywordsFromJournal)
+        if (journal->FindEntry(entry, nullptr) && !store->TestKeywords(keyword))
+            store->SetKeywords(keyword, false, nullptr, true);
+}
+
+// The room an exit leads to: its data's first MetaData entry "room[X]" gives X; empty for a thing that is
+// no exit.
+std::string ExitDestination(const ItemInfo* data) {
+    if (!data || data->MetaData.empty() || data->MetaData.front().find("room") == std::string::npos)
+        return std::string();
+    const std::string& entry = data->MetaData.front();
+    const size_t open = entry.find('[', 1);
+    const size_t close = entry.rfind(']');
+    if (open == std::string::npos || close == std::string::npos || close <= open)
+        return std::string();
+    return entry.substr(open + 1, close - open - 1);
+}
+
+// The rooms a room's exits lead to, read from its file without loading the room.
+std::vector<std::string> RoomExits(const std::string& roomName) {
+    std::vector<std::string> out;
+    const RoomInfo* record = RoomData::Instance().Find(roomName);
+    if (!record || record->File.empty())
+        return out;
+    script::StateCache& cache = script::StateCache::Instance();
+    lua_State* state = cache.GetState(record->File, false);
+    if (!state)
+        return out;
+    {
+        script::LuaObject layers;
+        script::GetGlobal(layers, state, "Layers");
+        const int count = layers.IsTable() ? layers.GetCount() : 0;
+        for (int i = 1; i <= count; ++i) {
+            const script::LuaObject layer = layers.GetByIndex(i);
+            if (!layer.IsTable())
+                continue;
+            std::string spec;
+            script::GetString(spec, layer, "Name", std::string());
+            std::string name, kind, extra;
+            hom::HOMItemFactory::ParseSpec(spec, name, kind, extra);
+            const std::string to = ExitDestination(ItemData::Instance().Find(name));
+            if (!to.empty() && std::find(out.begin(), out.end(), to) == out.end())
+                out.push_back(to);
+        }
+    }
+    cache.ReleaseState(state);
+    return out;
+}
 } // namespace
+
+std::string MORVGameState::NextRoomToward(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty() || hom::EqualNoCase(from, to))
+        return std::string();
+    // Breadth first over the rooms' exits; each room reached keeps the first room of its way.
+    std::vector<std::pair<std::string, std::string>> reached{{from, std::string()}};
+    auto known = [&](const std::string& name) {
+        return std::any_of(reached.begin(), reached.end(),
+                           [&](const auto& entry) { return hom::EqualNoCase(entry.first, name); });
+    };
+    for (size_t i = 0; i < reached.size(); ++i) {
+        const auto [room, first] = reached[i];
+        for (const std::string& next : RoomExits(room)) {
+            if (known(next))
+                continue;
+            const std::string way = first.empty() ? next : first;
+            if (hom::EqualNoCase(next, to))
+                return way;
+            reached.emplace_back(next, way);
+        }
+    }
+    return std::string();
+}
+
+hom::HOMItem* MORVGameState::ExitToward(hom::HOMRoom* room, const std::string& target) {
+    if (!room)
+        return nullptr;
+    const std::string next = NextRoomToward(room->GetName(), target);
+    if (next.empty())
+        return nullptr;
+    for (hom::HOMItem* item : room->items)
+        if (item && item->IsVisible() && item->IsActive() && !item->IsDeleted() &&
+            hom::EqualNoCase(ExitDestination(item->data), next))
+            return item;
+    return nullptr;
+}
+
+bool MORVGameState::ShowGlobalHint(int mode) {
+    const GlobalHintInfo* record = FindGlobalHint();
+    if (!HOMGameState::ShowGlobalHint(mode))
+        return false;
+    // A step in another room: the hint flies to the exit that leads there. Its hint's first room entry
+    // names the room the step is done in.
+    const HintInfo* hint = record ? HintData::Instance().Find(record->Hint) : nullptr;
+    if (room && hint && hint->RoomCount > 0)
+        if (hom::HOMItem* exit = ExitToward(room, hint->Room[0]))
+            room->HintItem(exit, mode);
+    return true;
+}
 
 MORVGameState::MORVGameState(camera::AbstractCamera* stateCamera, const std::string& panelFile)
     : HOMGameState(stateCamera, panelFile, "", "") {
@@ -167,6 +281,7 @@ MORVGameState::MORVGameState(camera::AbstractCamera* stateCamera, const std::str
 }
 
 bool MORVGameState::Enter() {
+    DeriveKeywordsFromJournal();
     MORVJournalUI::RebuildGoals();
     const bool done = HOMGameState::Enter();
     MORVGameUI& gameUI = MORVGameUI::Instance();

@@ -10,6 +10,10 @@
 struct ItemInfo;
 struct lua_State;
 
+namespace hom {
+class HOMItem;
+}
+
 namespace tutorial {
 struct TutorialInfo;
 }
@@ -46,6 +50,14 @@ public:
     void OnKeyDown(const input::KeyState& key) override;
     void OnWheel(int direction, const math::Vec2& pos) override;
     void OnFocusLost() override;
+    // The framework's global hint; one whose step lies in another room also flies to the exit toward it.
+    bool ShowGlobalHint(int mode) override;
+
+    // The room next to `from` on the shortest way through the rooms' exits to `to`; empty when there is
+    // none or they are the same room.
+    static std::string NextRoomToward(const std::string& from, const std::string& to);
+    // The room's shown exit on the way to the target room; none when there is no way or it is the room.
+    static hom::HOMItem* ExitToward(hom::HOMRoom* room, const std::string& target);
 
     // Writes the keywords now set, as the developer key K does.
     void LogKeywords();

@@ -15,6 +15,7 @@
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/hom_room.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -390,10 +391,16 @@ void MORVGameUI::OnHintButton(void* object, int, ui::UIWidget*) {
 }
 
 void MORVGameUI::OnHintClicked() {
-    if (!hint || !hint->IsEnabled() || !hint->IsCharged() || hint->IsBusy())
+    if (!hint || !hint->IsEnabled())
         return;
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     auto* state = dynamic_cast<HOMGameState*>(flow.Find("game_screen"));
+    if (!hint->IsCharged() || hint->IsBusy()) {
+        // The greyed button still answers, so that a press while it fills is not taken for a dead one.
+        if (state && flow.current == state && state->GetRoom())
+            state->GetRoom()->ShowMessage(kHintCharging, kHintChargingSeconds, 0);
+        return;
+    }
     if (state && flow.current == state)
         state->ShowHint(0);
     // A room with nothing to hint keeps the charge.

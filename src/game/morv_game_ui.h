@@ -42,6 +42,9 @@ struct MORVTooltip {
 
 class MORVGameUI {
 public:
+    // What a press on the hint button says while its meter fills.
+    static constexpr const char* kHintCharging = "HINT_CHARGING";
+    static constexpr float kHintChargingSeconds = 3.0f;
     static constexpr int kPanelCount = 6;
     static constexpr int kBottom = 0;
     static constexpr int kLeftBar = 1;

@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "foundation/state_holder.h"
 #include "game/morv_game_settings.h"
+#include "hom/rooms/hom_item.h"
 #include "scene/part2d.h"
 #include "scene/part2d_cache.h"
 #include "ui/ui_progress.h"
@@ -171,8 +172,9 @@ void MORVHintController::Tick(float dt) {
             }
         } else {
             if (button) {
+                // Greyed, but a press still reaches the game screen, which says the meter is filling.
                 button->SetColor(0.5f, 0.5f, 0.5f, 1.0f);
-                button->SetActive(false);
+                button->SetActive(true);
                 button->state = 0;
             }
             progress->SetVisible(true);
@@ -248,6 +250,24 @@ void MORVHintController::ShowHint(std::unique_ptr<MORVHintTarget> newTarget) {
     } else if (state > kIdle) {
         state = kFlying;
     }
+}
+
+void MORVHintController::EndHint() {
+    target.reset();
+    nothingToHint = false;
+    circle.counter.remaining = -1.0f;
+    circle.targetRadius = 0.0f;
+    circle.radius = 0.0f;
+    state = kIdle;
+    flightPos = ButtonCentre();
+    // Sparks already out stand where the old room had the thing; the next room has nothing there.
+    for (part2d::ParticleSystem* system : {trail.get(), ring.get(), ringEmitter.get()})
+        if (system)
+            system->Reset();
+}
+
+bool MORVHintController::PointsInto(const hom::HOMRoom* room) const {
+    return target && target->item && room && target->item->room == room;
 }
 
 void MORVHintController::Spend() {

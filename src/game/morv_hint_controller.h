@@ -17,7 +17,8 @@ class UIProgress;
 }
 namespace hom {
 class HOMItem;
-}
+class HOMRoom;
+} // namespace hom
 
 class MORVHintController;
 
@@ -92,6 +93,11 @@ public:
     void Tick(float dt);
     // Null stops a running hint.
     void ShowHint(std::unique_ptr<MORVHintTarget> target);
+    // The room of the hinted thing is left: the flight, the ring and their sparks end at once, and nothing
+    // follows the thing any more.
+    void EndHint();
+    // The thing the hint points at lies in the room; false without a target.
+    bool PointsInto(const hom::HOMRoom* room) const;
     void MarkNothingToHint() { nothingToHint = true; }
     bool IsBusy() const { return state > kIdle; }
     void Spend();

@@ -60,11 +60,7 @@ void MORVMinigamePhotocopier::StepSetting(hom::HOMCombiTrigger& button, bool alt
     if (button.variations < 2) {
         return;
     }
-    int direction = reverseDirection ? -1 : 1;
-    if (alternateDirection && alternate) {
-        direction = -direction;
-    }
-    if (direction < 0) {
+    if (Direction(alternate) < 0) {
         if (setting > 0) {
             --setting;
         }
@@ -143,10 +139,33 @@ void MORVMinigamePhotocopier::Solve() {
     WinCopy();
 }
 
+int MORVMinigamePhotocopier::Direction(bool alternate) const {
+    const int direction = reverseDirection ? -1 : 1;
+    return alternateDirection && alternate ? -direction : direction;
+}
+
 int MORVMinigamePhotocopier::Hint(int /*mode*/) {
-    // The switch base's hint turns a button toward its state 0; with one shared setting that only moves
-    // the press off its copy setting. The room's hint answers instead.
-    return 0;
+    // The switch base's hint turns a button toward its state 0, which with one shared setting only moves
+    // the press off its copy setting: the hint rings the knob that steps toward the copy setting, or the
+    // copy button once it is reached.
+    if (done || IsEnding() || room == nullptr) {
+        return 0;
+    }
+    hom::HOMItem* next = setting == kCopySetting ? copyButton : nullptr;
+    for (size_t i = 0; next == nullptr && i < triggers.size(); ++i) {
+        const hom::HOMCombiTrigger& button = *triggers[i];
+        const int direction = Direction(i % 2 == 1);
+        const bool steps = direction > 0 ? setting < button.variations - 1 : setting > 0;
+        if (button.item != nullptr && button.variations >= 2 && steps &&
+            (direction > 0) == (setting < kCopySetting)) {
+            next = button.item;
+        }
+    }
+    if (next == nullptr) {
+        return 0;
+    }
+    room->HintItem(next, 0);
+    return 2;
 }
 
 bool MORVMinigamePhotocopier::CheckDone() {
@@ -310,6 +329,37 @@ int MORVMinigameTeapot::ClickItem(hom::HOMMinigameItem& gameItem) {
     }
     RefreshUI();
     return kUsed;
+}
+
+int MORVMinigameTeapot::Hint(int /*mode*/) {
+    // The colour dropper's hint would pour a random ingredient for the player, out of the recipe's order.
+    if (done || IsEnding() || room == nullptr || progress < 0 || progress >= int(sequence.size())) {
+        return 0;
+    }
+    const std::string& wanted = sequence[size_t(progress)];
+    hom::HOMItem* next = nullptr;
+    if (heldSource != nullptr && heldSource->value == wanted) {
+        next = receiverTarget;
+    } else {
+        for (const auto& piece : entries) {
+            if (piece->isSource && piece->item != nullptr && piece->value == wanted) {
+                next = piece->item;
+                break;
+            }
+        }
+        // A listed ingredient is taken only with the recipe in hand: the card comes first.
+        const bool listed = next != nullptr && recipe && recipe->item != nullptr &&
+                            std::find(recipe->ingredients.begin(), recipe->ingredients.end(), next->name) !=
+                                recipe->ingredients.end();
+        if (listed && pickedRecipe == nullptr) {
+            next = recipe->item;
+        }
+    }
+    if (next == nullptr) {
+        return 0;
+    }
+    room->HintItem(next, 0);
+    return 2;
 }
 
 void MORVMinigameTeapot::WinPot() {

@@ -39,6 +39,8 @@ public:
 
     virtual void WinCopy();
     virtual void StepSetting(hom::HOMCombiTrigger& button, bool alternate);
+    // +1 when the button steps the setting up, -1 when down; alternate: an odd button of the list.
+    int Direction(bool alternate) const;
     // Steps the setting and shows it on every display the button names.
     void Press(hom::HOMCombiTrigger& button, bool alternate);
 
@@ -67,6 +69,8 @@ public:
     void OnComplete() override;
     void RenderFront(const math::Vec2& offset, float zoom) override;
     int ClickItem(hom::HOMMinigameItem& gameItem) override;
+    // Rings what the recipe's next step wants clicked: its ingredient, or the pot once it is carried.
+    int Hint(int mode) override;
     void BuildEntries() override;
     // Dropping changes no picture.
     void ApplyValue(DropEntry& /*entry*/, const std::string& /*value*/) override {}

@@ -1,6 +1,8 @@
 #include "game/morv_minigame_swaps.h"
 
 #include <cstdlib>
+#include <deque>
+#include <map>
 
 #include "foundation/log.h"
 #include "foundation/string_util.h"
@@ -35,7 +37,8 @@ template <typename T> hom::HOMMinigameBase* MakeKind(hom::HOMRoom* room) {
 
 int MORVMinigamePictureSwap::ClickItem(hom::HOMMinigameItem& handle) {
     hom::HOMItem* item = handle.item;
-    if (done || locked || hom::HOMCursorManager::Instance().IsLocked(hom::HOMCursorManager::kLockSceneClick)) {
+    if (done || locked ||
+        hom::HOMCursorManager::Instance().IsLocked(hom::HOMCursorManager::kLockSceneClick)) {
         return kNotUsed;
     }
     if (IsEnding()) {
@@ -186,6 +189,52 @@ void MORVMinigameScaleSwap::Tick(float dt) {
     }
 }
 
+int MORVMinigameScaleSwap::Hint(int /*mode*/) {
+    if (done || IsEnding() || IsBusy() || room == nullptr || balanced || groupOrder.size() != 2) {
+        return 0;
+    }
+    const hom::HOMScaleGroup& first = *groupOrder[0];
+    const hom::HOMScaleGroup& second = *groupOrder[1];
+    const int64_t difference = first.sum - second.sum;
+    const int picked = selection != nullptr ? IndexOfItem(selection) : -1;
+    auto weight = [this](int index) {
+        return index >= 0 && size_t(index) < values.size() ? values[size_t(index)] : 0;
+    };
+    auto usable = [this](int index) {
+        return index >= 0 && size_t(index) < pieces.size() && pieces[size_t(index)]->item != nullptr;
+    };
+    // An exchange of a (first pan) and b (second pan) moves the difference by twice a - b.
+    int bestFirst = -1;
+    int bestSecond = -1;
+    int64_t best = difference < 0 ? -difference : difference;
+    for (const int a : first.members) {
+        for (const int b : second.members) {
+            if ((picked >= 0 && a != picked && b != picked) || !usable(a) || !usable(b)) {
+                continue;
+            }
+            int64_t after = difference - 2 * (int64_t(weight(a)) - int64_t(weight(b)));
+            after = after < 0 ? -after : after;
+            if (after < best) {
+                best = after;
+                bestFirst = a;
+                bestSecond = b;
+            }
+        }
+    }
+    hom::HOMItem* next = nullptr;
+    if (bestFirst < 0) {
+        // Nothing helps with the weight picked up: it goes down again.
+        next = selection != nullptr ? selection->item : nullptr;
+    } else {
+        next = pieces[size_t(picked == bestFirst ? bestSecond : bestFirst)]->item;
+    }
+    if (next == nullptr) {
+        return 0;
+    }
+    room->HintItem(next, 0);
+    return 2;
+}
+
 // --- link slider
 
 void MORVMinigameLinkSlider::Load(const MinigameInfo* data) {
@@ -239,6 +288,101 @@ bool MORVMinigameLinkSlider::IsLinksSolved() {
         }
     }
     return true;
+}
+
+bool MORVMinigameLinkSlider::NextSlide(const hom::HOMLinkNode*& from, const hom::HOMLinkNode*& to) const {
+    // A state is the home each node holds (homes travel with their tokens, empty ones too, as a slide
+    // exchanges them); a slide moves a token along a link onto a free place.
+    const size_t count = nodes.size();
+    std::vector<int> start(count, -1);
+    std::vector<bool> token(count, false);
+    for (size_t j = 0; j < count; ++j) {
+        for (size_t k = 0; k < count; ++k) {
+            if (nodes[k]->waypoint == nodes[j]->itemHome) {
+                start[j] = int(k);
+            }
+        }
+        if (start[j] < 0) {
+            return false;
+        }
+        token[size_t(start[j])] = nodes[j]->item != nullptr;
+    }
+    std::vector<std::pair<size_t, size_t>> slides;
+    for (const auto& link : links) {
+        size_t a = count;
+        size_t b = count;
+        for (size_t j = 0; j < count; ++j) {
+            if (nodes[j].get() == link->nodeA) {
+                a = j;
+            }
+            if (nodes[j].get() == link->nodeB) {
+                b = j;
+            }
+        }
+        if (a < count && b < count) {
+            slides.emplace_back(a, b);
+        }
+    }
+    auto solvedIn = [&](const std::vector<int>& state) {
+        for (size_t i = 0; i < count && i < answers.size(); ++i) {
+            if (answers[i] == "0") {
+                continue;
+            }
+            for (size_t j = 0; j < count; ++j) {
+                if (state[j] == int(i) && (nodes[j]->waypoint == nullptr ||
+                                           nodes[j]->waypoint->UID != std::atoi(answers[i].c_str()))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    if (solvedIn(start)) {
+        return false;
+    }
+    // Breadth first, each state with the first slide of its way (from, to); count marks the start.
+    constexpr size_t kMostStates = 200000;
+    using Slide = std::pair<size_t, size_t>;
+    std::map<std::vector<int>, Slide> firstFrom{{start, Slide{count, count}}};
+    std::deque<std::vector<int>> queue{start};
+    while (!queue.empty() && firstFrom.size() < kMostStates) {
+        const std::vector<int> state = queue.front();
+        queue.pop_front();
+        const Slide first = firstFrom[state];
+        for (const auto& [a, b] : slides) {
+            const bool atA = token[size_t(state[a])];
+            const bool atB = token[size_t(state[b])];
+            if (atA == atB) {
+                continue;
+            }
+            std::vector<int> next = state;
+            std::swap(next[a], next[b]);
+            const Slide way = first.first < count ? first : (atA ? Slide{a, b} : Slide{b, a});
+            if (!firstFrom.emplace(next, way).second) {
+                continue;
+            }
+            if (solvedIn(next)) {
+                from = nodes[way.first].get();
+                to = nodes[way.second].get();
+                return true;
+            }
+            queue.push_back(std::move(next));
+        }
+    }
+    return false;
+}
+
+int MORVMinigameLinkSlider::Hint(int /*mode*/) {
+    if (done || IsEnding() || room == nullptr || draggedNode != nullptr || IsLinksSolved()) {
+        return 0;
+    }
+    const hom::HOMLinkNode* from = nullptr;
+    const hom::HOMLinkNode* to = nullptr;
+    if (!NextSlide(from, to) || from->item == nullptr) {
+        return 0;
+    }
+    room->HintItem(from->item, 0);
+    return 2;
 }
 
 void MORVMinigameLinkSlider::BuildLinks() {

@@ -31,6 +31,9 @@ public:
     void Tick(float dt) override;
     void BuildPieces() override;
     void RecomputeSums() override;
+    // Rings a weight of the exchange that brings the pans nearest to balance (the partner of the one
+    // picked up, when it has one).
+    int Hint(int mode) override;
     // The first entry without CustomData is the beam, not a piece left out.
     bool ReadsOwnEntry(const ItemListRow& entry) const override;
 
@@ -55,6 +58,11 @@ public:
     const hom::HOMLayoutWaypoint* StandingOf(size_t index) const;
     // A token may follow a link even where no free place lies at its end.
     bool NeedsEmptyEnd() override { return false; }
+    // Rings the token whose slide starts the shortest way to the answer.
+    int Hint(int mode) override;
+    // The first slide of the shortest way to the answer: the node whose token moves and the free node it
+    // moves to; false when solved or when no way leads there.
+    bool NextSlide(const hom::HOMLinkNode*& from, const hom::HOMLinkNode*& to) const;
 
     // The waypoint UID each node must end on, in node order; "0" takes any.
     std::vector<std::string> answers;

@@ -102,9 +102,14 @@ void MORVRoom::Unload() {
 }
 
 void MORVRoom::Exit() {
-    // The flight must not arrive in a room that is no longer shown.
-    if (MORVHintController* hint = MORVGameUI::Instance().GetHintController())
-        hint->ShowHint(nullptr);
+    // The flight must not arrive in a room that is no longer shown; a hint on one of this room's things
+    // ends with it, sparks and all, since the thing goes with the room.
+    if (MORVHintController* hint = MORVGameUI::Instance().GetHintController()) {
+        if (hint->PointsInto(this))
+            hint->EndHint();
+        else
+            hint->ShowHint(nullptr);
+    }
     HOMRoom::Exit();
 }
 

@@ -9,10 +9,13 @@
 
 #include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
+#include "foundation/console.h"
 #include "game/morv_app.h"
 #include "game/morv_game_settings.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
+#include "hom/actions/hom_journal.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "scene/part2d.h"
@@ -75,7 +78,9 @@ TEST_P(HintProfile, EnteringTheScreenRestoresTheMeterFromTheProfile) {
     EXPECT_EQ(MORVGetProfileInt(MORVHintController::kProfileHintPercent), c.percentAfterTick);
     const bool full = c.meter >= 1.0f;
     EXPECT_EQ(Hint()->IsCharged(), full || c.chargedAtReset);
-    EXPECT_EQ(Hint()->GetButton()->enabled, full);
+    // Greyed while it fills, yet it takes a press (which says so).
+    EXPECT_TRUE(Hint()->GetButton()->enabled);
+    EXPECT_EQ(Hint()->GetButton()->color == 0xFFFFFFFFu, full);
     EXPECT_EQ(Hint()->GetProgress()->visible, !full);
 }
 
@@ -97,7 +102,6 @@ TEST_F(HintButtonTest, TheMeterRefillsOverFifteenSecondsAndOnlyARefillIsAnnounce
     hint->Spend();
     hint->Tick(7.5f);
     EXPECT_NEAR(Meter(), 0.5f, 1e-4f);
-    EXPECT_FALSE(hint->GetButton()->enabled);
     EXPECT_EQ(hint->GetButton()->color, 0xFF7F7F7Fu);
     EXPECT_TRUE(hint->GetProgress()->visible);
     hint->Tick(7.4f);
@@ -249,6 +253,65 @@ TEST_F(HintButtonTest, ClickingTheButtonFliesToAnItemAndSpendsTheMeter) {
     EXPECT_EQ(hint->GetTarget(), nullptr);
 }
 
+// A press while the meter fills, or while the last hint still shows, says the hint is filling up again
+// and changes nothing else.
+TEST_F(HintButtonTest, APressWhileTheMeterFillsSaysSoAndChangesNothing) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    hint->Spend();
+    harness->Frames(30);
+    ASSERT_FALSE(hint->IsCharged());
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+    const float meter = Meter();
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), MORVGameUI::kHintCharging);
+    EXPECT_FALSE(hint->IsBusy());
+    EXPECT_EQ(hint->GetTarget(), nullptr);
+    EXPECT_NEAR(Meter(), meter, 0.01f) << "neither spent nor filled by the press";
+    // Charged, a press hints; pressed again while its sparkles fly, it says the meter is filling.
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    Click(ButtonCentre(), 0, 1);
+    ASSERT_TRUE(hint->IsBusy());
+    const hom::HOMItem* hinted = hint->GetTarget() ? hint->GetTarget()->item : nullptr;
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), MORVGameUI::kHintCharging);
+    EXPECT_EQ(hint->GetTarget() ? hint->GetTarget()->item : nullptr, hinted);
+}
+
+// The room of the hinted thing is left while the ring circles it: the hint ends there, and nothing of it
+// crosses the next room (the sparks once flew back from where the old room's thing had stood).
+TEST_F(HintButtonTest, LeavingTheRoomDuringTheRingEndsTheHint) {
+    EnterAs("wren");
+    MORVHintController* hint = Hint();
+    hom::HOMItem* note = Play()->GetRoom()->items.FindByName("rm001_note");
+    ASSERT_NE(note, nullptr);
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(1);
+    Play()->GetRoom()->HintItem(note, 0);
+    ASSERT_TRUE(harness->FramesUntil([&] { return hint->GetState() == MORVHintController::kArrived; }, 120));
+    harness->Frames(10);
+    ASSERT_TRUE(hint->GetCircle().IsRunning());
+    console::Console::Instance().Execute("RequestRoomChange('rm002')");
+    bool away = false;
+    for (int i = 0; i < 400 && !(away && Play()->GetWaitMode() == HOMGameState::kWaitNone); ++i) {
+        harness->Frames(1);
+        away = away || Play()->GetRoom()->GetName() == "rm002";
+        if (!away)
+            continue;
+        SCOPED_TRACE(i);
+        ASSERT_EQ(hint->GetState(), MORVHintController::kIdle);
+        ASSERT_EQ(hint->GetTarget(), nullptr);
+        ASSERT_FALSE(hint->GetCircle().IsRunning());
+        ASSERT_NEAR(hint->GetFlightPos().x, ButtonCentre().x, 1e-5f);
+        ASSERT_NEAR(hint->GetFlightPos().y, ButtonCentre().y, 1e-5f);
+        ASSERT_EQ(hint->GetRingSystem()->GetLiveCount(), 0);
+        ASSERT_EQ(hint->GetTrail()->GetLiveCount(), 0);
+    }
+    EXPECT_TRUE(away);
+}
+
 TEST_F(HintButtonTest, ARoomWithNothingToHintSaysSoAndKeepsTheCharge) {
     EnterAs("wren");
     MORVHintController* hint = Hint();
@@ -362,6 +425,70 @@ TEST_F(HintButtonTest, TheSparkLandsAtTheItemsOffsetFromTheTable) {
         EXPECT_NEAR(hint->GetFlightPos().y, spot.y, 1e-5f);
         EXPECT_NEAR(hint->GetCircle().centre.y, centre.y, 1e-5f);
     }
+}
+
+// A hint whose step lies in another room flies to the exit on the way there, through other rooms if it
+// must, and spends the charge; one whose step lies in the room has no exit to show.
+struct WayCase {
+    const char* name;
+    const char* room;
+    const char* keywords;
+    const char* text;
+    const char* exit;
+};
+
+class HintWay : public HintButtonTest, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(HintWay, AHintForAnotherRoomRingsTheExitOnTheWay) {
+    const WayCase& c = GetParam();
+    ASSERT_NE(EnterRoomAsPlayer(c.room, "wren"), nullptr);
+    harness->Frames(40);
+    if (*c.keywords)
+        HOMGameRMS::Instance()->SetKeywords(c.keywords, false, nullptr, true);
+    // Nothing of the room's own to hint: the screen falls back on the story's next step.
+    for (hom::HOMItem* item : Play()->GetRoom()->items)
+        item->hint = false;
+    MORVHintController* hint = Hint();
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    ASSERT_TRUE(hint->IsCharged());
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), c.text);
+    const hom::HOMItem* rung = hint->GetTarget() ? hint->GetTarget()->item : nullptr;
+    EXPECT_EQ(rung ? rung->name : std::string(), c.exit);
+    EXPECT_EQ(hint->IsCharged(), !*c.exit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HintWay,
+    ::testing::Values(WayCase{"NoteFromTheTeaRoom", "rm004", "", "HINT_NOTE", "rm004_exit_up"},
+                      WayCase{"MirrorFromTheHall", "rm002", "rm001_note_taken", "HINT_MIRROR_AWAY",
+                              "rm002_exit_right"},
+                      WayCase{"CounterFromTheSignalBox", "rm003",
+                              "rm001_note_taken, rm001_mirror_broken, rm001_codecard_taken, mg001a_done",
+                              "HINT_COUNTER_AWAY", "rm003_exit_down"},
+                      WayCase{"CounterInTheHall", "rm002",
+                              "rm001_note_taken, rm001_mirror_broken, rm001_codecard_taken, mg001a_done",
+                              "HINT_COUNTER", ""}),
+    [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
+
+// A save from before reading the note marked it read holds the note's journal entry without the mark: the
+// mark follows from the entry when the game goes on, so the note is read and the hint goes past it.
+TEST_F(HintButtonTest, ASaveWithTheNoteInTheJournalButNotMarkedReadGoesOnPastTheNote) {
+    EnterAs("wren");
+    ASSERT_FALSE(HOMGameRMS::Instance()->TestKeywords("rm001_note_taken"));
+    hom::HOMJournal* journal = hom::HOMJournal::Current();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_NE(journal->AddEntry("jn001", "1-2", false), nullptr);
+    ASSERT_TRUE(HOMGameRMS::Instance()->Save());
+    Restart();
+    EnterPlay();
+    ASSERT_NE(Play(), nullptr);
+    ASSERT_EQ(Play()->GetRoom()->GetName(), "rm001");
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm001_note_taken"));
+    hom::HOMItem* note = Play()->GetRoom()->items.FindByName("rm001_note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->IsVisible()) << "read, it lies in the journal";
 }
 
 } // namespace

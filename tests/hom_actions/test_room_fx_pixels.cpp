@@ -154,7 +154,7 @@ TEST_F(RoomFxPictureTest, TheSampleCalendarTurnsWithItsOldLeafUpright) {
                  "Layers = {\n"
                  "  { Name = 'rm004_wall', Image = 'wall.png', X = 0, Y = 0, Width = 1024, Height = 768,"
                  "    ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },\n"
-                 "  { Name = 'rm004_calendar', Image = 'calendar.png', X = 450, Y = 190, Width = 110,"
+                 "  { Name = 'rm004_calendar', Image = 'calendar.png', X = 450, Y = 212, Width = 110,"
                  "    Height = 150, ImageWidth = 110, ImageHeight = 150, LayerID = 60 },\n"
                  "}\n",
                  ""}});
@@ -164,8 +164,8 @@ TEST_F(RoomFxPictureTest, TheSampleCalendarTurnsWithItsOldLeafUpright) {
     tea.Update(0.5f);
     ASSERT_FALSE(tea.GetRoomEffects().empty());
     const std::vector<uint32_t> px = Frame([&] { tea.Render(math::Vec2(0.0f, 0.0f), 1.0f); });
-    const uint32_t band = At(px, 550, 220);
-    const uint32_t margin = At(px, 550, 334);
+    const uint32_t band = At(px, 550, 242);
+    const uint32_t margin = At(px, 550, 356);
     EXPECT_GT(Red(band), Green(band) + 60) << "the month band at the top";
     EXPECT_GT(Green(margin), 200) << "the leaf's pale foot at the bottom";
     ExpectGolden("room_calendar_halfway", px);

@@ -15,6 +15,8 @@
 #include "drag_play.h"
 #include "foundation/frame_timer.h"
 #include "foundation/mouse.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_base.h"
@@ -30,7 +32,9 @@ namespace gallery_play {
 class ParcelPlay : public harness::InGameTest {
 protected:
     static math::Vec2 Middle(const hom::HOMItem* item) { return item->position + item->size * 0.5f; }
-    static math::Vec2 Middle(const ui::UIWidget* widget) { return widget->GetPos() + widget->GetSize() * 0.5f; }
+    static math::Vec2 Middle(const ui::UIWidget* widget) {
+        return widget->GetPos() + widget->GetSize() * 0.5f;
+    }
     // Into the room as a player, then a click on the parcel (named room + "_" + puzzle); the puzzle's game
     // once it has opened, or null with a failure.
     hom::HOMMinigameBase* OpenParcelGame(const std::string& roomName, const std::string& puzzle) {
@@ -172,6 +176,18 @@ protected:
         };
         hand.open = std::move(open);
         return hand;
+    }
+
+    // The thing the puzzle's hint sends the hint button's sparkles to now; empty when it names none. The
+    // button's last hint goes first: a new one during its ring would be dropped.
+    static std::string Hinted(hom::HOMMinigameBase* game) {
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        if (!hint || !game)
+            return "(no hint button)";
+        hint->Reset();
+        if (game->Hint(0) < 1)
+            return std::string();
+        return hint->GetTarget() && hint->GetTarget()->item ? hint->GetTarget()->item->name : "(no thing)";
     }
 
     std::vector<std::string> prompts;

@@ -1,7 +1,9 @@
 // The booking hall's copying press and the tea-room stove in the running sample game, and the press's
 // step rule: the knobs step one shared setting inside the knob's range, the gauge follows, the lever copies
-// only at 3 and otherwise shows the hint; the pot takes the ingredients in the recipe's order, with or without
-// the card in hand, marks the step just done and starts over on a wrong one, and the flask is given once.
+// only at 3 and otherwise shows the hint; the pot takes the ingredients in the recipe's order, with or
+// without the card in hand, marks the step just done and starts over on a wrong one, and the flask is given
+// once. The hint button rings what comes next: the knob toward 3 and then the lever, the recipe's next
+// ingredient and then the pot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,16 +140,20 @@ TEST_F(OfficeCloseups, ThePressCopiesOnlyAtThreeShowsItsHintOtherwiseAndGivesThe
     struct Step {
         const char* knob;
         int setting;
+        // What the hint button rings then: the knob toward 3, at 3 the lever.
+        const char* hinted;
     };
+    EXPECT_EQ(Hinted(press), "cp_up_001");
     // Darker to the top and past it, then lighter (the second knob) down to 3.
-    for (const Step& step : {Step{"cp_up_001", 1}, Step{"cp_up_001", 2}, Step{"cp_up_001", 3},
-                             Step{"cp_up_001", 4}, Step{"cp_up_001", 4}, Step{"cp_down_001", 3}}) {
+    for (const Step& step : {Step{"cp_up_001", 1, "cp_up_001"}, Step{"cp_up_001", 2, "cp_up_001"},
+                             Step{"cp_up_001", 3, "cp_lever"}, Step{"cp_up_001", 4, "cp_down_001"},
+                             Step{"cp_up_001", 4, "cp_down_001"}, Step{"cp_down_001", 3, "cp_lever"}}) {
         Press(press, step.knob);
         EXPECT_EQ(press->setting, step.setting) << step.knob;
         EXPECT_EQ(gauge->GetImage(), "cp_gauge_00" + std::to_string(step.setting + 1)) << step.knob;
+        EXPECT_EQ(Hinted(press), step.hinted) << "at " << step.setting;
     }
-    // The switch base's hint would turn a knob toward state 0 and off the copy setting.
-    EXPECT_EQ(press->Hint(0), 0);
+    // The hint only points: the switch base's would turn a knob toward state 0 and off the copy setting.
     harness->Frames(30);
     EXPECT_EQ(press->setting, 3);
 
@@ -207,18 +213,26 @@ TEST_F(OfficeCloseups, TheTeapotFollowsTheRecipeWithItsCardStartsOverOnAWrongSte
         int progress;
         int guide;
         char verdict;
+        // What the hint button rings with the ingredient in hand (the pot, or the one the recipe wants),
+        // and after the pour.
+        const char* hintedHeld;
+        const char* hintedAfter;
     };
+    EXPECT_EQ(Hinted(pot), "caddy");
     // Water was the first step; milk now is wrong and starts over; then the whole recipe. The pot takes
     // the next step as a correct item and any other as a wrong one.
-    for (const Step& step : {Step{"milkjug", 0, -1, '-'}, Step{"kettle", 1, 0, '+'}, Step{"caddy", 2, 1, '+'},
-                             Step{"milkjug", 3, 2, '+'}}) {
+    for (const Step& step :
+         {Step{"milkjug", 0, -1, '-', "caddy", "kettle"}, Step{"kettle", 1, 0, '+', "teapot", "caddy"},
+          Step{"caddy", 2, 1, '+', "teapot", "milkjug"}, Step{"milkjug", 3, 2, '+', "teapot", "sugar"}}) {
         verdicts.clear();
         Press(pot, "rm004_recipe");
         Press(pot, step.ingredient);
+        EXPECT_EQ(Hinted(pot), step.hintedHeld) << step.ingredient;
         Press(pot, "teapot");
         EXPECT_EQ(pot->progress, step.progress) << step.ingredient;
         EXPECT_EQ(shownGuide(), step.guide) << step.ingredient;
         EXPECT_EQ(verdicts, std::string(1, step.verdict)) << step.ingredient;
+        EXPECT_EQ(Hinted(pot), step.hintedAfter) << step.ingredient;
     }
     EXPECT_FALSE(pot->IsEnding());
     verdicts.clear();

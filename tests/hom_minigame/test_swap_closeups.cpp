@@ -36,6 +36,38 @@ protected:
             harness->Frames(1);
         }
     }
+    // Pressed at a and let go at b, the pointer moved there in a few steps.
+    void Drag(const math::Vec2& a, const math::Vec2& b) {
+        harness->MoveMouse(a.x, a.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(2);
+        for (int step = 1; step <= 6; ++step) {
+            const math::Vec2 at = a + (b - a) * (float(step) / 6.0f);
+            harness->MoveMouse(at.x, at.y);
+            harness->Frames(2);
+        }
+        harness->Button(0, false);
+        harness->Frames(4);
+    }
+    MORVMinigameScaleSwap* OpenScale() {
+        hom::HOMRoom* hall = EnterRoomAsPlayer("rm002");
+        hom::HOMItem* scale = hall ? hall->items.FindByName("rm002_scale") : nullptr;
+        if (!scale)
+            return nullptr;
+        Click(Middle(scale) - hall->offset, 0, 120);
+        return Game<MORVMinigameScaleSwap>(dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay("mg005a", -1, nullptr)));
+    }
+    MORVMinigameLinkSlider* OpenDiagram() {
+        hom::HOMRoom* signalBox = EnterRoomAsPlayer("rm003");
+        hom::HOMItem* board = signalBox ? signalBox->items.FindByName("rm003_diagram") : nullptr;
+        if (!board)
+            return nullptr;
+        Click(Middle(board) - signalBox->offset, 0, 120);
+        return Game<MORVMinigameLinkSlider>(dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay("mg006a", -1, nullptr)));
+    }
 };
 
 TEST_F(SwapCloseups, APlacedPosterPieceRefusesClicksAndASwapIntoPlaceMarksBothPieces) {
@@ -110,8 +142,8 @@ TEST_F(SwapCloseups, TheScaleNeedleLeansTowardTheHeavierPanAndBalancedPansWin) {
     EXPECT_FALSE(oilcan->IsVisible()) << "under the parcel";
     const math::Vec2 scaleHome = hallScale->position;
     Click(Middle(hallScale) - hall->offset, 0, 120);
-    auto* scale = Game<MORVMinigameScaleSwap>(
-        dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay("mg005a", -1, nullptr)));
+    auto* scale = Game<MORVMinigameScaleSwap>(dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay("mg005a", -1, nullptr)));
     ASSERT_NE(scale, nullptr) << "the hall's scale opens its close-up";
     ASSERT_NE(scale->beam, nullptr);
     EXPECT_EQ(scale->beam->name, "mg005a_beam");
@@ -251,8 +283,8 @@ TEST_F(SwapCloseups, TheTrackDiagramIsWonByTokensSlidToTheirAnswer) {
     ASSERT_NE(setBoard, nullptr);
     EXPECT_FALSE(setBoard->IsVisible());
     Click(Middle(board) - signalBox->offset, 0, 120);
-    auto* diagram = Game<MORVMinigameLinkSlider>(
-        dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay("mg006a", -1, nullptr)));
+    auto* diagram = Game<MORVMinigameLinkSlider>(dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay("mg006a", -1, nullptr)));
     ASSERT_NE(diagram, nullptr) << "the board opens the diagram";
     EXPECT_EQ(diagram->answers, (std::vector<std::string>{"3", "0", "5"}));
     ASSERT_EQ(diagram->nodes.size(), 6u);
@@ -279,19 +311,7 @@ TEST_F(SwapCloseups, TheTrackDiagramIsWonByTokensSlidToTheirAnswer) {
         hom::HOMLinkNode* start = place(from);
         ASSERT_NE(start, nullptr);
         ASSERT_NE(start->item, nullptr) << "a token on " << from;
-        const math::Vec2 a = hom::HOMMinigameLinksBase::NodePoint(*start);
-        const math::Vec2 b = place(to)->waypoint->Pos;
-        harness->MoveMouse(a.x, a.y);
-        harness->Frames(2);
-        harness->Button(0, true);
-        harness->Frames(2);
-        for (int step = 1; step <= 6; ++step) {
-            const math::Vec2 at = a + (b - a) * (float(step) / 6.0f);
-            harness->MoveMouse(at.x, at.y);
-            harness->Frames(2);
-        }
-        harness->Button(0, false);
-        harness->Frames(4);
+        Drag(hom::HOMMinigameLinksBase::NodePoint(*start), place(to)->waypoint->Pos);
     };
     auto where = [&](size_t token) { return diagram->StandingOf(token)->UID; };
 
@@ -321,6 +341,73 @@ TEST_F(SwapCloseups, TheTrackDiagramIsWonByTokensSlidToTheirAnswer) {
     EXPECT_TRUE(setBoard->IsVisible());
     EXPECT_LT(setBoard->depth, board->depth);
     EXPECT_FALSE(setBoard->IsActive());
+}
+
+// The hint button at the scale rings a weight whose exchange balances the pans: with a weight picked up,
+// its partner on the other pan; with none, one of a balancing pair, and then the other.
+TEST_F(SwapCloseups, TheScalesHintRingsTheWeightsOfABalancingExchange) {
+    MORVMinigameScaleSwap* scale = OpenScale();
+    ASSERT_NE(scale, nullptr);
+    ASSERT_EQ(scale->pieces.size(), 4u);
+    ASSERT_EQ(scale->groupOrder.size(), 2u);
+    ASSERT_FALSE(scale->balanced);
+    auto piece = [&](const std::string& name) -> hom::HOMSwapPiece* {
+        for (auto& owned : scale->pieces)
+            if (owned->item && owned->item->name == name)
+                return owned.get();
+        return nullptr;
+    };
+    // Exchanged, the two leave both pans at the same weight.
+    auto balances = [&](hom::HOMSwapPiece* a, hom::HOMSwapPiece* b) {
+        const int ia = scale->IndexOfItem(a);
+        const int ib = scale->IndexOfItem(b);
+        const hom::HOMScaleGroup* ga = scale->FindGroup(ia);
+        const hom::HOMScaleGroup* gb = scale->FindGroup(ib);
+        const int64_t moved = scale->values[size_t(ib)] - scale->values[size_t(ia)];
+        return ga && gb && ga != gb && ga->sum + moved == gb->sum - moved;
+    };
+    for (auto& owned : scale->pieces) {
+        hom::HOMSwapPiece* picked = owned.get();
+        SCOPED_TRACE(picked->item->name);
+        Press(picked->item);
+        ASSERT_EQ(scale->selection, picked);
+        hom::HOMSwapPiece* partner = piece(Hinted(scale));
+        ASSERT_NE(partner, nullptr);
+        EXPECT_TRUE(balances(picked, partner));
+        // Put down again.
+        Press(picked->item);
+        ASSERT_EQ(scale->selection, nullptr);
+    }
+    hom::HOMSwapPiece* first = piece(Hinted(scale));
+    ASSERT_NE(first, nullptr);
+    Press(first->item);
+    hom::HOMSwapPiece* second = piece(Hinted(scale));
+    ASSERT_NE(second, nullptr);
+    Press(second->item);
+    EXPECT_TRUE(scale->balanced);
+    EXPECT_EQ(Hinted(scale), "");
+}
+
+// The hint button at the track diagram rings the token whose slide starts the shortest way to the answer:
+// slid on each time, the diagram is won in the five slides the walk-through takes.
+TEST_F(SwapCloseups, FollowingTheTrackDiagramsHintWinsItInTheFewestSlides) {
+    MORVMinigameLinkSlider* diagram = OpenDiagram();
+    ASSERT_NE(diagram, nullptr);
+    int slides = 0;
+    for (; slides < 10 && !diagram->IsLinksSolved(); ++slides) {
+        const hom::HOMLinkNode* from = nullptr;
+        const hom::HOMLinkNode* to = nullptr;
+        ASSERT_TRUE(diagram->NextSlide(from, to)) << "after " << slides << " slides";
+        ASSERT_NE(from->item, nullptr);
+        EXPECT_EQ(to->item, nullptr) << "onto a free place";
+        EXPECT_EQ(Hinted(diagram), from->item->name);
+        const int before = from->waypoint->UID;
+        Drag(hom::HOMMinigameLinksBase::NodePoint(*from), to->waypoint->Pos);
+        ASSERT_TRUE(to->item != nullptr && from->item == nullptr) << "the slide from " << before << " went";
+    }
+    EXPECT_TRUE(diagram->IsLinksSolved());
+    EXPECT_EQ(slides, 5);
+    EXPECT_EQ(Hinted(diagram), "");
 }
 
 } // namespace

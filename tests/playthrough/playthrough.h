@@ -47,6 +47,7 @@
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/actions/hom_story.h"
+#include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/data/hom_minigame_save_data.h"
@@ -130,14 +131,32 @@ struct HintMeaning {
     const char* doneWhen;
 };
 
-// What one press of the hint button named: the thing it pointed at (empty: none) and the text it showed.
+// What one press of the hint button named: the thing it pointed at (empty: none) and the text it showed,
+// and what the player saw change: a new line in the banner, a ring, a glow, a piece moving.
 struct HintAnswer {
     std::string item;
     bool inCloseup = false;
     std::string text;
+    bool newLine = false;
+    bool ring = false;
+    bool glow = false;
+    bool move = false;
+    bool spent = false;
+    // The ringed thing is an exit of the shown room: the way to a step in another room.
+    bool toExit = false;
+    // A ring that a click aims into but an exit takes, or that stands round an exit; empty when none.
+    std::string ringOnExit;
+    bool ShowsSomething() const { return newLine || ring || glow || move; }
     std::string Describe() const {
         std::string out = item.empty() ? std::string("no thing") : "the thing " + item;
-        return out + (text.empty() ? std::string(" and no text") : " and the text " + text);
+        out += text.empty() ? std::string(" and no text")
+                            : " and the text " + text + (newLine ? "" : " (not new)");
+        for (const auto& [shown, what] :
+             {std::pair{ring, " rung"}, std::pair{glow, " glowing"}, std::pair{move, " moving"},
+              std::pair{toExit, " (an exit)"}, std::pair{spent, " charge spent"}})
+            if (shown)
+                out += std::string(",") + what;
+        return out;
     }
 };
 
@@ -526,6 +545,7 @@ protected:
             LookForForeignLines();
             AutoPictures();
             CheckViewAfterChange();
+            WatchBanner();
         }
         return !quit;
     }
@@ -1596,6 +1616,27 @@ protected:
         return state;
     }
 
+    // The things of the room the player sees (the open close-up's, else the play screen's): how many glow
+    // (picked out, or held by an effect as a glow holds them), and where the close-up's pieces stand.
+    struct PieceLook {
+        int glowing = 0;
+        std::vector<std::pair<math::Vec2, bool>> placed;
+    };
+    static PieceLook LookAtPieces() {
+        PieceLook look;
+        hom::HOMRoom* closeup = OpenCloseup() ? CloseupRoom() : nullptr;
+        hom::HOMRoom* room = closeup ? closeup : PlayRoom();
+        if (room)
+            for (hom::HOMItem* item : room->items) {
+                if (!item)
+                    continue;
+                look.glowing += item->HasActiveEffect() || item->IsSelected() ? 1 : 0;
+                if (closeup)
+                    look.placed.emplace_back(item->position, item->IsVisible());
+            }
+        return look;
+    }
+
     // Presses the hint button where it is drawn, as a player who waited for its charge, and reads what it
     // names once its sparkles have landed. The ring is then ended and the text cleared, as the player's
     // next click and the text's few seconds would, so that the screen goes on as it would have.
@@ -1608,20 +1649,35 @@ protected:
         if (ui::UIProgress* meter = hint->GetProgress())
             meter->SetProgress(1.0f);
         Frame();
-        // The banner before the press comes back after it: the walk's pictures show what the player saw.
+        // The banner as the player sees it before the press; it comes back after it, so that the walk's
+        // pictures show what the player saw.
         const MORVTooltip before = MORVGameUI::Instance().GetTooltip();
-        MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+        const PieceLook look = LookAtPieces();
         ui::UIWidget* button = hint->GetButton();
+        pressingHint = true;
         ClickAt(button->GetPos() + button->GetSize() * 0.5f);
+        auto* game = OpenGame<hom::HOMMinigameBase>();
+        const PieceLook after = LookAtPieces();
+        answer.move = (game && game->IsBusy()) || after.placed != look.placed;
+        answer.glow = after.glowing > look.glowing;
+        answer.spent = !hint->IsCharged();
         for (int i = 0; i < 120 && hint->GetState() == MORVHintController::kFlying; ++i)
             Frame(i < 10 ? 1.0f / 60.0f : 0.05f);
+        pressingHint = false;
         if (hint->GetState() == MORVHintController::kFlying)
             return "the hint's sparkles never landed";
         if (const MORVHintTarget* target = hint->GetTarget(); target && target->item) {
             answer.item = target->item->name;
             answer.inCloseup = CloseupRoom() && target->item->room == CloseupRoom();
         }
+        answer.ring = hint->GetState() == MORVHintController::kArrived && hint->GetCircle().IsRunning();
+        if (answer.ring)
+            answer.ringOnExit = RingOnExit(hint->GetCircle(), hint->GetTarget());
+        hom::HOMRoom* shown = nullptr;
+        for (hom::HOMItem* exit : ShownExits(shown))
+            answer.toExit = answer.toExit || (hint->GetTarget() && hint->GetTarget()->item == exit);
         answer.text = util::ToNarrow(MORVGameUI::Instance().GetTooltip().text);
+        answer.newLine = !answer.text.empty() && MORVGameUI::Instance().GetTooltip().text != before.text;
         if (!answer.text.empty()) {
             // Shown in the player's language: the string table's text for the id, not the id itself.
             const std::wstring wanted = lang::StrMan::Instance().GetTextW(util::ToWide(answer.text));
@@ -1654,10 +1710,28 @@ protected:
         return std::string();
     }
 
-    // Empty when the hint names a step of the story still open; else what is wrong with it.
+    // Empty when the hint shows the player something and names a step of the story still open; else what
+    // is wrong with it.
     std::string CheckHint(const HintAnswer& answer) {
-        if (answer.item.empty() && (answer.text.empty() || answer.text == "NO_HINTS_HERE"))
+        if (!answer.ShowsSomething())
+            return "the hint showed nothing: no new line, ring, glow or move";
+        if (!answer.ringOnExit.empty())
+            return answer.ringOnExit;
+        if (const std::string covered = ExitUnderBanner(); !covered.empty())
+            return covered;
+        const bool nothing = answer.newLine && answer.text == "NO_HINTS_HERE";
+        if (nothing && answer.spent)
+            return "the hint said there is nothing to look for, yet spent its charge";
+        if (nothing && !answer.ring && !answer.glow && !answer.move)
             return "the hint names nothing while the story goes on";
+        // The way to another room: its line names the step there, and a line for a step in another room
+        // comes with the way there.
+        if (answer.toExit && !answer.newLine)
+            return "the hint rings the exit " + answer.item + " without a line naming the step beyond it";
+        if (const std::string elsewhere = StepRoomOf(answer.text); answer.newLine && !answer.toExit &&
+                                                                   !elsewhere.empty() && PlayRoom() &&
+                                                                   elsewhere != PlayRoom()->GetName())
+            return "the hint sends the player to " + elsewhere + " but rings no exit on the way";
         auto check = [&](const std::string& name) -> std::string {
             for (const HintMeaning& meaning : *hintMeanings) {
                 if (name != meaning.hint)
@@ -1672,11 +1746,95 @@ protected:
         };
         // A piece of the open close-up: the close-up is the step, open and not solved.
         std::string problem;
-        if (!answer.item.empty() && !answer.inCloseup)
+        if (!answer.item.empty() && !answer.inCloseup && !answer.toExit)
             problem = check(answer.item);
-        if (problem.empty() && !answer.text.empty() && answer.text != "NO_HINTS_HERE")
+        if (problem.empty() && answer.newLine && answer.text != "NO_HINTS_HERE")
             problem = check(answer.text);
         return problem;
+    }
+
+    // The room of the story step a hint's line from elsewhere names: the first room of the hint whose
+    // default text it is (infos/hints.lua); empty for any other line.
+    static std::string StepRoomOf(const std::string& text) {
+        std::string room;
+        HintData::Instance().records.ForEach([&](HintInfo* hint) {
+            if (hint && room.empty() && hint->DefaultDesc == text && hint->RoomCount > 0)
+                room = hint->Room[0];
+        });
+        return room;
+    }
+
+    // The shown room's exits: things whose cursor points a way out, visible and taking clicks.
+    static std::vector<hom::HOMItem*> ShownExits(hom::HOMRoom*& room) {
+        room = OpenCloseup() ? CloseupRoom() : PlayRoom();
+        std::vector<hom::HOMItem*> exits;
+        if (room)
+            for (hom::HOMItem* item : room->items)
+                if (item && item->data && item->IsVisible() && item->IsActive() && !item->IsDeleted())
+                    for (const char* way : {"up", "down", "left", "right"})
+                        if (item->data->Cursor == way)
+                            exits.push_back(item);
+        return exits;
+    }
+    // A ring for a thing other than an exit that an exit spoils: a click at the ring's middle reaches the
+    // exit, or the exit's middle lies inside the ring. Empty when none does.
+    static std::string RingOnExit(const MORVHintCircle& circle, const MORVHintTarget* target) {
+        hom::HOMRoom* room = nullptr;
+        hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+        const float radius = std::max(circle.radius, circle.targetRadius);
+        for (hom::HOMItem* exit : ShownExits(room)) {
+            if (target && target->item == exit)
+                continue;
+            const math::Vec2 middle = exit->position + exit->size * 0.5f - room->offset;
+            const math::Vec2 d = (middle - circle.centre) * (1.0f / std::max(radius, 1e-4f));
+            if (d.x * d.x + d.y * d.y <= 1.0f ||
+                (drag && drag->FindTarget(circle.centre, room, false) == exit))
+                return "the hint's ring stands on the exit " + exit->name;
+        }
+        return std::string();
+    }
+    // An exit of the shown room under the game screen's banner, where the hint's lines show; empty when none.
+    static std::string ExitUnderBanner() {
+        ui::UIWidget* banner = FindWidget("game_screen/panel_tooltip");
+        if (!banner)
+            return std::string();
+        const math::Vec2 top = banner->GetPos();
+        const math::Vec2 bottom = top + banner->GetSize();
+        hom::HOMRoom* room = nullptr;
+        for (hom::HOMItem* exit : ShownExits(room)) {
+            const math::Vec2 a = exit->position - room->offset;
+            const math::Vec2 b = a + exit->size;
+            if (a.x < bottom.x && b.x > top.x && a.y < bottom.y && b.y > top.y)
+                return "the banner covers the exit " + exit->name;
+        }
+        return std::string();
+    }
+
+    // ---- what the banner says on its own
+
+    // Every frame of a walk that knows its hints: a hint's line the banner takes up for a step already
+    // done (a line the story left over) is kept for the walk's failure. A close-up's own line, shown while
+    // it is open, is its goal until it closes.
+    void WatchBanner() {
+        if (!hintMeanings || pressingHint || !MORVGameUI::Exists())
+            return;
+        const MORVTooltip& banner = MORVGameUI::Instance().GetTooltip();
+        const bool taken = banner.text != watchedBanner || banner.elapsed < watchedElapsed;
+        watchedBanner = banner.text;
+        watchedElapsed = banner.elapsed;
+        if (!taken || banner.text.empty() || !staleBanner.empty())
+            return;
+        const std::string id = util::ToNarrow(banner.text);
+        if (auto* game = OpenGame<hom::HOMMinigameBase>(); game && game->record && game->record->HintID == id)
+            return;
+        for (const HintMeaning& meaning : *hintMeanings) {
+            if (id != meaning.hint)
+                continue;
+            std::stringstream checks(meaning.doneWhen);
+            for (std::string done; std::getline(checks, done, '|');)
+                if (Holds1(done))
+                    staleBanner = "the banner showed " + id + ", whose step is done (" + done + ")";
+        }
     }
 
     // Before a step: the hint button pressed, once in each state of the story and of the place.
@@ -1953,6 +2111,8 @@ protected:
                 return failure;
             if (std::string problem = CheckAfterStep(step); !problem.empty())
                 return Failure(i, step, problem);
+            if (!staleBanner.empty())
+                return Failure(i, step, staleBanner);
             stepsDone.insert(step.target);
             if (std::getenv("PLAYTHROUGH_TRACE"))
                 std::printf("[ STEP     ] %zu %s %s -> room %s, tutorial %s, cursor empty %d\n", i + 1,
@@ -2012,6 +2172,11 @@ protected:
     std::set<std::string> stepsDone;
     std::string lastHintState;
     int hintsPressed = 0;
+    // The banner as the last frame left it, and the first line it took up for a step done.
+    bool pressingHint = false;
+    std::wstring watchedBanner;
+    float watchedElapsed = -1.0f;
+    std::string staleBanner;
 };
 
 } // namespace playthrough

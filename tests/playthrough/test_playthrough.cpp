@@ -656,6 +656,53 @@ TEST_F(PlaythroughTest, InFrenchTheStoryToTheCreditsShowsNoEnglishLine) {
     PrintFigures("the story in French", start);
 }
 
+// The story's close-ups, each in the room it opens from.
+const std::vector<std::pair<const char*, const char*>> kStoryCloseups = {
+    {"rm001", "mg001a"}, {"rm002", "ho001a"}, {"rm002", "mg002a"}, {"rm002", "mg004a"},
+    {"rm002", "mg005a"}, {"rm002", "mg007a"}, {"rm003", "ho002a"}, {"rm003", "mg003a"},
+    {"rm003", "mg006a"}, {"rm004", "ho003a"}, {"rm004", "mg008a"},
+};
+
+// A French player presses the hint button in each of the story's close-ups: every press shows something
+// there (a new line, a ring, a glow or a piece moving), and no ring stands on an exit.
+TEST_F(PlaythroughTest, InFrenchTheHintShowsSomethingInEveryCloseUpOfTheStory) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    console::Console::Instance().Execute("SetupLanguage('french')");
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+    hintMeanings = &kHints;
+    for (const auto& [room, game] : kStoryCloseups) {
+        SCOPED_TRACE(game);
+        if (PlayRoom()->GetName() != room)
+            console::Console::Instance().Execute("RequestRoomChange('" + std::string(room) + "')");
+        ASSERT_TRUE(WaitFor(std::string("room:") + room));
+        console::Console::Instance().Execute("Engine.OpenMinigame('" + std::string(game) + "')");
+        ASSERT_TRUE(WaitFor(std::string("open:") + game));
+        for (int i = 0; i < 600 && !CanPressHint(); ++i)
+            Frame();
+        ASSERT_TRUE(CanPressHint()) << HintBlockedBy();
+        playthrough::HintAnswer answer;
+        std::string problem = PressHint(answer);
+        if (problem.empty())
+            problem = CheckHint(answer);
+        EXPECT_EQ(problem, "") << answer.Describe();
+        if (std::getenv("PLAYTHROUGH_TRACE"))
+            std::printf("[ HINT     ] %s: %s\n", game, answer.Describe().c_str());
+        // Left by its own way out: its exit, or the back button of a close-up played from the bar.
+        const MinigameInfo* record = OpenCloseup()->GetHolder()->record;
+        ASSERT_NE(record, nullptr);
+        math::Vec2 at;
+        ASSERT_EQ(record->ExitItem.empty() ? LocateWidget("corner_panel/minigame_close", at)
+                                           : Locate(record->ExitItem, at),
+                  "");
+        ClickAt(at);
+        ASSERT_TRUE(WaitFor(std::string("!open:") + game));
+    }
+    PrintFigures("close-ups in French", start);
+    EXPECT_EQ(LogFaults(), "");
+}
+
 // A wrong entry in a solution stops the run at that step with what a developer needs to find it.
 TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
     ASSERT_TRUE(StartGame());
