@@ -10,13 +10,13 @@ ItemStates = {
       DragConstrains = "min[0], max[40]", OnDragDone = "switch_dragged", CanShake = "time[0.3]",
       CanDragRotate = "step[90]", CanDragPath = "path[switch_path]" },
     { Name = "switch_down", Image = "mg001a/switch_down", LeftClick = "switch_up", OnChangeTo = "switch_sound" },
-    -- rm001's door opens on a click (moving aside and turning a little over half a second); the lever
-    -- swings between -60 and 60 degrees and snaps to three places; the drawer slides inside the layout's
-    -- first volume; the jar empties once the story says it was shaken out.
-    { Name = "door_closed", Image = "rm001/door.png", OffsetX = 0, OffsetY = 0, Rotation = 0, Duration = 0.5,
+    -- rm001's door opens on a click and shuts on the next, in its own frame, where the pointer still is; the
+    -- lever swings between -60 and 60 degrees and snaps to three places; the drawer slides inside the
+    -- layout's first volume; the jar empties once the story says it was shaken out.
+    { Name = "door_closed", Image = "rm001/door.png", OffsetX = 0, OffsetY = 0, Rotation = 0,
       LeftClick = "door_open", PassiveState = false },
-    { Name = "door_open", OffsetX = -70, OffsetY = 0, Rotation = 350, Duration = 0.5, LeftClick = "door_closed",
-      OnChangeTo = "rm001_door_opened" },
+    { Name = "door_open", Image = "rm001/door_open.png", OffsetX = 0, OffsetY = 0, Rotation = 0,
+      LeftClick = "door_closed", OnChangeTo = "rm001_door_opened" },
     { Name = "lever_up", CanDragRotate = "min[60], max[300], invert, steps[2], snap",
       OnDragDone = "rm001_lever_moved", OnLeftClick = "rm001_lever_click" },
     { Name = "drawer_shut", CanDragX = true, DragConstrains = "vol[1]", OnLeftClick = "rm001_drawer_click" },

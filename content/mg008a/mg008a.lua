@@ -5,7 +5,8 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
     { Name = "mg008a_stove", Image = "stove.png", X = 0, Y = 0, Width = 1024, Height = 768,
       ImageWidth = 1024, ImageHeight = 768, LayerID = 100 },
-    { Name = "rm004_recipe", Image = "recipe.png", X = 780, Y = 80, Width = 180, Height = 220,
+    -- Clear of the game screen's corner bar with the menu and hint buttons.
+    { Name = "rm004_recipe", Image = "recipe.png", X = 740, Y = 80, Width = 180, Height = 220,
       ImageWidth = 180, ImageHeight = 220, LayerID = 50 },
     { Name = "kettle", Image = "kettle.png", X = 100, Y = 440, Width = 150, Height = 140,
       ImageWidth = 150, ImageHeight = 140, LayerID = 40 },

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the inventory's pictures (bar slots, arrows, each item's small and large icon) and the platform's
-# working things (door, lever, drawer, jar, lockbox, gears, wrench, key): make_items.sh <content folder>.
+# working things (door shut and open, lever, drawer, jar, lockbox, gears, wrench, key): make_items.sh <content folder>.
 # Every picture with a hit test has a real alpha channel.
 set -eu
 out=${1:?usage: make_items.sh <content folder>}
@@ -100,6 +100,11 @@ im "$r1/brasskey.png" -resize 44x44 "PNG32:$r1/brasskey.png"
 im -size 80x170 xc:none -fill '#5C3A21' -stroke '#2B1A0E' -strokewidth 4 -draw "rectangle 2,2 77,167" \
     -fill '#7A5233' -draw "rectangle 12,14 67,74" -draw "rectangle 12,92 67,154" -fill '#D4A93C' \
     -draw "circle 64,88 64,94" "PNG32:$r1/door.png"
+# The same door standing open: the dark room behind it and the door's edge swung in on its hinges.
+im -size 80x170 xc:none -fill '#140E09' -stroke '#2B1A0E' -strokewidth 4 -draw "rectangle 2,2 77,167" \
+    -stroke none -fill '#2A1D12' -draw "rectangle 6,140 73,163" -fill '#5C3A21' -stroke '#2B1A0E' \
+    -strokewidth 3 -draw "polygon 3,3 22,14 22,156 3,166" -fill '#D4A93C' -stroke none \
+    -draw "circle 17,88 17,92" "PNG32:$r1/door_open.png"
 im -size 40x120 xc:none -stroke '#3B3F46' -strokewidth 8 -draw "line 20,112 20,20" -stroke none \
     -fill '#B03A2E' -draw "circle 20,16 20,4" -fill '#22272E' -draw "rectangle 8,104 32,118" "PNG32:$r1/lever.png"
 im -size 100x40 xc:none -fill '#6B4A2B' -stroke '#2B1A0E' -strokewidth 3 -draw "rectangle 2,2 97,37" \

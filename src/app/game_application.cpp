@@ -175,6 +175,15 @@ template <void (GameSettings::*Method)()> void MenuCallback(void* application, i
         (settings->*Method)();
 }
 
+// The menu's new-player button opens the name box offering a name, as every other way to it does.
+void FillNewProfileBox(void*, void*) {
+    GameApp* application = GameApp::Instance();
+    GameSettings* settings = application ? application->GetGameSettings() : nullptr;
+    if (settings)
+        settings->SetUpCreateProfileMenu(gameflow::UIPopupManager::Instance().FindPopup("createprofile"),
+                                         false);
+}
+
 // Back from the credits: the settings popup opens over the menu again.
 void ReopenSettings(void* application, void*) {
     gameflow::UIPopup* popup = gameflow::UIPopupManager::Instance().ShowPopup("Settings");
@@ -688,7 +697,7 @@ void GameApp::SetUpMainMenu() {
 void GameApp::BindMainMenu(gameflow::UIState* menu) {
     if (!menu)
         return;
-    menu->BindPopupButton("HIGHSCORE", "createprofile", nullptr, nullptr);
+    menu->BindPopupButton("HIGHSCORE", "createprofile", &FillNewProfileBox, nullptr);
     menu->SetWidgetCallback("SETTINGS", this, &MenuCallback<&GameSettings::ShowSettings>,
                             ui::kEventLmbRelease);
     menu->SetWidgetCallback("CHANGE_USER", this, &MenuCallback<&GameSettings::ShowProfileMenu>,

@@ -96,8 +96,8 @@ public:
     bool BeginLoadingFrame();
     bool RenderLoadingFrame();
     void ResetLoadingProgress(int total);
-    // The main menu's buttons: HIGHSCORE opens the create-profile popup; SETTINGS, CHANGE_USER and
-    // QUIT_GAME go to the game settings (nothing while there are none).
+    // The main menu's buttons: HIGHSCORE opens the create-profile popup offering a name; SETTINGS,
+    // CHANGE_USER and QUIT_GAME go to the game settings (nothing while there are none).
     void BindMainMenu(gameflow::UIState* menu);
     // The credits state, registered as "credits"; its ReturnWidget reopens the settings on the way back
     // to the main menu.

@@ -70,6 +70,12 @@ constexpr float kLabelOffsetX = 0.016f;
 constexpr float kLabelOffsetY = 0.04f;
 constexpr float kLabelOffsetLeft = 0.04f;
 
+// The label's plate shows only with a name on it.
+void ClearExitLabel(ui::UIWidget& label) {
+    label.SetText(std::string());
+    label.visible = false;
+}
+
 hom::HOMPopupManager& Popups() {
     return hom::HOMPopupManager::Instance();
 }
@@ -307,7 +313,7 @@ bool MORVGameState::Enter() {
 
 bool MORVGameState::Exit() {
     if (roomName)
-        roomName->SetText(std::string());
+        ClearExitLabel(*roomName);
     const bool done = HOMGameState::Exit();
     MORVChapterOverlay::HideCard();
     // The panel stays with the state; the inventory lets go of its widgets until the next Enter binds them.
@@ -323,7 +329,7 @@ void MORVGameState::BindWidgets() {
     ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
     roomName = screen ? screen->FindChild("room_name") : nullptr;
     if (roomName)
-        roomName->SetText(std::string());
+        ClearExitLabel(*roomName);
     else
         WarnMissing("room_name", "game_screen");
     BindRelease(PopupPanel("settings"), "settings", "resume", &OnSettingsResume, this);
@@ -365,7 +371,7 @@ void MORVGameState::UpdateExitTooltip() {
     if (!roomName)
         return;
     const math::Vec2 pointer = input::Mouse::Instance().GetPosition();
-    roomName->SetText(std::string());
+    ClearExitLabel(*roomName);
     if (!room || hom::HOMMinigameRegistry::Instance().Top() ||
         ui::UIManager::Instance().IsPointOverUI(pointer))
         return;
@@ -385,6 +391,7 @@ void MORVGameState::UpdateExitTooltip() {
     if (shown.empty())
         shown = util::ToWide(text);
     roomName->SetTextW(shown);
+    roomName->visible = true;
     math::Vec2 size = roomName->GetSize();
     if (Font* font = roomName->textBox.GetFont()) {
         math::Vec2 origin(0.0f, 0.0f);

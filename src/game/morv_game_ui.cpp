@@ -292,7 +292,9 @@ void MORVGameUI::Tick(float dt) {
 }
 
 void MORVGameUI::ToggleGoals() {
-    if (goalsOpen) {
+    // A drawer the story slid out is closed by the arrow too, not only one the arrow opened.
+    const int drawer = slides[kGoals].state;
+    if (goalsOpen || drawer == MORVPanelSlide::kShown || drawer == MORVPanelSlide::kSlidingIn) {
         HidePanel(kGoals);
         goalsOpen = false;
     } else {

@@ -101,7 +101,9 @@ void MORVStrategyUI::Build() {
         thumbnail->SetStateImage(0, record->Image);
         title->SetText(record->Title);
         text->SetText(record->Text);
-        Bind(thumbnail, this, &MORVStrategyUI::OnThumbnail);
+        // The chapter's title and line beside its picture open it as the picture does.
+        for (ui::UIWidget* part : {thumbnail, title, text})
+            Bind(part, this, &MORVStrategyUI::OnThumbnail);
     }
 }
 
@@ -121,7 +123,9 @@ void MORVStrategyUI::OnBack(void* object, int, ui::UIWidget*) {
 
 void MORVStrategyUI::OnThumbnail(void* object, int, ui::UIWidget* widget) {
     auto* self = static_cast<MORVStrategyUI*>(object);
-    const int k = IndexOf(self->thumbnails, widget) + 1;
+    int k = IndexOf(self->thumbnails, widget) + 1;
+    if (k == 0 && widget)
+        k = IndexOf(self->thumbnails, widget->GetParent()) + 1;
     const StrategyMenuInfo* record = k > 0 ? StrategyMenuData::Instance().FindBySortID(k) : nullptr;
     // Without a record the chapter view opens empty.
     MORVStrategyUISteps::Instance().Open(record ? record->ID : std::string());

@@ -19,6 +19,7 @@
 #include "game/morv_credit_state.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
+#include "graphics/font.h"
 #include "graphics/game_script.h"
 #include "graphics/lang_rules.h"
 #include "graphics/strman.h"
@@ -337,6 +338,37 @@ TEST_F(SettingsMenus, AnEmptyRowOpensTheNameBox) {
     // With a profile, Cancel closes the box.
     Click(W("CreateProfile", "CancelButton"));
     EXPECT_TRUE(Closed("CreateProfile"));
+}
+
+// The chosen player's play time is told for what it is, in each language, on one line before the time.
+TEST_F(SettingsMenus, TheProfileListSaysThatItsTimeIsTheTimePlayed) {
+    ASSERT_TRUE(Store().AddProfile("Ada", "english", ""));
+    Store().SetProfileInt(21, 3725);
+    for (const char* flag : {"flag_1", "flag_2"}) {
+        Settings().ShowLanguageMenu();
+        ASSERT_TRUE(Open("language"));
+        Click(W("language", flag));
+        Click(W("language", "OkBtn"));
+        ASSERT_TRUE(Closed("language"));
+        Click(MenuButton("CHANGE_USER"));
+        ASSERT_TRUE(Open("Profile"));
+        const ui::UIWidget* caption = W("Profile", "game_time_caption");
+        const ui::UIWidget* time = W("Profile", "game_time_label");
+        ASSERT_TRUE(caption && time) << flag;
+        EXPECT_EQ(Shown(time), "1:02:05");
+        ASSERT_NE(Text("PLAY_TIME_TXT"), "PLAY_TIME_TXT");
+        EXPECT_EQ(Shown(caption), Text("PLAY_TIME_TXT")) << flag;
+        // The caption's words fit in its box, which ends where the time begins, on the same line.
+        Font* font = caption->textBox.GetFont();
+        ASSERT_NE(font, nullptr);
+        math::Vec2 origin(0.0f, 0.0f), measured;
+        font->MeasureTextW(util::ToWide(Shown(caption)), math::Vec2(1.0f, 1.0f), origin, measured, 0);
+        EXPECT_LE(measured.x, caption->GetSize().x) << Shown(caption);
+        EXPECT_LE(caption->GetPos().x + caption->GetSize().x, time->GetPos().x + 0.0001f);
+        EXPECT_NEAR(caption->GetPos().y, time->GetPos().y, 0.0001f);
+        Click(W("Profile", "OkBtn"));
+        ASSERT_TRUE(Closed("Profile"));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

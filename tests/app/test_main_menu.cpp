@@ -241,6 +241,35 @@ TEST_F(MainMenu, TheLanguageBadgeOpensTheLanguageList) {
     EXPECT_TRUE(languages->IsVisible());
 }
 
+// The menu's button for the name box says that it makes a new player, and the box it opens offers a
+// name as every other way to it does, not the last player's or nothing.
+TEST_F(MainMenu, TheNewPlayerButtonSaysSoAndItsBoxOffersAName) {
+    ASSERT_TRUE(harness->Start());
+    gameflow::UIPopup* create = gameflow::UIPopupManager::Instance().FindPopup("CreateProfile");
+    ASSERT_NE(create, nullptr);
+    ui::UIWidget* name = create->FindWidget("NAME");
+    ASSERT_NE(name, nullptr);
+    for (int i = 0; i < 120 && create->GetPanel()->HasMovers(); ++i)
+        ASSERT_TRUE(harness->Frames(1));
+    // The first player, named over the offered name.
+    harness->Type(u"Wren");
+    ASSERT_TRUE(harness->Frames(2));
+    create->FindWidget("OKWidget")->FireEvent(ui::kEventLmbRelease);
+    for (int i = 0; i < 120 && create->IsVisible(); ++i)
+        ASSERT_TRUE(harness->Frames(1));
+    ASSERT_FALSE(create->IsVisible());
+    ASSERT_EQ(harness->app->GetRMS()->GetProfileName(), "Wren");
+
+    ASSERT_NE(Text("NEW_PLAYER_TXT"), "NEW_PLAYER_TXT") << "the label has a text";
+    EXPECT_EQ(MenuButton("HIGHSCORE")->GetDisplayText(), Text("NEW_PLAYER_TXT"));
+    ClickButton("HIGHSCORE");
+    for (int i = 0; i < 120 && (!create->IsVisible() || create->GetPanel()->HasMovers()); ++i)
+        ASSERT_TRUE(harness->Frames(1));
+    ASSERT_TRUE(create->IsVisible());
+    EXPECT_EQ(name->GetDisplayText(), "Player");
+    EXPECT_EQ(ui::UIManager::Instance().textFocus, &name->textBox) << "typing goes to the name";
+}
+
 TEST_F(MainMenu, TheNewProfileNameBoxTakesLettersAndDigitsOnly) {
     ASSERT_TRUE(harness->Start());
     ui::UIWidget* name = ui::UIManager::Instance().FindPanel("createprofile")->FindChild("NAME");

@@ -107,6 +107,33 @@ TEST_F(StrategyGuide, TheSampleGuideFromMenuToPictureAndBack) {
     EXPECT_TRUE(menuPanel->IsShown());
 }
 
+// A player clicks a chapter's picture, its title or its line: each opens that chapter.
+TEST_F(StrategyGuide, AChapterOpensFromItsPictureTitleOrLine) {
+    MORVStrategyUI& menu = MORVStrategyUI::Instance();
+    MORVStrategyUISteps& steps = MORVStrategyUISteps::Instance();
+    struct Chapter {
+        int place;
+        const char* id;
+    };
+    for (const Chapter& chapter : {Chapter{1, "sg_ch1"}, Chapter{2, "sg_bonus"}}) {
+        for (const char* part : {"", "_title", "_text"}) {
+            const std::string name = util::Format("thumb_%.3d%s", chapter.place, part);
+            menu.Open();
+            harness->Frames(40);
+            ASSERT_TRUE(menu.GetPanel()->IsShown());
+            ui::UIWidget* widget = In(menu.GetPanel(), name.c_str());
+            ASSERT_NE(widget, nullptr) << name;
+            ASSERT_TRUE(*part == '\0' || !widget->GetDisplayText().empty()) << name;
+            Click(Centre(widget));
+            harness->Frames(40);
+            EXPECT_TRUE(steps.GetPanel()->IsShown()) << name;
+            EXPECT_EQ(steps.GetChapterID(), chapter.id) << name;
+            steps.Close();
+            harness->Frames(40);
+        }
+    }
+}
+
 TEST_F(StrategyGuide, PlacesPagesTitlesAndThumbnailsAsTheTablesSay) {
     UseGuide(R"(
         StrategyGuideMenu = {

@@ -444,4 +444,37 @@ TEST_F(TextContrast, TheGamesScreensShowTheirTextsReadably) {
     Closed(create->GetPanel());
 }
 
+// The room behind an exit, named beside the pointer resting on the exit's arrow, reads over the arrow
+// in each of the four directions.
+TEST_F(TextContrast, AnExitsLabelReadsOverItsArrow) {
+    ui::UIWidget* label = ui::UIManager::Instance().FindPanel("game_screen")->FindChild("room_name");
+    ASSERT_NE(label, nullptr);
+    HOMGameRMS::Instance()->SetKeywords("rm001_opening_seen", false, nullptr, true);
+    struct Exit {
+        const char* room;
+        const char* item;
+    };
+    for (const Exit& exit : {Exit{"rm002", "rm002_exit_down"}, Exit{"rm002", "rm002_exit_right"},
+                             Exit{"rm001", "rm001_exit_left"}, Exit{"rm004", "rm004_exit_up"}}) {
+        console::Console::Instance().Execute(std::string("RequestRoomChange('") + exit.room + "')");
+        harness->FramesUntil(
+            [&] {
+                return Play()->GetRoom() && Play()->GetRoom()->GetName() == exit.room &&
+                       Play()->GetWaitMode() == HOMGameState::kWaitNone;
+            },
+            400);
+        ASSERT_EQ(Play()->GetRoom()->GetName(), exit.room);
+        harness->Frames(30, kLongStep);
+        hom::HOMRoom* room = Play()->GetRoom();
+        hom::HOMItem* arrow = room->items.FindByName(exit.item);
+        ASSERT_NE(arrow, nullptr) << exit.item;
+        // The wide platform's view brought to its arrow.
+        const math::Vec2 at = OnScreen(exit.item);
+        harness->MoveMouse(at.x, at.y);
+        harness->Frames(3);
+        ASSERT_FALSE(label->GetDisplayText().empty()) << exit.item;
+        ExpectReadable(label, std::string("the label of ") + exit.item, true);
+    }
+}
+
 } // namespace

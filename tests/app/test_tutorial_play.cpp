@@ -153,6 +153,13 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     EXPECT_EQ(MORVGameUI::Instance().GetSlide(MORVGameUI::kGoals).state, MORVPanelSlide::kShown);
     for (const char* part : {"panel_goals", "goal_arrow"})
         EXPECT_FALSE(Overlap(Widget("tutorial_over", "main_panel"), Widget("game_screen", part))) << part;
+    // The drawer's own arrow closes it while the step stands, and opens it again.
+    for (const int state : {MORVPanelSlide::kHidden, MORVPanelSlide::kShown}) {
+        ClickWidget("game_screen", "goal_arrow");
+        EXPECT_TRUE(Until([&] { return MORVGameUI::Instance().GetSlide(MORVGameUI::kGoals).state == state; }))
+            << "drawer state " << MORVGameUI::Instance().GetSlide(MORVGameUI::kGoals).state;
+        EXPECT_EQ(StepName(), "tut_goals");
+    }
     ClickWidget("tutorial_over", "main_panel");
 
     ASSERT_TRUE(UntilStep("tut_take"));

@@ -407,7 +407,8 @@ TEST_F(DataCheckFolder, ACloseUpThatLeavesItsHintStandingIsReported) {
 
 // A thing to take, or one that shows later and answers a click, may not lie under a bar of the game
 // screen: in a room fitted to the screen (of the screen's size or not), or in every view of a room that
-// scrolls. Things shown from the start and not taken, things without data or a click, are left alone.
+// scrolls. A thing shown from the start that answers a click may run under the bottom bar, not under the
+// small bars in the corners. Things without data or a click are left alone.
 TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
     folder.Write("ui/game_screen.ui", R"(Panel = { Name = "game_screen", Pos = { 0, 0 }, Size = { 1, 1 },
   Children = {
@@ -428,6 +429,8 @@ TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
   { Name = "drawer", IsVisible = false, OnUse = "open_drawer" },
   { Name = "glow", IsVisible = false },
   { Name = "bench", IsVisible = true, Tooltip = "TT_BENCH" },
+  { Name = "card", IsVisible = true, Tooltip = "TT_CARD" },
+  { Name = "poster", IsVisible = true, OnUse = "read_poster" },
   { Name = "coin", IsVisible = true, IsInventory = true },
   { Name = "box", IsVisible = true, IsInventory = true },
   { Name = "ball", IsVisible = true, IsInventory = true },
@@ -444,7 +447,8 @@ TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
                  "Info = { Width = 1024, Height = 768 }\nLayers = {\n" + layer("floor", 0, 0, 1024, 768) +
                      layer("can", 160, 584, 56, 50) + layer("lamp[zoom:lamp_glass]", 10, 60, 40, 40) +
                      layer("drawer", 500, 700, 80, 40) + layer("glow", 0, 500, 1024, 268) +
-                     layer("bench", 300, 500, 300, 200) + layer("coin", 160, 520, 56, 50) + "}\n");
+                     layer("bench", 300, 500, 300, 200) + layer("coin", 160, 520, 56, 50) +
+                     layer("card", 900, 80, 60, 100) + layer("poster", 40, 200, 60, 100) + "}\n");
     // Half the screen's size, fitted to it: 300 + 20 is 600 + 40 on the screen.
     folder.Write("small/small.lua", "Info = { Width = 512, Height = 384 }\nLayers = {\n" +
                                         layer("cup", 200, 300, 20, 20) + layer("coin", 200, 250, 20, 20) +
@@ -460,6 +464,7 @@ TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
         "hall/hall.lua Layers[2]: item can of room hall lies under the bar panel_bottom",
         "hall/hall.lua Layers[3]: item lamp[zoom:lamp_glass] of room hall lies under the bar panel_left",
         "hall/hall.lua Layers[4]: item drawer of room hall lies under the bar panel_bottom",
+        "hall/hall.lua Layers[8]: item card of room hall lies under the bar panel_right",
         "small/small.lua Layers[1]: item cup of room small lies under the bar panel_bottom",
         "quay/quay.lua Layers[1]: item box of room quay lies under the bar panel_bottom in every view",
         "quay/quay.lua Layers[3]: item pole of room quay lies under the bar panel_left in every view",
@@ -467,7 +472,7 @@ TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
     for (const char* text : expected)
         EXPECT_TRUE(Holds(lines, text)) << text << "\n" << report;
     EXPECT_EQ(lines.size(), std::size(expected)) << report;
-    EXPECT_NE(report.find("things to take or click clear of the bars: 6 findings"), std::string::npos)
+    EXPECT_NE(report.find("things to take or click clear of the bars: 7 findings"), std::string::npos)
         << report;
 }
 

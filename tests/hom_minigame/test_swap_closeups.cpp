@@ -229,6 +229,55 @@ TEST_F(SwapCloseups, TheScaleNeedleLeansTowardTheHeavierPanAndBalancedPansWin) {
     EXPECT_NE(inventory->FindEntry("oilcan"), nullptr) << "taken";
 }
 
+// The hall's swap close-ups keep no arrangement of their own, while the room keeps where each piece was
+// drawn: left and opened again, each piece must stand where the game thinks it does (on the home of the
+// position it holds), so that the scale's needle reads the pans as drawn and balanced pans close it.
+TEST_F(SwapCloseups, AReopenedSwapCloseUpDrawsItsPiecesWhereItsRulesHaveThem) {
+    ASSERT_NE(EnterRoomAsPlayer("rm002"), nullptr);
+    struct Case {
+        const char* hallItem;
+        const char* puzzle;
+    };
+    for (const Case& c : {Case{"rm002_scale", "mg005a"}, Case{"rm002_poster", "mg004a"}}) {
+        SCOPED_TRACE(c.puzzle);
+        hom::HOMItem* hallItem = Play()->GetRoom()->items.FindByName(c.hallItem);
+        ASSERT_NE(hallItem, nullptr);
+        for (int opening = 0; opening < 2; ++opening) {
+            Press(hallItem);
+            harness->Frames(120);
+            auto* game = Game<hom::HOMMinigameSwapBase>(dynamic_cast<hom::HOMMinigameOverlay*>(
+                hom::HOMPopupManager::Instance().FindOverlay(c.puzzle, -1, nullptr)));
+            ASSERT_NE(game, nullptr) << "opening " << opening;
+            for (const auto& piece : game->pieces) {
+                ASSERT_GE(piece->slot, 0);
+                ASSERT_LT(size_t(piece->slot), game->pieces.size());
+                const hom::HOMItem* home = game->pieces[size_t(piece->slot)]->item;
+                EXPECT_LT(std::fabs(piece->item->GetPos(true).x - home->initialPosition.x), 0.001f)
+                    << piece->item->name << " on opening " << opening;
+                EXPECT_LT(std::fabs(piece->item->GetPos(true).y - home->initialPosition.y), 0.001f)
+                    << piece->item->name << " on opening " << opening;
+            }
+            if (auto* scale = dynamic_cast<MORVMinigameScaleSwap*>(game)) {
+                // The pans as drawn: the needle heads toward the heavier one.
+                int64_t drawnLeft = 0, drawnRight = 0;
+                for (size_t i = 0; i < scale->pieces.size(); ++i)
+                    (scale->pieces[i]->item->GetCenter(true).x < 0.5f ? drawnLeft : drawnRight) +=
+                        scale->values[i];
+                float angle = 0.0f;
+                ASSERT_TRUE(
+                    MORVMinigameScaleSwap::BeamAngleFor(double(drawnRight), double(drawnLeft), angle));
+                EXPECT_NEAR(std::remainder(scale->beamAngle.target - angle, 360.0f), 0.0f, 0.01f)
+                    << "left pan " << drawnLeft << ", right " << drawnRight;
+            }
+            hom::HOMItem* exit = game->room->items.FindByName(std::string(c.puzzle) + "_exit");
+            ASSERT_NE(exit, nullptr);
+            Press(exit);
+            WaitClosedAnswering(c.puzzle);
+            ASSERT_FALSE(IsOpen(c.puzzle));
+        }
+    }
+}
+
 // Nodes keep their places and a slide exchanges what they hold: token i is what started on node i, and
 // it stands where the node holding its home is. The table gives where tokens 0, 1 and 2 stand.
 TEST(LinkSliderAnswers, TokensMustStandOnTheNamedWaypointsAndZeroTakesAny) {

@@ -145,7 +145,7 @@ protected:
         for (size_t i = 0; i < customData.size(); ++i) {
             hom::HOMItem* item = AddItem(prefix + std::to_string(i + 1));
             item->visible = item->active = true;
-            item->position = Cell(int(i));
+            item->position = item->initialPosition = Cell(int(i));
             item->size = math::Vec2(0.1f, 0.1f);
             item->depth = 10 + int(i);
         }

@@ -13,6 +13,8 @@
 #include "hom/actions/hom_action.h"
 #include "hom/actions/hom_item_registry.h"
 #include "hom/data/hom_data.h"
+#include "hom/data/hom_item_save_data.h"
+#include "hom/data/hom_profile_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_item_state.h"
 #include "hom/rooms/hom_layout.h"
@@ -105,6 +107,28 @@ TEST_F(ItemStateTest, RequestedStatesWaitForTheUpdateAndChangeActionsWaitForRest
     item->Update(0.01f);
     EXPECT_EQ(Made("door_opened@door"), 1);
     EXPECT_EQ(Machine().GetSaveString(), "open");
+}
+
+// The profile's record of the item follows its state, also a state that neither moves nor turns it, so
+// that the room shows it again as the player left it; once the change's actions have run, the record no
+// longer names the state it came from.
+TEST_F(ItemStateTest, EveryStateTheItemTakesIsRecorded) {
+    HOMProfileData::ResetForTests();
+    const auto recorded = [&] {
+        hom::HOMItemSaveData* records = HOMProfileData::Instance().GetItemSaveData();
+        const hom::HOMItemSaveRecord* record = records ? records->Find(item->GetSaveKey()) : nullptr;
+        return record ? record->state : std::string("(none)");
+    };
+    item->SetState("closed", true);
+    EXPECT_EQ(recorded(), "closed");
+    item->SetState("stopped", true);
+    EXPECT_EQ(recorded(), "stopped") << "nothing moved";
+    item->SetState("open", true);
+    EXPECT_EQ(recorded(), "open[stopped]");
+    for (int i = 0; i < 10; ++i)
+        item->Update(0.1f);
+    EXPECT_EQ(Made("door_opened@door"), 1);
+    EXPECT_EQ(recorded(), "open");
 }
 
 TEST_F(ItemStateTest, ASavedChangeRunsItsMoveAndActionsAgainAndBadTextsWarn) {
@@ -241,7 +265,9 @@ TEST_F(ItemStateTest, AVideoItemsEndAndItsKeyframeTriggersReachTheStatesAndTheRo
         }
     };
     cutscene::VideoCache::Instance().SetFactory(
-        [](const std::string& path) -> std::unique_ptr<cutscene::Video> { return std::make_unique<Clip>(path); });
+        [](const std::string& path) -> std::unique_ptr<cutscene::Video> {
+            return std::make_unique<Clip>(path);
+        });
     auto* tape = new hom::HOMVideoItem(room.get());
     tape->Init("tape", "reel", 0, 0, 100, 100, 0, "");
     tape->visible = tape->active = true;

@@ -1,8 +1,10 @@
 // The plain game's inventory as a player meets it: items given from the console show on the bar, an
 // incomplete set stays put, the key rides the cursor to a jammed lockbox and flies home, opens it once
-// the story allows, the door opens on a click, and all of it is as left after a restart.
+// the story allows, the door opens and shuts on clicks where it stands, and all of it is as left after a
+// restart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/in_game_fixture.h"
@@ -111,16 +113,20 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     // The view glides to the hinted thing; the door is clicked once it stands still.
     harness->Frames(60);
 
-    // The door opens on a click and comes to rest aside.
+    // The door opens on a click where it stands, upright, and the next click on the same place shuts it.
     hom::HOMItem* door = Play()->GetRoom()->items.FindByName("rm001_door");
     ASSERT_NE(door, nullptr);
-    const float closedX = door->position.x;
-    ClickItem("rm001_door");
-    harness->Frames(60);
-    ASSERT_NE(door->GetStateMachine(), nullptr);
-    EXPECT_EQ(door->GetStateMachine()->GetStateName(), "door_open");
-    EXPECT_LT(door->position.x, closedX);
-    const float openX = door->position.x;
+    const math::Vec2 closedAt = door->position;
+    for (const char* state : {"door_open", "door_closed", "door_open"}) {
+        ClickItem("rm001_door");
+        harness->Frames(60);
+        ASSERT_NE(door->GetStateMachine(), nullptr);
+        EXPECT_EQ(door->GetStateMachine()->GetStateName(), state);
+        EXPECT_NEAR(door->position.x, closedAt.x, 1e-5f) << state;
+        EXPECT_NEAR(door->position.y, closedAt.y, 1e-5f) << state;
+        EXPECT_NEAR(std::remainder(door->rotation, 360.0f), 0.0f, 1e-3f) << state;
+    }
+    EXPECT_EQ(door->GetImage(), "rm001/door_open.png");
 
     Restart();
     EnterPlay();
@@ -132,7 +138,7 @@ TEST_F(PlainInventory, CarryCombineOpenTheDoorAndFindItAllAfterARestart) {
     ASSERT_NE(door, nullptr);
     harness->Frames(2);
     EXPECT_EQ(door->GetStateMachine()->GetStateName(), "door_open");
-    EXPECT_NEAR(door->position.x, openX, 1e-5f);
+    EXPECT_NEAR(door->position.x, closedAt.x, 1e-5f);
 }
 
 // The platform's lever, drawer and jar move only when dragged: the pointer resting on one, a click on it

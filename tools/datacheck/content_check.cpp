@@ -777,6 +777,16 @@ bool MustBeReachable(const ContentRecord& item) {
     return !item.Get("Tooltip").empty() || !item.Get("OnUse").empty() || !item.Get("OnPickup").empty();
 }
 
+// A thing in view from the start that names itself or answers a click. Large ones may run under the
+// bottom bar, which hides only their foot; the small bars in the corners would hide a corner of it.
+bool ShownToClick(const ContentRecord& item) {
+    return item.IsTrue("IsVisible") && (!item.Get("Tooltip").empty() || !item.Get("OnUse").empty());
+}
+
+bool IsBottomBar(const std::string& name) {
+    return name == "panel_bottom";
+}
+
 } // namespace
 
 int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findings) {
@@ -819,7 +829,10 @@ int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findi
                 continue;
             const std::string& spec = layer->Get("Name");
             const ContentRecord* item = FindItem(scan, spec.substr(0, spec.find('[')));
-            if (!item || !MustBeReachable(*item))
+            if (!item)
+                continue;
+            const bool whole = MustBeReachable(*item);
+            if (!whole && !ShownToClick(*item))
                 continue;
             const double x = std::atof(layer->Get("X").c_str()) * scaleX;
             const double y = std::atof(layer->Get("Y").c_str()) * scaleY;
@@ -845,7 +858,7 @@ int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findi
                         still.bottom = screenHeight - margin * screenHeight;
                     bool clear = true;
                     for (size_t i = 0; i < bars.size(); ++i)
-                        if (box.Overlaps(bars[i].second)) {
+                        if ((whole || !IsBottomBar(bars[i].first)) && box.Overlaps(bars[i].second)) {
                             over[i] = true;
                             clear = false;
                         }

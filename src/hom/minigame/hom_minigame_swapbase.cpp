@@ -195,7 +195,9 @@ void HOMMinigameSwapBase::AddSwapItem(const std::string& name, const void* slotD
         return;
     }
     piece->item->SetActive(true);
-    piece->item->SetPos(piece->item->GetPos(true), true);
+    // A new piece starts home: the room keeps where an earlier opening left the item, an arrangement the
+    // pieces built here know nothing of, and the shuffle that follows moves it from home.
+    piece->item->SetPos(piece->item->initialPosition, true);
     piece->slotData = slotData;
     piece->rotation = 0;
     piece->slot = int(pieces.size());

@@ -180,12 +180,17 @@ void HOMItemState::ApplyState(const ItemStateInfo* record) {
         else
             moveTimer.remaining = -1.0f;
         changeActionsPending = !record->OnChangeTo.empty();
+        // A state that neither moves nor turns the item would otherwise be lost with the room: only a
+        // move or a turn stores the record.
+        item->StoreRecord();
     }
     AttachChildren(record->Children, true);
 }
 
 void HOMItemState::RunChangeActions() {
     changeActionsPending = false;
+    // The record no longer names the state it came from, whose change would run again on a restore.
+    item->StoreRecord();
     if (current && !current->OnChangeTo.empty())
         item->RunActions(current->OnChangeTo);
 }
