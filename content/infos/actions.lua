@@ -179,7 +179,7 @@ Actions = {
     { Name = "mg006a_hint", Action = "SET_TOOLTIP", Var1 = "MG006A_HINT", Var2 = "8" },
     { Name = "mg008a_hint", Action = "SET_TOOLTIP", Var1 = "MG008A_HINT", Var2 = "8" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
-    { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
+    { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens_amber", Var2 = "1" },
     -- The single-line token was kept in the safe too; the levers want it at the end.
     { Name = "mg002a_done", Action = "ADD_INVENTORY_INSTANT", Var1 = "token" },
     { Name = "mg002a_done", Action = "CLEAR_MOUSE" },

@@ -89,6 +89,12 @@ for n in 1 2 3; do
     im "$ic/lens$n.png" -resize 56x56 "PNG32:$ic/icon_lens_sm_$n.png"
     rm -f "$ic/lens$n.png"
 done
+# A lens handed over on its own shows alone in the box that gives it.
+for lens in amber:E8A030 green:3AAA5A; do
+    im -size 100x100 xc:none -stroke '#F4ECD8' -strokewidth 4 -fill "#${lens#*:}" -draw "circle 50,50 50,20" \
+        -fill '#FFFFFF60' -stroke none -draw "ellipse 40,40 9,6 0,360" -resize 96x96 \
+        "PNG32:$ic/icon_lens_${lens%%:*}_lg.png"
+done
 
 # The platform's things, at their size in the room.
 gear "$r1/gear.png"
