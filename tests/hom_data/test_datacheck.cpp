@@ -510,6 +510,22 @@ TEST_F(DataCheckFolder, ACarriedThingNothingUsesThatDoesNotSayWhatItIsForIsRepor
     EXPECT_EQ(lines.size(), std::size(expected)) << report;
 }
 
+// A journal page laid out with a picture names one; a layout without a picture needs none.
+TEST_F(DataCheckFolder, AJournalPageThatLeavesItsPictureEmptyIsReported) {
+    folder.Write("infos/journal.lua", R"(Journal = {
+  { ID = "jn001", Title = "A", Image = "jn001_note", Layout = "note" },
+  { ID = "jn002", Title = "B", Layout = "note" },
+  { ID = "jn003", Title = "C", Layout = "plain" },
+})");
+    folder.Write("ui/note.ui", "Panel = { Name = 'note', Children = { { Name = 'note_title' }, "
+                               "{ Name = 'NOTE_IMAGE' } } }");
+    folder.Write("ui/plain.ui", "Panel = { Name = 'plain', Children = { { Name = 'plain_body' } } }");
+    const std::vector<std::string> lines = Findings(datacheck::kJournalPictures);
+    ASSERT_EQ(lines.size(), 1u) << report;
+    EXPECT_EQ(lines[0], "journal page jn002 (infos/journal.lua Journal[2]) names no Image: its layout's "
+                        "picture note_image stays empty");
+}
+
 // A script file that does not run is a finding of its own; the others are still read.
 TEST_F(DataCheckFolder, AScriptFileThatDoesNotRunIsReported) {
     folder.Write("ui/broken.ui", "Panel = { Name = ");

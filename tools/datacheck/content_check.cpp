@@ -1001,4 +1001,25 @@ int CheckDragOnlyItems(const ContentScan& scan, std::vector<std::string>& findin
     return count;
 }
 
+// ---- journal pages' pictures
+
+int CheckJournalPictures(const ContentScan& scan, std::vector<std::string>& findings) {
+    int count = 0;
+    for (const ContentRecord* page : scan.RecordsOf("infos/journal.lua")) {
+        const std::string& layout = page->Get("Layout");
+        if (layout.empty() || page->Get("ID").empty() || !page->Get("Image").empty())
+            continue;
+        const std::string picture = layout + "_image";
+        for (const ContentRecord* widget : scan.RecordsOf("ui/" + layout + ".ui")) {
+            if (!SameName(widget->Get("Name"), picture))
+                continue;
+            findings.push_back("journal page " + page->Get("ID") + " (" + page->file + " " + page->where +
+                               ") names no Image: its layout's picture " + picture + " stays empty");
+            ++count;
+            break;
+        }
+    }
+    return count;
+}
+
 } // namespace datacheck

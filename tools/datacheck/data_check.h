@@ -12,7 +12,7 @@ namespace datacheck {
 // pictures, the text ids against every language's string table, the file names content writes, the
 // close-ups that leave their hint standing, the things to take or click that lie under a bar, the things
 // only a drag moves that nothing says so of, the carried things nothing uses that do not say what they are
-// for.
+// for, the journal pages that leave their layout's picture empty.
 enum Checks {
     kTables = 1,
     kScripts = 2,
@@ -23,7 +23,8 @@ enum Checks {
     kItemsUnderBars = 64,
     kDragOnly = 128,
     kKeptItems = 256,
-    kAllChecks = 511,
+    kJournalPictures = 512,
+    kAllChecks = 1023,
 };
 
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.
