@@ -34,6 +34,8 @@ Sprites = {
     { Name = "icon_lens_sm_1", ImageFile = "icons/icon_lens_sm_1.png", SpriteC = 1 },
     { Name = "icon_lens_sm_2", ImageFile = "icons/icon_lens_sm_2.png", SpriteC = 1 },
     { Name = "icon_lens_sm_3", ImageFile = "icons/icon_lens_sm_3.png", SpriteC = 1 },
+    { Name = "icon_lens_amber_lg", ImageFile = "icons/icon_lens_amber_lg.png", SpriteC = 1 },
+    { Name = "icon_lens_green_lg", ImageFile = "icons/icon_lens_green_lg.png", SpriteC = 1 },
     -- The gallery's claim ticket (lp04).
     { Name = "icon_claimticket_sm", ImageFile = "icon_claimticket_sm.png", SpriteC = 1, Localized = true },
     { Name = "icon_claimticket_lg", ImageFile = "icon_claimticket_lg.png", SpriteC = 1, Localized = true },

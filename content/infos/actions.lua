@@ -12,6 +12,8 @@ Actions = {
     { Name = "rm001_mirror_break", Action = "SET_KEYWORD", Var1 = "rm001_mirror_broken" },
     { Name = "rm001_mirror_break", Action = "SHOW_ITEM", ItemID = "rm001_codecard", Delay = 0.5 },
     { Name = "rm001_open_switchbox", Action = "START_MINIGAME", Var1 = "mg001a" },
+    -- The tutorial's word on the mirror points it out: the platform turns to it when it lies out of view.
+    { Name = "tut_show_mirror", Action = "HINT_ITEM", ItemID = "rm001_it006_mirror" },
     -- A player's first entry to the platform opens the story: the slideshow, then the chapter's card. The
     -- keyword is set at once, so that later entries and a resumed game go straight to the platform.
     { Name = "rm001_load", Action = "TEST_KEYWORD", Var1 = "rm001_opening_seen", Var3 = "rm001_opening" },
@@ -172,7 +174,7 @@ Actions = {
     { Name = "rm002_open_press", Action = "START_MINIGAME", Var1 = "mg007a" },
     { Name = "rm004_open_stove", Action = "START_MINIGAME", Var1 = "mg008a" },
     { Name = "mg002a_done", Action = "REMOVE_INVENTORY", Var1 = "codecard" },
-    { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens", Var2 = "1", Var3 = "REWARD_AMBER_LENS" },
+    { Name = "mg002a_done", Action = "ADD_REWARD", Var1 = "lens_amber", Var2 = "1" },
     -- The single-line token was kept in the safe too; the levers want it at the end.
     { Name = "mg002a_done", Action = "ADD_INVENTORY_INSTANT", Var1 = "token" },
     { Name = "mg002a_done", Action = "CLEAR_MOUSE" },

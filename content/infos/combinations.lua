@@ -3,7 +3,8 @@ Combinations = {
     -- Made in the bar: one of the two clicked onto the other's slot; the oiled wick stays in hand.
     { ItemA = "wick", ItemB = "oilcan", Result = "oiled_wick", DeleteA = true, DeleteB = true,
       KeepResultOnCursor = true, Action = "oiled_wick_made" },
-    { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = false },
+    -- The umbrella's one use: it knocks the mirror down and is bent past using, so it leaves the bar.
+    { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = true },
     -- The signal box's key opens its stairs for good.
     { ItemA = "rm003_key", ItemB = "rm001_exit_up", DeleteA = true, Action = "rm001_signalbox_key_used" },
     -- The signal lamp: the whole lens set and the oiled wick, in either order.

@@ -271,6 +271,10 @@ Items = {
     -- still missing. The lamp takes the whole set at once.
     { Name = "lens", Description = "LENS_DESC", IsInventory = true, UseIndexedIcon = true, MaxQuantity = 3,
       ShowFindMessage = true },
+    -- The safe's and the locker's lenses: the box that hands one over shows that lens and says which it is;
+    -- it goes into the set.
+    { Name = "lens_amber", Description = "LENS_AMBER_DESC", AddInventory = "lens" },
+    { Name = "lens_green", Description = "LENS_GREEN_DESC", AddInventory = "lens" },
     { Name = "oilcan", Description = "OILCAN_DESC", IsInventory = true },
     { Name = "token", Description = "TOKEN_DESC", IsInventory = true },
     { Name = "wick", Description = "WICK_DESC", IsInventory = true },

@@ -7,5 +7,5 @@ Journal = {
     { ID = "jn002", Type = "clue", Group = "story", Title = "JN002_TITLE", Body = "JN002_BODY",
       Image = "jn002_codecard", Layout = "journal_photo", CustomData = "code[7295]" },
     { ID = "jn003", Type = "note", Group = "story", Title = "JN003_TITLE", Body = "JN003_BODY",
-      Layout = "journal_note" },
+      Image = "jn003_tin", Layout = "journal_note" },
 }

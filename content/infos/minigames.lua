@@ -19,7 +19,7 @@ Minigames = {
       ItemList = "ho001b", ItemC = 4, Rounds = 1, ExitItem = "ho001b_exit", FastSkip = true,
       CompletedKeyword = "ho001b_done", CompletionKeyword = "ho001b_done" },
     { Name = "ho002a", Type = "ho_pair", Room = "ho002a", UIType = "morv_ho_pair",
-      ItemList = "ho002a", ItemC = 4, Rounds = 1, CustomData = "HO002A_PAIRS", RewardItem = "lens",
+      ItemList = "ho002a", ItemC = 4, Rounds = 1, CustomData = "HO002A_PAIRS", RewardItem = "lens_green",
       HintID = "HO002A_GOAL", ClearTooltip = 0,
       ExitItem = "ho002a_exit", CompletedKeyword = "ho002a_done", CompletionKeyword = "ho002a_done",
       Param1 = "ResetOnWrong", Value1 = 1, Param2 = "ColumnC", Value2 = 2, Param3 = "ShowFound", Value3 = 1 },

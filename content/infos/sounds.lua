@@ -11,6 +11,8 @@ Sounds = {
     { Name = "rm001_switchbox", OnUse = "switch_click", ActiveLoop = "hum_loop" },
     { Name = "gear", OnInventory = "gear_clank" },
     { Name = "lens", OnInventory = "glass_clink", OnHint = "sting_hint", OnHint_Type = "sting" },
+    { Name = "lens_amber", OnInventory = "glass_clink" },
+    { Name = "lens_green", OnInventory = "glass_clink" },
     -- Rooms: the signal box switches to its sound set; numbered doors creak open and shut.
     { Name = "rm003", Type = "room", OnEnter = "signalbox", OnEnter_Type = "set" },
     { Name = "door", Type = "room", FromIdx = 1, ToIdx = 3, OnActivate = "door_open", OnDeactivate = "door_close" },

@@ -27,9 +27,9 @@ Tutorial = {
     -- The inventory bar lights up; the frame sits just above it.
     { Name = "tut_bar", Type = "message_over", Message = "TUT_BAR_TXT", MessageX = 192, MessageY = 400,
       UILevel = 1, Next = "tut_use" },
-    -- The switch box keeps till the mirror is done.
-    { Name = "tut_use", Type = "message", Message = "TUT_USE_TXT",
-      EndConditionType = "keyword", EndConditionData = "rm001_mirror_broken",
+    -- The switch box keeps till the mirror is done. The mirror the word names is pointed out, in view.
+    { Name = "tut_use", Type = "message", Message = "TUT_USE_TXT", ActionType = "action",
+      ActionData = "tut_show_mirror", EndConditionType = "keyword", EndConditionData = "rm001_mirror_broken",
       BlackList = "rm001_switchbox", UILevel = 1, Next = "tut_card" },
     -- Once the code card is taken the hint button lights up; the platform holds still while Wren reads.
     -- A step that pauses the game pauses it from its beginning, so the card is waited for by a step of

@@ -35,7 +35,8 @@ done
 rm -f "$ic/gear.png" "$ic/wrench.png" "$ic/brasskey.png" "$ic/fuse.png"
 
 # The story's carried things, drawn light on the slot's dark ground. The lens set shows as many lenses as
-# are carried ("_sm_1" .. "_sm_3"); its cursor and reward picture holds all three.
+# are carried ("_sm_1" .. "_sm_3"), clear of the slot's count in its lower right corner; its cursor picture
+# holds all three.
 umbrella() { im -size 100x100 xc:none -fill '#34467A' -stroke '#D8DEEE' -strokewidth 3 \
     -draw "polygon 10,22 42,4 72,62 60,74" -fill none -stroke '#C79A52' -strokewidth 6 -draw "line 66,68 80,90" \
     -draw "arc 70,80 94,98 0,180" -stroke '#D8DEEE' -strokewidth 3 -draw "line 38,18 64,66" "PNG32:$1"; }
@@ -62,7 +63,7 @@ lenses() {
     i=0
     for colour in '#D8403A' '#E8A030' '#3AAA5A'; do
         [ $i -lt "$n" ] || break
-        x=$((26 + i * 24)); y=$((34 + (i % 2) * 32))
+        x=$((26 + i * 24)); y=$((30 + (i % 2) * 26))
         set -- "$@" -fill "$colour" -draw "circle $x,$y $x,$((y - 22))"
         i=$((i + 1))
     done
@@ -88,6 +89,12 @@ for n in 1 2 3; do
     lenses "$ic/lens$n.png" $n
     im "$ic/lens$n.png" -resize 56x56 "PNG32:$ic/icon_lens_sm_$n.png"
     rm -f "$ic/lens$n.png"
+done
+# A lens handed over on its own shows alone in the box that gives it.
+for lens in amber:E8A030 green:3AAA5A; do
+    im -size 100x100 xc:none -stroke '#F4ECD8' -strokewidth 4 -fill "#${lens#*:}" -draw "circle 50,50 50,20" \
+        -fill '#FFFFFF60' -stroke none -draw "ellipse 40,40 9,6 0,360" -resize 96x96 \
+        "PNG32:$ic/icon_lens_${lens%%:*}_lg.png"
 done
 
 # The platform's things, at their size in the room.

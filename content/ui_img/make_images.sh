@@ -132,6 +132,14 @@ parchment() { # file, caption
         -gravity center -annotate +0+0 "$2" "PNG32:$img/$1.png"
 }
 parchment jn002_codecard 'Code 7295'
+# Pip's tin, open and empty but for his folded note: a picture without words.
+im -size 256x192 gradient:'#F6EBCF'-'#DCC79A' -fill none -stroke '#7A5B2E' -strokewidth 3 \
+    -draw "rectangle 4,4 251,187" -fill '#8E2E24' -stroke '#5A1C16' -strokewidth 3 \
+    -draw "polygon 150,40 226,58 214,96 138,78" -fill '#B03A2E' -draw "roundrectangle 40,92 190,164 8,8" \
+    -fill '#6E241C' -draw "roundrectangle 48,98 182,122 6,6" -fill '#D8B050' -stroke none \
+    -draw "rectangle 40,128 190,136" -fill '#FBF6E6' -stroke '#9A8A6A' -strokewidth 2 \
+    -draw "polygon 78,70 150,58 160,104 88,116" -stroke '#6A5A8A' -strokewidth 2 \
+    -draw "line 92,78 140,70" -draw "line 95,88 146,80" -draw "line 98,98 132,92" "PNG32:$img/jn003_tin.png"
 im -size 128x128 xc:none -fill '#F3D27A' -stroke '#7A5B2E' -strokewidth 4 -draw "circle 64,56 64,20" \
     -fill '#7A5B2E' -draw "rectangle 52,92 76,118" "PNG32:$img/goal_lamp.png"
 im -size 32x32 xc:none -fill '#4C8A3C' -stroke '#F3E6C4' -strokewidth 2 -draw "circle 16,16 16,3" \

@@ -88,15 +88,40 @@ std::string SaveFailedReason(int error, const std::string& folder) {
     }
 }
 
-std::string SaveFailedMessage(int error, const std::string& folder) {
-    std::string text =
-        Localized("SAVE_FAILED_MSG", "Your progress could not be saved: %PARAM%.\nYour last saved "
-                                     "game is unchanged; the game tries again at its next save.");
+std::string WithParam(std::string text, const std::string& param) {
     const size_t at = text.find("%PARAM%");
     if (at != std::string::npos) {
-        text.replace(at, 7, SaveFailedReason(error, folder));
+        text.replace(at, 7, param);
     }
     return text;
+}
+
+std::string SaveFailedMessage(int error, const std::string& folder) {
+    return WithParam(Localized("SAVE_FAILED_MSG", "Your progress could not be saved: %PARAM%.\nYour last "
+                                                  "saved game is unchanged; the game tries again at its next "
+                                                  "save."),
+                     SaveFailedReason(error, folder));
+}
+
+std::string BackupFailedCaption() {
+    return Localized("BACKUP_FAILED_HEADER", "Game Saved Without a Backup");
+}
+
+// blocking: the path of what stands in the backup's way, or "" when the disk refused it.
+std::string BackupFailedMessage(const std::string& blocking, const std::string& backup, int error,
+                                const std::string& folder) {
+    std::string reason;
+    if (!blocking.empty()) {
+        reason = WithParam(Localized("BACKUP_IN_THE_WAY", "something else stands at %PARAM%"), blocking);
+    } else {
+        reason = WithParam(Localized("BACKUP_NOT_WRITTEN", "%PARAM% could not be written"), backup);
+        if (error != 0) {
+            reason += " (" + SaveFailedReason(error, folder) + ")";
+        }
+    }
+    return WithParam(Localized("BACKUP_FAILED_MSG", "Your progress is saved, but the backup of your last "
+                                                    "save could not be kept: %PARAM%."),
+                     reason);
 }
 
 // At least the fixed block, and the hash of the image with its checksum field zeroed matches that field.
@@ -541,8 +566,14 @@ std::string GameRMS::FreeDamagedName() {
 
 bool GameRMS::Save() {
     disk->ClearLastError();
+    backupProblem.clear();
     if (BuildAndWrite()) {
         saveFailureTold = false;
+        // Told once as well, after the save is whole on disk.
+        if (!backupProblem.empty() && !backupFailureTold) {
+            backupFailureTold = true;
+            ShowSaveFailedMessage(BackupFailedCaption(), backupProblem);
+        }
         return true;
     }
     // Told once: at the highest save level every change saves, and the reason stays the same.
@@ -571,6 +602,34 @@ bool GameRMS::BuildAndWrite() {
     memory.Close();
     util::PutU32(image.data() + kChecksumOffset, util::HashBytes(image.data(), image.size()));
     return WriteImage(image.data(), size);
+}
+
+void GameRMS::KeepBackup() {
+    const std::string backup = GetBackupName();
+    const std::string backupTemp = backup + ".tmp";
+    disk->Remove(backupTemp);
+    // A folder (or any other entry that is not a file) at either name would refuse the move; it is not
+    // the game's to take away.
+    std::string blocking;
+    for (const std::string& path : {backup, backupTemp}) {
+        if (disk->Inspect(path) == SaveFileSystem::Entry::kOther) {
+            blocking = path;
+            break;
+        }
+    }
+    if (blocking.empty()) {
+        if (disk->Link(savePath, backupTemp) && disk->Rename(backupTemp, backup)) {
+            backupFailureTold = false;
+            return;
+        }
+        disk->Remove(backupTemp);
+    }
+    // The backup is a second copy: without it the save still goes through, and the reason it could not
+    // be kept is not the save's.
+    ELOG(MSG_ERROR) << "Savegame written without a backup: "
+                    << (blocking.empty() ? backup + " could not be written" : blocking + " is in the way");
+    backupProblem = BackupFailedMessage(blocking, backup, disk->GetLastError(), FolderOf(savePath));
+    disk->ClearLastError();
 }
 
 bool GameRMS::WriteImage(const uint8_t* image, uint32_t size) {
@@ -602,15 +661,7 @@ bool GameRMS::WriteImage(const uint8_t* image, uint32_t size) {
     }
     // A save that exists but cannot be read is still kept as the backup.
     if (UseBackups() && (FileExists(savePath) || disk->Exists(savePath))) {
-        const std::string backup = GetBackupName();
-        const std::string backupTemp = backup + ".tmp";
-        disk->Remove(backupTemp);
-        if (!disk->Link(savePath, backupTemp) || !disk->Rename(backupTemp, backup)) {
-            disk->Remove(backupTemp);
-            disk->Remove(temp);
-            ReportError(kErrorWrite);
-            return false;
-        }
+        KeepBackup();
     }
     if (!disk->Rename(temp, savePath)) {
         disk->Remove(temp);

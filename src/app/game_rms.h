@@ -114,7 +114,8 @@ public:
     virtual bool Load();
     // True only when the new image is on disk under the save path. The first save that fails after one
     // that worked (or since the start) tells the player, who otherwise plays on and loses the progress
-    // at quit.
+    // at quit. The previous save kept as the backup is no condition: what stands at the backup path is
+    // named to the player once, and the save goes through.
     virtual bool Save();
     virtual void ReportError(int code);
     virtual bool UsePerProfileScreenMode();
@@ -175,7 +176,8 @@ public:
 protected:
     // Tells the player once that the save was damaged; the base shows the platform's message box.
     virtual void ShowCorruptSaveMessage(const std::string& caption, const std::string& message);
-    // Tells the player that the game could not be saved and why; the base shows the platform's message box.
+    // Tells the player that the game could not be saved, or saved without its backup, and why; the base
+    // shows the platform's message box.
     virtual void ShowSaveFailedMessage(const std::string& caption, const std::string& message);
 
     // Profiles 0..n-1 in use, whatever the count field holds.
@@ -192,6 +194,8 @@ private:
     bool HasRegularFile(const std::string& path);
     bool BuildAndWrite();
     bool WriteImage(const uint8_t* image, uint32_t size);
+    // The save at the save path becomes the backup; when it cannot, backupProblem says why.
+    void KeepBackup();
     std::string FreeDamagedName();
 
     std::string savePath;
@@ -201,5 +205,9 @@ private:
     bool saveFailureTold = false;
     // Why the last save failed: the system's error number, or 0 without one.
     int saveError = 0;
+    // What the player is to be told of the backup the last save could not keep; "" when it was kept.
+    std::string backupProblem;
+    // The player knows the backup could not be kept; cleared by the next backup kept.
+    bool backupFailureTold = false;
     std::unique_ptr<SaveFileSystem> disk;
 };

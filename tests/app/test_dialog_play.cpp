@@ -3,12 +3,18 @@
 // opens another scene and a click anywhere that runs the tea room's actions and ends the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/in_game_fixture.h"
 #include "cutscene/character.h"
+#include "cutscene/dialog_data.h"
 #include "cutscene/dialog_player.h"
+#include "foundation/string_util.h"
+#include "graphics/strman.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_drag_item.h"
@@ -131,6 +137,59 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
     EXPECT_TRUE(ivy->IsVisible()) << "back behind her counter";
     EXPECT_EQ(bubble->GetSize(), designed) << "the bubble's layout is restored";
     EXPECT_FALSE(bubble->GetParent()->visible);
+}
+
+// Two people stand in most scenes: each line says who speaks ("Name: " or, in French, "Name : "), the same
+// name for the same character throughout, in every language. The porter's own line names nobody: the
+// player names her.
+TEST_F(DialogPlay, EveryLineNamesItsSpeakerInEachLanguage) {
+    ASSERT_TRUE(harness->Start());
+    const dialog::DialogDatabase& scenes = dialog::DialogDatabase::Instance();
+    ASSERT_GT(scenes.SceneCount(), 0);
+    for (const char* language : {"french", "english"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(lang::StrMan::Instance().Load(std::string("localization/") + language + ".bin"));
+        std::map<std::string, std::string> names;
+        int named = 0;
+        scenes.records.ForEach([&](const dialog::DialogScene* scene) {
+            std::string speaker;
+            for (int i = 0; i < dialog::kMaxSlots; ++i)
+                if (scene->Animation[i] == "talk")
+                    speaker = scene->SlotName[i];
+            if (speaker.empty() || speaker == "wren")
+                return;
+            const std::string text = util::ToNarrow(lang::StrMan::Instance().GetText(scene->TextBubble));
+            const size_t colon = text.find(':');
+            ASSERT_NE(colon, std::string::npos) << scene->Name << ": " << text;
+            std::string name = text.substr(0, colon);
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            EXPECT_FALSE(name.empty()) << scene->Name;
+            EXPECT_LE(std::count(name.begin(), name.end(), ' '), 2) << scene->Name << ": " << text;
+            EXPECT_EQ(names.emplace(speaker, name).first->second, name) << scene->Name;
+            ++named;
+        });
+        EXPECT_GE(named, 5);
+        EXPECT_EQ(names.size(), 3u) << "Ivy, Pip and Mr Penhale, each by a name of their own";
+    }
+}
+
+// The French texts call the porter, a woman, "porteuse" throughout (the letter, Ivy, her own words), and
+// the amber lens "ambre" wherever a lens is named.
+TEST_F(DialogPlay, TheFrenchTextsAgreeOnThePorterAndTheAmberLens) {
+    ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(lang::StrMan::Instance().Load("localization/french.bin"));
+    const std::wregex porter(L"\\bporteur\\b");
+    int porteuse = 0;
+    lang::StrMan::Instance().ForEach([&](const lang::StrEntry* entry) {
+        const std::wstring& text = entry->text;
+        EXPECT_FALSE(std::regex_search(text, porter)) << util::ToNarrow(text);
+        if (text.find(L"lentille") != std::wstring::npos)
+            EXPECT_EQ(text.find(L"orange"), std::wstring::npos) << util::ToNarrow(text);
+        porteuse += text.find(L"porteuse") != std::wstring::npos;
+    });
+    EXPECT_GE(porteuse, 3);
+    ASSERT_TRUE(lang::StrMan::Instance().Load("localization/english.bin"));
 }
 
 // The flask of tea given to Ivy as the tutorial teaches, its slot clicked and then Ivy: the tea talk, with

@@ -50,10 +50,10 @@ public:
         return ok;
     }
     bool Link(const std::string& from, const std::string& to) override {
-        return Step() && SaveFileSystem::Link(from, to);
+        return Step(true) && SaveFileSystem::Link(from, to);
     }
     bool Rename(const std::string& from, const std::string& to) override {
-        return Step() && SaveFileSystem::Rename(from, to);
+        return Step(to.back() == '_') && SaveFileSystem::Rename(from, to);
     }
     bool SyncFolder(const std::string& folder) override {
         return Step() && SaveFileSystem::SyncFolder(folder);
@@ -61,11 +61,14 @@ public:
 
     int steps = 0;
     bool failed = false;
+    // The step that failed was one of keeping the old save as the backup.
+    bool failedKeepingBackup = false;
 
 private:
-    bool Step() {
+    bool Step(bool keepsBackup = false) {
         if (++steps == failAt) {
             failed = true;
+            failedKeepingBackup = keepsBackup;
             return false;
         }
         return true;
@@ -158,6 +161,13 @@ TEST_F(SaveFaultTest, FailureAtEveryStepKeepsTheOldSaveAndBackup) {
         if (!fileSystem->failed) {
             EXPECT_TRUE(saved);
             sawSuccess = true;
+        } else if (fileSystem->failedKeepingBackup) {
+            // The backup is a second copy: the save goes through, and the player hears of the backup.
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(store.errors.empty());
+            ASSERT_EQ(store.told.size(), 1u);
+            EXPECT_NE(store.told[0].second.find(store.GetBackupName()), std::string::npos)
+                << store.told[0].second;
         } else {
             EXPECT_FALSE(saved);
             ASSERT_FALSE(store.errors.empty());
@@ -174,7 +184,7 @@ TEST_F(SaveFaultTest, FailureAtEveryStepKeepsTheOldSaveAndBackup) {
         if (saved) {
             EXPECT_EQ(found, newNames);
         }
-        if (fileSystem->failed && failAt < 8) {
+        if (fileSystem->failed && !saved && failAt < 8) {
             // Failed before the rename over the save: the old save is untouched.
             EXPECT_EQ(found, oldNames);
         }
@@ -289,6 +299,47 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"Denied", EACCES, "the save folder cannot be written to: %folder%"},
                       Refusal{"Other", EIO, std::strerror(EIO)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder where the backup (the save's name with "_") or its temporary file goes is not the game's: it
+// stays, and the saves go through in this run and the next, the player told once a run which path is in
+// the way.
+TEST_F(SaveFaultTest, WhatStandsAtTheBackupPathNeverStopsASave) {
+    for (const char* ending : {"_", "_.tmp"}) {
+        SCOPED_TRACE(ending);
+        TempData data;
+        std::string blocking;
+        {
+            RecordingRMS store(data.folder, "Corvane.sav");
+            store.Load();
+            SetProfiles(store, {"first"});
+            ASSERT_TRUE(store.Save());
+            blocking = store.GetSavePath() + ending;
+            std::filesystem::remove(blocking);
+            std::filesystem::create_directories(blocking);
+            std::ofstream(blocking + "/mine.txt") << "the player's";
+            for (const char* name : {"second", "third"}) {
+                SetProfiles(store, {name});
+                EXPECT_TRUE(store.Save());
+            }
+            EXPECT_TRUE(store.errors.empty());
+            ASSERT_EQ(store.told.size(), 1u);
+            EXPECT_EQ(store.told[0].first, "Game Saved Without a Backup");
+            EXPECT_EQ(store.told[0].second, "Your progress is saved, but the backup of your last save could "
+                                            "not be kept: something else stands at " +
+                                                blocking + ".");
+        }
+        RecordingRMS next(data.folder, "Corvane.sav");
+        EXPECT_TRUE(next.Load());
+        EXPECT_EQ(Names(next), std::vector<std::string>{"third"});
+        SetProfiles(next, {"fourth"});
+        EXPECT_TRUE(next.Save());
+        EXPECT_EQ(next.told.size(), 1u);
+        RecordingRMS last(data.folder, "Corvane.sav");
+        last.Load();
+        EXPECT_EQ(Names(last), std::vector<std::string>{"fourth"});
+        EXPECT_EQ(FileBytes(blocking + "/mine.txt"), "the player's");
+    }
+}
 
 TEST_F(SaveFaultTest, KilledWhileSavingNeverLosesTheProfiles) {
     TempData data;

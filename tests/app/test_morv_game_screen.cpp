@@ -380,6 +380,41 @@ TEST_F(GameScreenTest, TakenThingsNameThemselvesAndTheSevenSlotBarScrolls) {
     EXPECT_TRUE(inventory->GetRightArrow()->visible);
 }
 
+// A set's count ("2/3") stands in its slot's lower right corner, inside the slot's frame and clear of its
+// rounded corner: the frame is drawn 3 of the picture's 80 pixels wide, 2 pixels in, rounded over 10.
+TEST_F(GameScreenTest, ASetsCountStandsInsideItsSlotsFrame) {
+    ASSERT_NE(EnterScreen("rm001"), nullptr);
+    Give("lens");
+    Give("lens");
+    ui::UIWidget* lensSlot = SlotOf("lens");
+    ASSERT_NE(lensSlot, nullptr);
+    ASSERT_NE(Widget(lensSlot->name + "_quantity"), nullptr);
+    EXPECT_EQ(Widget(lensSlot->name + "_quantity")->GetDisplayText(), "2/3");
+    // Every slot's count, at its widest.
+    for (int n = 1; n <= MORVGameUI::kInventorySlots; ++n) {
+        ASSERT_NE(Widget("inv_slot" + std::to_string(n) + "_quantity"), nullptr) << n;
+        Widget("inv_slot" + std::to_string(n) + "_quantity")->SetText("3/3");
+    }
+    harness->Frames(1);
+    for (int n = 1; n <= MORVGameUI::kInventorySlots; ++n) {
+        SCOPED_TRACE(n);
+        const ui::UIWidget* slot = Widget("inv_slot" + std::to_string(n));
+        const ui::UIWidget* count = Widget("inv_slot" + std::to_string(n) + "_quantity");
+        ASSERT_NE(slot, nullptr);
+        const math::Vec2 frame = slot->GetSize() * (5.0f / 80.0f);
+        const math::Vec2 corner = slot->GetSize() * (7.0f / 80.0f);
+        const math::Vec2 low = slot->GetPos() + frame;
+        const math::Vec2 high = slot->GetPos() + slot->GetSize() - corner;
+        const math::Vec2 textLow = count->textBox.textPos;
+        const math::Vec2 textHigh = textLow + count->textBox.measuredSize;
+        EXPECT_GT(count->textBox.measuredSize.y, 0.0f);
+        EXPECT_GE(textLow.x, low.x);
+        EXPECT_GE(textLow.y, low.y);
+        EXPECT_LE(textHigh.x, high.x) << high.x - textHigh.x;
+        EXPECT_LE(textHigh.y, high.y) << high.y - textHigh.y;
+    }
+}
+
 TEST_F(GameScreenTest, RefusedThingsAndIncompleteSetsAnswerWithOneOfTenTexts) {
     ASSERT_NE(EnterScreen("rm004"), nullptr);
     const std::regex combine("DEFAULT_COMBINE_FAILED_(0[1-9]|10)");

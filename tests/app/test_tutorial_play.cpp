@@ -175,10 +175,22 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ASSERT_TRUE(UntilStep("tut_bar", 600));
     EXPECT_EQ(Revealed(), (Screen{true, false})) << "the bar lights up with its step";
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    // The umbrella is in view at the platform's left end, the mirror is not.
+    hom::HOMRoom* platform = Play()->GetRoom();
+    const hom::HOMItem* mirror = platform->items.FindByName("rm001_it006_mirror");
+    ASSERT_NE(mirror, nullptr);
+    platform->offset.x = 0.0f;
+    auto mirrorInView = [&] {
+        const float left = mirror->position.x - platform->offset.x;
+        return left >= 0.0f && left + mirror->size.x <= 1.0f;
+    };
+    ASSERT_FALSE(mirrorInView());
     ClickWidget("tutorial_over", "main_panel");
     ASSERT_TRUE(UntilStep("tut_use"));
     EXPECT_FALSE(hom::HOMTutorial::Current()->IsTargetAllowed("rm001_switchbox"));
     EXPECT_TRUE(hom::HOMTutorial::Current()->IsTargetAllowed("rm001_it006_mirror"));
+    // Its word names "that mirror": the platform turns to it while the word shows.
+    EXPECT_TRUE(Until([&] { return mirrorInView() && TutorialOverlayUp(); }, 120));
 
     // The mirror breaks: the code card shows, and only once it is taken does the hint step begin.
     Play()->GetRoom()->RunActions("set_keyword[rm001_mirror_broken]", false, std::string());

@@ -13,6 +13,7 @@
 #include "graphics/lang_rules.h"
 #include "graphics/strman.h"
 #include "graphics_test_support.h"
+#include "platform/os/stop_signals.h"
 
 namespace {
 
@@ -454,6 +455,33 @@ TEST(FileDialog, RunsTheProgramWithAnArgumentList) {
     window::SetFileDialogProgram("");
     unsetenv("DIALOG_EXIT");
     if (!savedDisplay.empty())
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+// A request to end the program while the dialog is open closes it, as the game's other waits do; the
+// answer it would have given later is not taken.
+TEST(FileDialog, AStopRequestWhileOpenClosesIt) {
+    ScratchDir dir;
+    // The stand-in asks its parent to end, then keeps its dialog open a while before answering.
+    dir.Write("dialog.sh", "#!/bin/sh\nkill -TERM $PPID\nsleep 20\necho /chosen/file.lua\n");
+    std::filesystem::permissions(dir.Path("dialog.sh"), std::filesystem::perms::owner_all);
+    window::SetFileDialogProgram(dir.Path("dialog.sh"));
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    setenv("DISPLAY", ":424242", 1);
+    os::InstallStopSignals();
+
+    window::FileDialogRequest request;
+    std::string path = "junk";
+    EXPECT_EQ(window::RunFileDialog(request, path), window::FileDialogStatus::Cancelled);
+    EXPECT_EQ(path, "");
+    EXPECT_NE(os::StopRequested(), 0) << "the request stays for the game to end on";
+
+    os::RemoveStopSignals();
+    window::SetFileDialogProgram("");
+    if (savedDisplay.empty())
+        unsetenv("DISPLAY");
+    else
         setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 

@@ -35,7 +35,8 @@ protected:
         hom::HOMJournal::ResetForTests();
         WriteItems("{ Name = 'cup', MaxQuantity = 2, IsInventory = true },\n"
                    "{ Name = 'key', MaxQuantity = 1, IsInventory = true },\n"
-                   "{ Name = 'spanner', IsInventory = true, ReuseQuantity = 2 },\n");
+                   "{ Name = 'spanner', IsInventory = true, ReuseQuantity = 2 },\n"
+                   "{ Name = 'blue_cup', AddInventory = 'cup' },\n");
         Write("infos/journal.lua", R"(Journal = {
             { ID = "jn001", Title = "one" }, { ID = "jn001", Title = "two" },
         })");
@@ -442,12 +443,14 @@ TEST_F(GameActionsTest, RewardsGoToTheRewardPopupWithTheirCounts) {
     Run("ADD_REWARD", "key", "", "A KEY");
     EXPECT_TRUE(rewards.IsShowing());
     EXPECT_EQ(rewards.GetRecord(), ItemData::Instance().Find("key"));
-    Run("ADD_REWARD", "cup", "2");
+    // A reward shown as a thing of its own that goes into another item, as its flight would put it.
+    Run("ADD_REWARD", "blue_cup", "2");
     EXPECT_EQ(rewards.GetQueuedCount(), 1u) << "behind the one showing";
     rewards.Flush();
     hom::HOMInventory* inventory = hom::HOMInventory::Instance();
     ASSERT_NE(inventory->FindEntry("cup"), nullptr);
     EXPECT_EQ(inventory->FindEntry("cup")->count, 2);
+    EXPECT_EQ(inventory->FindEntry("blue_cup"), nullptr);
     EXPECT_FALSE(rewards.IsShowing());
 
     WriteActions("{ Name = 't', Action = 'ADD_REWARD', Var1 = 'cup' },");

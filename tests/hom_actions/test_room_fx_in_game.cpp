@@ -137,7 +137,8 @@ TEST_F(RoomFxInGame, TheTeaRoomsCalendarTurnsToTheNextDayWhichStays) {
 }
 
 TEST_F(RoomFxInGame, StayingByTheKettleBlursAndStillsTheRoomUntilAClickOnTheKettleWakes) {
-    hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
+    // The player names the porter: the line does not call her by the sample's name.
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm004", "Ada");
     ASSERT_NE(room, nullptr);
     hom::HOMItem* kettle = room->items.FindByName("rm004_kettle");
     ASSERT_NE(kettle, nullptr);
@@ -162,6 +163,11 @@ TEST_F(RoomFxInGame, StayingByTheKettleBlursAndStillsTheRoomUntilAClickOnTheKett
 
     // As the line on the screen says: a click on the kettle wakes her, without asking again.
     EXPECT_EQ(Tooltip(), "KETTLE_REST_TXT");
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    ASSERT_NE(screen, nullptr);
+    const std::string line = screen->FindChild("tooltip_text")->GetDisplayText();
+    EXPECT_NE(line.find("kettle"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Wren"), std::string::npos) << line;
     Click(Middle(room, kettle), 0, 30);
     const gameflow::UIPopup* box = gameflow::UIPopupManager::Instance().FindPopup("YesNo");
     EXPECT_FALSE(box && box->IsVisible()) << "asked again";

@@ -157,7 +157,8 @@ protected:
 // Every way an item reaches the bar asks for its bar and cursor pictures in a sprite set: taken from a
 // room (its own name or the one it gives), a combination's result, a reward, an action's addition written
 // out or inline; an indexed item wants one bar picture per count. A room item whose own actions run when it
-// is taken goes to no slot, and a skeletal cursor picture is no sprite.
+// is taken goes to no slot, and a skeletal cursor picture is no sprite. A reward that goes into another
+// item wants only the picture its box shows.
 TEST_F(DataCheckFolder, AnItemWithoutItsBarAndCursorPicturesIsReported) {
     folder.Write("infos/items.lua", R"(Items = {
   { Name = "rm_key", IsInventory = true, AddInventory = "key" },
@@ -166,11 +167,12 @@ TEST_F(DataCheckFolder, AnItemWithoutItsBarAndCursorPicturesIsReported) {
   { Name = "tin", IsInventory = true, OnPickup = "tin_open" },
   { Name = "puppet", IsInventory = true, IconType = "Biped" },
   { Name = "oiled" }, { Name = "coin" }, { Name = "medal" }, { Name = "form" },
+  { Name = "gift", AddInventory = "key" },
 })");
     folder.Write("infos/combinations.lua",
                  R"(Combinations = { { ItemA = "key", ItemB = "lens", Result = "oiled" } })");
     folder.Write("infos/minigames.lua", R"(Minigames = { { Name = "press", RewardItem = "form" },
-  { Name = "dresser", RewardItem = "tin" } })");
+  { Name = "dresser", RewardItem = "tin" }, { Name = "locker", RewardItem = "gift" } })");
     folder.Write("infos/actions.lua",
                  R"(Actions = { { Name = "a", Action = "ADD_INVENTORY_INSTANT", Var1 = "coin" },
   { Name = "b", Action = "TEST_KEYWORD", Var1 = "x", Var2 = "ADD_REWARD[medal|1|REWARD_MEDAL]" } })");
@@ -188,11 +190,12 @@ TEST_F(DataCheckFolder, AnItemWithoutItsBarAndCursorPicturesIsReported) {
         "item coin (taken by infos/actions.lua Actions[1]) has no cursor picture icon_coin_lg",
         "item medal (taken by infos/actions.lua Actions[2].Var2) has no bar picture icon_medal_sm",
         "item medal (taken by infos/actions.lua Actions[2].Var2) has no cursor picture icon_medal_lg",
+        "item gift (given by infos/minigames.lua Minigames[3]) has no box picture icon_gift_lg",
     };
     for (const char* text : expected)
         EXPECT_TRUE(Holds(lines, text)) << text << "\n" << report;
     EXPECT_EQ(lines.size(), std::size(expected)) << report;
-    EXPECT_NE(report.find("inventory items' bar and cursor pictures: 6 findings"), std::string::npos);
+    EXPECT_NE(report.find("inventory items' bar and cursor pictures: 7 findings"), std::string::npos);
 }
 
 struct TextCase {
@@ -568,6 +571,22 @@ TEST_F(DataCheckFolder, ACarriedThingNothingUsesThatDoesNotSayWhatItIsForIsRepor
     for (const char* text : expected)
         EXPECT_TRUE(Holds(lines, text)) << text << "\n" << report;
     EXPECT_EQ(lines.size(), std::size(expected)) << report;
+}
+
+// A journal page laid out with a picture names one; a layout without a picture needs none.
+TEST_F(DataCheckFolder, AJournalPageThatLeavesItsPictureEmptyIsReported) {
+    folder.Write("infos/journal.lua", R"(Journal = {
+  { ID = "jn001", Title = "A", Image = "jn001_note", Layout = "note" },
+  { ID = "jn002", Title = "B", Layout = "note" },
+  { ID = "jn003", Title = "C", Layout = "plain" },
+})");
+    folder.Write("ui/note.ui", "Panel = { Name = 'note', Children = { { Name = 'note_title' }, "
+                               "{ Name = 'NOTE_IMAGE' } } }");
+    folder.Write("ui/plain.ui", "Panel = { Name = 'plain', Children = { { Name = 'plain_body' } } }");
+    const std::vector<std::string> lines = Findings(datacheck::kJournalPictures);
+    ASSERT_EQ(lines.size(), 1u) << report;
+    EXPECT_EQ(lines[0], "journal page jn002 (infos/journal.lua Journal[2]) names no Image: its layout's "
+                        "picture note_image stays empty");
 }
 
 // A script file that does not run is a finding of its own; the others are still read.

@@ -59,9 +59,9 @@ const std::vector<Step> kPlatform = {
     {Act::kClick, "rm001_umbrella", "inventory:umbrella;tutorial:tut_bar"},
     // The bar's note stays, over the bar, until it is clicked.
     {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_use"},
-    // Its use done, the umbrella goes back to the bar: the next click takes the card.
+    // Its one use done, the umbrella leaves the hand and the bar: the next click takes the card.
     {Act::kUse, "umbrella>rm001_it006_mirror",
-     "keyword:rm001_mirror_broken;tutorial:tut_card;carried:-;inventory:umbrella"},
+     "keyword:rm001_mirror_broken;tutorial:tut_card;carried:-;!inventory:umbrella"},
     {Act::kClick, "rm001_codecard", "inventory:codecard;tutorial:tut_hint"},
     {Act::kWidget, "tutorial_over/main_panel", "tutorial:tut_wait"},
     {Act::kClick, "rm001_switchbox", "open:mg001a"},
@@ -149,7 +149,7 @@ const std::vector<Step> kTeaRoom = {
     {Act::kUse, "ho003a_sugarbowl>ho003a_sugarbowl", ""},
     // All back: Pip's tin shows once the win effect has played.
     {Act::kUse, "ho003a_caddy>ho003a_caddy", "listens"},
-    {Act::kClick, "rm004_biscuit_tin", "keyword:ho003a_done;!open:ho003a;inventory:umbrella"},
+    {Act::kClick, "rm004_biscuit_tin", "keyword:ho003a_done;!open:ho003a;inventory:form"},
     {Act::kClick, "rm004_stove", "open:mg008a"},
     // Water, tea, milk and sugar, as the card on the wall lists them, each poured into the pot.
     {Act::kClick, "kettle", ""},

@@ -218,14 +218,20 @@ void AddCarried(std::map<std::string, std::string>& carried, const std::string& 
         carried[Lower(name)] = why;
 }
 
+// What a reward puts in the bar: the item its record adds, when it names one, else itself.
+std::string RewardCarries(const ContentScan& scan, const std::string& reward) {
+    const ContentRecord* item = FindItem(scan, reward);
+    return item && !item->Get("AddInventory").empty() ? item->Get("AddInventory") : reward;
+}
+
 // What an action row adds to the bar: ADD_INVENTORY's and ADD_INVENTORY_INSTANT's names, ADD_REWARD's item.
-void ActionItems(const std::string& keyword, const std::vector<std::string>& vars, const std::string& why,
-                 std::map<std::string, std::string>& carried) {
+void ActionItems(const ContentScan& scan, const std::string& keyword, const std::vector<std::string>& vars,
+                 const std::string& why, std::map<std::string, std::string>& carried) {
     if (keyword == "ADD_INVENTORY" || keyword == "ADD_INVENTORY_INSTANT") {
         for (const std::string& var : vars)
             AddCarried(carried, var, why);
     } else if (keyword == "ADD_REWARD" && !vars.empty()) {
-        AddCarried(carried, vars[0], why);
+        AddCarried(carried, RewardCarries(scan, vars[0]), why);
     }
 }
 
@@ -270,17 +276,39 @@ std::map<std::string, std::string> CarriedItems(const ContentScan& scan) {
         const std::string& reward = game->Get("RewardItem");
         const ContentRecord* item = reward.empty() ? nullptr : FindItem(scan, reward);
         if (!reward.empty() && (item == nullptr || item->Get("OnPickup").empty()))
-            AddCarried(carried, reward, game->file + " " + game->where);
+            AddCarried(carried, RewardCarries(scan, reward), game->file + " " + game->where);
     }
     for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua"))
-        ActionItems(row->Get("Action"), Vars(*row), row->file + " " + row->where, carried);
+        ActionItems(scan, row->Get("Action"), Vars(*row), row->file + " " + row->where, carried);
     for (const ContentText& text : scan.texts) {
         std::string keyword;
         std::vector<std::string> vars;
         if (SplitInlineAction(text.value, keyword, vars))
-            ActionItems(keyword, vars, text.file + " " + text.where, carried);
+            ActionItems(scan, keyword, vars, text.file + " " + text.where, carried);
     }
     return carried;
+}
+
+// Rewards that go into another item (lower-cased), with the first place that gives each: their box shows
+// their own picture.
+std::map<std::string, std::string> BoxedRewards(const ContentScan& scan) {
+    std::map<std::string, std::string> boxed;
+    auto add = [&](const std::string& reward, const std::string& why) {
+        if (!reward.empty() && !SameName(RewardCarries(scan, reward), reward))
+            AddCarried(boxed, reward, why);
+    };
+    for (const ContentRecord* game : scan.RecordsOf("infos/minigames.lua"))
+        add(game->Get("RewardItem"), game->file + " " + game->where);
+    for (const ContentRecord* row : scan.RecordsOf("infos/actions.lua"))
+        if (row->Get("Action") == "ADD_REWARD")
+            add(row->Get("Var1"), row->file + " " + row->where);
+    for (const ContentText& text : scan.texts) {
+        std::string keyword;
+        std::vector<std::string> vars;
+        if (SplitInlineAction(text.value, keyword, vars) && keyword == "ADD_REWARD" && !vars.empty())
+            add(vars[0], text.file + " " + text.where);
+    }
+    return boxed;
 }
 
 } // namespace
@@ -311,6 +339,15 @@ int CheckItemPictures(const ContentScan& scan, std::vector<std::string>& finding
                                (bar ? "bar picture " : "cursor picture ") + sprite + " in a sprite set");
             ++count;
         }
+    }
+    for (const auto& [lower, why] : BoxedRewards(scan)) {
+        const ContentRecord* item = FindItem(scan, lower);
+        const std::string name = item ? item->Get("Name") : lower;
+        if (sprites.Has("icon_" + name + "_lg"))
+            continue;
+        findings.push_back("item " + name + " (given by " + why + ") has no box picture icon_" + name +
+                           "_lg in a sprite set");
+        ++count;
     }
     return count;
 }
@@ -1074,6 +1111,27 @@ int CheckDragOnlyItems(const ContentScan& scan, std::vector<std::string>& findin
             findings.push_back(item->file + " " + item->where + ": " + item->Get("Name") + " in " +
                                place->second + " moves only when dragged (state " + state.Get("Name") +
                                ") and nothing says so: no line on a click and no hint");
+            ++count;
+            break;
+        }
+    }
+    return count;
+}
+
+// ---- journal pages' pictures
+
+int CheckJournalPictures(const ContentScan& scan, std::vector<std::string>& findings) {
+    int count = 0;
+    for (const ContentRecord* page : scan.RecordsOf("infos/journal.lua")) {
+        const std::string& layout = page->Get("Layout");
+        if (layout.empty() || page->Get("ID").empty() || !page->Get("Image").empty())
+            continue;
+        const std::string picture = layout + "_image";
+        for (const ContentRecord* widget : scan.RecordsOf("ui/" + layout + ".ui")) {
+            if (!SameName(widget->Get("Name"), picture))
+                continue;
+            findings.push_back("journal page " + page->Get("ID") + " (" + page->file + " " + page->where +
+                               ") names no Image: its layout's picture " + picture + " stays empty");
             ++count;
             break;
         }

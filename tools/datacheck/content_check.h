@@ -65,5 +65,8 @@ int CheckDragOnlyItems(const ContentScan& scan, std::vector<std::string>& findin
 // An item the player can carry that nothing in the game asks for must say what it is for: its
 // description is more than its name (the tooltip's text id).
 int CheckKeptItems(const ContentScan& scan, std::vector<std::string>& findings);
+// A journal page whose layout has a picture (the layout's name + "_image") must name an Image, or the
+// page shows an empty frame.
+int CheckJournalPictures(const ContentScan& scan, std::vector<std::string>& findings);
 
 } // namespace datacheck

@@ -201,6 +201,11 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckKeptItems(scan, found);
         findings += PrintSection(out, "carried things nothing uses say what they are for", found);
     }
+    if (checks & kJournalPictures) {
+        std::vector<std::string> found;
+        CheckJournalPictures(scan, found);
+        findings += PrintSection(out, "journal pages fill their layout's picture", found);
+    }
     return findings;
 }
 

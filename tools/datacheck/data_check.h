@@ -12,7 +12,8 @@ namespace datacheck {
 // pictures, the text ids against every language's string table, the file names content writes, the
 // close-ups that leave their hint standing, the things to take or click that lie under a bar, the things
 // only a drag moves that nothing says so of, the carried things nothing uses that do not say what they are
-// for, the texts and pictures that read in one language only.
+// for, the texts and pictures that read in one language only, the journal pages that leave their layout's
+// picture empty.
 enum Checks {
     kTables = 1,
     kScripts = 2,
@@ -24,7 +25,8 @@ enum Checks {
     kDragOnly = 128,
     kKeptItems = 256,
     kOneLanguage = 512,
-    kAllChecks = 1023,
+    kJournalPictures = 1024,
+    kAllChecks = 2047,
 };
 
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.

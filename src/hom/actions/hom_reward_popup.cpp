@@ -28,6 +28,11 @@ bool RoomAlive(const HOMRoom* room) {
 
 } // namespace
 
+std::string HOMRewardPopup::InventoryName(const std::string& item) {
+    const ItemInfo* info = ItemData::Instance().Find(item);
+    return info && !info->AddInventory.empty() ? info->AddInventory : item;
+}
+
 HOMRewardPopup::HOMRewardPopup() {
     Bind();
 }
@@ -96,8 +101,9 @@ bool HOMRewardPopup::Show(const std::string& item, const std::string& text, int 
             transition->from = icon ? iconPosition + icon->GetSize() * 0.5f : math::Vec2(0.5f, 0.5f);
         } else {
             // With no flight, one unit is added whatever the count.
-            inventory->AddItem(item, true, 1);
-            room->ShowFindMessage(item);
+            const std::string added = InventoryName(item);
+            inventory->AddItem(added, true, 1);
+            room->ShowFindMessage(added);
         }
     }
     if (panel) {
@@ -144,9 +150,10 @@ void HOMRewardPopup::Flush() {
     Bind();
     if (HOMInventory* inventory = HOMInventory::Instance()) {
         for (const Reward& reward : queue) {
-            inventory->AddItem(reward.item, true, reward.count);
+            const std::string added = InventoryName(reward.item);
+            inventory->AddItem(added, true, reward.count);
             if (RoomAlive(reward.room))
-                reward.room->ShowFindMessage(reward.item);
+                reward.room->ShowFindMessage(added);
         }
     }
     queue.clear();

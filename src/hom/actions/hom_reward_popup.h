@@ -47,6 +47,9 @@ public:
               HOMItemTransition** outTransition);
     // Every queued reward goes to the inventory at once and the popup closes.
     void Flush();
+    // The inventory's name for a reward: the item its record adds (AddInventory) when it names one, as its
+    // flight to the bar adds, else the reward itself.
+    static std::string InventoryName(const std::string& item);
     void OnOK();
 
     bool IsShowing() const { return showing; }

@@ -372,7 +372,8 @@ void HOMMinigameHolder::Finish(bool force, const MinigameInfo* otherRecord) {
                 homeRoom != nullptr
                     ? HOMRewardPopup::Instance().Give(reward.name, std::string(), reward.count, homeRoom,
                                                       nullptr)
-                    : inventory != nullptr && inventory->AddItem(reward.name, true, reward.count);
+                    : inventory != nullptr &&
+                          inventory->AddItem(HOMRewardPopup::InventoryName(reward.name), true, reward.count);
             if (!given) {
                 ELOG(MSG_WARNING) << "Could not give reward item " << reward.name << " of minigame "
                                   << data->Name;

@@ -1,14 +1,17 @@
 #include "platform/window/file_dialog.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/log.h"
+#include "platform/os/stop_signals.h"
 
 extern char** environ;
 
@@ -38,6 +41,23 @@ std::string Patterns(const std::string& list) {
         start = end + 1;
     }
     return out;
+}
+
+// The dialog goes, by force when it does not go at once; its process group takes whatever it started.
+void EndDialog(pid_t child) {
+    kill(-child, SIGTERM);
+    kill(child, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 40; ++i) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return;
+        poll(nullptr, 0, 50);
+    }
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 bool HasDisplay() {
@@ -95,8 +115,23 @@ FileDialogStatus RunFileDialog(const FileDialogRequest& request, std::string& pa
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A process group of its own, so that it can be ended with what it starts; the stop signals
+    // (SIGTERM, SIGINT) with their default answer and none of them blocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stops, none;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigemptyset(&none);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigdefault(&attributes, &stops);
+    posix_spawnattr_setsigmask(&attributes, &none);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -105,9 +140,21 @@ FileDialogStatus RunFileDialog(const FileDialogRequest& request, std::string& pa
                           << std::strerror(spawned) << ")";
         return FileDialogStatus::Unavailable;
     }
+    // The dialog is waited for a little at a time: a request to end the program closes it, and the
+    // program ends as it does elsewhere.
     std::string answer;
     char buffer[512];
     for (;;) {
+        if (os::StopRequested() != 0) {
+            close(out[0]);
+            EndDialog(child);
+            ELOG(MSG_WARNING) << "File dialog closed: the program is asked to end";
+            return FileDialogStatus::Cancelled;
+        }
+        pollfd ready = {out[0], POLLIN, 0};
+        const int waiting = poll(&ready, 1, 50);
+        if (waiting == 0 || (waiting < 0 && errno == EINTR))
+            continue;
         const ssize_t got = read(out[0], buffer, sizeof(buffer));
         if (got > 0) {
             // A path is short; anything far longer is not an answer.

@@ -22,7 +22,8 @@ enum class FileDialogStatus { Chosen, Cancelled, Unavailable };
 // The arguments after the program name.
 std::vector<std::string> ZenityArguments(const FileDialogRequest& request);
 
-// Runs the dialog; path gets the choice (no trailing line feed) or "".
+// Runs the dialog; path gets the choice (no trailing line feed) or "". A request to end the program
+// (SIGTERM, SIGINT) while it is open closes it as cancelled.
 FileDialogStatus RunFileDialog(const FileDialogRequest& request, std::string& path);
 
 // Tests: the program to run instead of "zenity" ("" restores it).
