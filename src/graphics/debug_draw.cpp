@@ -191,8 +191,8 @@ void DebugDraw::AddSpline(const math::Spline2D* spline, float size, uint32_t col
         const math::Vec2& p0 = c[i > 0 ? i - 1 : 0];
         const math::Vec2& p3 = i + 2 < count ? c[i + 2] : c[i + 1];
         for (unsigned k = 1; k <= samples; ++k)
-            shape.curve.push_back(
-                spline->Interpolate(p0, c[i], c[i + 1], p3, static_cast<float>(k) / static_cast<float>(samples)));
+            shape.curve.push_back(spline->Interpolate(p0, c[i], c[i + 1], p3,
+                                                      static_cast<float>(k) / static_cast<float>(samples)));
     }
 }
 
