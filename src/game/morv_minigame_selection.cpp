@@ -230,15 +230,25 @@ int MORVMinigameSafe::ClickItem(hom::HOMMinigameItem& gameItem) {
         return kNotUsed;
     }
     bool submitted = false;
+    bool display = false;
     ForEachListItem(
         this, itemList,
         [&](const std::string& name, const ItemListRow& entry) {
-            if (SameNoCase(name, clicked->name) && SameNoCase(entry.CustomData, "_submit")) {
+            if (!SameNoCase(name, clicked->name)) {
+                return;
+            }
+            if (SameNoCase(entry.CustomData, "_submit")) {
                 submitted = true;
                 Submit();
+            } else if (Contains(entry.CustomData, "_display")) {
+                display = true;
             }
         },
         0);
+    // A display slot shows the code; it is no key.
+    if (display) {
+        return kNotUsed;
+    }
     // Every click first clears the display; the selection draws it again below.
     ResetDisplays();
     if (!submitted) {

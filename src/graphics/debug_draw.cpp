@@ -106,34 +106,13 @@ void Circle2D::Render(RenderContext& context) {
 }
 
 void Spline2::Render(RenderContext& context) {
-    if (!spline)
-        return;
-    const int count = spline->GetPointCount();
-    if (count < 2)
-        return;
-    auto at = [&](int i) {
-        const math::Spline2D::Point* p = spline->GetPoint(i);
-        return math::Vec2(p->x, p->y);
-    };
     auto map = [&](const math::Vec2& p) { return (p - offset) * scale; };
-    const unsigned samples = spline->samplesPerSegment;
-    for (int i = 0; i + 1 < count; ++i) {
-        const math::Vec2 p0 = at(i > 0 ? i - 1 : 0);
-        const math::Vec2 p1 = at(i);
-        const math::Vec2 p2 = at(i + 1);
-        const math::Vec2 p3 = i + 2 < count ? at(i + 2) : p2;
-        math::Vec2 prev = p1;
-        for (unsigned k = 1; k <= samples; ++k) {
-            const math::Vec2 cur =
-                spline->Interpolate(p0, p1, p2, p3, static_cast<float>(k) / static_cast<float>(samples));
-            context.AddLine(map(prev), map(cur), color);
-            prev = cur;
-        }
-    }
+    for (size_t i = 0; i + 1 < curve.size(); ++i)
+        context.AddLine(map(curve[i]), map(curve[i + 1]), color);
     if (showControlPoints) {
         const math::Vec2 half(kMarkerHalfWidth * scale, kMarkerHalfHeight * scale);
-        for (int i = 0; i < count; ++i) {
-            const math::Vec2 c = map(at(i));
+        for (const math::Vec2& point : controls) {
+            const math::Vec2 c = map(point);
             Outline(context, c - half, c + half, color);
         }
     }
@@ -188,15 +167,33 @@ void DebugDraw::AddCircle2D(const math::Vec2& centre, float radius, uint32_t col
 
 void DebugDraw::AddSpline(const math::Spline2D* spline, float size, uint32_t color, bool showControlPoints,
                           const math::Vec2& offset, float scale) {
-    if (splineCount >= kMaxSplines)
+    if (!spline || splineCount >= kMaxSplines)
         return;
     Spline2& shape = splines[splineCount++];
     shape.color = color;
     shape.offset = offset;
-    shape.spline = spline;
     shape.size = size;
     shape.scale = scale;
     shape.showControlPoints = showControlPoints;
+    shape.controls.clear();
+    shape.curve.clear();
+    const int count = spline->GetPointCount();
+    if (count < 2)
+        return; // takes its place in the pool and draws nothing
+    for (int i = 0; i < count; ++i) {
+        const math::Spline2D::Point* p = spline->GetPoint(i);
+        shape.controls.emplace_back(p->x, p->y);
+    }
+    const std::vector<math::Vec2>& c = shape.controls;
+    const unsigned samples = spline->samplesPerSegment;
+    shape.curve.push_back(c[0]);
+    for (int i = 0; i + 1 < count; ++i) {
+        const math::Vec2& p0 = c[i > 0 ? i - 1 : 0];
+        const math::Vec2& p3 = i + 2 < count ? c[i + 2] : c[i + 1];
+        for (unsigned k = 1; k <= samples; ++k)
+            shape.curve.push_back(spline->Interpolate(p0, c[i], c[i + 1], p3,
+                                                      static_cast<float>(k) / static_cast<float>(samples)));
+    }
 }
 
 void DebugDraw::SetStates(Graphics& graphics) {

@@ -78,7 +78,10 @@ public:
 
     uint32_t color = 0;
     math::Vec2 offset;
-    const math::Spline2D* spline = nullptr; // not owned; the caller keeps it alive until the flush
+    // Copied when queued: the path a spline belongs to may be freed before the flush (an editor closed
+    // by a change of state). The vectors keep their capacity from frame to frame.
+    std::vector<math::Vec2> curve;    // the sampled curve, in the spline's own space
+    std::vector<math::Vec2> controls; // the control points
     float size = 0.0f;
     float scale = 1.0f;
     bool showControlPoints = false;
@@ -102,7 +105,7 @@ public:
     void AddLine2D(const math::Vec2& from, const math::Vec2& to, uint32_t color, bool arrow);
     void AddBox2D(const math::Vec2& min, const math::Vec2& max, uint32_t color, bool filled);
     void AddCircle2D(const math::Vec2& centre, float radius, uint32_t color, bool filled);
-    // Drawn with the control points the spline has at flush time.
+    // Drawn as the spline stands when queued.
     void AddSpline(const math::Spline2D* spline, float size, uint32_t color, bool showControlPoints,
                    const math::Vec2& offset, float scale);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -302,6 +303,23 @@ TEST_F(DebugDrawTest, CircleHasTheSameRadiusInPixelsBothWays) {
     EXPECT_EQ(d[2].vertices.size(), 32u);
 }
 
+// An editor's path can be freed between the frame that queued it and the flush (the editor closed by a
+// change of state): the flush draws the curve as it was queued, reading nothing of the freed path.
+TEST_F(DebugDrawTest, ASplineFreedBeforeTheFlushIsDrawnAsQueued) {
+    auto spline = std::make_unique<math::Spline2D>();
+    spline->samplesPerSegment = 4;
+    spline->AddPoint({0.5f, 0.5f});
+    spline->AddPoint({0.75f, 0.5f});
+    draw.AddSpline(spline.get(), 0.01f, kWhite, true, {0, 0}, 1.0f);
+    spline->AddPoint({0.75f, 0.25f});
+    spline.reset();
+    const auto d = Flush();
+    ASSERT_EQ(d.size(), 1u);
+    ASSERT_EQ(d[0].vertices.size(), 4u * 2u + 2u * 8u); // one segment of four lines, two markers
+    EXPECT_NEAR(d[0].vertices[7].x, 0.75f * 1024.0f, 0.01f);
+    EXPECT_NEAR(d[0].vertices[7].y, 0.5f * 768.0f, 0.01f);
+}
+
 TEST_F(DebugDrawTest, SplineSegmentsAndControlPoints) {
     math::Spline2D spline;
     spline.samplesPerSegment = 4;
@@ -409,14 +427,12 @@ TEST_F(DebugDrawPixels, ScreenshotShowsEveryShapeKind) {
     draw.AddLine2D(px(100.5f, 100.5f), px(300.5f, 100.5f), 0xFFFF0000, true);
     // A circle outline of 96 pixels around (700, 300), blue.
     draw.AddCircle2D(px(700.5f, 300.5f), 0.125f, 0xFF0000FF, false);
-    // A spline along pixel row 600 with its control points marked, yellow. The spline is read at the
-    // flush, so moving a point after queueing still counts.
+    // A spline along pixel row 600 with its control points marked, yellow.
     math::Spline2D spline;
     spline.AddPoint(px(100.5f, 600.5f));
     spline.AddPoint(px(300.5f, 600.5f));
-    spline.AddPoint(px(500.5f, 500.5f));
+    spline.AddPoint(px(500.5f, 600.5f));
     draw.AddSpline(&spline, 0.01f, 0xFFFFFF00, true, {0, 0}, 1.0f);
-    spline.SetPoint(2, px(500.5f, 600.5f));
     // A filled box: translucent red inside a white outline.
     draw.AddBox2D(px(800.0f, 500.0f), px(900.0f, 600.0f), kWhite, true);
     // Wholly off the screen: dropped.

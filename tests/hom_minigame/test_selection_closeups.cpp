@@ -97,8 +97,14 @@ TEST_F(SelectionCloseups, TheSafeShowsTheTypedCodeAndOpensOnlyOnTheRightOneWithT
     const std::string blank = "simonsays/blank.png";
     EXPECT_EQ(display(), (std::vector<std::string>{blank, blank, blank, blank}));
 
+    // A display slot is no key: a click on it types nothing.
+    Press(safe, "safedisp_002");
+    EXPECT_TRUE(safe->selection.empty());
+    EXPECT_EQ(display(), (std::vector<std::string>{blank, blank, blank, blank}));
+
     // Too short a code: the open key clears the display.
     Press(safe, "safe_7");
+    Press(safe, "safedisp_001");
     Press(safe, "safe_2");
     EXPECT_EQ(display(), (std::vector<std::string>{"simonsays/safedisp_7.png", "simonsays/safedisp_2.png",
                                                    blank, blank}));
