@@ -184,8 +184,9 @@ TEST_F(DialogPlay, TheFrenchTextsAgreeOnThePorterAndTheAmberLens) {
     lang::StrMan::Instance().ForEach([&](const lang::StrEntry* entry) {
         const std::wstring& text = entry->text;
         EXPECT_FALSE(std::regex_search(text, porter)) << util::ToNarrow(text);
-        if (text.find(L"lentille") != std::wstring::npos)
+        if (text.find(L"lentille") != std::wstring::npos) {
             EXPECT_EQ(text.find(L"orange"), std::wstring::npos) << util::ToNarrow(text);
+        }
         porteuse += text.find(L"porteuse") != std::wstring::npos;
     });
     EXPECT_GE(porteuse, 3);
