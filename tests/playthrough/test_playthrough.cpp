@@ -689,11 +689,12 @@ TEST_F(PlaythroughTest, InFrenchTheHintShowsSomethingInEveryCloseUpOfTheStory) {
         EXPECT_EQ(problem, "") << answer.Describe();
         if (std::getenv("PLAYTHROUGH_TRACE"))
             std::printf("[ HINT     ] %s: %s\n", game, answer.Describe().c_str());
-        // Left by its own way out: its exit, or the back button of a close-up played from the bar.
+        // Left by its own way out: its exit, or the game screen's leave button for a close-up played from
+        // the bar.
         const MinigameInfo* record = OpenCloseup()->GetHolder()->record;
         ASSERT_NE(record, nullptr);
         math::Vec2 at;
-        ASSERT_EQ(record->ExitItem.empty() ? LocateWidget("corner_panel/minigame_close", at)
+        ASSERT_EQ(record->ExitItem.empty() ? LocateWidget("game_screen/minigame_leave", at)
                                            : Locate(record->ExitItem, at),
                   "");
         ClickAt(at);
