@@ -4,6 +4,8 @@
 // ends it, saving on the way out. A second request ends the process at once, for a program stuck where
 // nothing reads the first.
 
+#include <spawn.h>
+
 namespace os {
 
 // Installs the handlers (once; later calls do nothing until they are removed again).
@@ -12,5 +14,10 @@ void InstallStopSignals();
 void RemoveStopSignals();
 // The signal of the first request since the handlers were installed, or 0.
 int StopRequested();
+
+// Spawn attributes for a helper process (a dialog) that must end with the game: a process group of its
+// own, so that it can be ended with what it starts, and the stop signals with their default answer and
+// none of them blocked. False when the attributes cannot be made; destroy them after the spawn.
+bool InitHelperSpawnAttributes(posix_spawnattr_t& attributes);
 
 } // namespace os

@@ -115,20 +115,14 @@ FileDialogStatus RunFileDialog(const FileDialogRequest& request, std::string& pa
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    // A process group of its own, so that it can be ended with what it starts; the stop signals
-    // (SIGTERM, SIGINT) with their default answer and none of them blocked.
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t stops, none;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
-    sigemptyset(&none);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setsigdefault(&attributes, &stops);
-    posix_spawnattr_setsigmask(&attributes, &none);
+    if (!os::InitHelperSpawnAttributes(attributes)) {
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[0]);
+        close(out[1]);
+        ELOG(MSG_WARNING) << "File dialog unavailable: cannot prepare its process";
+        return FileDialogStatus::Unavailable;
+    }
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);

@@ -74,21 +74,9 @@ pid_t StartBoxProcess(const std::string& caption, const std::string& text) {
     char name[] = "corvane-message-box";
     char* argv[] = {name, nullptr};
 
-    // Its own process group, so that it and whatever SDL starts for it can be ended together; the stop
-    // signals (SIGTERM, SIGINT) with their default answer and none of them blocked.
     posix_spawnattr_t attributes;
-    if (posix_spawnattr_init(&attributes) != 0)
+    if (!os::InitHelperSpawnAttributes(attributes))
         return -1;
-    sigset_t stops, none;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
-    sigemptyset(&none);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setsigdefault(&attributes, &stops);
-    posix_spawnattr_setsigmask(&attributes, &none);
     pid_t child = -1;
     if (posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, argv, envp.data()) != 0)
         child = -1;
