@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/byte_order.h"
+#include "foundation/file_io.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_inventory.h"
@@ -215,6 +216,42 @@ TEST_F(FrameworkTest, ItemRecordTextsAreBoundedAndTheStateLengthStaysInTheStream
     vfs::FileData short_ = Reader(cut);
     EXPECT_FALSE(read.Read(short_));
     EXPECT_EQ(short_.Remaining(), 0u);
+}
+
+TEST_F(FrameworkTest, ATailWrittenAgainAfterOthersIsTheSameBytesWhetherItGrewOrShrank) {
+    store->AddProfile("ann", "english", "");
+    AddInventory(*Current(), "umbrella", 1, 0);
+    AddItemRecord(*Current(), Record("rm001_door", "open"));
+    store->SetKeywords("shared_kw[3]", false, nullptr, false);
+    const std::vector<uint8_t> first = Tail();
+    // After bytes of its own, as a save writes the fixed block first, and with room for a tail
+    // the size of the last one.
+    const auto behind = [&](const std::vector<uint8_t>& prefix) {
+        util::MemoryFile file;
+        EXPECT_TRUE(file.Open("memory", 0));
+        EXPECT_TRUE(file.Write(prefix.data(), static_cast<uint32_t>(prefix.size())));
+        EXPECT_TRUE(store->WriteExtra(file));
+        EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), file.GetBuffer()));
+        return std::vector<uint8_t>(file.GetBuffer() + prefix.size(), file.GetBuffer() + file.GetSize());
+    };
+    const std::vector<uint8_t> prefix(100000, 0xA5);
+    EXPECT_EQ(behind(prefix), first);
+
+    // Far longer than the room the last one took, then back to the first.
+    for (int i = 0; i < 200; ++i) {
+        AddItemRecord(*Current(), Record("rm002_box" + std::to_string(i), "shut"));
+    }
+    const std::vector<uint8_t> grown = behind(prefix);
+    EXPECT_EQ(grown.size(), first.size() + 200u * 774u);
+    vfs::FileData reader = Reader(grown);
+    ASSERT_TRUE(store->ReadExtra(reader));
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_NE(Current()->itemRecords->Find("rm002_box199"), nullptr);
+    EXPECT_EQ(Current()->itemRecords->Find("rm002_box199")->state, "shut");
+    for (int i = 0; i < 200; ++i) {
+        Current()->itemRecords->records.Remove("rm002_box" + std::to_string(i));
+    }
+    EXPECT_EQ(behind({}), first);
 }
 
 TEST_F(FrameworkTest, ItemRecordsFollowTheItemAndSaveAtTheTopLevel) {
