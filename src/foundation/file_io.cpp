@@ -338,15 +338,17 @@ bool MemoryFile::WriteZeros(uint32_t count) {
 }
 
 void MemoryFile::Reserve(uint32_t count) {
-    // Every allocation starts zeroed, so reads past the written bytes never see stale heap.
-    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[count > 0 ? count : 1]());
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[count > 0 ? count : 1]);
     if (!grown) {
         ELOG(MSG_ERROR) << "Unable to reserve memory file bytes: " << count;
         return;
     }
-    if (buffer) {
-        std::memcpy(grown.get(), buffer.get(), std::min(count, capacity));
+    // What is not copied over is zeroed, so reads past the written bytes never see stale heap.
+    const uint32_t kept = buffer ? std::min(count, capacity) : 0;
+    if (kept > 0) {
+        std::memcpy(grown.get(), buffer.get(), kept);
     }
+    std::memset(grown.get() + kept, 0, (count > 0 ? count : 1) - kept);
     buffer = std::move(grown);
     capacity = count;
     if (position >= count) {

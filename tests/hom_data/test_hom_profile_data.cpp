@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "foundation/byte_order.h"
+#include "foundation/file_io.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_item_data.h"
+#include "hom/data/hom_save_fields.h"
 #include "hom/rooms/hom_inventory.h"
 #include "save_test_support.h"
 
@@ -215,6 +217,73 @@ TEST_F(FrameworkTest, ItemRecordTextsAreBoundedAndTheStateLengthStaysInTheStream
     vfs::FileData short_ = Reader(cut);
     EXPECT_FALSE(read.Read(short_));
     EXPECT_EQ(short_.Remaining(), 0u);
+}
+
+TEST_F(FrameworkTest, ItemRecordOfTheLongestTextsIsWrittenWholeAndAWriteThatFailsIsReported) {
+    hom::HOMItemSaveRecord record = Record(std::string(300, 'k'), std::string(300, 's'));
+    record.room = std::string(260, 'r');
+    record.cursor = std::string(250, 'c');
+    hom::HOMItemSaveData records;
+    records.Add(std::make_unique<hom::HOMItemSaveRecord>(record));
+    const std::vector<uint8_t> bytes = Written(records);
+    // The same record field by field: three cut texts, six flags, three numbers, the state's length
+    // with its terminating zero, the state cut to 254 bytes and the zero.
+    util::MemoryFile fields;
+    ASSERT_TRUE(fields.Open("memory", 0));
+    ASSERT_TRUE(util::WriteU32(fields, 0x49545307u) && util::WriteU32(fields, 1));
+    for (const std::string* text : {&record.key, &record.room, &record.cursor}) {
+        ASSERT_TRUE(hom::WriteSaveText(fields, *text));
+    }
+    for (bool flag :
+         {record.active, record.visible, record.hint, record.glint, record.deleted, record.glow}) {
+        ASSERT_TRUE(hom::WriteSaveU8(fields, flag ? 1 : 0));
+    }
+    for (float value : {record.x, record.y, record.rotation}) {
+        ASSERT_TRUE(hom::WriteSaveF32(fields, value));
+    }
+    ASSERT_TRUE(hom::WriteSaveU8(fields, 255));
+    ASSERT_TRUE(fields.WriteString(std::string(254, 's')) && hom::WriteSaveU8(fields, 0));
+    ASSERT_EQ(bytes.size(), 8u + 1024u);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(fields.GetBuffer(), fields.GetBuffer() + fields.GetSize()));
+
+    util::MemoryFile closed;
+    EXPECT_FALSE(records.Write(closed));
+}
+
+TEST_F(FrameworkTest, ATailWrittenAgainAfterOthersIsTheSameBytesWhetherItGrewOrShrank) {
+    store->AddProfile("ann", "english", "");
+    AddInventory(*Current(), "umbrella", 1, 0);
+    AddItemRecord(*Current(), Record("rm001_door", "open"));
+    store->SetKeywords("shared_kw[3]", false, nullptr, false);
+    const std::vector<uint8_t> first = Tail();
+    // After bytes of its own, as a save writes the fixed block first, and with room for a tail
+    // the size of the last one.
+    const auto behind = [&](const std::vector<uint8_t>& prefix) {
+        util::MemoryFile file;
+        EXPECT_TRUE(file.Open("memory", 0));
+        EXPECT_TRUE(file.Write(prefix.data(), static_cast<uint32_t>(prefix.size())));
+        EXPECT_TRUE(store->WriteExtra(file));
+        EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), file.GetBuffer()));
+        return std::vector<uint8_t>(file.GetBuffer() + prefix.size(), file.GetBuffer() + file.GetSize());
+    };
+    const std::vector<uint8_t> prefix(100000, 0xA5);
+    EXPECT_EQ(behind(prefix), first);
+
+    // Far longer than the room the last one took, then back to the first.
+    for (int i = 0; i < 200; ++i) {
+        AddItemRecord(*Current(), Record("rm002_box" + std::to_string(i), "shut"));
+    }
+    const std::vector<uint8_t> grown = behind(prefix);
+    EXPECT_EQ(grown.size(), first.size() + 200u * 774u);
+    vfs::FileData reader = Reader(grown);
+    ASSERT_TRUE(store->ReadExtra(reader));
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_NE(Current()->itemRecords->Find("rm002_box199"), nullptr);
+    EXPECT_EQ(Current()->itemRecords->Find("rm002_box199")->state, "shut");
+    for (int i = 0; i < 200; ++i) {
+        Current()->itemRecords->records.Remove("rm002_box" + std::to_string(i));
+    }
+    EXPECT_EQ(behind({}), first);
 }
 
 TEST_F(FrameworkTest, ItemRecordsFollowTheItemAndSaveAtTheTopLevel) {

@@ -310,6 +310,31 @@ TEST_F(TangramSnap, AnOutlineElementOfAnotherGridsBaseFitsWithinItsOwnReach) {
     }
 }
 
+TEST_F(TangramSnap, AnOutlineChangedBetweenSnapsIsWalkedAsItNowStands) {
+    hom::HOMTangramElementBase* square = grid.GetBase(0);
+    const auto snapsAt = [&](float x, float y) {
+        hom::HOMTangramPiece* piece = Piece({x}, math::Vec2(0.0f, y - 0.5f) + math::Vec2(0.01f, -0.01f));
+        const bool snapped = outline->TrySnapPiece(*piece);
+        outline->ReleasePiece(*piece);
+        return snapped;
+    };
+    ASSERT_TRUE(snapsAt(0.4f + kSqW, 0.5f));
+
+    // As many elements as before, one of them elsewhere.
+    outline->RemoveElement(At(square, 0.4f + kSqW, 0.5f));
+    outline->AddElement(At(square, 0.4f + 3.0f * kSqW, 0.5f));
+    ASSERT_EQ(outline->GetElementCount(), 3);
+    EXPECT_FALSE(snapsAt(0.4f + kSqW, 0.5f));
+    EXPECT_TRUE(snapsAt(0.4f + 3.0f * kSqW, 0.5f));
+
+    // The whole outline moved down by a square.
+    outline->RecomputeBounds();
+    outline->SetPos(outline->GetPos(true) + math::Vec2(0.0f, kSqH), true);
+    EXPECT_FALSE(snapsAt(0.4f, 0.5f));
+    EXPECT_TRUE(snapsAt(0.4f, 0.5f + kSqH));
+    EXPECT_TRUE(snapsAt(0.4f + 3.0f * kSqW, 0.5f + kSqH));
+}
+
 TEST_F(TangramSnap, AnOutlineWithoutElementsIsCompleteAtOnce) {
     auto* empty = MakeSet<hom::HOMTangramOutline>(grid);
     EXPECT_TRUE(empty->IsComplete());

@@ -504,6 +504,16 @@ bool HOMGameRMS::ReadExtra(vfs::FileData& reader) {
 }
 
 bool HOMGameRMS::WriteExtra(util::AbstractFile& file) {
+    // A save in memory takes the room the last tail took (and a little more) at once, rather than
+    // growing by half again, into a fresh buffer, many times over.
+    auto* memory = dynamic_cast<util::MemoryFile*>(&file);
+    const uint32_t start = memory != nullptr ? memory->GetPosition() : 0;
+    if (memory != nullptr && memory->IsOpen() && lastTailSize > 0) {
+        const uint64_t room = uint64_t(start) + lastTailSize + lastTailSize / 16 + 4096;
+        if (room > memory->GetCapacity() && room <= UINT32_MAX) {
+            memory->Reserve(static_cast<uint32_t>(room));
+        }
+    }
     const char* failed = nullptr;
     if (!WriteProfileData(file)) {
         failed = "Error saving HOMProfileData!";
@@ -515,6 +525,9 @@ bool HOMGameRMS::WriteExtra(util::AbstractFile& file) {
         failed = "Error saving Tutorial Data!";
     }
     if (failed == nullptr) {
+        if (memory != nullptr) {
+            lastTailSize = memory->GetPosition() - start;
+        }
         return true;
     }
     ELOG(MSG_ERROR) << failed;

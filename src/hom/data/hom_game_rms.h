@@ -123,4 +123,6 @@ private:
     // Set while loading: the tail did not read, or the player was told of a damaged file.
     bool tailFailed = false;
     bool playerTold = false;
+    // The bytes the last tail written into memory took: the room the next one is given at once.
+    uint32_t lastTailSize = 0;
 };

@@ -138,28 +138,27 @@ bool HOMItemSaveData::WriteRecord(util::AbstractFile& file, const HOMItemSaveRec
     if (record.state.size() > kMaxStateLength)
         ELOG(MSG_WARNING) << "Item record " << record.key << ": its state text is cut to "
                           << int(kMaxStateLength) << " bytes: " << record.state.substr(0, 64);
-    if (!WriteSaveText(file, record.key) || !WriteSaveText(file, record.room) ||
-        !WriteSaveText(file, record.cursor)) {
-        return false;
-    }
+    SaveRecordBytes out;
+    out.Text(record.key);
+    out.Text(record.room);
+    out.Text(record.cursor);
     for (bool flag :
          {record.active, record.visible, record.hint, record.glint, record.deleted, record.glow}) {
-        if (!WriteSaveU8(file, flag ? 1 : 0)) {
-            return false;
-        }
+        out.U8(flag ? 1 : 0);
     }
-    if (!WriteSaveF32(file, record.x) || !WriteSaveF32(file, record.y) ||
-        !WriteSaveF32(file, record.rotation)) {
-        return false;
-    }
+    out.F32(record.x);
+    out.F32(record.y);
+    out.F32(record.rotation);
+    // The state with its terminating zero after its length, or a length of 0 alone.
     const size_t length = std::min(record.state.size(), kMaxStateLength);
     if (length == 0) {
-        return WriteSaveU8(file, 0);
+        out.U8(0);
+    } else {
+        out.U8(static_cast<uint8_t>(length + 1));
+        out.Raw(record.state.data(), length);
+        out.U8(0);
     }
-    char state[kMaxStateLength + 1] = {};
-    std::memcpy(state, record.state.data(), length);
-    return WriteSaveU8(file, static_cast<uint8_t>(length + 1)) &&
-           file.Write(state, static_cast<uint32_t>(length + 1));
+    return out.WriteTo(file);
 }
 
 bool HOMItemSaveData::Write(util::AbstractFile& file) {

@@ -154,8 +154,11 @@ bool HOMMinigameSaveRecordHO::WritePayload(util::AbstractFile& file, HOMMinigame
         return false;
     }
     for (const ItemEntry& entry : record.items) {
-        if (!WriteSaveText(file, entry.name) || !WriteFlag(file, entry.found) ||
-            !WriteFlag(file, entry.absent)) {
+        SaveRecordBytes out;
+        out.Text(entry.name);
+        out.U8(entry.found ? 1 : 0);
+        out.U8(entry.absent ? 1 : 0);
+        if (!out.WriteTo(file)) {
             return false;
         }
     }

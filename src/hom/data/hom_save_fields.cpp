@@ -46,6 +46,10 @@ bool ReadSaveF32(vfs::FileData& reader, float& value) {
     return true;
 }
 
+bool SaveRecordBytes::WriteTo(util::AbstractFile& file) const {
+    return !overflow && file.Write(bytes, static_cast<uint32_t>(size));
+}
+
 bool WriteSaveU8(util::AbstractFile& file, uint8_t value) {
     return file.Write(&value, 1);
 }

@@ -173,6 +173,7 @@ HOMTangramElement* HOMTangramElementSet::AddElement(const HOMTangramElement& ele
     copy->position = element.position;
     copy->rotation = element.rotation;
     elements.push_back(std::move(copy));
+    ++placesChanged;
     return elements.back().get();
 }
 
@@ -180,6 +181,7 @@ void HOMTangramElementSet::RemoveElement(const HOMTangramElement& element) {
     for (auto it = elements.begin(); it != elements.end(); ++it) {
         if (HOMTangramElement::Coincides(**it, element)) {
             elements.erase(it);
+            ++placesChanged;
             // The picture showed the old shape.
             ownImage.Release();
             return;
@@ -209,6 +211,7 @@ std::string HOMTangramElementSet::GetImageName() const {
 
 void HOMTangramElementSet::Clear() {
     elements.clear();
+    ++placesChanged;
 }
 
 std::unique_ptr<HOMTangramElement> HOMTangramElementSet::NewElement() const {
@@ -243,6 +246,7 @@ void HOMTangramElementSet::SetRotation(int step) {
         element->rotation =
             TangramWrap(TangramWrap(element->rotation, stepsPerTurn) + step - currentStep, stepsPerTurn);
     }
+    ++placesChanged;
     currentStep = step;
     HOMItem::SetRotation(float(step) / float(stepsPerTurn) * 360.0f);
 }
@@ -466,29 +470,23 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
                std::fabs(p->position.y - w.position.y) < w.reach.y &&
                w.base->SameRotation(p->rotation, w.element->rotation);
     };
-    // An outline element of one of the piece's bases fits a piece element only within the widest reach of
-    // the piece's bases (Fits takes the reach from the outline element's base): outside a box that far
-    // round the wanted places it fits none of them. Elements of other bases take the full test.
-    std::vector<const HOMTangramElementBase*> pieceBases;
+    // An outline element fits a piece element only when their bases have the same index, and then only
+    // within the reach of its own base (Fits takes the reach from the outline element's base): outside a
+    // box that far round the wanted places it fits none of them, and the walk reads no more than its
+    // packed place.
+    PackPlaces();
     math::Vec2 widest(0.0f, 0.0f);
-    for (const Wanted& w : wanted) {
-        if (w.base == nullptr) {
-            continue;
-        }
-        widest.x = std::max(widest.x, w.reach.x);
-        widest.y = std::max(widest.y, w.reach.y);
-        if (std::find(pieceBases.begin(), pieceBases.end(), w.base) == pieceBases.end()) {
-            pieceBases.push_back(w.base);
+    for (const HOMTangramElementBase* base : packedBases) {
+        const bool matched =
+            base != nullptr && std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) {
+                return w.base != nullptr && w.base->index == base->index;
+            });
+        if (matched) {
+            const math::Vec2 reach = base->GetImageSize() * kSnapTolerance;
+            widest.x = std::max(widest.x, reach.x);
+            widest.y = std::max(widest.y, reach.y);
         }
     }
-    const auto ofPiece = [&](const HOMTangramElementBase* base) {
-        for (const HOMTangramElementBase* own : pieceBases) {
-            if (own == base) {
-                return true;
-            }
-        }
-        return false;
-    };
     // A little wider than the reach, so that rounding in the box cannot leave out an element that fits.
     const math::Vec2 margin = widest * 1.01f + math::Vec2(1e-6f, 1e-6f);
     // One walk of the outline where it can be: the first element takes the first free outline element it
@@ -502,17 +500,20 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
     for (size_t i = 1; i < wanted.size(); ++i) {
         notedBox.Grow(wanted[i].position, margin + moveReach);
     }
-    std::vector<size_t> noted;
+    noted.clear();
     const size_t total = elements.size();
+    const math::Vec2* places = packedPlaces.data();
     size_t at = 0;
     for (; at < total; ++at) {
-        auto* p = static_cast<HOMTangramOutlineElement*>(elements[at].get());
-        const bool first = firstBox.Holds(p->position);
-        const bool later = notedBox.Holds(p->position);
-        if ((!first && !later && ofPiece(p->base)) || p->coveredBy != nullptr) {
+        const bool first = firstBox.Holds(places[at]);
+        if (!first && !notedBox.Holds(places[at])) {
             continue;
         }
-        if ((first || !ofPiece(p->base)) && fits(p, wanted[0])) {
+        auto* p = static_cast<HOMTangramOutlineElement*>(elements[at].get());
+        if (p->coveredBy != nullptr) {
+            continue;
+        }
+        if (first && fits(p, wanted[0])) {
             wanted[0].match = p;
             break;
         }
@@ -525,6 +526,9 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
     }
     const math::Vec2 shift = wanted[0].match->position - wanted[0].element->position;
     piece.SetPos(piece.GetPos(true) + shift, true);
+    // Only a piece that is the outline itself moves what was packed.
+    PackPlaces();
+    places = packedPlaces.data();
     // The noted elements hold every candidate only when each of the others moved by no more than
     // assumed (a piece whose elements do not follow its pivot may move them anywhere).
     bool notedAll = true;
@@ -564,9 +568,11 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
         from = 0;
     }
     for (size_t i = from; i < total && missing > 0; ++i) {
+        if (!othersBox.Holds(places[i])) {
+            continue;
+        }
         auto* p = static_cast<HOMTangramOutlineElement*>(elements[i].get());
-        if ((!othersBox.Holds(p->position) && ofPiece(p->base)) || p->coveredBy != nullptr ||
-            p == wanted[0].match) {
+        if (p->coveredBy != nullptr || p == wanted[0].match) {
             continue;
         }
         offer(p);
@@ -579,6 +585,24 @@ bool HOMTangramOutline::TrySnapPiece(HOMTangramElementSet& piece) {
         w.match->coveredBy = w.element;
     }
     return true;
+}
+
+void HOMTangramOutline::PackPlaces() {
+    if (packedAt == placesChanged && packedPlaces.size() == elements.size()) {
+        return;
+    }
+    packedPlaces.clear();
+    packedPlaces.reserve(elements.size());
+    packedBases.clear();
+    for (const auto& element : elements) {
+        packedPlaces.push_back(element->position);
+        const HOMTangramElementBase* base = element->base;
+        if ((packedBases.empty() || packedBases.back() != base) &&
+            std::find(packedBases.begin(), packedBases.end(), base) == packedBases.end()) {
+            packedBases.push_back(base);
+        }
+    }
+    packedAt = placesChanged;
 }
 
 void HOMTangramOutline::ReleasePiece(const HOMTangramElementSet& piece) {

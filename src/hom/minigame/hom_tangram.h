@@ -155,6 +155,9 @@ protected:
     HOMTangramGrid* grid = nullptr;
     int currentStep = 0;
     int stepsPerTurn = 1;
+    // Goes up whenever elements are added, removed or moved by the set, so that a copy of their places
+    // knows when it is out of date.
+    uint64_t placesChanged = 1;
 };
 
 class HOMTangramOutline : public HOMTangramElementSet {
@@ -175,6 +178,16 @@ public:
     HOMTangramOutlineElement* GetOutlineElement(int index) const;
 
     bool showGrid = false;
+
+private:
+    // The snap walks every element's place in order: it reads them packed, and the bases among them once.
+    // The copy follows the set's own changes (placesChanged); elements are moved through the set.
+    void PackPlaces();
+
+    std::vector<math::Vec2> packedPlaces;
+    std::vector<const HOMTangramElementBase*> packedBases;
+    uint64_t packedAt = 0;
+    std::vector<size_t> noted;
 };
 
 class HOMTangramPiece : public HOMTangramElementSet {

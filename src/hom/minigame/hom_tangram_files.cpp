@@ -110,6 +110,7 @@ void HOMTangramElementSet::Load(const script::LuaObject& table) {
         element->position = element->offset + pivot;
         elements.push_back(std::move(element));
     });
+    ++placesChanged;
     RecomputeBounds();
 }
 

@@ -444,6 +444,18 @@ void HOMInventory::Clear(bool deleteSlots) {
         slot->Show(nullptr);
 }
 
+namespace {
+
+bool WriteEntry(util::AbstractFile& file, const std::string& name, int32_t count, int32_t useCount) {
+    SaveRecordBytes out;
+    out.Text(name);
+    out.I32(count);
+    out.I32(useCount);
+    return out.WriteTo(file);
+}
+
+} // namespace
+
 bool HOMInventory::Write(util::AbstractFile& file) {
     UndoTemporaryRemovals();
     const size_t count = entries.size() + unknownEntries.size();
@@ -455,14 +467,12 @@ bool HOMInventory::Write(util::AbstractFile& file) {
         if (name.size() > kSaveTextMax)
             ELOG(MSG_WARNING) << "Inventory item name cut to " << int(kSaveTextMax)
                               << " bytes: " << name.substr(0, 64);
-        if (!WriteSaveText(file, name) || !WriteSaveI32(file, entry->count) ||
-            !WriteSaveI32(file, entry->useCount)) {
+        if (!WriteEntry(file, name, entry->count, entry->useCount)) {
             return false;
         }
     }
     for (const UnknownEntry& entry : unknownEntries) {
-        if (!WriteSaveText(file, entry.name) || !WriteSaveI32(file, entry.count) ||
-            !WriteSaveI32(file, entry.useCount)) {
+        if (!WriteEntry(file, entry.name, entry.count, entry.useCount)) {
             return false;
         }
     }
