@@ -16,6 +16,7 @@
 #include "game/morv_game_ui.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_reverse_ho.h"
+#include "hom/actions/hom_item_transition.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
@@ -275,6 +276,39 @@ TEST_F(MORVHOPlay, ThePairGameHasThePenaltyToo) {
     EXPECT_TRUE(found(first));
     EXPECT_TRUE(found(second));
     EXPECT_EQ(game->penalty.count, 0);
+}
+
+// While a completed pair is still on its way out, the next clicks are the player's: a thing of another
+// pair is selected at once and its partner finishes that pair; the things on their way out are not
+// taken again.
+TEST_F(MORVHOPlay, ClicksWhileAPairLeavesTheSceneAreNotLost) {
+    auto* game = OpenCounter<MORVMinigameHOPair>("ho002a");
+    ASSERT_NE(game, nullptr) << "ho002a is the game's own kind";
+    ASSERT_GE(game->pairs.size(), 3u);
+    hom::HOMItem* doneFirst = game->pairs[0]->first;
+    hom::HOMItem* doneSecond = game->pairs[0]->second;
+    const hom::HOMHOPair* next = game->pairs[1].get();
+    hom::HOMItem* nextFirst = next->first;
+    hom::HOMItem* nextSecond = next->second;
+    const hom::HOMItemTransitionManager& transitions = hom::HOMItemTransitionManager::Instance();
+    auto leaving = [&] {
+        return transitions.HasTransitionFor(doneFirst, nullptr) &&
+               transitions.HasTransitionFor(doneSecond, nullptr);
+    };
+    Click(Middle(*doneFirst));
+    Click(Middle(*doneSecond), 0, 1);
+    ASSERT_EQ(game->pairs.size(), 3u) << "the pair is found";
+    ASSERT_TRUE(leaving());
+
+    Click(Middle(*doneFirst), 0, 1);
+    EXPECT_EQ(game->currentPair, nullptr) << "a thing on its way out is not selected again";
+    Click(Middle(*nextFirst), 0, 1);
+    EXPECT_EQ(game->currentPair, next);
+    EXPECT_TRUE(nextFirst->IsSelected());
+    Click(Middle(*nextSecond), 0, 1);
+    ASSERT_TRUE(leaving()) << "every click fell within the first pair's way out";
+    EXPECT_EQ(game->pairs.size(), 2u) << "the second pair is found too";
+    EXPECT_EQ(game->currentPair, nullptr);
 }
 
 // "ho_collection" is the framework's plain game: misses never take the cursor away.
