@@ -327,11 +327,11 @@ protected:
 
     // An editor a random key opened takes every key; the developer closes it with its own key.
     void CloseEditors() {
-        if (Play()->GetEditedLayout())
+        if (Play() && Play()->GetEditedLayout())
             Key(112);
-        if (Play()->GetGridEditor())
+        if (Play() && Play()->GetGridEditor())
             Key(116);
-        if (Play()->GetRoom() && Play()->GetRoom()->IsEditorActive()) {
+        if (Play() && Play()->GetRoom() && Play()->GetRoom()->IsEditorActive()) {
             // The room hears its key only while the game screen is not held (a popup open, a change of
             // room under way).
             hom::HOMPopupManager::Instance().CloseAll(false);
@@ -352,7 +352,8 @@ protected:
                                          : static_cast<MORVRecordCheat&>(MORVLevelCheat::Instance());
         std::string why;
         for (int attempt = 0; attempt < 4; ++attempt) {
-            if (attempt > 0) {
+            // Escape closes what covers the play screen; on the main menu it would ask to quit.
+            if (attempt > 0 && Play()) {
                 CloseEditors();
                 Key(27);
             }
@@ -401,8 +402,12 @@ protected:
         if (!hom::HOMPopupManager::Instance().HasNoModalPopup())
             out += ", a modal popup open";
         const int gameflowPopups = gameflow::UIPopupManager::Instance().CountOpenPopups(true);
-        if (gameflowPopups > 0)
-            out += ", " + std::to_string(gameflowPopups) + " other popups open";
+        if (gameflowPopups > 0) {
+            out += ", " + std::to_string(gameflowPopups) + " other popups open:";
+            for (const auto& popup : gameflow::UIPopupManager::Instance().GetPopups())
+                if (popup->GetPanel() && popup->GetPanel()->visible)
+                    out += " " + popup->GetName();
+        }
         if (Play() && Play()->GetRoom())
             out += ", room " + Play()->GetRoom()->GetName();
         if (Play() && !Play()->GetPendingState().empty())
