@@ -542,7 +542,8 @@ void HOMMinigameHO::RefreshUI() {
         if (!entry->found && (!entry->item || !entry->item->IsVisible())) {
             line.color = static_cast<int32_t>(math::PackColor(highlight));
         }
-        line.text = util::ToWide(line.name);
+        // Into the row's own text: the rows are written again on every find.
+        util::ToWide(line.name, line.text);
     }
     for (const auto& entry : groups) {
         if (!ShowsInList(nullptr, entry.get())) {
