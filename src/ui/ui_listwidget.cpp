@@ -561,7 +561,8 @@ int UIListWidget::GetRowCount() {
 }
 
 int UIListWidget::GetColumnCount() {
-    if (dirty)
+    // Only a grid's count follows from its layout; a table's is its columns.
+    if (dirty && !IsTable())
         Layout(false);
     return columnsPerRow;
 }
