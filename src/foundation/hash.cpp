@@ -3,11 +3,15 @@
 namespace util {
 
 uint32_t HashName(const char* name, bool ignoreCase) {
-    uint32_t h = 17;
-    if (name == nullptr) {
+    return HashNameOn(17, name, ignoreCase);
+}
+
+uint32_t HashNameOn(uint32_t hash, const char* more, bool ignoreCase) {
+    uint32_t h = hash;
+    if (more == nullptr) {
         return h;
     }
-    for (const char* p = name; *p != '\0'; ++p) {
+    for (const char* p = more; *p != '\0'; ++p) {
         char ch = *p;
         if (ignoreCase && ch >= 'a' && ch <= 'z') {
             ch = static_cast<char>(ch - 'a' + 'A');

@@ -9,6 +9,9 @@ namespace util {
 // h = 17, then h = h * 65599 XOR c for each character up to the terminating zero, c taken as a signed
 // 8-bit value (bytes 128..255 count as negative). With ignoreCase, only 'a'..'z' are upper-cased first.
 uint32_t HashName(const char* name, bool ignoreCase = false);
+// The same rule carried on over more characters from a hash already taken: HashName of a + b is
+// HashNameOn(HashName(a), b), without a + b being made.
+uint32_t HashNameOn(uint32_t hash, const char* more, bool ignoreCase = false);
 inline uint32_t HashName(const std::string& name, bool ignoreCase = false) {
     return HashName(name.c_str(), ignoreCase);
 }

@@ -41,6 +41,10 @@ public:
 
     uint32_t Hash(const char* name) const { return util::HashName(name, ignoreCase); }
     uint32_t Hash(const std::string& name) const { return util::HashName(name.c_str(), ignoreCase); }
+    // The hash of a name made of parts, carried on from the hash of those before.
+    uint32_t HashOn(uint32_t hash, const char* more) const {
+        return util::HashNameOn(hash, more, ignoreCase);
+    }
 
     // False, storing nothing, when the name already holds an item; the caller then keeps the item.
     bool Add(const std::string& name, T* item) { return AddHashed(Hash(name), item); }

@@ -47,6 +47,12 @@ std::atomic<StringLookup> stringLookup{nullptr};
 
 std::wstring ToWide(const std::string& text) {
     std::wstring out;
+    ToWide(text, out);
+    return out;
+}
+
+void ToWide(const std::string& text, std::wstring& out) {
+    out.clear();
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -98,7 +104,6 @@ std::wstring ToWide(const std::string& text) {
         }
         i += j;
     }
-    return out;
 }
 
 std::string ToNarrow(const std::wstring& text) {

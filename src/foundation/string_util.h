@@ -10,6 +10,8 @@ namespace util {
 
 // UTF-8 to wide text; malformed bytes become U+FFFD.
 std::wstring ToWide(const std::string& text);
+// The same written over out, in the room out already has.
+void ToWide(const std::string& text, std::wstring& out);
 // Wide text to UTF-8; input longer than 1024 characters is first cut to its first 1014.
 std::string ToNarrow(const std::wstring& text);
 

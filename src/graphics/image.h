@@ -14,6 +14,9 @@ public:
     Image& operator=(const Image&) = delete;
     // Looks the name up in the resource manager, loading it when absent (surface.cpp).
     virtual bool Load(const std::string& fileName);
+    // A picture of the resource manager that holds nothing of its own (not a video, a dynamic image or an
+    // owned surface), which sprites showing the same file may share.
+    bool IsShareable() const;
     virtual void SetSurface(Surface* s) { surface = s; }
     virtual bool Update() { return true; }
     virtual Surface* GetSurface() { return surface; }

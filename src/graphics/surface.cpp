@@ -1,5 +1,7 @@
 #include "graphics/surface.h"
 
+#include <typeinfo>
+
 #include "foundation/log.h"
 #include "foundation/resman.h"
 #include "graphics/image.h"
@@ -77,6 +79,10 @@ bool Image::Load(const std::string& fileName) {
     width = surface->GetWidth();
     height = surface->GetHeight();
     return true;
+}
+
+bool Image::IsShareable() const {
+    return typeid(*this) == typeid(Image) && !ownedSurface && surface;
 }
 
 bool Image::Bind(int stage) {

@@ -21,6 +21,9 @@ namespace {
 // Rows and cells that end exactly on the widget's edge still fit.
 constexpr float kEdgeTolerance = 0.0001f;
 
+// How far on a fill looks for a cell that already shows its text: past the entries taken out at once.
+constexpr size_t kFillLookAhead = 8;
+
 const char* const kAlignmentNames[4] = {"right", "left", "bottom", "top"};
 
 int ParseListType(const std::string& name) {
@@ -214,6 +217,7 @@ void UIListWidget::SetColumnTitle(int column, const std::wstring& title) {
     if (!cell)
         return;
     cell->text = title;
+    cell->measured = false;
     const float height = RowHeightOf(header);
     if (cell->width > 0.0f && height > 0.0f) {
         cell->textBox.SetRect(math::Vec2(0.0f, 0.0f), math::Vec2(cell->width, height));
@@ -276,6 +280,7 @@ bool UIListWidget::SetCellTextW(const std::wstring& text, int row, int column) {
     if (!cell)
         return false;
     cell->text = text;
+    cell->measured = false;
     SetCellTextArea(*cell, RowHeightOf(*cell->row));
     cell->textBox.SetText(text);
     dirty = true;
@@ -369,6 +374,116 @@ void UIListWidget::Sort(bool markDirty) {
     dirty = dirty || markDirty;
 }
 
+bool UIListWidget::HoldsOnlyText(const Cell& cell) {
+    return cell.imageName.empty() && cell.hJust < 0 && cell.vJust < 0 && cell.enabled;
+}
+
+bool UIListWidget::ShowsFill(const Cell& cell, const CellFill& fill) const {
+    if (!HoldsOnlyText(cell))
+        return false;
+    if (!fill.text)
+        return cell.text.empty() && cell.textColor == dataColor;
+    return cell.textColor == fill.textColor && cell.text == *fill.text;
+}
+
+void UIListWidget::WriteFill(Cell& cell, const CellFill& fill) {
+    // First as a new row's cell.
+    if (!cell.imageName.empty() || cell.image.HasImage()) {
+        cell.imageName.clear();
+        cell.image.Release();
+        cell.image.size = math::Vec2(0.0f, 0.0f);
+    }
+    cell.hJust = -1;
+    cell.vJust = -1;
+    cell.enabled = true;
+    cell.imageClock = clock;
+    if (cell.textBox.GetFontName() != dataFont)
+        cell.textBox.SetFont(dataFont);
+    cell.data = fill.data;
+    cell.textColor = fill.text ? fill.textColor : dataColor;
+    if (fill.text)
+        cell.text = *fill.text;
+    else
+        cell.text.clear();
+    cell.measured = false;
+    SetCellTextArea(cell, RowHeightOf(*cell.row));
+    cell.textBox.SetText(cell.text);
+    if (cell.text.empty())
+        cell.textBox.measuredSize = math::Vec2(0.0f, 0.0f);
+}
+
+void UIListWidget::SwapTexts(Cell& a, Cell& b) {
+    a.text.swap(b.text);
+    std::swap(a.data, b.data);
+    std::swap(a.textColor, b.textColor);
+    std::swap(a.measured, b.measured);
+    std::swap(a.measuredArea, b.measuredArea);
+    a.textBox.SwapText(b.textBox);
+}
+
+void UIListWidget::FillCells(const std::vector<CellFill>& fills) {
+    if (!IsTable())
+        return;
+    ForgetHover();
+    lastVertValue = -1.0f;
+    dirty = true;
+    const size_t perRow = size_t(std::max(columnsPerRow, 1));
+    const size_t offset = size_t(HeaderOffset());
+    const size_t wanted = (fills.size() + perRow - 1) / perRow;
+    // Rows are added before the texts move and dropped after, so that no text a row keeps is lost.
+    while (rows.size() - offset < wanted)
+        rows.push_back(MakeRow(false));
+    const size_t cellCount = (rows.size() - offset) * perRow;
+    auto at = [&](size_t p) -> Cell* {
+        Row& row = *rows[offset + p / perRow];
+        const size_t column = p % perRow;
+        if (column == 0)
+            return &row.first;
+        return column - 1 < row.cells.size() ? row.cells[column - 1].get() : nullptr;
+    };
+    const CellFill empty;
+    for (size_t p = 0; p < fills.size(); ++p) {
+        Cell* cell = at(p);
+        if (!cell)
+            continue;
+        const CellFill& fill = fills[p];
+        if (ShowsFill(*cell, fill)) {
+            cell->data = fill.data;
+            continue;
+        }
+        // A cell a little further on that shows it moves here and the ones between one place on: the cell
+        // of an entry taken out travels to the end.
+        const size_t last = std::min(cellCount, p + 1 + kFillLookAhead);
+        size_t q = p + 1;
+        while (q < last && at(q) && !ShowsFill(*at(q), fill))
+            ++q;
+        if (q == last || !at(q)) {
+            WriteFill(*cell, fill);
+            continue;
+        }
+        for (size_t k = q; k > p; --k) {
+            Cell& before = *at(k - 1);
+            // Only texts move: a cell that holds more cannot show a fill and is emptied first.
+            if (!HoldsOnlyText(before))
+                WriteFill(before, empty);
+            SwapTexts(before, *at(k));
+        }
+        cell->data = fill.data;
+    }
+    for (size_t p = fills.size(); p < wanted * perRow; ++p) {
+        if (Cell* cell = at(p)) {
+            if (ShowsFill(*cell, empty))
+                cell->data = 0;
+            else
+                WriteFill(*cell, empty);
+        }
+    }
+    while (rows.size() - offset > wanted)
+        rows.pop_back();
+    for (size_t i = offset; i < rows.size(); ++i)
+        rows[i]->selection = -1;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Options
 
@@ -397,7 +512,11 @@ void UIListWidget::SetDataFont(const std::string& fontName) {
         if (row->header)
             continue;
         ForEachCell(
-            *row, [](Cell& cell, void* font) { cell.textBox.SetFont(*static_cast<std::string*>(font)); },
+            *row,
+            [](Cell& cell, void* font) {
+                cell.textBox.SetFont(*static_cast<std::string*>(font));
+                cell.measured = false;
+            },
             &dataFont);
     }
     dirty = true;
@@ -442,7 +561,8 @@ int UIListWidget::GetRowCount() {
 }
 
 int UIListWidget::GetColumnCount() {
-    if (dirty)
+    // Only a grid's count follows from its layout; a table's is its columns.
+    if (dirty && !IsTable())
         Layout(false);
     return columnsPerRow;
 }
@@ -502,9 +622,13 @@ void UIListWidget::MeasureCell(Cell& cell, const Column& column, float& heightRe
     }
     if (CellShowsText(cell)) {
         UITextBox& box = cell.textBox;
-        box.SetRect(math::Vec2(0.0f, 0.0f),
-                    math::Vec2(widthFixed ? column.width : size.x, heightFixed ? heightRef : size.y));
-        box.Refresh();
+        const math::Vec2 area(widthFixed ? column.width : size.x, heightFixed ? heightRef : size.y);
+        if (!cell.measured || cell.measuredArea.x != area.x || cell.measuredArea.y != area.y) {
+            box.SetRect(math::Vec2(0.0f, 0.0f), area);
+            box.Refresh();
+            cell.measured = true;
+            cell.measuredArea = area;
+        }
         const float lineHeight = box.GetFont() ? box.GetFont()->GetLineHeight() : 0.0f;
         const float tw = box.measuredSize.x + 2.0f * box.border.x;
         const float th = box.measuredSize.y + 2.0f * box.border.y;
@@ -1163,16 +1287,27 @@ std::unique_ptr<UIWidget> UIListWidget::Clone() {
 
 void UIListWidget::RefreshText() {
     UIWidget::RefreshText();
+    // Texts in another language measure differently: the next layout measures them again.
     for (auto& row : rows)
         ForEachCell(
-            *row, [](Cell& cell, void*) { cell.textBox.Refresh(); }, nullptr);
+            *row,
+            [](Cell& cell, void*) {
+                cell.textBox.Refresh();
+                cell.measured = false;
+            },
+            nullptr);
 }
 
 void UIListWidget::RefreshFont() {
     UIWidget::RefreshFont();
     for (auto& row : rows)
         ForEachCell(
-            *row, [](Cell& cell, void*) { cell.textBox.SetFont(cell.textBox.GetFontName()); }, nullptr);
+            *row,
+            [](Cell& cell, void*) {
+                cell.textBox.SetFont(cell.textBox.GetFontName());
+                cell.measured = false;
+            },
+            nullptr);
     dirty = true;
 }
 

@@ -65,6 +65,10 @@ public:
         Row* row = nullptr;
         // The list time the image was last advanced to; images advance when drawn.
         float imageClock = 0.0f;
+        // The area the layout last measured the text in; while text, font and area stay it is not measured
+        // again.
+        bool measured = false;
+        math::Vec2 measuredArea;
     };
 
     struct Row {
@@ -76,6 +80,13 @@ public:
         float height = 0.0f;
 
         bool IsSelected() const { return selection >= 0; }
+    };
+
+    // A cell's content for FillCells: its text (none leaves the cell empty, as a new row's), colour, data.
+    struct CellFill {
+        const std::wstring* text = nullptr;
+        uint32_t textColor = 0xFFFFFFFFu;
+        int data = 0;
     };
 
     // Negative when a goes before b.
@@ -124,6 +135,11 @@ public:
     void SetRowSelected(int row, int column, bool selected);
     void DeselectAll();
     void Sort(bool markDirty);
+    // A table's data rows made to show these cells left to right, top to bottom, the column count to a row,
+    // as ClearRows and adding the rows and cells again would show them. A cell that already shows its text
+    // and colour keeps them, or moves to its place when a few cells were taken out before it, so that only
+    // the cells that changed are written and measured again.
+    void FillCells(const std::vector<CellFill>& cells);
 
     // Options and measures.
     void SetFlags(uint32_t bits);
@@ -190,6 +206,12 @@ private:
     void DrawRow(Row& row, float y, float height);
     void DrawCell(Cell& cell, const math::Vec2& p, const math::Vec2& s, int column);
     void SetCellTextArea(Cell& cell, float height);
+    // What FillCells asks of a cell: whether it shows the fill as a new cell written with it would; the
+    // fill written into it; its text moved to another cell of the list.
+    bool ShowsFill(const Cell& cell, const CellFill& fill) const;
+    void WriteFill(Cell& cell, const CellFill& fill);
+    static bool HoldsOnlyText(const Cell& cell);
+    static void SwapTexts(Cell& a, Cell& b);
     void ResolveScrollBars();
     void SyncVertScrollBar();
     void SyncHorzScrollBar();

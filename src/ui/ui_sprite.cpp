@@ -93,6 +93,32 @@ bool UISprite::Setup(const std::string& newName, const math::Vec2& newUv1, const
     return true;
 }
 
+bool UISprite::SetupFrom(const UISprite& source, const math::Vec2& newUv1, const math::Vec2& newUv2,
+                         bool isAdditive) {
+    if (source.entry) {
+        ownImage.reset();
+        entry = source.entry;
+        entry->LoadImage();
+        time = 0.0f;
+        cycles = 0;
+        localized = entry->Has(SpriteInstance::kLocalized);
+    } else {
+        if (!source.ownImage || !source.ownImage->IsShareable())
+            return false;
+        entry = nullptr;
+        ownImage = source.ownImage;
+    }
+    name = source.name;
+    GetSize(size, 1.0f);
+    uv1 = newUv1;
+    uv2 = newUv2;
+    additive = isAdditive;
+    Update(0.0f);
+    if (hitMask)
+        BuildHitMask();
+    return true;
+}
+
 void UISprite::SetRect(const math::Vec2& newPos, const math::Vec2& newSize, float newRotation, float,
                        uint32_t newColor) {
     pos = newPos;

@@ -31,6 +31,10 @@ public:
     // The entry of that name, else an image file of that name.
     void Load(const std::string& name);
     bool Setup(const std::string& name, const math::Vec2& uv1, const math::Vec2& uv2, bool additive);
+    // Setup with the picture another sprite has loaded, as Setup with that sprite's name would give,
+    // without looking the name up again; false (nothing changed) when the source holds nothing it can
+    // share (no picture, a video, a dynamic image). The two then share the one image.
+    bool SetupFrom(const UISprite& source, const math::Vec2& uv1, const math::Vec2& uv2, bool additive);
     void Release();
     // The fourth argument is not used.
     void SetRect(const math::Vec2& pos, const math::Vec2& size, float rotation, float unused, uint32_t color);
@@ -104,7 +108,8 @@ public:
     bool localized = false;
 
 private:
-    std::unique_ptr<Image> ownImage;
+    // Shared with the sprites set up from this one (SetupFrom).
+    std::shared_ptr<Image> ownImage;
     std::string name;
     SpriteInstance* entry = nullptr;
     std::unique_ptr<HitMask> hitMask;

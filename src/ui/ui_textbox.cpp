@@ -179,6 +179,13 @@ void UITextBox::SetRect(const math::Vec2& pos, const math::Vec2& size) {
     ApplyJustification();
 }
 
+void UITextBox::SwapText(UITextBox& other) {
+    sourceText.swap(other.sourceText);
+    displayText.swap(other.displayText);
+    std::swap(measuredSize, other.measuredSize);
+    std::swap(textPos, other.textPos);
+}
+
 void UITextBox::ApplyJustification() {
     switch (hJust) {
     case kHLeft:

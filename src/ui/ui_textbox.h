@@ -48,6 +48,8 @@ public:
     void SetFont(const std::string& name);
     Font* GetFont() const { return font; }
     void SetRect(const math::Vec2& pos, const math::Vec2& size);
+    // Exchanges the texts and their measure with a box of the same settings (a list moving its cells).
+    void SwapText(UITextBox& other);
     void ApplyJustification();
     bool Render();
     void LayoutCaret();

@@ -50,6 +50,18 @@ TEST(HashName, MatchesWorkedValues) {
     EXPECT_EQ(util::HashName(nullptr, false), 17u);
 }
 
+TEST(HashName, TakenInPiecesGivesTheWholeNamesHash) {
+    for (const HashCase& c : kHashCases) {
+        const std::string name = c.name;
+        for (size_t cut = 0; cut <= name.size(); ++cut) {
+            const uint32_t head = util::HashName(name.substr(0, cut), c.ignoreCase);
+            EXPECT_EQ(util::HashNameOn(head, name.substr(cut).c_str(), c.ignoreCase), c.expected)
+                << "name '" << name << "' cut at " << cut;
+        }
+    }
+    EXPECT_EQ(util::HashNameOn(util::HashName("ab"), nullptr), util::HashName("ab"));
+}
+
 TEST(HashBytes, TakesBytesUnsignedAndCountsZeros) {
     const unsigned char e9[] = {0xE9};
     // 0x0011042F XOR 0xE9 = 0x001104C6.

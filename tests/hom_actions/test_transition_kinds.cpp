@@ -1,11 +1,14 @@
 // Item transitions: the inventory flight that holds its unit back until it lands, the pop of a found
 // item, the glide to a waypoint, the factory's kinds, and the manager's ticking, freezing and Cancel.
+#include "graphics/image.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
 #include "hom_rooms/inventory_test_support.h"
 #include "sound_test_support.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -169,6 +172,59 @@ TEST_F(TransitionTest, AFoundItemVanishesAndPopsInPlaceWithoutBlockingInput) {
     EXPECT_TRUE(Manager().Contains(pop)) << "the pulse has just run out";
     Manager().Tick(0.01f);
     EXPECT_FALSE(Manager().IsBusy()) << "and it ends at the next tick";
+}
+
+// A picture of a given pixel size without a renderer.
+class SizedPicture : public Image {
+public:
+    SizedPicture(int w, int h) {
+        width = w;
+        height = h;
+    }
+};
+
+TEST_F(TransitionTest, AFoundItemPopsThePictureItsRoomLoadedUnlessItsTransitionNamesOne) {
+    ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+    sprites.deferredLoading = true;
+    for (const char* name : {"vase_pic", "other_pic"}) {
+        ui::SpriteInstance* entry =
+            sprites.AddSprite(name, std::string(name) + ".png", 1, 10, false, false, 0, 0, false, -1, false);
+        ASSERT_NE(entry, nullptr);
+        entry->image = std::make_unique<SizedPicture>(name[0] == 'v' ? 40 : 30, 20);
+        entry->right = 1.0f;
+        entry->bottom = 1.0f;
+    }
+    auto* item = new hom::HOMSpriteItem(room.get());
+    item->name = "vase";
+    item->data = vase->data;
+    item->position = math::Vec2(0.2f, 0.2f);
+    item->size = math::Vec2(0.1f, 0.1f);
+    room->items.Add(item);
+    item->SetImage("vase_pic");
+    ASSERT_TRUE(item->GetSprite().HasImage());
+
+    const struct {
+        const char* kind;
+        const char* picture;
+        float width; // pixels
+    } cases[] = {{"found_item", "vase_pic", 40.0f}, {"found_item[other_pic]", "other_pic", 30.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        item->SetVisible(true);
+        auto* pop =
+            dynamic_cast<hom::HOMItemTransitionFound*>(Manager().Create(c.kind, item, room.get(), nullptr));
+        ASSERT_NE(pop, nullptr);
+        EXPECT_FALSE(item->IsVisible());
+        EXPECT_EQ(pop->sprite.GetName(), c.picture);
+        EXPECT_EQ(pop->sprite.GetImage(), sprites.Find(c.picture)->GetImage());
+        EXPECT_NEAR(pop->naturalSize.x, c.width / 1024.0f, 1e-6f);
+        EXPECT_NEAR(pop->naturalSize.y, 20.0f / 768.0f, 1e-6f);
+        // Fitted to the item as the picture by name would be.
+        EXPECT_NEAR(pop->sprite.size.x, item->size.x, 1e-6f);
+        Manager().Clear();
+    }
+    EXPECT_EQ(item->GetSprite().GetName(), "vase_pic") << "the room's sprite keeps its picture";
+    ui::SpriteSet::ResetForTests();
 }
 
 TEST_F(TransitionTest, AGlideMovesTurnsAndReLayersTheItemTowardTheWaypoint) {

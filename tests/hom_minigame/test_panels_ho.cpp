@@ -203,6 +203,63 @@ TEST_F(PanelTest, OneColumnKeepsEachEntryOnItsRowAndSeveralColumnsPackThem) {
     }
 }
 
+TEST_F(PanelTest, AFindShowsTheListAFreshPanelWouldShow) {
+    std::vector<hom::HOMItemListEntry> entries;
+    for (const char* name : {"cup", "key", "pen", "map", "owl", "jug", "hat", "saw", "bow"})
+        entries.push_back(Entry(name, false));
+    entries[7].color = int32_t(0xFF112233u);
+    // Each cell's text, colour and data (the entry it stands for).
+    auto cells = [](hom::HOMHOUI* panel) {
+        std::vector<std::string> out;
+        for (const auto& row : panel->list->GetRows()) {
+            if (row->header) {
+                continue;
+            }
+            std::vector<const List::Cell*> all{&row->first};
+            for (const auto& cell : row->cells) {
+                all.push_back(cell.get());
+            }
+            for (const List::Cell* cell : all) {
+                out.push_back(util::ToNarrow(cell->text) + " " + std::to_string(cell->textColor) + " " +
+                              std::to_string(cell->data));
+            }
+        }
+        return out;
+    };
+    for (const char* params : {"ColumnC[4]", "ColumnC[1]", "ColumnC[4], ShowFound[1]"}) {
+        SCOPED_TRACE(params);
+        auto* panel = MakePanel<hom::HOMHOUI>(HOPanelFile("ColumnC = 1"), params);
+        ASSERT_NE(panel, nullptr);
+        panel->Show();
+        panel->SetItemList(entries, int(entries.size()), false);
+        std::vector<hom::HOMItemListEntry> later = entries;
+        for (const size_t found : {size_t(2), size_t(5), size_t(0)}) {
+            later[found].found = true;
+            panel->SetItemList(later, int(later.size()), false);
+        }
+        const std::vector<std::string> refilled = cells(panel);
+        std::vector<bool> has;
+        for (const auto& entry : later) {
+            has.push_back(panel->HasItem(entry.name));
+        }
+        panel->Hide();
+        panelObject.reset();
+        ui().Clear();
+
+        auto* fresh = MakePanel<hom::HOMHOUI>(HOPanelFile("ColumnC = 1"), params);
+        ASSERT_NE(fresh, nullptr);
+        fresh->Show();
+        fresh->SetItemList(later, int(later.size()), false);
+        EXPECT_EQ(refilled, cells(fresh));
+        for (size_t i = 0; i < later.size(); ++i) {
+            EXPECT_EQ(has[i], fresh->HasItem(later[i].name)) << later[i].name;
+        }
+        fresh->Hide();
+        panelObject.reset();
+        ui().Clear();
+    }
+}
+
 TEST_F(PanelTest, TheRowsFitTheListHeightOnce) {
     auto* panel = MakePanel<hom::HOMHOUI>(HOPanelFile("ColumnC = 1, RowSpacing = 0"), "ColumnC[2]");
     ASSERT_NE(panel, nullptr);

@@ -2,6 +2,8 @@
 // synchronisation, its file keys and copies.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "kinds_test_support.h"
@@ -410,6 +412,160 @@ TEST_F(ListTest, ClearingKeepsTheHeaderRowAndForgetsTheHoveredRow) {
     EXPECT_EQ(list->GetRowCount(), 0);
     EXPECT_EQ(list->GetRows().size(), 1u); // laid out again: a new, empty header row
     EXPECT_EQ(list->GetColumnTitle(0), "");
+}
+
+// A list's cells as texts, "" for an empty cell; a leading "!" gives the text a colour of its own.
+using CellTexts = std::vector<std::string>;
+constexpr uint32_t kMarked = 0xFF808080u;
+
+std::vector<List::CellFill> Fills(const CellTexts& texts, std::vector<std::wstring>& store) {
+    store.clear();
+    for (const std::string& t : texts)
+        store.push_back(util::ToWide(!t.empty() && t[0] == '!' ? t.substr(1) : t));
+    std::vector<List::CellFill> fills;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        List::CellFill fill;
+        if (!texts[i].empty()) {
+            fill.text = &store[i];
+            fill.textColor = texts[i][0] == '!' ? kMarked : 0xFFFFFFFFu;
+            fill.data = 100 + int(i);
+        }
+        fills.push_back(fill);
+    }
+    return fills;
+}
+
+// The rows made again from nothing, a row at a time, as a list is filled cell by cell.
+void Rebuild(List* list, const std::vector<List::CellFill>& fills, int perRow) {
+    list->ClearRows();
+    int row = 0;
+    for (size_t p = 0; p < fills.size(); ++p) {
+        const int column = int(p) % perRow;
+        const std::wstring text = fills[p].text ? *fills[p].text : std::wstring();
+        if (column == 0)
+            row = list->AddRowTextW(text, int(p) / perRow);
+        else
+            list->SetCellTextW(text, row, column);
+        if (fills[p].text) {
+            list->SetCellData(fills[p].data, row, column);
+            list->SetCellTextColor(fills[p].textColor, row, column);
+        }
+    }
+}
+
+// What each data cell shows once drawn.
+std::vector<std::string> Shown(List* list) {
+    std::vector<std::string> out;
+    for (const auto& row : list->GetRows()) {
+        if (row->header)
+            continue;
+        std::vector<const List::Cell*> cells{&row->first};
+        for (const auto& cell : row->cells)
+            cells.push_back(cell.get());
+        for (const List::Cell* c : cells) {
+            const ui::UITextBox& box = c->textBox;
+            std::ostringstream line;
+            line << util::ToNarrow(c->text) << " '" << util::ToNarrow(box.GetDisplayText()) << "' data "
+                 << c->data << " colour " << std::hex << c->textColor << std::dec << " image "
+                 << c->image.HasImage() << " width " << c->width << " just " << c->hJust << c->vJust;
+            // Where the text was drawn; an empty cell draws none.
+            if (!c->text.empty())
+                line << " at " << box.textPos.x << "," << box.textPos.y << " size " << box.measuredSize.x
+                     << "," << box.measuredSize.y;
+            out.push_back(line.str());
+        }
+    }
+    return out;
+}
+
+TEST_F(ListTest, FillingCellsShowsWhatRebuildingTheRowsShows) {
+    AddEntry("icon", 64, 32);
+    const CellTexts twelve{"apple", "bell", "candle", "dagger", "egg",  "feather",
+                           "globe", "harp", "ink",    "jar",    "kite", "lantern"};
+    struct Case {
+        const char* what;
+        int perRow;
+        CellTexts before, after;
+    };
+    CellTexts noEgg = twelve;
+    noEgg.erase(noEgg.begin() + 4);
+    CellTexts noFirst(twelve.begin() + 1, twelve.end());
+    CellTexts noLast(twelve.begin(), twelve.end() - 1);
+    CellTexts tenGone{"apple", "lantern"};
+    CellTexts marked = twelve;
+    marked[6] = "!globe";
+    CellTexts renamed = twelve;
+    renamed[2] = "torch";
+    CellTexts grown = twelve;
+    grown.push_back("mask");
+    CellTexts oneColumn{"apple", "bell", "", "dagger", "egg"};
+    const Case cases[] = {
+        {"an entry taken out of the middle", 4, twelve, noEgg},
+        {"the first taken out", 4, twelve, noFirst},
+        {"the last taken out", 4, twelve, noLast},
+        {"more taken out at once than are looked ahead", 4, twelve, tenGone},
+        {"one recoloured", 4, twelve, marked},
+        {"one renamed", 4, twelve, renamed},
+        {"a row added", 4, twelve, grown},
+        {"all taken out", 4, twelve, {}},
+        {"one column keeping an empty row", 1, {"apple", "bell", "candle", "dagger", "egg"}, oneColumn},
+        {"an empty row filled again", 1, oneColumn, {"apple", "bell", "candle", "dagger", "egg"}},
+        {"the same again", 4, twelve, twelve},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::UIManager::ResetForTests();
+        const std::string keys =
+            "ColumnC = " + std::to_string(c.perRow) + ", AutoRowHeight = false, RowHeight = 0.05";
+        List* filled = MakeList(keys);
+        ASSERT_NE(filled, nullptr);
+        std::vector<std::wstring> beforeStore, afterStore;
+        Rebuild(filled, Fills(c.before, beforeStore), c.perRow);
+        // A cell holding a picture and its own placing must show only its text after a fill.
+        filled->SetCellImage("icon", math::Vec2(0.05f, 0.05f), 0, 1 % c.perRow);
+        if (List::Cell* cell = filled->CellAt(0, 1 % c.perRow))
+            cell->hJust = ui::UITextBox::kHLeft;
+        Drawn(filled);
+        const std::vector<List::CellFill> after = Fills(c.after, afterStore);
+        filled->FillCells(after);
+        const std::vector<std::wstring> drawn = Drawn(filled);
+        const std::vector<std::string> shown = Shown(filled);
+
+        ui::UIManager::ResetForTests();
+        List* rebuilt = MakeList(keys);
+        ASSERT_NE(rebuilt, nullptr);
+        Rebuild(rebuilt, after, c.perRow);
+        EXPECT_EQ(drawn, Drawn(rebuilt));
+        EXPECT_EQ(shown, Shown(rebuilt));
+    }
+}
+
+TEST_F(ListTest, AFillMeasuresOnlyTheCellsWhoseTextChanged) {
+    List* list = MakeList("ColumnC = 4, AutoRowHeight = false, RowHeight = 0.05");
+    ASSERT_NE(list, nullptr);
+    const CellTexts before{"apple", "bell", "candle", "dagger", "egg", "feather", "globe", "harp"};
+    std::vector<std::wstring> store, next;
+    list->FillCells(Fills(before, store));
+    Drawn(list);
+    auto unmeasured = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : list->GetRows()) {
+            if (!row->first.measured && !row->first.text.empty())
+                out.push_back(util::ToNarrow(row->first.text));
+            for (const auto& cell : row->cells)
+                if (!cell->measured && !cell->text.empty())
+                    out.push_back(util::ToNarrow(cell->text));
+        }
+        return out;
+    };
+    ASSERT_TRUE(unmeasured().empty());
+    // A found entry leaves the list: the texts after it move up and keep their measures.
+    list->FillCells(Fills({"apple", "bell", "dagger", "egg", "feather", "globe", "harp"}, next));
+    EXPECT_TRUE(unmeasured().empty());
+    Drawn(list);
+    // A new text is measured; the others are not.
+    list->FillCells(Fills({"apple", "bell", "torch", "egg", "feather", "globe", "harp"}, store));
+    EXPECT_EQ(unmeasured(), (std::vector<std::string>{"torch"}));
 }
 
 } // namespace

@@ -95,7 +95,13 @@ void HOMAudioManager::Record(const char* what, const void* object, int event, co
                              float value) {
     if (calls.size() >= kMaxCalls)
         calls.erase(calls.begin(), calls.begin() + long(kMaxCalls / 2));
-    calls.push_back(Call{what, object, event, name, value});
+    // Written in place: every item event of a scene passes here.
+    Call& call = calls.emplace_back();
+    call.what = what;
+    call.object = object;
+    call.event = event;
+    call.name = name;
+    call.value = value;
 }
 
 bool HOMAudioManager::LoadSoundMap(const std::string& path, bool genericSounds) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "foundation/log.h"
 #include "foundation/mouse.h"
@@ -16,6 +17,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/hom_sys_opt.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
 
 namespace hom {
 
@@ -37,6 +39,14 @@ float Keep(float value, float lo, float hi) {
 
 void ProgrammerAssert(const char* file, int line) {
     util::LogEntry(util::MSG_FATAL, file, line) << "--- PROGRAMMER ASSERT!!! ---";
+}
+
+// The picture a sprite item loaded from the path its image names; none for other kinds or pictures.
+const ui::UISprite* LoadedPicture(HOMItem* item) {
+    if (!item || typeid(*item) != typeid(HOMSpriteItem))
+        return nullptr;
+    const ui::UISprite& sprite = static_cast<HOMSpriteItem*>(item)->GetSprite();
+    return sprite.HasImage() && item->IsImagePath(sprite.GetName()) ? &sprite : nullptr;
 }
 
 template <typename T> HOMItemTransition* MakeForItem(HOMItem* item, HOMRoom* room) {
@@ -67,8 +77,8 @@ void HOMItemTransition::Tick(float dt) {
 
 // ---------------------------------------------------------------------------------------------------------
 
-void HOMItemTransitionFly::Setup(const std::string& image, const math::Vec2& fromPoint,
-                                 const math::Vec2& toPoint, float delay, float duration) {
+void HOMItemTransitionFly::SetClocks(const math::Vec2& fromPoint, const math::Vec2& toPoint, float delay,
+                                     float duration) {
     from = fromPoint;
     to = toPoint;
     hasDelay = delay > 0.0f;
@@ -77,8 +87,9 @@ void HOMItemTransitionFly::Setup(const std::string& image, const math::Vec2& fro
     flies = duration > 0.0f;
     if (flies)
         counter = math::Counter(duration, duration);
-    if (image.empty() || !sprite.Setup(image, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false))
-        return;
+}
+
+void HOMItemTransitionFly::FitPicture() {
     sprite.GetSize(naturalSize, 1.0f);
     if (item && FitsItemSize() && naturalSize.x > 0.0f && naturalSize.y > 0.0f) {
         sprite.size = item->size;
@@ -88,6 +99,23 @@ void HOMItemTransitionFly::Setup(const std::string& image, const math::Vec2& fro
         to.x = Keep(to.x, naturalSize.x * 0.5f, 1.0f - naturalSize.x * 0.5f);
         to.y = Keep(to.y, naturalSize.y * 0.5f, 1.0f - naturalSize.y * 0.5f);
     }
+}
+
+void HOMItemTransitionFly::Setup(const std::string& image, const math::Vec2& fromPoint,
+                                 const math::Vec2& toPoint, float delay, float duration) {
+    SetClocks(fromPoint, toPoint, delay, duration);
+    if (image.empty() || !sprite.Setup(image, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false))
+        return;
+    FitPicture();
+}
+
+bool HOMItemTransitionFly::SetupFrom(const ui::UISprite& picture, const math::Vec2& fromPoint,
+                                     const math::Vec2& toPoint, float delay, float duration) {
+    if (!sprite.SetupFrom(picture, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false))
+        return false;
+    SetClocks(fromPoint, toPoint, delay, duration);
+    FitPicture();
+    return true;
 }
 
 void HOMItemTransitionFly::Tick(float dt) {
@@ -210,13 +238,17 @@ void HOMItemTransitionInventory::Finish() {
 // ---------------------------------------------------------------------------------------------------------
 
 void HOMItemTransitionFound::Start() {
-    std::string picture = args;
-    if (picture.empty() && item) {
-        bool isSprite = false;
-        picture = item->GetImagePath(isSprite);
-    }
     const math::Vec2 centre = item ? item->GetPos(true) + item->size * 0.5f : math::Vec2();
-    Setup(picture, centre, math::Vec2(0.5f, 0.5f), kPulse, -1.0f);
+    // The item's own picture was resolved when its room loaded: a find takes it from there, not by name.
+    const ui::UISprite* loaded = args.empty() ? LoadedPicture(item) : nullptr;
+    if (!loaded || !SetupFrom(*loaded, centre, math::Vec2(0.5f, 0.5f), kPulse, -1.0f)) {
+        std::string picture = args;
+        if (picture.empty() && item) {
+            bool isSprite = false;
+            picture = item->GetImagePath(isSprite);
+        }
+        Setup(picture, centre, math::Vec2(0.5f, 0.5f), kPulse, -1.0f);
+    }
     if (item)
         item->SetVisible(false);
 }
@@ -292,6 +324,7 @@ HOMItemTransitionFactory::HOMItemTransitionFactory() {
 
 void HOMItemTransitionFactory::Register(const std::string& name, ItemCreator itemCreator,
                                         DataCreator dataCreator, bool replace) {
+    lastFound = nullptr;
     if (Creators* present = creators.Find(name)) {
         if (replace) {
             present->itemCreator = itemCreator;
@@ -307,9 +340,14 @@ void HOMItemTransitionFactory::Register(const std::string& name, ItemCreator ite
 }
 
 const HOMItemTransitionFactory::Creators* HOMItemTransitionFactory::Lookup(const std::string& kind) const {
-    if (const Creators* found = creators.Find(kind))
-        return found;
-    return creators.Find("default");
+    if (lastFound && kind == lastKind)
+        return lastFound;
+    const Creators* found = creators.Find(kind);
+    if (!found)
+        found = creators.Find("default");
+    lastKind = kind;
+    lastFound = found;
+    return found;
 }
 
 HOMItemTransition* HOMItemTransitionFactory::CreateForItem(const std::string& kind, HOMItem* item,
@@ -373,12 +411,20 @@ HOMItemTransitionManager::~HOMItemTransitionManager() {
 
 HOMItemTransition* HOMItemTransitionManager::Create(const std::string& spec, HOMItem* item, HOMRoom* room,
                                                     const HOMLayoutWaypoint* target) {
-    std::string kind, args;
-    util::SplitEnclosed(spec, kind, args, '[', ']');
-    HOMItemTransition* transition = HOMItemTransitionFactory::Instance().CreateForItem(kind, item, room);
+    HOMItemTransitionFactory& factory = HOMItemTransitionFactory::Instance();
+    HOMItemTransition* transition = nullptr;
+    if (spec.find('[') == std::string::npos) {
+        // A plain kind, as each found item's: nothing to split.
+        transition = factory.CreateForItem(spec, item, room);
+    } else {
+        std::string kind, args;
+        util::SplitEnclosed(spec, kind, args, '[', ']');
+        transition = factory.CreateForItem(kind, item, room);
+        if (transition)
+            transition->args = args;
+    }
     if (!transition)
         return nullptr;
-    transition->args = args;
     transition->target = target;
     transition->Start();
     Add(transition);

@@ -64,6 +64,9 @@ public:
     // A delay or duration of 0 or less leaves out the pulse or the flight.
     void Setup(const std::string& image, const math::Vec2& fromPoint, const math::Vec2& toPoint, float delay,
                float duration);
+    // Setup with a picture another sprite has loaded; false, with nothing set up, when it cannot be shared.
+    bool SetupFrom(const ui::UISprite& picture, const math::Vec2& fromPoint, const math::Vec2& toPoint,
+                   float delay, float duration);
 
     ui::UISprite sprite;
     math::Counter delayCounter{0.7f, 0.7f};
@@ -71,6 +74,11 @@ public:
     bool flies = false;
     // The sprite's natural size at scale 1, measured by Setup.
     math::Vec2 naturalSize;
+
+private:
+    void SetClocks(const math::Vec2& fromPoint, const math::Vec2& toPoint, float delay, float duration);
+    // Measures the picture set up, fits it to the item and keeps the end point on the screen.
+    void FitPicture();
 };
 
 // "default" and "go_inv": to the inventory slot that shows the item; the slot shows the unit on landing.
@@ -141,6 +149,9 @@ private:
     const Creators* Lookup(const std::string& kind) const;
 
     num::NamedSet<Creators> creators{true, true};
+    // The last kind asked for and what it found: a hidden-object scene asks for the same kind on each find.
+    mutable std::string lastKind;
+    mutable const Creators* lastFound = nullptr;
 };
 
 class HOMItemTransitionManager {

@@ -1,6 +1,5 @@
 #include "hom/data/hom_sound_data.h"
 
-#include "foundation/hash.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "hom/data/hom_difficulty.h"
@@ -69,7 +68,10 @@ void SoundData::ResetForTests() {
 SoundData::SoundData() : HOMDataTable("infos/sounds.lua", "Sounds") {}
 
 SoundInfo* SoundData::FindSound(const std::string& name, int context) const {
-    return Find(name + "_" + hom::SoundContextName(context));
+    // The key's hash taken without making the key: every item event of a scene looks one up.
+    const uint32_t key =
+        records.HashOn(records.HashOn(records.Hash(name), "_"), hom::SoundContextName(context));
+    return records.FindHashed(key);
 }
 
 bool SoundData::AddSound(std::unique_ptr<SoundInfo>& record) {

@@ -223,13 +223,13 @@ void HOMMinigameHO::AddItems(const std::vector<HOMItem*>& chosen) {
                 continue;
             }
         }
-        items.push_back(std::make_unique<HOMHOItemEntry>(HOMHOItemEntry{item, item->data, false}));
+        items.push_back(std::make_unique<HOMHOItemEntry>(HOMHOItemEntry{item, item->data, false, {}}));
     }
     for (Bucket& bucket : buckets) {
         const ItemListRow* listed = nullptr;
         if (bucket.members.size() < 2 && !FindListEntry(bucket.group->Name, &listed)) {
             HOMItem* item = bucket.members.front();
-            items.push_back(std::make_unique<HOMHOItemEntry>(HOMHOItemEntry{item, item->data, false}));
+            items.push_back(std::make_unique<HOMHOItemEntry>(HOMHOItemEntry{item, item->data, false, {}}));
             continue;
         }
         auto entry = std::make_unique<HOMHOGroupEntry>();
@@ -244,7 +244,7 @@ void HOMMinigameHO::AddItems(const std::vector<HOMItem*>& chosen) {
 void HOMMinigameHO::AddExternalItems(const std::vector<HOMHOListRef>& refs) {
     for (const HOMHOListRef& ref : refs) {
         if (ItemInfo* info = ItemData::Instance().Find(ref.name)) {
-            items.push_back(std::make_unique<HOMHOItemEntry>(HOMHOItemEntry{nullptr, info, false}));
+            items.push_back(std::make_unique<HOMHOItemEntry>(HOMHOItemEntry{nullptr, info, false, {}}));
             ++externalItemCount;
         }
     }
@@ -534,15 +534,25 @@ void HOMMinigameHO::RefreshUI() {
         if (!ShowsInList(entry.get(), nullptr)) {
             continue;
         }
+        // Written over the line in place: the lines are made again on every find.
         HOMItemListEntry& line = listEntries[size_t(row++)];
-        line = HOMItemListEntry();
-        line.value = 1;
-        line.name = entry->info ? entry->info->Name : std::string();
+        if (entry->info) {
+            line.name = entry->info->Name;
+            if (entry->listText.empty() && !line.name.empty()) {
+                util::ToWide(line.name, entry->listText);
+            }
+            line.text = entry->listText;
+        } else {
+            line.name.clear();
+            line.text.clear();
+        }
+        line.color = -1;
         line.found = entry->found;
+        line.keepShown = false;
+        line.value = 1;
         if (!entry->found && (!entry->item || !entry->item->IsVisible())) {
             line.color = static_cast<int32_t>(math::PackColor(highlight));
         }
-        line.text = util::ToWide(line.name);
     }
     for (const auto& entry : groups) {
         if (!ShowsInList(nullptr, entry.get())) {

@@ -20,6 +20,8 @@ struct HOMHOItemEntry {
     HOMItem* item = nullptr;
     ItemInfo* info = nullptr;
     bool found = false;
+    // The list's text for the entry, info's Name widened: made once, as the list is written on every find.
+    std::wstring listText;
 };
 
 struct HOMHOGroupEntry {

@@ -197,13 +197,17 @@ void HOMHOUI::OnLeaveButton() {
     }
 }
 
+uint32_t HOMHOUI::HookTextColor(bool found) {
+    return math::PackColor(
+        found ? HookColor(&HOMSysOpt::GetListFoundColor, math::Color(0.5f, 0.5f, 0.5f, 1.0f))
+              : HookColor(&HOMSysOpt::GetListTextColor, math::Color(1.0f, 1.0f, 1.0f, 1.0f)));
+}
+
 uint32_t HOMHOUI::EntryColor(const HOMItemListEntry& entry) const {
     if (entry.color != -1) {
         return static_cast<uint32_t>(entry.color);
     }
-    return math::PackColor(
-        entry.found ? HookColor(&HOMSysOpt::GetListFoundColor, math::Color(0.5f, 0.5f, 0.5f, 1.0f))
-                    : HookColor(&HOMSysOpt::GetListTextColor, math::Color(1.0f, 1.0f, 1.0f, 1.0f)));
+    return HookTextColor(entry.found);
 }
 
 int HOMHOUI::WriteEntry(const HOMItemListEntry& entry, int row, int column) {
@@ -240,9 +244,46 @@ void HOMHOUI::SetItemList(std::vector<HOMItemListEntry>& entries, int count, boo
         }
         rowFitPending = false;
     }
+    count = std::max(0, std::min(count, static_cast<int>(entries.size())));
+    if (list->GetListType() != ui::UIListWidget::kTable) {
+        WriteGridList(entries, count, sort);
+        return;
+    }
+    // The cells the list is to show, in order; it writes only those that changed. One column keeps each
+    // entry on its own row, a skipped one as an empty row; several pack the listed entries.
+    const uint32_t textColor = HookTextColor(false);
+    const uint32_t foundColor = HookTextColor(true);
+    fills.clear();
+    size_t listed = 0;
+    for (int i = 0; i < count; ++i) {
+        const HOMItemListEntry& entry = entries[size_t(i)];
+        if (entry.found && !showFound && (n > 1 || !entry.keepShown)) {
+            if (n == 1) {
+                fills.emplace_back();
+            }
+            continue;
+        }
+        if (listed < shown.size()) {
+            shown[listed] = entry;
+        } else {
+            shown.push_back(entry);
+        }
+        const uint32_t color =
+            entry.color != -1 ? static_cast<uint32_t>(entry.color) : (entry.found ? foundColor : textColor);
+        fills.push_back({&entry.text, color, static_cast<int>(listed)});
+        ++listed;
+    }
+    shown.resize(listed);
+    list->FillCells(fills);
+    if (n == 1 && sort) {
+        list->Sort(true);
+    }
+}
+
+void HOMHOUI::WriteGridList(std::vector<HOMItemListEntry>& entries, int count, bool sort) {
+    const int n = list->GetColumnCount();
     list->ClearRows();
     shown.clear();
-    count = std::min(count, static_cast<int>(entries.size()));
     if (count <= 0) {
         return;
     }

@@ -7,10 +7,7 @@
 
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/minigame/hom_minigame_ui.h"
-
-namespace ui {
-class UIListWidget;
-}
+#include "ui/ui_listwidget.h"
 
 namespace hom {
 
@@ -58,9 +55,17 @@ public:
 protected:
     // The entries the cells point at (a cell's data is an index here); kept until the next list.
     std::vector<HOMItemListEntry> shown;
+    // The hooks object's colour of a found or an unfound entry's text, packed.
+    static uint32_t HookTextColor(bool found);
     uint32_t EntryColor(const HOMItemListEntry& entry) const;
     // Writes the entry at the row (column 0 adds the row); the row actually used, or -1.
     int WriteEntry(const HOMItemListEntry& entry, int row, int column);
+
+private:
+    // A list laid out as a grid is written again whole.
+    void WriteGridList(std::vector<HOMItemListEntry>& entries, int count, bool sort);
+
+    std::vector<ui::UIListWidget::CellFill> fills;
 };
 
 // The same list as a row of small pictures.

@@ -658,6 +658,17 @@ std::string HOMItem::GetImagePath(bool& isSprite) const {
     return image;
 }
 
+bool HOMItem::IsImagePath(const std::string& path) const {
+    if (image.empty())
+        return data ? path == data->Name : path.empty();
+    if (image.rfind('.') == std::string::npos)
+        return path == image;
+    const size_t folder = room ? room->folder.size() : 0;
+    return path.size() == folder + 1 + image.size() && path[folder] == '/' &&
+           std::char_traits<char>::compare(path.data(), room ? room->folder.data() : "", folder) == 0 &&
+           std::char_traits<char>::compare(path.data() + folder + 1, image.data(), image.size()) == 0;
+}
+
 std::string HOMItem::GetDescription() const {
     return data ? data->Description : std::string();
 }

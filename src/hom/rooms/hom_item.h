@@ -90,6 +90,8 @@ public:
     void CopyToRecord(HOMItemSaveRecord& record) const override;
     void ApplySavedRecord(const HOMItemSaveRecord& record) override;
     std::string GetImagePath(bool& isSprite) const;
+    // Whether GetImagePath gives this path; asked without making the path.
+    bool IsImagePath(const std::string& path) const;
     const std::string& GetCursorName() const { return cursorName; }
     std::string GetDescription() const;
     float GetClickTolerance() const;
