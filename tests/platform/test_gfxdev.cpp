@@ -822,6 +822,49 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
     }
 }
 
+// The stream buffers and the quads' index lists start small and grow as frames need them. Frames of
+// many more quads than they first hold, in each of the quad orders and in one draw, over a few
+// presented frames: every pixel ends with the last quad drawn on it, so nothing of a batch is lost.
+TEST_F(GfxDevGl, FramesLargerThanTheFirstStreamBufferDrawWhole) {
+    constexpr int kQuads = 12000; // 1.3 MB of corners: more than the first buffer and index lists
+    constexpr int kPixels = int(kW * kH);
+    auto color = [](int i) { return 0xFF000000u | (uint32_t(i) * 2654435761u >> 8); };
+    // Quad i covers pixel i % kPixels; picture order (a, b, c), (d, c, b) or thick-line (a, b, c), (a, d, b).
+    auto quad = [&](int i, bool line, V28* out) {
+        const float x = float(i % kPixels % int(kW)) - 0.5f, y = float(i % kPixels / int(kW)) - 0.5f;
+        const V28 lt{x, y, 0, 1, color(i), 0, 0}, rt{x + 1, y, 0, 1, color(i), 0, 0};
+        const V28 rb{x + 1, y + 1, 0, 1, color(i), 0, 0}, lb{x, y + 1, 0, 1, color(i), 0, 0};
+        const V28 picture[6] = {lb, lt, rb, rt, rb, lt};
+        const V28 thick[6] = {lt, rb, rt, lt, lb, rb};
+        std::memcpy(out, line ? thick : picture, sizeof picture);
+    };
+    enum class Way { Pictures, Lines, ByTurns, OneDrawOfPictures, OneDrawOfLines };
+    const std::pair<Way, const char*> ways[] = {{Way::Pictures, "pictures one by one"},
+                                                {Way::Lines, "thick lines one by one"},
+                                                {Way::ByTurns, "pictures and lines by turns"},
+                                                {Way::OneDrawOfPictures, "pictures in one draw"},
+                                                {Way::OneDrawOfLines, "thick lines in one draw"}};
+    std::vector<V28> all(size_t(kQuads) * 6);
+    for (int frame = 0; frame < 2; ++frame)
+        for (const auto& [way, what] : ways) {
+            dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+            for (int i = 0; i < kQuads; ++i)
+                quad(i,
+                     way == Way::Lines || way == Way::OneDrawOfLines || (way == Way::ByTurns && i % 3 == 0),
+                     &all[size_t(i) * 6]);
+            if (way == Way::OneDrawOfPictures || way == Way::OneDrawOfLines)
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, kQuads * 2, all.data(), 28), kOk);
+            else
+                for (int i = 0; i < kQuads; ++i)
+                    ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, &all[size_t(i) * 6], 28), kOk);
+            const auto px = Read();
+            for (int p = 0; p < kPixels; ++p)
+                ASSERT_EQ(px[size_t(p)], color(kQuads - kPixels + (p - kQuads % kPixels + kPixels) % kPixels))
+                    << what << ", frame " << frame << ", pixel " << p;
+            ASSERT_EQ(dev->Present(), kOk);
+        }
+}
+
 // Rows written straight into a texture with their own pitch: padded rows, a pitch that is no whole
 // number of pixels, odd widths, part of the rows. Read back by a lock and drawn, byte for byte.
 // A software driver takes a frame's binned triangles from the heap in 64 KiB blocks and frees them when
