@@ -865,6 +865,68 @@ TEST_F(GfxDevGl, FramesLargerThanTheFirstStreamBufferDrawWhole) {
         }
 }
 
+// A buffer takes memory as far as it is written or drawn from. Written in parts far apart, drawn
+// between the writes, in the driver (strips, indexed) and through the batches: each part draws as
+// written, and what was never written reads as zero.
+TEST_F(GfxDevGl, BuffersWrittenInPartsDrawEachPart) {
+    constexpr uint32_t kVertices = 4096;
+    std::unique_ptr<VertexBuffer> vb;
+    std::unique_ptr<IndexBuffer> ib;
+    ASSERT_EQ(dev->CreateVertexBuffer(kVertices * 28, kUsageDynamic | kUsageWriteOnly, kFvfScreenTex1,
+                                      kPoolDefault, vb),
+              kOk);
+    ASSERT_EQ(
+        dev->CreateIndexBuffer(kVertices * 2, kUsageDynamic | kUsageWriteOnly, kFmtIndex16, kPoolDefault, ib),
+        kOk);
+    // A one-pixel square at (x, 0) as a strip: left top, right top, left bottom, right bottom.
+    auto write = [&](uint32_t at, float x, uint32_t c) {
+        const V28 strip[4] = {{x - 0.5f, -0.5f, 0, 1, c, 0, 0},
+                              {x + 0.5f, -0.5f, 0, 1, c, 0, 0},
+                              {x - 0.5f, 0.5f, 0, 1, c, 0, 0},
+                              {x + 0.5f, 0.5f, 0, 1, c, 0, 0}};
+        void* p = nullptr;
+        ASSERT_EQ(vb->Lock(at * 28, sizeof strip, p, 0), kOk);
+        std::memcpy(p, strip, sizeof strip);
+        vb->Unlock();
+    };
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    dev->SetStreamSource(0, vb.get(), 28);
+    dev->SetIndices(ib.get(), 0);
+    write(0, 0, 0xFFFF0000);
+    EXPECT_LT(vb->Contents().size(), vb->GetSize());
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 0, 2), kOk);
+    write(3000, 1, 0xFF00FF00);
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 3000, 2), kOk);
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 0, 2), kOk); // the first part outlived the growth
+    // Indexed, from a part of the index buffer far from its front.
+    write(1000, 2, 0xFF0000FF);
+    const uint16_t idx[6] = {1000, 1001, 1002, 1002, 1001, 1003};
+    void* p = nullptr;
+    ASSERT_EQ(ib->Lock(3000 * 2, sizeof idx, p, 0), kOk);
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+    ASSERT_EQ(dev->DrawIndexedPrimitive(kPtTriangleList, 1000, 4, 3000, 2), kOk);
+    // Beyond all that was written: zero corners, a nothing at the origin.
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 3500, 2), kOk);
+    // A triangle list through the batches, from the back of the buffer.
+    const uint32_t last = kVertices - 6;
+    const V28 tri[6] = {{2.5f, -0.5f, 0, 1, 0xFFFFFF00, 0, 0}, {3.5f, -0.5f, 0, 1, 0xFFFFFF00, 0, 0},
+                        {2.5f, 0.5f, 0, 1, 0xFFFFFF00, 0, 0},  {2.5f, 0.5f, 0, 1, 0xFFFFFF00, 0, 0},
+                        {3.5f, -0.5f, 0, 1, 0xFFFFFF00, 0, 0}, {3.5f, 0.5f, 0, 1, 0xFFFFFF00, 0, 0}};
+    ASSERT_EQ(vb->Lock(last * 28, sizeof tri, p, 0), kOk);
+    std::memcpy(p, tri, sizeof tri);
+    vb->Unlock();
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleList, last, 2), kOk);
+    const auto px = Read();
+    EXPECT_EQ(px[0], 0xFFFF0000u);
+    EXPECT_EQ(px[1], 0xFF00FF00u);
+    EXPECT_EQ(px[2], 0xFF0000FFu);
+    EXPECT_EQ(px[3], 0xFFFFFF00u);
+    EXPECT_EQ(px[4], 0xFF000000u);
+    EXPECT_EQ(px[kW], 0xFF000000u);
+}
+
 // Rows written straight into a texture with their own pitch: padded rows, a pitch that is no whole
 // number of pixels, odd widths, part of the rows. Read back by a lock and drawn, byte for byte.
 // A software driver takes a frame's binned triangles from the heap in 64 KiB blocks and frees them when

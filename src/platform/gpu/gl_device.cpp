@@ -241,14 +241,15 @@ public:
         util::MemoryLedger::Remove(util::MemoryOwner::Scratch, stored);
     }
     // The contents reach GL only when a draw reads them from the buffer (batched draws copy them), so a
-    // buffer only ever drawn through batches has no store in the driver.
+    // buffer only ever drawn through batches has no store in the driver. The store holds what the
+    // buffer has taken so far, which covers every draw's range.
     GLuint Id() {
-        if (dirty || stored == 0) {
+        if (dirty || stored != data.size()) {
             // A new store each time, so a draw still reading the old contents is not waited for.
             glBindBuffer(GL_COPY_WRITE_BUFFER, id);
-            glBufferData(GL_COPY_WRITE_BUFFER, size, data.data(), GL_STREAM_DRAW);
-            util::MemoryLedger::Change(util::MemoryOwner::Scratch, stored, size);
-            stored = size;
+            glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STREAM_DRAW);
+            util::MemoryLedger::Change(util::MemoryOwner::Scratch, stored, data.size());
+            stored = data.size();
             dirty = false;
         }
         return id;
