@@ -936,10 +936,13 @@ TEST_F(GfxDevGl, BlocksFreedAfterAFrameStayInTheProcess) {
 #if defined(ENGINE_ASAN) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' allocators keep heaps of their own";
 #else
-    constexpr size_t kBlock = 64 << 10, kBlocks = 512; // 32 MiB, a frame of many small triangles
+    // 32 MiB, a frame of many small triangles, beyond what the heap holds free already (an earlier
+    // large frame leaves its blocks there): the heap has to grow for them.
+    constexpr size_t kBlock = 64 << 10;
+    const size_t blockCount = (mallinfo2().fordblks + (32u << 20)) / kBlock;
     const size_t before = mallinfo2().arena;
     std::vector<void*> blocks;
-    for (size_t i = 0; i < kBlocks; ++i) {
+    for (size_t i = 0; i < blockCount; ++i) {
         blocks.push_back(std::malloc(kBlock));
         ASSERT_NE(blocks.back(), nullptr);
         std::memset(blocks.back(), int(i), kBlock);
@@ -948,7 +951,7 @@ TEST_F(GfxDevGl, BlocksFreedAfterAFrameStayInTheProcess) {
     for (void* block : blocks)
         std::free(block);
     const size_t after = mallinfo2().arena;
-    EXPECT_GE(peak, before + kBlock * kBlocks / 2);
+    EXPECT_GE(peak, before + (16u << 20));
     EXPECT_GE(after + kBlock * 16, peak);
 #endif
 }
