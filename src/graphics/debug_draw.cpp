@@ -23,6 +23,14 @@ bool OffScreen(const math::Vec2& a, const math::Vec2& b) {
            (a.y > 1.0f && b.y > 1.0f);
 }
 
+// The next shape of a pool: pools grow as far as a frame queues shapes and keep their size, so frames
+// like the ones before allocate nothing.
+template <class Shape> Shape& Next(std::vector<Shape>& pool, int& count) {
+    if (size_t(count) == pool.size())
+        pool.emplace_back();
+    return pool[size_t(count++)];
+}
+
 void Outline(RenderContext& context, const math::Vec2& min, const math::Vec2& max, uint32_t color) {
     context.AddLine(min, {max.x, min.y}, color);
     context.AddLine(min, {min.x, max.y}, color);
@@ -78,7 +86,7 @@ void Box2D::Render(RenderContext& context) {
         const float right = std::fmax(min.x, max.x);
         const float top = std::fmin(min.y, max.y);
         const float bottom = std::fmax(min.y, max.y);
-        const math::Vec2 quad[6] = {{left, top},  {right, top},    {right, bottom},
+        const math::Vec2 quad[6] = {{left, top}, {right, top},    {right, bottom},
                                     {left, top}, {right, bottom}, {left, bottom}};
         context.DrawTriangles(quad, 6, DebugDraw::kBoxFill);
     }
@@ -123,12 +131,12 @@ DebugDraw& DebugDraw::Instance() {
     return instance;
 }
 
-DebugDraw::DebugDraw() : lines(kMaxLines), boxes(kMaxBoxes), circles(kMaxCircles), splines(kMaxSplines) {}
+DebugDraw::DebugDraw() = default;
 
 void DebugDraw::AddLine2D(const math::Vec2& from, const math::Vec2& to, uint32_t color, bool arrow) {
     if (lineCount >= kMaxLines || OffScreen(from, to))
         return;
-    Line2D& line = lines[lineCount++];
+    Line2D& line = Next(lines, lineCount);
     line.color = color;
     line.from = from;
     line.to = to;
@@ -147,7 +155,7 @@ void DebugDraw::AddLine2D(const math::Vec2& from, const math::Vec2& to, uint32_t
 void DebugDraw::AddBox2D(const math::Vec2& min, const math::Vec2& max, uint32_t color, bool filled) {
     if (boxCount >= kMaxBoxes || OffScreen(min, max))
         return;
-    Box2D& box = boxes[boxCount++];
+    Box2D& box = Next(boxes, boxCount);
     box.color = color;
     box.min = min;
     box.max = max;
@@ -158,7 +166,7 @@ void DebugDraw::AddCircle2D(const math::Vec2& centre, float radius, uint32_t col
     if (circleCount >= kMaxCircles || centre.x + radius < 0.0f || centre.y + radius < 0.0f ||
         centre.x - radius > 1.0f || centre.y - radius > 1.0f)
         return;
-    Circle2D& circle = circles[circleCount++];
+    Circle2D& circle = Next(circles, circleCount);
     circle.color = color;
     circle.centre = centre;
     circle.radius = radius;
@@ -169,7 +177,7 @@ void DebugDraw::AddSpline(const math::Spline2D* spline, float size, uint32_t col
                           const math::Vec2& offset, float scale) {
     if (!spline || splineCount >= kMaxSplines)
         return;
-    Spline2& shape = splines[splineCount++];
+    Spline2& shape = Next(splines, splineCount);
     shape.color = color;
     shape.offset = offset;
     shape.size = size;
@@ -222,7 +230,7 @@ bool DebugDraw::Flush() {
         context.graphics = graphics;
         context.width = screen::values.Width();
         context.height = screen::values.Height();
-        if (!lineBuffer) {
+        if (!lineBuffer && lineCount + splineCount + boxCount + circleCount > 0) {
             lineBuffer = std::make_unique<gfx::Vertex[]>(kLineBufferVertices);
             std::memset(lineBuffer.get(), 0, sizeof(gfx::Vertex) * kLineBufferVertices);
             context.lines = lineBuffer.get();

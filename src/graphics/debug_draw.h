@@ -1,6 +1,7 @@
 #pragma once
 // Debug shapes queued from anywhere during a frame and drawn on top of it once, at the flush. Shapes
-// live in pools made once, so queueing allocates nothing. Coordinates are screen-normalised: (0, 0) is
+// live in pools that grow as they are first filled and keep their size, so queueing as many shapes as
+// an earlier frame did allocates nothing. Coordinates are screen-normalised: (0, 0) is
 // the top-left and (1, 1) the bottom-right of the design area.
 #include "foundation/vec2.h"
 #include "graphics/graphics.h"

@@ -822,6 +822,111 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
     }
 }
 
+// The stream buffers and the quads' index lists start small and grow as frames need them. Frames of
+// many more quads than they first hold, in each of the quad orders and in one draw, over a few
+// presented frames: every pixel ends with the last quad drawn on it, so nothing of a batch is lost.
+TEST_F(GfxDevGl, FramesLargerThanTheFirstStreamBufferDrawWhole) {
+    constexpr int kQuads = 12000; // 1.3 MB of corners: more than the first buffer and index lists
+    constexpr int kPixels = int(kW * kH);
+    auto color = [](int i) { return 0xFF000000u | (uint32_t(i) * 2654435761u >> 8); };
+    // Quad i covers pixel i % kPixels; picture order (a, b, c), (d, c, b) or thick-line (a, b, c), (a, d, b).
+    auto quad = [&](int i, bool line, V28* out) {
+        const float x = float(i % kPixels % int(kW)) - 0.5f, y = float(i % kPixels / int(kW)) - 0.5f;
+        const V28 lt{x, y, 0, 1, color(i), 0, 0}, rt{x + 1, y, 0, 1, color(i), 0, 0};
+        const V28 rb{x + 1, y + 1, 0, 1, color(i), 0, 0}, lb{x, y + 1, 0, 1, color(i), 0, 0};
+        const V28 picture[6] = {lb, lt, rb, rt, rb, lt};
+        const V28 thick[6] = {lt, rb, rt, lt, lb, rb};
+        std::memcpy(out, line ? thick : picture, sizeof picture);
+    };
+    enum class Way { Pictures, Lines, ByTurns, OneDrawOfPictures, OneDrawOfLines };
+    const std::pair<Way, const char*> ways[] = {{Way::Pictures, "pictures one by one"},
+                                                {Way::Lines, "thick lines one by one"},
+                                                {Way::ByTurns, "pictures and lines by turns"},
+                                                {Way::OneDrawOfPictures, "pictures in one draw"},
+                                                {Way::OneDrawOfLines, "thick lines in one draw"}};
+    std::vector<V28> all(size_t(kQuads) * 6);
+    for (int frame = 0; frame < 2; ++frame)
+        for (const auto& [way, what] : ways) {
+            dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+            for (int i = 0; i < kQuads; ++i)
+                quad(i,
+                     way == Way::Lines || way == Way::OneDrawOfLines || (way == Way::ByTurns && i % 3 == 0),
+                     &all[size_t(i) * 6]);
+            if (way == Way::OneDrawOfPictures || way == Way::OneDrawOfLines)
+                ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, kQuads * 2, all.data(), 28), kOk);
+            else
+                for (int i = 0; i < kQuads; ++i)
+                    ASSERT_EQ(dev->DrawPrimitiveUP(kPtTriangleList, 2, &all[size_t(i) * 6], 28), kOk);
+            const auto px = Read();
+            for (int p = 0; p < kPixels; ++p)
+                ASSERT_EQ(px[size_t(p)], color(kQuads - kPixels + (p - kQuads % kPixels + kPixels) % kPixels))
+                    << what << ", frame " << frame << ", pixel " << p;
+            ASSERT_EQ(dev->Present(), kOk);
+        }
+}
+
+// A buffer takes memory as far as it is written or drawn from. Written in parts far apart, drawn
+// between the writes, in the driver (strips, indexed) and through the batches: each part draws as
+// written, and what was never written reads as zero.
+TEST_F(GfxDevGl, BuffersWrittenInPartsDrawEachPart) {
+    constexpr uint32_t kVertices = 4096;
+    std::unique_ptr<VertexBuffer> vb;
+    std::unique_ptr<IndexBuffer> ib;
+    ASSERT_EQ(dev->CreateVertexBuffer(kVertices * 28, kUsageDynamic | kUsageWriteOnly, kFvfScreenTex1,
+                                      kPoolDefault, vb),
+              kOk);
+    ASSERT_EQ(
+        dev->CreateIndexBuffer(kVertices * 2, kUsageDynamic | kUsageWriteOnly, kFmtIndex16, kPoolDefault, ib),
+        kOk);
+    // A one-pixel square at (x, 0) as a strip: left top, right top, left bottom, right bottom.
+    auto write = [&](uint32_t at, float x, uint32_t c) {
+        const V28 strip[4] = {{x - 0.5f, -0.5f, 0, 1, c, 0, 0},
+                              {x + 0.5f, -0.5f, 0, 1, c, 0, 0},
+                              {x - 0.5f, 0.5f, 0, 1, c, 0, 0},
+                              {x + 0.5f, 0.5f, 0, 1, c, 0, 0}};
+        void* p = nullptr;
+        ASSERT_EQ(vb->Lock(at * 28, sizeof strip, p, 0), kOk);
+        std::memcpy(p, strip, sizeof strip);
+        vb->Unlock();
+    };
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    dev->SetStreamSource(0, vb.get(), 28);
+    dev->SetIndices(ib.get(), 0);
+    write(0, 0, 0xFFFF0000);
+    EXPECT_LT(vb->Contents().size(), vb->GetSize());
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 0, 2), kOk);
+    write(3000, 1, 0xFF00FF00);
+    dev->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 3000, 2), kOk);
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 0, 2), kOk); // the first part outlived the growth
+    // Indexed, from a part of the index buffer far from its front.
+    write(1000, 2, 0xFF0000FF);
+    const uint16_t idx[6] = {1000, 1001, 1002, 1002, 1001, 1003};
+    void* p = nullptr;
+    ASSERT_EQ(ib->Lock(3000 * 2, sizeof idx, p, 0), kOk);
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+    ASSERT_EQ(dev->DrawIndexedPrimitive(kPtTriangleList, 1000, 4, 3000, 2), kOk);
+    // Beyond all that was written: zero corners, a nothing at the origin.
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleStrip, 3500, 2), kOk);
+    // A triangle list through the batches, from the back of the buffer.
+    const uint32_t last = kVertices - 6;
+    const V28 tri[6] = {{2.5f, -0.5f, 0, 1, 0xFFFFFF00, 0, 0}, {3.5f, -0.5f, 0, 1, 0xFFFFFF00, 0, 0},
+                        {2.5f, 0.5f, 0, 1, 0xFFFFFF00, 0, 0},  {2.5f, 0.5f, 0, 1, 0xFFFFFF00, 0, 0},
+                        {3.5f, -0.5f, 0, 1, 0xFFFFFF00, 0, 0}, {3.5f, 0.5f, 0, 1, 0xFFFFFF00, 0, 0}};
+    ASSERT_EQ(vb->Lock(last * 28, sizeof tri, p, 0), kOk);
+    std::memcpy(p, tri, sizeof tri);
+    vb->Unlock();
+    ASSERT_EQ(dev->DrawPrimitive(kPtTriangleList, last, 2), kOk);
+    const auto px = Read();
+    EXPECT_EQ(px[0], 0xFFFF0000u);
+    EXPECT_EQ(px[1], 0xFF00FF00u);
+    EXPECT_EQ(px[2], 0xFF0000FFu);
+    EXPECT_EQ(px[3], 0xFFFFFF00u);
+    EXPECT_EQ(px[4], 0xFF000000u);
+    EXPECT_EQ(px[kW], 0xFF000000u);
+}
+
 // Rows written straight into a texture with their own pitch: padded rows, a pitch that is no whole
 // number of pixels, odd widths, part of the rows. Read back by a lock and drawn, byte for byte.
 // A software driver takes a frame's binned triangles from the heap in 64 KiB blocks and frees them when
@@ -831,10 +936,13 @@ TEST_F(GfxDevGl, BlocksFreedAfterAFrameStayInTheProcess) {
 #if defined(ENGINE_ASAN) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' allocators keep heaps of their own";
 #else
-    constexpr size_t kBlock = 64 << 10, kBlocks = 512; // 32 MiB, a frame of many small triangles
+    // 32 MiB, a frame of many small triangles, beyond what the heap holds free already (an earlier
+    // large frame leaves its blocks there): the heap has to grow for them.
+    constexpr size_t kBlock = 64 << 10;
+    const size_t blockCount = (mallinfo2().fordblks + (32u << 20)) / kBlock;
     const size_t before = mallinfo2().arena;
     std::vector<void*> blocks;
-    for (size_t i = 0; i < kBlocks; ++i) {
+    for (size_t i = 0; i < blockCount; ++i) {
         blocks.push_back(std::malloc(kBlock));
         ASSERT_NE(blocks.back(), nullptr);
         std::memset(blocks.back(), int(i), kBlock);
@@ -843,7 +951,7 @@ TEST_F(GfxDevGl, BlocksFreedAfterAFrameStayInTheProcess) {
     for (void* block : blocks)
         std::free(block);
     const size_t after = mallinfo2().arena;
-    EXPECT_GE(peak, before + kBlock * kBlocks / 2);
+    EXPECT_GE(peak, before + (16u << 20));
     EXPECT_GE(after + kBlock * 16, peak);
 #endif
 }

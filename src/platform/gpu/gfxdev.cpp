@@ -337,13 +337,18 @@ Result Texture::AddDirtyRect(const Rect* rect) {
 
 Buffer::Buffer(std::shared_ptr<Registry> registry_, uint32_t pool_, std::string label_, uint32_t size_,
                uint32_t usage_, uint32_t format_)
-    : Resource(std::move(registry_), pool_, std::move(label_)), size(size_), usage(usage_), format(format_),
-      data(size_, 0) {
-    util::MemoryLedger::Add(util::MemoryOwner::Scratch, data.size());
-}
+    : Resource(std::move(registry_), pool_, std::move(label_)), size(size_), usage(usage_), format(format_) {}
 
 Buffer::~Buffer() {
     util::MemoryLedger::Remove(util::MemoryOwner::Scratch, data.size());
+}
+
+// Pooled buffers are made for the largest draw of their class and mostly take far less: memory
+// doubles as far as it is used, and stays.
+void Buffer::Grow(size_t bytes) {
+    const size_t was = data.size();
+    data.resize(std::min<size_t>(size, std::max(bytes, was * 2)), 0);
+    util::MemoryLedger::Change(util::MemoryOwner::Scratch, was, data.size());
 }
 
 bool Registry::ConsumePending(FailOp op) {
@@ -738,6 +743,8 @@ Result Device::DrawIndexedPrimitive(uint32_t type, uint32_t minIndex, uint32_t n
         return kErrInvalidCall;
     if (uint64_t(minIndex + uint64_t(numVertices)) * stride > stream->GetSize())
         return kErrInvalidCall;
+    indices->Cover((size_t(startIndex) + count) * 2);
+    stream->Cover((size_t(minIndex) + numVertices) * stride);
     if (!IndicesInRange(indices->Contents().data() + size_t(startIndex) * 2, count, minIndex, numVertices))
         return kErrInvalidCall;
     return SubmitDraw(type, startIndex, count, true, nullptr, nullptr, 0, minIndex, numVertices);

@@ -426,7 +426,14 @@ public:
     Result Lock(uint32_t offset, uint32_t bytes, void*& out, uint32_t flags);
     Result Unlock();
     bool IsLocked() const { return locked; }
+    // What was written so far: the buffer's memory is taken as it is first locked or drawn from, so
+    // it may be shorter than the buffer. Bytes beyond it were never written and read as zero.
     const std::vector<uint8_t>& Contents() const { return data; }
+    // Makes the contents reach at least `bytes` (at most the buffer's size), zero where unwritten.
+    void Cover(size_t bytes) {
+        if (bytes > data.size())
+            Grow(bytes);
+    }
 
     // Internal to the layer.
     Buffer(std::shared_ptr<Registry> registry, uint32_t pool, std::string label, uint32_t size,
@@ -434,6 +441,8 @@ public:
     ~Buffer() override;
 
 protected:
+    void Grow(size_t bytes);
+
     uint32_t size;
     uint32_t usage;
     uint32_t format;
@@ -490,6 +499,7 @@ inline Result Buffer::Lock(uint32_t offset, uint32_t bytes, void*& out, uint32_t
         bytes = size;
     if (offset > size || bytes > size - offset)
         return kErrInvalidCall;
+    Cover(size_t(offset) + bytes);
     locked = true;
     lockFlags = flags;
     out = data.data() + offset;
@@ -717,8 +727,10 @@ inline Result Device::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_
     const uint32_t stride = FvfStride(fvf);
     if (primCount == 0 || count == 0 || !stream || stride == 0 || streamStride != stride)
         return kErrInvalidCall;
-    if (uint64_t(startVertex + uint64_t(count)) * stride > stream->GetSize())
+    const uint64_t end = uint64_t(startVertex + uint64_t(count)) * stride;
+    if (end > stream->GetSize())
         return kErrInvalidCall;
+    stream->Cover(size_t(end));
     return SubmitDraw(type, startVertex, count, false, nullptr, nullptr, 0, 0, 0);
 }
 

@@ -241,14 +241,15 @@ public:
         util::MemoryLedger::Remove(util::MemoryOwner::Scratch, stored);
     }
     // The contents reach GL only when a draw reads them from the buffer (batched draws copy them), so a
-    // buffer only ever drawn through batches has no store in the driver.
+    // buffer only ever drawn through batches has no store in the driver. The store holds what the
+    // buffer has taken so far, which covers every draw's range.
     GLuint Id() {
-        if (dirty || stored == 0) {
+        if (dirty || stored != data.size()) {
             // A new store each time, so a draw still reading the old contents is not waited for.
             glBindBuffer(GL_COPY_WRITE_BUFFER, id);
-            glBufferData(GL_COPY_WRITE_BUFFER, size, data.data(), GL_STREAM_DRAW);
-            util::MemoryLedger::Change(util::MemoryOwner::Scratch, stored, size);
-            stored = size;
+            glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STREAM_DRAW);
+            util::MemoryLedger::Change(util::MemoryOwner::Scratch, stored, data.size());
+            stored = data.size();
             dirty = false;
         }
         return id;
@@ -268,11 +269,14 @@ private:
 // when the buffer is full, writing starts again at the front of a buffer invalidated as a whole, for
 // which the driver keeps the old storage while draws still read it (and a software renderer, whose
 // draws have read their vertices when they return, reuses it at once).
+// The buffer starts small and doubles, up to a limit, while it comes round more often than every few
+// frames: it ends up holding a few of the largest frames drawn, and a game that streams little keeps
+// little. Once grown it stays at its size.
 class StreamRing {
 public:
-    explicit StreamRing(size_t bytes) {
+    StreamRing(size_t first, size_t limit_) : limit(limit_) {
         glGenBuffers(1, &id);
-        Allocate(bytes);
+        Allocate(first);
     }
     ~StreamRing() {
         Unmap(0);
@@ -283,6 +287,16 @@ public:
     StreamRing& operator=(const StreamRing&) = delete;
 
     GLuint Id() const { return id; }
+    size_t Capacity() const { return capacity; }
+
+    // A new size, kept from then on: the buffer grows no further by itself.
+    void SetSize(size_t bytes) {
+        Allocate(bytes);
+        limit = capacity;
+    }
+
+    // Frames tell how often the buffer comes round.
+    void EndFrame() { ++frame; }
 
     void Allocate(size_t bytes) {
         Unmap(0);
@@ -304,6 +318,9 @@ public:
         GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
                             GL_MAP_UNSYNCHRONIZED_BIT;
         if (start + least > capacity) {
+            if (frame - lastRound < kFramesHeld && capacity < limit)
+                Allocate(std::min(capacity * 2, limit));
+            lastRound = frame;
             start = 0;
             access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
         }
@@ -349,8 +366,12 @@ public:
 
 private:
     static constexpr size_t kAlign = 16;
+    static constexpr uint64_t kFramesHeld = 4;
     GLuint id = 0;
     size_t capacity = 0, head = 0, mapStart = 0;
+    size_t limit = 0;
+    // Frames ended, and the frame in which writing last started again at the front.
+    uint64_t frame = 0, lastRound = 0;
     bool mapped = false;
 };
 
@@ -593,8 +614,8 @@ public:
         }
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
-        vertexRing = std::make_unique<StreamRing>(kVertexRingBytes);
-        indexRing = std::make_unique<StreamRing>(kIndexRingBytes);
+        vertexRing = std::make_unique<StreamRing>(kVertexRingFirstBytes, kVertexRingBytes);
+        indexRing = std::make_unique<StreamRing>(kIndexRingFirstBytes, kIndexRingBytes);
         glGenSamplers(2, samplers);
         for (GLuint s : samplers) {
             glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -645,8 +666,8 @@ public:
 
     void SetStreamBufferSize(size_t bytes) override {
         FlushPending();
-        vertexRing->Allocate(bytes);
-        indexRing->Allocate(bytes);
+        vertexRing->SetSize(bytes);
+        indexRing->SetSize(bytes);
     }
 
     bool SetPresentWait(bool wait) override {
@@ -687,6 +708,8 @@ protected:
         glBlitFramebuffer(0, 0, bw, bh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                           (dw == bw && dh == bh) ? GL_NEAREST : GL_LINEAR);
         SDL_GL_SwapWindow(window);
+        vertexRing->EndFrame();
+        indexRing->EndFrame();
         BindTarget();
         return kOk;
     }
@@ -802,13 +825,15 @@ protected:
     }
 
     // Binds the index lists, which cover at least `quads` quads, and answers where the list for quads
-    // of that shape starts: (0, 1, 2, 3, 2, 1) or (0, 1, 2, 0, 3, 1) for each quad.
+    // of that shape starts: (0, 1, 2, 3, 2, 1) or (0, 1, 2, 0, 3, 1) for each quad. The lists double as
+    // larger batches come, up to the largest batch the stream buffer lends.
     size_t BindQuadIndices(size_t quads, Shape shape) {
         if (!quadIndices)
             glGenBuffers(1, &quadIndices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
         if (quads > quadIndexCapacity) {
-            const size_t made = std::max(quads, kMaxBatchBytes / kQuadBytes);
+            const size_t made = std::max(quads, std::min(std::max(quadIndexCapacity * 2, kFirstQuadIndices),
+                                                         kMaxBatchBytes / kQuadBytes));
             std::vector<uint32_t> list(made * 12);
             for (size_t q = 0; q < made; ++q) {
                 const uint32_t v = uint32_t(q * 4);
@@ -1186,7 +1211,7 @@ private:
     void StartBatch(size_t bytes) {
         batchAt = vertexRing->Map(bytes, kMaxBatchBytes, batchRoom);
         if (!batchAt) {
-            batchSpare.resize(std::max(bytes, kMaxBatchBytes));
+            batchSpare.resize(std::max(bytes, std::min(kMaxBatchBytes, vertexRing->Capacity())));
             batchAt = batchSpare.data();
             batchRoom = batchSpare.size();
         }
@@ -1212,11 +1237,14 @@ private:
         }
     }
 
-    // The ring starts afresh (a new buffer from the driver) each time it comes round: room for a few
-    // of the largest frames, so that this stays rare.
+    // The ring starts afresh (a new buffer from the driver) each time it comes round: it grows to room
+    // for a few of the largest frames, so that this stays rare, from a size a plain room's frames fit.
     static constexpr size_t kMaxBatchBytes = 8u << 20;
+    static constexpr size_t kVertexRingFirstBytes = 512u << 10;
     static constexpr size_t kVertexRingBytes = 16u << 20;
+    static constexpr size_t kIndexRingFirstBytes = 16u << 10;
     static constexpr size_t kIndexRingBytes = 256u << 10;
+    static constexpr size_t kFirstQuadIndices = 4096;
     std::shared_ptr<GlContext> ctx;
     // The batch being gathered: batchBytes written of batchRoom lent at batchAt.
     uint8_t* batchAt = nullptr;
