@@ -76,13 +76,8 @@ void UISprite::Load(const std::string& newName) {
         BuildHitMask();
 }
 
-bool UISprite::Setup(const std::string& newName, const math::Vec2& newUv1, const math::Vec2& newUv2,
-                     bool isAdditive) {
-    if (newName.empty()) {
-        Release();
-        return false;
-    }
-    Load(newName);
+// What every setup ends with once the picture is in place.
+bool UISprite::Finish(const math::Vec2& newUv1, const math::Vec2& newUv2, bool isAdditive) {
     GetSize(size, 1.0f);
     uv1 = newUv1;
     uv2 = newUv2;
@@ -91,6 +86,16 @@ bool UISprite::Setup(const std::string& newName, const math::Vec2& newUv1, const
     if (hitMask)
         BuildHitMask();
     return true;
+}
+
+bool UISprite::Setup(const std::string& newName, const math::Vec2& newUv1, const math::Vec2& newUv2,
+                     bool isAdditive) {
+    if (newName.empty()) {
+        Release();
+        return false;
+    }
+    Load(newName);
+    return Finish(newUv1, newUv2, isAdditive);
 }
 
 bool UISprite::SetupFrom(const UISprite& source, const math::Vec2& newUv1, const math::Vec2& newUv2,
@@ -109,14 +114,7 @@ bool UISprite::SetupFrom(const UISprite& source, const math::Vec2& newUv1, const
         ownImage = source.ownImage;
     }
     name = source.name;
-    GetSize(size, 1.0f);
-    uv1 = newUv1;
-    uv2 = newUv2;
-    additive = isAdditive;
-    Update(0.0f);
-    if (hitMask)
-        BuildHitMask();
-    return true;
+    return Finish(newUv1, newUv2, isAdditive);
 }
 
 void UISprite::SetRect(const math::Vec2& newPos, const math::Vec2& newSize, float newRotation, float,

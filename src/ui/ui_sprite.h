@@ -108,6 +108,8 @@ public:
     bool localized = false;
 
 private:
+    bool Finish(const math::Vec2& uv1, const math::Vec2& uv2, bool additive);
+
     // Shared with the sprites set up from this one (SetupFrom).
     std::shared_ptr<Image> ownImage;
     std::string name;
