@@ -1,6 +1,9 @@
 #include "platform/os/stop_signals.h"
 
+#include <cerrno>
 #include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
 
 namespace os {
 
@@ -70,6 +73,22 @@ bool InitHelperSpawnAttributes(posix_spawnattr_t& attributes) {
     posix_spawnattr_setsigdefault(&attributes, &stops);
     posix_spawnattr_setsigmask(&attributes, &none);
     return true;
+}
+
+void EndHelperProcess(pid_t child) {
+    kill(-child, SIGTERM);
+    kill(child, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 40; ++i) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return;
+        poll(nullptr, 0, 50);
+    }
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace os

@@ -5,6 +5,7 @@
 // nothing reads the first.
 
 #include <spawn.h>
+#include <sys/types.h>
 
 namespace os {
 
@@ -19,5 +20,8 @@ int StopRequested();
 // own, so that it can be ended with what it starts, and the stop signals with their default answer and
 // none of them blocked. False when the attributes cannot be made; destroy them after the spawn.
 bool InitHelperSpawnAttributes(posix_spawnattr_t& attributes);
+// Ends such a helper and waits for it: asked first, by force when it does not go at once; its process
+// group takes whatever it started.
+void EndHelperProcess(pid_t child);
 
 } // namespace os

@@ -43,23 +43,6 @@ std::string Patterns(const std::string& list) {
     return out;
 }
 
-// The dialog goes, by force when it does not go at once; its process group takes whatever it started.
-void EndDialog(pid_t child) {
-    kill(-child, SIGTERM);
-    kill(child, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 40; ++i) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR))
-            return;
-        poll(nullptr, 0, 50);
-    }
-    kill(-child, SIGKILL);
-    kill(child, SIGKILL);
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-}
-
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -141,7 +124,7 @@ FileDialogStatus RunFileDialog(const FileDialogRequest& request, std::string& pa
     for (;;) {
         if (os::StopRequested() != 0) {
             close(out[0]);
-            EndDialog(child);
+            os::EndHelperProcess(child);
             ELOG(MSG_WARNING) << "File dialog closed: the program is asked to end";
             return FileDialogStatus::Cancelled;
         }

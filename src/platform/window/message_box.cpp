@@ -101,19 +101,8 @@ void ShowBoxAside(const std::string& caption, const std::string& text) {
             break;
         poll(nullptr, 0, 50);
     }
-    // Asked to end: the box goes, by force when it does not go at once.
-    kill(-child, SIGTERM);
-    kill(child, SIGTERM);
-    for (int i = 0; i < 40; ++i) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR))
-            return;
-        poll(nullptr, 0, 50);
-    }
-    kill(-child, SIGKILL);
-    kill(child, SIGKILL);
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    // Asked to end: the box goes.
+    os::EndHelperProcess(child);
 }
 } // namespace
 
