@@ -39,6 +39,13 @@ bool SymbolOf(const std::string& name, std::string& symbol) {
     return true;
 }
 
+// A display slot's first symbol, between the brackets of "_display[blank]"; empty without them.
+std::string DisplaySymbol(const std::string& data) {
+    const size_t open = data.find('[', 1);
+    const size_t close = open == std::string::npos ? open : data.find(']', open + 1);
+    return close == std::string::npos ? std::string() : data.substr(open + 1, close - open - 1);
+}
+
 // Every room item of that exact name gets the picture.
 void SetImageOfNamed(hom::HOMRoom* room, const std::string& name, const std::string& image, bool ignoreCase) {
     if (room == nullptr) {
@@ -150,12 +157,7 @@ void MORVMinigameSafe::Load(const MinigameInfo* data) {
                         displayPrefix = name.substr(0, last + 1);
                     }
                 }
-                const size_t open = entry.CustomData.find('[', 1);
-                const size_t close = open == std::string::npos ? open : entry.CustomData.find(']', open + 1);
-                const std::string symbol = close == std::string::npos
-                                               ? std::string()
-                                               : entry.CustomData.substr(open + 1, close - open - 1);
-                SetImageOfNamed(room, name, "simonsays/" + symbol + ".png", false);
+                SetImageOfNamed(room, name, "simonsays/" + DisplaySymbol(entry.CustomData) + ".png", false);
             }
             if (Contains(entry.CustomData, "_submit")) {
                 hasSubmit = true;
@@ -175,12 +177,7 @@ void MORVMinigameSafe::ResetDisplays() {
             if (!Contains(entry.CustomData, "_display")) {
                 return;
             }
-            const size_t open = entry.CustomData.find('[', 1);
-            const size_t close = open == std::string::npos ? open : entry.CustomData.find(']', open + 1);
-            const std::string symbol = close == std::string::npos
-                                           ? std::string()
-                                           : entry.CustomData.substr(open + 1, close - open - 1);
-            SetImageOfNamed(room, name, "simonsays/" + symbol + ".png", false);
+            SetImageOfNamed(room, name, "simonsays/" + DisplaySymbol(entry.CustomData) + ".png", false);
         },
         0);
 }
