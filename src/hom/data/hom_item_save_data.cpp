@@ -57,8 +57,10 @@ void HOMItemSaveData::Store(HOMSaveableItem& item) {
     if (!item.KeepsState()) {
         return;
     }
-    const std::string key = item.GetSaveKey();
-    HOMItemSaveRecord* record = records.Find(key);
+    std::string key = item.GetSaveKey();
+    // Hashed once for the look-up and, for a new record, the entry: a find stores its item each time.
+    const uint32_t hash = records.Hash(key);
+    HOMItemSaveRecord* record = records.FindHashed(hash);
     if (record == nullptr) {
         // A key that does not fit its field would come back from the file as another key.
         if (key.size() > kSaveTextMax) {
@@ -66,20 +68,22 @@ void HOMItemSaveData::Store(HOMSaveableItem& item) {
             return;
         }
         auto created = std::make_unique<HOMItemSaveRecord>();
-        created->key = key;
-        const std::string room = item.GetSaveRoomName();
-        created->room = room.empty() ? kUnknownRoom : room;
-        record = created.get();
-        if (!records.Add(key, created)) {
+        created->key = std::move(key);
+        created->room = item.GetSaveRoomName();
+        if (created->room.empty()) {
+            created->room = kUnknownRoom;
+        }
+        if (!records.AddHashed(hash, created.get())) {
             return;
         }
+        record = created.release();
     }
     // Key and room stay as they were made.
-    const std::string key0 = record->key;
-    const std::string room0 = record->room;
+    std::string key0 = std::move(record->key);
+    std::string room0 = std::move(record->room);
     item.CopyToRecord(*record);
-    record->key = key0;
-    record->room = room0;
+    record->key = std::move(key0);
+    record->room = std::move(room0);
     SaveAtTopLevel();
 }
 
