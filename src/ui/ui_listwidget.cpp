@@ -383,7 +383,10 @@ bool UIListWidget::ShowsFill(const Cell& cell, const CellFill& fill) const {
         return false;
     if (!fill.text)
         return cell.text.empty() && cell.textColor == dataColor;
-    return cell.textColor == fill.textColor && cell.text == *fill.text;
+    // Inline and from the end: the texts of a list are short and mostly differ late ("item12", "item15").
+    const std::wstring& text = *fill.text;
+    return cell.textColor == fill.textColor && cell.text.size() == text.size() &&
+           std::equal(text.rbegin(), text.rend(), cell.text.rbegin());
 }
 
 void UIListWidget::WriteFill(Cell& cell, const CellFill& fill) {

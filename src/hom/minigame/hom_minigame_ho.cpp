@@ -71,6 +71,7 @@ void HOMMinigameHO::Load(const MinigameInfo* data) {
     HOMMinigameBase::Load(data);
     if (!data) {
         listEntries.clear();
+        lineSources.clear();
         return;
     }
     itemList = nullptr;
@@ -82,6 +83,7 @@ void HOMMinigameHO::Load(const MinigameInfo* data) {
         }
     }
     listEntries.clear();
+    lineSources.clear();
     if (!data->ItemAnim.empty()) {
         SetItemAnim(data->ItemAnim);
     }
@@ -526,6 +528,10 @@ void HOMMinigameHO::RefreshUI() {
     if (listEntries.size() < needed) {
         listEntries.resize(needed);
     }
+    // Lines made or dropped elsewhere are written again whole.
+    if (lineSources.size() != listEntries.size()) {
+        lineSources.assign(listEntries.size(), nullptr);
+    }
     HOMSysOpt* hooks = HOMSysOpt::Instance();
     const math::Color highlight =
         hooks ? hooks->GetListHighlightColor() : math::Color(0.75f, 0.75f, 0.0f, 1.0f);
@@ -534,17 +540,21 @@ void HOMMinigameHO::RefreshUI() {
         if (!ShowsInList(entry.get(), nullptr)) {
             continue;
         }
-        // Written over the line in place: the lines are made again on every find.
-        HOMItemListEntry& line = listEntries[size_t(row++)];
-        if (entry->info) {
+        // Written over the line in place: the lines are made again on every find, and a line that last
+        // showed the same record keeps its name and text.
+        const size_t at = size_t(row++);
+        HOMItemListEntry& line = listEntries[at];
+        if (!entry->info) {
+            line.name.clear();
+            line.text.clear();
+            lineSources[at] = nullptr;
+        } else if (lineSources[at] != entry->info) {
             line.name = entry->info->Name;
             if (entry->listText.empty() && !line.name.empty()) {
                 util::ToWide(line.name, entry->listText);
             }
             line.text = entry->listText;
-        } else {
-            line.name.clear();
-            line.text.clear();
+            lineSources[at] = entry->info;
         }
         line.color = -1;
         line.found = entry->found;
@@ -558,6 +568,7 @@ void HOMMinigameHO::RefreshUI() {
         if (!ShowsInList(nullptr, entry.get())) {
             continue;
         }
+        lineSources[size_t(row)] = nullptr;
         HOMItemListEntry& line = listEntries[size_t(row++)];
         line = HOMItemListEntry();
         line.name = entry->group ? entry->group->Name : std::string();

@@ -129,6 +129,10 @@ protected:
     std::vector<HOMItem*> VisibleGroupItems(const std::string& group);
     // The entry's display text: the group's Plural with the count, its Singular or its Zero.
     static std::wstring GroupText(const HOMHOGroupEntry& entry, int left);
+
+private:
+    // The record whose name and text each line of listEntries holds (none: to be written).
+    std::vector<const ItemInfo*> lineSources;
 };
 
 } // namespace hom
