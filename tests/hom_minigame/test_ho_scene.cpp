@@ -425,6 +425,44 @@ TEST_F(SceneTest, TheRowsShowNamesGroupTextsAndTheHighlightOfHiddenItems) {
     game->panel = nullptr;
 }
 
+// The list keeps a line's name and text while the line shows the same record: a line that comes to show
+// another record, or a group line that becomes an item line, is written again.
+TEST_F(SceneTest, TheRowsFollowTheEntriesWhenTheirOrderChanges) {
+    ProbeHO* game = Scene("Item = 'a1'; Item = 'a2'; Item = 'a3';"
+                          "Item = 'tickets', IsExternal = true, IsGroup = true, GroupC = 1",
+                          4);
+    ListPanel panel;
+    game->panel = &panel;
+    game->Start();
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const auto& row : panel.rows)
+            shown.push_back(row.name + "=" + util::ToNarrow(row.text));
+        return shown;
+    };
+    const std::vector<std::string> before = names();
+    ASSERT_EQ(before.size(), 4u);
+    std::reverse(game->items.begin(), game->items.end());
+    game->RefreshUI();
+    std::vector<std::string> expected(before.begin(), before.begin() + 3);
+    std::reverse(expected.begin(), expected.end());
+    expected.push_back(before[3]);
+    EXPECT_EQ(names(), expected);
+    // The group's line goes and an item's line takes its place.
+    std::vector<std::unique_ptr<hom::HOMHOGroupEntry>> groups;
+    groups.swap(game->groups);
+    game->RefreshUI();
+    ASSERT_EQ(panel.rows.size(), 3u);
+    game->groups.swap(groups);
+    game->items.push_back(std::make_unique<hom::HOMHOItemEntry>(*game->items.front()));
+    game->RefreshUI();
+    ASSERT_EQ(panel.rows.size(), 5u);
+    EXPECT_EQ(panel.rows[3].name, game->items.front()->info->Name);
+    EXPECT_EQ(util::ToNarrow(panel.rows[3].text), game->items.front()->info->Name);
+    EXPECT_EQ(panel.rows[4].name + "=" + util::ToNarrow(panel.rows[4].text), before[3]);
+    game->panel = nullptr;
+}
+
 TEST_F(SceneTest, AnEntryThePanelDoesNotListIsNotTaken) {
     ProbeHO* game = Scene("Item = 'a1'; Item = 'a2'", 2);
     ListPanel panel;
