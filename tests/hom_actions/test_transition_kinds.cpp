@@ -174,6 +174,33 @@ TEST_F(TransitionTest, AFoundItemVanishesAndPopsInPlaceWithoutBlockingInput) {
     EXPECT_FALSE(Manager().IsBusy()) << "and it ends at the next tick";
 }
 
+TEST_F(TransitionTest, AFoundItemsPopMadeWhereAFinishedOneWasStartsClean) {
+    auto* first = dynamic_cast<hom::HOMItemTransitionFound*>(
+        Manager().Create("found_item[x]", vase, room.get(), nullptr));
+    ASSERT_NE(first, nullptr);
+    const void* storage = first;
+    Manager().Tick(0.5f);
+    Manager().Tick(0.5f);
+    Manager().Tick(0.01f);
+    ASSERT_FALSE(Manager().IsBusy());
+    auto* next =
+        dynamic_cast<hom::HOMItemTransitionFound*>(Manager().Create("found_item", gear, room.get(), nullptr));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(static_cast<const void*>(next), storage) << "the finished pop's storage is taken again";
+    EXPECT_EQ(next->item, gear);
+    EXPECT_TRUE(next->args.empty());
+    EXPECT_FALSE(next->done);
+    EXPECT_FALSE(gear->IsVisible());
+    EXPECT_NEAR(next->from.x, 0.35f, 1e-6f);
+    EXPECT_NEAR(next->delayCounter.remaining, 0.7f, 1e-6f);
+    // It runs its own pulse to the end, as the first did.
+    Manager().Tick(0.69f);
+    EXPECT_TRUE(Manager().Contains(next));
+    Manager().Tick(0.02f);
+    Manager().Tick(0.01f);
+    EXPECT_FALSE(Manager().IsBusy());
+}
+
 // A picture of a given pixel size without a renderer.
 class SizedPicture : public Image {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <typeinfo>
 
 #include "foundation/log.h"
@@ -51,6 +52,12 @@ const ui::UISprite* LoadedPicture(HOMItem* item) {
 
 template <typename T> HOMItemTransition* MakeForItem(HOMItem* item, HOMRoom* room) {
     return new T(item, room, nullptr);
+}
+// A found item's pop, made in the storage of a finished one where there is one: a find makes one each time.
+template <> HOMItemTransition* MakeForItem<HOMItemTransitionFound>(HOMItem* item, HOMRoom* room) {
+    if (void* storage = HOMItemTransitionManager::Instance().TakeSpareFound())
+        return new (storage) HOMItemTransitionFound(item, room, nullptr);
+    return new HOMItemTransitionFound(item, room, nullptr);
 }
 template <typename T> HOMItemTransition* MakeForData(const ItemInfo* itemData, HOMRoom* room) {
     return new T(nullptr, room, itemData);
@@ -407,6 +414,8 @@ HOMItemTransitionManager::HOMItemTransitionManager() {
 
 HOMItemTransitionManager::~HOMItemTransitionManager() {
     Clear();
+    for (void* storage : spareFound)
+        ::operator delete(storage, sizeof(HOMItemTransitionFound));
 }
 
 HOMItemTransition* HOMItemTransitionManager::Create(const std::string& spec, HOMItem* item, HOMRoom* room,
@@ -459,6 +468,7 @@ void HOMItemTransitionManager::Add(HOMItemTransition* transition) {
         pendingAdds.push_back(transition);
     else
         transitions.push_back(transition);
+    peakCount = std::max(peakCount, transitions.size() + pendingAdds.size());
 }
 
 void HOMItemTransitionManager::RemoveNow(HOMItemTransition* transition, bool destroy) {
@@ -467,7 +477,7 @@ void HOMItemTransitionManager::RemoveNow(HOMItemTransition* transition, bool des
         return;
     transitions.erase(it);
     if (destroy)
-        delete transition;
+        Destroy(transition);
 }
 
 void HOMItemTransitionManager::Remove(HOMItemTransition* transition, bool destroy) {
@@ -498,20 +508,40 @@ void HOMItemTransitionManager::Purge() {
         if (!transition->done)
             continue;
         transitions.erase(transitions.begin() + long(i));
-        delete transition;
+        Destroy(transition);
     }
     EndIteration();
 }
 
 void HOMItemTransitionManager::Clear() {
     for (HOMItemTransition* transition : pendingAdds)
-        delete transition;
+        Destroy(transition);
     pendingAdds.clear();
     pendingRemovals.clear();
     std::vector<HOMItemTransition*> all;
     all.swap(transitions);
     for (HOMItemTransition* transition : all)
-        delete transition;
+        Destroy(transition);
+}
+
+void HOMItemTransitionManager::Destroy(HOMItemTransition* transition) {
+    // A found item's pop leaves its storage for the next one, up to as many as have been alive at once:
+    // the spares never hold more than the flights once did.
+    if (typeid(*transition) == typeid(HOMItemTransitionFound) && spareFound.size() < peakCount) {
+        void* storage = dynamic_cast<void*>(transition);
+        transition->~HOMItemTransition();
+        spareFound.push_back(storage);
+        return;
+    }
+    delete transition;
+}
+
+void* HOMItemTransitionManager::TakeSpareFound() {
+    if (spareFound.empty())
+        return nullptr;
+    void* storage = spareFound.back();
+    spareFound.pop_back();
+    return storage;
 }
 
 void HOMItemTransitionManager::Cancel(const HOMRoom* room, const HOMItem* item) {

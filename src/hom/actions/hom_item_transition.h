@@ -195,6 +195,10 @@ public:
     int Count() const { return int(transitions.size()); }
     const std::vector<HOMItemTransition*>& GetTransitions() const { return transitions; }
 
+    // The storage of a finished "found_item" transition to make the next one in; none when there is none.
+    // Its taker owns it.
+    void* TakeSpareFound();
+
     // Cancel calls, counted for the tests.
     int cancelCount = 0;
 
@@ -207,11 +211,16 @@ private:
     void EndIteration();
     void RemoveNow(HOMItemTransition* transition, bool destroy);
     bool PopupOpen() const;
+    // Deletes the transition, or keeps a found item's pop's storage for the next one.
+    void Destroy(HOMItemTransition* transition);
 
     std::vector<HOMItemTransition*> transitions;
     std::vector<HOMItemTransition*> pendingAdds;
     std::vector<PendingRemoval> pendingRemovals;
     bool iterating = false;
+    std::vector<void*> spareFound;
+    // The most transitions alive at once.
+    size_t peakCount = 0;
 };
 
 } // namespace hom
