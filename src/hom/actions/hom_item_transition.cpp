@@ -415,7 +415,7 @@ HOMItemTransitionManager::HOMItemTransitionManager() {
 HOMItemTransitionManager::~HOMItemTransitionManager() {
     Clear();
     for (void* storage : spareFound)
-        ::operator delete(storage, sizeof(HOMItemTransitionFound));
+        ::operator delete(storage);
 }
 
 HOMItemTransition* HOMItemTransitionManager::Create(const std::string& spec, HOMItem* item, HOMRoom* room,
