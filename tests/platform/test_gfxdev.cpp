@@ -822,11 +822,11 @@ TEST_F(GfxDevGl, StreamBuffersWrapGrowAndOutliveAReset) {
     }
 }
 
-// The stream buffers and the quads' index lists start small and grow as frames need them. Frames of
+// The stream buffers start small and grow as frames need them. Frames of
 // many more quads than they first hold, in each of the quad orders and in one draw, over a few
 // presented frames: every pixel ends with the last quad drawn on it, so nothing of a batch is lost.
 TEST_F(GfxDevGl, FramesLargerThanTheFirstStreamBufferDrawWhole) {
-    constexpr int kQuads = 12000; // 1.3 MB of corners: more than the first buffer and index lists
+    constexpr int kQuads = 12000; // 2 MB of vertices: more than the first buffer holds
     constexpr int kPixels = int(kW * kH);
     auto color = [](int i) { return 0xFF000000u | (uint32_t(i) * 2654435761u >> 8); };
     // Quad i covers pixel i % kPixels; picture order (a, b, c), (d, c, b) or thick-line (a, b, c), (a, d, b).
