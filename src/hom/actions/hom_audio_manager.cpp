@@ -19,10 +19,8 @@
 namespace hom {
 
 namespace {
-// The record of calls is for tests and the developer's dump; a long session keeps only the latest. Once
-// full it drops all but the newest quarter at once, so that each call moves few older ones along.
-constexpr size_t kMaxCalls = 1024;
-constexpr size_t kKeptCalls = kMaxCalls / 4;
+// The record of calls is for tests and the developer's dump; a long session keeps only the latest.
+constexpr size_t kMaxCalls = 256;
 constexpr float kLeaveFade = 2.0f;
 
 std::unique_ptr<HOMAudioManager>& Slot() {
@@ -96,7 +94,7 @@ HOMAudioManager::~HOMAudioManager() = default;
 void HOMAudioManager::Record(const char* what, const void* object, int event, const std::string& name,
                              float value) {
     if (calls.size() >= kMaxCalls)
-        calls.erase(calls.begin(), calls.end() - long(kKeptCalls));
+        calls.erase(calls.begin(), calls.begin() + long(kMaxCalls / 2));
     // Written in place: every item event of a scene passes here.
     Call& call = calls.emplace_back();
     call.what = what;
