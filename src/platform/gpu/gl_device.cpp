@@ -1164,16 +1164,17 @@ private:
 
 namespace {
 
-// A software GL driver takes its binned scene (some megabytes a frame for many small triangles) from
-// the heap in small blocks and hands it back when the frame is drawn: with the C library's default
-// trimming, that memory goes back to the system and is faulted in again every frame. The process keeps
-// its heap instead, so those blocks are reused; large blocks still come from and go straight back to
-// the system.
+// A software GL driver takes its binned scene (some megabytes a frame for many small triangles, some
+// 70 MB for 100,000 particles) from the heap in small blocks and hands it back when the frame is drawn:
+// whenever more than the trim threshold lies free at the top of the heap, that memory goes back to the
+// system and is faulted in again the next frame (a third of the drawing thread's time at 100,000
+// particles with a 64 MB threshold). The process keeps its heap instead, so those blocks are reused;
+// large blocks still come from and go straight back to the system.
 void KeepHeapBetweenFrames() {
 #ifdef M_TRIM_THRESHOLD
     static const bool kept = [] {
         mallopt(M_MMAP_THRESHOLD, 4 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
         return true;
     }();
     (void)kept;
