@@ -436,14 +436,16 @@ void UIListWidget::FillCells(const std::vector<CellFill>& fills) {
     // Rows are added before the texts move and dropped after, so that no text a row keeps is lost.
     while (rows.size() - offset < wanted)
         rows.push_back(MakeRow(false));
-    const size_t cellCount = (rows.size() - offset) * perRow;
-    auto at = [&](size_t p) -> Cell* {
-        Row& row = *rows[offset + p / perRow];
-        const size_t column = p % perRow;
-        if (column == 0)
-            return &row.first;
-        return column - 1 < row.cells.size() ? row.cells[column - 1].get() : nullptr;
-    };
+    // The cells in fill order, found once: the walk below reads most of them more than once.
+    fillOrder.clear();
+    for (size_t r = offset; r < rows.size(); ++r) {
+        Row& row = *rows[r];
+        fillOrder.push_back(&row.first);
+        for (size_t column = 1; column < perRow; ++column)
+            fillOrder.push_back(column - 1 < row.cells.size() ? row.cells[column - 1].get() : nullptr);
+    }
+    const size_t cellCount = fillOrder.size();
+    auto at = [&](size_t p) -> Cell* { return fillOrder[p]; };
     const CellFill empty;
     for (size_t p = 0; p < fills.size(); ++p) {
         Cell* cell = at(p);
@@ -481,6 +483,7 @@ void UIListWidget::FillCells(const std::vector<CellFill>& fills) {
                 WriteFill(*cell, empty);
         }
     }
+    fillOrder.clear();
     while (rows.size() - offset > wanted)
         rows.pop_back();
     for (size_t i = offset; i < rows.size(); ++i)

@@ -230,6 +230,8 @@ private:
     void* itemClickUser = nullptr;
     bool dirty = true;
     float clock = 0.0f;
+    // FillCells' cells in fill order (null where a row has fewer), kept between calls for its storage.
+    std::vector<Cell*> fillOrder;
 };
 
 } // namespace ui

@@ -15,7 +15,7 @@ inline std::vector<std::string> MusicCalls(bool clear = true) {
     hom::HOMAudioManager& sounds = hom::HOMAudioManager::Instance();
     std::vector<std::string> out;
     for (const auto& call : sounds.GetCalls()) {
-        std::string line = call.what + " " + call.name;
+        std::string line = std::string(call.what) + " " + call.name;
         if (call.what == "StopLoop" || call.what == "PlayMusic")
             line += " " + std::to_string(call.event);
         else if (call.what == "SetLoopVolume" || call.what == "PlaySoundAtVolume") {

@@ -302,5 +302,22 @@ TEST_F(SoundEventTest, OneShotsAtAVolume) {
     EXPECT_EQ(MusicCalls(), (Calls{"PlaySound click", "PlaySoundAtVolume click 0.50"}));
 }
 
+TEST_F(SoundEventTest, ALongSessionKeepsTheLatestCallsOldestFirst) {
+    // Each call numbered by its value, so that the order can be read back.
+    MusicCalls();
+    for (int i = 0; i < 1000; ++i)
+        Sounds().PlaySoundAtVolume("tick", float(i));
+    const std::vector<hom::HOMAudioManager::Call> calls = Sounds().GetCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_LT(calls.size(), 1000u) << "the log is bounded";
+    // The newest last, each call one after the one before it, with no gap where the log wrapped.
+    EXPECT_EQ(calls.back().value, 999.0f);
+    for (size_t i = 1; i < calls.size(); ++i)
+        ASSERT_EQ(calls[i].value, calls[i - 1].value + 1.0f) << "at " << i;
+    Sounds().ClearCalls();
+    Sounds().PlaySoundAtVolume("tick", 0.5f);
+    EXPECT_EQ(MusicCalls(), (Calls{"PlaySoundAtVolume tick 0.50"}));
+}
+
 } // namespace
 } // namespace sound_test

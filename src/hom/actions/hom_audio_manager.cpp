@@ -93,15 +93,26 @@ HOMAudioManager::~HOMAudioManager() = default;
 
 void HOMAudioManager::Record(const char* what, const void* object, int event, const std::string& name,
                              float value) {
-    if (calls.size() >= kMaxCalls)
-        calls.erase(calls.begin(), calls.begin() + long(kMaxCalls / 2));
-    // Written in place: every item event of a scene passes here.
-    Call& call = calls.emplace_back();
-    call.what = what;
-    call.object = object;
-    call.event = event;
-    call.name = name;
-    call.value = value;
+    Call* call = nullptr;
+    if (calls.size() < kMaxCalls) {
+        call = &calls.emplace_back();
+    } else {
+        call = &calls[oldestCall];
+        oldestCall = (oldestCall + 1) % kMaxCalls;
+    }
+    call->what = what;
+    call->object = object;
+    call->event = event;
+    call->name = name;
+    call->value = value;
+}
+
+std::vector<HOMAudioManager::Call> HOMAudioManager::GetCalls() const {
+    std::vector<Call> ordered;
+    ordered.reserve(calls.size());
+    ordered.insert(ordered.end(), calls.begin() + long(oldestCall), calls.end());
+    ordered.insert(ordered.end(), calls.begin(), calls.begin() + long(oldestCall));
+    return ordered;
 }
 
 bool HOMAudioManager::LoadSoundMap(const std::string& path, bool genericSounds) {

@@ -5,6 +5,7 @@
 // so that tests and the developer's dump can read what was asked.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/counter.h"
@@ -43,7 +44,7 @@ public:
     // One call, as the tests read it back: what was asked, of which object, with which event, name and
     // value.
     struct Call {
-        std::string what;
+        std::string_view what; // always a literal
         const void* object = nullptr;
         int event = -1;
         std::string name;
@@ -117,8 +118,12 @@ public:
     const std::vector<std::unique_ptr<AmbientLoop>>& GetAmbientLoops() const { return ambientLoops; }
     const void* GetLastHovered() const { return lastHovered; }
 
-    const std::vector<Call>& GetCalls() const { return calls; }
-    void ClearCalls() { calls.clear(); }
+    // Oldest first.
+    std::vector<Call> GetCalls() const;
+    void ClearCalls() {
+        calls.clear();
+        oldestCall = 0;
+    }
 
 protected:
     void Record(const char* what, const void* object, int event, const std::string& name = std::string(),
@@ -135,7 +140,9 @@ protected:
     void MusicPlaySting(const std::string& name);
     void MusicPlayMusic(const std::string& name, bool startNow);
 
+    // A ring once full: a long session keeps the latest calls, and a call moves none along.
     std::vector<Call> calls;
+    size_t oldestCall = 0;
     HOMSoundMap* soundMap = nullptr;
     const void* lastHovered = nullptr;
     bool genericSoundsOn = false;

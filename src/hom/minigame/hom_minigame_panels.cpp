@@ -222,7 +222,7 @@ int HOMHOUI::WriteEntry(const HOMItemListEntry& entry, int row, int column) {
     if (row < 0) {
         return -1;
     }
-    shown.push_back(entry);
+    shown.push_back(entry.name);
     list->SetCellData(static_cast<int>(shown.size()) - 1, row, column);
     list->SetCellTextColor(EntryColor(entry), row, column);
     return row;
@@ -264,9 +264,9 @@ void HOMHOUI::SetItemList(std::vector<HOMItemListEntry>& entries, int count, boo
             continue;
         }
         if (listed < shown.size()) {
-            shown[listed] = entry;
+            shown[listed] = entry.name;
         } else {
-            shown.push_back(entry);
+            shown.push_back(entry.name);
         }
         const uint32_t color =
             entry.color != -1 ? static_cast<uint32_t>(entry.color) : (entry.found ? foundColor : textColor);
@@ -327,8 +327,7 @@ bool HOMHOUI::HasItem(const std::string& name) {
     if (!list) {
         return true;
     }
-    return std::any_of(shown.begin(), shown.end(),
-                       [&](const HOMItemListEntry& entry) { return entry.name == name; });
+    return std::find(shown.begin(), shown.end(), name) != shown.end();
 }
 
 // Hidden-object picture row ------------------------------------------------------------------------------
@@ -375,7 +374,7 @@ void HOMHOSpriteUI::SetItemList(std::vector<HOMItemListEntry>& entries, int coun
             continue;
         }
         list->SetCellImage(SmallIconName(entry.name), cell, row, column);
-        shown.push_back(entry);
+        shown.push_back(entry.name);
         list->SetCellData(static_cast<int>(shown.size()) - 1, row, column);
         if (ui::UISprite* image = list->GetCellImage(row, column)) {
             image->color = EntryColor(entry);

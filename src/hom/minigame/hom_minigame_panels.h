@@ -53,8 +53,8 @@ public:
     bool showFound = false;
 
 protected:
-    // The entries the cells point at (a cell's data is an index here); kept until the next list.
-    std::vector<HOMItemListEntry> shown;
+    // The names of the entries the cells show (a cell's data is an index here); kept until the next list.
+    std::vector<std::string> shown;
     // The hooks object's colour of a found or an unfound entry's text, packed.
     static uint32_t HookTextColor(bool found);
     uint32_t EntryColor(const HOMItemListEntry& entry) const;
