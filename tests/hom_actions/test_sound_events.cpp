@@ -167,6 +167,50 @@ TEST_F(SoundEventTest, AKilledItemsLoopsStopWithIt) {
     Sounds().ReleaseObject(&outside, true);
 }
 
+// An item's record is looked up once and kept: what it plays must still follow its name and the table.
+TEST_F(SoundEventTest, AnItemsSoundFollowsItsNameAndTheTable) {
+    WriteRooms({{"hall", "", ""}});
+    hom::HOMRoom room;
+    ASSERT_TRUE(room.Load("hall"));
+    auto* item = new hom::HOMItem(&room);
+    item->name = "lamp";
+    room.items.Add(item);
+    MusicCalls();
+    EXPECT_EQ(Sounds().PlayItemEvent(item, hom::kSoundOnDrop), 3);
+    EXPECT_EQ(MusicCalls(), (Calls{"PlaySound thud"}));
+
+    item->name = "vase"; // renamed in place
+    EXPECT_EQ(Sounds().PlayItemEvent(item, hom::kSoundOnPickup), 3);
+    EXPECT_EQ(MusicCalls(), (Calls{"PlaySound lift"}));
+
+    // An item without a row plays the generic sound.
+    auto* plain = new hom::HOMItem(&room);
+    plain->name = "plain";
+    room.items.Add(plain);
+    EXPECT_EQ(Sounds().PlayItemEvent(plain, hom::kSoundOnUse), 3);
+    EXPECT_EQ(MusicCalls(), (Calls{"PlaySound click"}));
+
+    // The same table read again with other rows; then a fresh table.
+    Write("infos/sounds.lua", "Sounds = { { Name = 'vase', OnPickup = 'scrape' },"
+                              " { Name = 'GENERIC_ITEM_USE', Type = 'event', OnActivate = 'clack' } }");
+    SoundData::Instance().LoadData();
+    EXPECT_EQ(Sounds().PlayItemEvent(item, hom::kSoundOnPickup), 3);
+    EXPECT_EQ(Sounds().PlayItemEvent(plain, hom::kSoundOnUse), 3);
+    EXPECT_EQ(MusicCalls(), (Calls{"PlaySound scrape", "PlaySound clack"}));
+    WriteSounds("{ Name = 'lamp', OnDrop = 'thud' }");
+    EXPECT_EQ(Sounds().PlayItemEvent(item, hom::kSoundOnPickup), 1) << "no row for the vase any more";
+    EXPECT_EQ(Sounds().PlayItemEvent(plain, hom::kSoundOnUse), 1) << "nor a generic one";
+
+    // A record added after a miss is found.
+    auto added = std::make_unique<SoundInfo>();
+    added->Name = "vase";
+    added->Sounds[hom::kSoundOnPickup] = "clink";
+    ASSERT_TRUE(SoundData::Instance().AddSound(added));
+    MusicCalls();
+    EXPECT_EQ(Sounds().PlayItemEvent(item, hom::kSoundOnPickup), 3);
+    EXPECT_EQ(MusicCalls(), (Calls{"PlaySound clink"}));
+}
+
 TEST_F(SoundEventTest, RoomEventsFallBackToTheGenericRoomSoundUnlessTheRoomSaysNo) {
     WriteRooms({{"hall", "", ""}, {"cellar", "", ""}, {"vault", "", "DisableGenericSound = true"}});
     hom::HOMRoom hall, cellar, vault, unloaded;

@@ -22,6 +22,7 @@ namespace {
 // The record of calls is for tests and the developer's dump; a long session keeps only the latest.
 constexpr size_t kMaxCalls = 256;
 constexpr float kLeaveFade = 2.0f;
+static_assert(kSoundOnEnter + 1 == kSoundEventCount && kContextMinigame + 1 == 3);
 
 std::unique_ptr<HOMAudioManager>& Slot() {
     static std::unique_ptr<HOMAudioManager> manager;
@@ -169,6 +170,11 @@ void HOMAudioManager::MusicPlayMusic(const std::string& name, bool startNow) {
 }
 
 int HOMAudioManager::PlayEvent(const std::string& name, int context, int event, const void* object) {
+    return PlayEventOf(name, context, event, object, nullptr);
+}
+
+int HOMAudioManager::PlayEventOf(const std::string& name, int context, int event, const void* object,
+                                 const HOMItem* item) {
     if (name.empty())
         return kNothing;
     if (event == kSoundOnHover && object) {
@@ -178,7 +184,10 @@ int HOMAudioManager::PlayEvent(const std::string& name, int context, int event, 
     }
     if (event < 0 || event >= kSoundEventCount || context < 0 || context > kContextEvent)
         return kNoRecord;
-    const SoundInfo* record = SoundData::Instance().FindSound(name, context);
+    return PlayRecord(item ? ItemSound(*item) : SoundData::Instance().FindSound(name, context), event, object);
+}
+
+int HOMAudioManager::PlayRecord(const SoundInfo* record, int event, const void* object) {
     if (!record)
         return kNoRecord;
     const std::string& sound = record->Sounds[size_t(event)];
@@ -242,18 +251,37 @@ int HOMAudioManager::PlayGenericEvent(int context, int event) {
         return kNothing;
     if (context == kContextEffect || context < kContextItem || context > kContextMinigame)
         return kNothing;
-    const std::string generic = GenericName(context, event);
-    if (generic.empty())
+    const char* generic = GenericName(context, event);
+    if (*generic == '\0')
         return kNoRecord;
+    // Each generic record is looked up again only once the sounds table has changed.
+    const SoundData& table = SoundData::Instance();
+    GenericLookup& seen = genericLookups[size_t(context)][size_t(event)];
+    if (seen.stamp != table.GetStamp()) {
+        seen.record = table.FindSound(generic, kContextEvent);
+        seen.stamp = table.GetStamp();
+    }
     // A generic record's OnActivate names its sound, whatever event led here.
-    return PlayNamedEvent(generic, kSoundOnActivate);
+    return PlayRecord(seen.record, kSoundOnActivate, nullptr);
+}
+
+const SoundInfo* HOMAudioManager::ItemSound(const HOMItem& item) {
+    // An item's events look its name up again only once the table or the name has changed.
+    const SoundData& table = SoundData::Instance();
+    HOMItem::SoundLookup& seen = item.soundLookup;
+    if (seen.stamp != table.GetStamp() || seen.name != item.name) {
+        seen.record = table.FindSound(item.name, kContextItem);
+        seen.stamp = table.GetStamp();
+        seen.name = item.name;
+    }
+    return seen.record;
 }
 
 int HOMAudioManager::PlayItemEvent(HOMItem* item, int event) {
     Record("item", item, event);
     if (!item)
         return kNothing;
-    const int result = PlayEvent(item->name, kContextItem, event, item);
+    const int result = PlayEventOf(item->name, kContextItem, event, item, item);
     if (result != kNoRecord)
         return result;
     if (item->data && item->data->DisableGenericSound)

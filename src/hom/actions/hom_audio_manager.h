@@ -3,6 +3,8 @@
 // "infos/sounds.lua", keeps the loops that objects hold and the room's ambient loop with its fades, and
 // hands set and music changes to the sound map. Every call it makes of the music manager is also noted,
 // so that tests and the developer's dump can read what was asked.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 
 struct ItemInfo;
 struct EffectInfo;
+struct SoundInfo;
 
 namespace hom {
 
@@ -129,6 +132,11 @@ protected:
     void Record(const char* what, const void* object, int event, const std::string& name = std::string(),
                 float value = 0.0f);
     void PlayTyped(const std::string& name, int type, const void* object);
+    // PlayEvent; an item's record is the one its name last found while the sounds table is unchanged.
+    int PlayEventOf(const std::string& name, int context, int event, const void* object, const HOMItem* item);
+    static const SoundInfo* ItemSound(const HOMItem& item);
+    // What an event does with the record found for it; kNoRecord without one.
+    int PlayRecord(const SoundInfo* record, int event, const void* object);
     void UpdateAmbientFades(float dt);
     void RemoveLoopEntry(const std::string& name);
 
@@ -149,6 +157,13 @@ protected:
     num::NamedSet<LoopEntry> activeLoops{true, true};
     std::vector<std::string> loopOrder; // names of the entries in order of creation
     std::vector<std::unique_ptr<AmbientLoop>> ambientLoops;
+    // The generic records of the item, room and mini-game events, as found under a sounds table's stamp.
+    struct GenericLookup {
+        const SoundInfo* record = nullptr;
+        uint32_t stamp = 0;
+    };
+    static constexpr size_t kGenericContexts = 3; // item, room, mini-game
+    std::array<std::array<GenericLookup, kSoundOnEnter + 1>, kGenericContexts> genericLookups{};
 };
 
 } // namespace hom

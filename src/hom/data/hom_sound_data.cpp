@@ -1,5 +1,7 @@
 #include "hom/data/hom_sound_data.h"
 
+#include <atomic>
+
 #include "foundation/log.h"
 #include "foundation/string_util.h"
 #include "hom/data/hom_difficulty.h"
@@ -75,12 +77,27 @@ SoundInfo* SoundData::FindSound(const std::string& name, int context) const {
 }
 
 bool SoundData::AddSound(std::unique_ptr<SoundInfo>& record) {
+    stamp = NextStamp();
     return record != nullptr && records.Add(SoundKey(*record), record);
 }
 
 bool SoundData::AddSound(std::unique_ptr<SoundInfo>& record, const DataRow& row) {
+    stamp = NextStamp();
     const std::string key = SoundKey(*record);
     return Store(key, record, row, "Name");
+}
+
+void SoundData::ClearDerived() {
+    stamp = NextStamp();
+}
+
+uint32_t SoundData::NextStamp() {
+    // Tables may load off the main thread.
+    static std::atomic<uint32_t> last{0};
+    uint32_t next = ++last;
+    while (next == 0)
+        next = ++last;
+    return next;
 }
 
 void SoundData::ReadRow(const DataRow& row) {

@@ -31,13 +31,20 @@ public:
     // Stores the record under its Name + "_" + context name; false when that key is taken (the record
     // stays the caller's).
     bool AddSound(std::unique_ptr<SoundInfo>& record);
+    // Changes whenever the records do (a load, a record added) and differs between tables, never 0: a
+    // record found under a stamp is still the record of its key while the stamp stays.
+    uint32_t GetStamp() const { return stamp; }
 
 protected:
     void ReadRow(const hom::DataRow& row) override;
     void Dump(const SoundInfo& record, hom::RecordDump& dump) const override;
+    void ClearDerived() override;
 
 private:
     bool AddSound(std::unique_ptr<SoundInfo>& record, const hom::DataRow& row);
+    static uint32_t NextStamp();
+
+    uint32_t stamp = NextStamp();
 };
 
 // One row of a recipe ("infos/recipe.lua"): up to five ingredient texts, each a name or a name with

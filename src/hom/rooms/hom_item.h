@@ -16,6 +16,7 @@
 
 struct ItemInfo;
 struct GroupInfo;
+struct SoundInfo;
 
 namespace hom {
 
@@ -151,6 +152,14 @@ public:
     int depth = 0;
     // Instance name; also the key into the items table.
     std::string name;
+    // The sounds table's record of the name, kept by the sound-event manager while the table and the
+    // name stay as they were when it was looked up.
+    struct SoundLookup {
+        const SoundInfo* record = nullptr;
+        uint32_t stamp = 0;
+        std::string name;
+    };
+    mutable SoundLookup soundLookup;
     std::string image;
     std::string extra;
     std::string cursorName;
