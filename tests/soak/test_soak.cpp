@@ -37,6 +37,7 @@
 #include "hom/data/hom_data.h"
 #include "hom/minigame/hom_minigame_base.h"
 #include "hom/minigame/hom_minigame_registry.h"
+#include "hom/rooms/hom_cursor_manager.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "platform/window/file_dialog.h"
@@ -333,9 +334,10 @@ protected:
             Key(116);
         if (Play() && Play()->GetRoom() && Play()->GetRoom()->IsEditorActive()) {
             // The room hears its key only while the game screen is not held (a popup open, a change of
-            // room under way).
+            // room under way, the keys locked away from the room by a script).
             hom::HOMPopupManager::Instance().CloseAll(false);
-            for (int waited = 0; Play() && Play()->GetWaitMode() > 0 && waited < kSettleFrames; ++waited)
+            for (int waited = 0; Play() && (Play()->GetWaitMode() > 0 || KeysLocked()) && waited < kSettleFrames;
+                 ++waited)
                 Frame();
             Key(114);
         }
@@ -420,10 +422,16 @@ protected:
                    (game->IsEditing() ? " (its editor open)" : "");
         if (ui::UIManager::Instance().textFocus)
             out += ", a text box has the keys";
+        if (KeysLocked())
+            out += ", keys locked away from the room";
         GameApp* app = GameApp::Instance();
         if (!app || !app->IsCheatMode())
             out += ", not a developer profile";
         return out;
+    }
+
+    static bool KeysLocked() {
+        return hom::HOMCursorManager::Instance().IsLocked(hom::HOMCursorManager::kLockKeyboard);
     }
 
     // The editor that holds the keys.
