@@ -14,7 +14,15 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class SoundEventTest : public SoundFixture {};
+class SoundEventTest : public SoundFixture {
+protected:
+    static hom::HOMItem* AddItem(hom::HOMRoom& room, const std::string& name) {
+        auto* item = new hom::HOMItem(&room);
+        item->name = name;
+        room.items.Add(item);
+        return item;
+    }
+};
 
 TEST_F(SoundEventTest, ResultsAndSoundsOfItemRecordsByEvent) {
     const ItemInfo vase = Record("vase"), lamp = Record("lamp"), plain = Record("plain");
@@ -109,9 +117,7 @@ TEST_F(SoundEventTest, LeavingARoomStopsTheLoopsOfTheRoomAndItsItemsOnly) {
     WriteRooms({{"hall", "", ""}});
     hom::HOMRoom room;
     ASSERT_TRUE(room.Load("hall"));
-    auto* item = new hom::HOMItem(&room);
-    item->name = "lamp";
-    room.items.Add(item);
+    hom::HOMItem* item = AddItem(room, "lamp");
     const ItemInfo outside = Record("vase");
     // The room took its own loop when its ambience started.
     ASSERT_NE(Sounds().FindLoop("draft"), nullptr);
@@ -140,9 +146,7 @@ TEST_F(SoundEventTest, AKilledItemsLoopsStopWithIt) {
     WriteRooms({{"hall", "", ""}});
     hom::HOMRoom room;
     ASSERT_TRUE(room.Load("hall"));
-    auto* item = new hom::HOMItem(&room);
-    item->name = "lamp";
-    room.items.Add(item);
+    hom::HOMItem* item = AddItem(room, "lamp");
     const ItemInfo outside = Record("vase");
     Sounds().PlayItemEvent(item, hom::kSoundActiveLoop);
     ASSERT_NE(Sounds().FindLoop("buzz"), nullptr);
@@ -154,9 +158,7 @@ TEST_F(SoundEventTest, AKilledItemsLoopsStopWithIt) {
     EXPECT_EQ(Sounds().FindLoop("buzz"), nullptr);
 
     // A loop held by something else as well plays on without the killed item.
-    auto* second = new hom::HOMItem(&room);
-    second->name = "lamp";
-    room.items.Add(second);
+    hom::HOMItem* second = AddItem(room, "lamp");
     Sounds().PlayItemEvent(second, hom::kSoundActiveLoop);
     Sounds().PlayItemDataEvent(&outside, hom::kSoundActiveLoop);
     MusicCalls();
@@ -172,9 +174,7 @@ TEST_F(SoundEventTest, AnItemsSoundFollowsItsNameAndTheTable) {
     WriteRooms({{"hall", "", ""}});
     hom::HOMRoom room;
     ASSERT_TRUE(room.Load("hall"));
-    auto* item = new hom::HOMItem(&room);
-    item->name = "lamp";
-    room.items.Add(item);
+    hom::HOMItem* item = AddItem(room, "lamp");
     MusicCalls();
     EXPECT_EQ(Sounds().PlayItemEvent(item, hom::kSoundOnDrop), 3);
     EXPECT_EQ(MusicCalls(), (Calls{"PlaySound thud"}));
@@ -184,9 +184,7 @@ TEST_F(SoundEventTest, AnItemsSoundFollowsItsNameAndTheTable) {
     EXPECT_EQ(MusicCalls(), (Calls{"PlaySound lift"}));
 
     // An item without a row plays the generic sound.
-    auto* plain = new hom::HOMItem(&room);
-    plain->name = "plain";
-    room.items.Add(plain);
+    hom::HOMItem* plain = AddItem(room, "plain");
     EXPECT_EQ(Sounds().PlayItemEvent(plain, hom::kSoundOnUse), 3);
     EXPECT_EQ(MusicCalls(), (Calls{"PlaySound click"}));
 
