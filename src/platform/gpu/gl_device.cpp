@@ -791,7 +791,7 @@ protected:
     // A screen-space triangle list onto the batch.
     void Gather(const uint8_t* src, uint32_t count) {
         // One picture quad onto a batch with room left, as most draws are.
-        if (count == 6 && batchBytes != 0 && batchBytes + kQuadBytes <= batchRoom) {
+        if (count == 6 && batchBytes + kQuadBytes <= batchRoom) {
             CopyQuad(batchAt + batchBytes, src);
             batchBytes += kQuadBytes;
             return;
