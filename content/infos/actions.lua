@@ -220,10 +220,10 @@ Actions = {
     { Name = "rm004_dresser_try", Action = "TEST_KEYWORD", Var1 = "ho003a_done", Var2 = "rm004_dresser_look",
       Var3 = "rm004_open_dresser" },
     { Name = "rm004_open_dresser", Action = "START_MINIGAME", Var1 = "ho003a" },
-    -- Pip's biscuit tin: empty but for a note; taking it ends the dresser's game.
-    { Name = "ho003a_tin_open", Action = "ADD_JOURNAL", Var1 = "jn003" },
-    { Name = "ho003a_tin_open", Action = "HIDE_ITEM", ItemID = "rm004_biscuit_tin" },
-    { Name = "ho003a_tin_open", Action = "SET_KEYWORD", Var1 = "ho003a_done" },
+    -- Every tea thing back: Pip's biscuit tin shows on the bottom shelf, its note goes to the journal,
+    -- and the dresser closes by itself once the win effect has played.
+    { Name = "ho003a_solved", Action = "SHOW_ITEM", ItemID = "rm004_biscuit_tin", Var1 = "0.5" },
+    { Name = "ho003a_solved", Action = "ADD_JOURNAL", Var1 = "jn003" },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },
     -- The signal lamp lights once it holds both the lens set and the oiled wick; the first one in says

@@ -2,7 +2,7 @@
 -- pixels; a page's BGScene is the scene "storyboard/" .. BGScene .. ".lua" (a picture of that name
 -- would do, but only after the scene file is looked for and reported missing).
 -- "slide_scene_001" opens the story: the company's letter, the moor at dusk with the local train,
--- then the dark halt.
+-- then the dark halt. Every page waits for the player's click.
 Storyboard = {
     {
         Name = "slide_scene_001",
@@ -29,7 +29,6 @@ Storyboard = {
         ScaleFrom = 1.0,
         ScaleTo = 1.1,
         ScaleDuration = 8,
-        AutoAdvance = 1,
         EnterEffect = "fadein",
         ExitEffect = "fadeout",
         Prev = "slide_scene_001",

@@ -14,10 +14,12 @@ Items = {
       OnUse = "rm001_note_read" },
     -- The hint button walks the story: the note, the umbrella, the mirror, the card, the switch box, the lens
     -- (a higher Priority is hinted first; the mirror and the switch box wait for what they need).
+    -- Thin things (the umbrella's shaft, the horseshoe, the hat pin) take clicks two pixels of their picture
+    -- round what is drawn: the hit test looks that far right of and below the pointer.
     { Name = "rm001_umbrella", Tooltip = "TT_UMBRELLA", IsInventory = true, IsVisible = true, IsActive = true,
       ShowHint = true, HintID = "HINT_UMBRELLA",
       IsSparkling = true, SparkleFX = "vfx_glint", AddInventory = "umbrella", GlowFX = "InnerGlow",
-      SelectedFX = "SelectedSprite", Keyword_Delete = "umbrella_taken", Priority = 3 },
+      SelectedFX = "SelectedSprite", Keyword_Delete = "umbrella_taken", Priority = 3, ClickTolerance = 0.035 },
     { Name = "rm001_it006_mirror", Tooltip = "TT_MIRROR", IsVisible = true, IsActive = true,
       ShowHint = true, HintID = "rm001_mirror", Priority = 2, Keyword_Hide = "rm001_mirror_broken", HintFX = "vfx_hint_circle", ClickTolerance = 4,
       OnDragAndDrop = "rm001_mirror_break", Connections = "umbrella" },
@@ -291,7 +293,8 @@ Items = {
     { Name = "ho001a_button", Tooltip = "HO_BUTTON", IsVisible = true, IsActive = true, Difficulty = 2 },
     { Name = "ho001a_spectacles", Tooltip = "HO_SPECTACLES", IsVisible = true, IsActive = true, Difficulty = 1 },
     { Name = "ho001a_padlock", Tooltip = "HO_PADLOCK", IsVisible = true, IsActive = true, Difficulty = 0 },
-    { Name = "ho001a_horseshoe", Tooltip = "HO_HORSESHOE", IsVisible = true, IsActive = true, Difficulty = 0 },
+    { Name = "ho001a_horseshoe", Tooltip = "HO_HORSESHOE", IsVisible = true, IsActive = true, Difficulty = 0,
+      ClickTolerance = 0.03 },
     { Name = "ho001a_pennib", Tooltip = "HO_PENNIB", IsVisible = true, IsActive = true, Difficulty = 2 },
     { Name = "ho001a_stamp", Tooltip = "HO_STAMP", IsVisible = true, IsActive = true, Difficulty = 1 },
     { Name = "ho001a_bell", Tooltip = "HO_BELL", IsVisible = true, IsActive = true, Difficulty = 0 },
@@ -316,9 +319,8 @@ Items = {
       IsInventory = true, ShowHint = true },
     { Name = "ho003a_caddy", Tooltip = "HO003A_CADDY", IsVisible = false, IsActive = true, IsInventory = true,
       ShowHint = true },
-    -- The reward: taking it gives nothing but a journal page, and ends the game.
-    { Name = "rm004_biscuit_tin", Cursor = "hand", Tooltip = "TT_BISCUIT_TIN", IsVisible = false, IsActive = false,
-      IsInventory = true, OnPickup = "ho003a_tin_open" },
+    -- Shown when every tea thing is back; only a picture (the dresser closes by itself).
+    { Name = "rm004_biscuit_tin", IsVisible = false, IsActive = false },
     -- ho001b: the counter's drawer, its objects listed as pictures.
     { Name = "ho001b_whistle", Tooltip = "HO_WHISTLE", IsVisible = true, IsActive = true },
     { Name = "ho001b_watch", Tooltip = "HO_WATCH", IsVisible = true, IsActive = true },
@@ -456,7 +458,7 @@ Items = {
     { Name = "lp01_brooch", IsVisible = true, IsActive = true },
     { Name = "lp01_feather", IsVisible = true, IsActive = true },
     { Name = "lp01_ribbon", IsVisible = true, IsActive = true },
-    { Name = "lp01_hatpin", IsVisible = true, IsActive = true },
+    { Name = "lp01_hatpin", IsVisible = true, IsActive = true, ClickTolerance = 0.03 },
     { Name = "lp01_key", IsVisible = true, IsActive = true },
     { Name = "lp01_coin", IsVisible = true, IsActive = true },
     { Name = "lp01_drawer", Cursor = "magnify", IsVisible = true, IsActive = true, OnUse = "lp01_open_drawer" },

@@ -27,9 +27,10 @@ Minigames = {
     -- tea things, each dropped on its outline. The game's own mini-game bars would take the inventory
     -- bar's place, and the game is played from the inventory: its back and skip buttons stand in the corner
     -- right of the bar, clear of the game screen's bars; the game screen's leave button closes it too.
-    -- Pip's biscuit tin shows when all are back, and its click ends the game.
-    { Name = "ho003a", Type = "reverse_ho", Room = "ho003a", RewardItem = "rm004_biscuit_tin",
-      UIType = "ui_generic", UIPanel = "corner_panel",
+    -- The goal line says what to do. Pip's biscuit tin shows when all are back, and the game closes by
+    -- itself after its win effect.
+    { Name = "ho003a", Type = "reverse_ho", Room = "ho003a", OnComplete = "ho003a_solved",
+      HintID = "HO003A_GOAL", ClearTooltip = 0, UIType = "ui_generic", UIPanel = "corner_panel",
       EndDelayFX = "MORVWinFX[winfx_gold]", CompletedKeyword = "ho003a_done", CompletionKeyword = "ho003a_done" },
     { Name = "mg001a", Type = "light_switch", Room = "mg001a", UIType = "morv_selection",
       ItemList = "mg001a", ItemC = 4, Rounds = 1, ExitItem = "mg001a_exit",

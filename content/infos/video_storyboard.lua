@@ -5,11 +5,12 @@
 VideoStoryboard = {
     -- The dresser's lantern viewer: the mail going through, once, under its line of text.
     { Name = "vs_mail", Video = "cutscenes/vid_mail.avi", Text = "VS_MAIL_01", ShowUI = false, AutoAdvance = 1 },
-    -- The finale: the night mail comes through the cutting, then the signal clears.
+    -- The finale: the night mail comes through the cutting, then the signal clears. Each page waits at the
+-- end of its video for the player's click.
     { Name = "vs_mail_01", Next = "vs_mail_02", Video = "cutscenes/vid_mail.lua", Title = "VS_MAIL_01_TITLE",
       Text = "VS_MAIL_01", FadeIn = 1, FadeOut = 0.5,
-      Music = "theme_night", Voiceover = "sounds/vo_mail_01.wav", AutoAdvance = true, ShowUI = true },
+      Music = "theme_night", Voiceover = "sounds/vo_mail_01.wav", AutoAdvance = false, ShowUI = true },
     { Name = "vs_mail_02", Video = "cutscenes/vid_lamp.lua", Title = "VS_MAIL_02_TITLE",
       Text = "VS_MAIL_02", FadeIn = 0.5,
-      FadeOut = 1, Sound = "sounds/story_whistle.wav", AutoAdvance = true, ShowUI = true },
+      FadeOut = 1, Sound = "sounds/story_whistle.wav", AutoAdvance = false, ShowUI = true },
 }

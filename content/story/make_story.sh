@@ -54,14 +54,14 @@ im -size 1024x768 gradient:'#2b1d14'-'#1a120c' \
     -draw 'line 260,370 760,362' -draw 'line 260,420 700,412' -draw 'line 260,470 760,462' \
     "$story/letter.jpg"
 # The moor at dusk, 1536 pixels wide for the pan, cut into three tiles: sky, hills, the line and the
-# local train's lit windows.
+# local train's lit windows. The train runs well above the band of the page's text, zoomed in or not.
 im -size 1536x768 gradient:'#f2a65a'-'#3b2f4a' \
-    -fill '#2d2a3a' -draw 'polygon 0,470 260,420 560,455 900,400 1240,450 1536,420 1536,768 0,768' \
-    -fill '#1d1b26' -draw 'polygon 0,560 400,520 800,545 1200,515 1536,540 1536,768 0,768' \
-    -stroke '#0f0e14' -strokewidth 4 -draw 'line 0,600 1536,585' -stroke none \
-    -fill '#14121a' -draw 'roundrectangle 620,540 900,592 8,8' -draw 'rectangle 900,548 960,590' \
-    -fill '#ffd27a' -draw 'rectangle 640,552 670,570' -draw 'rectangle 690,552 720,570' \
-    -draw 'rectangle 740,552 770,570' -draw 'rectangle 790,552 820,570' -draw 'rectangle 840,552 870,570' \
+    -fill '#2d2a3a' -draw 'polygon 0,400 260,350 560,385 900,330 1240,380 1536,350 1536,768 0,768' \
+    -fill '#1d1b26' -draw 'polygon 0,470 400,440 800,460 1200,435 1536,455 1536,768 0,768' \
+    -stroke '#0f0e14' -strokewidth 4 -draw 'line 0,484 1536,472' -stroke none \
+    -fill '#14121a' -draw 'roundrectangle 620,426 900,476 8,8' -draw 'rectangle 900,434 960,474' \
+    -fill '#ffd27a' -draw 'rectangle 640,438 670,456' -draw 'rectangle 690,438 720,456' \
+    -draw 'rectangle 740,438 770,456' -draw 'rectangle 790,438 820,456' -draw 'rectangle 840,438 870,456' \
     -fill 'rgba(255,255,255,0.35)' -draw 'circle 1300,160 1300,188' \
     -crop 512x768 +repage "$story/moor_%d.jpg"
 # The dark halt: a platform edge, the shut booking hall and one unlit lamp post.

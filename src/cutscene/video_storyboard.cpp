@@ -227,7 +227,7 @@ bool VideoStoryboard::Tick(float dt) {
         return true;
     }
     video->Tick(dt);
-    if (video->GetFrame() < video->GetLastFrame())
+    if (video->GetFrame() < video->GetLastFrame() || holdAtEnd)
         return true;
     fadeOut.Tick(dt);
     if (!fadeOut.IsDone())
@@ -237,6 +237,11 @@ bool VideoStoryboard::Tick(float dt) {
     if (video)
         video->Tick(0.0f);
     return true;
+}
+
+bool VideoStoryboard::IsHoldingAtEnd() const {
+    return holdAtEnd && video && index < GetPageCount() && fadeIn.IsDone() &&
+           video->GetFrame() >= video->GetLastFrame();
 }
 
 void VideoStoryboard::Render(const math::Vec2& viewOffset, float zoom) {

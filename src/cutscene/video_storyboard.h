@@ -68,6 +68,11 @@ public:
     void NextPage();
     void PrevPage();
     void Skip();
+    // The owner keeps a page on screen once its video has played: the last frame stands, undimmed, until
+    // a page move. Off, a page fades out and the next one shows by itself.
+    void SetHoldAtEnd(bool hold) { holdAtEnd = hold; }
+    // The page's video has played to its last frame and stands there.
+    bool IsHoldingAtEnd() const;
 
     int GetPageIndex() const { return index; }
     int GetPageCount() const { return int(pages.size()); }
@@ -96,6 +101,7 @@ private:
     int soundChannel = -1;
     long long startTime = 0;
     bool ended = false;
+    bool holdAtEnd = false;
 
     ui::UIWidget* panel = nullptr;
     ui::UIWidget* textContainer = nullptr;

@@ -31,6 +31,7 @@ extern "C" {
 #include "game/morv_hint_controller.h"
 #include "game/morv_journal_ui.h"
 #include "game/morv_pause_panel.h"
+#include "game/morv_room.h"
 #include "game/morv_strategy_ui.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/ui_popup.h"
@@ -446,12 +447,20 @@ void MORVGameState::LoadRoom(const std::string& roomName_) {
 
 bool MORVGameState::LoadRoomNamed(const std::string& name_) {
     hom::HOMRoomPool& pool = hom::HOMRoomPool::Instance();
+    const std::string cameFrom = room ? room->GetName() : std::string();
     if (room)
         pool.Free(room);
     room = pool.Alloc(this);
     view.offset = math::Vec2(0.0f, 0.0f);
     if (!room || !room->Load(name_))
         return false;
+    // A wide room opens where the player comes in: at its way back to the room just left.
+    if (auto* entered = dynamic_cast<MORVRoom*>(room); entered && !cameFrom.empty())
+        for (hom::HOMItem* item : room->items)
+            if (item && item->visible && ExitDestination(item->data) == cameFrom) {
+                entered->ShowAtOnce(*item);
+                break;
+            }
     if (hom::HOMProfile* profile = HOMProfileData::Instance().GetCurrent())
         profile->SetCurrentRoom(name_, false);
     firstRoom = ProfileInt(kFirstRoomReached) == 0;

@@ -170,28 +170,41 @@ void MORVRoom::HintItem(hom::HOMItem* item, int) {
     BringIntoView(*item);
 }
 
-void MORVRoom::BringIntoView(const hom::HOMItem& item) {
+bool MORVRoom::OffsetShowing(const hom::HOMItem& item, bool centred, math::Vec2& end) {
     if (item.room != this || !IsScrollActive() || zoom <= 0.0f)
-        return;
+        return false;
     // The view's width and height in the room's own units.
     const math::Vec2 seen(1.0f / zoom, 1.0f / zoom);
-    math::Vec2 end = offset;
+    end = offset;
     for (int axis = 0; axis < 2; ++axis) {
         const float low = axis == 0 ? item.position.x : item.position.y;
         const float high = low + (axis == 0 ? item.size.x : item.size.y);
         float& at = axis == 0 ? end.x : end.y;
         const float span = axis == 0 ? seen.x : seen.y;
-        if (low < at || high > at + span)
+        if (centred || low < at || high > at + span)
             at = (low + high - span) * 0.5f;
     }
     math::Vec2 min, max;
     GetBounds(min, max);
     ClampOffset(end, min, max, zoom);
-    if (end.x == offset.x && end.y == offset.y)
+    return true;
+}
+
+void MORVRoom::BringIntoView(const hom::HOMItem& item) {
+    math::Vec2 end;
+    if (!OffsetShowing(item, false, end) || (end.x == offset.x && end.y == offset.y))
         return;
     scrollStart = offset;
     scrollEnd = end;
     scrollCounter = math::Counter(kHintScrollSeconds, kHintScrollSeconds);
+}
+
+void MORVRoom::ShowAtOnce(const hom::HOMItem& item) {
+    math::Vec2 end;
+    if (!OffsetShowing(item, true, end))
+        return;
+    offset = scrollStart = scrollEnd = end;
+    scrollCounter.remaining = -1.0f;
 }
 
 void MORVRoom::OnLoaded() {

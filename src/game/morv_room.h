@@ -37,6 +37,8 @@ public:
     void HintItem(hom::HOMItem* item, int mode) override;
     // Scrolls a hinted item of this room that lies outside the view into it.
     void BringIntoView(const hom::HOMItem& item);
+    // The view stands at once where the item is in it (centred on it as far as the room's edges allow).
+    void ShowAtOnce(const hom::HOMItem& item);
     // Not over the game screen's buttons, nor while the pointer rests where it stood when the room was
     // entered.
     bool CanEdgeScroll() override;
@@ -52,6 +54,10 @@ public:
     ui::UIWidget* GetItemNameWidget() const { return itemName; }
 
 private:
+    // The offset that shows the item (centred on it when asked, else only when it lies outside the view),
+    // within the room's bounds; false when this room does not scroll.
+    bool OffsetShowing(const hom::HOMItem& item, bool centred, math::Vec2& end);
+
     math::Counter glintTimer;
     gallery::LedgerShown ledger;
     ui::UIWidget* itemName = nullptr;

@@ -118,7 +118,8 @@ struct Step {
     // (open or closed), popup (a UI popup showing), profile (the profile's name), log (a text in the log),
     // integer ("24=1": the profile's integer), state (the game-flow state showing), greyed
     // ("panel/widget"), story (the video the storyboard shows, "-" none), played (seconds of that video
-    // played, at least), page (the slideshow's page on screen, "-" none), shown (a widget "panel/widget" on
+    // played, at least), page (the slideshow's or video storyboard's page on screen, "-" none), stays (that
+    // page on screen, and still there after a long wait without a click), shown (a widget "panel/widget" on
     // screen, standing still), card (the chapter card of that title, taking clicks), step (a step of that
     // target has been done in this walk). A picture's checks are met before it is taken.
     std::string expect;
@@ -304,6 +305,8 @@ class Playthrough : public harness::InGameTest {
 protected:
     // Game seconds a step's result may take; waiting runs at the frame timer's largest step.
     float stepSeconds = 90.0f;
+    // Longer than any story page's video and fades.
+    static constexpr float kPageWaitSeconds = 20.0f;
     static constexpr int kLogLines = 12;
 
     // The game's application with the real renderer when GL can be had, else the harness's own.
@@ -403,11 +406,16 @@ protected:
         cutscene::Video* video = step && step->video ? step->video->GetVideo() : nullptr;
         return video ? video->GetTime() : -1.0f;
     }
-    // The slideshow page on screen once its change of page is over ("-": no story plays).
+    // The slideshow page on screen once its change of page is over, or the video storyboard's page ("-":
+    // no story plays).
     static std::string StoryPage() {
         hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
         if (!player.IsPlaying())
             return "-";
+        if (auto* video = dynamic_cast<hom::HOMVideoStep*>(player.GetStep()); video && video->video) {
+            const cutscene::VideoStoryboardPage* page = video->video->GetCurrentPage();
+            return page && !video->video->IsFinished() ? page->Name : std::string();
+        }
         auto* step = dynamic_cast<hom::HOMStoryboardStep*>(player.GetStep());
         if (!step || !step->storyboard)
             return player.GetStoryName();
@@ -490,6 +498,12 @@ protected:
             result = widget && widget->IsShown() && !widget->GetRoot()->IsAnimating();
         } else if (kind == "page") {
             result = StoryPage() == value;
+        } else if (kind == "stays") {
+            // The page on screen, left alone, is still there once the longest page would have played out
+            // (its video, its fades): it waits for the player's click.
+            result = StoryPage() == value;
+            for (float waited = 0.0f; result && waited < kPageWaitSeconds; waited += util::FrameTimer::kMaxStep)
+                result = Frame(util::FrameTimer::kMaxStep) && StoryPage() == value;
         } else if (kind == "profile") {
             result = store && store->GetProfileName() == value;
         } else if (kind == "greyed") {

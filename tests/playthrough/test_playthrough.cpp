@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/image.h"
+#include "graphics/surface.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
 #include "playthrough.h"
 
 namespace {
@@ -36,10 +39,14 @@ const std::vector<Step> kNewProfile = [] {
 
 // The platform: the opening, the tutorial followed, the pickups, the mirror and the switch box, the cat.
 const std::vector<Step> kPlatform = {
-    // The slideshow watched page by page: the letter, the moor (it goes on by itself), the dark halt.
-    {Act::kWait, "", "page:slide_scene_001"},
+    // The slideshow watched page by page, each waiting for the forward arrow: the letter, the moor with the
+    // local train clear of the page's text, the dark halt.
+    {Act::kWait, "", "page:slide_scene_001;stays:slide_scene_001;shown:story/btn_right"},
     {Act::kWidget, "story/btn_right", "page:slide_scene_001_moor"},
-    {Act::kWait, "", "page:slide_scene_001_halt"},
+    {Act::kWait, "", "stays:slide_scene_001_moor;shown:story/btn_right"},
+    {Act::kPicture, "slide_moor", "page:slide_scene_001_moor"},
+    {Act::kWidget, "story/btn_right", "page:slide_scene_001_halt"},
+    {Act::kWait, "", "stays:slide_scene_001_halt;shown:story/btn_right"},
     {Act::kWidget, "story/btn_right", "page:-;open:chapterchange"},
     {Act::kPicture, "chapter_card", ""},
     // The card goes by itself; then the tutorial asks.
@@ -142,14 +149,14 @@ const std::vector<Step> kTeaRoom = {
     // "Could Pip spare a lamp wick?"
     {Act::kWidget, "dialog/option2", "dialog:dlg_ivy_wick"},
     {Act::kWidget, "dialog/TextBubble", "dialog:-;keyword:rm004_need_tea"},
-    {Act::kClick, "rm004_dresser", "open:ho003a"},
+    // The dresser says what to do; once every thing is back it closes by itself, the player's bar back.
+    {Act::kClick, "rm004_dresser", "open:ho003a;tooltip:HO003A_GOAL"},
     {Act::kUse, "ho003a_cup>ho003a_cup", ""},
     {Act::kUse, "ho003a_saucer>ho003a_saucer", ""},
     {Act::kUse, "ho003a_milkjug>ho003a_milkjug", ""},
     {Act::kUse, "ho003a_sugarbowl>ho003a_sugarbowl", ""},
-    // All back: Pip's tin shows once the win effect has played.
-    {Act::kUse, "ho003a_caddy>ho003a_caddy", "listens"},
-    {Act::kClick, "rm004_biscuit_tin", "keyword:ho003a_done;!open:ho003a;inventory:form"},
+    {Act::kUse, "ho003a_caddy>ho003a_caddy", ""},
+    {Act::kWait, "", "keyword:ho003a_done;!open:ho003a;inventory:form"},
     {Act::kClick, "rm004_stove", "open:mg008a"},
     // Water, tea, milk and sugar, as the card on the wall lists them, each poured into the pot.
     {Act::kClick, "kettle", ""},
@@ -199,12 +206,16 @@ const std::vector<Step> kFinale = {
     {Act::kUse, "oiled_wick>rm003_lamp", "keyword:rm003_lamp_lit;!inventory:oiled_wick"},
     {Act::kUse, "token>rm003_levers",
      "keyword:rm003_levers_token;!inventory:token;story:-;tooltip:LEVERS_TOKEN_IN"},
-    {Act::kUse, "form>rm003_levers", "keyword:rm003_levers_form;!inventory:form;story:vid_mail"},
-    // No click: the mail, then the signal turning green, then the story ends by itself. Half-way through
-    // the mail's video, its page faded in, the train is clear of the bank.
+    {Act::kUse, "form>rm003_levers", "keyword:rm003_levers_form;!inventory:form;page:vs_mail_01;story:vid_mail"},
+    // Half-way through the mail's video, its page faded in, the train is clear of the bank.
     {Act::kPicture, "video_mail", "story:vid_mail;played:2"},
-    {Act::kWait, "", "story:vid_lamp"},
-    {Act::kWait, "", "story:-;keyword:rm003_mail_seen;card:END_TITLE"},
+    // Each page, its video played, waits for the forward arrow: the mail, then the green signal, whose
+    // page reads "continue" where the others say skip; back is there from the second page on.
+    {Act::kWait, "", "stays:vs_mail_01;story:vid_mail;shown:story/btn_right;!shown:story/btn_left"},
+    {Act::kWidget, "story/btn_right", "page:vs_mail_02;story:vid_lamp"},
+    {Act::kWait, "", "stays:vs_mail_02;story:vid_lamp;shown:story/btn_right;shown:story/btn_left"},
+    {Act::kPicture, "video_lamp", "page:vs_mail_02"},
+    {Act::kWidget, "story/btn_right", "story:-;keyword:rm003_mail_seen;card:END_TITLE"},
     {Act::kWidget, "chapter_change/chapter_text",
      "state:credits;integer:24=1;keyword:ho001a_done;keyword:ho002a_done;keyword:ho003a_done;"
      "keyword:mg001a_done;keyword:mg002a_done;keyword:mg003a_done;keyword:mg004a_done;keyword:mg005a_done;"
@@ -701,6 +712,92 @@ TEST_F(PlaythroughTest, InFrenchTheHintShowsSomethingInEveryCloseUpOfTheStory) {
         ASSERT_TRUE(WaitFor(std::string("!open:") + game));
     }
     PrintFigures("close-ups in French", start);
+    EXPECT_EQ(LogFaults(), "");
+}
+
+// A click on any pixel of a thin thing that is drawn (not a faint edge) takes it: the umbrella's shaft and
+// handle on the platform, the horseshoe on the booking-hall counter, the hat pin in the gallery's hatbox.
+TEST_F(PlaythroughTest, AClickOnAnyDrawnPixelOfAThinThingReachesIt) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+    const struct {
+        const char* room;
+        const char* game;
+        const char* item;
+    } things[] = {{"rm001", "", "rm001_umbrella"},
+                  {"rm002", "ho001a", "ho001a_horseshoe"},
+                  {"rm048", "lp01", "lp01_hatpin"}};
+    for (const auto& thing : things) {
+        SCOPED_TRACE(thing.item);
+        if (PlayRoom()->GetName() != thing.room)
+            console::Console::Instance().Execute("RequestRoomChange('" + std::string(thing.room) + "')");
+        ASSERT_TRUE(WaitFor(std::string("room:") + thing.room));
+        if (*thing.game) {
+            console::Console::Instance().Execute("Engine.OpenMinigame('" + std::string(thing.game) + "')");
+            ASSERT_TRUE(WaitFor(std::string("open:") + thing.game));
+        }
+        hom::HOMRoom* room = *thing.game ? CloseupRoom() : PlayRoom();
+        ASSERT_NE(room, nullptr);
+        auto* item = dynamic_cast<hom::HOMSpriteItem*>(room->items.FindByName(thing.item));
+        ASSERT_NE(item, nullptr);
+        Image* image = item->GetSprite().GetImage();
+        Surface* surface = image ? image->GetSurface() : nullptr;
+        ASSERT_NE(surface, nullptr);
+        const std::vector<uint32_t> pixels = surface->CopyPixels();
+        const int w = surface->GetWidth(), h = surface->GetHeight();
+        ASSERT_EQ(pixels.size(), size_t(w) * size_t(h));
+        const math::Vec2 topLeft = item->position - room->offset;
+        int drawn = 0;
+        std::vector<std::string> missed;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if ((pixels[size_t(y) * size_t(w) + size_t(x)] >> 24) < 128)
+                    continue;
+                ++drawn;
+                const math::Vec2 at = topLeft + math::Vec2(item->size.x * (float(x) + 0.5f) / float(w),
+                                                           item->size.y * (float(y) + 0.5f) / float(h));
+                if (!item->HitTest(at))
+                    missed.push_back(std::to_string(x) + "," + std::to_string(y));
+            }
+        EXPECT_GT(drawn, 0);
+        EXPECT_TRUE(missed.empty()) << missed.size() << " of " << drawn << " drawn pixels miss, the first at "
+                                    << (missed.empty() ? std::string() : missed.front());
+        if (!*thing.game)
+            continue;
+        // Left by its own way out, as a player leaves it.
+        const MinigameInfo* record = OpenCloseup()->GetHolder()->record;
+        ASSERT_NE(record, nullptr);
+        math::Vec2 out;
+        ASSERT_EQ(record->ExitItem.empty() ? LocateWidget("game_screen/minigame_leave", out)
+                                           : Locate(record->ExitItem, out),
+                  "");
+        ClickAt(out);
+        ASSERT_TRUE(WaitFor(std::string("!open:") + thing.game));
+    }
+    EXPECT_EQ(LogFaults(), "");
+}
+
+// A wide room opens where the player comes in: the platform, come down the signal-box stairs, at its
+// stairs (not at its far left end); come in from the booking hall, at its left end where that door is.
+TEST_F(PlaythroughTest, AWideRoomOpensAtTheWayThePlayerCameIn) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+    for (const auto& [from, exit] :
+         {std::pair{"rm003", "rm001_exit_up"}, std::pair{"rm002", "rm001_exit_left"}}) {
+        SCOPED_TRACE(from);
+        console::Console::Instance().Execute("RequestRoomChange('" + std::string(from) + "')");
+        ASSERT_TRUE(WaitFor(std::string("room:") + from));
+        console::Console::Instance().Execute("RequestRoomChange('rm001')");
+        ASSERT_TRUE(WaitFor("room:rm001"));
+        hom::HOMRoom* room = PlayRoom();
+        const hom::HOMItem* way = room->items.FindByName(exit);
+        ASSERT_NE(way, nullptr);
+        const float left = way->position.x - room->offset.x;
+        EXPECT_GE(left, 0.0f) << "offset " << room->offset.x;
+        EXPECT_LE(left + way->size.x, 1.0f) << "offset " << room->offset.x;
+    }
     EXPECT_EQ(LogFaults(), "");
 }
 

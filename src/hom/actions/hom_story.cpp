@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kAssert = "--- PROGRAMMER ASSERT!!! ---";
 constexpr const char* kStoryFile = "infos/cutscene.lua";
 constexpr const char* kPanelName = "story";
+constexpr const char* kSkipLabel = "STORY_SKIP_TXT";
+constexpr const char* kContinueLabel = "STORY_CONTINUE_TXT";
 
 void SetVisible(ui::UIWidget* widget, bool on) {
     if (widget)
@@ -67,6 +69,11 @@ void HOMStoryboardStep::Tick(float dt) {
 void HOMStoryboardStep::Render(const math::Vec2&, float) {
     if (!Missing())
         storyboard->Render();
+}
+
+void HOMStoryboardStep::AfterWidgets() {
+    if (player)
+        player->SetSkipLabel(kSkipLabel);
 }
 
 void HOMStoryboardStep::Skip() {
@@ -145,8 +152,11 @@ void HOMVideoStep::Stop() {
 }
 
 void HOMVideoStep::Tick(float dt) {
-    if (!Missing())
-        video->Tick(dt);
+    if (Missing())
+        return;
+    // A page that does not go on by itself waits at its last frame for the player.
+    video->SetHoldAtEnd(!AutoAdvances());
+    video->Tick(dt);
 }
 
 void HOMVideoStep::Render(const math::Vec2& offset, float scale) {
@@ -160,6 +170,23 @@ void HOMVideoStep::Render(const math::Vec2& offset, float scale) {
 void HOMVideoStep::DebugRender(const math::Vec2& offset, float scale) {
     if (!Missing())
         video->RenderDebug(offset, scale);
+}
+
+void HOMVideoStep::AfterWidgets() {
+    if (!video || !ShowsUI()) {
+        if (player)
+            player->SetSkipLabel(kSkipLabel);
+        return;
+    }
+    // The story player's buttons: back on every page but the first, forward on every page (on the last
+    // it ends the story, as the skip button, which then reads as going on, does).
+    const int index = video->GetPageIndex();
+    const int count = video->GetPageCount();
+    if (!player)
+        return;
+    SetVisible(player->leftButton, index > 0 && index < count);
+    SetVisible(player->rightButton, index < count);
+    player->SetSkipLabel(index == count - 1 ? kContinueLabel : kSkipLabel);
 }
 
 void HOMVideoStep::Skip() {
@@ -242,9 +269,12 @@ void HOMStoryPlayer::MakeStep(const std::string& type) {
         return;
     }
     ui::UIManager& manager = ui::UIManager::Instance();
+    ui::UIWidget* oldPanel = panel;
     panel = manager.FindPanel(kPanelName);
     if (!panel)
         panel = manager.LoadPanel(std::string("ui/") + kPanelName + ".ui");
+    if (panel != oldPanel)
+        skipLabel.clear();
     mainFrame = textContainer = text = skipButton = leftButton = rightButton = nullptr;
     if (!panel)
         return;
@@ -263,6 +293,13 @@ void HOMStoryPlayer::MakeStep(const std::string& type) {
     bindings.Bind(rightButton, ui::kEventLmbRelease, this, [](void* self, int, ui::UIWidget*) {
         static_cast<HOMStoryPlayer*>(self)->OnRightClicked();
     });
+}
+
+void HOMStoryPlayer::SetSkipLabel(const std::string& id) {
+    if (!skipButton || id == (skipLabel.empty() ? kSkipLabel : skipLabel))
+        return;
+    skipButton->SetText(id);
+    skipLabel = id;
 }
 
 void HOMStoryPlayer::SetText() {

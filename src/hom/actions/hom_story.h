@@ -61,6 +61,7 @@ public:
     void Stop() override;
     void Tick(float dt) override;
     void Render(const math::Vec2& offset, float scale) override;
+    void AfterWidgets() override;
     void Skip() override;
     void Previous() override;
     void Next() override;
@@ -89,6 +90,7 @@ public:
     void Tick(float dt) override;
     void Render(const math::Vec2& offset, float scale) override;
     void DebugRender(const math::Vec2& offset, float scale) override;
+    void AfterWidgets() override;
     void Skip() override;
     void Previous() override;
     void Next() override;
@@ -159,6 +161,8 @@ public:
     void OnRightClicked();
     void ShowNext();
     void UpdateWidgets();
+    // The skip button's text id; the button is written only when it changes.
+    void SetSkipLabel(const std::string& id);
 
     bool IsPlaying() const { return active && !done; }
     bool IsActive() const { return active; }
@@ -190,6 +194,8 @@ private:
     bool done = false;
     std::string storyName;
     std::string stepType;
+    // What the skip button was last given; empty: the panel's own text.
+    std::string skipLabel;
     // The buttons' handlers: the story panel outlives the player.
     ui::UIBindings bindings;
     math::Counter clickGuard{0.0f, 0.0f};
