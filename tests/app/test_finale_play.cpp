@@ -94,7 +94,8 @@ TEST_F(FinalePlay, LampThenLeversPlayTheMailAndEndTheGameIntoTheCreditsAndTheMen
     EXPECT_EQ(board->GetVideo()->GetName(), "cutscenes/vid_mail.lua");
     EXPECT_EQ(StoryWidget("story_title")->GetDisplayText(), "The night mail");
 
-    // Watched to its end without a click: the mail, then the signal, then the story closes.
+    // Watched to its end, each page moved on by the forward arrow once it waits at its end: the mail, then
+    // the signal, then the story closes.
     bool lampShown = false;
     ASSERT_TRUE(Until(
         [&] {
@@ -103,6 +104,9 @@ TEST_F(FinalePlay, LampThenLeversPlayTheMailAndEndTheGameIntoTheCreditsAndTheMen
                 return true;
             if (cutscene::Video* video = board->GetVideo())
                 lampShown = lampShown || video->GetName() == "cutscenes/vid_lamp.lua";
+            if (board->IsHoldingAtEnd())
+                if (ui::UIWidget* forward = StoryWidget("btn_right"))
+                    forward->FireEvent(ui::kEventLmbRelease);
             return board->IsFinished();
         },
         2400));

@@ -504,8 +504,9 @@ TEST_F(MORVReverseHOPlay, ASaveDuringTheGameKeepsThePlayersInventory) {
 
 // The tea room's dresser as the story has it: opened from the dresser, the player's inventory swapped for
 // the five tea things and the leave button shown; a thing dropped on another's outline is refused and
-// flies back, each on its own outline stands there; with all back the player's inventory returns and
-// Pip's biscuit tin shows, whose click ends the game with a journal page and nothing in the inventory.
+// flies back, each on its own outline stands there; with all back the player's inventory returns, Pip's
+// biscuit tin shows, and the game closes by itself after its win effect, with a journal page and nothing
+// new in the inventory.
 TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
     hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
     ASSERT_NE(teaRoom, nullptr);
@@ -530,8 +531,12 @@ TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
         EXPECT_EQ(Count(own, thing), 1) << thing;
     ASSERT_NE(game->leaveButton, nullptr);
     EXPECT_TRUE(game->leaveButton->IsVisibleInTree());
-    ASSERT_NE(game->rewardItem, nullptr);
-    EXPECT_FALSE(game->rewardItem->IsVisible());
+    // The tin is only a picture: nothing to place, nothing to wait for.
+    EXPECT_EQ(game->rewardItem, nullptr);
+    hom::HOMItem* tin = shelves->items.FindByName("rm004_biscuit_tin");
+    ASSERT_NE(tin, nullptr);
+    EXPECT_FALSE(tin->IsVisible());
+    EXPECT_EQ(Count(own, "rm004_biscuit_tin"), 0);
     // The backdrop takes no clicks: a drop there is a drop on nothing.
     EXPECT_EQ(ItemAt(*game, Middle(*shelves->items.FindByName("ho003a_dresser"))), nullptr);
 
@@ -555,14 +560,9 @@ TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
     harness->Frames(2);
     EXPECT_TRUE(game->completed);
     EXPECT_EQ(hom::HOMInventory::Instance(), player);
-    EXPECT_TRUE(game->rewardItem->IsVisible());
-    ASSERT_TRUE(IsOpen("ho003a")) << "it waits for the tin";
-
-    hom::HOMItem* tin = game->rewardItem;
-    for (int i = 0; i < 600 && !game->PassesInputToRoom(); ++i)
-        harness->Frames(1);
-    Click(Middle(*tin), 0, 4);
-    ASSERT_TRUE(WaitClosed("ho003a"));
+    EXPECT_TRUE(tin->IsVisible());
+    ASSERT_TRUE(IsOpen("ho003a")) << "the win effect plays first";
+    ASSERT_TRUE(WaitClosed("ho003a")) << "then the dresser closes by itself";
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho003a_done"));
     hom::HOMJournal* journal = hom::HOMJournal::Current();
     ASSERT_NE(journal, nullptr);
@@ -601,7 +601,7 @@ std::vector<std::string> ShownWidgets(std::initializer_list<const char*> names) 
 }
 
 // The dresser's skip button sits in the corner right of the bar, while the inventory bar it is played from
-// stays in place: it puts every tea thing back, the tin shows, and its click ends the game. The game
+// stays in place: it puts every tea thing back, the tin shows, and the game ends by itself. The game
 // screen's leave button beside the bar is its one way out.
 TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInPlace) {
     hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
@@ -639,11 +639,7 @@ TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInP
     for (const char* thing :
          {"ho003a_cup", "ho003a_saucer", "ho003a_milkjug", "ho003a_sugarbowl", "ho003a_caddy"})
         EXPECT_TRUE(game->room->items.FindByName(thing)->IsVisible()) << thing;
-    ASSERT_NE(game->rewardItem, nullptr);
-    EXPECT_TRUE(game->rewardItem->IsVisible());
-    for (int i = 0; i < 600 && !game->PassesInputToRoom(); ++i)
-        harness->Frames(1);
-    Click(Middle(*game->rewardItem), 0, 4);
+    EXPECT_TRUE(game->room->items.FindByName("rm004_biscuit_tin")->IsVisible());
     ASSERT_TRUE(WaitClosed("ho003a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("ho003a_done"));
     EXPECT_FALSE(strip->IsVisibleInTree());
@@ -669,9 +665,6 @@ TEST_F(MORVHOPlay, AfterTheDresserTheBarsArrowsScrollToAThingThatIsThenUsed) {
     ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("corner_panel");
     ASSERT_NE(strip, nullptr);
     Click(Centre(strip->FindChild("minigame_skip")), 0, 4);
-    for (int i = 0; i < 600 && !game->PassesInputToRoom(); ++i)
-        harness->Frames(1);
-    Click(Middle(*game->rewardItem), 0, 4);
     ASSERT_TRUE(WaitClosed("ho003a"));
     const MORVPanelSlide& bar = MORVGameUI::Instance().GetSlide(MORVGameUI::kBottom);
     for (int i = 0; i < 120 && bar.state != MORVPanelSlide::kShown; ++i)

@@ -1,6 +1,6 @@
 // The finale's video storyboard in the running sample game: the night mail's keyframed video, then the
-// signal's, with their titles, fades and end, each page in full view long enough to read its lines; and the
-// story player's buttons over the storyboard's.
+// signal's, with their titles, fades and end, each page in full view long enough to read its lines and
+// waiting at its end for the forward arrow; and the story player's buttons over the storyboard's.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -59,7 +59,11 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
     EXPECT_EQ(mail->GetLastFrame(), 270) << "nine seconds";
     EXPECT_EQ(Widget("story_title")->GetDisplayText(), "The night mail");
 
-    // Played through: the mail's video with its mask, then the signal's, then the story ends.
+    // Played through: the mail's video with its mask, then the signal's, then the story ends. Each page
+    // waits at its end: left alone two seconds there, it is still on screen, with the forward arrow (and
+    // back from the second page on; the last page's skip button reads "Continue"), which moves on.
+    constexpr int kWaitFrames = 120;
+    std::vector<int> held(2, 0);
     std::vector<std::string> shown;
     // Per page, the words of its title and line and the seconds it stood at full strength.
     std::vector<int> words(2, 0);
@@ -90,6 +94,12 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
                     if (video->GetColor().r > 0.999f)
                         seconds[page] += 1.0f / 60.0f;
                 }
+                if (page < held.size() && board->IsHoldingAtEnd() && ++held[page] == kWaitFrames) {
+                    EXPECT_TRUE(Widget("btn_right")->IsVisibleInTree()) << page;
+                    EXPECT_EQ(Widget("btn_left")->IsVisibleInTree(), page > 0) << page;
+                    EXPECT_EQ(Widget("btn_skip")->GetDisplayText(), page == 1 ? "Continue" : "Skip");
+                    EXPECT_TRUE(Widget("btn_right")->FireEvent(ui::kEventLmbRelease));
+                }
                 masked = masked || (video->HasMask() && video->GetMaskTarget() != nullptr);
                 for (const auto& object : video->GetObjects().Items()) {
                     if (auto* biped = dynamic_cast<cutscene::VideoVisAlphaBiped*>(object->GetVisual()))
@@ -101,7 +111,8 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
         },
         2400));
     EXPECT_EQ(shown, (std::vector<std::string>{"cutscenes/vid_mail.lua", "cutscenes/vid_lamp.lua"}));
-    // A slow reader's pace, 0.4 s a word, on top of the video: the pages move on by themselves.
+    EXPECT_EQ(held, (std::vector<int>{kWaitFrames, kWaitFrames})) << "each page waited at its end";
+    // A slow reader's pace, 0.4 s a word, on top of the video.
     for (size_t page = 0; page < words.size(); ++page) {
         EXPECT_GT(words[page], 0) << page;
         EXPECT_GE(seconds[page], 0.4f * float(words[page])) << "page " << page << " stands too short to read";

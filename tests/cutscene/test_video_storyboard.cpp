@@ -154,6 +154,29 @@ TEST_F(Storyboards, PagesFadeInPlayFadeOutAndMoveOnThenNothingMoreHappens) {
     EXPECT_EQ(board->GetPageIndex(), board->GetPageCount());
 }
 
+// Held by its owner, a page whose video has played stands at its last frame at full strength, however long,
+// until a page move; the next page then plays as usual.
+TEST_F(Storyboards, AHeldPageStandsAtItsEndUntilAPageMove) {
+    board = std::make_unique<cutscene::VideoStoryboard>();
+    board->Start("p1");
+    board->SetHoldAtEnd(true);
+    EXPECT_FALSE(board->IsHoldingAtEnd()) << "still fading in";
+    for (int i = 0; i < 80; ++i)
+        EXPECT_TRUE(board->Tick(0.125f));
+    board->Render(math::Vec2(0.0f, 0.0f), 1.0f);
+    EXPECT_EQ(board->GetPageIndex(), 0);
+    EXPECT_TRUE(board->IsHoldingAtEnd());
+    EXPECT_NEAR(board->GetVideo()->GetTime(), 1.0f, 0.02f);
+    EXPECT_FLOAT_EQ(board->GetVideo()->GetColor().r, 1.0f) << "not faded out";
+    board->NextPage();
+    EXPECT_EQ(board->GetPageIndex(), 1);
+    EXPECT_FALSE(board->IsHoldingAtEnd());
+    board->SetHoldAtEnd(false);
+    for (int i = 0; i < 80 && board->GetPageIndex() == 1; ++i)
+        board->Tick(0.125f);
+    EXPECT_EQ(board->GetPageIndex(), 2) << "let go, a page moves on by itself";
+}
+
 TEST_F(Storyboards, DamagedChainsAreLoggedAndPlayWhatTheyHave) {
     struct Case {
         const char* start;

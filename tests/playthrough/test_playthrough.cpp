@@ -778,6 +778,21 @@ TEST_F(PlaythroughTest, AClickOnAnyDrawnPixelOfAThinThingReachesIt) {
     EXPECT_EQ(LogFaults(), "");
 }
 
+// Before its key, the signal box's stairs say they are locked whenever they are clicked: on the platform
+// as the tutorial leaves it, and again come back from the booking hall while the tutorial waits for the
+// counter there.
+TEST_F(PlaythroughTest, TheLockedSignalBoxSaysSoEachTimeItsStairsAreClickedBeforeTheKey) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the platform", kPlatform), "");
+    const std::vector<Step> back = {
+        {Act::kClick, "rm002_exit_right", "room:rm001;tutorial:tut_ho"},
+        {Act::kClick, "rm001_exit_up", "room:rm001;tooltip:LOCKED_SIGNALBOX;!inventory:rm003_key"},
+    };
+    ASSERT_EQ(Run("back to the stairs", back), "");
+    EXPECT_EQ(LogFaults(), "");
+}
+
 // A wide room opens where the player comes in: the platform, come down the signal-box stairs, at its
 // stairs (not at its far left end); come in from the booking hall, at its left end where that door is.
 TEST_F(PlaythroughTest, AWideRoomOpensAtTheWayThePlayerCameIn) {
