@@ -61,8 +61,9 @@ im -size 80x110 xc:none -fill '#55606E' -stroke '#22272E' -strokewidth 3 -draw "
 # The guard's mirror: a ring with a hole in the middle, so a click in the hole misses.
 im -size 110x110 xc:none -fill none -stroke '#2F3540' -strokewidth 30 -draw "circle 55,55 55,18" \
     -stroke '#8C96A8' -strokewidth 22 -draw "circle 55,55 55,18" "PNG32:$r1/mirror.png"
+# The umbrella: its handle ends a few pixels above the picture's foot, where a click still reaches it.
 im -size 60x200 xc:none -fill '#2C2C3A' -draw "polygon 30,6 56,70 4,70" \
-    -stroke '#7A5B2E' -strokewidth 5 -draw "line 30,70 30,180" -fill none -draw "arc 30,170 50,196 0,180" \
+    -stroke '#7A5B2E' -strokewidth 5 -draw "line 30,70 30,176" -fill none -draw "arc 30,166 50,192 0,180" \
     "PNG32:$r1/umbrella.png"
 im -size 70x50 xc:none -fill '#F1E9D2' -stroke '#8A7A5A' -strokewidth 2 -draw "polygon 4,8 64,2 66,44 6,48" \
     -stroke '#5A4A3A' -strokewidth 1 -draw "line 14,16 54,12" -draw "line 14,24 54,20" -draw "line 14,32 46,29" \

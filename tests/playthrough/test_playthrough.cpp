@@ -717,66 +717,62 @@ TEST_F(PlaythroughTest, InFrenchTheHintShowsSomethingInEveryCloseUpOfTheStory) {
 
 // A click on any pixel of a thin thing that is drawn (not a faint edge) takes it: the umbrella's shaft and
 // handle on the platform, the horseshoe on the booking-hall counter, the hat pin in the gallery's hatbox.
-TEST_F(PlaythroughTest, AClickOnAnyDrawnPixelOfAThinThingReachesIt) {
+struct ThinThing {
+    const char* room;
+    const char* game; // the close-up it lies in, or empty
+    const char* item;
+};
+
+class ThinThings : public PlaythroughTest, public ::testing::WithParamInterface<ThinThing> {};
+
+TEST_P(ThinThings, TakeAClickOnAnyPixelDrawn) {
+    const ThinThing& thing = GetParam();
     ASSERT_TRUE(StartGame());
     ASSERT_EQ(Run("the new profile", kNewProfile), "");
     ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
-    const struct {
-        const char* room;
-        const char* game;
-        const char* item;
-    } things[] = {{"rm001", "", "rm001_umbrella"},
-                  {"rm002", "ho001a", "ho001a_horseshoe"},
-                  {"rm048", "lp01", "lp01_hatpin"}};
-    for (const auto& thing : things) {
-        SCOPED_TRACE(thing.item);
-        if (PlayRoom()->GetName() != thing.room)
-            console::Console::Instance().Execute("RequestRoomChange('" + std::string(thing.room) + "')");
-        ASSERT_TRUE(WaitFor(std::string("room:") + thing.room));
-        if (*thing.game) {
-            console::Console::Instance().Execute("Engine.OpenMinigame('" + std::string(thing.game) + "')");
-            ASSERT_TRUE(WaitFor(std::string("open:") + thing.game));
-        }
-        hom::HOMRoom* room = *thing.game ? CloseupRoom() : PlayRoom();
-        ASSERT_NE(room, nullptr);
-        auto* item = dynamic_cast<hom::HOMSpriteItem*>(room->items.FindByName(thing.item));
-        ASSERT_NE(item, nullptr);
-        Image* image = item->GetSprite().GetImage();
-        Surface* surface = image ? image->GetSurface() : nullptr;
-        ASSERT_NE(surface, nullptr);
-        const std::vector<uint32_t> pixels = surface->CopyPixels();
-        const int w = surface->GetWidth(), h = surface->GetHeight();
-        ASSERT_EQ(pixels.size(), size_t(w) * size_t(h));
-        const math::Vec2 topLeft = item->position - room->offset;
-        int drawn = 0;
-        std::vector<std::string> missed;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if ((pixels[size_t(y) * size_t(w) + size_t(x)] >> 24) < 128)
-                    continue;
-                ++drawn;
-                const math::Vec2 at = topLeft + math::Vec2(item->size.x * (float(x) + 0.5f) / float(w),
-                                                           item->size.y * (float(y) + 0.5f) / float(h));
-                if (!item->HitTest(at))
-                    missed.push_back(std::to_string(x) + "," + std::to_string(y));
-            }
-        EXPECT_GT(drawn, 0);
-        EXPECT_TRUE(missed.empty()) << missed.size() << " of " << drawn << " drawn pixels miss, the first at "
-                                    << (missed.empty() ? std::string() : missed.front());
-        if (!*thing.game)
-            continue;
-        // Left by its own way out, as a player leaves it.
-        const MinigameInfo* record = OpenCloseup()->GetHolder()->record;
-        ASSERT_NE(record, nullptr);
-        math::Vec2 out;
-        ASSERT_EQ(record->ExitItem.empty() ? LocateWidget("game_screen/minigame_leave", out)
-                                           : Locate(record->ExitItem, out),
-                  "");
-        ClickAt(out);
-        ASSERT_TRUE(WaitFor(std::string("!open:") + thing.game));
+    if (PlayRoom()->GetName() != thing.room)
+        console::Console::Instance().Execute("RequestRoomChange('" + std::string(thing.room) + "')");
+    ASSERT_TRUE(WaitFor(std::string("room:") + thing.room));
+    if (*thing.game) {
+        console::Console::Instance().Execute("Engine.OpenMinigame('" + std::string(thing.game) + "')");
+        ASSERT_TRUE(WaitFor(std::string("open:") + thing.game));
     }
+    hom::HOMRoom* room = *thing.game ? CloseupRoom() : PlayRoom();
+    ASSERT_NE(room, nullptr);
+    auto* item = dynamic_cast<hom::HOMSpriteItem*>(room->items.FindByName(thing.item));
+    ASSERT_NE(item, nullptr);
+    Image* image = item->GetSprite().GetImage();
+    Surface* surface = image ? image->GetSurface() : nullptr;
+    ASSERT_NE(surface, nullptr);
+    const std::vector<uint32_t> pixels = surface->CopyPixels();
+    const int w = surface->GetWidth(), h = surface->GetHeight();
+    ASSERT_EQ(pixels.size(), size_t(w) * size_t(h));
+    const math::Vec2 topLeft = item->position - room->offset;
+    int drawn = 0;
+    std::vector<std::string> missed;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if ((pixels[size_t(y) * size_t(w) + size_t(x)] >> 24) < 128)
+                continue;
+            ++drawn;
+            const math::Vec2 at = topLeft + math::Vec2(item->size.x * (float(x) + 0.5f) / float(w),
+                                                       item->size.y * (float(y) + 0.5f) / float(h));
+            if (!item->HitTest(at))
+                missed.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_TRUE(missed.empty()) << missed.size() << " of " << drawn << " drawn pixels miss, the first at "
+                                << (missed.empty() ? std::string() : missed.front());
     EXPECT_EQ(LogFaults(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Story, ThinThings,
+                         ::testing::Values(ThinThing{"rm001", "", "rm001_umbrella"},
+                                           ThinThing{"rm002", "ho001a", "ho001a_horseshoe"},
+                                           ThinThing{"rm048", "lp01", "lp01_hatpin"}),
+                         [](const ::testing::TestParamInfo<ThinThing>& info) {
+                             return std::string(info.param.item);
+                         });
 
 // Before its key, the signal box's stairs say they are locked whenever they are clicked: on the platform
 // as the tutorial leaves it, and again come back from the booking hall while the tutorial waits for the
