@@ -221,8 +221,9 @@ Actions = {
       Var3 = "rm004_open_dresser" },
     { Name = "rm004_open_dresser", Action = "START_MINIGAME", Var1 = "ho003a" },
     -- Every tea thing back: Pip's biscuit tin shows on the bottom shelf, its note goes to the journal,
-    -- and the dresser closes by itself once the win effect has played.
-    { Name = "ho003a_solved", Action = "SHOW_ITEM", ItemID = "rm004_biscuit_tin", Var1 = "0.5" },
+    -- and the dresser closes by itself once the win effect has played. The list runs in the close-up and
+    -- again in the tea room as the game closes, so it only sets what may be set twice.
+    { Name = "ho003a_solved", Action = "SET_KEYWORD", Var1 = "ho003a_all_back" },
     { Name = "ho003a_solved", Action = "ADD_JOURNAL", Var1 = "jn003" },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },

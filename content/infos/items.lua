@@ -320,7 +320,7 @@ Items = {
     { Name = "ho003a_caddy", Tooltip = "HO003A_CADDY", IsVisible = false, IsActive = true, IsInventory = true,
       ShowHint = true },
     -- Shown when every tea thing is back; only a picture (the dresser closes by itself).
-    { Name = "rm004_biscuit_tin", IsVisible = false, IsActive = false },
+    { Name = "rm004_biscuit_tin", IsVisible = false, IsActive = false, Keyword_Visible = "ho003a_all_back" },
     -- ho001b: the counter's drawer, its objects listed as pictures.
     { Name = "ho001b_whistle", Tooltip = "HO_WHISTLE", IsVisible = true, IsActive = true },
     { Name = "ho001b_watch", Tooltip = "HO_WATCH", IsVisible = true, IsActive = true },
