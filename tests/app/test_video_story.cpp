@@ -61,7 +61,7 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
 
     // Played through: the mail's video with its mask, then the signal's, then the story ends. Each page
     // waits at its end: left alone two seconds there, it is still on screen, with the forward arrow (and
-    // back from the second page on; the last page's skip button reads "Continue"), which moves on.
+    // back from the second page on; the last page's skip button reads "Go on"), which moves on.
     constexpr int kWaitFrames = 120;
     std::vector<int> held(2, 0);
     std::vector<std::string> shown;
@@ -97,7 +97,7 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
                 if (page < held.size() && board->IsHoldingAtEnd() && ++held[page] == kWaitFrames) {
                     EXPECT_TRUE(Widget("btn_right")->IsVisibleInTree()) << page;
                     EXPECT_EQ(Widget("btn_left")->IsVisibleInTree(), page > 0) << page;
-                    EXPECT_EQ(Widget("btn_skip")->GetDisplayText(), page == 1 ? "Continue" : "Skip");
+                    EXPECT_EQ(Widget("btn_skip")->GetDisplayText(), page == 1 ? "Go on" : "Skip");
                     EXPECT_TRUE(Widget("btn_right")->FireEvent(ui::kEventLmbRelease));
                 }
                 masked = masked || (video->HasMask() && video->GetMaskTarget() != nullptr);
