@@ -502,7 +502,8 @@ protected:
             // The page on screen, left alone, is still there once the longest page would have played out
             // (its video, its fades): it waits for the player's click.
             result = StoryPage() == value;
-            for (float waited = 0.0f; result && waited < kPageWaitSeconds; waited += util::FrameTimer::kMaxStep)
+            for (float waited = 0.0f; result && waited < kPageWaitSeconds;
+                 waited += util::FrameTimer::kMaxStep)
                 result = Frame(util::FrameTimer::kMaxStep) && StoryPage() == value;
         } else if (kind == "profile") {
             result = store && store->GetProfileName() == value;

@@ -206,7 +206,8 @@ const std::vector<Step> kFinale = {
     {Act::kUse, "oiled_wick>rm003_lamp", "keyword:rm003_lamp_lit;!inventory:oiled_wick"},
     {Act::kUse, "token>rm003_levers",
      "keyword:rm003_levers_token;!inventory:token;story:-;tooltip:LEVERS_TOKEN_IN"},
-    {Act::kUse, "form>rm003_levers", "keyword:rm003_levers_form;!inventory:form;page:vs_mail_01;story:vid_mail"},
+    {Act::kUse, "form>rm003_levers",
+     "keyword:rm003_levers_form;!inventory:form;page:vs_mail_01;story:vid_mail"},
     // Half-way through the mail's video, its page faded in, the train is clear of the bank.
     {Act::kPicture, "video_mail", "story:vid_mail;played:2"},
     // Each page, its video played, waits for the forward arrow: the mail, then the green signal, whose
