@@ -28,8 +28,9 @@ im -size 1024x768 xc:none -fill '#0d1118' -draw 'rectangle 0,0 1023,767' \
     -alpha off -compose CopyOpacity -composite \
     -fill none -stroke '#c9a45c' -strokewidth 3 -draw 'roundrectangle 24,24 999,743 22,22' \
     "PNG32:$img/story_frame.png"
-# Behind the page text: a translucent dark band with a thin light edge.
-im -size 512x128 xc:none -fill 'rgba(10,14,22,0.72)' -stroke 'rgba(201,164,92,0.8)' -strokewidth 2 \
+# Behind the page text: a dark band, all but opaque so that nothing of the picture shows through the
+# words, with a thin light edge.
+im -size 512x128 xc:none -fill 'rgba(10,14,22,0.95)' -stroke 'rgba(201,164,92,0.8)' -strokewidth 2 \
     -draw 'roundrectangle 1,1 510,126 16,16' "PNG32:$img/story_textbox.png"
 # Previous and next: round buttons with an arrow, in three states.
 arrow() { # fill, ring, direction (left or right), file
