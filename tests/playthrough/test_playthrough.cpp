@@ -461,6 +461,39 @@ protected:
         return std::string("a press of the ") + (charging ? "filling" : "full") + " hint button " + when +
                " s after the way from " + from + " to " + to + " was taken showed nothing";
     }
+    // A box that opens just after the room came in (the tutorial's word on it) and the hint button pressed
+    // while it is up: once the player has clicked the box away, the press shows something within two
+    // seconds. Empty when it did; else what the player met.
+    std::string PressWhileABoxSpeaks(const std::string& text) {
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        for (int i = 0; i < 600 && !CanPressHint(); ++i)
+            Frame();
+        if (ui::UIProgress* meter = hint->GetProgress())
+            meter->SetProgress(1.0f);
+        MORVGameUI::Instance().ShowTooltip(std::string(), 0.05f, 100);
+        for (int i = 0; i < 12; ++i)
+            Frame();
+        console::Console::Instance().Execute("Engine.OpenTutorial('" + text + "', nil, true)");
+        for (int i = 0; i < 60; ++i)
+            Frame();
+        ui::UIWidget* button = hint->GetButton();
+        ClickAt(button->GetPos() + button->GetSize() * 0.5f);
+        math::Vec2 at;
+        if (const std::string problem = LocateWidget("tutorial_over/main_panel", at); !problem.empty())
+            return "the box never showed: " + problem;
+        ClickAt(at);
+        bool shown = false;
+        for (float waited = 0.0f; waited < 2.0f && !shown; waited += 1.0f / 60.0f) {
+            const std::wstring& line = MORVGameUI::Instance().GetTooltip().text;
+            shown = !line.empty() || hint->GetState() == MORVHintController::kArrived;
+            Frame();
+        }
+        if (hint->GetState() == MORVHintController::kArrived)
+            hint->ShowHint(nullptr);
+        for (int i = 0; i < 120 && hint->IsBusy(); ++i)
+            Frame(util::FrameTimer::kMaxStep);
+        return shown ? std::string() : "a press of the hint button while a box spoke showed nothing once it was gone";
+    }
     void SetUp() override {
         harness::TutorialSteps() = true;
         Playthrough::SetUp();
@@ -591,6 +624,7 @@ TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory)
         for (float seconds : kPressMoments)
             for (bool charging : {false, true})
                 EXPECT_EQ(PressSoonAfterEntering(from, point.room, seconds, charging), "");
+        EXPECT_EQ(PressWhileABoxSpeaks("TUT_HO_TXT"), "");
     }
     PrintFigures("story points in French", start);
     EXPECT_EQ(LogFaults(), "");
