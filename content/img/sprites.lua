@@ -62,6 +62,7 @@ Sprites = {
     { Name = "rm001_note_pressed", ImageFile = "rm001/note_pressed.png", SpriteC = 1 },
     { Name = "rm001_umbrella", ImageFile = "rm001/umbrella.png", SpriteC = 1 },
     { Name = "rm001_umbrella_pressed", ImageFile = "rm001/umbrella_pressed.png", SpriteC = 1 },
+    { Name = "rm002_press", ImageFile = "rm002/press.png", SpriteC = 1 },
     -- What a new physics-puzzle object shows until a picture is chosen in the editor.
     { Name = "default_puzzle_image", ImageFile = "puzzle/default_puzzle_image.png", SpriteC = 1 },
     { Name = "default_item", ImageFile = "puzzle/default_item.png", SpriteC = 1 },

@@ -5,6 +5,33 @@
 GlobalHints = {
     -- The next morning only the parcels are left.
     { Hint = "bonus_parcels", IncludeKeywords = "rm048_card_seen", ExcludeKeywords = "bonus_done" },
+    -- The signal lamp with one of its pair in waits for the other: the way to it comes first, from anywhere.
+    -- The oiled wick: the oil can under the scale's parcel, Pip's wick for Ivy's brew, both oiled in the bar.
+    { Hint = "rm002_scale", IncludeKeywords = "rm003_lamp_lenses", ExcludeKeywords = "mg005a_done; rm003_lamp_wick" },
+    { Hint = "rm002_oilcan", IncludeKeywords = "rm003_lamp_lenses; mg005a_done",
+      ExcludeKeywords = "rm002_oilcan_taken; rm003_lamp_wick" },
+    { Hint = "rm004_ivy", IncludeKeywords = "rm003_lamp_lenses", ExcludeKeywords = "rm004_need_tea; rm003_lamp_wick" },
+    { Hint = "rm004_stove", IncludeKeywords = "rm003_lamp_lenses; rm004_need_tea",
+      ExcludeKeywords = "mg008a_done; rm003_lamp_wick" },
+    { Hint = "rm004_ivy", IncludeKeywords = "rm003_lamp_lenses; mg008a_done",
+      ExcludeKeywords = "dlg_ivy_tea_done; rm003_lamp_wick" },
+    { Hint = "oiled_wick", IncludeKeywords = "rm003_lamp_lenses; dlg_ivy_tea_done; rm002_oilcan_taken",
+      ExcludeKeywords = "oiled_wick_made; rm003_lamp_wick" },
+    { Hint = "rm003_lamp", IncludeKeywords = "rm003_lamp_lenses; oiled_wick_made", ExcludeKeywords = "rm003_lamp_lit" },
+    -- The lens set: the red one on the platform once the cat has come, the amber one in the safe behind
+    -- the mirror's code card, the green one in the signalman's locker.
+    { Hint = "rm001_mirror", IncludeKeywords = "rm003_lamp_wick; rm001_note_taken",
+      ExcludeKeywords = "rm001_mirror_broken; rm003_lamp_lenses" },
+    { Hint = "rm001_codecard", IncludeKeywords = "rm003_lamp_wick; rm001_mirror_broken",
+      ExcludeKeywords = "rm001_codecard_taken; rm003_lamp_lenses" },
+    { Hint = "rm002_safe", IncludeKeywords = "rm003_lamp_wick; rm001_codecard_taken",
+      ExcludeKeywords = "mg002a_done; rm003_lamp_lenses" },
+    { Hint = "rm001_lamps", IncludeKeywords = "rm003_lamp_wick", ExcludeKeywords = "mg001a_done; rm003_lamp_lenses" },
+    { Hint = "rm001_lens", IncludeKeywords = "rm003_lamp_wick; rm001_cat_settled",
+      ExcludeKeywords = "lens_red_taken; rm003_lamp_lenses" },
+    { Hint = "rm003_locker", IncludeKeywords = "rm003_lamp_wick", ExcludeKeywords = "ho002a_done; rm003_lamp_lenses" },
+    -- The lever frame with the token in waits for the line-clear form from the copying press.
+    { Hint = "rm002_press", IncludeKeywords = "rm003_levers_token", ExcludeKeywords = "mg007a_done; rm003_levers_form" },
     { Hint = "rm001_note", ExcludeKeywords = "rm001_note_taken" },
     { Hint = "rm001_mirror", IncludeKeywords = "rm001_note_taken", ExcludeKeywords = "rm001_mirror_broken" },
     { Hint = "rm001_codecard", IncludeKeywords = "rm001_mirror_broken", ExcludeKeywords = "rm001_codecard_taken" },

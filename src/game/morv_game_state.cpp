@@ -231,6 +231,19 @@ std::vector<std::string> RoomExits(const std::string& roomName) {
     cache.ReleaseState(state);
     return out;
 }
+// The rule that makes the named item of two held ones; null when none does.
+const CombinationInfo* MadeInBar(const std::string& made) {
+    const CombinationInfo* found = nullptr;
+    CombinationData::Instance().records.ForEach([&](CombinationInfo* rule) {
+        if (!found && rule && hom::EqualNoCase(rule->Result, made)) {
+            const ItemInfo* a = ItemData::Instance().Find(rule->ItemA);
+            const ItemInfo* b = ItemData::Instance().Find(rule->ItemB);
+            if (a && b && a->IsInventory && b->IsInventory)
+                found = rule;
+        }
+    });
+    return found;
+}
 } // namespace
 
 std::string MORVGameState::NextRoomToward(const std::string& from, const std::string& to) {
@@ -279,6 +292,11 @@ bool MORVGameState::ShowGlobalHint(int mode) {
     if (room && hint && hint->RoomCount > 0)
         if (hom::HOMItem* exit = ExitToward(room, hint->Room[0]))
             room->HintItem(exit, mode);
+    // A step of the bar, named after what it makes: its two held parts are rung where they lie.
+    auto* gameRoom = dynamic_cast<MORVRoom*>(room);
+    if (gameRoom && hint && hint->RoomCount == 0)
+        if (const CombinationInfo* rule = MadeInBar(hint->Name))
+            gameRoom->HintBarItems({rule->ItemA, rule->ItemB});
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "game/morv_pause_panel.h"
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_journal.h"
+#include "hom/actions/hom_overlay.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_inventory.h"
@@ -263,6 +264,10 @@ void MORVGameUI::Tick(float dt) {
     // An open popup pauses the hint button.
     if (hint && hom::HOMPopupManager::Instance().HasNoModalPopup())
         hint->Tick(dt);
+    if (hintPressKept && !BoxSpeaks()) {
+        hintPressKept = false;
+        OnHintClicked();
+    }
     if (goalBg && goalArrow) {
         const bool barShown = slides[kLeftBar].widget && slides[kLeftBar].state == MORVPanelSlide::kShown;
         goalBg->SetVisible(barShown);
@@ -310,6 +315,7 @@ void MORVGameUI::Reset() {
     for (int i = 0; i < kPanelCount; ++i)
         SnapPanel(i, i <= kRightBar ? MORVPanelSlide::kShown : MORVPanelSlide::kHidden);
     ShowTooltip(std::string(), 0.1f, -1);
+    hintPressKept = false;
     if (hint) {
         hint->Reset();
         hint->SetCharged(MORVGetProfileInt(MORVHintController::kProfileHintCharged) > 0);
@@ -388,6 +394,14 @@ void MORVGameUI::OnGoalArrowClicked(void* object, int, ui::UIWidget*) {
     static_cast<MORVGameUI*>(object)->ToggleGoals();
 }
 
+bool MORVGameUI::BoxSpeaks() {
+    for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+        if (entry.overlay && !entry.overlay->closed &&
+            entry.overlay->GetType() != hom::HOMOverlay::kTypeMinigame)
+            return true;
+    return false;
+}
+
 void MORVGameUI::OnHintButton(void* object, int, ui::UIWidget*) {
     static_cast<MORVGameUI*>(object)->OnHintClicked();
 }
@@ -397,6 +411,10 @@ void MORVGameUI::OnHintClicked() {
         return;
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     auto* state = dynamic_cast<HOMGameState*>(flow.Find("game_screen"));
+    if (BoxSpeaks()) {
+        hintPressKept = true;
+        return;
+    }
     if (!hint->IsCharged() || hint->IsBusy()) {
         // The greyed button still answers, so that a press while it fills is not taken for a dead one.
         if (state && flow.current == state && state->GetRoom())

@@ -107,6 +107,8 @@ private:
     void StartHide(MORVPanelSlide& slide);
     void PlaceHidden(int index);
     void SetArrowImages(const char* off, const char* on);
+    // A box of the story, a dialog or the tutorial is up: it would take the hint and show nothing.
+    static bool BoxSpeaks();
 
     static void OnMenuClicked(void* object, int event, ui::UIWidget* widget);
     static void OnGoalArrowClicked(void* object, int event, ui::UIWidget* widget);
@@ -127,4 +129,6 @@ private:
     ui::UIWidget* journalButton = nullptr;
     std::wstring shownText;
     std::unique_ptr<MORVHintController> hint;
+    // A press taken while a box spoke, answered once it is gone.
+    bool hintPressKept = false;
 };

@@ -1,6 +1,7 @@
 #include "game/morv_room.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +15,8 @@
 #include "game/morv_hint_offset.h"
 #include "graphics/font.h"
 #include "hom/actions/hom_overlay.h"
+#include "hom/data/hom_data.h"
+#include "hom/data/hom_game_rms.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_inventory.h"
@@ -232,6 +235,65 @@ void MORVRoom::HintItems(const std::vector<hom::HOMItem*>& list) {
     for (hom::HOMItem* item : list)
         if (item)
             HOMRoom::HintItem(item, 0);
+}
+
+bool MORVRoom::CanHintItem(hom::HOMItem* item) {
+    return !item || !WantsItemNotHeld(*item);
+}
+
+bool MORVRoom::WantsItemNotHeld(const hom::HOMItem& item) {
+    const ItemInfo* data = item.data;
+    // A plain picture; a character talks when clicked.
+    const std::string kind = item.GetKindName();
+    if (!data || !data->OnUse.empty() || data->IsInventory || (!kind.empty() && kind != "sprite"))
+        return false;
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    HOMGameRMS* store = HOMGameRMS::Instance();
+    bool wants = false;
+    bool held = false;
+    CombinationData::Instance().records.ForEach([&](CombinationInfo* rule) {
+        if (!rule || held)
+            return;
+        const bool isA = hom::EqualNoCase(rule->ItemA, data->Name);
+        if (!isA && !hom::EqualNoCase(rule->ItemB, data->Name))
+            return;
+        const std::string& other = isA ? rule->ItemB : rule->ItemA;
+        const ItemInfo* otherData = ItemData::Instance().Find(other);
+        if (!otherData || !otherData->IsInventory)
+            return;
+        wants = true;
+        // A set is taken up only when whole; a rule waiting on the story takes nothing yet.
+        held = inventory && inventory->HasItem(other, true, true) &&
+               (rule->Prerequisite.empty() || !store || store->TestKeywords(rule->Prerequisite));
+    });
+    return wants && !held;
+}
+
+bool MORVRoom::HintBarItems(const std::vector<std::string>& names) {
+    MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+    hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+    if (!hint || !inventory || names.empty())
+        return false;
+    std::vector<math::Vec2> places;
+    for (const std::string& name : names) {
+        const hom::HOMInventoryEntry* entry = inventory->FindEntry(name);
+        math::Vec2 at;
+        if (!entry || !inventory->HasItem(name, true, true) ||
+            !inventory->GetEntryPosition(at, entry, true, nullptr))
+            return false;
+        places.push_back(at);
+    }
+    // One ring: round the slots together when they sit side by side, else on the one taken up first.
+    math::Vec2 centre = places.front();
+    const math::Vec2 last = places.back();
+    if (std::abs(last.x - centre.x) <= kBarRingSpan && std::abs(last.y - centre.y) <= kBarRingSpan)
+        centre = (centre + last) * 0.5f;
+    auto target = std::make_unique<MORVHintTarget>();
+    target->kind = kBarTarget;
+    target->anchor = centre;
+    target->position = centre;
+    hint->ShowHint(std::move(target));
+    return true;
 }
 
 void MORVRoom::SparkleItem(hom::HOMItem* item) {

@@ -22,6 +22,10 @@ public:
 
     // Seconds the view takes to bring a hinted item that lies outside it into view.
     static constexpr float kHintScrollSeconds = 0.6f;
+    // A hint at the bar's slots rather than at a thing of the room; the slots are rung together when no
+    // further apart than this (screen fractions), as two neighbours are.
+    static constexpr int kBarTarget = 2;
+    static constexpr float kBarRingSpan = 0.1f;
 
     MORVRoom();
 
@@ -44,6 +48,15 @@ public:
     bool CanEdgeScroll() override;
     void OnLoaded() override;
     void HintItems(const std::vector<hom::HOMItem*>& list) override;
+    // A thing whose step waits for something the player does not hold is not hinted: the hint goes to the
+    // way of getting it instead.
+    bool CanHintItem(hom::HOMItem* item) override;
+    // The thing is a plain picture with no use of its own (no action, nothing to take): its step is done
+    // by bringing it a held item, and the player holds none it takes now.
+    static bool WantsItemNotHeld(const hom::HOMItem& item);
+    // Rings the bar's slots of the named items, where a step of the bar is done (one held item dropped on
+    // another's slot); false when the bar does not hold them all.
+    bool HintBarItems(const std::vector<std::string>& names);
     void SparkleItem(hom::HOMItem* item) override;
     // The name of the inventory entry or scene item under the pointer.
     void ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) override;

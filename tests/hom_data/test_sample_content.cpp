@@ -98,4 +98,29 @@ TEST_F(SampleContent, TheConsoleCommandLogsOneRecord) {
     script::CloseState(state);
 }
 
+// A thing whose glow draws it (the game's "InnerGlow" keeps the thing from drawing itself) needs a picture
+// of its own name among the sprites, or it vanishes while it glows.
+TEST_F(SampleContent, EveryThingAGlowDrawsHasAPictureOfItsName) {
+    lua_State* state = script::NewState(false);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(script::DoString(state, "dofile('img/sprites.lua')"), 0);
+    ASSERT_EQ(script::DoString(state,
+                               "names = {} local i = 1 while Sprites[i] do names[Sprites[i].Name] = true "
+                               "i = i + 1 end"),
+              0);
+    int glowing = 0;
+    ItemData::Instance().records.ForEach([&](ItemInfo* item) {
+        if (!item || item->GlowFX != "InnerGlow")
+            return;
+        ++glowing;
+        ASSERT_EQ(script::DoString(state, "found = names['" + item->Name + "'] ~= nil"), 0);
+        lua_getglobal(state, "found");
+        EXPECT_TRUE(lua_toboolean(state, -1))
+            << item->Name << " glows, and img/sprites.lua has no picture of that name";
+        lua_pop(state, 1);
+    });
+    EXPECT_GT(glowing, 0);
+    script::CloseState(state);
+}
+
 } // namespace

@@ -147,6 +147,8 @@ struct HintAnswer {
     bool toExit = false;
     // A ring that a click aims into but an exit takes, or that stands round an exit; empty when none.
     std::string ringOnExit;
+    // A ring on a thing whose step wants something the bar does not hold now; empty when none.
+    std::string ringOnWanting;
     bool ShowsSomething() const { return newLine || ring || glow || move; }
     std::string Describe() const {
         std::string out = item.empty() ? std::string("no thing") : "the thing " + item;
@@ -1686,8 +1688,11 @@ protected:
             answer.inCloseup = CloseupRoom() && target->item->room == CloseupRoom();
         }
         answer.ring = hint->GetState() == MORVHintController::kArrived && hint->GetCircle().IsRunning();
-        if (answer.ring)
+        if (answer.ring) {
             answer.ringOnExit = RingOnExit(hint->GetCircle(), hint->GetTarget());
+            if (const MORVHintTarget* target = hint->GetTarget(); target && target->item)
+                answer.ringOnWanting = WantsWhatBarLacks(*target->item);
+        }
         hom::HOMRoom* shown = nullptr;
         for (hom::HOMItem* exit : ShownExits(shown))
             answer.toExit = answer.toExit || (hint->GetTarget() && hint->GetTarget()->item == exit);
@@ -1701,6 +1706,19 @@ protected:
                 return "the hint's text " + answer.text + " has no string in this language";
             if (!shown || shown->textBox.GetDisplayText() != wanted)
                 return "the hint's text " + answer.text + " is not shown as this language's string";
+        }
+        // PLAYTHROUGH_FRAMES=<folder> keeps the screen with the hint's ring and line too, to look at.
+        if (const char* frames = std::getenv("PLAYTHROUGH_FRAMES"); frames && realGL) {
+            // The ring grown to its size.
+            for (int i = 0; i < 15; ++i)
+                Frame();
+            if (auto* graphics = dynamic_cast<CapturingGraphics*>(Graphics::Instance())) {
+                graphics->wanted = true;
+                Frame();
+                const std::string name = "hint_" + std::to_string(hintsPressed) + "_" + WhereName();
+                WriteFrame(std::filesystem::path(frames) / (name + ".png"), graphics->captured, 1024, 768);
+                graphics->captured.clear();
+            }
         }
         // The player reads it, and goes on once the button has filled again and its sparkles are gone.
         if (hint->GetState() == MORVHintController::kArrived)
@@ -1732,6 +1750,8 @@ protected:
             return "the hint showed nothing: no new line, ring, glow or move";
         if (!answer.ringOnExit.empty())
             return answer.ringOnExit;
+        if (!answer.ringOnWanting.empty())
+            return answer.ringOnWanting;
         if (const std::string covered = ExitUnderBanner(); !covered.empty())
             return covered;
         const bool nothing = answer.newLine && answer.text == "NO_HINTS_HERE";
@@ -1743,6 +1763,9 @@ protected:
         // comes with the way there.
         if (answer.toExit && !answer.newLine)
             return "the hint rings the exit " + answer.item + " without a line naming the step beyond it";
+        // A step of the bar (two held things dropped one on the other) is rung where they lie.
+        if (answer.newLine && !answer.ring && MadeInBar(answer.text))
+            return "the hint names " + answer.text + ", a step of the bar, but rings nothing there";
         if (const std::string elsewhere = StepRoomOf(answer.text); answer.newLine && !answer.toExit &&
                                                                    !elsewhere.empty() && PlayRoom() &&
                                                                    elsewhere != PlayRoom()->GetName())
@@ -1777,6 +1800,52 @@ protected:
                 room = hint->Room[0];
         });
         return room;
+    }
+
+    // A thing the player can do nothing with but bring it something from the bar (no action of its own,
+    // nothing to take, no one to talk to; a combination rule names it), while the bar holds nothing it
+    // takes now: what it is and what it wants. Empty for any other thing.
+    static std::string WantsWhatBarLacks(const hom::HOMItem& thing) {
+        const ItemInfo* data = thing.data;
+        const std::string kind = thing.GetKindName();
+        if (!data || !data->OnUse.empty() || data->IsInventory || (!kind.empty() && kind != "sprite"))
+            return std::string();
+        hom::HOMInventory* bar = hom::HOMInventory::Instance();
+        std::string wanted;
+        bool takes = false;
+        CombinationData::Instance().records.ForEach([&](CombinationInfo* rule) {
+            const bool first = rule && hom::EqualNoCase(rule->ItemA, data->Name);
+            if (!rule || (!first && !hom::EqualNoCase(rule->ItemB, data->Name)))
+                return;
+            const std::string& other = first ? rule->ItemB : rule->ItemA;
+            const ItemInfo* otherData = ItemData::Instance().Find(other);
+            if (!otherData || !otherData->IsInventory)
+                return;
+            wanted += (wanted.empty() ? "" : " or ") + other;
+            const bool story =
+                rule->Prerequisite.empty() || HOMGameRMS::Instance()->TestKeywords(rule->Prerequisite);
+            takes = takes || (bar && bar->HasItem(other, true, true) && story);
+        });
+        if (wanted.empty() || takes)
+            return std::string();
+        return "the hint's ring stands on " + thing.name + ", which wants " + wanted +
+               " from the bar, and the bar holds none it takes now";
+    }
+
+    // The line is the text of a hint named after a thing two held things make (infos/combinations.lua),
+    // with no room of its own: a step done in the bar.
+    static bool MadeInBar(const std::string& text) {
+        bool made = false;
+        HintData::Instance().records.ForEach([&](HintInfo* hint) {
+            if (!hint || made || hint->DefaultDesc != text || hint->RoomCount > 0)
+                return;
+            CombinationData::Instance().records.ForEach([&](CombinationInfo* rule) {
+                const ItemInfo* a = rule ? ItemData::Instance().Find(rule->ItemA) : nullptr;
+                const ItemInfo* b = rule ? ItemData::Instance().Find(rule->ItemB) : nullptr;
+                made = made || (a && b && a->IsInventory && b->IsInventory && rule->Result == hint->Name);
+            });
+        });
+        return made;
     }
 
     // The shown room's exits: things whose cursor points a way out, visible and taking clicks.

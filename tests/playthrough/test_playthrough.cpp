@@ -324,6 +324,8 @@ struct StoryPoint {
     const char* keywords;
     std::vector<std::pair<const char*, int>> given;
     std::vector<const char*> steps;
+    // What has left the bar by then (a set put in its place).
+    std::vector<const char*> spent = {};
 };
 
 const std::vector<StoryPoint> kStoryPoints = {
@@ -351,6 +353,13 @@ const std::vector<StoryPoint> kStoryPoints = {
      {{"oilcan", 1}, {"form", 1}},
      {"rm002_oilcan"}},
     {"the tea room, the wick had", "rm004", "ho003a_done, mg008a_done, dlg_ivy_tea_done", {{"wick", 1}}, {}},
+    // The lamp has its lenses before the wick is oiled: the hint leads to the bar, not to the lamp.
+    {"the signal box, the lenses in and the wick not yet oiled",
+     "rm003",
+     "ho002a_done, mg003a_done, mg006a_done, rm003_lamp_lenses",
+     {},
+     {},
+     {"lens"}},
     {"the signal box", "rm003", "oiled_wick_made", {{"oiled_wick", 1}}, {}},
     {"the signal box, the lamp to light",
      "rm003",
@@ -409,6 +418,94 @@ int RunSecondHalf(const fs::path& data, const fs::path& snapshot, std::string& o
 
 class PlaythroughTest : public playthrough::Playthrough {
 protected:
+    // The moments after the way into a room was taken at which an impatient player presses the hint
+    // button: during the change of room and once the room is in.
+    static constexpr float kPressMoments[] = {0.1f, 0.4f, 0.7f, 1.0f, 1.3f, 1.7f, 2.2f};
+
+    // The hint button pressed the given seconds after the play screen was asked to go from one room to
+    // another, full or filling: within two seconds the press shows something, a line (the refill's
+    // too), the sparkles' ring where they land, or a glow. Empty when it did; else what the player met.
+    std::string PressSoonAfterEntering(const std::string& from, const std::string& to, float seconds,
+                                       bool charging) {
+        auto go = [](const std::string& room) {
+            console::Console::Instance().Execute("RequestRoomChange('" + room + "')");
+        };
+        go(from);
+        if (!WaitFor("room:" + from))
+            return "the room " + from + " never came";
+        for (int i = 0; i < 600 && !CanPressHint(); ++i)
+            Frame();
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        // Full, or spent on the last hint and filling again.
+        if (ui::UIProgress* meter = hint->GetProgress())
+            meter->SetProgress(1.0f);
+        Frame();
+        if (charging)
+            hint->Spend();
+        MORVGameUI::Instance().ShowTooltip(std::string(), 0.05f, 100);
+        for (int i = 0; i < 12; ++i)
+            Frame();
+        go(to);
+        for (float waited = 0.0f; waited < seconds; waited += 1.0f / 60.0f)
+            Frame();
+        const std::wstring before = MORVGameUI::Instance().GetTooltip().text;
+        const int glowing = LookAtPieces().glowing;
+        ui::UIWidget* button = hint->GetButton();
+        ClickAt(button->GetPos() + button->GetSize() * 0.5f);
+        bool shown = false;
+        for (float waited = 0.0f; waited < 2.0f && !shown; waited += 1.0f / 60.0f) {
+            const std::wstring& line = MORVGameUI::Instance().GetTooltip().text;
+            shown = (!line.empty() && line != before) || hint->GetState() == MORVHintController::kArrived ||
+                    LookAtPieces().glowing > glowing;
+            Frame();
+        }
+        // The player reads it and goes on, as after any press.
+        if (hint->GetState() == MORVHintController::kArrived)
+            hint->ShowHint(nullptr);
+        for (int i = 0; i < 120 && hint->IsBusy(); ++i)
+            Frame(util::FrameTimer::kMaxStep);
+        if (!WaitFor("room:" + to))
+            return "the room " + to + " never came";
+        if (shown)
+            return std::string();
+        char when[32];
+        std::snprintf(when, sizeof(when), "%.1f", seconds);
+        return std::string("a press of the ") + (charging ? "filling" : "full") + " hint button " + when +
+               " s after the way from " + from + " to " + to + " was taken showed nothing";
+    }
+    // A box that opens just after the room came in (the tutorial's word on it) and the hint button pressed
+    // while it is up: once the player has clicked the box away, the press shows something within two
+    // seconds. Empty when it did; else what the player met.
+    std::string PressWhileABoxSpeaks(const std::string& text) {
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        for (int i = 0; i < 600 && !CanPressHint(); ++i)
+            Frame();
+        if (ui::UIProgress* meter = hint->GetProgress())
+            meter->SetProgress(1.0f);
+        MORVGameUI::Instance().ShowTooltip(std::string(), 0.05f, 100);
+        for (int i = 0; i < 12; ++i)
+            Frame();
+        console::Console::Instance().Execute("Engine.OpenTutorial('" + text + "', nil, true)");
+        for (int i = 0; i < 60; ++i)
+            Frame();
+        ui::UIWidget* button = hint->GetButton();
+        ClickAt(button->GetPos() + button->GetSize() * 0.5f);
+        math::Vec2 at;
+        if (const std::string problem = LocateWidget("tutorial_over/main_panel", at); !problem.empty())
+            return "the box never showed: " + problem;
+        ClickAt(at);
+        bool shown = false;
+        for (float waited = 0.0f; waited < 2.0f && !shown; waited += 1.0f / 60.0f) {
+            const std::wstring& line = MORVGameUI::Instance().GetTooltip().text;
+            shown = !line.empty() || hint->GetState() == MORVHintController::kArrived;
+            Frame();
+        }
+        if (hint->GetState() == MORVHintController::kArrived)
+            hint->ShowHint(nullptr);
+        for (int i = 0; i < 120 && hint->IsBusy(); ++i)
+            Frame(util::FrameTimer::kMaxStep);
+        return shown ? std::string() : "a press of the hint button while a box spoke showed nothing once it was gone";
+    }
     void SetUp() override {
         harness::TutorialSteps() = true;
         Playthrough::SetUp();
@@ -507,6 +604,7 @@ TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory)
     ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
     ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
     hintMeanings = &kHints;
+    std::set<std::string> pressedOnEntry;
     for (const StoryPoint& point : kStoryPoints) {
         SCOPED_TRACE(point.name);
         if (*point.keywords)
@@ -516,6 +614,8 @@ TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory)
                                                  std::to_string(count) + ")");
         for (const char* step : point.steps)
             stepsDone.insert(step);
+        for (const char* item : point.spent)
+            hom::HOMInventory::Instance()->RemoveItem(item, true);
         if (PlayRoom()->GetName() != point.room)
             console::Console::Instance().Execute("RequestRoomChange('" + std::string(point.room) + "')");
         ASSERT_TRUE(WaitFor(std::string("room:") + point.room));
@@ -529,6 +629,14 @@ TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory)
         EXPECT_EQ(problem, "") << answer.Describe();
         if (std::getenv("PLAYTHROUGH_TRACE"))
             std::printf("[ HINT     ] %s: %s\n", point.name, answer.Describe().c_str());
+        // Each room once: the button pressed at once after coming in, from the room next to it.
+        if (!pressedOnEntry.insert(point.room).second)
+            continue;
+        const std::string from = std::string(point.room) == "rm001" ? "rm002" : "rm001";
+        for (float seconds : kPressMoments)
+            for (bool charging : {false, true})
+                EXPECT_EQ(PressSoonAfterEntering(from, point.room, seconds, charging), "");
+        EXPECT_EQ(PressWhileABoxSpeaks("TUT_HO_TXT"), "");
     }
     PrintFigures("story points in French", start);
     EXPECT_EQ(LogFaults(), "");
