@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content_check.h"
+#include "recipe_check.h"
 #include "foundation/log.h"
 #include "hom/data/hom_data_table.h"
 #include "hom/data/hom_data_tables.h"
@@ -210,6 +211,13 @@ int CheckContentFiles(std::ostream& out, int checks) {
 }
 
 } // namespace
+
+int CheckRecipes(const std::string& sourceFolder, std::ostream& out) {
+    std::vector<std::string> found;
+    if (CheckRecipeWords(sourceFolder, found) < 0)
+        return -1;
+    return PrintSection(out, "words in pictures from the string tables", found);
+}
 
 int CheckContent(const std::string& folder, std::ostream& out, int checks) {
     std::error_code error;
