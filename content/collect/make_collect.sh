@@ -1,7 +1,7 @@
 #!/bin/sh
-# Makes the collection puzzles' pictures (lp10-lp14): a backdrop for each, the numbered pieces (buttons,
-# gloves, cards), their found icons, the memory cards' backs and partner faces, and the exits:
-# make_collect.sh <content folder>.
+# Makes the collection puzzles' pictures (lp10-lp14): the numbered pieces (buttons, gloves, cards), their
+# found icons, the memory cards' backs and picture faces, and the exits (the backdrops with their titles and
+# the memory cards' words are lettered in each language, content/lettering): make_collect.sh <content folder>.
 set -eu
 out=${1:?usage: make_collect.sh <content folder>}
 ic="$out/icons"

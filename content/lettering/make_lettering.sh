@@ -237,7 +237,7 @@ for lang in "$@"; do
 
     # --- The gallery's parcels: a lost parcel's label seen close up, smaller than the screen (a click beside
     # it leaves), with a claim ticket pinned to it (lp04); the strongbox (lp06) and the hatbox lock (lp07)
-    # with what their dials want.
+    # with what their dials want; the hatbox's line stands between the game screen's side panels.
     label=$(word PIC_LOST_PROPERTY)
     found=$(word PIC_LABEL_FOUND)
     hold=$(word PIC_LABEL_HOLD)
@@ -269,7 +269,7 @@ for lang in "$@"; do
     drag=$(word PIC_HATBOX_HOW)
     im -size 1024x768 gradient:'#5A2E3A'-'#2A141C' -fill '#3A1E26' -stroke '#C9A13A' -strokewidth 6 \
         -draw "circle 512,384 512,124" -fill '#E8D9A8' -stroke none -font "$sans" \
-        -pointsize "$(fit "$sans" 24 800 "$drag")" -gravity north -annotate +0+84 "$drag" "PNG32:$d/lp07_hatbox.png"
+        -pointsize "$(fit "$sans" 24 660 "$drag")" -gravity north -annotate +0+84 "$drag" "PNG32:$d/lp07_hatbox.png"
 
     # --- The van's puzzles: the clockmaker's board with its levers' names (lp16), the torn railway poster's
     # six tiles (lp20), the button box's trays (lp21), the balance's pans (lp25), the postcards' captions
