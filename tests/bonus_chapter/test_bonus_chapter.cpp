@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -215,6 +216,8 @@ protected:
         pictureFolder = "tests/bonus_chapter/pictures";
         checksAtRest = true;
     }
+    void FinishedStory();
+    void PlayTheGallery();
 
     // Each parcel, once open and at rest, says what it asks on the banner and draws every piece that a
     // click reaches.
@@ -386,12 +389,11 @@ protected:
     }
 };
 
-TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartGame());
+// A profile that has finished the main story: the end of the story sets integer 24; the first room, the
+// tutorial and the bar were reached on the way. The game starts again on its save.
+void BonusChapter::FinishedStory() {
     ASSERT_EQ(Run("the new profile", kNewProfile), "");
-    // The main story's end is not played here: its mark is the save a finished profile leaves (the end of
-    // the story sets integer 24; the first room, the tutorial and the bar were reached on the way).
+    // The main story's end is not played here: its mark is the save a finished profile leaves.
     std::printf("[ SAVE     ] the main story's end comes from the save a finished profile leaves, not from "
                 "play\n");
     HOMGameRMS* store = HOMGameRMS::Instance();
@@ -400,8 +402,11 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
                         int(MORVGameState::kFirstRoomReached), morv_profile::kStoryDone})
         store->SetProfileInt(integer, 1);
     RestartGame();
-    ASSERT_FALSE(HasFatalFailure());
-    // Every room at its first entry and every parcel's close-up, open and solved, against the stored ones.
+}
+
+// The whole gallery played: every room at its first entry and every parcel's close-up, open and solved,
+// against the stored pictures; a quit in the van and a restart that resumes there.
+void BonusChapter::PlayTheGallery() {
     autoPictures = true;
     for (const auto& [name, table] : {std::pair{"the menu", &kMenu}, std::pair{"the hatbox", &kHatbox},
                                       std::pair{"the office", &kOffice}, std::pair{"the way out", &kToTheVan},
@@ -428,7 +433,42 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
         std::snprintf(parcel, sizeof parcel, "lp%02d", n);
         EXPECT_TRUE(restChecked.count(parcel)) << parcel << " was never seen at rest with no box over it";
     }
+}
+
+TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    FinishedStory();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayTheGallery();
     PrintFigures("bonus chapter", start);
+}
+
+// The gallery played through in French: every room and parcel pictured in French, and at no frame a line
+// of the English string table that the French one does not share on the screen.
+TEST_F(BonusChapter, InFrenchTheGalleryShowsNoEnglishLine) {
+    const auto start = std::chrono::steady_clock::now();
+    pictureFolder = "tests/bonus_chapter/pictures_french";
+    ASSERT_TRUE(StartGame());
+    console::Console::Instance().Execute("SetupLanguage('english')");
+    const std::set<std::wstring> english = StringTableLines();
+    console::Console::Instance().Execute("SetupLanguage('french')");
+    const std::set<std::wstring> french = StringTableLines();
+    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
+    // A line of a letter or two ("L", "EN") may stand for anything.
+    for (const std::wstring& line : english) {
+        const auto letters =
+            std::count_if(line.begin(), line.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
+        if (!french.count(line) && letters > 2)
+            foreignLines.insert(line);
+    }
+    ASSERT_FALSE(foreignLines.empty());
+    FinishedStory();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayTheGallery();
+    for (const std::string& problem : foreignProblems)
+        ADD_FAILURE() << problem;
+    PrintFigures("bonus chapter in French", start);
 }
 
 } // namespace
