@@ -11,7 +11,10 @@ im() { convert "$@"; }
 # The text box caret: a thin white bar.
 im -size 2x16 xc:white "PNG32:$img/cursor.png"
 
-# (The start-up and menu backdrops, with the game's name, are lettered in each language, content/lettering.)
+# The start-up and menu backdrops, with the game's name, are lettered in each language (content/lettering);
+# the menu's backdrop also lies here without words, for the menu panel loaded without the game's sprite sets.
+im -size 1024x768 gradient:'#2E4A62'-'#7FA7B5' \
+    -fill '#FFFFFF14' -draw "circle 900,700 900,980" -draw "circle 120,120 120,300" "PNG32:$img/menu_bg.png"
 
 # The veil behind open popups: a translucent dark blue, stretched over the screen.
 im -size 8x8 xc:'rgba(8,16,24,0.62)' "PNG32:$img/dim.png"
