@@ -97,8 +97,9 @@ Minigames = {
       ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp_lp18_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 3, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
-    -- The lock close-ups: a dial lock, a switch lock and the two switch-group kinds.
-    { Name = "lp05", Type = "combi", Room = "lp05", UIType = "morv_generic",
+    -- The lock close-ups: a dial lock (the game's luggage lock, whose hint rings the wheel turned next), a
+    -- switch lock and the two switch-group kinds.
+    { Name = "lp05", Type = "luggage_lock", Room = "lp05", UIType = "morv_generic",
       HintID = "LP05_GOAL", ClearTooltip = 0,
       ItemList = "lp05", CustomData = "puzzle/lp05_dial.lua", Parameters = "IsCombinationLock[1]",
       ExitItem = "lp05_exit", FastSkip = true, CompletedKeyword = "lp_lp05_done", CompletionKeyword = "lp_lp05_done" },

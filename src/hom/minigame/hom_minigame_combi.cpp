@@ -440,20 +440,7 @@ int HOMMinigameCombi::ClicksToCorrect(const HOMCombiSwitch& sw, int direction) {
 }
 
 int HOMMinigameCombi::Hint(int /*mode*/) {
-    if (IsEnding() || IsBusy()) {
-        return 0;
-    }
-    if (combinations) {
-        // A dial's turns on and back are read off the puzzle, not clicked for the player: the hint points
-        // at the first wheel still to be set, the one the player turns next.
-        for (const auto& sw : switches) {
-            if (sw->item && !IsSwitchCorrect(*sw)) {
-                if (room) {
-                    room->HintItem(sw->item, 0);
-                }
-                return 1;
-            }
-        }
+    if (IsEnding() || IsBusy() || combinations) {
         return 0;
     }
     std::vector<std::pair<HOMCombiSwitch*, bool>> candidates;
