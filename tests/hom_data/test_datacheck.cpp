@@ -11,8 +11,8 @@
 #include <string>
 
 #include "data_check.h"
-#include "recipe_check.h"
 #include "hom_data/data_test_support.h"
+#include "recipe_check.h"
 #include "strtable_writer.h"
 
 namespace {
@@ -636,7 +636,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecipeCase{"annotate", "convert -size 9x9 xc:none -annotate +0+0 'odds and ends' a.png\n",
                    "\"odds and ends\""},
-        RecipeCase{"draw text", "convert -size 9x9 xc:none \\\n    -draw \"text 4,4 'LEFT 3, back to 1'\" a.png\n",
+        RecipeCase{"draw text",
+                   "convert -size 9x9 xc:none \\\n    -draw \"text 4,4 'LEFT 3, back to 1'\" a.png\n",
                    ":2: draws words into a picture (\"LEFT 3, back to 1\")"},
         RecipeCase{"label", "convert -font x label:Hello a.png\n", "\"Hello\""},
         RecipeCase{"caption", "convert -size 90x9 caption:'Bonjour à tous' a.png\n", "\"Bonjour à tous\""},
@@ -647,8 +648,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "page() { # file, title\n    convert -annotate +40+60 \"$2\" \"$1\"\n}\npage a.png 1\n"
                    "page b.png 'Page 2'\n",
                    "\"Page 2\" through $2"},
-        RecipeCase{"a unit beside a number", "for kg in 1 2; do\n    convert -annotate +0+0 \"${kg} kg\" a.png\ndone\n",
-                   "\" kg\""},
+        RecipeCase{"a unit beside a number",
+                   "for kg in 1 2; do\n    convert -annotate +0+0 \"${kg} kg\" a.png\ndone\n", "\" kg\""},
         RecipeCase{"a loop's word", "for word in SUN 2; do convert -annotate +0+0 \"$word\" a.png; done\n",
                    "\"SUN\" through $word"},
         RecipeCase{"an assignment", "title=Timetable\nconvert -annotate +0+0 \"$title\" a.png\n",
@@ -656,14 +657,16 @@ INSTANTIATE_TEST_SUITE_P(
         RecipeCase{"a command's output", "id=$(printf '%02d' 3)\nconvert -annotate +0+0 \"$id\" a.png\n",
                    "may hold words"},
         RecipeCase{"a variable never set", "convert -annotate +0+0 \"$nothing\" a.png\n", "may hold words"},
-        RecipeCase{"digits and signs", "convert -annotate +0+0 '23:40' -annotate +1+1 '♠' -annotate +2+2 '?' a.png\n",
-                   nullptr},
-        RecipeCase{"numbers from loops and sums",
-                   "n=1\nfor d in 0 1 2; do\n    convert -annotate +0+0 \"$d\" -annotate +4+4 \"$n\" a.png\n"
-                   "    n=$((n + 1))\ndone\nid=$((n / 10))$((n % 10))\nconvert -annotate +0+0 \"$id\" b.png\n",
-                   nullptr},
+        RecipeCase{"digits and signs",
+                   "convert -annotate +0+0 '23:40' -annotate +1+1 '♠' -annotate +2+2 '?' a.png\n", nullptr},
+        RecipeCase{
+            "numbers from loops and sums",
+            "n=1\nfor d in 0 1 2; do\n    convert -annotate +0+0 \"$d\" -annotate +4+4 \"$n\" a.png\n"
+            "    n=$((n + 1))\ndone\nid=$((n / 10))$((n % 10))\nconvert -annotate +0+0 \"$id\" b.png\n",
+            nullptr},
         RecipeCase{"words in comments and in drawing that is no text",
-                   "# draws the label: no text\nconvert -draw 'rectangle 1,1 4,4' -fill red a.png\n", nullptr}),
+                   "# draws the label: no text\nconvert -draw 'rectangle 1,1 4,4' -fill red a.png\n",
+                   nullptr}),
     [](const ::testing::TestParamInfo<RecipeCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "content_check.h"
-#include "recipe_check.h"
 #include "foundation/log.h"
 #include "hom/data/hom_data_table.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_difficulty.h"
 #include "log_redirect.h"
+#include "recipe_check.h"
 
 namespace datacheck {
 

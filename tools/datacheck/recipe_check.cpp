@@ -90,11 +90,12 @@ std::vector<Word> SplitWords(const std::string& text) {
                 ++i;
             } else if (c == '"') {
                 for (++i; i < text.size() && text[i] != '"';) {
-                    if (text[i] == '\\' && i + 1 < text.size() && std::string("$\"\\`").find(text[i + 1]) !=
-                                                                         std::string::npos) {
+                    if (text[i] == '\\' && i + 1 < text.size() &&
+                        std::string("$\"\\`").find(text[i + 1]) != std::string::npos) {
                         current.text += text[i + 1] == '$' ? kLiteralDollar : text[i + 1];
                         i += 2;
-                    } else if (text[i] == '$' && i + 1 < text.size() && (text[i + 1] == '(' || text[i + 1] == '{')) {
+                    } else if (text[i] == '$' && i + 1 < text.size() &&
+                               (text[i + 1] == '(' || text[i + 1] == '{')) {
                         i = CopyExpansion(text, i, current.text);
                     } else {
                         line += text[i] == '\n';
@@ -116,7 +117,8 @@ std::vector<Word> SplitWords(const std::string& text) {
 
 bool IsName(const std::string& s) {
     return !s.empty() && (std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_') &&
-           std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+           std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 // A letter of any alphabet the string tables write in (Latin with its accents, Greek, Cyrillic); digits,
@@ -127,7 +129,8 @@ bool HasLetter(const std::string& text) {
         uint32_t code = c;
         size_t length = 1;
         if (c >= 0xF0 && i + 3 < text.size()) {
-            code = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) | (text[i + 3] & 0x3Fu);
+            code = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
+                   (text[i + 3] & 0x3Fu);
             length = 4;
         } else if (c >= 0xE0 && i + 2 < text.size()) {
             code = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
@@ -137,7 +140,8 @@ bool HasLetter(const std::string& text) {
             length = 2;
         }
         if ((code < 0x80 && std::isalpha(static_cast<int>(code))) ||
-            (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) || (code >= 0x370 && code <= 0x52F))
+            (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) ||
+            (code >= 0x370 && code <= 0x52F))
             return true;
         i += length;
     }
@@ -152,7 +156,8 @@ public:
     // Whether a text may hold letters: the word's own characters and every value its expansions may
     // take. `why` says what holds them, or what cannot be followed.
     enum class Answer { kNone, kLetters, kUnknown };
-    Answer Letters(const std::string& word, const std::string& function, std::string& why, int depth = 0) const {
+    Answer Letters(const std::string& word, const std::string& function, std::string& why,
+                   int depth = 0) const {
         if (depth > 8) {
             why = "a value passed on too many times";
             return Answer::kUnknown;
@@ -186,8 +191,8 @@ public:
                 std::string braced;
                 i = CopyExpansion(word, i, braced);
                 name = braced.substr(2, braced.size() - 3);
-                const size_t end = name.find_first_not_of(
-                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+                const size_t end =
+                    name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
                 if (end != std::string::npos) {
                     why = "the expansion " + braced;
                     take(Answer::kUnknown);
@@ -198,7 +203,8 @@ public:
                 if (std::isdigit(static_cast<unsigned char>(word[j]))) {
                     ++j;
                 } else {
-                    while (j < word.size() && (std::isalnum(static_cast<unsigned char>(word[j])) || word[j] == '_'))
+                    while (j < word.size() &&
+                           (std::isalnum(static_cast<unsigned char>(word[j])) || word[j] == '_'))
                         ++j;
                 }
                 if (j == i + 1) {
@@ -219,8 +225,7 @@ public:
     }
 
     // Calls f(text word, function it stands in, line) for every text the recipe draws.
-    template <typename F>
-    void ForEachText(F f) const {
+    template <typename F> void ForEachText(F f) const {
         for (size_t i = 0; i < words.size(); ++i) {
             if (words[i].separator)
                 continue;
@@ -250,7 +255,8 @@ public:
                     std::string said;
                     if (from < w.size() && w[from] == '\'') {
                         const size_t end = w.find('\'', from + 1);
-                        said = w.substr(from + 1, end == std::string::npos ? std::string::npos : end - from - 1);
+                        said =
+                            w.substr(from + 1, end == std::string::npos ? std::string::npos : end - from - 1);
                     } else {
                         const size_t end = w.find_first_of(":,;[", from);
                         said = w.substr(from, end == std::string::npos ? std::string::npos : end - from);
@@ -267,7 +273,8 @@ private:
         std::string function;
     };
 
-    Answer ValueLetters(const std::string& name, const std::string& function, std::string& why, int depth) const {
+    Answer ValueLetters(const std::string& name, const std::string& function, std::string& why,
+                        int depth) const {
         std::vector<Value> values;
         if (std::isdigit(static_cast<unsigned char>(name[0]))) {
             const auto calls = argumentsOf.find(function);
@@ -333,8 +340,10 @@ private:
                 continue;
             }
             functionOf[i] = function;
-            static const char* const kPrefixes[] = {"do", "then", "else", "elif", "if", "while", "until", "!", "(", ")"};
-            if (commandStart && std::find(std::begin(kPrefixes), std::end(kPrefixes), t) != std::end(kPrefixes))
+            static const char* const kPrefixes[] = {"do",    "then",  "else", "elif", "if",
+                                                    "while", "until", "!",    "(",    ")"};
+            if (commandStart &&
+                std::find(std::begin(kPrefixes), std::end(kPrefixes), t) != std::end(kPrefixes))
                 continue;
             if (!commandStart)
                 continue;
@@ -354,7 +363,8 @@ private:
                 const size_t equals = words[j].text.find('=');
                 if (equals == std::string::npos || !IsName(words[j].text.substr(0, equals)))
                     break;
-                valuesOf[words[j].text.substr(0, equals)].push_back(Value{words[j].text.substr(equals + 1), function});
+                valuesOf[words[j].text.substr(0, equals)].push_back(
+                    Value{words[j].text.substr(equals + 1), function});
                 functionOf[j] = function;
             }
             if (j < words.size() && !words[j].separator && j != i)
@@ -404,7 +414,8 @@ int CheckRecipeWords(const std::string& sourceFolder, std::vector<std::string>& 
     namespace fs = std::filesystem;
     std::error_code error;
     std::vector<fs::path> recipes;
-    for (fs::recursive_directory_iterator it(sourceFolder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(sourceFolder, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (it->is_regular_file(error) && name.rfind("make_", 0) == 0 && it->path().extension() == ".sh")
             recipes.push_back(it->path());
