@@ -4,7 +4,6 @@
 set -eu
 out=${1:?usage: make_scene_images.sh <content folder>}
 mkdir -p "$out/backgrounds" "$out/effects" "$out/anim/img"
-bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
 
 # Ground tiles (512 x 512): a dusk sky over rolling moor, in two variants that alternate.
@@ -24,8 +23,8 @@ im -size 256x128 xc:none -fill '#F4F6FAE0' \
     -blur 0x3 "PNG32:$out/effects/cloud.png"
 im -size 128x128 xc:none -fill '#6B4A2B' -draw "rectangle 58,40 70,127" \
     -fill '#E9D9B0' -stroke '#3B2A18' -strokewidth 3 -draw "roundrectangle 8,10 120,52 6,6" \
-    -stroke none -fill '#3B2A18' -font "$bold" -pointsize 18 -gravity north -annotate +0+20 'HALT' \
-    "PNG32:$out/backgrounds/sign.png"
+    -stroke none -fill '#3B2A18' -draw "polygon 24,31 44,19 44,27 84,27 84,35 44,35 44,43" \
+    -draw "polygon 104,31 84,19 84,43" "PNG32:$out/backgrounds/sign.png"
 im -size 128x128 radial-gradient:'#FFE9A0FF'-'#FF9A2000' "PNG32:$out/effects/sun.png"
 im -size 128x128 xc:none -fill none -stroke '#2B2B2B' -strokewidth 8 -draw "circle 64,64 64,10" \
     -strokewidth 5 -draw "line 64,12 64,116" -draw "line 12,64 116,64" -draw "line 27,27 101,101" \

@@ -5,7 +5,6 @@
 set -eu
 out=${1:?usage: make_hatbox.sh <content folder>}
 mkdir -p "$out/lp01" "$out/lp02" "$out/lp03"
-sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
 exit_arrow() { im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 50,56 10,16 36,16 36,4 64,4 64,16 90,16" "PNG32:$1"; }
@@ -35,20 +34,12 @@ im -size 80x80 xc:none -stroke '#9AA0A8' -strokewidth 4 -draw "line 14,70 62,18"
 im -size 80x80 xc:none -fill '#C9A13A' -stroke '#6A5220' -strokewidth 3 -draw "circle 22,40 22,24" \
     -fill none -draw "circle 22,40 22,32" -fill '#C9A13A' -draw "rectangle 36,36 74,44" \
     -draw "rectangle 60,44 66,56" -draw "rectangle 70,44 74,54" "PNG32:$out/lp01/key.png"
-im -size 80x80 xc:none -fill '#C8CED6' -stroke '#5A626E' -strokewidth 4 -draw "circle 40,40 40,10" \
-    -fill '#5A626E' -stroke none -font "$sans" -pointsize 28 -gravity center -annotate +0+0 '6d' \
-    "PNG32:$out/lp01/coin.png"
 im -size 220x100 xc:none -fill '#7A5230' -stroke '#3A2414' -strokewidth 5 -draw "rectangle 4,4 215,95" \
     -fill '#C9A13A' -stroke '#6A5220' -strokewidth 3 -draw "ellipse 110,50 22,10 0,360" "PNG32:$out/lp01/drawer.png"
 exit_arrow "$out/lp01/exit_down.png"
-# The two things kept in the drawer are drawn there.
-cp "$out/lp01/key.png" "$out/lp01/coin.png" "$out/lp02/"
-
-# --- lp02, the dresser drawer seen from above, smaller than the screen so the hatbox's list shows below.
-im -size 800x440 xc:none -fill '#5A3A20' -stroke '#2A1A0C' -strokewidth 10 -draw "rectangle 5,5 794,434" \
-    -fill '#8A6A48' -stroke none -draw "rectangle 24,24 775,415" -fill '#EFE3C2' \
-    -draw "polygon 420,60 620,80 600,200 400,180" -fill '#3A2A14' -font "$sans" -pointsize 18 \
-    -draw "text 440,130 'odds and ends'" "PNG32:$out/lp02/drawer.png"
+# The two things kept in the drawer are drawn there (the sixpence, with its value, and the drawer seen from
+# above, with its card, are lettered in each language, content/lettering).
+cp "$out/lp01/key.png" "$out/lp02/"
 
 # --- lp03, an umbrella stand: four umbrellas and three walking canes to gather, a few at a time.
 im -size 1024x768 gradient:'#2E3A30'-'#141C16' -fill '#3A2A1C' -stroke '#1A120A' -strokewidth 6 \

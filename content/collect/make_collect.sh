@@ -1,7 +1,7 @@
 #!/bin/sh
-# Makes the collection puzzles' pictures (lp10-lp14): a backdrop for each, the numbered pieces (buttons,
-# gloves, cards), their found icons, the memory cards' backs and partner faces, and the exits:
-# make_collect.sh <content folder>.
+# Makes the collection puzzles' pictures (lp10-lp14): the numbered pieces (buttons, gloves, cards), their
+# found icons, the memory cards' backs and picture faces, and the exits (the backdrops with their titles and
+# the memory cards' words are lettered in each language, content/lettering): make_collect.sh <content folder>.
 set -eu
 out=${1:?usage: make_collect.sh <content folder>}
 ic="$out/icons"
@@ -9,14 +9,8 @@ mkdir -p "$out/lp10" "$out/lp11" "$out/lp12" "$ic"
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
 
-# A backdrop: a cloth of the colour with a title at the top and a tray along the bottom for what is found.
-backdrop() {
-    im -size 1024x768 gradient:"$1"-"$2" \
-        -fill 'rgba(0,0,0,0.18)' -draw "roundrectangle 150,150 874,470 18,18" \
-        -fill '#5A4630' -stroke '#2A1C0C' -strokewidth 4 -draw "roundrectangle 180,500 844,590 14,14" \
-        -fill '#F1E9D2' -stroke none -font "$sans" -pointsize 30 -gravity north -annotate +0+100 "$3" \
-        "PNG32:$4"
-}
+# Each puzzle's backdrop, a cloth with its title, is lettered in each language (content/lettering), and so
+# are the memory cards' words.
 exit_item() {
     im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
         -draw "polygon 10,10 90,10 50,52" "PNG32:$1"
@@ -27,7 +21,6 @@ icon() {
 }
 
 # lp10: four buttons, each of its own colour with its number between the holes.
-backdrop '#6E2F3A' '#3A1820' 'MATCH THE BUTTONS' "$out/lp10/card.png"
 set -- '#D8C8A0' '#4F7FB8' '#B84F4F' '#5E8C3A'
 n=1
 for colour in "$@"; do
@@ -42,7 +35,6 @@ done
 exit_item "$out/lp10/exit_down.png"
 
 # lp11: four gloves, a colour and a number each.
-backdrop '#2F4A6E' '#18243A' 'FIND THE ODD GLOVE' "$out/lp11/table.png"
 set -- '#C8A165' '#8E2B22' '#3F6A26' '#6A4A8C'
 n=1
 for colour in "$@"; do
@@ -58,7 +50,6 @@ done
 exit_item "$out/lp11/exit_down.png"
 
 # lp12: six playing cards, numbered 1 to 6, each with a suit's colour.
-backdrop '#2F6E45' '#18391F' 'FIND THE ONLY PAIR' "$out/lp12/felt.png"
 set -- '#B02020' '#202020' '#B02020' '#202020' '#B02020' '#202020'
 n=1
 for colour in "$@"; do
@@ -74,7 +65,6 @@ exit_item "$out/lp12/exit_down.png"
 # lp13: memory cards; each picture card (a sun, a hill, a house) has a word card for its partner, and
 # every card shares one back.
 mkdir -p "$out/lp13"
-backdrop '#4A3A6E' '#241A3A' 'TURN UP THE PAIRS' "$out/lp13/table.png"
 im -size 90x120 xc:none -fill '#8E2B22' -stroke '#F1E9D2' -strokewidth 4 -draw "roundrectangle 3,3 86,116 8,8" \
     -fill none -stroke '#D8B45A' -strokewidth 2 -draw "roundrectangle 12,12 77,107 6,6" \
     -draw "line 12,12 77,107" -draw "line 77,12 12,107" "PNG32:$out/lp13/back.png"
@@ -86,18 +76,13 @@ face -fill '#F4C542' -stroke '#C9961A' -draw "circle 45,60 45,30" "PNG32:$out/lp
 face -fill '#5E8C3A' -stroke '#2A4A14' -draw "polygon 12,95 45,30 78,95" "PNG32:$out/lp13/card2.png"
 face -fill '#B84F4F' -stroke '#3A110D' -draw "polygon 20,60 45,32 70,60" -fill '#D8C8A0' \
     -draw "rectangle 26,60 64,96" "PNG32:$out/lp13/card3.png"
-n=1
-for word in SUN HILL HOUSE; do
-    face -fill '#1E2A38' -stroke none -font "$sans" -pointsize 20 -gravity center -annotate +0+0 "$word" \
-        "PNG32:$out/lp13/card${n}_pair.png"
+for n in 1 2 3; do
     cp "$out/lp13/back.png" "$out/lp13/card${n}_back.png"
-    n=$((n + 1))
 done
 exit_item "$out/lp13/exit_down.png"
 
 # lp14: gloves and buttons to collect by kind; the last pair of the game comes in a gold frame.
 mkdir -p "$out/lp14"
-backdrop '#6E5A2F' '#3A2E18' 'COLLECT THE PAIRS' "$out/lp14/counter.png"
 im "$out/lp11/glove1.png" "PNG32:$out/lp14/glove1.png"
 im "$out/lp11/glove3.png" "PNG32:$out/lp14/glove2.png"
 im "$out/lp10/button2.png" -resize 90x90 "PNG32:$out/lp14/button1.png"

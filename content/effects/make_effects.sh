@@ -72,8 +72,8 @@ im -size 1024x768 gradient:'#5A5F6E'-'#2E3038' \
     -fill '#7A5838' -draw "rectangle 220,470 560,500" -draw "rectangle 240,500 260,640" -draw "rectangle 520,500 540,640" \
     -fill '#D8D0B8' -draw "rectangle 360,430 380,470" "PNG32:$fx/dark_room.png"
 
-# Two spreads of a book: cream pages with a title and lines of text, and a spine.
-page() { # file, left title, right title, tint
+# Two spreads of a book: cream pages with a page number and lines of text, and a spine.
+page() { # file, left number, right number, tint
     im -size 512x384 xc:"$4" -fill '#00000022' -draw "rectangle 250,0 262,384" \
         -font "$serif" -pointsize 30 -fill '#5A3C1E' -annotate +40+60 "$2" -annotate +300+60 "$3" \
         -stroke '#8C7656' -strokewidth 2 \
@@ -81,5 +81,5 @@ page() { # file, left title, right title, tint
         -draw "line 292,110 472,110" -draw "line 292,150 472,150" -draw "line 292,190 440,190" \
         -stroke none -fill '#B5462E' -draw "circle 380,290 380,250" "PNG32:$fx/$1"
 }
-page book_1.png 'Page 1' 'Page 2' '#F3E9D2'
-page book_2.png 'Page 3' 'Page 4' '#EEF0DA'
+page book_1.png 1 2 '#F3E9D2'
+page book_2.png 3 4 '#EEF0DA'

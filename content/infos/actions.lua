@@ -397,4 +397,6 @@ Actions = {
     { Name = "skip_to_chapter_one", Action = "SET_KEYWORD", Var1 = "rm001_opening_seen" },
     { Name = "skip_to_chapter_one", Action = "GO_ROOM", Var1 = "rm001" },
     { Name = "skip_to_chapter_bonus", Action = "GO_ROOM", Var1 = "rm048" },
+    -- The claim label's hint points at its one move, the ticket to take.
+    { Name = "lp04_hint", Action = "HINT_ITEM", ItemID = "lp04_ticket" },
 }

@@ -98,8 +98,9 @@ Minigames = {
       ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp_lp18_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 3, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
-    -- The lock close-ups: a dial lock, a switch lock and the two switch-group kinds.
-    { Name = "lp05", Type = "combi", Room = "lp05", UIType = "morv_generic",
+    -- The lock close-ups: a dial lock (the game's luggage lock, whose hint rings the wheel turned next), a
+    -- switch lock and the two switch-group kinds.
+    { Name = "lp05", Type = "luggage_lock", Room = "lp05", UIType = "morv_generic",
       HintID = "LP05_GOAL", ClearTooltip = 0,
       ItemList = "lp05", CustomData = "puzzle/lp05_dial.lua", Parameters = "IsCombinationLock[1]",
       ExitItem = "lp05_exit", FastSkip = true, CompletedKeyword = "lp_lp05_done", CompletionKeyword = "lp_lp05_done" },
@@ -167,10 +168,11 @@ Minigames = {
       ItemList = "lp14", ItemC = 4, Rounds = 1, Parameters = "EnableAnimation[1]",
       ExitItem = "lp14_exit", FastSkip = true, CompletedKeyword = "lp_lp14_done",
       CompletionKeyword = "lp_lp14_done" },
-    -- The gallery's close-up and turning locks: a label to look at (a click beside it leaves), a strongbox
-    -- whose dials turn a sixth per click (right click back) and a hatbox whose dials are dragged round.
+    -- The gallery's close-up and turning locks: a label to look at (a click beside it leaves; its one move,
+    -- the ticket to take, is what its hint points at), a strongbox whose dials turn a sixth per click (right
+    -- click back) and a hatbox whose dials are dragged round.
     { Name = "lp04", Type = "closeup", Room = "lp04", UIType = "morv_generic",
-      HintID = "LP04_GOAL", ClearTooltip = 0,
+      HintID = "LP04_GOAL", ClearTooltip = 0, OnHint = "lp04_hint",
       StartAnim = "morv_zoomfadein[rm048_lp04]", CloseAnim = "morv_zoomfadeout[rm048_lp04]" },
     { Name = "lp06", Type = "combi_rot", Room = "lp06", UIType = "morv_generic",
       HintID = "LP06_GOAL", ClearTooltip = 0,

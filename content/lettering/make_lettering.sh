@@ -237,7 +237,7 @@ for lang in "$@"; do
 
     # --- The gallery's parcels: a lost parcel's label seen close up, smaller than the screen (a click beside
     # it leaves), with a claim ticket pinned to it (lp04); the strongbox (lp06) and the hatbox lock (lp07)
-    # with what their dials want.
+    # with what their dials want; the hatbox's line stands between the game screen's side panels.
     label=$(word PIC_LOST_PROPERTY)
     found=$(word PIC_LABEL_FOUND)
     hold=$(word PIC_LABEL_HOLD)
@@ -269,7 +269,7 @@ for lang in "$@"; do
     drag=$(word PIC_HATBOX_HOW)
     im -size 1024x768 gradient:'#5A2E3A'-'#2A141C' -fill '#3A1E26' -stroke '#C9A13A' -strokewidth 6 \
         -draw "circle 512,384 512,124" -fill '#E8D9A8' -stroke none -font "$sans" \
-        -pointsize "$(fit "$sans" 24 800 "$drag")" -gravity north -annotate +0+84 "$drag" "PNG32:$d/lp07_hatbox.png"
+        -pointsize "$(fit "$sans" 24 660 "$drag")" -gravity north -annotate +0+84 "$drag" "PNG32:$d/lp07_hatbox.png"
 
     # --- The van's puzzles: the clockmaker's board with its levers' names (lp16), the torn railway poster's
     # six tiles (lp20), the button box's trays (lp21), the balance's pans (lp25), the postcards' captions
@@ -390,6 +390,214 @@ for lang in "$@"; do
     }
     parchment jn001_note_001 "$(word PIC_NOTE_SWITCHES) 3 1 4 2"
     parchment jn001_note_002 "$(word PIC_NOTE_SIGNAL)"
+
+    # --- The gallery's locks: the luggage tag of lp05's suitcase with each wheel's turn on and its turn back,
+    # the mouse's two ways under the case; and lp05b's signal board, which asks for every arrow up.
+    back=$(word PIC_BACK_TO)
+    wheel1="$(word PIC_WHEEL_LEFT)  3, $back 1"
+    wheel2="$(word PIC_WHEEL_MIDDLE)  4, $back 2"
+    wheel3="$(word PIC_WHEEL_RIGHT)  2, $back 5"
+    wheel_size=19
+    for wheel in "$wheel1" "$wheel2" "$wheel3"; do
+        wheel_size=$(fit "$sans" "$wheel_size" 236 "$wheel")
+    done
+    click_line="$(word PIC_CLICK_TURNS_ON)      $(word PIC_RIGHT_CLICK_TURNS_BACK)"
+    click_size=$(fit "$sans" 18 760 "$click_line")
+    im -size 1024x768 gradient:'#6B4A2E'-'#3A2716' \
+        -fill '#2A1C10' -draw "roundrectangle 262,240 762,520 24,24" \
+        -fill '#B08D57' -stroke '#5A4022' -strokewidth 6 -draw "roundrectangle 292,270 732,490 16,16" \
+        -fill '#F2E6C8' -stroke '#8A7650' -strokewidth 3 \
+        -draw "polygon 382,76 642,76 642,206 526,206 512,228 498,206 382,206" \
+        -stroke none -fill '#3A2A14' -font "$sans" -pointsize "$wheel_size" \
+        -annotate +397+112 "$wheel1" -annotate +397+150 "$wheel2" -annotate +397+188 "$wheel3" \
+        -fill '#E8D9A8' -pointsize "$click_size" \
+        -annotate "+$(left 512 "$sans" "$click_size" "$click_line")+550" "$click_line" \
+        "PNG32:$d/lp05_case.png"
+    signals=$(word PIC_ALL_SIGNALS_UP)
+    signals_size=$(fit "$sans" 30 620 "$signals")
+    im -size 1024x768 gradient:'#2E4A3A'-'#16241C' -fill '#0E1812' -draw "roundrectangle 192,220 832,500 20,20" \
+        -fill '#E8D9A8' -font "$sans" -pointsize "$signals_size" \
+        -annotate "+$(left 512 "$sans" "$signals_size" "$signals")+200" "$signals" "PNG32:$d/lp05b_board.png"
+
+    # --- The hatbox (lp01): its sixpence, also kept in the dresser drawer (lp02), whose card says what the
+    # drawer holds.
+    pence=$(word PIC_PENCE)
+    im -size 80x80 xc:none -fill '#C8CED6' -stroke '#5A626E' -strokewidth 4 -draw "circle 40,40 40,10" \
+        -fill '#5A626E' -stroke none -font "$sans" -pointsize "$(fit "$sans" 28 56 "6$pence")" -gravity center \
+        -annotate +0+0 "6$pence" "PNG32:$d/lp01_coin.png"
+    drawer_card=$(word PIC_ODDS_AND_ENDS)
+    im -size 800x440 xc:none -fill '#5A3A20' -stroke '#2A1A0C' -strokewidth 10 -draw "rectangle 5,5 794,434" \
+        -fill '#8A6A48' -stroke none -draw "rectangle 24,24 775,415" -fill '#EFE3C2' \
+        -draw "polygon 420,60 620,80 600,200 400,180" -fill '#3A2A14' -font "$sans" \
+        -pointsize "$(fit "$sans" 18 180 "$drawer_card")" -annotate +418+130 "$drawer_card" "PNG32:$d/lp02_drawer.png"
+
+    # --- The collection puzzles (lp10-lp14): each cloth with its title at the top and a tray along the
+    # bottom for what is found; and the memory cards' words, each the partner of a picture.
+    backdrop() { # top colour, bottom colour, title, file
+        im -size 1024x768 gradient:"$1"-"$2" \
+            -fill 'rgba(0,0,0,0.18)' -draw "roundrectangle 150,150 874,470 18,18" \
+            -fill '#5A4630' -stroke '#2A1C0C' -strokewidth 4 -draw "roundrectangle 180,500 844,590 14,14" \
+            -fill '#F1E9D2' -stroke none -font "$sans" -pointsize "$(fit "$sans" 30 700 "$3")" -gravity north \
+            -annotate +0+100 "$3" "PNG32:$4"
+    }
+    backdrop '#6E2F3A' '#3A1820' "$(word PIC_MATCH_THE_BUTTONS)" "$d/lp10_card.png"
+    backdrop '#2F4A6E' '#18243A' "$(word PIC_FIND_THE_ODD_GLOVE)" "$d/lp11_table.png"
+    backdrop '#2F6E45' '#18391F' "$(word PIC_FIND_THE_ONLY_PAIR)" "$d/lp12_felt.png"
+    backdrop '#4A3A6E' '#241A3A' "$(word PIC_TURN_UP_THE_PAIRS)" "$d/lp13_table.png"
+    backdrop '#6E5A2F' '#3A2E18' "$(word PIC_COLLECT_THE_PAIRS)" "$d/lp14_counter.png"
+    n=1
+    for card_word in "$(word PIC_SUN)" "$(word PIC_HILL)" "$(word PIC_HOUSE)"; do
+        im -size 90x120 xc:none -fill '#FAF6EA' -stroke '#1E1912' -strokewidth 3 -draw "roundrectangle 3,3 86,116 8,8" \
+            -fill '#1E2A38' -stroke none -font "$sans" -pointsize "$(fit "$sans" 20 78 "$card_word")" -gravity center \
+            -annotate +0+0 "$card_word" "PNG32:$d/lp13_card${n}_pair.png"
+        n=$((n + 1))
+    done
+
+    # --- The story's carried things that carry words: the signal box key's tag, the single-line token and
+    # Ivy's biscuit tin, in the bar (56 pixels) and at the cursor (96).
+    carried() { # name, picture file
+        im "$2" -resize 56x56 "PNG32:$d/icon_$1_sm.png"
+        im "$2" -resize 96x96 "PNG32:$d/icon_$1_lg.png"
+        rm -f "$2"
+    }
+    tag=$(word PIC_KEY_TAG)
+    im -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 -draw "circle 26,30 26,14" \
+        -draw "line 38,42 84,88" -draw "line 70,74 58,86" -draw "line 82,86 72,96" -stroke '#2A3040' -strokewidth 4 \
+        -draw "circle 26,30 26,14" -fill '#B03A2E' -stroke '#F0E0D0' -strokewidth 2 -draw "roundrectangle 52,8 92,34 4,4" \
+        -fill '#F8F0E0' -stroke none -font "$sans" -pointsize "$(fit "$sans" 16 34 "$tag")" \
+        -annotate "+$(left 72 "$sans" "$(fit "$sans" 16 34 "$tag")" "$tag")+28" "$tag" "PNG32:$d/rm003_key.png"
+    carried rm003_key "$d/rm003_key.png"
+    token=$(word PIC_TOKEN)
+    im -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 -draw "circle 50,50 50,8" \
+        -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' -font "$sans" \
+        -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token" "PNG32:$d/token.png"
+    carried token "$d/token.png"
+    biscuits=$(word PIC_BISCUITS)
+    im -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
+        -draw "roundrectangle 8,26 91,88 10,10" -fill '#D8B050' -draw "roundrectangle 4,16 95,34 6,6" \
+        -fill '#F8ECC8' -stroke none -font "$sans" -pointsize "$(fit "$sans" 14 80 "$biscuits")" -gravity center \
+        -annotate +0+12 "$biscuits" "PNG32:$d/rm004_biscuit_tin.png"
+    carried rm004_biscuit_tin "$d/rm004_biscuit_tin.png"
+
+    # --- The code card's journal picture; the counter's penny stamp (ho001a); the stamp album's stamps, by
+    # value (lp22).
+    code="$(word PIC_CODE) 7295"
+    im -size 256x192 gradient:'#F6EBCF'-'#DCC79A' -fill none -stroke '#7A5B2E' -strokewidth 3 \
+        -draw "rectangle 4,4 251,187" -font "$serif" -pointsize "$(fit "$serif" 22 236 "$code")" -fill '#3B2A14' \
+        -stroke none -gravity center -annotate +0+0 "$code" "PNG32:$d/jn002_codecard.png"
+    im -size 70x60 xc:none -fill '#B03A2E' -stroke '#F1E9D2' -strokewidth 4 -draw "rectangle 4,4 65,55" \
+        -fill '#F1E9D2' -stroke none -font "$sans" -pointsize "$(fit "$sans" 16 54 "1$pence")" -gravity center \
+        -annotate +0+0 "1$pence" "PNG32:$d/ho001a_stamp.png"
+    stamp() { # file, colour, figure, value
+        im -size 140x170 xc:none -fill '#FBF7EA' -stroke '#B0A488' -strokewidth 2 -draw "rectangle 2,2 137,167" \
+            -fill "$2" -stroke none -draw "rectangle 14,14 125,155" -fill '#FBF7EA' -draw "$3" \
+            -font "$sans" -pointsize 16 -fill '#FBF7EA' -annotate +20+148 "$4" "PNG32:$d/$1.png"
+    }
+    stamp lp22_stamp_a '#8E2B22' 'circle 70,70 70,40' "1$pence"
+    stamp lp22_stamp_b '#1F4E79' 'polygon 30,110 70,40 110,110' "2$pence"
+    stamp lp22_stamp_c '#3F6A26' 'rectangle 35,45 105,105' "3$pence"
+    stamp lp22_stamp_d '#6A3F7A' 'polygon 70,35 105,70 70,105 35,70' "4$pence"
+
+    # --- lp23's four luggage labels, one letter each of the name they spell once in order.
+    name=$(word PIC_LABELS_NAME)
+    for n in 1 2 3 4; do
+        letter=$(printf '%s' "$name" | cut -c"$n")
+        im -size 120x160 xc:none -fill '#E6D07A' -stroke '#5A4A1A' -strokewidth 3 \
+            -draw "polygon 20,4 100,4 116,30 116,156 4,156 4,30" -fill none -draw "circle 60,24 60,14" \
+            -fill '#3A2A0A' -stroke none -font "$serif" -pointsize 72 -gravity center -annotate +0+14 "$letter" \
+            "PNG32:$d/lp23_tag$n.png"
+    done
+
+    # --- lp27's luggage stickers, a town each.
+    sticker() { # file, colour, town
+        im -size 100x100 xc:none -fill "$2" -stroke '#1E1E1E' -strokewidth 3 -draw "roundrectangle 4,4 95,95 14,14" \
+            -fill '#FBF7EA' -stroke none -draw "circle 50,40 50,20" -fill '#1E1E1E' -font "$serif" \
+            -pointsize "$(fit "$serif" 18 88 "$3")" -gravity south -annotate +0+10 "$3" "PNG32:$d/$1.png"
+    }
+    sticker lp27_bath '#B03A2E' "$(word PIC_TOWN_BATH)"
+    sticker lp27_york '#1F4E79' "$(word PIC_TOWN_YORK)"
+    sticker lp27_ely '#3F6A26' "$(word PIC_TOWN_ELY)"
+    sticker lp27_rye '#C9A23A' "$(word PIC_TOWN_RYE)"
+
+    # --- The weights: the parcel scale's (mg005a) and the balance's parcels (lp25), each with its weight.
+    kg=$(word PIC_KG)
+    for n in 1 2 3 4; do
+        im -size 110x110 xc:none -fill '#A8845A' -stroke '#4A3218' -strokewidth 4 -draw "rectangle 8,20 102,106" \
+            -stroke '#E8D9A8' -strokewidth 6 -draw "line 55,20 55,106" -fill '#1A1208' -stroke none \
+            -font "$sans" -pointsize "$(fit "$sans" 30 90 "$n$kg")" -gravity center -annotate +0+8 "$n$kg" \
+            "PNG32:$d/mg005a_weight_$n.png"
+    done
+    for n in 1 2 3 5 6 7; do
+        im -size 110x110 xc:none -fill '#C8A165' -stroke '#5A3E1B' -strokewidth 3 \
+            -draw "roundrectangle 4,4 105,105 8,8" -stroke '#F1E9D2' -strokewidth 4 \
+            -draw "line 55,6 55,104" -draw "line 6,55 104,55" \
+            -fill '#F1E9D2' -stroke '#5A3E1B' -strokewidth 2 -draw "roundrectangle 20,30 90,80 6,6" \
+            -fill '#2A1C0C' -stroke none -font "$sans" -pointsize "$(fit "$sans" 28 66 "$n $kg")" -gravity center \
+            -annotate +0+0 "$n $kg" "PNG32:$d/lp25_parcel_${n}kg.png"
+    done
+
+    # --- The platform's station sign (rm001) and the postcard of the halt cut into nine tiles (lp19).
+    halt=$(word PIC_BRINDLE_CROSS)
+    im -size 360x80 xc:none -fill '#1F3A5F' -stroke '#E8D9A8' -strokewidth 4 \
+        -draw "roundrectangle 2,2 357,77 10,10" -stroke none -fill '#F3E6C4' \
+        -font "$serif" -pointsize "$(fit "$serif" 34 330 "$halt")" -gravity center -annotate +0+2 "$halt" \
+        "PNG32:$d/rm001_sign.png"
+    im -size 450x450 gradient:'#7FB2E0'-'#EAF2F8' \
+        -fill '#F4C542' -stroke '#C9961A' -strokewidth 3 -draw "circle 350,90 350,50" \
+        -fill '#FFFFFF' -stroke none -draw "ellipse 60,60 40,16 0,360" -draw "ellipse 90,48 28,18 0,360" \
+        -draw "ellipse 210,95 46,15 0,360" -draw "ellipse 240,82 26,16 0,360" \
+        -fill none -stroke '#2A2A2A' -strokewidth 3 -draw "arc 150,30 170,50 200,340" -draw "arc 168,30 188,50 200,340" \
+        -fill '#5E8C3A' -stroke none -draw "ellipse 110,330 190,90 180,360" -draw "ellipse 360,350 170,80 180,360" \
+        -fill '#3F6A26' -draw "rectangle 0,330 450,450" \
+        -fill '#4A4A4A' -draw "rectangle 0,372 450,380" \
+        -fill '#8E2B22' -stroke '#3A110D' -strokewidth 3 -draw "rectangle 90,300 230,366" -draw "rectangle 240,312 360,366" \
+        -fill '#222222' -draw "circle 120,370 120,382" -draw "circle 200,370 200,382" -draw "circle 280,370 280,382" \
+        -draw "circle 330,370 330,382" -fill '#555555' -stroke none -draw "rectangle 100,270 124,300" \
+        -fill '#FFFFFF' -stroke '#1E2A38' -strokewidth 2 -font "$sans" -pointsize "$(fit "$sans" 40 430 "$halt")" \
+        -gravity north -annotate +0+150 "$halt" "$d/lp19_postcard.png"
+    im "$d/lp19_postcard.png" -crop 3x3@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
+        -scene 1 "PNG32:$d/lp19_tile%03d.png"
+    rm -f "$d/lp19_postcard.png"
+
+    # --- The card table's faces whose rank is a letter (lp33): ace, jack, queen and king of every suit.
+    suit=1
+    for glyph in '♠' '♥' '♦' '♣'; do
+        case $suit in 2 | 3) ink='#C0202A' ;; *) ink='#1A1A1A' ;; esac
+        for rank in 1 11 12 13; do
+            case $rank in
+                1) label=$(word PIC_RANK_ACE) ;;
+                11) label=$(word PIC_RANK_JACK) ;;
+                12) label=$(word PIC_RANK_QUEEN) ;;
+                *) label=$(word PIC_RANK_KING) ;;
+            esac
+            im -size 72x96 xc:none -fill '#FBFAF4' -stroke '#2A2A2A' -strokewidth 2 \
+                -draw "roundrectangle 1,1 70,94 6,6" -stroke none -fill "$ink" -font "$sans" \
+                -pointsize 20 -annotate +6+24 "$label" -pointsize 40 -gravity center -annotate +0+10 "$glyph" \
+                "PNG32:$d/$(printf 'tripeaks_face_%03d_%03d' "$suit" "$rank").png"
+        done
+        suit=$((suit + 1))
+    done
+
+    # --- The game's name on the loading screen's and the main menu's backdrops, and the company's letter that
+    # opens the story (its text is the slideshow's, from the string table).
+    title=$(word PIC_GAME_TITLE)
+    im -size 1024x768 gradient:'#1B2B3A'-'#3E6A7A' \
+        -fill '#FFFFFF18' -draw "circle 820,160 820,420" -draw "circle 160,640 160,820" \
+        -font "$serif" -pointsize "$(fit "$serif" 72 960 "$title")" -fill '#F3E6C4' -gravity north \
+        -annotate +0+230 "$title" "PNG32:$d/loading_bg.png"
+    im -size 1024x768 gradient:'#2E4A62'-'#7FA7B5' \
+        -fill '#FFFFFF14' -draw "circle 900,700 900,980" -draw "circle 120,120 120,300" \
+        -font "$serif" -pointsize "$(fit "$serif" 64 960 "$title")" -fill '#F8F1DC' -stroke '#1B2B3A' -strokewidth 2 \
+        -gravity north -annotate +0+120 "$title" "PNG32:$d/menu_bg.png"
+    company=$(word PIC_RAILWAY_COMPANY)
+    im -size 1024x768 gradient:'#2b1d14'-'#1a120c' \
+        -fill '#efe3c6' -stroke '#b89c6a' -strokewidth 2 -draw 'polygon 212,60 812,44 830,716 196,730' \
+        -stroke none -fill '#8a1c1c' -draw 'circle 736,640 736,676' \
+        -font "$serif" -pointsize "$(fit "$serif" 26 480 "$company")" -fill '#3b2a1a' -annotate +300+140 "$company" \
+        -stroke '#9c8a6a' -strokewidth 2 \
+        -draw 'line 260,220 760,212' -draw 'line 260,270 760,262' -draw 'line 260,320 740,312' \
+        -draw 'line 260,370 760,362' -draw 'line 260,420 700,412' -draw 'line 260,470 760,462' \
+        "$d/story_letter.jpg"
 
     # --- The main menu's badge of the language.
     badge=$(word PIC_LANGUAGE_BADGE)

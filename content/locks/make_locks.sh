@@ -10,17 +10,8 @@ im() { convert "$@"; }
 exit_arrow() { im -size 100x60 xc:none -fill '#E8D9A8' -stroke '#3A2A14' -strokewidth 3 \
     -draw "polygon 50,56 10,16 36,16 36,4 64,4 64,16 90,16" "PNG32:$1"; }
 
-# --- lp05, a suitcase's three-wheel lock; the luggage tag above it (clear of the corner panels) gives each
-# wheel's turn, then its turn back.
-im -size 1024x768 gradient:'#6B4A2E'-'#3A2716' \
-    -fill '#2A1C10' -draw "roundrectangle 262,240 762,520 24,24" \
-    -fill '#B08D57' -stroke '#5A4022' -strokewidth 6 -draw "roundrectangle 292,270 732,490 16,16" \
-    -fill '#F2E6C8' -stroke '#8A7650' -strokewidth 3 \
-    -draw "polygon 382,76 642,76 642,206 526,206 512,228 498,206 382,206" \
-    -stroke none -fill '#3A2A14' -font "$sans" -pointsize 19 \
-    -draw "text 397,112 'LEFT     3, back to 1'" -draw "text 397,150 'MIDDLE  4, back to 2'" \
-    -draw "text 397,188 'RIGHT    2, back to 5'" -fill '#E8D9A8' -pointsize 18 \
-    -draw "text 300,550 'click: turn on      right click: turn back'" "PNG32:$out/lp05/case.png"
+# --- lp05, a suitcase's three-wheel lock (the case with its luggage tag, which gives each wheel's turn, is
+# lettered in each language, content/lettering).
 for d in 0 1 2 3 4 5; do
     im -size 100x140 xc:none -fill '#1E1E1E' -stroke '#C9A13A' -strokewidth 5 \
         -draw "roundrectangle 4,4 95,135 14,14" -fill '#F5F1D8' -stroke none -font "$sans" -pointsize 72 \
@@ -28,9 +19,8 @@ for d in 0 1 2 3 4 5; do
 done
 exit_arrow "$out/lp05/exit_down.png"
 
-# --- lp05b, four arrow tiles on a signal board; every arrow must point up.
-im -size 1024x768 gradient:'#2E4A3A'-'#16241C' -fill '#0E1812' -draw "roundrectangle 192,220 832,500 20,20" \
-    -fill '#E8D9A8' -font "$sans" -pointsize 30 -draw "text 330,200 'ALL SIGNALS UP'" "PNG32:$out/lp05b/board.png"
+# --- lp05b, four arrow tiles on a signal board; every arrow must point up (the board, which says so, is
+# lettered in each language).
 im -size 120x120 xc:none -fill '#D8D2BE' -stroke '#3A3A3A' -strokewidth 5 -draw "roundrectangle 4,4 115,115 12,12" \
     -fill '#B8321E' -stroke none -draw "polygon 60,14 98,60 74,60 74,104 46,104 46,60 22,60" \
     "PNG32:$out/lp05b/arrow1.png"

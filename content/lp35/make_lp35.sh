@@ -15,7 +15,7 @@ im -size 1024x768 gradient:'#5A4A3A'-'#2E241A' \
     -fill '#8E2B22' -stroke none -draw "polygon 205,176 197,190 213,190" \
     -fill '#2A1C10' -stroke '#C9B98A' -strokewidth 2 -draw "rectangle 461,192 563,315" \
     -draw "rectangle 614,192 717,315" \
-    -fill '#C9B98A' -stroke none -font "$serif" -pointsize 28 -annotate +500+350 'I' -annotate +650+350 'II' \
+    -fill '#C9B98A' -stroke none -font "$serif" -pointsize 28 -annotate +504+350 '1' -annotate +656+350 '2' \
     -fill '#2A1C10' -stroke '#C9B98A' -strokewidth 2 -draw "roundrectangle 110,448 545,474 12,12" \
     -fill '#8E2B22' -stroke none -draw "circle 532,461 532,467" \
     "PNG32:$d/desk.png"
@@ -26,10 +26,10 @@ im -size 120x120 xc:none -fill '#D9C99A' -stroke '#3A2A14' -strokewidth 4 -draw 
     -fill '#1F3A6E' -stroke none -draw "polygon 60,12 50,60 70,60" -fill '#3A2A14' -draw "circle 60,60 60,52" \
     "PNG32:$d/dial.png"
 im -size 80x100 xc:'#B8A57A' -stroke '#3A2A14' -strokewidth 3 -fill none -draw "rectangle 2,2 77,97" \
-    -fill '#3A2A14' -stroke none -font "$serif" -pointsize 44 -gravity center -annotate +0+0 'I' \
+    -fill '#3A2A14' -stroke none -font "$serif" -pointsize 44 -gravity center -annotate +0+0 '1' \
     "PNG32:$d/plate_a.png"
 im -size 80x100 xc:'#B8A57A' -stroke '#3A2A14' -strokewidth 3 -fill none -draw "rectangle 2,2 77,97" \
-    -fill '#3A2A14' -stroke none -font "$serif" -pointsize 44 -gravity center -annotate +0+0 'II' \
+    -fill '#3A2A14' -stroke none -font "$serif" -pointsize 44 -gravity center -annotate +0+0 '2' \
     "PNG32:$d/plate_b.png"
 im -size 40x40 xc:none -fill '#E0C060' -stroke '#6E4E10' -strokewidth 3 -draw "circle 20,20 20,3" \
     "PNG32:$d/bead.png"

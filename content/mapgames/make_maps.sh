@@ -4,7 +4,6 @@
 # ink (lp38), each on a desk with the way out: make_maps.sh <content folder>.
 set -eu
 out=${1:?usage: make_maps.sh <content folder>}
-serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 im() { convert "$@"; }
 desk() { # folder, then drawing arguments over the desk
     dir=$1
@@ -23,7 +22,6 @@ im -size 280x280 xc:'#E9D8A6' \
     -fill '#9DBB7A' -draw "polygon 150,150 260,170 250,260 160,250" \
     -stroke '#3B6E9E' -strokewidth 5 -fill none -draw "bezier 60,110 120,150 170,120 280,200" -stroke none \
     -fill '#8E2B22' -draw "circle 200,90 200,100" -draw "circle 70,210 70,220" \
-    -fill '#3A2A14' -font "$serif" -pointsize 18 -annotate +150+70 'BRINDLE' -annotate +40+250 'MOORHEAD' \
     -stroke '#3A2A14' -strokewidth 2 -fill none -draw "line 230,20 230,50" -draw "polygon 230,14 224,28 236,28" \
     "$d/map.png"
 im "$d/map.png" -crop 2x2@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 \
@@ -86,6 +84,6 @@ desk "$d" -fill '#F1E9D2' -draw "rectangle 392,264 632,504"
 im -size 240x240 xc:'#F1E9D2' -stroke '#B8A57A' -strokewidth 2 -fill none -draw "circle 120,120 120,24" \
     "PNG32:$d/blank.png"
 im -size 240x240 xc:'#F1E9D2' -stroke '#1F3A6E' -strokewidth 8 -fill none -draw "circle 120,120 120,24" \
-    -fill '#1F3A6E' -stroke none -font "$serif" -pointsize 30 -gravity center -annotate +0-10 'BRINDLE' \
-    -pointsize 18 -annotate +0+24 'CROSS' "PNG32:$d/inked.png"
+    -strokewidth 14 -draw "line 84,84 156,156" -draw "line 156,84 84,156" -strokewidth 6 \
+    -draw "circle 120,120 120,96" "PNG32:$d/inked.png"
 im -size 48x48 xc:none -fill '#1F3A6E' -draw "circle 24,24 24,4" "PNG32:$d/blot.png"

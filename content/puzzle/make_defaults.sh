@@ -10,7 +10,7 @@ mkdir -p "$out/puzzle" "$out/anim/img"
 im -size 96x96 xc:none -fill '#D9C99A' -stroke '#3A2A14' -strokewidth 3 \
     -draw "roundrectangle 3,3 92,92 10,10" -fill none -stroke '#8E2B22' -strokewidth 2 \
     -draw "stroke-dasharray 6 4 roundrectangle 11,11 84,84 6,6" \
-    -fill '#3A2A14' -stroke none -font "$sans" -pointsize 16 -gravity center -annotate +0+0 'PIECE' \
+    -fill '#3A2A14' -stroke none -font "$sans" -pointsize 40 -gravity center -annotate +0+0 '?' \
     "PNG32:$out/puzzle/default_puzzle_image.png"
 im -size 80x64 xc:none -fill '#B98A52' -stroke '#4A2E12' -strokewidth 3 -draw "rectangle 4,10 75,59" \
     -stroke '#E8D9A8' -strokewidth 4 -draw "line 40,10 40,59" -draw "line 4,34 75,34" \

@@ -48,7 +48,7 @@ parcel() { # folder, number, paper colour
 colours="#B08A5A #9A7A4E #C29A66 #8E6E44"
 n=1
 while [ "$n" -le 39 ]; do
-    id=$(printf '%02d' "$n")
+    id=$((n / 10))$((n % 10))
     colour=$(echo "$colours" | cut -d' ' -f$(( (n - 1) % 4 + 1 )))
     if [ "$n" -le 18 ]; then parcel "$o" "$id" "$colour"; else parcel "$v" "$id" "$colour"; fi
     n=$((n + 1))

@@ -43,8 +43,7 @@ im -size 80x80 xc:none -fill none -stroke '#5A5F69' -strokewidth 14 -draw "arc 1
     -draw "line 10,38 10,72" -draw "line 70,38 70,72" "PNG32:$h1/horseshoe.png"
 im -size 60x60 xc:none -fill '#B08D57' -stroke '#4A3A20' -strokewidth 2 -draw "polygon 30,4 50,40 30,56 10,40" \
     -stroke '#4A3A20' -strokewidth 2 -draw "line 30,20 30,50" "PNG32:$h1/pennib.png"
-im -size 70x60 xc:none -fill '#B03A2E' -stroke '#F1E9D2' -strokewidth 4 -draw "rectangle 4,4 65,55" \
-    -fill '#F1E9D2' -stroke none -font "$sans" -pointsize 16 -gravity center -annotate +0+0 '1d' "PNG32:$h1/stamp.png"
+# (The penny stamp, with its value, is lettered in each language, content/lettering.)
 im -size 80x80 xc:none -fill '#C9A13A' -stroke '#6A5220' -strokewidth 3 -draw "polygon 40,8 64,60 16,60" \
     -draw "rectangle 10,60 70,68" -fill '#6A5220' -draw "circle 40,72 40,77" "PNG32:$h1/bell.png"
 im -size 50x50 xc:none -fill '#B8BEC6' -stroke '#5A5F69' -strokewidth 3 -draw "roundrectangle 10,8 40,46 10,10" \

@@ -43,17 +43,10 @@ umbrella() { im -size 100x100 xc:none -fill '#34467A' -stroke '#D8DEEE' -strokew
 codecard() { im -size 100x100 xc:none -fill '#E6D07A' -stroke '#3A2A0A' -strokewidth 3 \
     -draw "roundrectangle 6,22 93,77 6,6" -fill '#3A2A0A' -stroke none -font DejaVu-Sans-Bold -pointsize 26 \
     -gravity center -annotate +0+0 '7295' "PNG32:$1"; }
-rm003_key() { im -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 -draw "circle 26,30 26,14" \
-    -draw "line 38,42 84,88" -draw "line 70,74 58,86" -draw "line 82,86 72,96" -stroke '#2A3040' -strokewidth 4 \
-    -draw "circle 26,30 26,14" -fill '#B03A2E' -stroke '#F0E0D0' -strokewidth 2 -draw "roundrectangle 52,8 92,34 4,4" \
-    -fill '#F8F0E0' -stroke none -font DejaVu-Sans-Bold -pointsize 16 -draw "text 60,28 'SB'" "PNG32:$1"; }
 oilcan() { im -size 100x100 xc:none -fill '#B89A3A' -stroke '#F0E2B0' -strokewidth 3 \
     -draw "roundrectangle 14,42 66,92 8,8" -draw "polygon 26,42 54,42 46,28 34,28" -fill none -strokewidth 6 \
     -stroke '#B89A3A' -draw "line 62,52 94,20" -stroke '#F0E2B0' -strokewidth 2 -draw "line 66,56 96,24" \
     -fill '#5A4A1A' -stroke none -draw "rectangle 22,60 58,72" "PNG32:$1"; }
-token() { im -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 -draw "circle 50,50 50,8" \
-    -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' -font DejaVu-Sans-Bold -pointsize 22 \
-    -gravity center -annotate +0+0 'BX' "PNG32:$1"; }
 wick() { im -size 100x100 xc:none -fill none -stroke '#3A2E20' -strokewidth 13 -draw "arc 12,12 88,88 180,450" \
     -draw "arc 30,30 70,70 0,300" -draw "line 12,50 6,94" -stroke "$2" -strokewidth 8 \
     -draw "arc 12,12 88,88 180,450" -draw "arc 30,30 70,70 0,300" -draw "line 12,50 6,94" "PNG32:$1"; }
@@ -69,18 +62,13 @@ lenses() {
     done
     im -size 100x100 xc:none -stroke '#F4ECD8' -strokewidth 4 "$@" "PNG32:$out"
 }
-biscuit_tin() { im -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
-    -draw "roundrectangle 8,26 91,88 10,10" -fill '#D8B050' -draw "roundrectangle 4,16 95,34 6,6" \
-    -fill '#F8ECC8' -stroke none -font DejaVu-Sans-Bold -pointsize 14 -gravity center -annotate +0+12 'BISCUITS' \
-    "PNG32:$1"; }
-for item in umbrella codecard rm003_key oilcan token; do
+for item in umbrella codecard oilcan; do
     $item "$ic/$item.png"
 done
 wick "$ic/wick.png" '#F0E8D0'
 wick "$ic/oiled_wick.png" '#D89A2E'
-biscuit_tin "$ic/rm004_biscuit_tin.png"
 lenses "$ic/lens.png" 3
-for item in umbrella codecard rm003_key oilcan token wick oiled_wick rm004_biscuit_tin lens; do
+for item in umbrella codecard oilcan wick oiled_wick lens; do
     im "$ic/$item.png" -resize 56x56 "PNG32:$ic/icon_${item}_sm.png"
     im "$ic/$item.png" -resize 96x96 "PNG32:$ic/icon_${item}_lg.png"
     rm -f "$ic/$item.png"

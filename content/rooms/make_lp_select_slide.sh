@@ -67,15 +67,7 @@ im -size 1024x768 gradient:'#56664F'-'#2E382B' -fill '#6B4A2E' \
     -draw "rectangle 0,300 1024,308" -draw "rectangle 0,410 1024,418" -draw "rectangle 0,520 1024,528" \
     "PNG32:$d/wall.png"
 exit_down "$d"
-sticker() { # file, colour, town
-    im -size 100x100 xc:none -fill "$2" -stroke '#1E1E1E' -strokewidth 3 -draw "roundrectangle 4,4 95,95 14,14" \
-        -fill '#FBF7EA' -stroke none -draw "circle 50,40 50,20" -fill '#1E1E1E' -font "$serif" -pointsize 18 \
-        -gravity south -annotate +0+10 "$3" "PNG32:$d/$1.png"
-}
-sticker bath '#B03A2E' BATH
-sticker york '#1F4E79' YORK
-sticker ely '#3F6A26' ELY
-sticker rye '#C9A23A' RYE
+# (The stickers, a town's name each, are lettered in each language, content/lettering.)
 
 # --- lp28: six postcards of three views lying in a row on a table, each overlapping its neighbours.
 d="$out/lp28"

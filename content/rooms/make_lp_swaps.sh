@@ -49,29 +49,12 @@ button jet3 '#202020' '#000000' 4
 # --- lp22: a stamp album page; the stamps' pictures trade places, the stamps stay.
 d="$out/lp22"
 wall "$d" -fill '#E9E2CC' -stroke '#8A7A5A' -strokewidth 3 -draw "rectangle 312,150 712,590"
-stamp() { # file, colour, figure, value
-    im -size 140x170 xc:none -fill '#FBF7EA' -stroke '#B0A488' -strokewidth 2 -draw "rectangle 2,2 137,167" \
-        -fill "$2" -stroke none -draw "rectangle 14,14 125,155" -fill '#FBF7EA' -draw "$3" \
-        -font "$sans" -pointsize 16 -fill '#FBF7EA' -annotate +20+148 "$4" "PNG32:$d/$1.png"
-}
-stamp stamp_a '#8E2B22' 'circle 70,70 70,40' '1d'
-stamp stamp_b '#1F4E79' 'polygon 30,110 70,40 110,110' '2d'
-stamp stamp_c '#3F6A26' 'rectangle 35,45 105,105' '3d'
-stamp stamp_d '#6A3F7A' 'polygon 70,35 105,70 70,105 35,70' '4d'
+# (The stamps, with their values, are lettered in each language, content/lettering.)
 
 # --- lp23: four luggage labels on a rack, and three levers that trade the labels beside them.
 d="$out/lp23"
 wall "$d" -fill '#4A321E' -draw "rectangle 190,180 864,190"
-label() { # file, letter
-    im -size 120x160 xc:none -fill '#E6D07A' -stroke '#5A4A1A' -strokewidth 3 \
-        -draw "polygon 20,4 100,4 116,30 116,156 4,156 4,30" -fill none -draw "circle 60,24 60,14" \
-        -fill '#3A2A0A' -stroke none -font "$serif" -pointsize 72 -gravity center -annotate +0+14 "$2" \
-        "PNG32:$d/$1.png"
-}
-label tag1 W
-label tag2 R
-label tag3 E
-label tag4 N
+# (The labels, a letter each, are lettered in each language, content/lettering.)
 im -size 60x100 xc:none -fill '#5A5F69' -stroke '#22272E' -strokewidth 3 -draw "rectangle 24,30 36,96" \
     -fill '#B03A2E' -draw "circle 30,22 30,6" "PNG32:$d/lever.png"
 

@@ -38,9 +38,7 @@ im -size 1600x768 xc:none \
     -draw "rectangle 1380,400 1540,420" -draw "rectangle 1380,440 1540,460" \
     "PNG32:$r1/platform.png"
 puddle "$r1/platform.png"
-im -size 360x80 xc:none -fill '#1F3A5F' -stroke '#E8D9A8' -strokewidth 4 \
-    -draw "roundrectangle 2,2 357,77 10,10" -stroke none -fill '#F3E6C4' \
-    -font "$serif" -pointsize 34 -gravity center -annotate +0+2 'BRINDLE CROSS' "PNG32:$r1/sign.png"
+# (The station's sign, with its name, is lettered in each language, content/lettering.)
 # The lamps' glow, drawn additively: soft amber light fading to nothing.
 im -size 1600x768 xc:none \
     -fill 'rgba(255,190,90,0.22)' -draw "circle 256,232 376,232" -draw "circle 766,222 886,222" \

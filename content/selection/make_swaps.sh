@@ -20,15 +20,10 @@ exit_down() {
 im -size 1024x768 gradient:'#6A4A2C'-'#3A2816' "PNG32:$ps/wall.png"
 exit_down "$ps/exit_down.png"
 
-# --- mg005a: the parcel scale's needle ("beam.png"), which turns about its picture's middle, and its four
-# weights (the scale itself, with its dial, is lettered in each language, content/lettering).
+# --- mg005a: the parcel scale's needle ("beam.png"), which turns about its picture's middle (the scale itself,
+# with its dial, and its four weights are lettered in each language, content/lettering).
 im -size 40x200 xc:none -fill '#1A1A1A' -stroke '#1A1A1A' -strokewidth 2 -draw "polygon 20,14 26,100 14,100" \
     -fill '#B08A3A' -stroke '#3A2A10' -strokewidth 2 -draw "circle 20,100 20,88" "PNG32:$sc/beam.png"
-for kg in 1 2 3 4; do
-    im -size 110x110 xc:none -fill '#A8845A' -stroke '#4A3218' -strokewidth 4 -draw "rectangle 8,20 102,106" \
-        -stroke '#E8D9A8' -strokewidth 6 -draw "line 55,20 55,106" -fill '#1A1208' -stroke none \
-        -font "$font" -pointsize 30 -gravity center -annotate +0+8 "${kg}kg" "PNG32:$sc/weight_$kg.png"
-done
 exit_down "$sc/exit_down.png"
 
 # --- mg006a: the signal box's track diagram: a piece of track the game repeats along each link (the

@@ -45,15 +45,8 @@ for dir in left right; do
 done
 
 # --- The pages' pictures ---------------------------------------------------------------------------
-# The company's letter: a sheet of paper on a dark desk, its text in the string table.
-im -size 1024x768 gradient:'#2b1d14'-'#1a120c' \
-    -fill '#efe3c6' -stroke '#b89c6a' -strokewidth 2 -draw 'polygon 212,60 812,44 830,716 196,730' \
-    -stroke none -fill '#8a1c1c' -draw 'circle 736,640 736,676' \
-    -font "$serifb" -pointsize 26 -fill '#3b2a1a' -annotate +300+140 'Brindle Cross Railway Co.' \
-    -stroke '#9c8a6a' -strokewidth 2 \
-    -draw 'line 260,220 760,212' -draw 'line 260,270 760,262' -draw 'line 260,320 740,312' \
-    -draw 'line 260,370 760,362' -draw 'line 260,420 700,412' -draw 'line 260,470 760,462' \
-    "$story/letter.jpg"
+# (The company's letter, with the company's name at its head, is lettered in each language,
+# content/lettering; its text is the string table's.)
 # The moor at dusk, 1536 pixels wide for the pan, cut into three tiles: sky, hills, the line and the
 # local train's lit windows. The train runs well above the band of the page's text, zoomed in or not.
 im -size 1536x768 gradient:'#f2a65a'-'#3b2f4a' \

@@ -19,18 +19,17 @@ im -size 72x96 xc:none -fill 'rgba(0,0,0,0.35)' -draw "roundrectangle 1,1 70,94 
 im -size 80x104 xc:none -fill none -stroke '#FFD23A' -strokewidth 5 -draw "roundrectangle 3,3 76,100 8,8" \
     "PNG32:$tp/card_select.png"
 
-# Suits 1-4: spades, hearts, diamonds, clubs; ranks 1-13: A, 2-10, J, Q, K.
+# Suits 1-4: spades, hearts, diamonds, clubs; ranks 2-10 (the ace, jack, queen and king, whose ranks are
+# letters, are lettered in each language, content/lettering).
 suit=1
 for glyph in '♠' '♥' '♦' '♣'; do
     case $suit in 2 | 3) ink='#C0202A' ;; *) ink='#1A1A1A' ;; esac
-    rank=1
-    for label in A 2 3 4 5 6 7 8 9 10 J Q K; do
+    for rank in 2 3 4 5 6 7 8 9 10; do
         name=$(printf 'face_%03d_%03d' "$suit" "$rank")
         im -size 72x96 xc:none -fill '#FBFAF4' -stroke '#2A2A2A' -strokewidth 2 \
             -draw "roundrectangle 1,1 70,94 6,6" -stroke none -fill "$ink" -font "$sans" \
-            -pointsize 20 -annotate +6+24 "$label" -pointsize 40 -gravity center -annotate +0+10 "$glyph" \
+            -pointsize 20 -annotate +6+24 "$rank" -pointsize 40 -gravity center -annotate +0+10 "$glyph" \
             "PNG32:$tp/$name.png"
-        rank=$((rank + 1))
     done
     suit=$((suit + 1))
 done

@@ -11,16 +11,10 @@ im() { convert "$@"; }
 # The text box caret: a thin white bar.
 im -size 2x16 xc:white "PNG32:$img/cursor.png"
 
-# Start-up and menu backdrops: soft vertical gradients with the game's name.
-im -size 1024x768 gradient:'#1B2B3A'-'#3E6A7A' \
-    -fill '#FFFFFF18' -draw "circle 820,160 820,420" -draw "circle 160,640 160,820" \
-    -font "$serif" -pointsize 72 -fill '#F3E6C4' -gravity north -annotate +0+230 'Brindle Cross' \
-    "PNG32:$img/loading_bg.png"
+# The start-up and menu backdrops, with the game's name, are lettered in each language (content/lettering);
+# the menu's backdrop also lies here without words, for the menu panel loaded without the game's sprite sets.
 im -size 1024x768 gradient:'#2E4A62'-'#7FA7B5' \
-    -fill '#FFFFFF14' -draw "circle 900,700 900,980" -draw "circle 120,120 120,300" \
-    -font "$serif" -pointsize 64 -fill '#F8F1DC' -stroke '#1B2B3A' -strokewidth 2 \
-    -gravity north -annotate +0+120 'Brindle Cross' \
-    "PNG32:$img/menu_bg.png"
+    -fill '#FFFFFF14' -draw "circle 900,700 900,980" -draw "circle 120,120 120,300" "PNG32:$img/menu_bg.png"
 
 # The veil behind open popups: a translucent dark blue, stretched over the screen.
 im -size 8x8 xc:'rgba(8,16,24,0.62)' "PNG32:$img/dim.png"
@@ -124,14 +118,8 @@ im -size 256x768 gradient:'#1B2B3A'-'#2E4A62' -fill '#FFFFFF10' -draw "circle 12
     "PNG32:$img/border_left.png"
 im "$img/border_left.png" -flop "PNG32:$img/border_right.png"
 
-# The journal: page pictures on parchment (Mr Fettle's note's, with words, are lettered in each language,
-# content/lettering), and the goal pictures and history marks.
-parchment() { # file, caption
-    im -size 256x192 gradient:'#F6EBCF'-'#DCC79A' -fill none -stroke '#7A5B2E' -strokewidth 3 \
-        -draw "rectangle 4,4 251,187" -font "$serif" -pointsize 22 -fill '#3B2A14' -stroke none \
-        -gravity center -annotate +0+0 "$2" "PNG32:$img/$1.png"
-}
-parchment jn002_codecard 'Code 7295'
+# The journal: page pictures on parchment (Mr Fettle's note's and the code card's, with words, are lettered
+# in each language, content/lettering), and the goal pictures and history marks.
 # Pip's tin, open and empty but for his folded note: a picture without words.
 im -size 256x192 gradient:'#F6EBCF'-'#DCC79A' -fill none -stroke '#7A5B2E' -strokewidth 3 \
     -draw "rectangle 4,4 251,187" -fill '#8E2E24' -stroke '#5A1C16' -strokewidth 3 \

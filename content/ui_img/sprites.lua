@@ -19,7 +19,7 @@ Sprites = {
     { Name = "ui_morvjournal_002", ImageFile = "ui_img/ui_morvjournal_002.png", SpriteC = 1 },
     { Name = "ui_morvjournalopen_001", ImageFile = "ui_img/ui_morvjournalopen_001.png", SpriteC = 1 },
     { Name = "ui_morvjournalopen_002", ImageFile = "ui_img/ui_morvjournalopen_002.png", SpriteC = 1 },
-    { Name = "jn002_codecard", ImageFile = "ui_img/jn002_codecard.png", SpriteC = 1 },
+    { Name = "jn002_codecard", ImageFile = "jn002_codecard.png", SpriteC = 1, Localized = true },
     { Name = "jn003_tin", ImageFile = "ui_img/jn003_tin.png", SpriteC = 1 },
     { Name = "goal_lamp", ImageFile = "ui_img/goal_lamp.png", SpriteC = 1 },
     { Name = "btn_goal_complete", ImageFile = "ui_img/btn_goal_complete.png", SpriteC = 1 },

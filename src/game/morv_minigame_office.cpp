@@ -429,7 +429,26 @@ void MORVMinigameTeapot::RenderFront(const math::Vec2& offset, float zoom) {
     recipeIcon.Render();
 }
 
+int MORVMinigameLuggageLock::Hint(int mode) {
+    if (!combinations) {
+        return HOMMinigameCombi::Hint(mode);
+    }
+    if (IsEnding() || IsBusy()) {
+        return 0;
+    }
+    for (const auto& sw : switches) {
+        if (sw->item && !IsSwitchCorrect(*sw)) {
+            if (room) {
+                room->HintItem(sw->item, 0);
+            }
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void RegisterMORVOfficeKinds(hom::HOMMinigameFactory& factory) {
+    factory.Register("luggage_lock", &MakeKind<MORVMinigameLuggageLock>, false);
     factory.Register("photocopier", &MakeKind<MORVMinigamePhotocopier>, false);
     factory.Register("teapot", &MakeKind<MORVMinigameTeapot>, false);
 }

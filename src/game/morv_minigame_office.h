@@ -1,5 +1,6 @@
 #pragma once
-// The game's copying press and teapot. The press's buttons step one shared setting up or down, its
+// The game's luggage lock, copying press and teapot. The luggage lock is the framework's dial lock whose
+// hint points at the wheel the player turns next. The press's buttons step one shared setting up or down, its
 // displays follow the setting, and its copy button wins only at setting 3. The teapot takes ingredients
 // from their sources to the pot in the order its record gives, marks the step just done with a guide item
 // and starts over on a wrong one; its recipe card can be carried as an icon at the cursor.
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hom/minigame/hom_minigame_combi.h"
 #include "hom/minigame/hom_minigame_combi_switch.h"
 #include "hom/minigame/hom_minigame_drop.h"
 #include "ui/ui_sprite.h"
@@ -14,6 +16,15 @@
 namespace hom {
 class HOMMinigameFactory;
 }
+
+class MORVMinigameLuggageLock : public hom::HOMMinigameCombi {
+public:
+    using hom::HOMMinigameCombi::HOMMinigameCombi;
+
+    // With its dials, the first wheel still to be set is rung: its turns on and back are read off the
+    // puzzle, not clicked for the player. Without dials, the framework's hint.
+    int Hint(int mode) override;
+};
 
 class MORVMinigamePhotocopier : public hom::HOMMinigameCombiSwitch {
 public:

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -215,6 +216,8 @@ protected:
         pictureFolder = "tests/bonus_chapter/pictures";
         checksAtRest = true;
     }
+    void FinishedStory();
+    void PlayTheGallery();
 
     // Each parcel, once open and at rest, says what it asks on the banner and draws every piece that a
     // click reaches.
@@ -386,12 +389,11 @@ protected:
     }
 };
 
-TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartGame());
+// A profile that has finished the main story: the end of the story sets integer 24; the first room, the
+// tutorial and the bar were reached on the way. The game starts again on its save.
+void BonusChapter::FinishedStory() {
     ASSERT_EQ(Run("the new profile", kNewProfile), "");
-    // The main story's end is not played here: its mark is the save a finished profile leaves (the end of
-    // the story sets integer 24; the first room, the tutorial and the bar were reached on the way).
+    // The main story's end is not played here: its mark is the save a finished profile leaves.
     std::printf("[ SAVE     ] the main story's end comes from the save a finished profile leaves, not from "
                 "play\n");
     HOMGameRMS* store = HOMGameRMS::Instance();
@@ -400,8 +402,11 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
                         int(MORVGameState::kFirstRoomReached), morv_profile::kStoryDone})
         store->SetProfileInt(integer, 1);
     RestartGame();
-    ASSERT_FALSE(HasFatalFailure());
-    // Every room at its first entry and every parcel's close-up, open and solved, against the stored ones.
+}
+
+// The whole gallery played: every room at its first entry and every parcel's close-up, open and solved,
+// against the stored pictures; a quit in the van and a restart that resumes there.
+void BonusChapter::PlayTheGallery() {
     autoPictures = true;
     for (const auto& [name, table] : {std::pair{"the menu", &kMenu}, std::pair{"the hatbox", &kHatbox},
                                       std::pair{"the office", &kOffice}, std::pair{"the way out", &kToTheVan},
@@ -428,7 +433,104 @@ TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
         std::snprintf(parcel, sizeof parcel, "lp%02d", n);
         EXPECT_TRUE(restChecked.count(parcel)) << parcel << " was never seen at rest with no box over it";
     }
+}
+
+TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    FinishedStory();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayTheGallery();
     PrintFigures("bonus chapter", start);
+}
+
+// The gallery played through in French: every room and parcel pictured in French, and at no frame a line
+// of the English string table that the French one does not share on the screen.
+TEST_F(BonusChapter, InFrenchTheGalleryShowsNoEnglishLine) {
+    const auto start = std::chrono::steady_clock::now();
+    pictureFolder = "tests/bonus_chapter/pictures_french";
+    ASSERT_TRUE(StartGame());
+    console::Console::Instance().Execute("SetupLanguage('english')");
+    const std::set<std::wstring> english = StringTableLines();
+    console::Console::Instance().Execute("SetupLanguage('french')");
+    const std::set<std::wstring> french = StringTableLines();
+    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
+    // A line of a letter or two ("L", "EN") may stand for anything.
+    for (const std::wstring& line : english) {
+        const auto letters =
+            std::count_if(line.begin(), line.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
+        if (!french.count(line) && letters > 2)
+            foreignLines.insert(line);
+    }
+    ASSERT_FALSE(foreignLines.empty());
+    FinishedStory();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayTheGallery();
+    for (const std::string& problem : foreignProblems)
+        ADD_FAILURE() << problem;
+    PrintFigures("bonus chapter in French", start);
+}
+
+// The parcels whose kind gives no hint yet as they open: the hint button still says there is nothing to
+// look for there, or shows nothing. Each is to get its next move; the list only shrinks.
+const std::set<std::string> kParcelsWithoutAHintYet = {"lp13", "lp16", "lp21", "lp22", "lp23", "lp25",
+                                                       "lp26", "lp27", "lp28", "lp32", "lp33", "lp34",
+                                                       "lp35", "lp36", "lp37", "lp38"};
+
+// A French player presses the hint button in every parcel as it opens, unsolved: each press shows the
+// parcel's next move (a ring, a glow, a piece moving or a line), never the line that there is nothing to
+// look for; a parcel still listed without a hint that now has one is taken off the list.
+TEST_F(BonusChapter, InFrenchEachParcelsHintShowsItsNextMoveWhileUnsolved) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    console::Console::Instance().Execute("SetupLanguage('french')");
+    FinishedStory();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Run("the menu", kMenu), "");
+    for (int n = 1; n <= 39; ++n) {
+        char parcel[8];
+        std::snprintf(parcel, sizeof parcel, "lp%02d", n);
+        SCOPED_TRACE(parcel);
+        const std::string room = n <= 18 ? "rm048" : "rm049";
+        if (PlayRoom()->GetName() != room)
+            console::Console::Instance().Execute("RequestRoomChange('" + room + "')");
+        ASSERT_TRUE(WaitFor("room:" + room));
+        ASSERT_EQ(Run(parcel, {{Act::kClick, room + "_" + parcel, std::string("open:") + parcel}}), "");
+        // The pieces are dealt before the player asks; a parcel that opens with its message in a box has it
+        // read first.
+        auto* game = OpenGame<hom::HOMMinigameBase>();
+        ASSERT_NE(game, nullptr);
+        for (int i = 0; i < 1200 && (!CanPressHint() || game->IsBusy()); ++i) {
+            if (Holds1("popup:Prompt") && Holds1("shown:Prompt/btn_ok"))
+                ASSERT_EQ(Run(parcel, {{Act::kWidget, "Prompt/btn_ok", "!popup:Prompt"}}), "");
+            else
+                Frame(util::FrameTimer::kMaxStep);
+        }
+        ASSERT_TRUE(CanPressHint()) << HintBlockedBy();
+        playthrough::HintAnswer answer;
+        std::string problem = PressHint(answer);
+        if (problem.empty() && answer.text == "NO_HINTS_HERE")
+            problem = "the hint says there is nothing to look for in the unsolved parcel";
+        else if (problem.empty() && !answer.ShowsSomething())
+            problem = "the hint showed nothing: no new line, ring, glow or move";
+        if (kParcelsWithoutAHintYet.count(parcel))
+            EXPECT_NE(problem, "") << "now shows its next move: take it off the list (" << answer.Describe()
+                                   << ")";
+        else
+            EXPECT_EQ(problem, "") << answer.Describe();
+        if (std::getenv("PLAYTHROUGH_TRACE"))
+            std::printf("[ HINT     ] %s: %s\n", parcel, answer.Describe().c_str());
+        // Closed as the data's CLOSE_MINIGAME closes it, forced, unsolved; the drawer into the hatbox it was
+        // opened from, which is closed in turn.
+        for (int left = 0; left < 3 && OpenCloseup(); ++left) {
+            const std::string name = OpenCloseup()->GetHolder()->record->Name;
+            PlayRoom()->RunActions("CLOSE_MINIGAME[" + name + "|1]", false, std::string());
+            ASSERT_TRUE(WaitFor("!open:" + name));
+        }
+        ASSERT_EQ(OpenCloseup(), nullptr) << "the parcel did not close";
+    }
+    EXPECT_EQ(LogFaults(), "");
+    PrintFigures("the parcels' hints in French", start);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The content check over the sample content as the build makes it, over a damaged copy of its tables, and
-// over small folders that each lack one thing: an item's pictures, a text id's string, a file.
+// over small folders that each lack one thing: an item's pictures, a text id's string, a file; and the
+// picture recipes' words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "data_check.h"
 #include "hom_data/data_test_support.h"
+#include "recipe_check.h"
 #include "strtable_writer.h"
 
 namespace {
@@ -596,6 +598,94 @@ TEST_F(DataCheckFolder, AScriptFileThatDoesNotRunIsReported) {
     const std::vector<std::string> lines = Findings(datacheck::kScripts);
     ASSERT_EQ(lines.size(), 1u) << report;
     EXPECT_EQ(lines[0].rfind("ui/broken.ui: does not run: ", 0), 0u) << report;
+}
+
+// Every word drawn into a picture of the sample content comes from the string tables: only the lettering
+// recipe draws letters.
+TEST_F(DataCheck, TheSampleRecipesDrawNoWordOutsideTheLettering) {
+    std::ostringstream out;
+    EXPECT_EQ(datacheck::CheckRecipes(sample, out), 0) << out.str();
+    EXPECT_NE(out.str().find("words in pictures from the string tables: 0 findings"), std::string::npos);
+}
+
+// What a recipe draws as text, by every way the image tools draw it, with the values its variables take.
+struct RecipeCase {
+    const char* what;
+    const char* recipe;
+    const char* finding; // a piece of the one finding, or null for none
+};
+
+class RecipeWords : public ::testing::TestWithParam<RecipeCase> {};
+
+TEST_P(RecipeWords, WordsOnlyInTheLettering) {
+    const RecipeCase& c = GetParam();
+    std::vector<std::string> findings;
+    const int count = datacheck::CheckRecipeText("x/make_x.sh", c.recipe, findings);
+    EXPECT_EQ(count, int(findings.size()));
+    if (!c.finding) {
+        EXPECT_TRUE(findings.empty()) << findings.front();
+        return;
+    }
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find(c.finding), std::string::npos) << findings[0];
+    EXPECT_EQ(findings[0].rfind("x/make_x.sh:", 0), 0u) << findings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataCheck, RecipeWords,
+    ::testing::Values(
+        RecipeCase{"annotate", "convert -size 9x9 xc:none -annotate +0+0 'odds and ends' a.png\n",
+                   "\"odds and ends\""},
+        RecipeCase{"draw text",
+                   "convert -size 9x9 xc:none \\\n    -draw \"text 4,4 'LEFT 3, back to 1'\" a.png\n",
+                   ":2: draws words into a picture (\"LEFT 3, back to 1\")"},
+        RecipeCase{"label", "convert -font x label:Hello a.png\n", "\"Hello\""},
+        RecipeCase{"caption", "convert -size 90x9 caption:'Bonjour à tous' a.png\n", "\"Bonjour à tous\""},
+        RecipeCase{"drawtext", "ffmpeg -i x -vf \"drawtext=fontfile=f:text='the last mail':x=0\" a.avi\n",
+                   "\"the last mail\""},
+        RecipeCase{"an accented word", "convert -annotate +0+0 'été' a.png\n", "\"été\""},
+        RecipeCase{"a function's argument",
+                   "page() { # file, title\n    convert -annotate +40+60 \"$2\" \"$1\"\n}\npage a.png 1\n"
+                   "page b.png 'Page 2'\n",
+                   "\"Page 2\" through $2"},
+        RecipeCase{"a unit beside a number",
+                   "for kg in 1 2; do\n    convert -annotate +0+0 \"${kg} kg\" a.png\ndone\n", "\" kg\""},
+        RecipeCase{"a loop's word", "for word in SUN 2; do convert -annotate +0+0 \"$word\" a.png; done\n",
+                   "\"SUN\" through $word"},
+        RecipeCase{"an assignment", "title=Timetable\nconvert -annotate +0+0 \"$title\" a.png\n",
+                   "\"Timetable\" through $title"},
+        RecipeCase{"a command's output", "id=$(printf '%02d' 3)\nconvert -annotate +0+0 \"$id\" a.png\n",
+                   "may hold words"},
+        RecipeCase{"a variable never set", "convert -annotate +0+0 \"$nothing\" a.png\n", "may hold words"},
+        RecipeCase{"digits and signs",
+                   "convert -annotate +0+0 '23:40' -annotate +1+1 '♠' -annotate +2+2 '?' a.png\n", nullptr},
+        RecipeCase{
+            "numbers from loops and sums",
+            "n=1\nfor d in 0 1 2; do\n    convert -annotate +0+0 \"$d\" -annotate +4+4 \"$n\" a.png\n"
+            "    n=$((n + 1))\ndone\nid=$((n / 10))$((n % 10))\nconvert -annotate +0+0 \"$id\" b.png\n",
+            nullptr},
+        RecipeCase{"words in comments and in drawing that is no text",
+                   "# draws the label: no text\nconvert -draw 'rectangle 1,1 4,4' -fill red a.png\n",
+                   nullptr}),
+    [](const ::testing::TestParamInfo<RecipeCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+// The lettering recipe draws the string tables' words; the others are read wherever they lie.
+TEST_F(DataCheck, OnlyTheLetteringRecipeMayDrawWords) {
+    testsupport::ScratchDir folder;
+    folder.Write("lettering/make_lettering.sh", "convert -annotate +0+0 \"$(word PIC_TITLE)\" a.png\n");
+    folder.Write("rooms/deep/make_sign.sh", "convert -annotate +0+0 'HALT' a.png\n");
+    folder.Write("rooms/sign.sh", "convert -annotate +0+0 'HALT' a.png\n");
+    std::vector<std::string> findings;
+    EXPECT_EQ(datacheck::CheckRecipeWords(folder.Path(), findings), 1);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].rfind("rooms/deep/make_sign.sh:1: ", 0), 0u) << findings[0];
+    testsupport::ScratchDir empty;
+    EXPECT_EQ(datacheck::CheckRecipeWords(empty.Path(), findings), -1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_difficulty.h"
 #include "log_redirect.h"
+#include "recipe_check.h"
 
 namespace datacheck {
 
@@ -210,6 +211,13 @@ int CheckContentFiles(std::ostream& out, int checks) {
 }
 
 } // namespace
+
+int CheckRecipes(const std::string& sourceFolder, std::ostream& out) {
+    std::vector<std::string> found;
+    if (CheckRecipeWords(sourceFolder, found) < 0)
+        return -1;
+    return PrintSection(out, "words in pictures from the string tables", found);
+}
 
 int CheckContent(const std::string& folder, std::ostream& out, int checks) {
     std::error_code error;

@@ -34,5 +34,9 @@ enum Checks {
 // beyond the tables expect a built content folder: the pictures and sounds made and the string tables
 // compiled.
 int CheckContent(const std::string& folder, std::ostream& out, int checks = kAllChecks);
+// The content sources' picture recipes: words drawn anywhere but in the lettering recipe
+// (recipe_check.h). Writes its section and returns the number of findings; -1 when the folder holds no
+// recipe.
+int CheckRecipes(const std::string& sourceFolder, std::ostream& out);
 
 } // namespace datacheck
