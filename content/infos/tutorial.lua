@@ -7,11 +7,12 @@ Tutorial = {
     { Name = "tut_start", Type = "starter", Message = "TUT_START_Q",
       ConditionType = "gamestate", ConditionData = "game_screen", Next = "tut_note" },
     -- Only the note answers clicks, and nobody leaves the platform, until it is read: taking it opens the
-    -- journal, which the next steps explain while it is open. The frame goes to the top.
+    -- journal, which the next steps explain while it is open. The frame goes to the top; over the journal it
+    -- stands below the goals list.
     { Name = "tut_note", Type = "message", Message = "TUT_NOTE_TXT", MessageX = 192, MessageY = 60,
       EndConditionType = "popup_open", EndConditionData = "journal",
       WhiteList = "rm001_note", BlockNavigation = true, UILevel = 0, Next = "tut_journal" },
-    { Name = "tut_journal", Type = "message_over", Message = "TUT_JOURNAL_TXT", MessageX = 192, MessageY = 452,
+    { Name = "tut_journal", Type = "message_over", Message = "TUT_JOURNAL_TXT", MessageX = 192, MessageY = 500,
       ConditionType = "popup_open", ConditionData = "journal",
       EndConditionType = "popup_close", EndConditionData = "journal", UILevel = 0, Next = "tut_goals" },
     -- The goals drawer is a part of the play screen, not a panel of its own: the step shows on the play
@@ -31,7 +32,7 @@ Tutorial = {
     { Name = "tut_use", Type = "message", Message = "TUT_USE_TXT", ActionType = "action",
       ActionData = "tut_show_mirror", EndConditionType = "keyword", EndConditionData = "rm001_mirror_broken",
       BlackList = "rm001_switchbox", UILevel = 1, Next = "tut_card" },
-    -- Once the code card is taken the hint button lights up; the platform holds still while Wren reads.
+    -- Once the code card is taken Wren explains the hint button; the platform holds still while she reads.
     -- A step that pauses the game pauses it from its beginning, so the card is waited for by a step of
     -- its own: a paused platform could not give it up.
     { Name = "tut_card", Type = "wait", ConditionType = "roomitem", ConditionData = "rm001_codecard",
