@@ -438,7 +438,8 @@ TEST_F(GameScreenTest, EveryThingsPictureStaysWithinItsSlot) {
     ASSERT_NE(drag, nullptr);
     std::vector<const ItemInfo*> things;
     ItemData::Instance().records.ForEach([&](const ItemInfo* item) {
-        if (item && item->IsInventory && !item->IconIsBiped)
+        // A room's thing that gives another to the bar never sits there itself.
+        if (item && item->IsInventory && item->AddInventory.empty() && !item->IconIsBiped)
             things.push_back(item);
     });
     int held = 0;
