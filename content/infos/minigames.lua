@@ -42,12 +42,13 @@ Minigames = {
       ItemList = "mg002a", ItemC = 4, Rounds = 1, ExitItem = "mg002a_exit", CompletedKeyword = "mg002a_done",
       CompletionKeyword = "mg002a_done", OnComplete = "mg002a_done", HintID = "mg002a", ClearTooltip = 0,
       FastSkip = true },
-    -- The telegraph: three rounds of two, three and four notes; the music is ducked while it is open.
+    -- The telegraph: three rounds of two, three and four notes; the music is ducked while it is open. A plate
+    -- struck right glows, one struck wrong goes red before the tune is rung again.
     { Name = "mg003a", Type = "morv_simonsays", Room = "mg003a", UIType = "morv_simonsays",
       ItemList = "mg003a", ItemC = 2, Rounds = 3, ExitItem = "mg003a_exit",
       CompletedKeyword = "mg003a_done", CompletionKeyword = "mg003a_done",
       HintID = "mg003a", ClearTooltip = 0, FastSkip = true, Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling",
-      Value2 = 4, Param3 = "CustomSprite", Value3 = 1 },
+      Value2 = 4, Param3 = "CustomSprite", Value3 = 1, Param4 = "EnableWrong", Value4 = 1 },
     { Name = "mg004a", Type = "morv_pictureswap", Room = "mg004a", UIType = "morv_generic", ItemList = "mg004a",
       Rounds = 1, ExitItem = "mg004a_exit", FastSkip = true, HintID = "MG004A_GOAL", ClearTooltip = 0,
       CompletedKeyword = "mg004a_done", CompletionKeyword = "mg004a_done", OnComplete = "mg004a_done",

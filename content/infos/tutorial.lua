@@ -7,11 +7,12 @@ Tutorial = {
     { Name = "tut_start", Type = "starter", Message = "TUT_START_Q",
       ConditionType = "gamestate", ConditionData = "game_screen", Next = "tut_note" },
     -- Only the note answers clicks, and nobody leaves the platform, until it is read: taking it opens the
-    -- journal, which the next steps explain while it is open. The frame goes to the top.
+    -- journal, which the next steps explain while it is open. The frame goes to the top; over the journal it
+    -- stands below the goals list.
     { Name = "tut_note", Type = "message", Message = "TUT_NOTE_TXT", MessageX = 192, MessageY = 60,
       EndConditionType = "popup_open", EndConditionData = "journal",
       WhiteList = "rm001_note", BlockNavigation = true, UILevel = 0, Next = "tut_journal" },
-    { Name = "tut_journal", Type = "message_over", Message = "TUT_JOURNAL_TXT", MessageX = 192, MessageY = 452,
+    { Name = "tut_journal", Type = "message_over", Message = "TUT_JOURNAL_TXT", MessageX = 192, MessageY = 500,
       ConditionType = "popup_open", ConditionData = "journal",
       EndConditionType = "popup_close", EndConditionData = "journal", UILevel = 0, Next = "tut_goals" },
     -- The goals drawer is a part of the play screen, not a panel of its own: the step shows on the play

@@ -60,7 +60,8 @@ replay_button() {
         "PNG32:$1"
 }
 
-# --- mg003a: the telegraph's desk, the key, four bell plates that glow when struck, three round lamps, the
+# --- mg003a: the telegraph's desk, the key, four bell plates that glow when struck right and go red when
+# struck wrong, three round lamps, the
 # brass button that rings the tune again.
 im -size 1024x768 gradient:'#5A3C24'-'#2E1E12' -fill '#3A2616' -stroke '#1A0E06' -strokewidth 6 \
     -draw "roundrectangle 120,140 904,640 18,18" "PNG32:$tg/desk.png"
@@ -72,6 +73,10 @@ for colour in '#C9A13A' '#9DA7B3' '#B5653A' '#6F8F5A'; do
         -fill '#1A1208' -draw "circle 75,75 75,62" "PNG32:$tg/tg_plate00$n.png"
     im -size 150x150 xc:none -fill '#FFF2B0' -stroke '#FFE66A' -strokewidth 8 -draw "circle 75,75 75,8" \
         -fill "$colour" -stroke none -draw "circle 75,75 75,50" "PNG32:$tg/tg_plate00${n}_lit.png"
+    # A wrong strike: the plate goes red and crossed, so the player sees the tune was broken there.
+    im -size 150x150 xc:none -fill '#B0302A' -stroke '#FF8A7A' -strokewidth 8 -draw "circle 75,75 75,8" \
+        -stroke '#FFE8E0' -strokewidth 14 -draw "line 45,45 105,105" -draw "line 105,45 45,105" \
+        "PNG32:$tg/tg_plate00${n}_wrong.png"
     n=$((n + 1))
 done
 for n in 1 2 3; do

@@ -1,6 +1,7 @@
 #include "app/game_application.h"
 
 #include <ctime>
+#include <cwchar>
 #include <lua.hpp>
 
 #include "app/boot_loader.h"
@@ -298,9 +299,27 @@ void GameApp::StepLoadingProgress() {
 }
 
 void GameApp::ShowBuildVersion(int major, int minor) {
+    buildMajor = major;
+    buildMinor = minor;
+    RefreshBuildVersion();
+}
+
+void GameApp::RefreshBuildVersion() {
+    if (buildMajor < 0 || buildMinor < 0)
+        return;
     ui::UIWidget* panel = ui::UIManager::Instance().FindPanel("main_menu");
     ui::UIWidget* version = panel ? panel->FindChild("Version") : nullptr;
-    ui::UIWidget::SetTextF(version, "Build version %i.%i", major, minor);
+    if (!version)
+        return;
+    // The words are the table's, the numbers ours: the table's text is never a format.
+    const std::wstring words = lang::StrMan::Instance().GetText("BUILD_VERSION_TXT");
+    if (words.empty()) {
+        ui::UIWidget::SetTextF(version, "Build version %i.%i", buildMajor, buildMinor);
+        return;
+    }
+    wchar_t number[32];
+    std::swprintf(number, sizeof(number) / sizeof(number[0]), L" %i.%i", buildMajor, buildMinor);
+    version->SetTextW(words + number);
 }
 
 void GameApp::CreateGameScript() {

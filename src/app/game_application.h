@@ -54,7 +54,10 @@ public:
     virtual bool Quit();
     virtual bool ResetDevice();
     virtual bool SaveOnShutdown() { return true; }
+    // "Build version %i.%i" in the main menu, its words from the string table ("BUILD_VERSION_TXT") when it
+    // has them, written again whenever another string table is loaded.
     virtual void ShowBuildVersion(int major, int minor);
+    void RefreshBuildVersion();
     virtual void LoadFonts() = 0;
     virtual void ShowSplash() = 0;
     virtual void InitScripts() = 0;
@@ -135,6 +138,9 @@ public:
     // The cheat profile's name, a setting ("CheatProfile" in the configuration).
     std::string cheatProfileName = kDefaultCheatProfile;
     std::string language;
+    // The version shown in the main menu; negative until it is shown.
+    int buildMajor = -1;
+    int buildMinor = -1;
     // The string table's file chosen at construction and by the configuration.
     std::string stringTablePath;
     // Screenshots taken by this application; each run numbers them from 1.

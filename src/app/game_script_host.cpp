@@ -20,7 +20,10 @@ public:
     }
     std::string GetDefaultLanguage() override { return app.GetDefaultLanguage(); }
     std::string GetFontsFile() override { return app.GetFontsFile(); }
-    void RefreshLocalizedText() override { ui::UIManager::Instance().RefreshLocalizedText(); }
+    void RefreshLocalizedText() override {
+        ui::UIManager::Instance().RefreshLocalizedText();
+        app.RefreshBuildVersion();
+    }
     void SetStoreLanguage(const std::string& language) override {
         if (GameRMS* store = app.GetRMS())
             store->SetLanguage(language);

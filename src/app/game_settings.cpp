@@ -1,6 +1,7 @@
 #include "app/game_settings.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/game_application.h"
 #include "app/game_rms.h"
@@ -14,6 +15,7 @@
 #include "foundation/string_util.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/game_script.h"
+#include "graphics/strman.h"
 #include "ui/ui_checkbox.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_slider.h"
@@ -479,6 +481,8 @@ void GameSettings::SetUpCreateProfileMenu(gameflow::UIPopup* popup, bool bind) {
         return;
     BindWidget(popup->FindWidget("OKWidget"), this, &CallWith<&GameSettings::ConfirmNewProfile>);
     BindWidget(popup->FindWidget("CancelButton"), this, &Call<&GameSettings::CancelNewProfile>);
+    // The first box comes before any other menu: the language can be chosen from it.
+    BindWidget(popup->FindWidget("LanguageBtn"), this, &Call<&GameSettings::ShowLanguageMenu>);
     BindWidget(name, this, &CallWith<&GameSettings::ConfirmNewProfile>, ui::kEventTextEnter);
 }
 
@@ -625,7 +629,24 @@ void GameSettings::OnLanguageClicked(ui::UIWidget* widget) {
             name = entry.name;
     if (name.empty() || SameName(name, store->GetLanguage()))
         return;
+    // The name and place a new profile is offered follow the language while they are untouched.
+    struct Offered {
+        ui::UIWidget* box;
+        const char* key;
+    };
+    std::vector<Offered> offered;
+    if (gameflow::UIPopup* create = Popups().FindPopup(kCreateProfilePopup))
+        for (const Offered candidate : {Offered{create->FindWidget("NAME"), "DEFAULT_NAME"},
+                                        Offered{create->FindWidget("LOC"), "DEFAULT_LOC"}}) {
+            const std::string offer = util::ToNarrow(lang::StrMan::Instance().GetText(candidate.key));
+            if (candidate.box && !offer.empty() && candidate.box->GetDisplayText() == offer)
+                offered.push_back(candidate);
+        }
     if (GameScript* script = GameScript::Instance())
         script->SetupLanguage(name);
+    for (const Offered& box : offered) {
+        SetEditableText(box.box, box.key);
+        box.box->textBox.SelectAll();
+    }
     SetUpLanguageMenu(Popups().FindPopup(kLanguagePopup), false, false);
 }

@@ -7,6 +7,8 @@
 #include "foundation/mouse.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_inventory.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 void MORVDragItem::Update(float step) {
     HOMDragItem::Update(step);
@@ -41,6 +43,17 @@ void MORVDragItem::Swing(float& angle, int& swings, float step) {
             swings = 0;
         }
     }
+}
+
+math::Vec2 MORVDragItem::GetPictureSize() const {
+    const math::Vec2 size = HOMDragItem::GetPictureSize();
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    const ui::UIWidget* icon = screen ? screen->FindChild("inv_slot1_icon") : nullptr;
+    if (!icon || size.x <= 0.0f || size.y <= 0.0f)
+        return size;
+    const math::Vec2 room = icon->GetSize();
+    const float scale = std::min({1.0f, room.x / size.x, room.y / size.y});
+    return size * scale;
 }
 
 void MORVDragItem::StartReturn(bool refused) {

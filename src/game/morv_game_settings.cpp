@@ -4,6 +4,7 @@
 #include "app/game_rms.h"
 #include "foundation/log.h"
 #include "foundation/string_util.h"
+#include "graphics/strman.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -57,10 +58,16 @@ void MORVGameSettings::OnSystemCursorChanged(bool) {
     hom::HOMCursorManager::Instance().Apply(true);
 }
 
+// The name offered for a new profile, in the player's language.
+std::string MORVGameSettings::DefaultPlayerName() {
+    const std::wstring name = lang::StrMan::Instance().GetText("DEFAULT_NAME");
+    return name.empty() ? std::string(kDefaultPlayerName) : util::ToNarrow(name);
+}
+
 void MORVGameSettings::SetUpProfileMenu(gameflow::UIPopup* popup, bool bind) {
     GameSettings::SetUpProfileMenu(popup, bind);
     if (nameWidget)
-        nameWidget->SetText(kDefaultPlayerName);
+        nameWidget->SetText(DefaultPlayerName());
     if (playTimeWidget)
         playTimeWidget->SetText(MORVFormatPlayTime());
 }
@@ -69,7 +76,7 @@ void MORVGameSettings::SetUpCreateProfileMenu(gameflow::UIPopup* popup, bool bin
     GameSettings::SetUpCreateProfileMenu(popup, bind);
     if (!nameWidget)
         return;
-    nameWidget->SetText(kDefaultPlayerName);
+    nameWidget->SetText(DefaultPlayerName());
     // The name offered is selected, as the box's text was: the first letter typed replaces it.
     nameWidget->textBox.SelectAll();
 }

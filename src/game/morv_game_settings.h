@@ -1,6 +1,6 @@
 #pragma once
-// The game's settings screens: "Player" offered as a new profile's name and the selected profile's play
-// time on the profile panel.
+// The game's settings screens: the string table's "DEFAULT_NAME" ("Player" without one) offered as a new
+// profile's name and the selected profile's play time on the profile panel.
 #include <string>
 
 #include "app/game_settings.h"
@@ -12,6 +12,7 @@ class UIWidget;
 class MORVGameSettings : public GameSettings {
 public:
     static constexpr const char* kDefaultPlayerName = "Player";
+    static std::string DefaultPlayerName();
 
     // The main menu calls it on each entry: the panels may have been loaded again.
     void FindWidgets();

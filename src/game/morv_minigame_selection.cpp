@@ -268,6 +268,13 @@ int MORVMinigameSafe::ClickItem(hom::HOMMinigameItem& gameItem) {
     return kNotUsed;
 }
 
+void MORVMinigameSafe::OnComplete() {
+    hom::HOMMinigameSelectionBase::OnComplete();
+    if (room != nullptr) {
+        room->ShowMessage(kOpenedText, kOpenedSeconds, 1);
+    }
+}
+
 int MORVMinigameSafe::Hint(int /*mode*/) {
     if (IsEnding() || roundOver || round >= RoundCount() || room == nullptr) {
         return 0;

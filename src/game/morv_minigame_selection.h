@@ -33,6 +33,9 @@ public:
 
 class MORVMinigameSafe : public hom::HOMMinigameSelectionBase {
 public:
+    static constexpr const char* kOpenedText = "SAFE_OPENED_TXT";
+    static constexpr float kOpenedSeconds = 4.0f;
+
     using hom::HOMMinigameSelectionBase::HOMMinigameSelectionBase;
 
     void Load(const MinigameInfo* data) override;
@@ -46,6 +49,8 @@ public:
     bool IsSelectionCorrect() override;
     // A display slot's or the submit button's CustomData is the safe's own, not a code value.
     bool ReadsOwnEntry(const ItemListRow& entry) const override;
+    // The line then says the safe opened, not how its code is found.
+    void OnComplete() override;
 
     bool hasSubmit = false;
     // The display slots' common name start, up to and including its last "_" ("safedisp_").

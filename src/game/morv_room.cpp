@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/game_application.h"
+#include "app/game_rms.h"
 #include "foundation/mouse.h"
 #include "foundation/random.h"
 #include "foundation/screen_values.h"
@@ -122,7 +124,10 @@ void MORVRoom::Update(float dt) {
     glintTimer.Advance(dt);
     if (glintTimer.remaining < 0.0f) {
         glintTimer.remaining = glintTimer.duration;
-        if (HOMGameState* state = HOMGameState::GetCurrent())
+        // Only when the settings' "Show hints" asks for it; the hint button answers either way.
+        GameApp* app = GameApp::Instance();
+        const GameRMS* store = app ? app->GetRMS() : nullptr;
+        if (HOMGameState* state = HOMGameState::GetCurrent(); state && store && store->header.hints != 0)
             state->SparkleRandomItem();
     }
     hom::HOMInventory* inventory = hom::HOMInventory::Instance();
@@ -133,6 +138,11 @@ void MORVRoom::Update(float dt) {
 void MORVRoom::OnRelease(int button, const math::Vec2& pos) {
     glintTimer.remaining = glintTimer.duration;
     HOMRoom::OnRelease(button, pos);
+}
+
+bool MORVRoom::IsExit(const hom::HOMItem& item) const {
+    return item.data && !item.data->MetaData.empty() &&
+           item.data->MetaData.front().find("room") != std::string::npos;
 }
 
 void MORVRoom::OnReleaseOverUI(int button, const math::Vec2& pos) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's room: the framework's room whose messages go to the game screen's tooltip, whose idle
-// player sees an item glint now and then, whose inventory names show over their slot, and whose
-// failed combinations and incomplete sets answer with one of ten texts picked at random.
+// player sees an item glint now and then when the settings' "Show hints" is ticked, whose inventory
+// names show over their slot, and whose failed combinations and incomplete sets answer with one of ten
+// texts picked at random.
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ public:
     void ShowTooltip(const ItemInfo* itemInfo, hom::HOMItem* item) override;
     std::string GetCombineFailedText() override;
     std::string GetNeedCompleteSetText() override;
+    // An item whose first MetaData entry names the room it leads to.
+    bool IsExit(const hom::HOMItem& item) const override;
 
     const math::Counter& GetGlintTimer() const { return glintTimer; }
     ui::UIWidget* GetItemNameWidget() const { return itemName; }

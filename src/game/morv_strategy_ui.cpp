@@ -4,6 +4,7 @@
 #include <memory>
 #include <strings.h>
 
+#include "game/morv_pause_panel.h"
 #include "game/morv_strategy_data.h"
 #include "gameflow/ui_popup.h"
 #include "hom/rooms/hom_popup_manager.h"
@@ -117,8 +118,10 @@ void MORVStrategyUI::Close() {
         hom::HOMPopupManager::Instance().ClosePopup(GetPanelName());
 }
 
+// The guide is opened from the pause menu, and its OK leads back there as the help screen's Close does.
 void MORVStrategyUI::OnBack(void* object, int, ui::UIWidget*) {
     static_cast<MORVStrategyUI*>(object)->Close();
+    MORVPausePanel::Instance().Open();
 }
 
 void MORVStrategyUI::OnThumbnail(void* object, int, ui::UIWidget* widget) {

@@ -280,7 +280,8 @@ void TransitionManager::Update(float dt) {
         return;
     }
     if (inTransition) {
-        ui.SetInputEnabled(false);
+        // The new screen is drawn as it is uncovered: its buttons take the clicks made on them meanwhile.
+        ui.SetInputEnabled(true);
         inTransition->Update(dt);
         if (inTransition && inTransition->IsFinished()) {
             Destroy(inTransition);

@@ -92,6 +92,16 @@ bool Rule_GenericLatin::CanBreakAt(const std::wstring& text, int i) const {
     if (IsLetter(c) && IsLetter(p)) {
         return false;
     }
+    // A file name stays whole: "_" joins its neighbours, and so does a dot between word characters
+    // ("game.rms", "0.98"); a path still breaks at its slashes.
+    if (c == L'_' || p == L'_') {
+        return false;
+    }
+    const auto word = [](wchar_t w) { return IsLetter(w) || IsDigit(w); };
+    if ((c == L'.' && word(p) && word(At(text, i + 1))) ||
+        (p == L'.' && word(c) && word(At(text, i - 2)))) {
+        return false;
+    }
     return true;
 }
 

@@ -634,6 +634,38 @@ TEST_F(SettingsMenus, LanguageListSwitchesAtOnceAndTheChoiceIsSaved) {
     EXPECT_EQ(Shown(MenuButton("SETTINGS")), "Options");
 }
 
+// The first name box comes before any menu: its language button chooses the language, and what it offers
+// and the main menu's version line speak the language chosen, not a line of the English table.
+TEST_F(SettingsMenus, TheFirstNameBoxChoosesTheLanguageAndEveryLineFollows) {
+    ASSERT_EQ(GameSettings::ProfileCount(Store()), 0);
+    if (!Popups().FindPopup("CreateProfile")->IsVisible())
+        Click(MenuButton("CHANGE_USER"));
+    ASSERT_TRUE(Open("CreateProfile"));
+    const auto text = [](const char* key) { return util::ToNarrow(lang::StrMan::Instance().GetText(key)); };
+    const std::vector<std::string> english = {text("DEFAULT_NAME"), text("DEFAULT_LOC"),
+                                              Shown(MenuButton("Version"))};
+    EXPECT_EQ(english, (std::vector<std::string>{"Player", "Home", "Build version 0.98"}));
+    EXPECT_EQ(Shown(W("CreateProfile", "NAME")), "Player");
+
+    Click(W("CreateProfile", "LanguageBtn"));
+    ASSERT_TRUE(Open("language"));
+    Click(W("language", "flag_2"));
+    Click(W("language", "OkBtn"));
+    ASSERT_TRUE(Closed("language"));
+    ASSERT_EQ(Store().GetLanguage(), "french");
+    EXPECT_TRUE(Popups().FindPopup("CreateProfile")->IsVisible());
+    const std::vector<std::string> french = {Shown(W("CreateProfile", "NAME")),
+                                             Shown(W("CreateProfile", "LOC")), Shown(MenuButton("Version"))};
+    EXPECT_EQ(french, (std::vector<std::string>{"Joueur", "Maison", "Version 0.98"}));
+    for (const std::string& line : french)
+        for (const std::string& word : english)
+            EXPECT_EQ(line.find(word), std::string::npos) << line << " holds the English " << word;
+    // The name offered is still taken whole by the first letter typed.
+    h.Type(u"A");
+    ASSERT_TRUE(h.Frames(1));
+    EXPECT_EQ(Shown(W("CreateProfile", "NAME")), "A");
+}
+
 // A game folder of the sample content with twelve string tables (ten copies of the english one).
 class ManyLanguages : public SettingsMenus {
 protected:

@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/game_application.h"
+#include "app/game_rms.h"
 #include "app/in_game_fixture.h"
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
@@ -415,6 +417,47 @@ TEST_F(GameScreenTest, ASetsCountStandsInsideItsSlotsFrame) {
     }
 }
 
+// Every thing the bar can hold, in its slot and in hand over it, stays within the slot's frame.
+TEST_F(GameScreenTest, EveryThingsPictureStaysWithinItsSlot) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    ui::UIWidget* slot = Widget("inv_slot1");
+    ui::UIWidget* icon = Widget("inv_slot1_icon");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(icon, nullptr);
+    const math::Vec2 frame = slot->GetSize();
+    for (int i = 1; i <= 7; ++i) {
+        ui::UIWidget* each = Widget("inv_slot" + std::to_string(i));
+        ui::UIWidget* picture = Widget("inv_slot" + std::to_string(i) + "_icon");
+        ASSERT_TRUE(each && picture) << i;
+        const math::Vec2 a = each->GetPos(), b = picture->GetPos();
+        EXPECT_TRUE(b.x >= a.x && b.y >= a.y && b.x + picture->GetSize().x <= a.x + frame.x &&
+                    b.y + picture->GetSize().y <= a.y + frame.y)
+            << "the icon of slot " << i << " leaves its frame";
+    }
+    hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+    ASSERT_NE(drag, nullptr);
+    std::vector<const ItemInfo*> things;
+    ItemData::Instance().records.ForEach([&](const ItemInfo* item) {
+        // A room's thing that gives another to the bar never sits there itself.
+        if (item && item->IsInventory && item->AddInventory.empty() && !item->IconIsBiped)
+            things.push_back(item);
+    });
+    int held = 0;
+    for (const ItemInfo* item : things) {
+        Give(item->Name, std::max(1, item->MaxQuantity));
+        if (!drag->Pick(item))
+            continue;
+        ++held;
+        const math::Vec2 size = drag->GetPictureSize();
+        EXPECT_GT(size.x, 0.0f) << item->Name;
+        EXPECT_LE(size.x, frame.x + 1e-5f) << item->Name << " in hand is wider than a slot";
+        EXPECT_LE(size.y, frame.y + 1e-5f) << item->Name << " in hand is taller than a slot";
+        drag->Release(false, true);
+        hom::HOMInventory::Instance()->RemoveItem(item->Name, true);
+    }
+    EXPECT_GT(held, 10);
+}
+
 TEST_F(GameScreenTest, RefusedThingsAndIncompleteSetsAnswerWithOneOfTenTexts) {
     ASSERT_NE(EnterScreen("rm004"), nullptr);
     const std::regex combine("DEFAULT_COMBINE_FAILED_(0[1-9]|10)");
@@ -641,12 +684,12 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMain
     press(pause, "strategy_guide");
     EXPECT_FALSE(pause->IsVisible());
     EXPECT_TRUE(open("strategy_guide_menu"));
-    hom::HOMPopupManager::Instance().ClosePopup("strategy_guide_menu");
-    harness->Frames(30, kStep);
+    // Its OK comes back to the menu, as the help screen's Close does.
+    press(gameflow::UIPopupManager::Instance().FindPopup("strategy_guide_menu"), "back_btn");
+    EXPECT_FALSE(open("strategy_guide_menu"));
+    EXPECT_TRUE(pause->IsVisible());
 
     // Settings, and back.
-    MORVPausePanel::Instance().Open();
-    harness->Frames(30, kStep);
     press(pause, "settings");
     EXPECT_FALSE(pause->IsVisible());
     ASSERT_TRUE(open("settings"));
@@ -684,6 +727,43 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMain
     EXPECT_TRUE(hom::HOMPopupManager::Instance().HasNoModalPopup());
 }
 
+// A click on a button that is drawn is taken: an exit right after a combination, with its result still in
+// hand, and the main menu's Quit as soon as the menu shows again.
+TEST_F(GameScreenTest, TheFirstClickOnADrawnButtonIsTaken) {
+    ASSERT_NE(EnterScreen("rm004"), nullptr);
+    Give("wick");
+    Give("oilcan");
+    harness->Frames(40, kStep);
+    ASSERT_NE(SlotOf("wick"), nullptr);
+    Click(Centre(SlotOf("wick")), 0, 2);
+    ASSERT_NE(SlotOf("oilcan"), nullptr);
+    Click(Centre(SlotOf("oilcan")), 0, 2);
+    hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_NE(drag->GetCarried(), nullptr);
+    EXPECT_EQ(drag->GetCarried()->Name, "oiled_wick");
+    EXPECT_EQ(Leave("rm004_exit_up"), "rm002") << "the exit did not take the first click";
+    EXPECT_EQ(drag->GetCarried(), nullptr);
+    harness->Frames(40, kStep);
+    EXPECT_NE(hom::HOMInventory::Instance()->FindEntry("oiled_wick"), nullptr) << "the oiled wick went back";
+
+    // Back in the main menu, Quit asks at the first click, while the menu still fades in.
+    MORVPausePanel::Instance().Open();
+    harness->Frames(30, kStep);
+    ui::UIWidget* toMenu = MORVPausePanel::Instance().GetPause()->GetPanel()->FindChild("main_menu");
+    ASSERT_NE(toMenu, nullptr);
+    Click(Centre(toMenu), 0, 1);
+    gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
+    ASSERT_TRUE(harness->FramesUntil([&] { return flow.GetCurrentStateName() == "MainMenu"; }, 300));
+    ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+    ui::UIWidget* quit = menu ? menu->FindChild("QUIT_GAME") : nullptr;
+    ASSERT_NE(quit, nullptr);
+    ASSERT_TRUE(quit->IsShown());
+    Click(Centre(quit), 0, 2);
+    gameflow::UIPopup* yesNo = gameflow::UIPopupManager::Instance().FindPopup("YesNo");
+    EXPECT_TRUE(yesNo && yesNo->IsVisible()) << "Quit did not take the first click";
+}
+
 TEST_F(GameScreenTest, LosingFocusCoversTheGameUntilTheNextClick) {
     ASSERT_NE(EnterScreen("rm004"), nullptr);
     gameflow::UIPopup* cover = MORVPausePanel::Instance().GetLoseFocus();
@@ -701,7 +781,7 @@ TEST_F(GameScreenTest, LosingFocusCoversTheGameUntilTheNextClick) {
     EXPECT_FALSE(cover->IsVisible());
 }
 
-TEST_F(GameScreenTest, AnIdlePlayerSeesAnItemGlintAndEveryClickPutsItOff) {
+TEST_F(GameScreenTest, AnIdlePlayerWhoAskedForHintsSeesAnItemGlintAndEveryClickPutsItOff) {
     ASSERT_NE(EnterScreen("rm001"), nullptr);
     auto* room = dynamic_cast<MORVRoom*>(Screen()->GetRoom());
     ASSERT_NE(room, nullptr);
@@ -713,7 +793,13 @@ TEST_F(GameScreenTest, AnIdlePlayerSeesAnItemGlintAndEveryClickPutsItOff) {
             count += item->GetName() == "vfx_glint" ? 1 : 0;
         return count;
     };
-    // Clicking every few seconds keeps the glint away.
+    // Unticked, as a new save has it, "Show hints" keeps the idle player's glint away.
+    GameRMS* store = GameApp::Instance()->GetRMS();
+    ASSERT_EQ(store->header.hints, 0);
+    harness->Frames(int(wait / kStep) * 2 + 2, kStep);
+    EXPECT_EQ(glinting(), 0);
+    store->header.hints = 1;
+    // Ticked: clicking every few seconds keeps the glint away.
     for (int i = 0; i < 4; ++i) {
         harness->Frames(int(wait * 0.5f / kStep), kStep);
         Click(0.5f, 0.975f, 0, 1);

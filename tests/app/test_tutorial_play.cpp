@@ -146,6 +146,8 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ClickItem("rm001_note");
     ASSERT_TRUE(UntilStep("tut_journal", 600));
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
+    // The word leaves the goals list it speaks of in sight.
+    EXPECT_FALSE(Overlap(Widget("tutorial_over", "main_panel"), Widget("journal", "goal_list")));
     hom::HOMJournalUI::Instance()->Close();
     ASSERT_TRUE(UntilStep("tut_goals"));
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));

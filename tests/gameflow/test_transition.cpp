@@ -107,7 +107,8 @@ TEST_P(TransitionKinds, CoverSwitchUncoverInTheirFrames) {
     const std::string covered = std::to_string(timing.coveredFrame);
     EXPECT_EQ(journal, (std::vector<std::string>{"1:input off", covered + ":finish", covered + ":exit:from",
                                                  covered + ":enter:to",
-                                                 std::to_string(timing.uncoveredFrame) + ":input on"}));
+                                                 // The new screen's buttons take clicks as it is uncovered.
+                                                 std::to_string(timing.coveredFrame + 1) + ":input on"}));
     EXPECT_FALSE(transitions().IsRunning());
     // The old state updated during the covering frames, the new one during the uncovering frames.
     EXPECT_EQ(from->transitionUpdates, timing.coveredFrame);
@@ -198,14 +199,14 @@ TEST_F(TransitionFlow, AnEmptyKindPicksAmongAllRegisteredKinds) {
     EXPECT_EQ(kinds.size(), 7u);
 }
 
-TEST_F(TransitionFlow, RestartingDropsTheOldPairWithoutItsScriptAndInputStaysOffUntilTheNewPairEnds) {
+TEST_F(TransitionFlow, RestartingDropsTheOldPairWithoutItsScriptAndInputStaysOffUntilTheNewScreenShows) {
     ASSERT_TRUE(transitions().Start("fade", "to", "", this, &OnFinish));
     RunFrames(30);
     ASSERT_TRUE(transitions().Start("fadewhite", "to", "", nullptr, nullptr));
     RunFrames(200);
     // The first pair's finish never ran; the second switched after its own 26 frames.
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"1:input off", "56:exit:from", "56:enter:to", "82:input on"}));
+              (std::vector<std::string>{"1:input off", "56:exit:from", "56:enter:to", "57:input on"}));
 }
 
 TEST_F(TransitionFlow, AFinishCallbackMayStartTheNextTransition) {
@@ -219,7 +220,7 @@ TEST_F(TransitionFlow, AFinishCallbackMayStartTheNextTransition) {
     EXPECT_EQ(flow().current, from);
     EXPECT_FALSE(transitions().IsRunning());
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"1:input off", "84:exit:from", "84:enter:from", "110:input on"}));
+              (std::vector<std::string>{"1:input off", "84:exit:from", "84:enter:from", "85:input on"}));
 }
 
 TEST_F(TransitionFlow, BoundButtonCallsItsClickFirstThenStartsTowardItsState) {

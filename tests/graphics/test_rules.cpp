@@ -36,7 +36,15 @@ TEST(RulesLatin, BreakPositions) {
                          {L"\u0436\u0437", 1, false},  // so is Cyrillic
                          {L"x", 0, true},            {L"ab", 2, true}, // the end reads as NUL
                          {L"end.", 3, true},
+                         // File names stay whole; paths break at their slashes.
+                         {L"save_game", 4, false},   {L"save_game", 5, false},
+                         {L"game.rms", 4, false},    {L"game.rms", 5, false}, {L"0.98", 1, false},
+                         {L"0.98", 2, false},        {L"rms_.", 4, false},    {L"a/b", 1, true},
+                         {L"a/b", 2, true},          {L"end. Then", 4, true},
                      });
+    // The save box's path: the line breaks before the file's name, not inside it.
+    const std::wstring path = L"stands at /data/Corvane/morv_corvane_test.rms_.";
+    EXPECT_EQ(rule.FindBreak(path, 0, int(path.find(L"test"))), int(path.find(L"morv")));
 }
 
 TEST(RulesKinsoku, BreakPositions) {

@@ -1,13 +1,17 @@
 // The main story's three selection close-ups in the running sample game: the platform's switch box
 // (lamps one per switch thrown in order, all dark after a wrong one), the booking hall's safe (the keypad
 // fills the display, the open key checks the code) and the signal box's telegraph (a lamp per round won,
-// the music ducked on the device only while it is open).
+// a plate struck right glows and one struck wrong goes red, the music ducked on the device only while it
+// is open).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "audio/bass_audio.h"
+#include "foundation/string_util.h"
+#include "game/morv_game_ui.h"
 #include "game/morv_minigame_selection.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_inventory.h"
@@ -125,10 +129,18 @@ TEST_F(SelectionCloseups, TheSafeShowsTheTypedCodeAndOpensOnlyOnTheRightOneWithT
 
     for (const char* key : {"safe_7", "safe_2", "safe_9", "safe_5", "safe_submit"})
         Press(safe, key);
+    // The line says what the code did, not how to find it, for as long as the close-up stays.
+    std::vector<std::string> lines;
     for (int i = 0; i < 900 && IsOpen("mg002a"); ++i) {
+        const std::string line = util::ToNarrow(MORVGameUI::Instance().GetTooltip().text);
+        if (!line.empty() && (lines.empty() || lines.back() != line))
+            lines.push_back(line);
         AnswerPrompt();
         harness->Frames(1);
     }
+    const auto opened = std::find(lines.begin(), lines.end(), MORVMinigameSafe::kOpenedText);
+    ASSERT_NE(opened, lines.end()) << "no line says the safe opened";
+    EXPECT_EQ(std::find(opened, lines.end(), "HINT_SAFE_CODE"), lines.end()) << "the clue came back";
     EXPECT_FALSE(IsOpen("mg002a"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("mg002a_done"));
     // The single-line token was in the safe too.
@@ -194,6 +206,43 @@ TEST_F(SelectionCloseups, TheTelegraphLightsALampPerRoundAndDucksOnlyTheDevicesM
     EXPECT_TRUE(store->TestKeywords("mg003a_done"));
     EXPECT_EQ(audio::BassAudio::Instance().GetMusicVolume(), 60);
     EXPECT_EQ(store->header.musicVolume, 60.0f);
+}
+
+TEST_F(SelectionCloseups, TheTelegraphShowsAtEachStrikeWhetherItWasRight) {
+    ASSERT_NE(EnterRoomAsPlayer("rm003"), nullptr);
+    auto* telegraph = OpenFromRoom<MORVMinigameSimonSays>("rm003_telegraph", "mg003a");
+    ASSERT_NE(telegraph, nullptr);
+    auto ready = [&] {
+        return telegraph->pacing.remaining < 0.0f && !telegraph->IsDemoRunning() && !telegraph->demoPending &&
+               !telegraph->roundOver && telegraph->message.empty() && !telegraph->wrongShown;
+    };
+    for (int i = 0; i < 600 && !ready(); ++i)
+        harness->Frames(1);
+    ASSERT_TRUE(ready());
+    ASSERT_GE(telegraph->correctSet.size(), 2u);
+    hom::HOMItem* first = telegraph->correctSet[0]->item;
+    hom::HOMItem* second = telegraph->correctSet[1]->item;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::string plain = first->GetImage();
+
+    // Right: the plate glows.
+    Press(telegraph, first->name);
+    EXPECT_EQ(telegraph->selection.size(), 1u);
+    EXPECT_NE(first->GetImage(), plain) << "a right strike shows nothing";
+    // Wrong: a plate that is not the next note goes red, apart from its glow.
+    hom::HOMItem* wrong = nullptr;
+    for (const auto& entry : telegraph->entries)
+        if (entry->item && entry->item != second)
+            wrong = entry->item;
+    ASSERT_NE(wrong, nullptr);
+    Click(Middle(wrong), 0, 1);
+    EXPECT_EQ(wrong->GetImage(), wrong->name + "_wrong") << "a wrong strike shows nothing";
+    // Then the plate is itself again and the tune is rung once more.
+    for (int i = 0; i < 300 && !telegraph->IsDemoRunning(); ++i)
+        harness->Frames(1);
+    EXPECT_TRUE(telegraph->IsDemoRunning());
+    EXPECT_NE(wrong->GetImage(), wrong->name + "_wrong");
 }
 
 } // namespace

@@ -134,7 +134,9 @@ void HOMMinigameBase::Tick(float dt) {
     if (panel != nullptr) {
         panel->Tick(dt);
     }
-    if (room != nullptr && record != nullptr && !record->HintID.empty() && !room->IsShowingMessage()) {
+    // The clue is for a game still to be solved: once won, the line is left to what happened.
+    if (!done && room != nullptr && record != nullptr && !record->HintID.empty() &&
+        !room->IsShowingMessage()) {
         room->ShowHintText(record->HintID, kHintRepeatSeconds, nullptr, 0);
     }
     if (editor) {

@@ -88,7 +88,7 @@ public:
     void SetLocked(bool on) { locked = on; }
     bool IsLocked() const { return locked; }
     // The carried picture's size, in screen fractions.
-    math::Vec2 GetPictureSize() const;
+    virtual math::Vec2 GetPictureSize() const;
     const ui::UISprite& GetPicture() const { return picture; }
 
     int anchor = 0;

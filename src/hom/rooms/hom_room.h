@@ -99,6 +99,8 @@ public:
     virtual void SetItemList(const std::string& listName);
     virtual bool IsInItemList(const std::string& itemName);
     virtual std::string GetCombineFailedText() { return "DEFAULT_COMBINE_FAILED"; }
+    // A way out of the room: a click on it while an item is carried puts the item back and is taken.
+    virtual bool IsExit(const HOMItem& /*item*/) const { return false; }
     virtual std::string GetNeedCompleteSetText() { return "NEED_COMPLETE_SET"; }
     virtual std::string GetClickToContinueText() { return "CLICK_TO_CONTINUE"; }
     virtual void OnTransitionDone() {}

@@ -81,7 +81,12 @@ void HOMRoom::OnSceneClick(const math::Vec2& pos, bool rightButton) {
         return;
     }
 
-    if (carried) {
+    if (carried && hoverItem && hoverItem->IsActive() && IsExit(*hoverItem) &&
+        !FindRule(hoverItem, carried)) {
+        // The exit is drawn under the pointer: the thing in hand goes back and the player leaves.
+        Sounds().PlayItemDataEvent(carried, kSoundOnInventory);
+        drag->Release(true, true);
+    } else if (carried) {
         const bool clickThrough = hoverItem && hoverItem->data && hoverItem->data->CombinationClickThru;
         if (!hoverItem) {
             HOMSysOpt* hooks = HOMSysOpt::Instance();
