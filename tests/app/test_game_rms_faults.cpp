@@ -540,7 +540,9 @@ TEST_P(WhatStandsAtAPathTheSaveUses, NeverStopsOrHangsASaveAndIsNamed) {
         // The folder is writable: the entry is what is named.
         EXPECT_EQ(told.find("the save folder cannot be written to"), std::string::npos) << told;
     } else {
+        // The backup moved on with the saves: it holds the one before the last.
         EXPECT_TRUE(ImageIsWhole(store.GetBackupName()));
+        EXPECT_EQ(std::string(FileBytes(store.GetBackupName()).c_str() + GameRMS::kProfileOffset), "second");
     }
 }
 
