@@ -776,7 +776,8 @@ void GameRMS::KeepBackup() {
     if (!disk->Link(savePath, backupTemp)) {
         disk->Remove(backupTemp);
         ELOG(MSG_ERROR) << "Savegame written without a backup: " << backupTemp << " could not be written";
-        std::string reason = WithParam(Localized("BACKUP_NOT_WRITTEN", "%PARAM% could not be written"), backup);
+        std::string reason =
+            WithParam(Localized("BACKUP_NOT_WRITTEN", "%PARAM% could not be written"), backup);
         if (disk->GetLastError() != 0) {
             reason += " (" + SaveFailedReason(disk->GetLastError(), FolderOf(savePath), "") + ")";
         }

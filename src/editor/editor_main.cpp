@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 #include <filesystem>
 #include <map>
+#include <strings.h>
 #include <system_error>
 
 #include "app/window_handler_win32.h"

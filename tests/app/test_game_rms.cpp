@@ -622,9 +622,10 @@ TEST_F(GameRMSTest, MissingSaveWithADamagedBackupStartsFreshAndKeepsTheBackupAsi
     // Told as when both copies are damaged, what follows being no first start, and where the damaged
     // copy is.
     EXPECT_EQ(store->messages, 1);
-    EXPECT_EQ(store->messageText, "Your saved game was missing and its backup was damaged. The damaged backup "
-                                  "has been kept as " +
-                                      store->GetDamagedName() + ", and your profile is being reset.");
+    EXPECT_EQ(store->messageText,
+              "Your saved game was missing and its backup was damaged. The damaged backup "
+              "has been kept as " +
+                  store->GetDamagedName() + ", and your profile is being reset.");
     EXPECT_TRUE(Logged("Savegame doesn't exist. Recreating!: " + SavePath()));
     EXPECT_EQ(store->header.profileCount, 0);
     EXPECT_EQ(ReadBytes(SavePath()).size(), kFixed);

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -447,7 +447,8 @@ protected:
         std::error_code error;
         switch (entry) {
         case Entry::kFolder:
-            return fs::is_directory(fs::symlink_status(path, error)) && FileBytes(path + "/mine.txt") == "the player's";
+            return fs::is_directory(fs::symlink_status(path, error)) &&
+                   FileBytes(path + "/mine.txt") == "the player's";
         case Entry::kPipe:
             return fs::is_fifo(fs::symlink_status(path, error));
         case Entry::kLink:
@@ -456,7 +457,8 @@ protected:
                    FileBytes(root + "/elsewhere.txt") == "the player's";
         case Entry::kDanglingLink:
             return fs::is_symlink(fs::symlink_status(path, error)) &&
-                   fs::read_symlink(path, error) == root + "/nowhere.txt" && !fs::exists(root + "/nowhere.txt");
+                   fs::read_symlink(path, error) == root + "/nowhere.txt" &&
+                   !fs::exists(root + "/nowhere.txt");
         case Entry::kImmutable:
             return fs::is_regular_file(fs::symlink_status(path, error)) && FileBytes(path) == bytes;
         }
@@ -477,10 +479,10 @@ TEST_P(WhatStandsAtAPathTheSaveUses, NeverStopsOrHangsASaveAndIsNamed) {
     SetProfiles(store, {"first"});
     ASSERT_TRUE(store.Save());
     ASSERT_TRUE(store.Save());
-    const std::string path = place == Place::kSave         ? store.GetSavePath()
-                             : place == Place::kBackup     ? store.GetBackupName()
-                             : place == Place::kTemp       ? store.GetTempName()
-                                                           : store.GetBackupName() + ".tmp";
+    const std::string path = place == Place::kSave     ? store.GetSavePath()
+                             : place == Place::kBackup ? store.GetBackupName()
+                             : place == Place::kTemp   ? store.GetTempName()
+                                                       : store.GetBackupName() + ".tmp";
     if (entry != Entry::kImmutable || place != Place::kSave) {
         std::filesystem::remove(path);
     }
@@ -551,9 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Entry::kFolder, Entry::kPipe, Entry::kLink, Entry::kDanglingLink,
                                          Entry::kImmutable),
                        ::testing::Values(Place::kSave, Place::kBackup, Place::kTemp, Place::kBackupTemp)),
-    [](const auto& info) {
-        return EntryName(std::get<0>(info.param)) + PlaceName(std::get<1>(info.param));
-    });
+    [](const auto& info) { return EntryName(std::get<0>(info.param)) + PlaceName(std::get<1>(info.param)); });
 
 TEST_F(SaveFaultTest, KilledWhileSavingNeverLosesTheProfiles) {
     TempData data;

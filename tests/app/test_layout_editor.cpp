@@ -274,7 +274,8 @@ TEST_F(LayoutEditor, PreviewImagesStandOnEveryWaypoint) {
     Key('P');
     Release(kKeyCtrl);
     EXPECT_EQ(asked(), 2);
-    EXPECT_NE(dialog.Arguments().find("--filename=" + std::filesystem::current_path().string() + "/img/"), std::string::npos);
+    EXPECT_NE(dialog.Arguments().find("--filename=" + std::filesystem::current_path().string() + "/img/"),
+              std::string::npos);
     EXPECT_EQ(names(), (std::vector<std::string>{"img1", "img2", "img3", "img4", "img5"}));
     hom::HOMItem* third = layout.GetPlacedItem(layout.GetWaypointList()[2].get());
     ASSERT_NE(third, nullptr);

@@ -66,8 +66,8 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
-#include "hom/rooms/tutorial_hom.h"
 #include "hom/rooms/kinds/hom_text_item.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "scene/part2d.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_progress.h"
@@ -1585,7 +1585,8 @@ protected:
                 const std::string band = view_checks::BlackBand(seen.rgb, seen.width, seen.height);
                 if (!band.empty() && !slideFaulted) {
                     slideFaulted = true;
-                    const fs::path kept = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (file + ".png");
+                    const fs::path kept =
+                        fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (file + ".png");
                     WriteFrame(kept, frame, 1024, 768);
                     ADD_FAILURE() << "while the room slides into " << slideInto << " in " << tableName << ": "
                                   << band << " (the frame is in " << kept.string() << ")";

@@ -623,8 +623,7 @@ bool HOMMinigameSaveData::Write(util::AbstractFile& file) {
             keyed.emplace_back(entry.first, entry.second.get());
         }
     }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<HOMMinigameSaveRecord*> written;
     for (const auto& entry : keyed) {
         written.push_back(entry.second);
