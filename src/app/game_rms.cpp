@@ -70,8 +70,8 @@ std::string SaveFailedCaption() {
     return Localized("SAVE_FAILED_HEADER", "Game Not Saved");
 }
 
-// The common reasons in the player's words, the others as the system words them.
-std::string SaveFailedReason(int error, const std::string& folder) {
+// The common reasons in the player's words, the others as the system words them, with the path.
+std::string SaveFailedReason(int error, const std::string& folder, const std::string& path) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -84,11 +84,16 @@ std::string SaveFailedReason(int error, const std::string& folder) {
     case 0:
         return Localized("SAVE_FAILED_OTHER", "the save file could not be written") + ": " + folder;
     default:
-        return std::strerror(error);
+        return std::string(std::strerror(error)) + (path.empty() ? "" : ": " + path);
     }
 }
 
-std::string WithParam(std::string text, const std::string& param) {
+std::string WithParams(std::string text, const std::string& param, const std::string& param2 = "") {
+    // The second first: "%PARAM%" is no part of "%PARAM2%", but the player's path might hold either.
+    const size_t second = text.find("%PARAM2%");
+    if (second != std::string::npos) {
+        text.replace(second, 8, param2);
+    }
     const size_t at = text.find("%PARAM%");
     if (at != std::string::npos) {
         text.replace(at, 7, param);
@@ -96,32 +101,46 @@ std::string WithParam(std::string text, const std::string& param) {
     return text;
 }
 
-std::string SaveFailedMessage(int error, const std::string& folder) {
+std::string WithParam(const std::string& text, const std::string& param) {
+    return WithParams(text, param);
+}
+
+std::string SaveFailedMessage(const std::string& reason) {
     return WithParam(Localized("SAVE_FAILED_MSG", "Your progress could not be saved: %PARAM%.\nYour last "
                                                   "saved game is unchanged; the game tries again at its next "
                                                   "save."),
-                     SaveFailedReason(error, folder));
+                     reason);
+}
+
+// The entry at path refused to be replaced (made immutable, for instance), though its folder is writable.
+std::string NotReplaced(const std::string& path, int error) {
+    std::string text = WithParam(Localized("ENTRY_NOT_REPLACED", "%PARAM% cannot be replaced"), path);
+    if (error != 0) {
+        text += " (" + std::string(std::strerror(error)) + ")";
+    }
+    return text;
+}
+
+std::string InTheWay(const std::string& path) {
+    return WithParam(Localized("BACKUP_IN_THE_WAY", "something else stands at %PARAM%"), path);
 }
 
 std::string BackupFailedCaption() {
     return Localized("BACKUP_FAILED_HEADER", "Game Saved Without a Backup");
 }
 
-// blocking: the path of what stands in the backup's way, or "" when the disk refused it.
-std::string BackupFailedMessage(const std::string& blocking, const std::string& backup, int error,
-                                const std::string& folder) {
-    std::string reason;
-    if (!blocking.empty()) {
-        reason = WithParam(Localized("BACKUP_IN_THE_WAY", "something else stands at %PARAM%"), blocking);
-    } else {
-        reason = WithParam(Localized("BACKUP_NOT_WRITTEN", "%PARAM% could not be written"), backup);
-        if (error != 0) {
-            reason += " (" + SaveFailedReason(error, folder) + ")";
-        }
-    }
+std::string BackupFailedMessage(const std::string& reason) {
     return WithParam(Localized("BACKUP_FAILED_MSG", "Your progress is saved, but the backup of your last "
                                                     "save could not be kept: %PARAM%."),
                      reason);
+}
+
+std::string SaveNoticeCaption() {
+    return Localized("SAVE_NOTICE_HEADER", "Game Saved");
+}
+
+std::string SaveNoticeMessage(const std::string& notes) {
+    return WithParam(Localized("SAVE_NOTICE_MSG", "Your progress is saved. %PARAM%"), notes);
 }
 
 // At least the fixed block, and the hash of the image with its checksum field zeroed matches that field.
@@ -140,54 +159,95 @@ bool ImageIntact(const vfs::FileData& data) {
 // ---------------------------------------------------------------------------------------------------
 // SaveFileSystem
 
-SaveFileSystem::~SaveFileSystem() = default;
+SaveFileSystem::~SaveFileSystem() {
+    Close();
+}
 
 bool SaveFileSystem::Fail(const char* what, const std::string& path) {
     const int error = errno;
     // The first failure is the reason; the clean-up steps after it may fail too.
     if (lastError == 0) {
         lastError = error;
+        lastPath = path;
     }
     ELOG(MSG_ERROR) << what << path << ": " << std::strerror(error);
     return false;
 }
 
+namespace {
+
+// Made new: a pipe would block the open, a link would lead the bytes elsewhere.
+int OpenNew(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
 bool SaveFileSystem::Create(const std::string& path) {
-    file.Close();
-    if (!file.Open(path, util::FILE_WRITE | util::FILE_BINARY)) {
+    if (fd >= 0) {
+        close(fd);
+    }
+    fd = OpenNew(path);
+    fileName = path;
+    if (fd < 0) {
         return Fail("Unable to create ", path);
     }
     return true;
 }
 
 bool SaveFileSystem::Write(const void* data, uint32_t size) {
-    if (!file.Write(data, size)) {
-        return Fail("Unable to write ", file.GetName());
+    if (fd < 0) {
+        errno = EBADF;
+        return Fail("Unable to write ", fileName);
+    }
+    if (!WriteAll(fd, static_cast<const uint8_t*>(data), size)) {
+        return Fail("Unable to write ", fileName);
     }
     return true;
 }
 
 bool SaveFileSystem::Sync() {
-    if (!file.Flush(true)) {
-        return Fail("Unable to sync ", file.GetName());
+    if (fd < 0 || fsync(fd) != 0) {
+        return Fail("Unable to sync ", fileName);
     }
     return true;
 }
 
 bool SaveFileSystem::Close() {
-    if (!file.Close()) {
-        return Fail("Unable to close ", file.GetName());
+    if (fd < 0) {
+        return true;
+    }
+    const int closing = fd;
+    fd = -1;
+    if (close(closing) != 0) {
+        return Fail("Unable to close ", fileName);
     }
     return true;
 }
 
 bool SaveFileSystem::Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
 }
 
 SaveFileSystem::Entry SaveFileSystem::Inspect(const std::string& path) {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
+    if (lstat(path.c_str(), &info) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? Entry::kMissing : Entry::kOther;
     }
     return S_ISREG(info.st_mode) ? Entry::kFile : Entry::kOther;
@@ -201,20 +261,45 @@ bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
         return Fail("Unable to link ", to);
     }
     // Folders on file systems without hard links get a synced copy instead.
-    util::FileIO source;
-    util::MemoryFile copy;
-    if (!source.Open(from, 5) || !copy.LoadFrom(source)) {
+    const int source = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (source < 0 || fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Fail("Unable to read ", from);
+        if (source >= 0) {
+            close(source);
+        }
+        return false;
+    }
+    std::vector<uint8_t> copy(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < copy.size()) {
+        const ssize_t n = read(source, copy.data() + got, copy.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    close(source);
+    if (got != copy.size()) {
         return Fail("Unable to read ", from);
     }
-    util::FileIO target;
-    if (!target.Open(to, util::FILE_WRITE | util::FILE_BINARY) ||
-        !target.Write(copy.GetBuffer(), copy.GetCapacity()) || !target.Flush(true) || !target.Close()) {
+    const int target = OpenNew(to);
+    if (target < 0) {
+        return Fail("Unable to copy to ", to);
+    }
+    const bool copied = WriteAll(target, copy.data(), copy.size()) && fsync(target) == 0;
+    const int error = errno;
+    if (close(target) != 0 || !copied) {
+        if (!copied) {
+            errno = error;
+        }
         Fail("Unable to copy to ", to);
-        target.Close();
         unlink(to.c_str());
         return false;
     }
-    target.Close();
     return true;
 }
 
@@ -223,6 +308,17 @@ bool SaveFileSystem::Rename(const std::string& from, const std::string& to) {
         return Fail("Unable to rename ", from);
     }
     return true;
+}
+
+bool SaveFileSystem::MoveAside(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    // File systems that cannot refuse to replace: the name was found free a moment ago.
+    if ((errno == EINVAL || errno == ENOSYS) && Inspect(to) == Entry::kMissing) {
+        return Rename(from, to);
+    }
+    return Fail("Unable to move aside ", from);
 }
 
 bool SaveFileSystem::Remove(const std::string& path) {
@@ -534,9 +630,15 @@ bool GameRMS::RestoreMissingSave() {
         ReportError(kErrorCorrupt);
         const std::string copy = FreeDamagedName();
         ELOG(MSG_ERROR) << "Savegame doesn't exist and its backup is damaged; backup kept as " << copy;
-        ReplaceFile(backup, copy);
-        // Both copies are lost to the player, who would otherwise take the fresh store for a first start.
-        ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false));
+        const std::string kept = ReplaceFile(backup, copy) ? copy : backup;
+        // Both copies are lost to the player, who would otherwise take the fresh store for a first start;
+        // the damaged one is still on disk, for the player or support to look at.
+        ShowCorruptSaveMessage(DamagedSaveCaption(),
+                               WithParam(Localized("CORRUPT_BACKUP_KEPT_MSG",
+                                                   "Your saved game was missing and its backup was damaged. "
+                                                   "The damaged backup has been kept as %PARAM%, and your "
+                                                   "profile is being reset."),
+                                         kept));
         return false;
     }
     data.Clear();
@@ -567,22 +669,79 @@ std::string GameRMS::FreeDamagedName() {
 bool GameRMS::Save() {
     disk->ClearLastError();
     backupProblem.clear();
+    saveProblem.clear();
+    notes.clear();
     if (BuildAndWrite()) {
         saveFailureTold = false;
+        std::string told;
+        for (const std::string& note : notes) {
+            told += (told.empty() ? "" : " ") + note;
+        }
         // Told once as well, after the save is whole on disk.
         if (!backupProblem.empty() && !backupFailureTold) {
             backupFailureTold = true;
-            ShowSaveFailedMessage(BackupFailedCaption(), backupProblem);
+            ShowSaveFailedMessage(BackupFailedCaption(),
+                                  BackupFailedMessage(backupProblem) + (told.empty() ? "" : "\n" + told));
+        } else if (!told.empty()) {
+            ShowSaveFailedMessage(SaveNoticeCaption(), SaveNoticeMessage(told));
         }
         return true;
     }
     // Told once: at the highest save level every change saves, and the reason stays the same.
     if (!saveFailureTold) {
         saveFailureTold = true;
-        ShowSaveFailedMessage(SaveFailedCaption(),
-                              SaveFailedMessage(disk->GetLastError(), FolderOf(savePath)));
+        const std::string reason =
+            !saveProblem.empty()
+                ? saveProblem
+                : SaveFailedReason(disk->GetLastError(), FolderOf(savePath), disk->GetLastPath());
+        ShowSaveFailedMessage(SaveFailedCaption(), SaveFailedMessage(reason));
     }
     return false;
+}
+
+void GameRMS::Note(const std::string& path, const std::string& text) {
+    if (toldEntries.insert(path).second) {
+        notes.push_back(text);
+    }
+}
+
+std::string GameRMS::FreeTempName(const std::string& name) {
+    // A few names beside it; past them the first one is taken, and its creation names what is there.
+    for (int i = 0; i < 100; ++i) {
+        const std::string candidate = i == 0 ? name : name + std::to_string(i);
+        const SaveFileSystem::Entry entry = disk->Inspect(candidate);
+        if (entry == SaveFileSystem::Entry::kMissing ||
+            (entry == SaveFileSystem::Entry::kFile && disk->Remove(candidate))) {
+            return candidate;
+        }
+        // Not the game's to take away: a folder, a pipe, a link, a file that refuses to go.
+        ELOG(MSG_ERROR) << "Savegame's temporary file cannot go to " << candidate
+                        << ": something else is in the way, and is left as it is";
+        Note(candidate, WithParam(Localized("TEMP_IN_THE_WAY", "Something else stands at %PARAM%, where the "
+                                                               "game writes a temporary file; it is left as "
+                                                               "it is."),
+                                  candidate));
+    }
+    return name;
+}
+
+bool GameRMS::ClearSavePath() {
+    if (disk->Inspect(savePath) != SaveFileSystem::Entry::kOther) {
+        return true;
+    }
+    // The save must go to its path to be found at the next start; what stands there is kept beside it,
+    // as a load keeps it.
+    const std::string aside = FreeDamagedName();
+    if (!disk->MoveAside(savePath, aside)) {
+        ELOG(MSG_ERROR) << "Savegame is not a regular file: " << savePath << ", and cannot be moved aside";
+        saveProblem = InTheWay(savePath);
+        return false;
+    }
+    ELOG(MSG_ERROR) << "Savegame is not a regular file: " << savePath << "; moved aside to " << aside;
+    Note(savePath, WithParams(Localized("SAVE_PATH_MOVED", "What stood at %PARAM%, where your game is saved, "
+                                                           "has been moved to %PARAM2%."),
+                              savePath, aside));
+    return true;
 }
 
 bool GameRMS::BuildAndWrite() {
@@ -606,46 +765,47 @@ bool GameRMS::BuildAndWrite() {
 
 void GameRMS::KeepBackup() {
     const std::string backup = GetBackupName();
-    const std::string backupTemp = backup + ".tmp";
-    disk->Remove(backupTemp);
-    // A folder (or any other entry that is not a file) at either name would refuse the move; it is not
-    // the game's to take away.
-    std::string blocking;
-    for (const std::string& path : {backup, backupTemp}) {
-        if (disk->Inspect(path) == SaveFileSystem::Entry::kOther) {
-            blocking = path;
-            break;
-        }
+    // Whatever is not a regular file where the backup goes (a folder, a pipe, a link, live or not) is not
+    // the game's to replace.
+    if (disk->Inspect(backup) == SaveFileSystem::Entry::kOther) {
+        ELOG(MSG_ERROR) << "Savegame written without a backup: " << backup << " is in the way";
+        backupProblem = InTheWay(backup);
+        return;
     }
-    if (blocking.empty()) {
-        if (disk->Link(savePath, backupTemp) && disk->Rename(backupTemp, backup)) {
-            backupFailureTold = false;
-            return;
-        }
+    const std::string backupTemp = FreeTempName(backup + ".tmp");
+    if (!disk->Link(savePath, backupTemp)) {
         disk->Remove(backupTemp);
+        ELOG(MSG_ERROR) << "Savegame written without a backup: " << backupTemp << " could not be written";
+        std::string reason =
+            WithParam(Localized("BACKUP_NOT_WRITTEN", "%PARAM% could not be written"), backup);
+        if (disk->GetLastError() != 0) {
+            reason += " (" + SaveFailedReason(disk->GetLastError(), FolderOf(savePath), "") + ")";
+        }
+        backupProblem = reason;
+        disk->ClearLastError();
+        return;
     }
-    // The backup is a second copy: without it the save still goes through, and the reason it could not
-    // be kept is not the save's.
-    ELOG(MSG_ERROR) << "Savegame written without a backup: "
-                    << (blocking.empty() ? backup + " could not be written" : blocking + " is in the way");
-    backupProblem = BackupFailedMessage(blocking, backup, disk->GetLastError(), FolderOf(savePath));
-    disk->ClearLastError();
+    if (!disk->Rename(backupTemp, backup)) {
+        // The copy was made in the folder: the entry at the backup path refused, not the folder.
+        disk->Remove(backupTemp);
+        ELOG(MSG_ERROR) << "Savegame written without a backup: " << backup << " cannot be replaced";
+        backupProblem = NotReplaced(backup, disk->GetLastError());
+        disk->ClearLastError();
+        return;
+    }
+    backupFailureTold = false;
 }
 
 bool GameRMS::WriteImage(const uint8_t* image, uint32_t size) {
-    // What stands at the save path and could not be moved aside when loading is not replaced, nor kept
-    // as the backup in place of the player's last good save.
-    if (disk->Inspect(savePath) == SaveFileSystem::Entry::kOther) {
-        ELOG(MSG_ERROR) << "Savegame is not a regular file: " << savePath;
+    if (!ClearSavePath()) {
         ReportError(kErrorWrite);
         return false;
     }
     // The previous save stays under the save path until the new one is whole on disk.
-    const std::string temp = GetTempName();
+    const std::string temp = FreeTempName(GetTempName());
     if (!disk->Create(temp)) {
         ReportError(kErrorCannotCreate);
         disk->Close();
-        disk->Remove(temp);
         return false;
     }
     if (!disk->Write(image, size) || !disk->Sync()) {
@@ -660,10 +820,15 @@ bool GameRMS::WriteImage(const uint8_t* image, uint32_t size) {
         return false;
     }
     // A save that exists but cannot be read is still kept as the backup.
-    if (UseBackups() && (FileExists(savePath) || disk->Exists(savePath))) {
+    if (UseBackups() && disk->Inspect(savePath) == SaveFileSystem::Entry::kFile) {
         KeepBackup();
     }
     if (!disk->Rename(temp, savePath)) {
+        // The temporary file was made in the folder: what refused is the entry at the save path.
+        const int error = disk->GetLastError();
+        if (error == EPERM || error == EACCES || error == EBUSY) {
+            saveProblem = NotReplaced(savePath, error);
+        }
         disk->Remove(temp);
         ReportError(kErrorWrite);
         return false;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/file_io.h"
 
@@ -12,42 +14,53 @@ namespace vfs {
 class FileData;
 }
 
-// The disk steps of a save, each one call that may fail, so that a test can break any of them.
+// The disk steps of a save, each one call that may fail, so that a test can break any of them. Nothing
+// here opens what might block (a pipe) or follows a link: what stands at a path is looked at first.
 class SaveFileSystem {
 public:
     virtual ~SaveFileSystem();
 
-    // The temporary file: created (replacing an old one), written, flushed to disk, closed.
+    // The temporary file: made new (refused when anything stands at the path), written, flushed to disk,
+    // closed.
     virtual bool Create(const std::string& path);
     virtual bool Write(const void* data, uint32_t size);
     virtual bool Sync();
     virtual bool Close();
 
     virtual bool Exists(const std::string& path);
-    // What stands at the path, links followed: nothing, a regular file, or anything else (a folder,
-    // a pipe, a device).
+    // What stands at the path itself, links not followed: nothing, a regular file, or anything else (a
+    // folder, a pipe, a device, a symbolic link, live or dangling).
     enum class Entry { kMissing, kFile, kOther };
     virtual Entry Inspect(const std::string& path);
-    // A second name for the file at from (a hard link, or a synced copy where links are refused).
+    // A second name for the file at from (a hard link, or a synced copy where links are refused); refused
+    // when anything stands at to.
     virtual bool Link(const std::string& from, const std::string& to);
     // Atomically replaces to.
     virtual bool Rename(const std::string& from, const std::string& to);
+    // Moves the entry at from (whatever it is) to the free name to, never replacing anything there.
+    virtual bool MoveAside(const std::string& from, const std::string& to);
     virtual bool Remove(const std::string& path);
     virtual bool SyncFolder(const std::string& folder);
 
-    // The system's error number of the last step that failed; 0 when none did since the last clearing, or
-    // the step gave none.
+    // The system's error number of the last step that failed, and the path it failed on; 0 and "" when
+    // none did since the last clearing, or the step gave none.
     int GetLastError() const { return lastError; }
-    void ClearLastError() { lastError = 0; }
+    const std::string& GetLastPath() const { return lastPath; }
+    void ClearLastError() {
+        lastError = 0;
+        lastPath.clear();
+    }
 
 protected:
     // Logs the failed step with the system's reason and keeps that reason; false.
     bool Fail(const char* what, const std::string& path);
 
     int lastError = 0;
+    std::string lastPath;
 
 private:
-    util::FileIO file;
+    int fd = -1;
+    std::string fileName;
 };
 
 class GameRMS {
@@ -197,6 +210,14 @@ private:
     // The save at the save path becomes the backup; when it cannot, backupProblem says why.
     void KeepBackup();
     std::string FreeDamagedName();
+    // A name at which a temporary file can be made: the given one, a file left there by an earlier save
+    // removed, or (something else stands there, kept as it is and named to the player) one beside it.
+    std::string FreeTempName(const std::string& name);
+    // What stands at the save path and is no regular file is moved aside, named to the player; false
+    // when it cannot be.
+    bool ClearSavePath();
+    // A sentence for the player about an entry at path, kept for the box after the save; told once a run.
+    void Note(const std::string& path, const std::string& text);
 
     std::string savePath;
     std::string cheatProfileName;
@@ -209,5 +230,12 @@ private:
     std::string backupProblem;
     // The player knows the backup could not be kept; cleared by the next backup kept.
     bool backupFailureTold = false;
+    // Why the last save failed in the player's words, when an entry at one of its paths refused it; ""
+    // leaves the reason to the system's error number.
+    std::string saveProblem;
+    // What the last save found in its way and kept or moved aside, for the player.
+    std::vector<std::string> notes;
+    // The entries the player has been told of in this run.
+    std::set<std::string> toldEntries;
     std::unique_ptr<SaveFileSystem> disk;
 };

@@ -1,7 +1,9 @@
 #include "app/keywords.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "app/game_rms.h"
 #include "foundation/byte_order.h"
@@ -158,9 +160,18 @@ bool Keywords::WriteSet(util::AbstractFile& file, const Set& set) {
     if (!util::WriteU32(file, count)) {
         return false;
     }
-    uint32_t written = 0;
+    // In the order of the names, so that a save written again with nothing changed is the same bytes:
+    // the set's own order follows how the entries came in.
+    std::vector<const KEYWORD_DATA*> entries;
+    entries.reserve(set.Count());
     for (const auto& item : set) {
-        const KEYWORD_DATA& entry = *item.second;
+        entries.push_back(item.second);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const KEYWORD_DATA* a, const KEYWORD_DATA* b) { return a->name < b->name; });
+    uint32_t written = 0;
+    for (const KEYWORD_DATA* item : entries) {
+        const KEYWORD_DATA& entry = *item;
         if (entry.name.size() >= kNameSize) {
             return false;
         }

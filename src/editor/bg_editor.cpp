@@ -66,8 +66,10 @@ math::Vec2 NaturalSize(const ui::UISprite& sprite, float zoom) {
 // False, the old file kept, when the scene could not be written whole.
 bool SaveWhole(BGScene& scene, const std::string& path) {
     const bool saved = scene.Save(path);
-    if (!saved)
+    if (!saved) {
         ELOG(MSG_ERROR) << "Unable to save " << path << "! The old file is kept.";
+        editor::TellNotSaved(path);
+    }
     return saved;
 }
 

@@ -1,14 +1,16 @@
 #include "editor/editor_main.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 #include <filesystem>
 #include <map>
+#include <strings.h>
 #include <system_error>
 
 #include "app/window_handler_win32.h"
 #include "editor/editor_panel.h"
+#include "foundation/file_io.h"
 #include "foundation/frame_timer.h"
 #include "foundation/input_host.h"
 #include "foundation/log.h"
@@ -96,6 +98,58 @@ void SetSnapshotFolder(const std::string& folder) {
     SnapshotFolderOverride() = folder;
 }
 
+namespace {
+
+struct Notice {
+    std::string text;
+    std::chrono::steady_clock::time_point until;
+};
+
+Notice& CurrentNotice() {
+    static Notice notice;
+    return notice;
+}
+
+} // namespace
+
+void TellNotSaved(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // The writer replaces the file a link leads to; what stands there is what refused.
+    const fs::file_status status = fs::symlink_status(util::FileIO::ResolveLinks(path), error);
+    std::string reason = "it could not be written (the log says why)";
+    if (!error) {
+        switch (status.type()) {
+        case fs::file_type::regular:
+        case fs::file_type::not_found:
+            break;
+        case fs::file_type::directory:
+            reason = "a folder stands at that path, and is left as it is";
+            break;
+        case fs::file_type::fifo:
+            reason = "a pipe stands at that path, and is left as it is";
+            break;
+        default:
+            reason = "something that is not a file stands at that path, and is left as it is";
+            break;
+        }
+    }
+    Notice& notice = CurrentNotice();
+    notice.text = "NOT SAVED: " + path + ": " + reason + ". The old file is kept.";
+    notice.until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+}
+
+std::string GetNotice() {
+    const Notice& notice = CurrentNotice();
+    return std::chrono::steady_clock::now() < notice.until ? notice.text : std::string();
+}
+
+void RenderNotice() {
+    const std::string text = GetNotice();
+    if (!text.empty())
+        FontManager::Instance().Print(math::Vec2(0.01f, 0.9f), "%s", text.c_str());
+}
+
 // Brush ----------------------------------------------------------------------------------------------
 
 void EditorBrush::AdjustValue(float delta) {
@@ -172,6 +226,9 @@ void EditorMain::Render(const math::Vec2& offset, float newZoom) {
         subEditor->Render(offset, newZoom);
         if (Sub() && Sub()->CoversParent())
             return;
+    } else {
+        // Once, by the editor in front.
+        RenderNotice();
     }
     if (IsPanelVisible())
         return;
@@ -436,6 +493,7 @@ bool EditorMain::SaveEditedTo(const std::string& path) {
     // The object's writer replaces the old file only once the new one is whole.
     if (!edited->Save(path)) {
         ELOG(MSG_ERROR) << "Unable to save " << path << "! The old file is kept.";
+        TellNotSaved(path);
         return false;
     }
     script::StateCache& cache = script::StateCache::Instance();

@@ -217,5 +217,12 @@ struct SnapshotState {
 SnapshotState& Snapshots();
 // Where the snapshots go: the save folder's "autosave/" (made on first use), "autosave/" without one.
 void SetSnapshotFolder(const std::string& folder);
+// A save the developer asked for that did not go through is told on screen for a few seconds, with what
+// stands at the path when that is what refused it; the log alone goes unseen.
+void TellNotSaved(const std::string& path);
+// The line told last while it is on screen, else "".
+std::string GetNotice();
+// Draws that line over the editor.
+void RenderNotice();
 
 } // namespace editor

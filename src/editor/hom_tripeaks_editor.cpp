@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "editor/editor_main.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/scripthelper.h"
@@ -51,6 +52,7 @@ bool HOMTripeaksBoardEditor::SaveBoard(table::TableBoard& board, const std::stri
     const bool saved = board.Save(path, table::TableBoard::kLoadAll);
     if (!saved) {
         ELOG(MSG_ERROR) << "Unable to save " << path << "! The old file is kept.";
+        editor::TellNotSaved(path);
     }
     return saved;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_main.h"
 #include "foundation/mouse.h"
 #include "graphics/font_manager.h"
 #include "hom/minigame/table_base.h"
@@ -106,6 +107,7 @@ void TableEditor::Render() {
     if (showHelp) {
         FontManager::Instance().Print(math::Vec2(0.0f, 0.5f), "%s", helpText.c_str());
     }
+    editor::RenderNotice();
 }
 
 void TableEditor::RenderInfo() {

@@ -255,6 +255,14 @@ bool GameScript::FileDialog(bool save, std::string& path, const std::string& def
     request.save = save;
     request.title = title.empty() ? std::string(save ? "Save Level" : "Load Level") : title;
     request.folder = folder.empty() ? std::string(".") : folder;
+    // Within the desktop: the dialog's own size is wider than a small screen.
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    host->GetDesktopMode(desktopWidth, desktopHeight);
+    if (desktopWidth > 0 && desktopHeight > 0) {
+        request.width = desktopWidth * 3 / 4;
+        request.height = desktopHeight * 3 / 4;
+    }
     request.filters = {{"All Files (*.*)", "*.*"}};
     if (!save) {
         request.filters.push_back({"Lua Files", "*.lua"});

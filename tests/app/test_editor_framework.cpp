@@ -11,10 +11,13 @@ extern "C" {
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "editor/editor_main.h"
 #include "editor/editor_panel.h"
 #include "editor_test_support.h"
+#include "foundation/file_io.h"
 #include "foundation/file_test_support.h"
 #include "foundation/screen_values.h"
 #include "foundation/state_cache.h"
@@ -385,6 +388,44 @@ TEST_F(EditorFiles, SaveAsksThroughTheDialogAndKeepsTheOldFileWhenItFails) {
         main.OnKeyDown(kKeyF9);
         EXPECT_EQ(editor_test::ReadAll(target), "42");
     }
+}
+
+// What the real writer refuses to replace is told on screen, naming the path and what stands there; the
+// entry stays.
+TEST_F(EditorFiles, ASaveRefusedByWhatStandsAtItsPathIsToldOnScreen) {
+    class Whole : public editor::GameBase {
+    public:
+        bool Save(const std::string& path) override { return util::FileIO::WriteWhole(path, "42", 2); }
+    } edited;
+    editor::EditorMain main(&edited);
+    struct Case {
+        const char* name;
+        bool pipe;
+        const char* told;
+    };
+    for (const Case& c : {Case{"folder.lua", false, "a folder stands at that path"},
+                          Case{"pipe.lua", true, "a pipe stands at that path"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = folder + "/" + c.name;
+        if (c.pipe)
+            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        else
+            ASSERT_TRUE(std::filesystem::create_directory(target));
+        dialog.Answer(target);
+        main.OnKeyDown(kKeyF9);
+        const std::string notice = editor::GetNotice();
+        EXPECT_NE(notice.find("NOT SAVED: " + target), std::string::npos) << notice;
+        EXPECT_NE(notice.find(c.told), std::string::npos) << notice;
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(),
+                  c.pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+    }
+    // A save that works says nothing.
+    const std::string target = folder + "/fine.lua";
+    dialog.Answer(target);
+    const std::string before = editor::GetNotice();
+    main.OnKeyDown(kKeyF9);
+    EXPECT_EQ(editor_test::ReadAll(target), "42");
+    EXPECT_EQ(editor::GetNotice(), before);
 }
 
 // An object whose file is a Lua script that sets one global.

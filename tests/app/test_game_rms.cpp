@@ -619,9 +619,13 @@ TEST_F(GameRMSTest, MissingSaveWithADamagedBackupStartsFreshAndKeepsTheBackupAsi
     auto store = MakeStore();
     EXPECT_FALSE(store->Load());
     EXPECT_EQ(store->errors, std::vector<int>{6});
-    // Told as when both copies are damaged: what follows is no first start.
+    // Told as when both copies are damaged, what follows being no first start, and where the damaged
+    // copy is.
     EXPECT_EQ(store->messages, 1);
-    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.");
+    EXPECT_EQ(store->messageText,
+              "Your saved game was missing and its backup was damaged. The damaged backup "
+              "has been kept as " +
+                  store->GetDamagedName() + ", and your profile is being reset.");
     EXPECT_TRUE(Logged("Savegame doesn't exist. Recreating!: " + SavePath()));
     EXPECT_EQ(store->header.profileCount, 0);
     EXPECT_EQ(ReadBytes(SavePath()).size(), kFixed);
@@ -634,6 +638,7 @@ TEST_F(GameRMSTest, MissingSaveWithADamagedBackupStartsFreshAndKeepsTheBackupAsi
 class NoRenameDisk : public SaveFileSystem {
 public:
     bool Rename(const std::string&, const std::string&) override { return false; }
+    bool MoveAside(const std::string&, const std::string&) override { return false; }
 };
 
 struct NotAFile {

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <linux/fs.h>
 #include <random>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -275,6 +282,9 @@ TEST_P(SaveRefusedTest, IsToldOnceWithItsReasonUntilASaveWorks) {
     if (const size_t at = reason.find("%folder%"); at != std::string::npos) {
         reason.replace(at, 8, folder);
     }
+    if (const size_t at = reason.find("%temp%"); at != std::string::npos) {
+        reason.replace(at, 6, store.GetTempName());
+    }
     const std::string expected = "Your progress could not be saved: " + reason + ".";
 
     EXPECT_FALSE(refuse());
@@ -297,14 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NoSpace", ENOSPC, "the disk is full"},
                       Refusal{"ReadOnly", EROFS, "the save folder cannot be written to: %folder%"},
                       Refusal{"Denied", EACCES, "the save folder cannot be written to: %folder%"},
-                      Refusal{"Other", EIO, std::strerror(EIO)}),
+                      Refusal{"Other", EIO, std::string(std::strerror(EIO)) + ": %temp%"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A folder where the backup (the save's name with "_") or its temporary file goes is not the game's: it
-// stays, and the saves go through in this run and the next, the player told once a run which path is in
-// the way.
+// A folder where the backup (the save's name with "_") goes is not the game's: it stays, and the saves go
+// through in this run and the next, the player told once a run which path is in the way.
 TEST_F(SaveFaultTest, WhatStandsAtTheBackupPathNeverStopsASave) {
-    for (const char* ending : {"_", "_.tmp"}) {
+    for (const char* ending : {"_"}) {
         SCOPED_TRACE(ending);
         TempData data;
         std::string blocking;
@@ -340,6 +349,211 @@ TEST_F(SaveFaultTest, WhatStandsAtTheBackupPathNeverStopsASave) {
         EXPECT_EQ(FileBytes(blocking + "/mine.txt"), "the player's");
     }
 }
+
+// Entries of every kind at every path a save uses.
+enum class Entry { kFolder, kPipe, kLink, kDanglingLink, kImmutable };
+enum class Place { kSave, kBackup, kTemp, kBackupTemp };
+
+std::string EntryName(Entry entry) {
+    switch (entry) {
+    case Entry::kFolder:
+        return "Folder";
+    case Entry::kPipe:
+        return "Pipe";
+    case Entry::kLink:
+        return "Link";
+    case Entry::kDanglingLink:
+        return "DanglingLink";
+    case Entry::kImmutable:
+        return "Immutable";
+    }
+    return "";
+}
+
+std::string PlaceName(Place place) {
+    switch (place) {
+    case Place::kSave:
+        return "AtTheSave";
+    case Place::kBackup:
+        return "AtTheBackup";
+    case Place::kTemp:
+        return "AtTheTemporaryFile";
+    case Place::kBackupTemp:
+        return "AtTheBackupsTemporaryFile";
+    }
+    return "";
+}
+
+// chattr +i and -i; false where the file system or the user may not.
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+}
+
+class WhatStandsAtAPathTheSaveUses : public SaveFaultTest,
+                                     public ::testing::WithParamInterface<std::tuple<Entry, Place>> {
+protected:
+    void TearDown() override {
+        // The folder could not be cleared up with the file in it.
+        if (!immutable.empty()) {
+            SetImmutable(immutable, false);
+        }
+        SaveFaultTest::TearDown();
+    }
+
+    // Puts the entry at path, which nothing holds; false, with the test skipped, where it cannot be made.
+    bool Make(Entry entry, const std::string& path, const std::string& root) {
+        switch (entry) {
+        case Entry::kFolder:
+            std::filesystem::create_directory(path);
+            std::ofstream(path + "/mine.txt") << "the player's";
+            break;
+        case Entry::kPipe:
+            EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        case Entry::kLink:
+            std::ofstream(root + "/elsewhere.txt") << "the player's";
+            std::filesystem::create_symlink(root + "/elsewhere.txt", path);
+            break;
+        case Entry::kDanglingLink:
+            std::filesystem::create_symlink(root + "/nowhere.txt", path);
+            break;
+        case Entry::kImmutable:
+            if (!std::filesystem::exists(path)) {
+                std::ofstream(path) << "the player's";
+            }
+            if (!SetImmutable(path, true)) {
+                return false;
+            }
+            immutable = path;
+            break;
+        }
+        return true;
+    }
+
+    // The entry as it was made, at path.
+    static bool Is(Entry entry, const std::string& path, const std::string& root, const std::string& bytes) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        switch (entry) {
+        case Entry::kFolder:
+            return fs::is_directory(fs::symlink_status(path, error)) &&
+                   FileBytes(path + "/mine.txt") == "the player's";
+        case Entry::kPipe:
+            return fs::is_fifo(fs::symlink_status(path, error));
+        case Entry::kLink:
+            return fs::is_symlink(fs::symlink_status(path, error)) &&
+                   fs::read_symlink(path, error) == root + "/elsewhere.txt" &&
+                   FileBytes(root + "/elsewhere.txt") == "the player's";
+        case Entry::kDanglingLink:
+            return fs::is_symlink(fs::symlink_status(path, error)) &&
+                   fs::read_symlink(path, error) == root + "/nowhere.txt" &&
+                   !fs::exists(root + "/nowhere.txt");
+        case Entry::kImmutable:
+            return fs::is_regular_file(fs::symlink_status(path, error)) && FileBytes(path) == bytes;
+        }
+        return false;
+    }
+
+    std::string immutable;
+};
+
+// Whatever stands at the save, the backup or a temporary file, the two saves after it go through (but for
+// a save file that refuses to be replaced, which is told), nothing waits on a pipe, and the entry stays or
+// is moved aside, its path named to the player once.
+TEST_P(WhatStandsAtAPathTheSaveUses, NeverStopsOrHangsASaveAndIsNamed) {
+    const auto [entry, place] = GetParam();
+    TempData data;
+    RecordingRMS store(data.folder, "Corvane.sav");
+    store.Load();
+    SetProfiles(store, {"first"});
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Save());
+    const std::string path = place == Place::kSave     ? store.GetSavePath()
+                             : place == Place::kBackup ? store.GetBackupName()
+                             : place == Place::kTemp   ? store.GetTempName()
+                                                       : store.GetBackupName() + ".tmp";
+    if (entry != Entry::kImmutable || place != Place::kSave) {
+        std::filesystem::remove(path);
+    }
+    if (!Make(entry, path, data.root)) {
+        GTEST_SKIP() << "the file system here cannot make a file immutable (chattr +i)";
+    }
+    // What the immutable file holds; the others are not opened (a pipe would wait).
+    const std::string bytes = entry == Entry::kImmutable ? FileBytes(path) : std::string();
+
+    // Saves on a thread of their own: a save that waits on the pipe is let go by a reader, and fails.
+    auto saving = std::async(std::launch::async, [&] {
+        SetProfiles(store, {"second"});
+        const bool first = store.Save();
+        SetProfiles(store, {"third"});
+        return std::make_pair(first, store.Save());
+    });
+    if (saving.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the save waits on the pipe at " << path;
+        const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        char buffer[65536];
+        while (saving.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            while (reader >= 0 && read(reader, buffer, sizeof buffer) > 0) {
+            }
+        }
+        close(reader);
+    }
+    const auto [first, second] = saving.get();
+
+    ASSERT_EQ(store.told.size(), 1u);
+    const std::string& told = store.told[0].second;
+    EXPECT_NE(told.find(path), std::string::npos) << told;
+    RecordingRMS next(data.folder, "Corvane.sav");
+    next.Load();
+    if (entry == Entry::kImmutable && place == Place::kSave) {
+        // Not even its folder can replace it: told, with the path, and the save it holds stays.
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(store.told[0].first, "Game Not Saved");
+        EXPECT_NE(told.find("cannot be replaced"), std::string::npos) << told;
+        EXPECT_TRUE(Is(entry, path, data.root, bytes));
+        EXPECT_EQ(Names(next), std::vector<std::string>{"first"});
+        return;
+    }
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(store.errors.empty());
+    EXPECT_EQ(Names(next), std::vector<std::string>{"third"});
+    if (place == Place::kSave) {
+        // The save must stand at its path: the entry is moved aside, and the player told where to.
+        EXPECT_TRUE(Is(entry, store.GetDamagedName(), data.root, bytes));
+        EXPECT_NE(told.find(store.GetDamagedName()), std::string::npos) << told;
+    } else {
+        EXPECT_TRUE(Is(entry, path, data.root, bytes));
+    }
+    if (place == Place::kBackup) {
+        EXPECT_EQ(store.told[0].first, "Game Saved Without a Backup");
+        // The folder is writable: the entry is what is named.
+        EXPECT_EQ(told.find("the save folder cannot be written to"), std::string::npos) << told;
+    } else {
+        // The backup moved on with the saves: it holds the one before the last.
+        EXPECT_TRUE(ImageIsWhole(store.GetBackupName()));
+        EXPECT_EQ(std::string(FileBytes(store.GetBackupName()).c_str() + GameRMS::kProfileOffset), "second");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindEverywhere, WhatStandsAtAPathTheSaveUses,
+    ::testing::Combine(::testing::Values(Entry::kFolder, Entry::kPipe, Entry::kLink, Entry::kDanglingLink,
+                                         Entry::kImmutable),
+                       ::testing::Values(Place::kSave, Place::kBackup, Place::kTemp, Place::kBackupTemp)),
+    [](const auto& info) { return EntryName(std::get<0>(info.param)) + PlaceName(std::get<1>(info.param)); });
 
 TEST_F(SaveFaultTest, KilledWhileSavingNeverLosesTheProfiles) {
     TempData data;

@@ -18,6 +18,7 @@
 #include "editor_test_support.h"
 #include "foundation/file_test_support.h"
 #include "foundation/screen_values.h"
+#include "graphics/game_script.h"
 #include "hom/data/hom_item_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
@@ -146,7 +147,21 @@ TEST_F(LayoutEditor, ScriptedEditSavesTheExpectedFileThatLoadsBackEqual) {
     const std::string saved = dialog.dir + "/rm001_edited.lua";
     dialog.Answer(saved);
     Key(kKeyF9);
-    EXPECT_NE(dialog.Arguments().find("--filename=layouts/"), std::string::npos);
+    // Opened in the layouts folder (zenity takes a relative one for its own folder), within the screen.
+    const std::string args = dialog.Arguments();
+    EXPECT_NE(args.find("--filename=" + std::filesystem::current_path().string() + "/layouts/\n"),
+              std::string::npos)
+        << args;
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    GameScript::Instance()->GetHost().GetDesktopMode(desktopWidth, desktopHeight);
+    ASSERT_GT(desktopWidth, 0);
+    const size_t width = args.find("--width=");
+    ASSERT_NE(width, std::string::npos) << args;
+    EXPECT_LE(std::stoi(args.substr(width + 8)), desktopWidth);
+    const size_t height = args.find("--height=");
+    ASSERT_NE(height, std::string::npos) << args;
+    EXPECT_LE(std::stoi(args.substr(height + 9)), desktopHeight);
     const std::string text = editor_test::ReadAll(saved);
     EXPECT_EQ(text, editor_test::ReadAll(std::string(ENGINE_TEST_DATA) + "/editor/rm001_edited.lua"));
 
@@ -259,7 +274,8 @@ TEST_F(LayoutEditor, PreviewImagesStandOnEveryWaypoint) {
     Key('P');
     Release(kKeyCtrl);
     EXPECT_EQ(asked(), 2);
-    EXPECT_NE(dialog.Arguments().find("--filename=img/"), std::string::npos);
+    EXPECT_NE(dialog.Arguments().find("--filename=" + std::filesystem::current_path().string() + "/img/"),
+              std::string::npos);
     EXPECT_EQ(names(), (std::vector<std::string>{"img1", "img2", "img3", "img4", "img5"}));
     hom::HOMItem* third = layout.GetPlacedItem(layout.GetWaypointList()[2].get());
     ASSERT_NE(third, nullptr);

@@ -415,7 +415,8 @@ TEST_F(GridEditorInGame, F5DrawsGridsAndSavesThemThroughTheDialog) {
     const std::string saved = dialog.dir + "/grid_edited.lua";
     dialog.Answer(saved);
     Key(kKeyF9);
-    EXPECT_NE(dialog.Arguments().find("--filename=effects/"), std::string::npos);
+    EXPECT_NE(dialog.Arguments().find("--filename=" + std::filesystem::current_path().string() + "/effects/"),
+              std::string::npos);
     EXPECT_EQ(editor_test::ReadAll(saved),
               editor_test::ReadAll(std::string(ENGINE_TEST_DATA) + "/editor/grid_edited.lua"));
     vfx::VFXGridSet reloaded;

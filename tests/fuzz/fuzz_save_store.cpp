@@ -47,6 +47,7 @@ public:
     bool Close() override { return true; }
     bool Link(const std::string&, const std::string&) override { return true; }
     bool Rename(const std::string&, const std::string&) override { return true; }
+    bool MoveAside(const std::string&, const std::string&) override { return true; }
     bool Remove(const std::string&) override { return true; }
     bool SyncFolder(const std::string&) override { return true; }
 };

@@ -351,6 +351,11 @@ TEST_F(GameScriptTest, FileDialogsDefaultsExtensionAndCancel) {
     EXPECT_EQ(save.title, "Save Level");
     EXPECT_EQ(save.folder, ".");
     ASSERT_EQ(save.filters.size(), 1u);
+    // Within the desktop of 1920 x 1080.
+    EXPECT_GT(save.width, 0);
+    EXPECT_LE(save.width, 1920);
+    EXPECT_GT(save.height, 0);
+    EXPECT_LE(save.height, 1080);
     const window::FileDialogRequest& load = DialogLog::requests.back();
     EXPECT_EQ(load.title, "Load Level");
     ASSERT_EQ(load.filters.size(), 4u);
@@ -398,11 +403,17 @@ TEST(FileDialog, ZenityArguments) {
     request.title = "Save Level";
     request.folder = "levels";
     request.filters = {{"All Files (*.*)", "*.*"}, {"Particles", "*.p2d;"}, {"Images", "*.dds;*.png;*.jpg"}};
+    request.width = 768;
+    request.height = 576;
+    // zenity opens a relative folder in the current one: the folder goes whole.
+    const std::string here = std::filesystem::current_path().string();
     const std::vector<std::string> expected = {"--file-selection",
                                                "--save",
                                                "--confirm-overwrite",
                                                "--title=Save Level",
-                                               "--filename=levels/",
+                                               "--filename=" + here + "/levels/",
+                                               "--width=768",
+                                               "--height=576",
                                                "--file-filter=All Files (*.*) | *.*",
                                                "--file-filter=Particles | *.p2d",
                                                "--file-filter=Images | *.dds *.png *.jpg"};
@@ -411,8 +422,12 @@ TEST(FileDialog, ZenityArguments) {
     request.title.clear();
     request.folder.clear();
     request.filters.clear();
+    request.width = request.height = 0;
     EXPECT_EQ(window::ZenityArguments(request),
-              (std::vector<std::string>{"--file-selection", "--filename=./"}));
+              (std::vector<std::string>{"--file-selection", "--filename=" + here + "/"}));
+    request.folder = "/abs/folder";
+    EXPECT_EQ(window::ZenityArguments(request),
+              (std::vector<std::string>{"--file-selection", "--filename=/abs/folder/"}));
 }
 
 TEST(FileDialog, RunsTheProgramWithAnArgumentList) {

@@ -2,6 +2,7 @@
 // the pan's path, and the room asset registry's age rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -217,9 +218,20 @@ TEST_F(RoomTransitionTest, APanSlidesTheOldRoomOutPastThePictureAndTheNewRoomIn)
         EXPECT_NEAR(end.oldRoom.y, c.oldEnd.y, 1e-5f);
         EXPECT_NEAR(end.newRoom.x, c.newEnd.x, 1e-5f) << "the new room lies exactly on the screen";
         EXPECT_NEAR(end.newRoom.y, c.newEnd.y, 1e-5f);
-        // The picture sits between the two rooms.
-        EXPECT_NEAR(end.picture.x, end.oldRoom.x + pan->toOffset.x * -1.0f, 1e-5f);
-        EXPECT_NEAR(end.picture.y, end.oldRoom.y + pan->toOffset.y * -1.0f, 1e-5f);
+        // The picture fills the gap between the two rooms, edge to edge, all the way: nothing of the
+        // screen behind them shows.
+        for (const hom::GameTransitionPan::Places& at : {start, half, end}) {
+            const math::Vec2 d = pan->toOffset;
+            const bool forward = d.x > 0.0f || d.y > 0.0f;
+            // Along the pan: the room that leads, then the picture, then the one that follows.
+            const math::Vec2 first = forward ? at.newRoom : at.oldRoom;
+            const math::Vec2 last = forward ? at.oldRoom : at.newRoom;
+            const math::Vec2 along(std::fabs(d.x), std::fabs(d.y));
+            EXPECT_NEAR(at.picture.x, first.x + along.x, 1e-5f);
+            EXPECT_NEAR(at.picture.y, first.y + along.y, 1e-5f);
+            EXPECT_NEAR(last.x, at.picture.x + c.gap.x, 1e-5f);
+            EXPECT_NEAR(last.y, at.picture.y + c.gap.y, 1e-5f);
+        }
     }
 }
 

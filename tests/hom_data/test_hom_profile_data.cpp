@@ -286,6 +286,75 @@ TEST_F(FrameworkTest, ATailWrittenAgainAfterOthersIsTheSameBytesWhetherItGrewOrS
     EXPECT_EQ(behind({}), first);
 }
 
+// The records and keywords go out in one order, whatever order they came in: a save loaded and written
+// again with nothing changed is the same bytes, run after run.
+TEST_F(FrameworkTest, ASaveLoadedAndWrittenAgainIsTheSameBytes) {
+    store->AddProfile("ann", "english", "");
+    for (const char* key : {"rm001_door", "rm002_box", "rm001_bench", "rm003_lamp", "rm002_clock"}) {
+        AddItemRecord(*Current(), Record(key, "open"));
+    }
+    Current()->SelectSubGame("chapter2");
+    Current()->SelectSubGame("bonus");
+    Current()->SelectSubGame("main");
+    store->SetKeywords("kw_one[1], kw_two[2], kw_three[3], kw_four[4]", false, nullptr, false);
+    store->SetKeywords("mine_a[1], mine_b[2], mine_c[3]", true, nullptr, false);
+    store->CommitKeywords(nullptr);
+    ASSERT_TRUE(store->Save());
+    const std::vector<uint8_t> first = ReadSave();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        store = Reopen();
+        ASSERT_TRUE(store->Load());
+        ASSERT_TRUE(store->Save());
+        EXPECT_TRUE(ReadSave() == first);
+    }
+}
+
+// A block written by an older release, its entries in the other order, still reads whole, and is written
+// back in the one order.
+TEST_F(FrameworkTest, ItemRecordsAndKeywordsInTheOlderOrderStillLoad) {
+    hom::HOMItemSaveData records;
+    std::vector<std::vector<uint8_t>> each;
+    for (const char* key : {"a_one", "b_two", "c_three"}) {
+        hom::HOMItemSaveData single;
+        single.Add(std::make_unique<hom::HOMItemSaveRecord>(Record(key, key)));
+        const std::vector<uint8_t> bytes = Written(single);
+        each.emplace_back(bytes.begin() + 8, bytes.end());
+        records.Add(std::make_unique<hom::HOMItemSaveRecord>(Record(key, key)));
+    }
+    const std::vector<uint8_t> written = Written(records);
+    std::vector<uint8_t> older(written.begin(), written.begin() + 8);
+    for (auto it = each.rbegin(); it != each.rend(); ++it) {
+        older.insert(older.end(), it->begin(), it->end());
+    }
+    EXPECT_TRUE(older != written);
+    vfs::FileData reader = Reader(older);
+    hom::HOMItemSaveData read;
+    ASSERT_TRUE(read.Read(reader));
+    ASSERT_EQ(read.Count(), 3);
+    EXPECT_EQ(read.Find("b_two")->state, "b_two");
+    EXPECT_TRUE(Written(read) == written);
+
+    Keywords keywords;
+    for (const char* name : {"kw_a", "kw_b", "kw_c"}) {
+        keywords.SetValue(name, false, name[3], false);
+    }
+    const std::vector<uint8_t> block = Written(keywords);
+    std::vector<uint8_t> reversed = block;
+    const size_t entries = 8;
+    for (int i = 0; i < 3; ++i) {
+        std::copy(block.begin() + entries + i * Keywords::kEntrySize,
+                  block.begin() + entries + (i + 1) * Keywords::kEntrySize,
+                  reversed.begin() + entries + (2 - i) * Keywords::kEntrySize);
+    }
+    EXPECT_TRUE(reversed != block);
+    vfs::FileData keywordReader = Reader(reversed);
+    Keywords again;
+    ASSERT_TRUE(again.Read(keywordReader));
+    EXPECT_EQ(again.GetValue("kw_b", false, true), 'b');
+    EXPECT_TRUE(Written(again) == block);
+}
+
 TEST_F(FrameworkTest, ItemRecordsFollowTheItemAndSaveAtTheTopLevel) {
     store->AddProfile("ann", "english", "");
     hom::HOMItemSaveData& records = *HOMProfileData::Instance().GetItemSaveData();

@@ -87,7 +87,9 @@ TEST_F(TangramEditorPlay, CellsSelectedWithTheMouseBecomePiecesThatF9Saves) {
     const std::string saved = dialog.dir + "/tangram_edited.lua";
     dialog.Answer(saved);
     Key(kKeyF9);
-    EXPECT_NE(dialog.Arguments().find("--filename=tangram/"), std::string::npos) << dialog.Arguments();
+    EXPECT_NE(dialog.Arguments().find("--filename=" + std::filesystem::current_path().string() + "/tangram/"),
+              std::string::npos)
+        << dialog.Arguments();
     const std::string text = editor_test::ReadAll(saved);
     EXPECT_EQ(text, Expected("tangram_edited.lua"));
 

@@ -46,6 +46,7 @@
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
+#include "hom/actions/hom_room_transition.h"
 #include "hom/actions/hom_story.h"
 #include "hom/data/hom_data.h"
 #include "hom/data/hom_game_rms.h"
@@ -65,8 +66,8 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
-#include "hom/rooms/tutorial_hom.h"
 #include "hom/rooms/kinds/hom_text_item.h"
+#include "hom/rooms/tutorial_hom.h"
 #include "scene/part2d.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_progress.h"
@@ -559,6 +560,7 @@ protected:
         gameTime += step;
         quit = !harness->Frames(1, step);
         if (!quit) {
+            CheckSlideFrame();
             LookForForeignLines();
             AutoPictures();
             CheckViewAfterChange();
@@ -1575,6 +1577,53 @@ protected:
     bool viewAtRestSeen = false;
     bool viewFaulted = false;
     std::vector<std::string> viewsLookedAt;
+
+    // ---- the frames of a slide from room to room
+
+    // While one room slides out and the next slides in, every frame shows no black band: the two rooms and
+    // the picture between them cover the screen all the way. The first frame with one fails the test,
+    // naming the room, and is kept to look at; PLAYTHROUGH_FRAMES keeps them all.
+    void CheckSlideFrame() {
+        auto* graphics = dynamic_cast<CapturingGraphics*>(Graphics::Instance());
+        if (!realGL || !graphics || photographing)
+            return;
+        namespace fs = std::filesystem;
+        if (slideFrameAsked) {
+            // The frame just drawn, asked for by the last one.
+            slideFrameAsked = false;
+            if (!graphics->captured.empty()) {
+                const std::vector<uint32_t> frame = std::move(graphics->captured);
+                graphics->captured.clear();
+                ++slideFramesLookedAt;
+                std::string file = "slide_" + std::to_string(slideFramesLookedAt) + "_" + slideInto;
+                if (const char* frames = std::getenv("PLAYTHROUGH_FRAMES"))
+                    WriteFrame(fs::path(frames) / (file + ".png"), frame, 1024, 768);
+                const Picture seen = Shrink(frame, 1024, 768);
+                const std::string band = view_checks::BlackBand(seen.rgb, seen.width, seen.height);
+                if (!band.empty() && !slideFaulted) {
+                    slideFaulted = true;
+                    const fs::path kept =
+                        fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (file + ".png");
+                    WriteFrame(kept, frame, 1024, 768);
+                    ADD_FAILURE() << "while the room slides into " << slideInto << " in " << tableName << ": "
+                                  << band << " (the frame is in " << kept.string() << ")";
+                }
+            }
+        }
+        // The in-half, drawn once the out-half has ended and it holds the old room.
+        auto* pan = Play() && !Play()->GetRoomTransition()
+                        ? dynamic_cast<hom::GameTransitionPan*>(Play()->GetScreenTransition())
+                        : nullptr;
+        if (!pan || !pan->reversed || !pan->oldRoom || pan->IsFinished() || graphics->wanted)
+            return;
+        graphics->wanted = true;
+        slideFrameAsked = true;
+        slideInto = pan->roomName;
+    }
+    bool slideFrameAsked = false;
+    bool slideFaulted = false;
+    int slideFramesLookedAt = 0;
+    std::string slideInto;
 
     // ---- the hint button, pressed before the steps of a walk
 

@@ -709,6 +709,7 @@ TEST_F(PlaythroughTest, AfterTheHintPansThePlatformEveryRoomIsDrawnInPlace) {
         }
         math::Vec2 at;
         ASSERT_TRUE(PointOn(exit, platform, at));
+        const int slideFramesBefore = slideFramesLookedAt;
         clickQuickly(at);
         EXPECT_EQ(platform->scrollCounter.remaining >= 0.0f, midPan)
             << "the pan still runs as the player leaves";
@@ -724,6 +725,8 @@ TEST_F(PlaythroughTest, AfterTheHintPansThePlatformEveryRoomIsDrawnInPlace) {
         }
         EXPECT_EQ(PlayRoom()->offset, math::Vec2(0.0f, 0.0f)) << "the platform back at its left end";
         if (realGL) {
+            EXPECT_GT(slideFramesLookedAt, slideFramesBefore)
+                << "the slide from the platform into the hall looked at frame by frame";
             EXPECT_EQ(viewsLookedAt, (std::vector<std::string>{"room rm002", "close-up ho001a", "room rm002",
                                                                "room rm004", "room rm002", "room rm001"}))
                 << "each place on the way looked at once it came to rest";

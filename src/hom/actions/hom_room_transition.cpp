@@ -246,9 +246,12 @@ bool GameTransitionPan::Update(float dt) {
 GameTransitionPan::Places GameTransitionPan::GetPlaces() const {
     const float s = 1.0f - Progress();
     const math::Vec2 d = toOffset - fromOffset;
-    const math::Vec2 g = d.x > 0.0f || d.y > 0.0f ? gap : gap * -1.0f;
+    const bool forward = d.x > 0.0f || d.y > 0.0f;
+    const math::Vec2 g = forward ? gap : gap * -1.0f;
     const math::Vec2 p = fromOffset + (toOffset + g - fromOffset) * s;
-    return {p, p - d, p - d - g};
+    // The picture fills the gap between the rooms: before the old room's near edge when the rooms move
+    // toward the right or down, past its far edge when they move the other way.
+    return {p, forward ? p - g : p - d, p - d - g};
 }
 
 void GameTransitionPan::RenderUnderUI() {

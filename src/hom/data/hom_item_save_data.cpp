@@ -169,8 +169,17 @@ bool HOMItemSaveData::Write(util::AbstractFile& file) {
     if (!util::WriteU32(file, kMagic) || !util::WriteU32(file, static_cast<uint32_t>(records.Count()))) {
         return false;
     }
+    // In the order of the keys, so that a save written again with nothing changed is the same bytes: the
+    // set's own order follows how the records came in.
+    std::vector<const HOMItemSaveRecord*> sorted;
+    sorted.reserve(records.Count());
     for (const auto& item : records) {
-        if (!WriteRecord(file, *item.second)) {
+        sorted.push_back(item.second);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const HOMItemSaveRecord* a, const HOMItemSaveRecord* b) { return a->key < b->key; });
+    for (const HOMItemSaveRecord* record : sorted) {
+        if (!WriteRecord(file, *record)) {
             return false;
         }
     }

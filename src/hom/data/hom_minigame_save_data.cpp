@@ -616,11 +616,17 @@ bool HOMMinigameSaveData::Write(util::AbstractFile& file) {
     if (!HasKinds()) {
         return true;
     }
-    std::vector<HOMMinigameSaveRecord*> written;
+    // In the order of the keys: the same bytes each time the same records are written.
+    std::vector<std::pair<uint32_t, HOMMinigameSaveRecord*>> keyed;
     for (const auto& entry : records) {
         if (entry.second->write != nullptr && !entry.second->invalid) {
-            written.push_back(entry.second.get());
+            keyed.emplace_back(entry.first, entry.second.get());
         }
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<HOMMinigameSaveRecord*> written;
+    for (const auto& entry : keyed) {
+        written.push_back(entry.second);
     }
     if (!util::WriteU32(file, kMagic) || !util::WriteU32(file, static_cast<uint32_t>(written.size()))) {
         return false;

@@ -164,8 +164,15 @@ bool HOMProfileData::WriteProfile(util::AbstractFile& file, hom::HOMProfile& pro
         !util::WriteU32(file, static_cast<uint32_t>(profile.subGames.Count()))) {
         return false;
     }
+    // In the order of the names: the same bytes each time the same profile is written.
+    std::vector<hom::HOMSubGame*> subGames;
     for (const auto& item : profile.subGames) {
-        hom::HOMSubGame& subGame = *item.second;
+        subGames.push_back(item.second);
+    }
+    std::sort(subGames.begin(), subGames.end(),
+              [](const hom::HOMSubGame* a, const hom::HOMSubGame* b) { return a->name < b->name; });
+    for (hom::HOMSubGame* item : subGames) {
+        hom::HOMSubGame& subGame = *item;
         hom::HOMInventory& players = subGame.heldAside ? *subGame.heldAside : *subGame.inventory;
         if (!hom::WriteSaveText(file, subGame.name) || !hom::WriteSaveText(file, subGame.previousRoom) ||
             !hom::WriteSaveText(file, subGame.currentRoom) || !players.Write(file)) {

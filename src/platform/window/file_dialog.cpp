@@ -1,6 +1,7 @@
 #include "platform/window/file_dialog.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +65,18 @@ std::vector<std::string> ZenityArguments(const FileDialogRequest& request) {
     if (!request.title.empty())
         args.push_back("--title=" + request.title);
     std::string folder = request.folder.empty() ? std::string(".") : request.folder;
+    if (folder.front() != '/') {
+        char here[PATH_MAX];
+        if (getcwd(here, sizeof here) != nullptr)
+            folder = std::string(here) + (folder == "." ? "" : "/" + folder);
+    }
     if (folder.back() != '/')
         folder += '/';
     args.push_back("--filename=" + folder);
+    if (request.width > 0)
+        args.push_back("--width=" + std::to_string(request.width));
+    if (request.height > 0)
+        args.push_back("--height=" + std::to_string(request.height));
     for (const auto& [description, patterns] : request.filters) {
         const std::string list = Patterns(patterns);
         if (!list.empty())

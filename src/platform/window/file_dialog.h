@@ -11,15 +11,19 @@ namespace window {
 struct FileDialogRequest {
     bool save = false;
     std::string title;
-    // Where the dialog starts; "" for the current folder.
+    // Where the dialog starts, from the current folder when relative; "" for the current folder.
     std::string folder;
+    // The dialog's size in pixels; 0 leaves it to the program.
+    int width = 0;
+    int height = 0;
     // {description, patterns separated by ';'} in the order shown.
     std::vector<std::pair<std::string, std::string>> filters;
 };
 
 enum class FileDialogStatus { Chosen, Cancelled, Unavailable };
 
-// The arguments after the program name.
+// The arguments after the program name. The folder is given whole: zenity opens a relative one in the
+// current folder itself.
 std::vector<std::string> ZenityArguments(const FileDialogRequest& request);
 
 // Runs the dialog; path gets the choice (no trailing line feed) or "". A request to end the program
