@@ -162,6 +162,10 @@ def _range(values):
     return f"{_num(median(values))} [{_num(min(values))}-{_num(max(values))}]"
 
 
+# The run options Google Benchmark adds to a case's name, left out of the table.
+RUN_OPTIONS = re.compile(r"/(min_time|min_warmup_time|iterations|repeats|threads):[^/]*|/(process_time|real_time|manual_time)")
+
+
 def table(rows):
     """The rows as text: median [lowest-highest] of each side, now / then of the medians, the U test's p."""
     head = ("case", "figure", "now", "then", "now/then", "p", "")
@@ -169,7 +173,7 @@ def table(rows):
     for case, figure, a, b, verdict in rows:
         ratio = median(a) / median(b) if a and b and median(b) else None
         p = u_test(a, b) if a and b else None
-        lines.append((case, figure, _range(a), _range(b), _num(ratio), _num(p), verdict))
+        lines.append((RUN_OPTIONS.sub("", case), figure, _range(a), _range(b), _num(ratio), _num(p), verdict))
     widths = [max(len(line[i]) for line in lines) for i in range(len(head))]
     return "\n".join("  ".join(c.ljust(w) for c, w in zip(line, widths)).rstrip() for line in lines)
 

@@ -85,7 +85,8 @@ class CompareTest(unittest.TestCase):
         self.assertEqual(len(against.compare(now, now, all_figures=True)), 8)
 
     def test_table_prints_median_range_ratio_and_p(self):
-        text = against.table(against.compare({"BM_X/4": {"time": [2, 1, 3]}}, {"BM_X/4": {"time": [4, 4, 5]}}))
+        case = "BM_X/4/min_time:4.000/process_time/real_time"  # printed without the run options
+        text = against.table(against.compare({case: {"time": [2, 1, 3]}}, {case: {"time": [4, 4, 5]}}))
         header, row = text.splitlines()
         self.assertEqual(header.split(), ["case", "figure", "now", "then", "now/then", "p"])
         self.assertEqual(row.split(), ["BM_X/4", "time", "2", "[1-3]", "4", "[4-5]", "0.5", "0.1", "cheaper"])
