@@ -102,15 +102,25 @@ def google_figures(path):
     """{case: {figure: value}} from a Google Benchmark JSON file; cases that failed are left out."""
     with open(path) as f:
         data = json.load(f)
-    out = {}
+    out, medians = {}, {}
     for b in data.get("benchmarks", []):
-        if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+        if b.get("error_occurred"):
+            continue
+        # A case that repeats itself and reports its aggregates only gives its median.
+        kind = b.get("run_type", "iteration")
+        if kind == "aggregate" and b.get("aggregate_name") == "median":
+            into = medians
+        elif kind == "iteration":
+            into = out
+        else:
             continue
         figures = {"time": float(b["real_time"]), "cpu": float(b["cpu_time"])}
         for k, v in b.items():
             if k not in NOT_FIGURES and isinstance(v, (int, float)):
                 figures[k] = float(v)
-        out[b.get("run_name", b["name"])] = figures
+        into[b.get("run_name", b["name"])] = figures
+    for case, figures in medians.items():
+        out.setdefault(case, figures)
     return out
 
 

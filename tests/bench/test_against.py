@@ -30,14 +30,20 @@ def google_json(cases):
 class FiguresTest(unittest.TestCase):
     def test_google_json_keeps_runs_and_counters_only(self):
         with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-            json.dump(google_json({"BM_Quads/64": (12.5, {"engine_cpu_ms": 3.0, "fps": 80.0})}), f)
+            data = google_json({"BM_Quads/64": (12.5, {"engine_cpu_ms": 3.0, "fps": 80.0})})
+            # A case that repeats itself and reports only its aggregates.
+            for aggregate, time in (("mean", 7.0), ("median", 5.0), ("stddev", 1.0)):
+                data["benchmarks"].append({"name": "BM_Click/repeats:5_" + aggregate, "run_type": "aggregate",
+                                           "run_name": "BM_Click/repeats:5", "aggregate_name": aggregate,
+                                           "real_time": time, "cpu_time": time, "click_us": time * 2})
+            json.dump(data, f)
         try:
             figures = against.google_figures(f.name)
         finally:
             os.remove(f.name)
-        # The aggregate row and the failed case are not figures of a run.
-        self.assertEqual(figures, {"BM_Quads/64": {"time": 12.5, "cpu": 6.25, "engine_cpu_ms": 3.0,
-                                                   "fps": 80.0}})
+        # The aggregate rows of a case with runs and the failed case are not figures of a run.
+        self.assertEqual(figures, {"BM_Quads/64": {"time": 12.5, "cpu": 6.25, "engine_cpu_ms": 3.0, "fps": 80.0},
+                                   "BM_Click/repeats:5": {"time": 5.0, "cpu": 5.0, "click_us": 10.0}})
 
     def test_own_programs_output(self):
         particles = "warming up\ncpu_ms_per_frame 9.5 thread_ms_per_frame 7.25 wall_ms_per_frame 12 live 20000\n"
