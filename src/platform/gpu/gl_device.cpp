@@ -3,6 +3,7 @@
 // Pixel centres sit half a pixel off GL's, so the vertex shader shifts by half a pixel.
 #include "platform/gpu/gfxdev.h"
 #include "platform/gpu/gfxdev_internal.h"
+#include "platform/gpu/stream_plan.h"
 
 #include "foundation/log.h"
 
@@ -268,71 +269,58 @@ private:
 // frame. Each upload takes the next free part of the buffer, written without waiting for the GPU;
 // when the buffer is full, writing starts again at the front of a buffer invalidated as a whole, for
 // which the driver keeps the old storage while draws still read it (and a software renderer, whose
-// draws have read their vertices when they return, reuses it at once).
-// The buffer starts small and doubles, up to a limit, while it comes round more often than every few
-// frames: it ends up holding a few of the largest frames drawn, and a game that streams little keeps
-// little. Once grown it stays at its size.
+// draws have read their vertices when they return, reuses it at once). StreamPlan says where each
+// upload goes and how large the buffer grows.
 class StreamRing {
 public:
-    StreamRing(size_t first, size_t limit_) : limit(limit_) {
+    StreamRing(size_t first, size_t limit) : plan(first, limit) {
         glGenBuffers(1, &id);
-        Allocate(first);
+        Store();
     }
     ~StreamRing() {
         Unmap(0);
         glDeleteBuffers(1, &id);
-        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, capacity);
+        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, stored);
     }
     StreamRing(const StreamRing&) = delete;
     StreamRing& operator=(const StreamRing&) = delete;
 
     GLuint Id() const { return id; }
-    size_t Capacity() const { return capacity; }
+    size_t Capacity() const { return plan.Capacity(); }
 
     // A new size, kept from then on: the buffer grows no further by itself.
     void SetSize(size_t bytes) {
-        Allocate(bytes);
-        limit = capacity;
+        Unmap(0);
+        plan.SetSize(bytes);
+        Store();
     }
 
-    // Frames tell how often the buffer comes round.
-    void EndFrame() { ++frame; }
-
-    void Allocate(size_t bytes) {
-        Unmap(0);
-        const size_t was = capacity;
-        capacity = std::max<size_t>((bytes + kAlign - 1) & ~(kAlign - 1), kAlign);
-        util::MemoryLedger::Change(util::MemoryOwner::Scratch, was, capacity);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
-        head = 0;
+    void EndFrame() {
+        if (plan.EndFrame())
+            Store();
     }
 
     // Lends at least `least` and at most `most` bytes of the buffer to write into, until Unmap says
     // how many were written; `room` gets the size lent. Null when the driver cannot map the buffer.
     uint8_t* Map(size_t least, size_t most, size_t& room) {
         Unmap(0);
-        if (least > capacity)
-            Allocate(std::max(least, capacity * 2));
-        size_t start = (head + kAlign - 1) & ~(kAlign - 1);
-        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
-                            GL_MAP_UNSYNCHRONIZED_BIT;
-        if (start + least > capacity) {
-            if (frame - lastRound < kFramesHeld && capacity < limit)
-                Allocate(std::min(capacity * 2, limit));
-            lastRound = frame;
-            start = 0;
-            access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
-        }
-        room = std::min(capacity - start, std::max(most, least));
+        const StreamPlan::Lend l = plan.Take(least, most);
+        if (l.resized)
+            Store();
+        const GLbitfield access =
+            l.front ? GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT
+                    : GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
+                          GL_MAP_UNSYNCHRONIZED_BIT;
         glBindBuffer(GL_COPY_WRITE_BUFFER, id);
-        void* p = glMapBufferRange(GL_COPY_WRITE_BUFFER, GLintptr(start), GLsizeiptr(room), access);
+        void* p = glMapBufferRange(GL_COPY_WRITE_BUFFER, GLintptr(l.start), GLsizeiptr(l.room), access);
         if (!p) {
+            plan.Used(0);
             room = 0;
             return nullptr;
         }
         mapped = true;
-        mapStart = start;
+        mapStart = l.start;
+        room = l.room;
         return static_cast<uint8_t*>(p);
     }
 
@@ -345,7 +333,7 @@ public:
             glFlushMappedBufferRange(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(used));
         glUnmapBuffer(GL_COPY_WRITE_BUFFER);
         mapped = false;
-        head = mapStart + used;
+        plan.Used(used);
         return mapStart;
     }
 
@@ -357,21 +345,27 @@ public:
             return Unmap(bytes);
         }
         // No mapping: the driver copies (and may wait for draws reading the buffer).
+        const StreamPlan::Lend l = plan.Take(bytes, bytes);
+        if (l.resized)
+            Store();
         glBindBuffer(GL_COPY_WRITE_BUFFER, id);
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(bytes), data);
-        head = bytes;
-        return 0;
+        glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(l.start), GLsizeiptr(bytes), data);
+        plan.Used(bytes);
+        return l.start;
     }
 
 private:
-    static constexpr size_t kAlign = 16;
-    static constexpr uint64_t kFramesHeld = 4;
+    // A new store of the plan's size.
+    void Store() {
+        util::MemoryLedger::Change(util::MemoryOwner::Scratch, stored, plan.Capacity());
+        stored = plan.Capacity();
+        glBindBuffer(GL_COPY_WRITE_BUFFER, id);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(stored), nullptr, GL_STREAM_DRAW);
+    }
+
+    StreamPlan plan;
     GLuint id = 0;
-    size_t capacity = 0, head = 0, mapStart = 0;
-    size_t limit = 0;
-    // Frames ended, and the frame in which writing last started again at the front.
-    uint64_t frame = 0, lastRound = 0;
+    size_t stored = 0, mapStart = 0;
     bool mapped = false;
 };
 
