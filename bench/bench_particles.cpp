@@ -143,7 +143,8 @@ int RunEngine(int count) {
             const math::Vec2 at = random.Vec2InBox(area, area + areaSize);
             const float angle = random.Float(0.0f, 6.2831853f);
             const float speed = random.Float(kSpeedMin, kSpeedMax);
-            group.SpawnWithVelocity(at, math::Vec2(std::cos(angle) * speed / kW, std::sin(angle) * speed / kH));
+            group.SpawnWithVelocity(at,
+                                    math::Vec2(std::cos(angle) * speed / kW, std::sin(angle) * speed / kH));
         };
         std::clock_t started = 0;
         double threadStarted = 0.0;

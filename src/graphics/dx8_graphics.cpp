@@ -1061,8 +1061,8 @@ void Dx8Graphics::DrawIndexedPrimitive(const gfx::Vertex* vertices, uint32_t ver
         ELOG(MSG_ERROR) << "Unable to draw array : DX Error: " << DxErrorText(r);
 }
 
-void Dx8Graphics::DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
-                                    uint32_t indexCount, uint32_t type) {
+void Dx8Graphics::DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount,
+                                    const uint16_t* indices, uint32_t indexCount, uint32_t type) {
     if (vertexCount == 0 || indexCount == 0)
         return;
     uint32_t deviceType = 0, primitives = 0;

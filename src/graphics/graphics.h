@@ -175,8 +175,9 @@ inline int BuildThickLine(const math::Vec2& from, const math::Vec2& to, float ha
 }
 // The same quad as BuildThickLine as its four corners (start - side, end + side, start + side, end - side):
 // drawn through kThickLineIndices, the same two triangles.
-inline int BuildThickLineCorners(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
-                                 uint32_t color2, const math::Vec2& uvA, const math::Vec2& uvB, Vertex* out) {
+inline int BuildThickLineCorners(const math::Vec2& from, const math::Vec2& to, float halfWidth,
+                                 uint32_t color1, uint32_t color2, const math::Vec2& uvA,
+                                 const math::Vec2& uvB, Vertex* out) {
     const float w = screen::values.Width();
     const float h = screen::values.Height();
     const float offsetX = float(screen::values.offsetX), offsetY = float(screen::values.offsetY);

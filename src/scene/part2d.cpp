@@ -435,7 +435,8 @@ bool ParticleGroup::Render(const math::Vec2& origin, float zoom) {
         }
     }
     sprite.BindTexture();
-    graphics->DrawIndexedStream(vertices, uint32_t(count), indices, uint32_t(count / 4 * 6), gfx::kTriangleList);
+    graphics->DrawIndexedStream(vertices, uint32_t(count), indices, uint32_t(count / 4 * 6),
+                                gfx::kTriangleList);
     if (additive)
         graphics->SetAdditiveBlend(false);
     return true;

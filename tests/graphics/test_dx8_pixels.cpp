@@ -466,8 +466,8 @@ TEST_F(Dx8Pixels, ThickLinesFromCornersAndAnIndexListFillTheSixVertexLinesPixels
             int made = 0;
             for (int i = first; i < first + n; ++i) {
                 const Line& l = lines[size_t(i)];
-                made += corners ? gfx::BuildThickLineCorners(l.from, l.to, l.half, l.colour, l.colour, uvA, uvB,
-                                                             v.data() + made)
+                made += corners ? gfx::BuildThickLineCorners(l.from, l.to, l.half, l.colour, l.colour, uvA,
+                                                             uvB, v.data() + made)
                                 : gfx::BuildThickLine(l.from, l.to, l.half, l.colour, l.colour, uvA, uvB,
                                                       v.data() + made);
             }
