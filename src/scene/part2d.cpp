@@ -418,11 +418,15 @@ bool ParticleGroup::Render(const math::Vec2& origin, float zoom) {
         if (!p.alive)
             continue;
         const float t = p.LifeFraction();
+        const int rampIndex = std::clamp(int(t * 256.0f), 0, kRampSize - 1);
+        // Added with no alpha, a particle leaves every pixel as it was: ramps that end transparent spend
+        // the last part of each life there.
+        if (additive && (ramp[rampIndex] >> 24) == 0)
+            continue;
         const math::Vec2 size = (p.startSize + p.sizeChange * t) * zoom;
         const math::Vec2 centre = (p.position - origin) * zoom;
         // The stretch lengthens the particle along its motion and is not zoomed.
         const math::Vec2 half = p.direction * ((size.y + stretchSpeed * p.speed) * 0.5f);
-        const int rampIndex = std::clamp(int(t * 256.0f), 0, kRampSize - 1);
         if (animated)
             entry->GetFrameUV(p.animationClock, uvA, uvB);
         count += gfx::BuildThickLineCorners(centre - half, centre + half, size.x * 0.5f, ramp[rampIndex],

@@ -632,6 +632,26 @@ TEST_F(Particles, DrawingBatchesAtMost19996CornersWithAdditiveBlendingAround) {
     EXPECT_EQ(graphics->destBlend, uint32_t(gfx::kBlendInvSrcAlpha));
 }
 
+// An additive particle whose colour has no alpha adds nothing to any pixel and is not drawn; a blended one
+// is drawn whatever its colour.
+TEST_F(Particles, AdditiveParticlesWithoutAlphaAreLeftOut) {
+    scene_test::NotingGraphics* graphics = scene_test::StartRecordingGraphics();
+    ASSERT_NE(graphics, nullptr);
+    for (const bool additive : {true, false}) {
+        auto system = OneGroup(
+            std::string("{ Image = 'dot', Lifespan = {1, 1}, MaxSpeed = {0, 0}, Additive = ") +
+            (additive ? "true" : "false") + ", Color = { {1, 1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0} } }");
+        ParticleGroup& g = *system->GetGroup(0);
+        ASSERT_NE(g.Spawn({0.5f, 0.5f}), nullptr);
+        g.Update(0.6f); // past the ramp's first third: transparent
+        ASSERT_NE(g.Spawn({0.5f, 0.5f}), nullptr);
+        graphics->draws.clear();
+        system->Render({0, 0}, 1.0f, {0, 0}, {1, 1});
+        ASSERT_EQ(graphics->draws.size(), 1u);
+        EXPECT_EQ(graphics->draws[0].count, additive ? 4u : 8u) << additive;
+    }
+}
+
 // The corners and the index list make the same two triangles as the six vertices of a thick line.
 TEST_F(Particles, AParticlesCornersMakeTheThickLinesTriangles) {
     const math::Vec2 from(0.2f, 0.3f), to(0.25f, 0.41f), uvA(0.01f, 0.02f), uvB(0.98f, 0.97f);
