@@ -210,8 +210,10 @@ struct TextureList {
         if (Graphics* g = Graphics::Instance(); g && g->renderTargetPool) {
             auto add = [&](const std::vector<ImageCache*>& targets, const char* state) {
                 for (const ImageCache* t : targets)
-                    list.entries.push_back({t->GetLabel(), int64_t(t->GetWidth()) * t->GetHeight() * 4,
-                                            std::string("render target, ") + state});
+                    list.entries.push_back(
+                        {t->GetLabel(),
+                         int64_t(t->GetWidth()) * t->GetHeight() * (t->GetFormat() == 16 ? 2 : 4),
+                         std::string("render target, ") + state});
             };
             add(g->renderTargetPool->Used(), "lent");
             add(g->renderTargetPool->Free(), "free");
