@@ -20,8 +20,17 @@
 #include <thread>
 #include <vector>
 
+#include <algorithm>
+#include <map>
+
 #include "foundation/memory_ledger.h"
+#include "foundation/resman.h"
+#include "graphics/graphics.h"
+#include "graphics/image.h"
+#include "graphics/image_cache.h"
+#include "graphics/surface.h"
 #include "playthrough.h"
+#include "ui/sprite_set.h"
 
 namespace {
 
@@ -162,9 +171,102 @@ void PrintOwners(const PeakSampler::Sample& atPeak) {
                 MiB(residentNow));
 }
 
+// The textures alive at a moment: every picture the resource manager holds with its texture's bytes and
+// whether a sprite-set entry shows it, and the render targets of the pool, lent or free.
+struct TextureList {
+    struct Entry {
+        std::string name;
+        int64_t bytes = 0;
+        std::string holder;
+    };
+    std::vector<Entry> entries;
+    int64_t resident = 0;
+    std::string when;
+
+    static TextureList Take(const std::string& when) {
+        TextureList list;
+        list.when = when;
+        int64_t fileBacked = 0;
+        Resident(list.resident, fileBacked);
+        std::map<const Surface*, std::string> shown;
+        ui::SpriteSet& sprites = ui::SpriteSet::Instance();
+        for (int i = 0; i < sprites.GetCount(); ++i)
+            if (const ui::SpriteInstance* entry = sprites.GetAt(i); entry && entry->image)
+                if (const Surface* surface = entry->image->GetSurface())
+                    shown.emplace(surface, "sprite " + entry->name);
+        num::NamedSet<res::ResourceFile>& resources = res::ResMan::Instance().Resources();
+        for (int i = 0; i < resources.Count(); ++i) {
+            auto* surface = dynamic_cast<Surface*>(resources.GetAt(i));
+            if (!surface)
+                continue;
+            uint32_t total = 0, compressed = 0, uncompressed = 0, other = 0;
+            surface->GetMemoryUsage(total, compressed, uncompressed, other);
+            if (total == 0)
+                continue;
+            const auto holder = shown.find(surface);
+            list.entries.push_back({surface->GetName(), int64_t(total),
+                                    holder != shown.end() ? holder->second : std::string("picture")});
+        }
+        if (Graphics* g = Graphics::Instance(); g && g->renderTargetPool) {
+            auto add = [&](const std::vector<ImageCache*>& targets, const char* state) {
+                for (const ImageCache* t : targets)
+                    list.entries.push_back(
+                        {t->GetLabel(),
+                         int64_t(t->GetWidth()) * t->GetHeight() * (t->GetFormat() == 16 ? 2 : 4),
+                         std::string("render target, ") + state});
+            };
+            add(g->renderTargetPool->Used(), "lent");
+            add(g->renderTargetPool->Free(), "free");
+        }
+        std::sort(list.entries.begin(), list.entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.bytes > b.bytes; });
+        return list;
+    }
+
+    void Print() const {
+        int64_t all = 0;
+        std::map<std::string, std::pair<int64_t, int>> byFolder;
+        for (const Entry& e : entries) {
+            all += e.bytes;
+            const size_t slash = e.name.find_last_of("/\\");
+            const std::string folder = e.holder.rfind("render target", 0) == 0
+                                           ? e.holder
+                                           : (slash == std::string::npos ? "." : e.name.substr(0, slash));
+            byFolder[folder].first += e.bytes;
+            ++byFolder[folder].second;
+        }
+        std::printf("[ FIGURES  ] textures at the highest resident size (%.1f MiB, %s): %.1f MiB listed\n",
+                    MiB(resident), when.c_str(), MiB(all));
+        std::vector<std::pair<std::string, std::pair<int64_t, int>>> folders(byFolder.begin(),
+                                                                             byFolder.end());
+        std::sort(folders.begin(), folders.end(),
+                  [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+        for (const auto& [folder, figures] : folders)
+            std::printf("[ FIGURES  ]   %-52s %7.1f MiB %4d\n", folder.c_str(), MiB(figures.first),
+                        figures.second);
+        for (size_t i = 0; i < entries.size() && i < 25; ++i)
+            std::printf("[ FIGURES  ]     %-60s %7.2f MiB %s\n", entries[i].name.c_str(),
+                        MiB(entries[i].bytes), entries[i].holder.c_str());
+    }
+};
+
 // The tutorial's boxes come up as a new player meets them, as in the play-through.
 class PlayMemory : public playthrough::Playthrough {
+public:
+    // The texture list whenever the resident size has reached a new height after a step or frame.
+    void Watch(const std::string& when) {
+        int64_t resident = 0, fileBacked = 0;
+        if (Resident(resident, fileBacked) && resident > highest.resident)
+            highest = TextureList::Take(when);
+    }
+    TextureList highest;
+
 protected:
+    std::string CheckAfterStep(const playthrough::Step& step) override {
+        Watch("after " + step.target + " " + step.expect);
+        return std::string();
+    }
+
     void SetUp() override {
         harness::TutorialSteps() = true;
         Playthrough::SetUp();
@@ -185,8 +287,10 @@ TEST_F(PlayMemory, TwoMinutesThroughThePlatformTheSwitchBoxAndTheCounter) {
     const std::string failure = Run("to the counter", kToTheCounter);
     ASSERT_TRUE(failure.empty()) << failure;
     const float played = util::FrameTimer::Instance().GetTotalTime();
-    while (util::FrameTimer::Instance().GetTotalTime() < kPlaySeconds)
+    while (util::FrameTimer::Instance().GetTotalTime() < kPlaySeconds) {
         ASSERT_TRUE(Frame());
+        Watch("in the booking hall");
+    }
     const double peak = StatusMiB("VmHWM");
     std::printf("[ FIGURES  ] steps played in %.0f s of game time, %d frames, %.1f s wall time\n", played, frames,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -194,6 +298,7 @@ TEST_F(PlayMemory, TwoMinutesThroughThePlatformTheSwitchBoxAndTheCounter) {
                 peak, peak / kPeerMiB, kPeerMiB, StatusMiB("VmRSS"));
     sampler.Stop();
     PrintOwners(sampler.Peak());
+    highest.Print();
 }
 
 } // namespace

@@ -1061,6 +1061,21 @@ void Dx8Graphics::DrawIndexedPrimitive(const gfx::Vertex* vertices, uint32_t ver
         ELOG(MSG_ERROR) << "Unable to draw array : DX Error: " << DxErrorText(r);
 }
 
+void Dx8Graphics::DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount,
+                                    const uint16_t* indices, uint32_t indexCount, uint32_t type) {
+    if (vertexCount == 0 || indexCount == 0)
+        return;
+    uint32_t deviceType = 0, primitives = 0;
+    MapPrimitive(type, indexCount, deviceType, primitives);
+    if (!device || primitives == 0 || !vertices || !indices)
+        return;
+    device->SetVertexShader(kFvfScreenTex1);
+    const Result r = device->DrawIndexedPrimitiveUP(deviceType, 0, vertexCount, primitives, indices,
+                                                    kFmtIndex16, vertices, 28);
+    if (Failed(r))
+        ELOG(MSG_ERROR) << "Unable to draw array : DX Error: " << DxErrorText(r);
+}
+
 void Dx8Graphics::DrawIndexedTwoTex(const gfx::Vertex2* vertices, uint32_t vertexCount,
                                     const uint16_t* indices, uint32_t indexCount, uint32_t type) {
     uint32_t deviceType = 0, primitives = 0;

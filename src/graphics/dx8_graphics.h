@@ -77,6 +77,8 @@ public:
     void DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uint32_t type) override;
     void DrawIndexedPrimitive(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
                               uint32_t indexCount, uint32_t type) override;
+    void DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                           uint32_t indexCount, uint32_t type) override;
     void DrawIndexedTwoTex(const gfx::Vertex2* vertices, uint32_t vertexCount, const uint16_t* indices,
                            uint32_t indexCount, uint32_t type) override;
     void DrawPrimitive3D(const gfx::Vertex3D* vertices, uint32_t count, uint32_t type) override;

@@ -173,6 +173,30 @@ inline int BuildThickLine(const math::Vec2& from, const math::Vec2& to, float ha
     out[5] = {tx + px, ty + py, 0.0f, 1.0f, color2, uvB.x, uvA.y};
     return 6;
 }
+// The same quad as BuildThickLine as its four corners (start - side, end + side, start + side, end - side):
+// drawn through kThickLineIndices, the same two triangles.
+inline int BuildThickLineCorners(const math::Vec2& from, const math::Vec2& to, float halfWidth,
+                                 uint32_t color1, uint32_t color2, const math::Vec2& uvA,
+                                 const math::Vec2& uvB, Vertex* out) {
+    const float w = screen::values.Width();
+    const float h = screen::values.Height();
+    const float offsetX = float(screen::values.offsetX), offsetY = float(screen::values.offsetY);
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0f)
+        len = 1.0f;
+    const float px = -dy / len * w * halfWidth;
+    const float py = dx / len * w * halfWidth;
+    const float fx = from.x * w + offsetX, fy = from.y * h + offsetY;
+    const float tx = to.x * w + offsetX, ty = to.y * h + offsetY;
+    out[0] = {fx - px, fy - py, 0.0f, 1.0f, color1, uvA.x, uvB.y};
+    out[1] = {tx + px, ty + py, 0.0f, 1.0f, color2, uvB.x, uvA.y};
+    out[2] = {fx + px, fy + py, 0.0f, 1.0f, color1, uvB.x, uvB.y};
+    out[3] = {tx - px, ty - py, 0.0f, 1.0f, color2, uvA.x, uvA.y};
+    return 4;
+}
+inline constexpr uint16_t kThickLineIndices[6] = {0, 1, 2, 0, 3, 1};
 int BuildLineQuad(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
                   uint32_t color2, Vertex* out);
 uint32_t PackColor(float r, float g, float b, float a);
@@ -248,6 +272,12 @@ public:
     virtual void DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uint32_t type) = 0;
     virtual void DrawIndexedPrimitive(const gfx::Vertex* vertices, uint32_t vertexCount,
                                       const uint16_t* indices, uint32_t indexCount, uint32_t type) = 0;
+    // The same draw with the vertices and indices streamed with it rather than through the pooled
+    // buffers: for lists too long for the pools or drawn once a frame (particles).
+    virtual void DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                                   uint32_t indexCount, uint32_t type) {
+        DrawIndexedPrimitive(vertices, vertexCount, indices, indexCount, type);
+    }
     virtual void DrawIndexedTwoTex(const gfx::Vertex2* vertices, uint32_t vertexCount,
                                    const uint16_t* indices, uint32_t indexCount, uint32_t type) = 0;
     virtual void DrawPrimitive3D(const gfx::Vertex3D* vertices, uint32_t count, uint32_t type) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -15,6 +16,19 @@
 namespace part2d {
 
 namespace {
+
+// The triangles of every particle's four corners, for the largest batch.
+const uint16_t* QuadIndices() {
+    static const std::vector<uint16_t> indices = [] {
+        std::vector<uint16_t> list;
+        list.reserve(size_t(ParticleGroup::kBatchLimit / 4 * 6));
+        for (int quad = 0; quad < ParticleGroup::kBatchLimit / 4; ++quad)
+            for (uint16_t corner : gfx::kThickLineIndices)
+                list.push_back(uint16_t(quad * 4 + corner));
+        return list;
+    }();
+    return indices.data();
+}
 
 math::Color Tinted(const math::Color& key, const math::Color& tint) {
     return math::Color(key.r * tint.r, key.g * tint.g, key.b * tint.b, key.a * tint.a);
@@ -396,28 +410,37 @@ bool ParticleGroup::Render(const math::Vec2& origin, float zoom) {
     const bool animated = entry && entry->frameCount >= 2;
     if (entry && !animated)
         entry->GetFrameUV(0.0f, uvA, uvB);
+    // Four corners a particle and one index list for every batch: a third fewer vertices to write, copy
+    // and transform than six straight ones.
+    const uint16_t* indices = QuadIndices();
     for (int i = 0; i < maxC; ++i) {
         const Particle& p = particles[size_t(i)];
         if (!p.alive)
             continue;
         const float t = p.LifeFraction();
+        const int rampIndex = std::clamp(int(t * 256.0f), 0, kRampSize - 1);
+        // Added with no alpha, a particle leaves every pixel as it was: ramps that end transparent spend
+        // the last part of each life there.
+        if (additive && (ramp[rampIndex] >> 24) == 0)
+            continue;
         const math::Vec2 size = (p.startSize + p.sizeChange * t) * zoom;
         const math::Vec2 centre = (p.position - origin) * zoom;
         // The stretch lengthens the particle along its motion and is not zoomed.
         const math::Vec2 half = p.direction * ((size.y + stretchSpeed * p.speed) * 0.5f);
-        const int rampIndex = std::clamp(int(t * 256.0f), 0, kRampSize - 1);
         if (animated)
             entry->GetFrameUV(p.animationClock, uvA, uvB);
-        count += gfx::BuildThickLine(centre - half, centre + half, size.x * 0.5f, ramp[rampIndex],
-                                     ramp[rampIndex], uvA, uvB, vertices + count);
-        if (count + 6 >= kBatchLimit) {
+        count += gfx::BuildThickLineCorners(centre - half, centre + half, size.x * 0.5f, ramp[rampIndex],
+                                            ramp[rampIndex], uvA, uvB, vertices + count);
+        if (count + 4 >= kBatchLimit) {
             sprite.BindTexture();
-            graphics->DrawPrimitive(vertices, uint32_t(count), gfx::kTriangleList);
+            graphics->DrawIndexedStream(vertices, uint32_t(count), indices, uint32_t(count / 4 * 6),
+                                        gfx::kTriangleList);
             count = 0;
         }
     }
     sprite.BindTexture();
-    graphics->DrawPrimitive(vertices, uint32_t(count), gfx::kTriangleList);
+    graphics->DrawIndexedStream(vertices, uint32_t(count), indices, uint32_t(count / 4 * 6),
+                                gfx::kTriangleList);
     if (additive)
         graphics->SetAdditiveBlend(false);
     return true;

@@ -428,6 +428,66 @@ TEST_F(Dx8Pixels, TwoTextureIndexedAndUntransformedDraws) {
     EXPECT_EQ(at(10, 0), 0xFFFFFF00u);
 }
 
+// Thick lines as four corners through one index list, streamed (as particle groups draw them, 4999 to a
+// draw), fill exactly the pixels of the same lines as six straight vertices through the pools.
+TEST_F(Dx8Pixels, ThickLinesFromCornersAndAnIndexListFillTheSixVertexLinesPixels) {
+    constexpr int kLines = 6000, kPerDraw = 4999;
+    std::vector<uint32_t> texels;
+    auto picture = MakePicture(16, 16, texels);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    struct Line {
+        math::Vec2 from, to;
+        float half;
+        uint32_t colour;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < kLines; ++i) {
+        const math::Vec2 at(next(), next()), along((next() - 0.5f) * 0.03f, (next() - 0.5f) * 0.03f);
+        lines.push_back({at - along, at + along, 0.002f + next() * 0.01f, 0x40000000u | (seed & 0xFFFFFFu)});
+    }
+    std::vector<uint16_t> indices;
+    for (int q = 0; q < kPerDraw; ++q)
+        for (uint16_t corner : gfx::kThickLineIndices)
+            indices.push_back(uint16_t(q * 4 + corner));
+    const math::Vec2 uvA(0.01f, 0.01f), uvB(0.99f, 0.99f);
+    auto frame = [&](bool corners) {
+        EXPECT_TRUE(g->BeginScene());
+        g->SetDefaultRenderStates();
+        g->Clear(0xFF000000, 1.0f, 0, true, false, false);
+        g->SetAdditiveBlend(true);
+        g->device->SetTexture(0, picture.get());
+        std::vector<gfx::Vertex> v(size_t(kPerDraw) * 6);
+        for (int first = 0; first < kLines; first += kPerDraw) {
+            const int n = std::min(kPerDraw, kLines - first);
+            int made = 0;
+            for (int i = first; i < first + n; ++i) {
+                const Line& l = lines[size_t(i)];
+                made += corners ? gfx::BuildThickLineCorners(l.from, l.to, l.half, l.colour, l.colour, uvA,
+                                                             uvB, v.data() + made)
+                                : gfx::BuildThickLine(l.from, l.to, l.half, l.colour, l.colour, uvA, uvB,
+                                                      v.data() + made);
+            }
+            if (corners)
+                g->DrawIndexedStream(v.data(), uint32_t(made), indices.data(), uint32_t(n * 6),
+                                     gfx::kTriangleList);
+            else
+                g->DrawPrimitive(v.data(), uint32_t(made), gfx::kTriangleList);
+        }
+        g->SetAdditiveBlend(false);
+        g->EndScene();
+        return BackBuffer();
+    };
+    const std::vector<uint32_t> six = frame(false);
+    const std::vector<uint32_t> four = frame(true);
+    ASSERT_EQ(six.size(), four.size());
+    EXPECT_GT(std::count_if(six.begin(), six.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0; }), 10000);
+    EXPECT_TRUE(six == four);
+}
+
 TEST_F(Dx8Pixels, AHiddenFullScreenWindowComesBackThroughTheResetPath) {
     SDL_Window* window = SDL_CreateWindow("game", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr) << SDL_GetError();

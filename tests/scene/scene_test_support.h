@@ -51,6 +51,12 @@ public:
         lastIndices.assign(indices, indices + indexCount);
         Dx8Graphics::DrawIndexedPrimitive(vertices, vertexCount, indices, indexCount, type);
     }
+    void DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                           uint32_t indexCount, uint32_t type) override {
+        Note(vertices, vertexCount, indexCount);
+        lastIndices.assign(indices, indices + indexCount);
+        Dx8Graphics::DrawIndexedStream(vertices, vertexCount, indices, indexCount, type);
+    }
     void Note(const gfx::Vertex* vertices, uint32_t count, uint32_t indexCount) {
         DrawRecord record;
         record.count = count;

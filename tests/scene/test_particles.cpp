@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -610,21 +611,58 @@ TEST_F(Particles, UnknownForcesAndDeathTypesGiveNothing) {
     EXPECT_EQ(system->GetGroup(0)->CreateForce("wind"), nullptr);
 }
 
-TEST_F(Particles, DrawingBatchesAtMost19998VerticesWithAdditiveBlendingAround) {
+// Four corners a particle, drawn through one index list of two triangles a particle.
+TEST_F(Particles, DrawingBatchesAtMost19996CornersWithAdditiveBlendingAround) {
     scene_test::NotingGraphics* graphics = scene_test::StartRecordingGraphics();
     ASSERT_NE(graphics, nullptr);
-    auto system = OneGroup("{ Image = 'dot', MaxC = 3334, Additive = true, Lifespan = {9, 9} }");
+    auto system = OneGroup("{ Image = 'dot', MaxC = 5000, Additive = true, Lifespan = {9, 9} }");
     ParticleGroup& g = *system->GetGroup(0);
-    for (int i = 0; i < 3334; ++i)
+    for (int i = 0; i < 5000; ++i)
         ASSERT_NE(g.Spawn({0.5f, 0.5f}), nullptr);
     graphics->draws.clear();
     EXPECT_TRUE(system->Render({0, 0}, 1.0f, {0, 0}, {1, 1}));
     ASSERT_EQ(graphics->draws.size(), 2u);
-    EXPECT_EQ(graphics->draws[0].count, 19998u);
-    EXPECT_EQ(graphics->draws[1].count, 6u);
+    EXPECT_EQ(graphics->draws[0].count, 19996u);
+    EXPECT_EQ(graphics->draws[0].indexCount, 29994u);
+    EXPECT_EQ(graphics->draws[1].count, 4u);
+    EXPECT_EQ(graphics->draws[1].indexCount, 6u);
+    EXPECT_EQ(graphics->lastIndices, std::vector<uint16_t>({0, 1, 2, 0, 3, 1}));
     for (const auto& draw : graphics->draws)
         EXPECT_EQ(draw.destBlend, uint32_t(gfx::kBlendOne));
     EXPECT_EQ(graphics->destBlend, uint32_t(gfx::kBlendInvSrcAlpha));
+}
+
+// An additive particle whose colour has no alpha adds nothing to any pixel and is not drawn; a blended one
+// is drawn whatever its colour.
+TEST_F(Particles, AdditiveParticlesWithoutAlphaAreLeftOut) {
+    scene_test::NotingGraphics* graphics = scene_test::StartRecordingGraphics();
+    ASSERT_NE(graphics, nullptr);
+    for (const bool additive : {true, false}) {
+        auto system = OneGroup(
+            std::string("{ Image = 'dot', Lifespan = {1, 1}, MaxSpeed = {0, 0}, Additive = ") +
+            (additive ? "true" : "false") + ", Color = { {1, 1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0} } }");
+        ParticleGroup& g = *system->GetGroup(0);
+        ASSERT_NE(g.Spawn({0.5f, 0.5f}), nullptr);
+        g.Update(0.6f); // past the ramp's first third: transparent
+        ASSERT_NE(g.Spawn({0.5f, 0.5f}), nullptr);
+        graphics->draws.clear();
+        system->Render({0, 0}, 1.0f, {0, 0}, {1, 1});
+        ASSERT_EQ(graphics->draws.size(), 1u);
+        EXPECT_EQ(graphics->draws[0].count, additive ? 4u : 8u) << additive;
+    }
+}
+
+// The corners and the index list make the same two triangles as the six vertices of a thick line.
+TEST_F(Particles, AParticlesCornersMakeTheThickLinesTriangles) {
+    const math::Vec2 from(0.2f, 0.3f), to(0.25f, 0.41f), uvA(0.01f, 0.02f), uvB(0.98f, 0.97f);
+    gfx::Vertex six[6], corners[4];
+    ASSERT_EQ(gfx::BuildThickLine(from, to, 0.01f, 0xFF102030u, 0x80405060u, uvA, uvB, six), 6);
+    ASSERT_EQ(gfx::BuildThickLineCorners(from, to, 0.01f, 0xFF102030u, 0x80405060u, uvA, uvB, corners), 4);
+    for (int i = 0; i < 6; ++i) {
+        const gfx::Vertex& a = six[i];
+        const gfx::Vertex& b = corners[gfx::kThickLineIndices[i]];
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "vertex " << i;
+    }
 }
 
 TEST_F(Particles, AParticlesQuadRunsAlongItsMotionStretchedByItsSpeed) {
