@@ -1,6 +1,6 @@
 // The sample's tutorial as a new player meets it on the platform: it starts by itself, asks first, lets
-// only the listed items be clicked, greys out the inventory bar until its step reaches it while the hint
-// button is there from the start, nudges toward the booking hall, is saved and resumed after a restart in the middle,
+// only the listed items be clicked, greys out the inventory bar and keeps the hint button back until its
+// steps reach them, nudges toward the booking hall, is saved and resumed after a restart in the middle,
 // and ends with Wren's own line in the signal box.
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ASSERT_TRUE(UntilStep("tut_start", 10));
     EXPECT_EQ(HOMGameRMS::Instance()->GetProfileInt(MORVGameState::kTutorialStarted), 1);
     EXPECT_EQ(hom::SavedTutorialStep(), "") << "the first step is not recorded";
-    EXPECT_EQ(Revealed(), (Screen{false, true}));
+    EXPECT_EQ(Revealed(), (Screen{false, false}));
 
     ASSERT_TRUE(harness->AnswerYesNo(true));
     harness->Frames(2);
@@ -135,7 +135,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     EXPECT_FALSE(running->IsGamePaused());
     EXPECT_TRUE(running->IsTargetAllowed("rm001_note"));
     EXPECT_FALSE(running->IsTargetAllowed("rm001_umbrella"));
-    EXPECT_EQ(Revealed(), (Screen{false, true})) << "level 0 keeps the bar greyed";
+    EXPECT_EQ(Revealed(), (Screen{false, false})) << "level 0 keeps the bar greyed";
 
     // Leaving the platform is refused while the step blocks navigation.
     console::Console::Instance().Execute("RequestRoomChange('rm002')");
@@ -175,7 +175,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
 
     ClickItem("rm001_umbrella");
     ASSERT_TRUE(UntilStep("tut_bar", 600));
-    EXPECT_EQ(Revealed(), (Screen{true, true})) << "the bar lights up with its step";
+    EXPECT_EQ(Revealed(), (Screen{true, false})) << "the bar lights up with its step";
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
     // The umbrella is in view at the platform's left end, the mirror is not.
     hom::HOMRoom* platform = Play()->GetRoom();
@@ -296,7 +296,7 @@ TEST_F(TutorialPlay, DecliningTheTutorialGivesBackTheWholeScreenForGood) {
     StartNewPlayer();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(UntilStep("tut_start", 10));
-    ASSERT_EQ(Revealed(), (Screen{false, true}));
+    ASSERT_EQ(Revealed(), (Screen{false, false}));
     ASSERT_TRUE(harness->AnswerYesNo(false));
     harness->Frames(2);
     ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current() == nullptr; }));
