@@ -114,8 +114,9 @@ public:
     bool OnHintRequest(int mode) override;
     bool OnGlintRequest() override;
     void DebugDump() override;
-    // The scene below shows unless the game covers the screen.
-    bool ShowsSceneBelow() override { return !CoversScreen(); }
+    // The scene below shows unless the game covers the screen. A closing game (its holder deactivated)
+    // shrinks back into the room, which must show around it and behind a reward box opened meanwhile.
+    bool ShowsSceneBelow() override { return (animating && !holder->active) || !CoversScreen(); }
     bool CoversScreen();
     bool IsCloseup();
 
