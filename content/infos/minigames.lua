@@ -261,7 +261,8 @@ Minigames = {
       HintID = "LP22_GOAL", ClearTooltip = 0,
       ItemList = "lp22", ItemAnim = "swapimage", ExitItem = "lp22_exit", FastSkip = true, CompletedKeyword = "lp_lp22_done",
       CompletionKeyword = "lp_lp22_done" },
-    { Name = "lp23", Type = "triggerswap", Room = "lp23", UIType = "morv_generic",
+    -- The labels traded by levers: the game's lever swap, whose hint rings the lever pulled next.
+    { Name = "lp23", Type = "lever_swap", Room = "lp23", UIType = "morv_generic",
       HintID = "LP23_GOAL", ClearTooltip = 0,
       ItemList = "lp23", ExitItem = "lp23_exit", FastSkip = true, CompletedKeyword = "lp_lp23_done",
       CompletionKeyword = "lp_lp23_done" },

@@ -420,7 +420,77 @@ void MORVMinigameLinkSlider::BuildLinks() {
     PlaceLines(topLayer);
 }
 
+// --- lever swap
+
+const hom::HOMMinigameTriggerSwap::Trigger* MORVMinigameLeverSwap::NextTrigger() const {
+    // An arrangement is every piece's place; a pull exchanges whatever lies on its trigger's two places.
+    using Arrangement = std::vector<int>;
+    Arrangement start;
+    for (const auto& piece : pieces) {
+        start.push_back(piece->slot);
+    }
+    auto solved = [](const Arrangement& places) {
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (places[i] != int(i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (solved(start) || triggers.empty()) {
+        return nullptr;
+    }
+    // Each arrangement reached remembers the trigger first pulled on the way to it.
+    std::map<Arrangement, size_t> firstPull;
+    std::deque<Arrangement> queue;
+    firstPull[start] = triggers.size();
+    queue.push_back(start);
+    while (!queue.empty() && firstPull.size() < kMaxArrangements) {
+        const Arrangement current = queue.front();
+        queue.pop_front();
+        for (size_t t = 0; t < triggers.size(); ++t) {
+            Arrangement next = current;
+            int* a = nullptr;
+            int* b = nullptr;
+            for (int& place : next) {
+                if (place == triggers[t].slotA) {
+                    a = &place;
+                } else if (place == triggers[t].slotB) {
+                    b = &place;
+                }
+            }
+            if (a == nullptr || b == nullptr) {
+                continue;
+            }
+            std::swap(*a, *b);
+            if (firstPull.count(next) != 0) {
+                continue;
+            }
+            const size_t first = current == start ? t : firstPull[current];
+            if (solved(next)) {
+                return &triggers[first];
+            }
+            firstPull[next] = first;
+            queue.push_back(next);
+        }
+    }
+    return nullptr;
+}
+
+int MORVMinigameLeverSwap::Hint(int /*mode*/) {
+    if (done || IsEnding() || IsBusy() || room == nullptr) {
+        return 0;
+    }
+    const Trigger* next = NextTrigger();
+    if (next == nullptr || next->piece == nullptr || next->piece->item == nullptr) {
+        return 0;
+    }
+    room->HintItem(next->piece->item, 0);
+    return 2;
+}
+
 void RegisterMORVSwapKinds(hom::HOMMinigameFactory& factory) {
+    factory.Register("lever_swap", &MakeKind<MORVMinigameLeverSwap>, false);
     factory.Register("morv_pictureswap", &MakeKind<MORVMinigamePictureSwap>, false);
     factory.Register("morv_scaleswap", &MakeKind<MORVMinigameScaleSwap>, false);
     factory.Register("morv_slider", &MakeKind<MORVMinigameLinkSlider>, false);

@@ -1,7 +1,8 @@
 #pragma once
 // The game's changes to the framework's swap and link puzzles: the poster whose pieces answer a locked
-// piece with the wrong-item sound, the parcel scale whose beam tilts toward the heavier pan, and the track
-// diagram whose tokens must end on the waypoints its answer entry names.
+// piece with the wrong-item sound, the parcel scale whose beam tilts toward the heavier pan, the track
+// diagram whose tokens must end on the waypoints its answer entry names, and the lever-traded labels whose
+// hint rings the lever pulled next.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "hom/minigame/hom_minigame_links.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
+#include "hom/minigame/hom_minigame_triggerswap.h"
 
 namespace hom {
 class HOMMinigameFactory;
@@ -69,5 +71,18 @@ public:
     bool solved = false;
 };
 
-// The three kinds under their content names, without replacing a kind of the same name.
+class MORVMinigameLeverSwap : public hom::HOMMinigameTriggerSwap {
+public:
+    // Past this many arrangements the search gives up and no lever is rung.
+    static constexpr size_t kMaxArrangements = 50000;
+
+    using hom::HOMMinigameTriggerSwap::HOMMinigameTriggerSwap;
+
+    // Rings the lever whose pull starts the shortest way to every label at home.
+    int Hint(int mode) override;
+    // The trigger first pulled on the shortest way home; null when solved or when no way leads there.
+    const Trigger* NextTrigger() const;
+};
+
+// The four kinds under their content names, without replacing a kind of the same name.
 void RegisterMORVSwapKinds(hom::HOMMinigameFactory& factory);

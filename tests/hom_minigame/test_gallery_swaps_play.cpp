@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/morv_minigame_swaps.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_initswap.h"
@@ -223,6 +224,35 @@ TEST_F(GallerySwapsPlay, TheLabelsAreSetRightByTheirLevers) {
         ClickPiece(rack->triggers[size_t(t)].piece);
     }
     EXPECT_TRUE(AllCorrect(*rack));
+    ExpectClosedAndReturned("lp23");
+}
+
+// The levers trade neighbouring labels, so the fewest pulls home is the number of label pairs out of order:
+// each lever the hint rings takes away exactly one such pair, and the rack is won when none is left.
+TEST_F(GallerySwapsPlay, EachLeverTheHintRingsTakesTheLabelsOnePullNearerHome) {
+    auto* rack = dynamic_cast<MORVMinigameLeverSwap*>(OpenParcel<hom::HOMMinigameTriggerSwap>("lp23"));
+    ASSERT_NE(rack, nullptr);
+    auto outOfOrder = [&] {
+        int pairs = 0;
+        for (const auto& a : rack->pieces) {
+            for (const auto& b : rack->pieces) {
+                const bool labels = !rack->FindTrigger(a.get()) && !rack->FindTrigger(b.get());
+                pairs +=
+                    labels && rack->IndexOfItem(a.get()) < rack->IndexOfItem(b.get()) && a->slot > b->slot;
+            }
+        }
+        return pairs;
+    };
+    const int pulls = outOfOrder();
+    ASSERT_GT(pulls, 0);
+    for (int pulled = 0; pulled < pulls; ++pulled) {
+        const std::string lever = Hinted(rack);
+        ASSERT_NE(rack->FindTrigger(rack->FindPiece(rack->FindRoomItem(lever))), nullptr) << lever;
+        ClickPiece(rack->FindPiece(rack->FindRoomItem(lever)));
+        EXPECT_EQ(outOfOrder(), pulls - pulled - 1) << "after " << lever;
+    }
+    EXPECT_TRUE(AllCorrect(*rack));
+    EXPECT_EQ(Hinted(rack), "");
     ExpectClosedAndReturned("lp23");
 }
 
