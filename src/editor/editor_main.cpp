@@ -139,6 +139,10 @@ void TellNotSaved(const std::string& path) {
     notice.until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
 }
 
+void ClearNotice() {
+    CurrentNotice() = Notice();
+}
+
 std::string GetNotice() {
     const Notice& notice = CurrentNotice();
     return std::chrono::steady_clock::now() < notice.until ? notice.text : std::string();

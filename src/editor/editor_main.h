@@ -222,6 +222,8 @@ void SetSnapshotFolder(const std::string& folder);
 void TellNotSaved(const std::string& path);
 // The line told last while it is on screen, else "".
 std::string GetNotice();
+// Takes that line off at once (a test that reads what the editor prints starts without one).
+void ClearNotice();
 // Draws that line over the editor.
 void RenderNotice();
 

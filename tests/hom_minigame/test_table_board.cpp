@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../hom_rooms/rooms_test_support.h"
+#include "editor/editor_main.h"
 #include "editor/table_editor.h"
 #include "foundation/mouse.h"
 #include "foundation/screen_values.h"
@@ -466,6 +467,11 @@ public:
 
 class TableEditorTest : public TableBoardTest {
 protected:
+    // A refused save of an earlier test stays on screen for a few seconds: this test's prints are its own.
+    void SetUp() override {
+        TableBoardTest::SetUp();
+        editor::ClearNotice();
+    }
     void TearDown() override {
         input::Mouse::Instance().buttons[input::Mouse::kLeft].down = false;
         TableBoardTest::TearDown();
