@@ -211,6 +211,8 @@ TEST_F(KindsPixelTest, TheStorySlideshowsPagesMatchTheirGoldenPictures) {
             f->font->paint = true;
         FontManager::Instance().SetDefaultFont(font.font);
         ui::UISkinSet::Instance().Load("ui/skins.skin");
+        // The company's letter is lettered in each language: its picture is a sprite of the lettering's set.
+        ui::SpriteSet::Instance().Load("lettering/sprites.lua", true);
         ASSERT_TRUE(lang::StrMan::Instance().Load("localization/english.bin"));
         gameflow::Storyboard::SetPlayerNameQuery([] { return std::string("Wren"); });
         auto frame = [&](gameflow::Storyboard& story) {
