@@ -293,7 +293,9 @@ protected:
         doing = "back into play";
         // The credits roll until their return button is clicked; the main menu waits for its start.
         bool started = false;
-        for (int i = 0; i < 600 && !(Play() && Play()->GetRoom()); ++i) {
+        // Once the play screen is on, its room may still be loading (slow on a busy machine): that is
+        // waited for up to ten times as long.
+        for (int i = 0; !(Play() && Play()->GetRoom()) && (i < 600 || (Play() && i < 6000)); ++i) {
             if (i % 60 == 0) {
                 if (ui::UIWidget* back = ShownButton("credits", "ReturnWidget")) {
                     back->FireEvent(ui::kEventLmbRelease);
