@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -211,6 +212,11 @@ protected:
     // One frame under the watchdog; false once the game has quit.
     bool Frame() {
         watchdog->FrameStarts(frame, doing);
+        if (recent.empty() || recent.back().second != doing) {
+            recent.emplace_back(frame, doing);
+            if (recent.size() > 12)
+                recent.pop_front();
+        }
         bool closeUpUp = hom::HOMMinigameRegistry::Instance().Top() != nullptr;
         const bool running = harness->Frames(1);
         closeUpUp = closeUpUp || hom::HOMMinigameRegistry::Instance().Top() != nullptr;
@@ -297,6 +303,10 @@ protected:
         // waited for up to ten times as long.
         for (int i = 0; !(Play() && Play()->GetRoom()) && (i < 600 || (Play() && i < 6000)); ++i) {
             if (i % 60 == 0) {
+                // A click that began in play may have landed on the main menu and opened one of its
+                // boxes (the settings): closed as a player would before starting.
+                if (!started && !Play() && gameflow::UIPopupManager::Instance().CountOpenPopups(true) > 0)
+                    gameflow::UIPopupManager::Instance().HideAll(false);
                 if (ui::UIWidget* back = ShownButton("credits", "ReturnWidget")) {
                     back->FireEvent(ui::kEventLmbRelease);
                 } else if (ui::UIWidget* start = ShownButton("main_menu", "start_bg"); start && !started) {
@@ -392,6 +402,13 @@ protected:
         missed.push_back(name + " (frame " + std::to_string(frame) + ": " + why + "; " + Screen() + ")");
         hom::HOMPopupManager::Instance().CloseAll(false);
         Frames(60);
+    }
+
+    std::string Recent() const {
+        std::string out = "; before it:";
+        for (const auto& [at, what] : recent)
+            out += "\n  frame " + std::to_string(at) + ": " + what;
+        return out;
     }
 
     // What is on the screen, for a visit that did not happen.
@@ -543,6 +560,8 @@ protected:
     int frame = 0;
     int framesSinceCloseUp = kCloseUpEndingFrames + 1;
     std::string doing = "start";
+    // The last few things done, with the frame each began, for a run that went astray.
+    std::deque<std::pair<int, std::string>> recent;
     bool watching = false;
     size_t logRead = 0;
     int visited = 0;
@@ -580,7 +599,8 @@ TEST_F(Soak, RandomInputThroughEveryRoomAndCloseUp) {
     int nextVisitAt = frame;
     while (frame < frames || next < visits) {
         if (!EnsureInPlay()) {
-            ADD_FAILURE() << "the game could not be brought back into play at frame " << frame;
+            ADD_FAILURE() << "the game could not be brought back into play at frame " << frame << " ("
+                          << Screen() << ")" << Recent();
             break;
         }
         if (frame >= nextVisitAt && next < visits) {
