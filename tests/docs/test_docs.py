@@ -59,6 +59,7 @@ class Repository:
         dev = read(os.path.join(root, "dev"))
         case = dev[dev.rindex('case "${1:-}" in'):]
         self.dev_calls = set(re.findall(r"^\s+([a-z]+)\)", case, re.M))
+        self.dev_case = case
         self.dev_text = dev + read(os.path.join(root, "bench", "against.py"))
         self._code = {}
         self._joined = {}
@@ -249,9 +250,12 @@ class Checker:
             return []
         if args[0] not in self.repo.dev_calls:
             return ["./dev has no call %s (in `%s`)" % (args[0], snippet)]
+        # The comparison of benches hands its flags to bench/against.py; every other call is ./dev's alone.
+        known = self.repo.dev_text if args[0] == "bench" else self.repo.dev_case
+        flags = args[1:args.index("--")] if "--" in args else args[1:]
         return ["./dev %s knows no flag %s (in `%s`)" % (args[0], flag, snippet)
-                for flag in args[1:] if flag.startswith("--") and flag != "--" and
-                not re.search(re.escape(flag.split("=")[0]) + r"\b", self.repo.dev_text)]
+                for flag in flags if flag.startswith("--") and
+                not re.search(re.escape(flag.split("=")[0]) + r"\b", known)]
 
     def check_program(self, program, args, snippet):
         path = program[2:] if program.startswith("./") else program
@@ -371,6 +375,7 @@ class CheckerTest(unittest.TestCase):
             ("a bench the build does not make", "```sh\nxvfb-run -a -s \"-screen 0 1x1x24\" build/bench/bench_nope\n```"),
             ("a call ./dev does not have", "```sh\n./dev lint\n```"),
             ("a flag ./dev does not know", "`./dev bench --against HEAD~1 --fastest`"),
+            ("a flag of another call", "`./dev fuzz --rounds 3`"),
             ("a flag a bench does not know", "`build/bench/bench_list --frames=10`"),
             ("a GoogleTest flag that does not exist", "`build/tests/test_soak --gtest_filtre=X`"),
             ("a variable the code never reads", "`SOAK_SEEDS=4 build/tests/test_soak`"),
