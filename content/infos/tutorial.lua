@@ -32,7 +32,7 @@ Tutorial = {
     { Name = "tut_use", Type = "message", Message = "TUT_USE_TXT", ActionType = "action",
       ActionData = "tut_show_mirror", EndConditionType = "keyword", EndConditionData = "rm001_mirror_broken",
       BlackList = "rm001_switchbox", UILevel = 1, Next = "tut_card" },
-    -- Once the code card is taken the hint button lights up; the platform holds still while Wren reads.
+    -- Once the code card is taken Wren notes the hint button; the platform holds still while she reads.
     -- A step that pauses the game pauses it from its beginning, so the card is waited for by a step of
     -- its own: a paused platform could not give it up.
     { Name = "tut_card", Type = "wait", ConditionType = "roomitem", ConditionData = "rm001_codecard",

@@ -264,7 +264,7 @@ void MORVGameUI::Tick(float dt) {
     // An open popup pauses the hint button.
     if (hint && hom::HOMPopupManager::Instance().HasNoModalPopup())
         hint->Tick(dt);
-    if (hintPressKept && !BoxSpeaks()) {
+    if (hintPressKept && !BoxSpeaks() && !TutorialSpeaks()) {
         hintPressKept = false;
         OnHintClicked();
     }
@@ -397,9 +397,15 @@ void MORVGameUI::OnGoalArrowClicked(void* object, int, ui::UIWidget*) {
 bool MORVGameUI::BoxSpeaks() {
     for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
         if (entry.overlay && !entry.overlay->closed &&
-            entry.overlay->GetType() != hom::HOMOverlay::kTypeMinigame)
+            entry.overlay->GetType() != hom::HOMOverlay::kTypeMinigame &&
+            entry.overlay->GetType() != hom::HOMOverlay::kTypeTutorial)
             return true;
     return false;
+}
+
+bool MORVGameUI::TutorialSpeaks() {
+    return hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeTutorial, nullptr) !=
+           nullptr;
 }
 
 void MORVGameUI::OnHintButton(void* object, int, ui::UIWidget*) {
@@ -415,7 +421,14 @@ void MORVGameUI::OnHintClicked() {
         hintPressKept = true;
         return;
     }
+    // The tutorial's word lets the room run beside it but silences the room's lines: a press that points
+    // at a thing answers at once, one that could only speak waits for the word to go.
+    const bool tutorialSpeaks = TutorialSpeaks();
     if (!hint->IsCharged() || hint->IsBusy()) {
+        if (tutorialSpeaks) {
+            hintPressKept = true;
+            return;
+        }
         // The greyed button still answers, so that a press while it fills is not taken for a dead one.
         if (state && flow.current == state && state->GetRoom())
             state->GetRoom()->ShowMessage(kHintCharging, kHintChargingSeconds, 0);
@@ -424,6 +437,9 @@ void MORVGameUI::OnHintClicked() {
     if (state && flow.current == state)
         state->ShowHint(0);
     // A room with nothing to hint keeps the charge.
-    if (!hint->IsNothingToHint())
-        hint->Spend();
+    if (hint->IsNothingToHint()) {
+        hintPressKept = tutorialSpeaks;
+        return;
+    }
+    hint->Spend();
 }

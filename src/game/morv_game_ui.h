@@ -107,8 +107,10 @@ private:
     void StartHide(MORVPanelSlide& slide);
     void PlaceHidden(int index);
     void SetArrowImages(const char* off, const char* on);
-    // A box of the story, a dialog or the tutorial is up: it would take the hint and show nothing.
+    // A box of the story or a dialog is up: it would take the hint and show nothing.
     static bool BoxSpeaks();
+    // The tutorial's word is up: the room goes on beside it, its lines are dropped.
+    static bool TutorialSpeaks();
 
     static void OnMenuClicked(void* object, int event, ui::UIWidget* widget);
     static void OnGoalArrowClicked(void* object, int event, ui::UIWidget* widget);
@@ -129,6 +131,7 @@ private:
     ui::UIWidget* journalButton = nullptr;
     std::wstring shownText;
     std::unique_ptr<MORVHintController> hint;
-    // A press taken while a box spoke, answered once it is gone.
+    // A press taken while a box spoke (or one the tutorial's word would have silenced), answered once it
+    // is gone.
     bool hintPressKept = false;
 };

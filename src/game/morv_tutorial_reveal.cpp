@@ -10,21 +10,18 @@ namespace {
 
 constexpr float kGrey = 0.5f;
 
-// The hint controller greys and wakes its button by itself as the meter fills, so the button is kept
-// back by hiding it; the bar's parts have no other owner of their colour and activity.
-void Add(ui::UIWidget* screen, const std::string& name, int level, bool hide) {
+// The bar's parts have no other owner of their colour and activity: the reveal greys them and takes their
+// clicks until their level. (The hint button greys and wakes itself as its meter fills, and is shown from
+// the start.)
+void Add(ui::UIWidget* screen, const std::string& name, int level) {
     ui::UIWidget* widget = screen->FindChild(name);
     if (!widget)
         return;
     ui::StepReveal::Entry entry;
     entry.widget = widget;
     entry.step = level;
-    if (hide) {
-        entry.controlsVisible = true;
-    } else {
-        entry.controlsActive = true;
-        entry.grey = kGrey;
-    }
+    entry.controlsActive = true;
+    entry.grey = kGrey;
     ui::StepReveal::Instance().Add(entry);
 }
 
@@ -34,13 +31,12 @@ void RegisterTutorialReveal(ui::UIWidget* screen) {
     ui::StepReveal::Instance().Clear();
     if (!screen)
         return;
-    Add(screen, "panel_bottom", kRevealInventoryBar, false);
-    Add(screen, "inv_left_arrow", kRevealInventoryBar, false);
-    Add(screen, "inv_right_arrow", kRevealInventoryBar, false);
+    Add(screen, "panel_bottom", kRevealInventoryBar);
+    Add(screen, "inv_left_arrow", kRevealInventoryBar);
+    Add(screen, "inv_right_arrow", kRevealInventoryBar);
     for (int slot = 1; slot <= 7; ++slot) {
         char name[16];
         std::snprintf(name, sizeof(name), "inv_slot%d", slot);
-        Add(screen, name, kRevealInventoryBar, false);
+        Add(screen, name, kRevealInventoryBar);
     }
-    Add(screen, "HintBtn", kRevealHintButton, true);
 }

@@ -1,7 +1,7 @@
 // The sample's tutorial as a new player meets it on the platform: it starts by itself, asks first, lets
-// only the listed items be clicked, greys out the inventory bar and keeps the hint button back until its
-// steps reach them, nudges toward the booking hall, is saved and resumed after a restart in the middle,
-// and ends with Wren's own line in the signal box.
+// only the listed items be clicked, greys out the inventory bar until its step reaches it (the hint button
+// is there from the start), nudges toward the booking hall, is saved and resumed after a restart in the
+// middle, and ends with Wren's own line in the signal box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "app/in_game_fixture.h"
 #include "cutscene/dialog_player.h"
 #include "game/morv_game_state.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
@@ -19,6 +21,7 @@
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/tutorial_hom.h"
+#include "ui/ui_progress.h"
 
 namespace {
 
@@ -94,6 +97,36 @@ protected:
         ASSERT_NE(Play()->GetRoom(), nullptr);
     }
 
+    // The hint button pressed with its meter full while the tutorial's word is up: the sparkles land on a
+    // thing of the room, the word still up and its step unchanged; the thing's name, empty when the press
+    // showed nothing. The ring is then ended, as the player's next click would.
+    std::string PressHintWhileTheWordIsUp() {
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        // As a player would: once the question has gone and the side bar stands still.
+        EXPECT_TRUE(Until(
+            [&] {
+                return !hint->IsBusy() && gameflow::UIPopupManager::Instance().CountOpenPopups(true) == 0 &&
+                       MORVGameUI::Instance().GetSlide(MORVGameUI::kRightBar).state == MORVPanelSlide::kShown;
+            },
+            400, 0.1f));
+        hint->GetProgress()->SetProgress(1.0f);
+        harness->Frames(2);
+        EXPECT_TRUE(hint->IsCharged());
+        const std::string step = StepName();
+        EXPECT_TRUE(TutorialOverlayUp());
+        ClickWidget("game_screen", "HintBtn");
+        std::string pointed;
+        if (Until([&] { return hint->GetState() == MORVHintController::kArrived; }, 120)) {
+            pointed = hint->GetTarget() && hint->GetTarget()->item ? hint->GetTarget()->item->name : "?";
+            EXPECT_TRUE(hint->GetCircle().IsRunning()) << pointed;
+            EXPECT_FALSE(hint->IsCharged()) << "a hint that shows spends the charge";
+            hint->ShowHint(nullptr);
+        }
+        EXPECT_EQ(StepName(), step);
+        EXPECT_TRUE(TutorialOverlayUp());
+        return pointed;
+    }
+
 public:
     // What the reveal has done to the play screen: whether the inventory bar takes clicks and whether
     // the hint button shows.
@@ -122,7 +155,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     ASSERT_TRUE(UntilStep("tut_start", 10));
     EXPECT_EQ(HOMGameRMS::Instance()->GetProfileInt(MORVGameState::kTutorialStarted), 1);
     EXPECT_EQ(hom::SavedTutorialStep(), "") << "the first step is not recorded";
-    EXPECT_EQ(Revealed(), (Screen{false, false}));
+    EXPECT_EQ(Revealed(), (Screen{false, true})) << "the hint button is there from the start";
 
     ASSERT_TRUE(harness->AnswerYesNo(true));
     harness->Frames(2);
@@ -135,7 +168,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     EXPECT_FALSE(running->IsGamePaused());
     EXPECT_TRUE(running->IsTargetAllowed("rm001_note"));
     EXPECT_FALSE(running->IsTargetAllowed("rm001_umbrella"));
-    EXPECT_EQ(Revealed(), (Screen{false, false})) << "level 0 keeps the bar greyed";
+    EXPECT_EQ(Revealed(), (Screen{false, true})) << "level 0 keeps the bar greyed";
 
     // Leaving the platform is refused while the step blocks navigation.
     console::Console::Instance().Execute("RequestRoomChange('rm002')");
@@ -175,7 +208,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
 
     ClickItem("rm001_umbrella");
     ASSERT_TRUE(UntilStep("tut_bar", 600));
-    EXPECT_EQ(Revealed(), (Screen{true, false})) << "the bar lights up with its step";
+    EXPECT_EQ(Revealed(), (Screen{true, true})) << "the bar lights up with its step";
     ASSERT_TRUE(Until([] { return Widget("tutorial_over", "main_panel")->IsShown(); }));
     // The umbrella is in view at the platform's left end, the mirror is not.
     hom::HOMRoom* platform = Play()->GetRoom();
@@ -292,11 +325,58 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     EXPECT_EQ(Revealed(), (Screen{true, true}));
 }
 
+// The hint button is there from the first word on: pressed while a word of the tutorial is up, it points
+// at once at what the step asks for, and the word stays.
+TEST_F(TutorialPlay, AHintPressedWhileTheTutorialSpeaksPointsAtWhatItsStepAsksFor) {
+    StartNewPlayer();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(UntilStep("tut_start", 10));
+    ASSERT_TRUE(harness->AnswerYesNo(true));
+    harness->Frames(2);
+    ASSERT_TRUE(UntilStep("tut_note"));
+    ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
+    EXPECT_EQ(PressHintWhileTheWordIsUp(), "rm001_note") << "the first word's white list";
+
+    ClickItem("rm001_note");
+    ASSERT_TRUE(UntilStep("tut_journal", 600));
+    hom::HOMJournalUI::Instance()->Close();
+    ASSERT_TRUE(UntilStep("tut_goals"));
+    ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
+    EXPECT_EQ(PressHintWhileTheWordIsUp(), "rm001_umbrella") << "the usual hint, with no white list";
+    ClickWidget("tutorial_over", "main_panel");
+
+    ASSERT_TRUE(UntilStep("tut_take"));
+    ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
+    EXPECT_EQ(PressHintWhileTheWordIsUp(), "rm001_umbrella");
+    ClickItem("rm001_umbrella");
+    ASSERT_TRUE(UntilStep("tut_bar", 600));
+    ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
+    EXPECT_EQ(PressHintWhileTheWordIsUp(), "rm001_it006_mirror");
+
+    // With nothing to point at, the hint would only speak, and the word silences the room: the press keeps
+    // its charge and is answered once the word is clicked away.
+    MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+    for (hom::HOMItem* item : Play()->GetRoom()->items)
+        item->hint = false;
+    ASSERT_TRUE(Until([&] { return !hint->IsBusy(); }, 400, 0.1f));
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+    harness->Frames(10);
+    ClickWidget("game_screen", "HintBtn");
+    harness->Frames(10);
+    EXPECT_TRUE(hint->IsCharged());
+    EXPECT_EQ(Tooltip(), "");
+    ClickWidget("tutorial_over", "main_panel");
+    EXPECT_TRUE(Until([] { return !Tooltip().empty(); }, 120)) << "the kept press answered";
+    EXPECT_TRUE(hint->IsCharged()) << "a line alone spends nothing";
+}
+
 TEST_F(TutorialPlay, DecliningTheTutorialGivesBackTheWholeScreenForGood) {
     StartNewPlayer();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(UntilStep("tut_start", 10));
-    ASSERT_EQ(Revealed(), (Screen{false, false}));
+    ASSERT_EQ(Revealed(), (Screen{false, true}));
     ASSERT_TRUE(harness->AnswerYesNo(false));
     harness->Frames(2);
     ASSERT_TRUE(Until([] { return hom::HOMTutorial::Current() == nullptr; }));

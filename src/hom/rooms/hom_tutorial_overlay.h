@@ -29,6 +29,8 @@ public:
     void Tick(float step) override;
     // The UI manager draws the panel.
     void RenderContent(const math::Vec2& /*offset*/, float /*scale*/) override {}
+    // The word stands beside the game: a hint asked for meanwhile is answered by what lies below.
+    bool OnHintRequest(int /*mode*/) override { return false; }
     bool OnRelease(const math::Vec2& pos, bool rightButton) override;
     bool OnReleaseOverUI(const math::Vec2& pos, bool rightButton) override;
 
