@@ -380,8 +380,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (std::string_view(kind) == "selection" || std::string_view(kind) == "timer" ||
-        std::string_view(kind).find("slide") != std::string_view::npos ||
-        framework == "layergroup") {
+        std::string_view(kind).find("slide") != std::string_view::npos || framework == "layergroup") {
         for (size_t bit = 0; bit < std::size(kSelectSlideParams); ++bit) {
             if (bits & (1u << bit)) {
                 params += (params.empty() ? "" : "|") + std::string(kSelectSlideParams[bit]);
