@@ -348,7 +348,7 @@ int MORVMinigameInkBlot::BlankestPoint() const {
     if (gridPoints.empty()) {
         return -1;
     }
-    // Points counted in squares a few blots wide: the fullest square is the widest blank, and its point
+    // Points counted in squares a few blots wide: the fullest square is the widest blank, and the point
     // nearest the middle of its points is rung.
     math::Vec2 low = gridPoints.front();
     for (const math::Vec2& point : gridPoints) {
@@ -363,9 +363,20 @@ int MORVMinigameInkBlot::BlankestPoint() const {
         ++square.first;
         square.second = square.second + point;
     }
+    // Of squares as full, the one nearest the middle of the blank: on an untouched print, its middle.
+    math::Vec2 centre(0.0f, 0.0f);
+    for (const math::Vec2& point : gridPoints) {
+        centre = centre + point;
+    }
+    centre = centre * (1.0f / float(gridPoints.size()));
+    auto away = [&](const std::pair<int, math::Vec2>& square) {
+        const math::Vec2 d = square.second * (1.0f / float(square.first)) - centre;
+        return d.x * d.x + d.y * d.y;
+    };
     auto fullest = squares.begin();
     for (auto it = squares.begin(); it != squares.end(); ++it) {
-        if (it->second.first > fullest->second.first) {
+        if (it->second.first > fullest->second.first ||
+            (it->second.first == fullest->second.first && away(it->second) < away(fullest->second))) {
             fullest = it;
         }
     }
