@@ -217,32 +217,36 @@ Minigames = {
     { Name = "lp31", Type = "multiround_jigsaw", Room = "lp31", Layout = "lp31", UIType = "morv_generic",
       ItemList = "lp31", Parameters = "SortOnTop[1]", ExitItem = "lp31_exit", HintID = "LP31_GOAL", ClearTooltip = 0,
       FastSkip = true, CompletedKeyword = "lp_lp31_done", CompletionKeyword = "lp_lp31_done" },
-    -- The tangram: four L-shaped pieces dragged onto the board, a click turns one.
-    { Name = "lp32", Type = "tangram", Room = "lp32", Layout = "lp32", UIType = "morv_generic",
+    -- The tangram: four L-shaped pieces dragged onto the board, a click turns one; the game's tangram,
+    -- whose hint puts a piece in its place.
+    { Name = "lp32", Type = "morv_tangram", Room = "lp32", Layout = "lp32", UIType = "morv_generic",
       HintID = "LP32_GOAL", ClearTooltip = 0,
       CustomData = "lp32", ExitItem = "lp32_exit", FastSkip = true,
       CompletedKeyword = "lp_lp32_done", CompletionKeyword = "lp_lp32_done" },
     -- The drawing puzzles: two routes traced in turn (a scribble away from the route is wiped), and the
-    -- stamp inked by dabs of the pen inside its print.
-    { Name = "lp37", Type = "traceline", Room = "lp37", UIType = "morv_generic",
+    -- stamp inked by dabs of the pen inside its print; the game's kinds, whose hint rings where the route
+    -- goes on and where the print is still blank.
+    { Name = "lp37", Type = "morv_traceline", Room = "lp37", UIType = "morv_generic",
       HintID = "LP37_GOAL", ClearTooltip = 0,
       ItemList = "lp37", CustomData = "lp37/pen.png", Parameters = "CorrectRatio[0.9], WrongRatio[0.5]",
       ExitItem = "lp37_exit", FastSkip = true, CompletedKeyword = "lp_lp37_done", CompletionKeyword = "lp_lp37_done" },
-    { Name = "lp38", Type = "inkblot", Room = "lp38", Layout = "lp38", UIType = "morv_generic",
+    { Name = "lp38", Type = "morv_inkblot", Room = "lp38", Layout = "lp38", UIType = "morv_generic",
       HintID = "LP38_GOAL", ClearTooltip = 0,
       ItemList = "lp38", CustomData = "lp38/blot.png", ExitItem = "lp38_exit",
       FastSkip = true, CompletedKeyword = "lp_lp38_done", CompletionKeyword = "lp_lp38_done" },
-    -- The physics puzzle: the dial turned, the plates traded, the bead slid and the key dropped in its lock.
-    { Name = "lp35", Type = "puzzle", Room = "lp35", UIType = "morv_generic",
+    -- The physics puzzle: the dial turned, the plates traded, the bead slid and the key dropped in its lock;
+    -- the game's kind, whose hint rings the piece handled next.
+    { Name = "lp35", Type = "morv_puzzle", Room = "lp35", UIType = "morv_generic",
       HintID = "LP35_GOAL", ClearTooltip = 0,
       ExitItem = "lp35_exit", FastSkip = true, CompletedKeyword = "lp_lp35_done", CompletionKeyword = "lp_lp35_done" },
-    -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs.
+    -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs
+    -- (the game's kind, whose hint lays a rod between its pegs).
     { Name = "lp34", Type = "untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "morv_generic",
       HintID = "LP34_GOAL", ClearTooltip = 0,
       ItemList = "lp34", CustomData = "lp34/string.png",
       Parameters = "LineWidth[6], DarkenIntersect[1]", ExitItem = "lp34_exit", FastSkip = true,
       CompletedKeyword = "lp_lp34_done", CompletionKeyword = "lp_lp34_done" },
-    { Name = "lp36", Type = "links_pins", Room = "lp36", Layout = "lp36", UIType = "morv_generic",
+    { Name = "lp36", Type = "morv_links_pins", Room = "lp36", Layout = "lp36", UIType = "morv_generic",
       HintID = "LP36_GOAL", ClearTooltip = 0,
       ItemList = "lp36", Parameters = "EnableDragReturn[1]", ExitItem = "lp36_exit",
       FastSkip = true, CompletedKeyword = "lp_lp36_done", CompletionKeyword = "lp_lp36_done" },
@@ -291,13 +295,14 @@ Minigames = {
       HintID = "LP27_GOAL", ClearTooltip = 0,
       ItemList = "lp27", ExitItem = "lp27_exit", FastSkip = true, CompletedKeyword = "lp_lp27_done",
       CompletionKeyword = "lp_lp27_done" },
-    { Name = "lp28", Type = "layergroup", Room = "lp28", UIType = "morv_generic",
+    { Name = "lp28", Type = "morv_layergroup", Room = "lp28", UIType = "morv_generic",
       HintID = "LP28_GOAL", ClearTooltip = 0,
       ItemList = "lp28", ExitItem = "lp28_exit", FastSkip = true, CompletedKeyword = "lp_lp28_done",
       CompletionKeyword = "lp_lp28_done" },
     -- lp33: the card table. Free cards one rank from a pile's top card go onto the pile; the deck gives
-    -- each pile a new card; a stalled table is dealt again (with a message box to say so).
-    { Name = "lp33", Type = "tripeaks", Room = "lp33", UIType = "morv_simonsays",
+    -- each pile a new card; a stalled table is dealt again (with a message box to say so). The game's
+    -- table, whose hint rings the pile its played card lands on, or the deck.
+    { Name = "lp33", Type = "morv_tripeaks", Room = "lp33", UIType = "morv_simonsays",
       HintID = "LP33_GOAL", ClearTooltip = 0,
       CustomData = "lp33", ExitItem = "lp33_exit", FastSkip = true, CompletedKeyword = "lp_lp33_done",
       CompletionKeyword = "lp_lp33_done" },

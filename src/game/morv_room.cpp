@@ -167,6 +167,10 @@ void MORVRoom::HintItem(hom::HOMItem* item, int) {
     if (!hint)
         return;
     if (!item) {
+        // A puzzle whose own hint rang something may still hand the press on to the room (the knots' hint
+        // does): the ring this press started stands, and there is something to look at after all.
+        if (hint->GetState() == MORVHintController::kFlying && hint->GetTarget())
+            return;
         hint->MarkNothingToHint();
         ShowMessage("NO_HINTS_HERE", 4.0f, 0);
         return;

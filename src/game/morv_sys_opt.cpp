@@ -6,6 +6,7 @@
 #include "game/morv_game_actions.h"
 #include "game/morv_help_ui.h"
 #include "game/morv_journal_ui.h"
+#include "game/morv_minigame_hints.h"
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_office.h"
 #include "game/morv_minigame_selection.h"
@@ -34,6 +35,7 @@ void MORVSysOpt::RegisterTypes() {
     RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVHOKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVOfficeKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVHintKinds(hom::HOMMinigameFactory::Instance());
     // The game's action keywords, after the framework's.
     RegisterMORVActions(hom::HOMActionFactory::Instance());
     MORVOverlayAnim::Register(hom::HOMOverlayAnimFactory::Instance());

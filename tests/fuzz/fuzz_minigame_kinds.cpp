@@ -1,7 +1,8 @@
 // fuzz-libs: hom game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
 // timer, slide, layer, drawing, card-table and tangram kinds, and of the game's own selection, swap, link,
-// photocopier and teapot kinds: byte 0 picks the kind (a name the kind
+// photocopier and teapot kinds and its versions of the layer, tangram, physics-puzzle, pin, drawing and
+// card-table kinds that hint the next move: byte 0 picks the kind (a name the kind
 // registry does not know yet is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation,
 // the layout, the rounds and the count; then the text up to the first zero byte gives the item-list
 // entries one per line ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2
@@ -24,6 +25,7 @@
 #include "foundation/random.h"
 #include "foundation/state_cache.h"
 #include "fuzz/fuzz_support.h"
+#include "game/morv_minigame_hints.h"
 #include "game/morv_minigame_office.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
@@ -68,7 +70,10 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               // The game's swap and link puzzles: poster, parcel scale, track diagram.
                               "morv_pictureswap", "morv_scaleswap", "morv_slider",
                               // The game's copying press and teapot.
-                              "photocopier", "teapot"};
+                              "photocopier", "teapot",
+                              // The game's puzzles whose hint shows the next move.
+                              "morv_layergroup", "morv_tangram", "morv_puzzle", "morv_links_pins",
+                              "morv_traceline", "morv_inkblot", "morv_tripeaks"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",
@@ -182,6 +187,7 @@ hom::HOMSysOpt* Setup() {
     RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVOfficeKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVHintKinds(hom::HOMMinigameFactory::Instance());
     return new hom::HOMSysOpt();
 }
 
@@ -361,7 +367,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     const bool jigsaw = std::string_view(kind).find("jigsaw") != std::string_view::npos;
-    const bool drawing = std::string_view(kind) == "traceline" || std::string_view(kind) == "inkblot";
+    // The game's own version of a framework kind takes that kind's settings and data.
+    std::string_view framework = kind;
+    if (framework.substr(0, 5) == "morv_") {
+        framework.remove_prefix(5);
+    }
+    const bool drawing = framework == "traceline" || framework == "inkblot";
     for (size_t bit = 0; bit < 8 && (jigsaw || drawing); ++bit) {
         if (bits & (1u << bit)) {
             params +=
@@ -369,8 +380,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (std::string_view(kind) == "selection" || std::string_view(kind) == "timer" ||
-        std::string_view(kind).find("slide") != std::string_view::npos ||
-        std::string_view(kind) == "layergroup") {
+        std::string_view(kind).find("slide") != std::string_view::npos || framework == "layergroup") {
         for (size_t bit = 0; bit < std::size(kSelectSlideParams); ++bit) {
             if (bits & (1u << bit)) {
                 params += (params.empty() ? "" : "|") + std::string(kSelectSlideParams[bit]);
@@ -395,7 +405,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     custom = custom.substr(0, appSplit);
     // The tangram's CustomData names its puzzle.
     const std::string tangram = "t" + std::to_string(custom.empty() ? 0 : (unsigned char)custom[0] % 3);
-    if (std::string_view(kind) == "tangram") {
+    if (framework == "tangram") {
         custom = tangram;
     }
 

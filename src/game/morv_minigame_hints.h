@@ -1,0 +1,116 @@
+#pragma once
+// The game's versions of the framework's postcard stack, tangram, physics puzzle, rods on pegs, drawing
+// puzzles and card table, whose hint points at the next move the puzzle's state asks for: the postcard
+// clicked next, a tangram piece put in its place, the thing of the physics puzzle handled next, a rod laid
+// between its pegs, where the traced route goes on, where the stamp is still blank, and the pile a played
+// card lands on or the deck. Their play is the framework kinds' unchanged.
+#include <vector>
+
+#include "foundation/vec2.h"
+#include "hom/minigame/hom_minigame_inkblot.h"
+#include "hom/minigame/hom_minigame_layergroup.h"
+#include "hom/minigame/hom_minigame_links_pins.h"
+#include "hom/minigame/hom_minigame_puzzle.h"
+#include "hom/minigame/hom_minigame_tabletop.h"
+#include "hom/minigame/hom_minigame_tangram.h"
+#include "hom/minigame/hom_minigame_traceline.h"
+
+namespace hom {
+class HOMItem;
+class HOMMinigameFactory;
+class HOMRoom;
+class HOMTripeaksCard;
+} // namespace hom
+namespace puzzle {
+class PuzzleObject;
+}
+
+// Rings a point of the room (room units, as items stand) the way the room's hint rings an item, without
+// the item's glow or line; owner is the item the point belongs to, whose room ends the ring when left.
+// False without a hint button.
+bool MORVRingSpot(hom::HOMRoom* room, hom::HOMItem* owner, const math::Vec2& spot);
+// The same at a point of the screen.
+bool MORVRingOnScreen(hom::HOMItem* owner, const math::Vec2& at);
+
+class MORVMinigameLayerGroup : public hom::HOMMinigameLayerGroup {
+public:
+    // Past this many stackings the search gives up and no card is rung.
+    static constexpr size_t kMaxStackings = 50000;
+
+    using hom::HOMMinigameLayerGroup::HOMMinigameLayerGroup;
+
+    // Rings the card whose click starts the fewest clicks to every group lying together.
+    int Hint(int mode) override;
+    // That card's entry; null when no way leads there. Dealt with the views together, a click that keeps
+    // them so: the stack is won by a click.
+    hom::HOMLayerEntry* NextClick() const;
+};
+
+class MORVMinigameTangram : public hom::HOMMinigameTangram {
+public:
+    using hom::HOMMinigameTangram::HOMMinigameTangram;
+
+    // Puts a piece in its place, turned right, and rings it there: a loose piece whose place is free
+    // first; else a piece not in its place, lifting off the board the pieces lying where it goes (they go
+    // where it lay).
+    int Hint(int mode) override;
+    // The piece lies on the board where the tangram file has it, unturned.
+    static bool IsHome(const hom::HOMTangramPiece& piece);
+};
+
+class MORVMinigamePuzzle : public hom::HOMMinigamePuzzleBase {
+public:
+    using hom::HOMMinigamePuzzleBase::HOMMinigamePuzzleBase;
+
+    // Rings the first thing of the puzzles, in their files' order, that the player can handle and that
+    // is not yet where it belongs.
+    int Hint(int mode) override;
+    // That thing, with the item of its puzzle; null when every thing is right.
+    puzzle::PuzzleObject* NextObject(hom::HOMItem*& owner) const;
+};
+
+class MORVMinigameLinksPins : public hom::HOMMinigameLinksPins {
+public:
+    using hom::HOMMinigameLinksPins::HOMMinigameLinksPins;
+
+    // Lays a rod not yet between its pegs on a free place of the chain, linked, and rings it there.
+    int Hint(int mode) override;
+    // The piece whose item stands on the place solved pieces take, linked at every joint.
+    static bool Settled(const hom::HOMConstructorPiece& piece, const hom::HOMLinksPinsPiece& place);
+};
+
+class MORVMinigameTraceLine : public hom::HOMMinigameTraceLine {
+public:
+    using hom::HOMMinigameTraceLine::HOMMinigameTraceLine;
+
+    // Rings the first dot of the round's route not yet drawn over: where the line starts or goes on.
+    int Hint(int mode) override;
+};
+
+class MORVMinigameInkBlot : public hom::HOMMinigameInkBlot {
+public:
+    using hom::HOMMinigameInkBlot::HOMMinigameInkBlot;
+
+    // Rings the middle of the widest blank of the print: the uncovered test point with the most
+    // uncovered points round it.
+    int Hint(int mode) override;
+    // Index into the grid points left; -1 when none is left.
+    int BlankestPoint() const;
+};
+
+class MORVMinigameTripeaks : public hom::HOMMinigameTripeaks {
+public:
+    using hom::HOMMinigameTripeaks::HOMMinigameTripeaks;
+
+    // Also while cards fly: the deal, a card sliding onto its pile, the deck's draw.
+    bool IsBusy() override;
+    // The framework's hint slides a playable card onto its pile, which is rung; with no card to play, the
+    // deck is rung while it has cards to give.
+    int Hint(int mode) override;
+    // Where the card is drawn on the screen, its middle; false for a card off the table.
+    static bool CardMiddle(const hom::HOMTripeaksTable& table, const hom::HOMTripeaksCard& card,
+                           math::Vec2& at);
+};
+
+// The kinds under their content names, without replacing a kind of the same name.
+void RegisterMORVHintKinds(hom::HOMMinigameFactory& factory);
