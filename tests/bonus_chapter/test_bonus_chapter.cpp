@@ -473,9 +473,8 @@ TEST_F(BonusChapter, InFrenchTheGalleryShowsNoEnglishLine) {
 
 // The parcels whose kind gives no hint yet as they open: the hint button still says there is nothing to
 // look for there, or shows nothing. Each is to get its next move; the list only shrinks.
-const std::set<std::string> kParcelsWithoutAHintYet = {"lp13", "lp16", "lp21", "lp22", "lp25",
-                                                       "lp26", "lp27", "lp28", "lp32", "lp33",
-                                                       "lp34", "lp35", "lp36", "lp37", "lp38"};
+const std::set<std::string> kParcelsWithoutAHintYet = {"lp28", "lp32", "lp33", "lp34",
+                                                       "lp35", "lp36", "lp37", "lp38"};
 
 // A French player presses the hint button in every parcel as it opens, unsolved: each press shows the
 // parcel's next move (a ring, a glow, a piece moving or a line), never the line that there is nothing to
