@@ -123,8 +123,9 @@ Minigames = {
       CompletionKeyword = "lp_lp19_done", Param1 = "EnableRotate", Value1 = 4, Param2 = "DarkenIncorrect",
       Value2 = 1, Param3 = "LockCorrect", Value3 = 1 },
     -- The parcel balance: parcels change places between the pans until both weigh the same; a shadow
-    -- frames it over the room.
-    { Name = "lp25", Type = "scaleswap", Room = "lp25", UIType = "morv_generic",
+    -- frames it over the room. The game's scale, whose hint rings a parcel of the exchange that brings the
+    -- pans nearest to balance.
+    { Name = "lp25", Type = "morv_scaleswap", Room = "lp25", UIType = "morv_generic",
       HintID = "LP25_GOAL", ClearTooltip = 0,
       ItemList = "lp25", ShadowFX = "shadow", ExitItem = "lp25_exit", FastSkip = true, CompletedKeyword = "lp_lp25_done",
       CompletionKeyword = "lp_lp25_done" },
@@ -257,7 +258,9 @@ Minigames = {
       HintID = "LP20_GOAL", ClearTooltip = 0,
       ItemList = "lp20", ItemAnim = "picswaplock", ExitItem = "lp20_exit", FastSkip = true, CompletedKeyword = "lp_lp20_done",
       CompletionKeyword = "lp_lp20_done" },
-    { Name = "lp21", Type = "groupswap", Room = "lp21", UIType = "morv_generic",
+    -- The buttons' trays: the game's tray swap, whose hint rings a button out of its tray and lights one
+    -- it changes places with.
+    { Name = "lp21", Type = "tray_swap", Room = "lp21", UIType = "morv_generic",
       HintID = "LP21_GOAL", ClearTooltip = 0,
       ItemList = "lp21", ExitItem = "lp21_exit", FastSkip = true, CompletedKeyword = "lp_lp21_done",
       CompletionKeyword = "lp_lp21_done" },
@@ -283,15 +286,17 @@ Minigames = {
       HintID = "LP15_GOAL", ClearTooltip = 0,
       ItemList = "lp15", ItemC = 3, ExitItem = "lp15_exit", FastSkip = true, CompletedKeyword = "lp_lp15_done",
       CompletionKeyword = "lp_lp15_done" },
-    { Name = "lp16", Type = "timer", Room = "lp16", UIType = "morv_simonsays",
+    -- The game's kinds of the three: the hint rings the lever pulled next, the tile slid next and the
+    -- sticker whose shelf is dragged next.
+    { Name = "lp16", Type = "clock_timer", Room = "lp16", UIType = "morv_simonsays",
       HintID = "LP16_GOAL", ClearTooltip = 0,
       ItemList = "lp16", ItemC = 2, Parameters = "Ordered[1]", ExitItem = "lp16_exit", FastSkip = true,
       CompletedKeyword = "lp_lp16_done", CompletionKeyword = "lp_lp16_done" },
-    { Name = "lp26", Type = "pictureslide", Room = "lp26", UIType = "morv_generic",
+    { Name = "lp26", Type = "tile_slide", Room = "lp26", UIType = "morv_generic",
       HintID = "LP26_GOAL", ClearTooltip = 0,
       ItemList = "lp26", Parameters = "RandomHole[1]", ExitItem = "lp26_exit", FastSkip = true,
       CompletedKeyword = "lp_lp26_done", CompletionKeyword = "lp_lp26_done" },
-    { Name = "lp27", Type = "vertmatchslide", Room = "lp27", UIType = "morv_generic",
+    { Name = "lp27", Type = "shelf_slide", Room = "lp27", UIType = "morv_generic",
       HintID = "LP27_GOAL", ClearTooltip = 0,
       ItemList = "lp27", ExitItem = "lp27_exit", FastSkip = true, CompletedKeyword = "lp_lp27_done",
       CompletionKeyword = "lp_lp27_done" },

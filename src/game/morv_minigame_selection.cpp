@@ -415,7 +415,31 @@ void MORVMinigameSimonSays::Tick(float dt) {
     }
 }
 
+// --- clock levers
+
+hom::HOMSelectionEntry* MORVMinigameClockTimer::NextEntry() const {
+    if (ordered) {
+        return selection.size() < correctSet.size() ? correctSet[selection.size()] : nullptr;
+    }
+    for (hom::HOMSelectionEntry* entry : correctSet) {
+        if (!IsSelected(entry)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+int MORVMinigameClockTimer::Hint(int mode) {
+    const int result = hom::HOMMinigameTimer::Hint(mode);
+    hom::HOMSelectionEntry* next = result > 0 && room != nullptr ? NextEntry() : nullptr;
+    if (next != nullptr && next->item != nullptr) {
+        room->HintItem(next->item, 0);
+    }
+    return result;
+}
+
 void RegisterMORVSelectionKinds(hom::HOMMinigameFactory& factory) {
+    factory.Register("clock_timer", &MakeKind<MORVMinigameClockTimer>, false);
     factory.Register("light_switch", &MakeKind<MORVMinigameLightSwitch>, false);
     factory.Register("safe", &MakeKind<MORVMinigameSafe>, false);
     factory.Register("morv_simonsays", &MakeKind<MORVMinigameSimonSays>, false);

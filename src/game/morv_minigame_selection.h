@@ -1,12 +1,14 @@
 #pragma once
-// The game's three selection puzzles: the switch box whose lamps light one per switch pressed in order,
-// the safe whose keypad fills the display slots with the pressed symbols, and the telegraph's Simon Says
-// that paces its rounds, lights an indicator per round won and ducks the music while it is open.
+// The game's selection puzzles: the switch box whose lamps light one per switch pressed in order, the
+// safe whose keypad fills the display slots with the pressed symbols, the telegraph's Simon Says that
+// paces its rounds, lights an indicator per round won and ducks the music while it is open, and the
+// clock levers whose hint rings the lever to pull next.
 #include <string>
 #include <vector>
 
 #include "foundation/counter.h"
 #include "hom/minigame/hom_minigame_simonsays.h"
+#include "hom/minigame/hom_minigame_timer.h"
 
 namespace hom {
 class HOMMinigameFactory;
@@ -86,5 +88,16 @@ private:
     void ShowIndicators();
 };
 
-// The three kinds under their content names, without replacing a kind of the same name.
+class MORVMinigameClockTimer : public hom::HOMMinigameTimer {
+public:
+    using hom::HOMMinigameTimer::HOMMinigameTimer;
+
+    // The framework's hint, which pulls the next lever once its parts stand right, and a ring on that
+    // lever meanwhile: the press shows at once what it will do.
+    int Hint(int mode) override;
+    // The entry of the correct set pulled next (in order with Ordered); none when all are pulled.
+    hom::HOMSelectionEntry* NextEntry() const;
+};
+
+// The four kinds under their content names, without replacing a kind of the same name.
 void RegisterMORVSelectionKinds(hom::HOMMinigameFactory& factory);

@@ -489,8 +489,82 @@ int MORVMinigameLeverSwap::Hint(int /*mode*/) {
     return 2;
 }
 
+// --- trays
+
+bool MORVMinigameTraySwap::NextExchange(hom::HOMSwapPiece*& piece, hom::HOMSwapPiece*& partner) {
+    piece = nullptr;
+    partner = nullptr;
+    // The group each place belongs to: its list entry travels with whatever lies there.
+    std::vector<std::string> placeGroup(pieces.size());
+    for (const auto& owned : pieces) {
+        if (owned->slot >= 0 && size_t(owned->slot) < pieces.size()) {
+            placeGroup[size_t(owned->slot)] = hom::PlaceCustomData(owned.get());
+        }
+    }
+    auto sameText = [](const std::string& a, const std::string& b) {
+        return util::ToLower(a) == util::ToLower(b);
+    };
+    auto astray = [this](hom::HOMSwapPiece* p) {
+        return p != nullptr && p->item != nullptr && !IsCorrect(p, -1) && !IsItemAnimating(p->item, 4);
+    };
+    std::vector<hom::HOMSwapPiece*> order;
+    if (astray(selection)) {
+        order.push_back(selection);
+    }
+    for (const auto& owned : pieces) {
+        if (owned.get() != selection && astray(owned.get())) {
+            order.push_back(owned.get());
+        }
+    }
+    for (hom::HOMSwapPiece* p : order) {
+        const int home = IndexOfItem(p);
+        if (home < 0) {
+            continue;
+        }
+        const std::string& own = placeGroup[size_t(home)];
+        for (const auto& owned : pieces) {
+            hom::HOMSwapPiece* q = owned.get();
+            if (q == p || !astray(q) || !sameText(hom::PlaceCustomData(q), own) || !CanSwap(p, q)) {
+                continue;
+            }
+            const int qHome = IndexOfItem(q);
+            const bool both = qHome >= 0 && sameText(placeGroup[size_t(qHome)], hom::PlaceCustomData(p));
+            if (partner == nullptr || both) {
+                piece = p;
+                partner = q;
+            }
+            if (both) {
+                return true;
+            }
+        }
+        if (partner != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int MORVMinigameTraySwap::Hint(int /*mode*/) {
+    if (done || IsEnding() || IsBusy() || room == nullptr) {
+        return 0;
+    }
+    hom::HOMSwapPiece* piece = nullptr;
+    hom::HOMSwapPiece* partner = nullptr;
+    if (!NextExchange(piece, partner)) {
+        return 0;
+    }
+    if (piece == selection) {
+        room->HintItem(partner->item, 0);
+        return 2;
+    }
+    room->HintItems({partner->item});
+    room->HintItem(piece->item, 0);
+    return 2;
+}
+
 void RegisterMORVSwapKinds(hom::HOMMinigameFactory& factory) {
     factory.Register("lever_swap", &MakeKind<MORVMinigameLeverSwap>, false);
+    factory.Register("tray_swap", &MakeKind<MORVMinigameTraySwap>, false);
     factory.Register("morv_pictureswap", &MakeKind<MORVMinigamePictureSwap>, false);
     factory.Register("morv_scaleswap", &MakeKind<MORVMinigameScaleSwap>, false);
     factory.Register("morv_slider", &MakeKind<MORVMinigameLinkSlider>, false);

@@ -1,13 +1,15 @@
 #pragma once
 // The game's changes to the framework's swap and link puzzles: the poster whose pieces answer a locked
 // piece with the wrong-item sound, the parcel scale whose beam tilts toward the heavier pan, the track
-// diagram whose tokens must end on the waypoints its answer entry names, and the lever-traded labels whose
-// hint rings the lever pulled next.
+// diagram whose tokens must end on the waypoints its answer entry names, the lever-traded labels whose
+// hint rings the lever pulled next, and the trays whose hint rings a piece out of its tray and lights the
+// one it changes places with.
 #include <string>
 #include <vector>
 
 #include "foundation/angles.h"
 #include "hom/minigame/hom_minigame_links.h"
+#include "hom/minigame/hom_minigame_partswap.h"
 #include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_swapbase.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
@@ -84,5 +86,18 @@ public:
     const Trigger* NextTrigger() const;
 };
 
-// The four kinds under their content names, without replacing a kind of the same name.
+class MORVMinigameTraySwap : public hom::HOMMinigameGroupSwap {
+public:
+    using hom::HOMMinigameGroupSwap::HOMMinigameGroupSwap;
+
+    // Rings a piece lying out of its group and lights a piece of another group lying in its group, which
+    // it changes places with; with that piece picked up, rings the other.
+    int Hint(int mode) override;
+    // That exchange: the piece picked up when it lies out of its group, else the first such piece, and the
+    // piece it changes places with, one that then lies in its own group too when there is one. False when
+    // every piece lies in its group or no exchange brings one into it.
+    bool NextExchange(hom::HOMSwapPiece*& piece, hom::HOMSwapPiece*& partner);
+};
+
+// The five kinds under their content names, without replacing a kind of the same name.
 void RegisterMORVSwapKinds(hom::HOMMinigameFactory& factory);

@@ -10,6 +10,7 @@
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_office.h"
 #include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_slides.h"
 #include "game/morv_minigame_swaps.h"
 #include "game/morv_minigame_ui.h"
 #include "game/morv_overlay_anim.h"
@@ -33,6 +34,7 @@ void MORVSysOpt::RegisterTypes() {
     RegisterMORVMinigameUIs(hom::HOMMinigameUIFactory::Instance());
     RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVSlideKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVHOKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVOfficeKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVHintKinds(hom::HOMMinigameFactory::Instance());

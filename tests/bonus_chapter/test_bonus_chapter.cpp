@@ -471,14 +471,9 @@ TEST_F(BonusChapter, InFrenchTheGalleryShowsNoEnglishLine) {
     PrintFigures("bonus chapter in French", start);
 }
 
-// The parcels whose kind gives no hint yet as they open: the hint button still says there is nothing to
-// look for there, or shows nothing. Each is to get its next move; the list only shrinks.
-const std::set<std::string> kParcelsWithoutAHintYet = {"lp13", "lp16", "lp21", "lp22",
-                                                       "lp25", "lp26", "lp27"};
-
 // A French player presses the hint button in every parcel as it opens, unsolved: each press shows the
 // parcel's next move (a ring, a glow, a piece moving or a line), never the line that there is nothing to
-// look for; a parcel still listed without a hint that now has one is taken off the list.
+// look for.
 TEST_F(BonusChapter, InFrenchEachParcelsHintShowsItsNextMoveWhileUnsolved) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartGame());
@@ -512,11 +507,7 @@ TEST_F(BonusChapter, InFrenchEachParcelsHintShowsItsNextMoveWhileUnsolved) {
             problem = "the hint says there is nothing to look for in the unsolved parcel";
         else if (problem.empty() && !answer.ShowsSomething())
             problem = "the hint showed nothing: no new line, ring, glow or move";
-        if (kParcelsWithoutAHintYet.count(parcel))
-            EXPECT_NE(problem, "") << "now shows its next move: take it off the list (" << answer.Describe()
-                                   << ")";
-        else
-            EXPECT_EQ(problem, "") << answer.Describe();
+        EXPECT_EQ(problem, "") << answer.Describe();
         if (std::getenv("PLAYTHROUGH_TRACE"))
             std::printf("[ HINT     ] %s: %s\n", parcel, answer.Describe().c_str());
         // Closed as the data's CLOSE_MINIGAME closes it, forced, unsolved; the drawer into the hatbox it was

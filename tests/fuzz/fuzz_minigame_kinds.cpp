@@ -1,8 +1,8 @@
 // fuzz-libs: hom game
 // Bytes as a record of one of the hidden-object variants, locks, collection, swap, jigsaw, selection,
-// timer, slide, layer, drawing, card-table and tangram kinds, and of the game's own selection, swap, link,
-// photocopier and teapot kinds and its versions of the layer, tangram, physics-puzzle, pin, drawing and
-// card-table kinds that hint the next move: byte 0 picks the kind (a name the kind
+// timer, slide, layer, drawing, card-table and tangram kinds, and of the game's own selection, timer, swap,
+// link, slide, lock, photocopier and teapot kinds and its versions of the layer, tangram, physics-puzzle,
+// pin, drawing and card-table kinds that hint the next move: byte 0 picks the kind (a name the kind
 // registry does not know yet is skipped), bytes 1 and 2 switch parameters on, byte 3 the item animation,
 // the layout, the rounds and the count; then the text up to the first zero byte gives the item-list
 // entries one per line ("item|VariationC|CustomData|flags", flags g group, s static, x external, r round 2
@@ -28,6 +28,7 @@
 #include "game/morv_minigame_hints.h"
 #include "game/morv_minigame_office.h"
 #include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_slides.h"
 #include "game/morv_minigame_swaps.h"
 #include "graphics/image.h"
 #include "hom/data/hom_data.h"
@@ -65,12 +66,15 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "puzzle",
                               // The link games.
                               "untangle", "links_pins",
-                              // The game's selection puzzles: switch box, safe, telegraph.
-                              "light_switch", "safe", "morv_simonsays",
-                              // The game's swap and link puzzles: poster, parcel scale, track diagram.
-                              "morv_pictureswap", "morv_scaleswap", "morv_slider",
-                              // The game's copying press and teapot.
-                              "photocopier", "teapot",
+                              // The game's selection puzzles: switch box, safe, telegraph, clock levers.
+                              "light_switch", "safe", "morv_simonsays", "clock_timer",
+                              // The game's swap and link puzzles: poster, parcel scale, track diagram,
+                              // lever-traded labels, button trays.
+                              "morv_pictureswap", "morv_scaleswap", "morv_slider", "lever_swap", "tray_swap",
+                              // The game's sliding picture and sliding shelves.
+                              "tile_slide", "shelf_slide",
+                              // The game's luggage lock, copying press and teapot.
+                              "luggage_lock", "photocopier", "teapot",
                               // The game's puzzles whose hint shows the next move.
                               "morv_layergroup", "morv_tangram", "morv_puzzle", "morv_links_pins",
                               "morv_traceline", "morv_inkblot", "morv_tripeaks"};
@@ -186,6 +190,7 @@ hom::HOMSysOpt* Setup() {
     SetupTangram();
     RegisterMORVSelectionKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVSwapKinds(hom::HOMMinigameFactory::Instance());
+    RegisterMORVSlideKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVOfficeKinds(hom::HOMMinigameFactory::Instance());
     RegisterMORVHintKinds(hom::HOMMinigameFactory::Instance());
     return new hom::HOMSysOpt();

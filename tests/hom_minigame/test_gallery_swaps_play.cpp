@@ -13,6 +13,7 @@
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_initswap.h"
 #include "hom/minigame/hom_minigame_partswap.h"
+#include "hom/minigame/hom_minigame_scaleswap.h"
 #include "hom/minigame/hom_minigame_spriteswap.h"
 #include "hom/minigame/hom_minigame_triggerswap.h"
 #include "hom/rooms/hom_item.h"
@@ -150,6 +151,35 @@ TEST_F(GallerySwapsPlay, TheButtonsAreSortedIntoTheirTrays) {
     ExpectClosedAndReturned("lp21");
 }
 
+// The hint rings a button out of its tray and lights one lying there that belongs in the tray of the first:
+// a click on each puts both right, so the box is sorted in a click per button out of its tray.
+TEST_F(GallerySwapsPlay, EachButtonTheHintShowsIsSwappedIntoItsTray) {
+    auto* box = dynamic_cast<MORVMinigameTraySwap*>(OpenParcel<hom::HOMMinigameGroupSwap>("lp21"));
+    ASSERT_NE(box, nullptr);
+    int astray = 0;
+    for (const auto& piece : box->pieces) {
+        astray += box->IsCorrect(piece.get(), -1) ? 0 : 1;
+    }
+    ASSERT_GT(astray, 0);
+    int clicks = 0;
+    for (; clicks <= astray && !AllCorrect(*box); ++clicks) {
+        HOMSwapPiece* piece = nullptr;
+        HOMSwapPiece* partner = nullptr;
+        ASSERT_TRUE(box->NextExchange(piece, partner));
+        const std::string button = Hinted(box);
+        if (box->selection == nullptr) {
+            ASSERT_EQ(button, piece->item->name);
+            EXPECT_TRUE(partner->item->selected) << partner->item->name;
+        } else {
+            ASSERT_EQ(button, partner->item->name);
+        }
+        ClickPiece(box->FindPiece(box->FindRoomItem(button)));
+    }
+    EXPECT_TRUE(AllCorrect(*box));
+    EXPECT_EQ(clicks, astray);
+    ExpectClosedAndReturned("lp21");
+}
+
 TEST_F(GallerySwapsPlay, TheStampsPicturesTradePlacesAndTheStampsStay) {
     auto* album = OpenParcel<hom::HOMMinigameSpriteSwap>("lp22");
     ASSERT_NE(album, nullptr);
@@ -254,6 +284,24 @@ TEST_F(GallerySwapsPlay, EachLeverTheHintRingsTakesTheLabelsOnePullNearerHome) {
     EXPECT_TRUE(AllCorrect(*rack));
     EXPECT_EQ(Hinted(rack), "");
     ExpectClosedAndReturned("lp23");
+}
+
+// The balance is dealt one exchange off: the hint rings a parcel of it and, that one picked up, the parcel
+// on the other pan it goes back with; two clicks on what it rings balance the pans.
+TEST_F(GallerySwapsPlay, TheTwoParcelsTheHintRingsBalanceTheScales) {
+    auto* scale = dynamic_cast<MORVMinigameScaleSwap*>(OpenParcel<hom::HOMMinigameScaleSwap>("lp25"));
+    ASSERT_NE(scale, nullptr);
+    ASSERT_FALSE(scale->balanced);
+    int clicks = 0;
+    for (; clicks < 6 && !scale->balanced; ++clicks) {
+        const std::string parcel = Hinted(scale);
+        HOMSwapPiece* piece = scale->FindPiece(scale->FindRoomItem(parcel));
+        ASSERT_NE(piece, nullptr) << parcel;
+        ClickPiece(piece);
+    }
+    EXPECT_TRUE(scale->balanced);
+    EXPECT_EQ(clicks, 2);
+    ExpectClosedAndReturned("lp25");
 }
 
 TEST_F(GallerySwapsPlay, TheJarsStartWhereTheShelfHasThemAndArePutInOrder) {

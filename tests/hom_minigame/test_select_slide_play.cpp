@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/morv_minigame_selection.h"
+#include "game/morv_minigame_slides.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -193,6 +195,47 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
     ExpectClosedAndReturned("lp26");
 }
 
+// Each tile the hint rings is slid into the gap: the picture is whole after as few slides as it can be.
+TEST_F(SelectSlidePlay, EachCanalTileTheHintRingsIsASlideOfAShortestWayHome) {
+    auto* picture =
+        dynamic_cast<MORVMinigameTileSlide*>(OpenParcel<hom::HOMMinigamePictureSlide>("rm049", "lp26"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->columns, 3);
+    ASSERT_EQ(picture->tiles.size(), 8u);
+    auto cellOf = [&](const hom::HOMSliderTile* tile) { return tile->column + 3 * tile->row; };
+    auto board = [&]() {
+        std::vector<int> cells(9, -1);
+        for (size_t i = 0; i < picture->tiles.size(); ++i) {
+            cells[size_t(cellOf(picture->tiles[i].get()))] = int(i);
+        }
+        return cells;
+    };
+    std::vector<int> goal(9, -1);
+    for (size_t i = 0; i < picture->tiles.size(); ++i) {
+        goal[size_t(picture->HomeIndex(picture->tiles[i].get()))] = int(i);
+    }
+    const size_t fewest = SolveSlides(board(), goal, 3).size();
+    ASSERT_GT(fewest, 0u);
+    for (size_t slid = 0; slid < fewest; ++slid) {
+        const std::string name = Hinted(picture);
+        hom::HOMSliderTile* tile = nullptr;
+        for (const auto& owned : picture->tiles) {
+            tile = owned->item->name == name ? owned.get() : tile;
+        }
+        ASSERT_NE(tile, nullptr) << "slide " << slid << ": " << name;
+        const std::vector<int> before = board();
+        const int to = int(std::find(before.begin(), before.end(), -1) - before.begin());
+        Drag(Middle(tile->item), picture->CellPosition(to % 3, to / 3) + picture->cellSize * 0.5f);
+        ASSERT_EQ(cellOf(tile), to) << name;
+    }
+    EXPECT_EQ(board(), goal);
+    for (int i = 0; i < 120 && !picture->done; ++i) {
+        harness->Frames(1);
+    }
+    EXPECT_TRUE(picture->done);
+    ExpectClosedAndReturned("lp26");
+}
+
 TEST_F(SelectSlidePlay, TheStickerShelvesAreSlidUntilEveryTownHasComeOff) {
     auto* shelves = OpenParcel<hom::HOMMinigameVertMatchSlide>("rm049", "lp27");
     ASSERT_NE(shelves, nullptr);
@@ -265,6 +308,43 @@ TEST_F(SelectSlidePlay, TheStickerShelvesAreSlidUntilEveryTownHasComeOff) {
         }
         settle();
     }
+    for (int i = 0; i < 120 && IsOpen("lp27") && !shelves->done; ++i) {
+        harness->Frames(1);
+    }
+    EXPECT_TRUE(!IsOpen("lp27") || shelves->done);
+    ExpectClosedAndReturned("lp27");
+}
+
+// The hint rings a sticker and lights its town's stickers in the column it goes to: its shelf dragged
+// there each time, the shelves are cleared in at most one move per town and shelf below the first.
+TEST_F(SelectSlidePlay, TheShelfTheHintShowsLinesATownUpEachTime) {
+    auto* shelves =
+        dynamic_cast<MORVMinigameShelfSlide*>(OpenParcel<hom::HOMMinigameVertMatchSlide>("rm049", "lp27"));
+    ASSERT_NE(shelves, nullptr);
+    ASSERT_EQ(shelves->slideRows.size(), 3u);
+    const size_t most = shelves->slideRows[0].tiles.size() * (shelves->slideRows.size() - 1);
+    size_t moves = 0;
+    for (; moves <= most && IsOpen("lp27") && !shelves->done; ++moves) {
+        hom::HOMSliderTile* tile = nullptr;
+        int column = 0;
+        std::vector<hom::HOMSliderTile*> lined;
+        ASSERT_TRUE(shelves->NextShift(tile, column, lined)) << "move " << moves;
+        const std::string name = tile->item->name;
+        ASSERT_EQ(Hinted(shelves), name);
+        for (const hom::HOMSliderTile* sticker : lined) {
+            EXPECT_EQ(sticker->column, column) << sticker->item->name;
+            EXPECT_EQ(shelves->HomeColumn(sticker), shelves->HomeColumn(tile)) << sticker->item->name;
+            EXPECT_TRUE(sticker->item->selected) << sticker->item->name;
+        }
+        const math::Vec2 from = Middle(tile->item);
+        // The sticker may come off with its town before the drag returns: read nothing through it.
+        Drag(from, from + math::Vec2(float(column - tile->column) * shelves->cellSize.x, 0.0f));
+        for (int i = 0; i < 30 && shelves->matchedColumn >= 0; ++i) {
+            harness->Frames(1);
+        }
+        harness->Frames(2);
+    }
+    EXPECT_LE(moves, most);
     for (int i = 0; i < 120 && IsOpen("lp27") && !shelves->done; ++i) {
         harness->Frames(1);
     }
@@ -365,6 +445,25 @@ TEST_F(SelectSlidePlay, TheClockLeversArePulledWhileTheHandsPointToTwelve) {
     ExpectClosedAndReturned("lp16");
     EXPECT_TRUE(Seen("TIMER_START_MSG", "Click each thing when it stands right."));
     EXPECT_TRUE(Seen("TIMER_WIN_MSG", "Perfect timing!"));
+}
+
+// The hint rings the lever pulled next, and pulls it once its clock stands right: the left one, then the
+// right one, and the clocks are stopped.
+TEST_F(SelectSlidePlay, TheHintRingsEachClockLeverInTurnAndPullsItOnTime) {
+    auto* clocks = dynamic_cast<MORVMinigameClockTimer*>(OpenParcel<hom::HOMMinigameTimer>("rm048", "lp16"));
+    ASSERT_NE(clocks, nullptr);
+    AnswerWhenShown();
+    ASSERT_EQ(clocks->correctSet.size(), 2u);
+    for (hom::HOMSelectionEntry* lever : clocks->correctSet) {
+        ASSERT_EQ(clocks->NextEntry(), lever);
+        EXPECT_EQ(Hinted(clocks), lever->item->name);
+        for (int i = 0; i < 2400 && !clocks->IsSelected(lever) && !clocks->done; ++i) {
+            harness->Frames(1);
+        }
+        EXPECT_TRUE(clocks->IsSelected(lever) || clocks->done) << lever->item->name;
+    }
+    EXPECT_TRUE(clocks->done);
+    ExpectClosedAndReturned("lp16");
 }
 
 } // namespace

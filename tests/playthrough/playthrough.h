@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/in_game_fixture.h"
@@ -1684,9 +1685,11 @@ protected:
 
     // The things of the room the player sees (the open close-up's, else the play screen's): how many glow
     // (picked out, or held by an effect as a glow holds them), and where the close-up's pieces stand.
+    // What the player sees of the pieces: how many glow (a glow lights an item without selecting it), and
+    // where each stands, whether it shows and the picture it shows (some puzzles trade pictures, not pieces).
     struct PieceLook {
         int glowing = 0;
-        std::vector<std::pair<math::Vec2, bool>> placed;
+        std::vector<std::tuple<math::Vec2, bool, std::string>> placed;
     };
     static PieceLook LookAtPieces() {
         PieceLook look;
@@ -1696,9 +1699,9 @@ protected:
             for (hom::HOMItem* item : room->items) {
                 if (!item)
                     continue;
-                look.glowing += item->HasActiveEffect() || item->IsSelected() ? 1 : 0;
+                look.glowing += item->HasActiveEffect() || item->IsSelected() || item->selected ? 1 : 0;
                 if (closeup)
-                    look.placed.emplace_back(item->position, item->IsVisible());
+                    look.placed.emplace_back(item->position, item->IsVisible(), item->GetImage());
             }
         return look;
     }
