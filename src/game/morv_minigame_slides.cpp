@@ -121,7 +121,7 @@ private:
 // --- the sliding picture
 
 hom::HOMSliderTile* MORVMinigameTileSlide::NextSlide() const {
-    if (columns < 1 || rows < 1) {
+    if (columns < 1 || rows < 1 || columns > kMaxCells || rows > kMaxCells || columns * rows > kMaxCells) {
         return nullptr;
     }
     SlideSearch search;

@@ -12,15 +12,17 @@ class HOMMinigameFactory;
 
 class MORVMinigameTileSlide : public hom::HOMMinigamePictureSlide {
 public:
-    // Past this many positions tried the search gives up and the framework's hint answers.
+    // Past this many positions tried, or on a grid of more cells, the search gives up and the framework's
+    // hint answers.
     static constexpr size_t kMaxPositions = 400000;
+    static constexpr int kMaxCells = 64;
 
     using hom::HOMMinigamePictureSlide::HOMMinigamePictureSlide;
 
     // Rings the tile whose slide into a free cell starts the fewest slides to the whole picture.
     int Hint(int mode) override;
-    // That tile; none when the picture is whole, when the tiles do not stand on the grid's cells or when
-    // the search gives up.
+    // That tile; none when the picture is whole, when the tiles do not stand each on a cell of their own
+    // or when the search gives up.
     hom::HOMSliderTile* NextSlide() const;
 };
 

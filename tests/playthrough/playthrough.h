@@ -1684,9 +1684,8 @@ protected:
     }
 
     // The things of the room the player sees (the open close-up's, else the play screen's): how many glow
-    // (picked out, or held by an effect as a glow holds them), and where the close-up's pieces stand.
-    // What the player sees of the pieces: how many glow (a glow lights an item without selecting it), and
-    // where each stands, whether it shows and the picture it shows (some puzzles trade pictures, not pieces).
+    // (picked out, lit by a glow that picks nothing, or held by an effect), and where the close-up's pieces
+    // stand, whether they show and the picture each shows (some puzzles trade pictures, not pieces).
     struct PieceLook {
         int glowing = 0;
         std::vector<std::tuple<math::Vec2, bool, std::string>> placed;
