@@ -348,15 +348,16 @@ int MORVMinigameInkBlot::BlankestPoint() const {
     if (gridPoints.empty()) {
         return -1;
     }
-    // Points counted in squares a few blots wide: the fullest square is the widest blank, and the point
+    // Points counted in squares about a blot wide: the fullest square is the widest blank, and the point
     // nearest the middle of its points is rung.
     math::Vec2 low = gridPoints.front();
     for (const math::Vec2& point : gridPoints) {
         low.x = std::min(low.x, point.x);
         low.y = std::min(low.y, point.y);
     }
-    // The blot picture's width and height together, in screen fractions, as the point spacing was made.
-    const float side = std::max(pointSpacing * 4.0f * screen::values.inverseWidth, 0.02f) * 1.5f;
+    // Half the blot picture's width and height together (the point spacing is a quarter of them), in
+    // screen fractions: about a blot across.
+    const float side = std::max(pointSpacing * 2.0f * screen::values.inverseWidth, 0.02f);
     std::map<std::pair<int, int>, std::pair<int, math::Vec2>> squares;
     for (const math::Vec2& point : gridPoints) {
         auto& square = squares[{int((point.x - low.x) / side), int((point.y - low.y) / side)}];

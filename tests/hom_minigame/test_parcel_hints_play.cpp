@@ -200,27 +200,32 @@ TEST_F(ParcelHintsPlay, TheRouteHintRingsTheFirstDotNotYetTraced) {
     }
 }
 
-// A dab where the hint rings inks blank print there: the points left get fewer, and the next ring is on
-// a point still blank.
+// A dab where the hint rings inks blank print there: the points left get fewer, the next ring is on a
+// point still blank, and dabs where the hint rings ink the whole print.
 TEST_F(ParcelHintsPlay, AStampDabWhereTheHintRingsInksBlankPrint) {
     auto* ink = Open<MORVMinigameInkBlot>("lp38");
     ASSERT_NE(ink, nullptr);
     ASSERT_GT(ink->gridPoints.size(), 100u);
-    for (int dab = 0; dab < 3; ++dab) {
+    int dabs = 0;
+    for (; dabs < 12 && IsOpen("lp38") && !ink->drawingDone; ++dabs) {
         const size_t before = ink->gridPoints.size();
         math::Vec2 at;
-        ASSERT_TRUE(RungAt(at)) << "dab " << dab;
+        ASSERT_TRUE(RungAt(at)) << "dab " << dabs;
         bool onBlank = false;
         for (const math::Vec2& point : ink->gridPoints) {
             onBlank = onBlank || Distance(point, at) < 1e-4f;
         }
-        EXPECT_TRUE(onBlank) << "dab " << dab;
+        EXPECT_TRUE(onBlank) << "dab " << dabs;
         drag_play::Stroke(hand, {at, at + math::Vec2(0.002f, 0.0f)});
         // The blot grows; a second short dab there has it counted.
         harness->Frames(80);
         drag_play::Stroke(hand, {at, at + math::Vec2(0.002f, 0.0f)});
-        EXPECT_LT(ink->gridPoints.size(), before) << "dab " << dab;
+        if (IsOpen("lp38")) {
+            EXPECT_LT(ink->gridPoints.size(), before) << "dab " << dabs;
+        }
     }
+    EXPECT_GT(dabs, 0);
+    ExpectClosedAndReturned("lp38");
 }
 
 // The card table's hint plays a card as the framework's does and rings the pile it lands on; the table is
