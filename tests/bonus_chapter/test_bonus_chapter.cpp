@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -218,25 +217,7 @@ protected:
         checksAtRest = true;
     }
     void FinishedStory();
-    // The gallery in two processes side by side: the office and the van's first racks, with the quit and
-    // the restart; then the van's later racks from the state the first part's play leaves.
-    void PlayTheOffice();
-    void PlayTheVan();
-    void InFrench();
-    // The parcels of the second part, and the stored pictures of the other part, counted as taken there.
-    static constexpr int kFirstOfTheVan = 22;
-    static bool InTheVan(const std::string& picture) {
-        return picture.size() > 4 && picture.rfind("lp", 0) == 0 &&
-               std::stoi(picture.substr(2, 2)) >= kFirstOfTheVan;
-    }
-    std::set<std::string> TakenByTheOtherPart(bool van) const {
-        std::set<std::string> names;
-        for (const auto& file :
-             std::filesystem::directory_iterator(std::filesystem::path(ENGINE_SOURCE_DIR) / pictureFolder))
-            if (const std::string name = file.path().stem().string(); InTheVan(name) != van)
-                names.insert(name);
-        return names;
-    }
+    void PlayTheGallery();
 
     // Each parcel, once open and at rest, says what it asks on the banner and draws every piece that a
     // click reaches.
@@ -423,9 +404,9 @@ void BonusChapter::FinishedStory() {
     RestartGame();
 }
 
-// The office played: every room at its first entry and every parcel's close-up, open and solved, against
-// the stored pictures; the van's first racks, a quit there and a restart that resumes there.
-void BonusChapter::PlayTheOffice() {
+// The whole gallery played: every room at its first entry and every parcel's close-up, open and solved,
+// against the stored pictures; a quit in the van and a restart that resumes there.
+void BonusChapter::PlayTheGallery() {
     autoPictures = true;
     for (const auto& [name, table] : {std::pair{"the menu", &kMenu}, std::pair{"the hatbox", &kHatbox},
                                       std::pair{"the office", &kOffice}, std::pair{"the way out", &kToTheVan},
@@ -439,70 +420,36 @@ void BonusChapter::PlayTheOffice() {
     }
     RestartGame();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(Run("the return", kResume), "");
+    for (const auto& [name, table] : {std::pair{"the return", &kResume}, std::pair{"the van", &kVan}}) {
+        const std::string failure = Run(name, *table);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
     EXPECT_EQ(LogFaults(), "");
-    EXPECT_EQ(PictureProblems(TakenByTheOtherPart(false)), "");
+    EXPECT_EQ(PictureProblems(), "");
     EXPECT_EQ(RestProblems(), "") << "each parcel at rest, with what is wrong";
     // Every parcel was looked at so.
-    for (int n = 1; n < kFirstOfTheVan; ++n) {
+    for (int n = 1; n <= 39; ++n) {
         char parcel[8];
         std::snprintf(parcel, sizeof parcel, "lp%02d", n);
         EXPECT_TRUE(restChecked.count(parcel)) << parcel << " was never seen at rest with no box over it";
     }
 }
 
-// The van's later racks, from the state the office's play leaves: its parcels returned as their play marks
-// them (the keywords the ledger reads), the player in the van; then back to the office, whose ledger
-// closes the chapter. The rooms were pictured at their first entry by the first part.
-void BonusChapter::PlayTheVan() {
-    autoPictures = true;
-    for (const std::string& name : TakenByTheOtherPart(true))
-        photographed.insert(name);
-    ASSERT_EQ(Run("the menu", kMenu), "");
-    std::string returned;
-    for (int n = 1; n < kFirstOfTheVan; ++n) {
-        char keyword[24];
-        std::snprintf(keyword, sizeof keyword, "%slp_lp%02d_done", n > 1 ? ", " : "", n);
-        returned += keyword;
-    }
-    HOMGameRMS::Instance()->SetKeywords(returned, false, nullptr, true);
-    returnedBefore = ReturnedParcels();
-    ASSERT_EQ(returnedBefore.size(), size_t(kFirstOfTheVan - 1));
-    console::Console::Instance().Execute("RequestRoomChange('rm049')");
-    ASSERT_TRUE(WaitFor("room:rm049"));
-    ASSERT_EQ(Run("the van", kVan), "");
-    EXPECT_EQ(LogFaults(), "");
-    EXPECT_EQ(PictureProblems(TakenByTheOtherPart(true)), "");
-    EXPECT_EQ(RestProblems(), "") << "each parcel at rest, with what is wrong";
-    for (int n = kFirstOfTheVan; n <= 39; ++n) {
-        char parcel[8];
-        std::snprintf(parcel, sizeof parcel, "lp%02d", n);
-        EXPECT_TRUE(restChecked.count(parcel)) << parcel << " was never seen at rest with no box over it";
-    }
-}
-
-TEST_F(BonusChapter, TheOfficeFromTheMenuOfAFinishedStoryAndAQuitInTheVan) {
+TEST_F(BonusChapter, TheGalleryFromTheMenuOfAFinishedStory) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartGame());
     FinishedStory();
     ASSERT_FALSE(HasFatalFailure());
-    PlayTheOffice();
-    PrintFigures("bonus chapter, the office", start);
+    PlayTheGallery();
+    PrintFigures("bonus chapter", start);
 }
 
-TEST_F(BonusChapter, TheVanToTheLedgerThatClosesTheChapter) {
+// The gallery played through in French: every room and parcel pictured in French, and at no frame a line
+// of the English string table that the French one does not share on the screen.
+TEST_F(BonusChapter, InFrenchTheGalleryShowsNoEnglishLine) {
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartGame());
-    FinishedStory();
-    ASSERT_FALSE(HasFatalFailure());
-    PlayTheVan();
-    PrintFigures("bonus chapter, the van", start);
-}
-
-// The game in French, and the lines of the English string table that the French one does not share, to
-// be looked for on the screen at every frame.
-void BonusChapter::InFrench() {
     pictureFolder = "tests/bonus_chapter/pictures_french";
+    ASSERT_TRUE(StartGame());
     console::Console::Instance().Execute("SetupLanguage('english')");
     const std::set<std::wstring> english = StringTableLines();
     console::Console::Instance().Execute("SetupLanguage('french')");
@@ -516,34 +463,12 @@ void BonusChapter::InFrench() {
             foreignLines.insert(line);
     }
     ASSERT_FALSE(foreignLines.empty());
-}
-
-// The gallery played through in French: every room and parcel pictured in French, and at no frame a line
-// of the English string table that the French one does not share on the screen.
-TEST_F(BonusChapter, InFrenchTheOfficeShowsNoEnglishLine) {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartGame());
-    InFrench();
-    ASSERT_FALSE(HasFatalFailure());
     FinishedStory();
     ASSERT_FALSE(HasFatalFailure());
-    PlayTheOffice();
+    PlayTheGallery();
     for (const std::string& problem : foreignProblems)
         ADD_FAILURE() << problem;
-    PrintFigures("bonus chapter in French, the office", start);
-}
-
-TEST_F(BonusChapter, InFrenchTheVanShowsNoEnglishLine) {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartGame());
-    InFrench();
-    ASSERT_FALSE(HasFatalFailure());
-    FinishedStory();
-    ASSERT_FALSE(HasFatalFailure());
-    PlayTheVan();
-    for (const std::string& problem : foreignProblems)
-        ADD_FAILURE() << problem;
-    PrintFigures("bonus chapter in French, the van", start);
+    PrintFigures("bonus chapter in French", start);
 }
 
 // The parcels whose kind gives no hint yet as they open: the hint button still says there is nothing to
