@@ -21,7 +21,10 @@
 
 namespace playthrough {
 
-// The renderer that keeps the next finished frame's pixels when asked to.
+// The renderer that keeps the next finished frame's pixels when asked to. The frames that no check keeps
+// are not drawn on the screen: under the software GL their drawing is most of a play-through's time, and
+// nothing reads them. What is drawn into a render target (a room's cached picture, a transition's) is
+// drawn as ever, for the frames kept; the game runs every frame alike either way.
 class CapturingGraphics : public Dx8Graphics {
 public:
     void EndScene() override {
@@ -31,8 +34,45 @@ public:
             captured = flow_test::ReadBackBuffer(*this);
         }
     }
+    void DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawPrimitive(vertices, count, type);
+    }
+    void DrawIndexedPrimitive(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                              uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedPrimitive(vertices, vertexCount, indices, indexCount, type);
+    }
+    void DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                           uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedStream(vertices, vertexCount, indices, indexCount, type);
+    }
+    void DrawIndexedTwoTex(const gfx::Vertex2* vertices, uint32_t vertexCount, const uint16_t* indices,
+                           uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedTwoTex(vertices, vertexCount, indices, indexCount, type);
+    }
+    void DrawPrimitive3D(const gfx::Vertex3D* vertices, uint32_t count, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawPrimitive3D(vertices, count, type);
+    }
+    void DrawIndexedPrimitive3D(const gfx::Vertex3D* vertices, uint32_t vertexCount, const uint16_t* indices,
+                                uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedPrimitive3D(vertices, vertexCount, indices, indexCount, type);
+    }
     bool wanted = false;
     std::vector<uint32_t> captured;
+    // Every frame drawn on the screen, as the game draws it (PLAYTHROUGH_DRAW_ALL=1: to compare the two).
+    bool drawAll = std::getenv("PLAYTHROUGH_DRAW_ALL") != nullptr;
+
+private:
+    // Drawn into a render target, or on the screen in a frame that is kept.
+    bool Drawn() {
+        gfxdev::Device* device = GetDevice();
+        return wanted || drawAll || !device || device->GetRenderTarget() != nullptr;
+    }
 };
 
 struct Picture {

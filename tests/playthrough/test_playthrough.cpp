@@ -368,6 +368,9 @@ const std::vector<StoryPoint> kStoryPoints = {
      {}},
     {"the signal box, the lamp lit", "rm003", "rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit", {}, {}},
 };
+// The first point of the second part: back on the platform with the safe open, its rooms the tea room and
+// the signal box still to be entered.
+constexpr size_t kStoryPointsSecondPart = 4;
 
 // The opening passed with the tutorial declined: the player is on the platform on their own.
 const std::vector<Step> kOpeningOnOwn = {
@@ -504,7 +507,60 @@ protected:
             hint->ShowHint(nullptr);
         for (int i = 0; i < 120 && hint->IsBusy(); ++i)
             Frame(util::FrameTimer::kMaxStep);
-        return shown ? std::string() : "a press of the hint button while a box spoke showed nothing once it was gone";
+        return shown ? std::string()
+                     : "a press of the hint button while a box spoke showed nothing once it was gone";
+    }
+    // The hint pressed at the story points from first to end (not included), the points before first
+    // made without a press.
+    void PressAtStoryPoints(size_t first, size_t end, const char* figures) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(StartGame());
+        console::Console::Instance().Execute("SetupLanguage('french')");
+        ASSERT_EQ(Run("the new profile", kNewProfile), "");
+        ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+        ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
+        hintMeanings = &kHints;
+        std::set<std::string> pressedOnEntry;
+        for (size_t index = 0; index < end; ++index) {
+            const StoryPoint& point = kStoryPoints[index];
+            SCOPED_TRACE(point.name);
+            if (*point.keywords)
+                HOMGameRMS::Instance()->SetKeywords(point.keywords, false, nullptr, true);
+            for (const auto& [item, count] : point.given)
+                console::Console::Instance().Execute("Engine.AddInventoryItem('" + std::string(item) + "', " +
+                                                     std::to_string(count) + ")");
+            for (const char* step : point.steps)
+                stepsDone.insert(step);
+            for (const char* item : point.spent)
+                hom::HOMInventory::Instance()->RemoveItem(item, true);
+            if (index < first) {
+                pressedOnEntry.insert(point.room);
+                continue;
+            }
+            if (PlayRoom()->GetName() != point.room)
+                console::Console::Instance().Execute("RequestRoomChange('" + std::string(point.room) + "')");
+            ASSERT_TRUE(WaitFor(std::string("room:") + point.room));
+            for (int i = 0; i < 600 && !CanPressHint(); ++i)
+                Frame();
+            ASSERT_TRUE(CanPressHint());
+            playthrough::HintAnswer answer;
+            std::string problem = PressHint(answer);
+            if (problem.empty())
+                problem = CheckHint(answer);
+            EXPECT_EQ(problem, "") << answer.Describe();
+            if (std::getenv("PLAYTHROUGH_TRACE"))
+                std::printf("[ HINT     ] %s: %s\n", point.name, answer.Describe().c_str());
+            // Each room once: the button pressed at once after coming in, from the room next to it.
+            if (!pressedOnEntry.insert(point.room).second)
+                continue;
+            const std::string from = std::string(point.room) == "rm001" ? "rm002" : "rm001";
+            for (float seconds : kPressMoments)
+                for (bool charging : {false, true})
+                    EXPECT_EQ(PressSoonAfterEntering(from, point.room, seconds, charging), "");
+            EXPECT_EQ(PressWhileABoxSpeaks("TUT_HO_TXT"), "");
+        }
+        PrintFigures(figures, start);
+        EXPECT_EQ(LogFaults(), "");
     }
     void SetUp() override {
         harness::TutorialSteps() = true;
@@ -595,51 +651,10 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
 }
 
 // A French player presses the hint button at each point of the story: it names a step still open, in
-// French.
+// French. The points are pressed in two processes side by side, each made as the points before it made
+// theirs (their keywords, things given and spent, steps done), pressing from its first point on.
 TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory) {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartGame());
-    console::Console::Instance().Execute("SetupLanguage('french')");
-    ASSERT_EQ(Run("the new profile", kNewProfile), "");
-    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
-    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
-    hintMeanings = &kHints;
-    std::set<std::string> pressedOnEntry;
-    for (const StoryPoint& point : kStoryPoints) {
-        SCOPED_TRACE(point.name);
-        if (*point.keywords)
-            HOMGameRMS::Instance()->SetKeywords(point.keywords, false, nullptr, true);
-        for (const auto& [item, count] : point.given)
-            console::Console::Instance().Execute("Engine.AddInventoryItem('" + std::string(item) + "', " +
-                                                 std::to_string(count) + ")");
-        for (const char* step : point.steps)
-            stepsDone.insert(step);
-        for (const char* item : point.spent)
-            hom::HOMInventory::Instance()->RemoveItem(item, true);
-        if (PlayRoom()->GetName() != point.room)
-            console::Console::Instance().Execute("RequestRoomChange('" + std::string(point.room) + "')");
-        ASSERT_TRUE(WaitFor(std::string("room:") + point.room));
-        for (int i = 0; i < 600 && !CanPressHint(); ++i)
-            Frame();
-        ASSERT_TRUE(CanPressHint());
-        playthrough::HintAnswer answer;
-        std::string problem = PressHint(answer);
-        if (problem.empty())
-            problem = CheckHint(answer);
-        EXPECT_EQ(problem, "") << answer.Describe();
-        if (std::getenv("PLAYTHROUGH_TRACE"))
-            std::printf("[ HINT     ] %s: %s\n", point.name, answer.Describe().c_str());
-        // Each room once: the button pressed at once after coming in, from the room next to it.
-        if (!pressedOnEntry.insert(point.room).second)
-            continue;
-        const std::string from = std::string(point.room) == "rm001" ? "rm002" : "rm001";
-        for (float seconds : kPressMoments)
-            for (bool charging : {false, true})
-                EXPECT_EQ(PressSoonAfterEntering(from, point.room, seconds, charging), "");
-        EXPECT_EQ(PressWhileABoxSpeaks("TUT_HO_TXT"), "");
-    }
-    PrintFigures("story points in French", start);
-    EXPECT_EQ(LogFaults(), "");
+    PressAtStoryPoints(0, kStoryPointsSecondPart, "story points in French");
 }
 
 // The hint pans the platform to the mirror; the player leaves by the left arrow while the pan runs, or
@@ -899,6 +914,12 @@ TEST_F(PlaythroughTest, TheLockedSignalBoxSaysSoEachTimeItsStairsAreClickedBefor
     };
     ASSERT_EQ(Run("back to the stairs", back), "");
     EXPECT_EQ(LogFaults(), "");
+}
+
+// The story points' second part: back on the platform with the safe open, to the lamp lit. (Dealt to
+// another process of the whole run than the first part.)
+TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachLaterPointOfTheStory) {
+    PressAtStoryPoints(kStoryPointsSecondPart, kStoryPoints.size(), "later story points in French");
 }
 
 // A wide room opens where the player comes in: the platform, come down the signal-box stairs, at its
