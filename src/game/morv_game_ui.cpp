@@ -404,8 +404,8 @@ bool MORVGameUI::BoxSpeaks() {
 }
 
 bool MORVGameUI::TutorialSpeaks() {
-    return hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeTutorial, nullptr) !=
-           nullptr;
+    return hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeTutorial,
+                                                        nullptr) != nullptr;
 }
 
 void MORVGameUI::OnHintButton(void* object, int, ui::UIWidget*) {
