@@ -1,5 +1,7 @@
 #include "gameflow/ui_state.h"
 
+#include <algorithm>
+
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
 #include "foundation/frame_timer.h"
@@ -10,6 +12,8 @@
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
+#include "graphics/image.h"
+#include "graphics/surface.h"
 #include "ui/ui_manager.h"
 
 namespace gameflow {
@@ -71,9 +75,31 @@ bool UIState::Exit() {
     SetListening(false);
     for (ui::UIWidget* panel : panels)
         panel->visible = false;
+    ReleaseClosedPictures();
     if (!exitScript.empty())
         console::Console::Instance().Execute(exitScript);
     return true;
+}
+
+void UIState::ReleaseClosedPictures() {
+    // A closed screen's backdrops would stay resident only for the resource manager: their textures go,
+    // and a picture drawn again is read from its file at its next draw. Pictures a panel still on
+    // screen shows stay.
+    std::vector<Image*> closed, shown;
+    for (ui::UIWidget* panel : panels)
+        panel->GetFilePictures(closed);
+    if (closed.empty())
+        return;
+    for (const auto& panel : ui::UIManager::Instance().GetPanels())
+        if (panel && panel->visible)
+            panel->GetFilePictures(shown);
+    for (Image* picture : closed) {
+        Surface* surface = picture->GetSurface();
+        const bool onScreen = std::any_of(shown.begin(), shown.end(),
+                                          [&](Image* other) { return other->GetSurface() == surface; });
+        if (surface && !onScreen)
+            surface->Unload();
+    }
 }
 
 bool UIState::Update(float dt) {

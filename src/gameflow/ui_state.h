@@ -59,6 +59,7 @@ public:
 private:
     void AddPanel(const std::string& panelFile);
     void SetListening(bool on);
+    void ReleaseClosedPictures();
 };
 
 } // namespace gameflow

@@ -9,6 +9,8 @@
 #include "foundation/string_util.h"
 #include "foundation/write_lua.h"
 #include "graphics/font.h"
+#include "graphics/image.h"
+#include "ui/sprite_set.h"
 #include "ui/step_reveal.h"
 #include "ui/ui_bindings.h"
 #include "ui/ui_checkbox.h"
@@ -368,6 +370,18 @@ void UIWidget::ReloadLocalizedImages() {
         s.ReloadLocalizedImage();
     for (const auto& e : Entries())
         e.item->ReloadLocalizedImages();
+}
+
+void UIWidget::GetFilePictures(std::vector<Image*>& out) const {
+    for (const UISprite& s : sprites) {
+        const SpriteInstance* entry = s.GetEntry();
+        if (entry && entry->Has(SpriteInstance::kForce))
+            continue;
+        if (Image* picture = s.GetImage(); picture && picture->IsShareable())
+            out.push_back(picture);
+    }
+    for (const auto& e : Entries())
+        e.item->GetFilePictures(out);
 }
 
 void UIWidget::WarmUp() {

@@ -209,6 +209,9 @@ public:
     void SetSpriteImage(int index, const std::string& file);
     void SetSkinElement(const std::string& name);
     UISkinElement* GetSkinElement() const { return skin.get(); }
+    // The resource manager's pictures this widget and its children show, but those of sprite-set entries
+    // kept resident.
+    void GetFilePictures(std::vector<Image*>& out) const;
 
     // Events.
     bool SetEventHandler(int event, const EventHandler& handler);

@@ -12,6 +12,8 @@
 #include "game/morv_main_menu_state.h"
 #include "gameflow/ui_popup.h"
 #include "graphics/strman.h"
+#include "graphics/image.h"
+#include "graphics/surface.h"
 #include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_profile_data.h"
 #include "ui/ui_manager.h"
@@ -295,6 +297,44 @@ TEST_F(MainMenu, TheNewProfileNameBoxTakesLettersAndDigitsOnly) {
             << char(t.character) << " shift " << t.shift;
     }
     harness->host->pressedKeys.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The texture bytes of the menu's backdrop (the menu panel's own picture); 0 when it is not resident.
+uint32_t BackdropBytes() {
+    ui::UIWidget* menu = ui::UIManager::Instance().FindPanel("main_menu");
+    if (!menu)
+        return 0;
+    for (const ui::UISprite& sprite : menu->sprites) {
+        Image* picture = sprite.GetName() == "ui_img/menu_bg.png" ? sprite.GetImage() : nullptr;
+        if (Surface* surface = picture ? picture->GetSurface() : nullptr) {
+            uint32_t total = 0, compressed = 0, uncompressed = 0, other = 0;
+            surface->GetMemoryUsage(total, compressed, uncompressed, other);
+            return total;
+        }
+    }
+    return 0;
+}
+
+// The menu's backdrop is the largest picture of a closed screen: it goes when a room shows and comes back
+// with the menu.
+TEST_F(MainMenu, TheBackdropLeavesWithTheMenuAndComesBackWithIt) {
+    StartWithPlayer(0, 0, 0, "rm002");
+    if (HasFatalFailure())
+        return;
+    const uint32_t shown = BackdropBytes();
+    ASSERT_GT(shown, 0u) << "the menu shows its backdrop";
+    ClickButton("start_bg");
+    ASSERT_EQ(RoomReached(), "rm002");
+    EXPECT_EQ(BackdropBytes(), 0u) << "nothing on the game screen shows the menu's backdrop";
+    Flow().ChangeStateWithTransition("fade", "MainMenu", std::string(), nullptr, nullptr);
+    ASSERT_TRUE(harness->FramesUntil(
+        [] { return Flow().GetCurrentStateName() == "MainMenu" && !Flow().transitions.IsRunning(); }, 300));
+    ASSERT_TRUE(harness->Frames(2));
+    EXPECT_EQ(BackdropBytes(), shown) << "the reopened menu shows the same picture again";
 }
 
 } // namespace
