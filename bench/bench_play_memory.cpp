@@ -45,9 +45,12 @@ const std::vector<Step> kToTheCounter = [] {
     std::vector<Step> steps = playthrough::kNewProfileSteps;
     const std::vector<Step> rest = {
         {Act::kWidget, "main_menu/start_bg", "room:rm001"},
-        {Act::kWait, "", "page:slide_scene_001"},
+        // Each page waits for the forward arrow.
+        {Act::kWait, "", "page:slide_scene_001;shown:story/btn_right"},
         {Act::kWidget, "story/btn_right", "page:slide_scene_001_moor"},
-        {Act::kWait, "", "page:slide_scene_001_halt"},
+        {Act::kWait, "", "shown:story/btn_right"},
+        {Act::kWidget, "story/btn_right", "page:slide_scene_001_halt"},
+        {Act::kWait, "", "shown:story/btn_right"},
         {Act::kWidget, "story/btn_right", "page:-;open:chapterchange"},
         {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
         {Act::kWidget, "YesNo/YesWidget", "tutorial:tut_note;message"},
