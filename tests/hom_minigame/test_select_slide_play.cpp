@@ -133,6 +133,26 @@ std::vector<int> SolveSlides(const std::vector<int>& board, const std::vector<in
     return moves;
 }
 
+// The cell of a 3 x 3 picture a tile stands in.
+int CellOf(const hom::HOMSliderTile* tile) { return tile->column + 3 * tile->row; }
+
+// For each cell of a 3 x 3 picture, the tile standing in it (-1 for the hole), as it is and as solved.
+std::vector<int> TileCells(const hom::HOMMinigamePictureSlide& picture) {
+    std::vector<int> cells(9, -1);
+    for (size_t i = 0; i < picture.tiles.size(); ++i) {
+        cells[size_t(CellOf(picture.tiles[i].get()))] = int(i);
+    }
+    return cells;
+}
+
+std::vector<int> HomeCells(const hom::HOMMinigamePictureSlide& picture) {
+    std::vector<int> cells(9, -1);
+    for (size_t i = 0; i < picture.tiles.size(); ++i) {
+        cells[size_t(picture.HomeIndex(picture.tiles[i].get()))] = int(i);
+    }
+    return cells;
+}
+
 TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
     auto* picture = OpenParcel<hom::HOMMinigamePictureSlide>("rm049", "lp26");
     ASSERT_NE(picture, nullptr);
@@ -143,18 +163,8 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(missing->IsVisible());
     EXPECT_GE(picture->shuffleMoves, 25);
-    auto cellOf = [&](const hom::HOMSliderTile* tile) { return tile->column + 3 * tile->row; };
-    auto board = [&]() {
-        std::vector<int> cells(9, -1);
-        for (size_t i = 0; i < picture->tiles.size(); ++i) {
-            cells[size_t(cellOf(picture->tiles[i].get()))] = int(i);
-        }
-        return cells;
-    };
-    std::vector<int> goal(9, -1);
-    for (size_t i = 0; i < picture->tiles.size(); ++i) {
-        goal[size_t(picture->HomeIndex(picture->tiles[i].get()))] = int(i);
-    }
+    auto board = [&]() { return TileCells(*picture); };
+    const std::vector<int> goal = HomeCells(*picture);
     const auto cellMiddle = [&](int cell) {
         return picture->CellPosition(cell % 3, cell / 3) + picture->cellSize * 0.5f;
     };
@@ -162,7 +172,7 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
     const std::vector<int> dealt = board();
     const int hole = int(std::find(dealt.begin(), dealt.end(), -1) - dealt.begin());
     for (size_t i = 0; i < picture->tiles.size(); ++i) {
-        const int cell = cellOf(picture->tiles[i].get());
+        const int cell = CellOf(picture->tiles[i].get());
         const int distance = std::abs(cell % 3 - hole % 3) + std::abs(cell / 3 - hole / 3);
         if (distance < 2) {
             continue;
@@ -170,7 +180,7 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
         const int toward = cell % 3 != hole % 3 ? (hole % 3 > cell % 3 ? cell + 1 : cell - 1)
                                                 : (hole / 3 > cell / 3 ? cell + 3 : cell - 3);
         Drag(cellMiddle(cell), cellMiddle(toward) + (cellMiddle(toward) - cellMiddle(cell)) * 0.6f);
-        EXPECT_EQ(cellOf(picture->tiles[i].get()), cell) << picture->tiles[i]->item->name;
+        EXPECT_EQ(CellOf(picture->tiles[i].get()), cell) << picture->tiles[i]->item->name;
         break;
     }
     EXPECT_EQ(board(), dealt);
@@ -181,7 +191,7 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
         const std::vector<int> before = board();
         const int to = int(std::find(before.begin(), before.end(), -1) - before.begin());
         Drag(Middle(tile->item), cellMiddle(to));
-        ASSERT_EQ(cellOf(tile), to) << tile->item->name;
+        ASSERT_EQ(CellOf(tile), to) << tile->item->name;
     }
     for (int i = 0; i < 120 && !picture->done; ++i) {
         harness->Frames(1);
@@ -202,18 +212,8 @@ TEST_F(SelectSlidePlay, EachCanalTileTheHintRingsIsASlideOfAShortestWayHome) {
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->columns, 3);
     ASSERT_EQ(picture->tiles.size(), 8u);
-    auto cellOf = [&](const hom::HOMSliderTile* tile) { return tile->column + 3 * tile->row; };
-    auto board = [&]() {
-        std::vector<int> cells(9, -1);
-        for (size_t i = 0; i < picture->tiles.size(); ++i) {
-            cells[size_t(cellOf(picture->tiles[i].get()))] = int(i);
-        }
-        return cells;
-    };
-    std::vector<int> goal(9, -1);
-    for (size_t i = 0; i < picture->tiles.size(); ++i) {
-        goal[size_t(picture->HomeIndex(picture->tiles[i].get()))] = int(i);
-    }
+    auto board = [&]() { return TileCells(*picture); };
+    const std::vector<int> goal = HomeCells(*picture);
     const size_t fewest = SolveSlides(board(), goal, 3).size();
     ASSERT_GT(fewest, 0u);
     for (size_t slid = 0; slid < fewest; ++slid) {
@@ -226,7 +226,7 @@ TEST_F(SelectSlidePlay, EachCanalTileTheHintRingsIsASlideOfAShortestWayHome) {
         const std::vector<int> before = board();
         const int to = int(std::find(before.begin(), before.end(), -1) - before.begin());
         Drag(Middle(tile->item), picture->CellPosition(to % 3, to / 3) + picture->cellSize * 0.5f);
-        ASSERT_EQ(cellOf(tile), to) << name;
+        ASSERT_EQ(CellOf(tile), to) << name;
     }
     EXPECT_EQ(board(), goal);
     for (int i = 0; i < 120 && !picture->done; ++i) {

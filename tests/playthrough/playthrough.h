@@ -1996,12 +1996,18 @@ protected:
         if (state == lastHintState)
             return std::string();
         lastHintState = state;
+        return PressAndCheckHint(WhereName());
+    }
+
+    // Presses the hint and checks its answer: empty when it shows something and names a step still open,
+    // else what is wrong with it and what it showed. The trace names the place.
+    std::string PressAndCheckHint(const std::string& where) {
         HintAnswer answer;
         std::string problem = PressHint(answer);
         if (problem.empty())
             problem = CheckHint(answer);
         if (std::getenv("PLAYTHROUGH_TRACE"))
-            std::printf("[ HINT     ] %s: %s\n", WhereName().c_str(), answer.Describe().c_str());
+            std::printf("[ HINT     ] %s: %s\n", where.c_str(), answer.Describe().c_str());
         return problem.empty() ? problem : problem + " (the hint showed " + answer.Describe() + ")";
     }
 

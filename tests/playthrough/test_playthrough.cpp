@@ -543,13 +543,7 @@ protected:
             for (int i = 0; i < 600 && !CanPressHint(); ++i)
                 Frame();
             ASSERT_TRUE(CanPressHint());
-            playthrough::HintAnswer answer;
-            std::string problem = PressHint(answer);
-            if (problem.empty())
-                problem = CheckHint(answer);
-            EXPECT_EQ(problem, "") << answer.Describe();
-            if (std::getenv("PLAYTHROUGH_TRACE"))
-                std::printf("[ HINT     ] %s: %s\n", point.name, answer.Describe().c_str());
+            EXPECT_EQ(PressAndCheckHint(point.name), "");
             // Each room once: the button pressed at once after coming in, from the room next to it.
             if (!pressedOnEntry.insert(point.room).second)
                 continue;
@@ -820,13 +814,7 @@ TEST_F(PlaythroughTest, InFrenchTheHintShowsSomethingInEveryCloseUpOfTheStory) {
         for (int i = 0; i < 600 && !CanPressHint(); ++i)
             Frame();
         ASSERT_TRUE(CanPressHint()) << HintBlockedBy();
-        playthrough::HintAnswer answer;
-        std::string problem = PressHint(answer);
-        if (problem.empty())
-            problem = CheckHint(answer);
-        EXPECT_EQ(problem, "") << answer.Describe();
-        if (std::getenv("PLAYTHROUGH_TRACE"))
-            std::printf("[ HINT     ] %s: %s\n", game, answer.Describe().c_str());
+        EXPECT_EQ(PressAndCheckHint(game), "");
         // Left by its own way out: its exit, or the game screen's leave button for a close-up played from
         // the bar.
         const MinigameInfo* record = OpenCloseup()->GetHolder()->record;
