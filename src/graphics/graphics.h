@@ -149,32 +149,8 @@ int BuildRotatedQuad(const math::Vec2& center, const math::Vec2& size, float deg
                      const math::Vec2& uv2, uint32_t color, Vertex* out);
 int BuildOrientedQuad(int orientation, const math::Vec2& pos, const math::Vec2& size, const math::Vec2& uv1,
                       const math::Vec2& uv2, uint32_t color, Vertex* out);
-// Inline: particle groups build one per particle.
-inline int BuildThickLine(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
-                          uint32_t color2, const math::Vec2& uvA, const math::Vec2& uvB, Vertex* out) {
-    const float w = screen::values.Width();
-    const float h = screen::values.Height();
-    const float offsetX = float(screen::values.offsetX), offsetY = float(screen::values.offsetY);
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    float len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0.0f)
-        len = 1.0f;
-    const float px = -dy / len * w * halfWidth;
-    const float py = dx / len * w * halfWidth;
-    const float fx = from.x * w + offsetX, fy = from.y * h + offsetY;
-    const float tx = to.x * w + offsetX, ty = to.y * h + offsetY;
-    // The start point's vertices take the first colour, the end point's the second.
-    out[0] = {fx - px, fy - py, 0.0f, 1.0f, color1, uvA.x, uvB.y};
-    out[1] = {tx + px, ty + py, 0.0f, 1.0f, color2, uvB.x, uvA.y};
-    out[2] = {fx + px, fy + py, 0.0f, 1.0f, color1, uvB.x, uvB.y};
-    out[3] = {fx - px, fy - py, 0.0f, 1.0f, color1, uvA.x, uvB.y};
-    out[4] = {tx - px, ty - py, 0.0f, 1.0f, color2, uvA.x, uvA.y};
-    out[5] = {tx + px, ty + py, 0.0f, 1.0f, color2, uvB.x, uvA.y};
-    return 6;
-}
-// The same quad as BuildThickLine as its four corners (start - side, end + side, start + side, end - side):
-// drawn through kThickLineIndices, the same two triangles.
+// A thick line's quad as its four corners (start - side, end + side, start + side, end - side), drawn
+// through kThickLineIndices; the start point's corners take the first colour, the end point's the second.
 inline int BuildThickLineCorners(const math::Vec2& from, const math::Vec2& to, float halfWidth,
                                  uint32_t color1, uint32_t color2, const math::Vec2& uvA,
                                  const math::Vec2& uvB, Vertex* out) {
@@ -197,6 +173,15 @@ inline int BuildThickLineCorners(const math::Vec2& from, const math::Vec2& to, f
     return 4;
 }
 inline constexpr uint16_t kThickLineIndices[6] = {0, 1, 2, 0, 3, 1};
+// The same two triangles as six vertices. Inline: particle groups build one per particle.
+inline int BuildThickLine(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
+                          uint32_t color2, const math::Vec2& uvA, const math::Vec2& uvB, Vertex* out) {
+    Vertex corners[4];
+    BuildThickLineCorners(from, to, halfWidth, color1, color2, uvA, uvB, corners);
+    for (int i = 0; i < 6; ++i)
+        out[i] = corners[kThickLineIndices[i]];
+    return 6;
+}
 int BuildLineQuad(const math::Vec2& from, const math::Vec2& to, float halfWidth, uint32_t color1,
                   uint32_t color2, Vertex* out);
 uint32_t PackColor(float r, float g, float b, float a);
