@@ -368,6 +368,8 @@ const std::vector<StoryPoint> kStoryPoints = {
      {}},
     {"the signal box, the lamp lit", "rm003", "rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit", {}, {}},
 };
+// The booking hall, the first point in another room than the platform.
+constexpr size_t kStoryPointsBookingHall = 3;
 // The first point of the second part: back on the platform with the safe open, its rooms the tea room and
 // the signal box still to be entered.
 constexpr size_t kStoryPointsSecondPart = 4;
@@ -645,10 +647,11 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
 }
 
 // A French player presses the hint button at each point of the story: it names a step still open, in
-// French. The points are pressed in two processes side by side, each made as the points before it made
-// theirs (their keywords, things given and spent, steps done), pressing from its first point on.
+// French. The points are pressed in three processes side by side, each made as the points before it made
+// theirs (their keywords, things given and spent, steps done), pressing from its first point on. This
+// one the platform's points.
 TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory) {
-    PressAtStoryPoints(0, kStoryPointsSecondPart, "story points in French");
+    PressAtStoryPoints(0, kStoryPointsBookingHall, "story points in French");
 }
 
 // The hint pans the platform to the mirror; the player leaves by the left arrow while the pan runs, or
@@ -908,6 +911,12 @@ TEST_F(PlaythroughTest, TheLockedSignalBoxSaysSoEachTimeItsStairsAreClickedBefor
 // another process of the whole run than the first part.)
 TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachLaterPointOfTheStory) {
     PressAtStoryPoints(kStoryPointsSecondPart, kStoryPoints.size(), "later story points in French");
+}
+
+// The story points' booking hall, come to as the platform's points left the player. (Dealt to another
+// process of the whole run than the platform's points.)
+TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenInTheBookingHall) {
+    PressAtStoryPoints(kStoryPointsBookingHall, kStoryPointsSecondPart, "booking hall story point in French");
 }
 
 // A wide room opens where the player comes in: the platform, come down the signal-box stairs, at its
