@@ -13,8 +13,8 @@ namespace app_test {
 class TempData {
 public:
     explicit TempData(const std::string& parent = "/tmp") {
-        std::string pattern = (std::filesystem::is_directory(parent) ? parent : std::string("/tmp")) +
-                              "/rms_dataXXXXXX";
+        std::string pattern =
+            (std::filesystem::is_directory(parent) ? parent : std::string("/tmp")) + "/rms_dataXXXXXX";
         root = mkdtemp(pattern.data());
         const char* old = std::getenv("XDG_DATA_HOME");
         hadOld = old != nullptr;
