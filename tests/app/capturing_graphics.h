@@ -13,7 +13,8 @@
 #include "in_game_fixture.h"
 #include "windowed_app.h"
 
-class CapturingGraphics : public Dx8Graphics {
+// Only the frames captured are drawn on the screen.
+class CapturingGraphics : public flow_test::KeptFramesGraphics {
 public:
     void EndScene() override {
         if (capture && !keepAs.empty())
@@ -28,6 +29,9 @@ public:
     // Where set, the captured frame is kept as this picture too.
     std::string keepAs;
     std::vector<uint32_t> frame;
+
+protected:
+    bool Kept() const override { return capture; }
 };
 
 // Options that make the game draw on a CapturingGraphics of the given size (offscreen without a

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh data folder under /tmp as XDG_DATA_HOME while the object lives, and the save folder the game
-// makes in it; the old setting comes back afterwards.
+// A fresh data folder under /tmp (or another folder that exists) as XDG_DATA_HOME while the object lives,
+// and the save folder the game makes in it; the old setting comes back afterwards.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,9 +12,10 @@ namespace app_test {
 
 class TempData {
 public:
-    TempData() {
-        char pattern[] = "/tmp/rms_dataXXXXXX";
-        root = mkdtemp(pattern);
+    explicit TempData(const std::string& parent = "/tmp") {
+        std::string pattern =
+            (std::filesystem::is_directory(parent) ? parent : std::string("/tmp")) + "/rms_dataXXXXXX";
+        root = mkdtemp(pattern.data());
         const char* old = std::getenv("XDG_DATA_HOME");
         hadOld = old != nullptr;
         oldValue = old ? old : "";

@@ -555,8 +555,11 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Place::kSave, Place::kBackup, Place::kTemp, Place::kBackupTemp)),
     [](const auto& info) { return EntryName(std::get<0>(info.param)) + PlaceName(std::get<1>(info.param)); });
 
+// The saves go to a folder in memory where there is one: what a killed process wrote stays in the page
+// cache on a disk too, so the disk's syncs add nothing to what is checked here but their wait, seconds a
+// round on a disk busy with other writers.
 TEST_F(SaveFaultTest, KilledWhileSavingNeverLosesTheProfiles) {
-    TempData data;
+    TempData data("/dev/shm");
     {
         RecordingRMS store(data.folder, "Corvane.sav");
         store.Load();

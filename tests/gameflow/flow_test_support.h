@@ -87,6 +87,53 @@ inline Dx8Graphics* InstallGlGraphics() {
     return raw;
 }
 
+// A renderer that draws on the screen only the frames a test keeps (and one the game takes a screenshot
+// of): under the software GL the drawing of the others is most of a long test's time, and nothing reads
+// them. What is drawn into a render target (a room's cached picture, a transition's) is drawn as ever;
+// the game runs every frame alike either way. PLAYTHROUGH_DRAW_ALL=1 draws every frame, to compare.
+class KeptFramesGraphics : public Dx8Graphics {
+public:
+    void DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawPrimitive(vertices, count, type);
+    }
+    void DrawIndexedPrimitive(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                              uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedPrimitive(vertices, vertexCount, indices, indexCount, type);
+    }
+    void DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
+                           uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedStream(vertices, vertexCount, indices, indexCount, type);
+    }
+    void DrawIndexedTwoTex(const gfx::Vertex2* vertices, uint32_t vertexCount, const uint16_t* indices,
+                           uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedTwoTex(vertices, vertexCount, indices, indexCount, type);
+    }
+    void DrawPrimitive3D(const gfx::Vertex3D* vertices, uint32_t count, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawPrimitive3D(vertices, count, type);
+    }
+    void DrawIndexedPrimitive3D(const gfx::Vertex3D* vertices, uint32_t vertexCount, const uint16_t* indices,
+                                uint32_t indexCount, uint32_t type) override {
+        if (Drawn())
+            Dx8Graphics::DrawIndexedPrimitive3D(vertices, vertexCount, indices, indexCount, type);
+    }
+    bool drawAll = std::getenv("PLAYTHROUGH_DRAW_ALL") != nullptr;
+
+protected:
+    // The frame being drawn is one the test reads.
+    virtual bool Kept() const = 0;
+
+private:
+    bool Drawn() {
+        gfxdev::Device* screen = GetDevice();
+        return Kept() || drawAll || !screen || screen->GetRenderTarget() != nullptr || IsScreenshotPending();
+    }
+};
+
 inline std::vector<uint32_t> ReadBackBuffer(Dx8Graphics& graphics) {
     gfxdev::Surface* back = nullptr;
     graphics.device->GetBackBuffer(back);

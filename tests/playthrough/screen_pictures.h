@@ -18,14 +18,13 @@
 
 #include "gameflow/flow_test_support.h"
 #include "graphics/dx8_graphics.h"
+#include "support/frame_cells.h"
 
 namespace playthrough {
 
 // The renderer that keeps the next finished frame's pixels when asked to. The frames that no check keeps
-// are not drawn on the screen: under the software GL their drawing is most of a play-through's time, and
-// nothing reads them. What is drawn into a render target (a room's cached picture, a transition's) is
-// drawn as ever, for the frames kept; the game runs every frame alike either way.
-class CapturingGraphics : public Dx8Graphics {
+// are not drawn on the screen.
+class CapturingGraphics : public flow_test::KeptFramesGraphics {
 public:
     void EndScene() override {
         Dx8Graphics::EndScene();
@@ -34,45 +33,11 @@ public:
             captured = flow_test::ReadBackBuffer(*this);
         }
     }
-    void DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uint32_t type) override {
-        if (Drawn())
-            Dx8Graphics::DrawPrimitive(vertices, count, type);
-    }
-    void DrawIndexedPrimitive(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
-                              uint32_t indexCount, uint32_t type) override {
-        if (Drawn())
-            Dx8Graphics::DrawIndexedPrimitive(vertices, vertexCount, indices, indexCount, type);
-    }
-    void DrawIndexedStream(const gfx::Vertex* vertices, uint32_t vertexCount, const uint16_t* indices,
-                           uint32_t indexCount, uint32_t type) override {
-        if (Drawn())
-            Dx8Graphics::DrawIndexedStream(vertices, vertexCount, indices, indexCount, type);
-    }
-    void DrawIndexedTwoTex(const gfx::Vertex2* vertices, uint32_t vertexCount, const uint16_t* indices,
-                           uint32_t indexCount, uint32_t type) override {
-        if (Drawn())
-            Dx8Graphics::DrawIndexedTwoTex(vertices, vertexCount, indices, indexCount, type);
-    }
-    void DrawPrimitive3D(const gfx::Vertex3D* vertices, uint32_t count, uint32_t type) override {
-        if (Drawn())
-            Dx8Graphics::DrawPrimitive3D(vertices, count, type);
-    }
-    void DrawIndexedPrimitive3D(const gfx::Vertex3D* vertices, uint32_t vertexCount, const uint16_t* indices,
-                                uint32_t indexCount, uint32_t type) override {
-        if (Drawn())
-            Dx8Graphics::DrawIndexedPrimitive3D(vertices, vertexCount, indices, indexCount, type);
-    }
     bool wanted = false;
     std::vector<uint32_t> captured;
-    // Every frame drawn on the screen, as the game draws it (PLAYTHROUGH_DRAW_ALL=1: to compare the two).
-    bool drawAll = std::getenv("PLAYTHROUGH_DRAW_ALL") != nullptr;
 
-private:
-    // Drawn into a render target, or on the screen in a frame that is kept.
-    bool Drawn() {
-        gfxdev::Device* device = GetDevice();
-        return wanted || drawAll || !device || device->GetRenderTarget() != nullptr;
-    }
+protected:
+    bool Kept() const override { return wanted; }
 };
 
 struct Picture {
@@ -92,20 +57,7 @@ inline Picture Shrink(const std::vector<uint32_t>& pixels, int width, int height
     out.rgb.assign(size_t(out.width) * out.height * 3, 0);
     if (pixels.size() < size_t(width) * height)
         return out;
-    for (int cy = 0; cy < out.height; ++cy)
-        for (int cx = 0; cx < out.width; ++cx) {
-            uint32_t sum[3] = {0, 0, 0};
-            for (int y = cy * Picture::kCell; y < (cy + 1) * Picture::kCell; ++y)
-                for (int x = cx * Picture::kCell; x < (cx + 1) * Picture::kCell; ++x) {
-                    const uint32_t p = pixels[size_t(y) * width + x];
-                    sum[0] += (p >> 16) & 0xFF;
-                    sum[1] += (p >> 8) & 0xFF;
-                    sum[2] += p & 0xFF;
-                }
-            for (int c = 0; c < 3; ++c)
-                out.rgb[(size_t(cy) * out.width + cx) * 3 + c] =
-                    uint8_t(sum[c] / (Picture::kCell * Picture::kCell));
-        }
+    frame_cells::MeanCells(pixels.data(), width, height, Picture::kCell, out.rgb.data());
     return out;
 }
 

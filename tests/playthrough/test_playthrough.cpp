@@ -368,6 +368,8 @@ const std::vector<StoryPoint> kStoryPoints = {
      {}},
     {"the signal box, the lamp lit", "rm003", "rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit", {}, {}},
 };
+// The booking hall, the first point in another room than the platform.
+constexpr size_t kStoryPointsBookingHall = 3;
 // The first point of the second part: back on the platform with the safe open, its rooms the tea room and
 // the signal box still to be entered.
 constexpr size_t kStoryPointsSecondPart = 4;
@@ -570,6 +572,10 @@ protected:
     }
 };
 
+// The whole run deals the tests to its processes in turn, in the order they stand here (the archive's
+// test first): the six longest first, a process each, then the short ones, each to a process of a shorter
+// long one. A new long test goes among the first six, in place of a short one.
+
 // The first half, to the booking hall's safe and beyond, then a normal quit; the second half runs in a
 // new process on the same save folder and must find the player's state as it was left.
 TEST_F(PlaythroughTest, TheFirstChapterFromANewProfileAcrossARestart) {
@@ -645,10 +651,113 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
 }
 
 // A French player presses the hint button at each point of the story: it names a step still open, in
-// French. The points are pressed in two processes side by side, each made as the points before it made
-// theirs (their keywords, things given and spent, steps done), pressing from its first point on.
+// French. The points are pressed in three processes side by side, each made as the points before it made
+// theirs (their keywords, things given and spent, steps done), pressing from its first point on. This
+// one the platform's points.
 TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachPointOfTheStory) {
-    PressAtStoryPoints(0, kStoryPointsSecondPart, "story points in French");
+    PressAtStoryPoints(0, kStoryPointsBookingHall, "story points in French");
+}
+
+// The story points' second part: back on the platform with the safe open, to the lamp lit.
+TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachLaterPointOfTheStory) {
+    PressAtStoryPoints(kStoryPointsSecondPart, kStoryPoints.size(), "later story points in French");
+}
+
+// The story played through in French from a new profile, without a break: every room and close-up, the
+// ending and the credits pictured in French, and at no frame a line of the English string table that the
+// French one does not share on the screen (the words in the pictures are the content check's).
+TEST_F(PlaythroughTest, InFrenchTheStoryToTheCreditsShowsNoEnglishLine) {
+    const auto start = std::chrono::steady_clock::now();
+    pictureFolder = "tests/playthrough/pictures_french";
+    ASSERT_TRUE(StartGame());
+    console::Console::Instance().Execute("SetupLanguage('english')");
+    const std::set<std::wstring> english = StringTableLines();
+    console::Console::Instance().Execute("SetupLanguage('french')");
+    const std::set<std::wstring> french = StringTableLines();
+    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
+    // A line of a letter or two ("L", "EN") may stand for anything.
+    for (const std::wstring& line : english) {
+        const auto letters =
+            std::count_if(line.begin(), line.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
+        if (!french.count(line) && letters > 2)
+            foreignLines.insert(line);
+    }
+    ASSERT_FALSE(foreignLines.empty());
+    autoPictures = true;
+    // The credits are pictured as they start to roll.
+    const std::vector<Step> finale = [] {
+        std::vector<Step> steps = kFinale;
+        const auto back = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
+            return step.target == "credits/ReturnWidget";
+        });
+        steps.insert(back, {Act::kPicture, "credits", "state:credits"});
+        return steps;
+    }();
+    for (const auto& [name, table] :
+         {std::pair{"the new profile", &kNewProfile}, std::pair{"the platform", &kPlatform},
+          std::pair{"the booking hall", &kBookingHall}, std::pair{"the tea room", &kTeaRoom},
+          std::pair{"the signal box", &kSignalBox}, std::pair{"the finale", &finale}}) {
+        const std::string failure = Run(name, *table);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    for (const std::string& problem : foreignProblems)
+        ADD_FAILURE() << problem;
+    EXPECT_EQ(LogFaults(), "");
+    EXPECT_EQ(PictureProblems(), "");
+    PrintFigures("the story in French", start);
+}
+
+// The story points' booking hall, come to as the platform's points left the player.
+TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenInTheBookingHall) {
+    PressAtStoryPoints(kStoryPointsBookingHall, kStoryPointsSecondPart, "booking hall story point in French");
+}
+
+// Before its key, the signal box's stairs say they are locked whenever they are clicked: on the platform
+// as the tutorial leaves it, and again come back from the booking hall while the tutorial waits for the
+// counter there.
+TEST_F(PlaythroughTest, TheLockedSignalBoxSaysSoEachTimeItsStairsAreClickedBeforeTheKey) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the platform", kPlatform), "");
+    const std::vector<Step> back = {
+        {Act::kClick, "rm002_exit_right", "room:rm001;tutorial:tut_ho"},
+        {Act::kClick, "rm001_exit_up", "room:rm001;tooltip:LOCKED_SIGNALBOX;!inventory:rm003_key"},
+    };
+    ASSERT_EQ(Run("back to the stairs", back), "");
+    EXPECT_EQ(LogFaults(), "");
+}
+
+// A lookup fault met in play is in the check's answer, with its line.
+TEST_F(PlaythroughTest, AnItemTheDataLacksFailsTheLogCheck) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    EXPECT_EQ(LogFaults(), "");
+    console::Console::Instance().Execute("Engine.AddInventoryItem('no_such_item')");
+    harness->Frames(2);
+    const std::string faults = LogFaults();
+    EXPECT_NE(faults.find("Unable to add new Item no_such_item. Does not exist in data!"), std::string::npos)
+        << faults;
+}
+
+// A wrong entry in a solution stops the run at that step with what a developer needs to find it.
+TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    const std::vector<Step> wrong = {
+        {Act::kWidget, "story/btn_skip", "page:-;open:chapterchange"},
+        {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
+        {Act::kWidget, "YesNo/NoWidget", "tutorial:-"},
+        {Act::kClick, "rm001_switchbox", "open:mg001a"},
+        // Switch 2 out of turn puts the lamps out: the box stays shut.
+        {Act::kClick, "sw2", "keyword:mg001a_done"},
+    };
+    // The box would not open in a minute and a half either; a few seconds show it.
+    stepSeconds = 5.0f;
+    const std::string failure = Run("the wrong switches", wrong);
+    EXPECT_NE(failure.find("step 5 of the wrong switches (click sw2)"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("in room rm001 (close-up mg001a)"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("expected keyword:mg001a_done"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("last log lines:\n  | "), std::string::npos) << failure;
 }
 
 // The hint pans the platform to the mirror; the player leaves by the left arrow while the pan runs, or
@@ -744,48 +853,27 @@ TEST_F(PlaythroughTest, AfterTheHintPansThePlatformEveryRoomIsDrawnInPlace) {
     EXPECT_EQ(LogFaults(), "");
 }
 
-// The story played through in French from a new profile, without a break: every room and close-up, the
-// ending and the credits pictured in French, and at no frame a line of the English string table that the
-// French one does not share on the screen (the words in the pictures are the content check's).
-TEST_F(PlaythroughTest, InFrenchTheStoryToTheCreditsShowsNoEnglishLine) {
-    const auto start = std::chrono::steady_clock::now();
-    pictureFolder = "tests/playthrough/pictures_french";
+// A wide room opens where the player comes in: the platform, come down the signal-box stairs, at its
+// stairs (not at its far left end); come in from the booking hall, at its left end where that door is.
+TEST_F(PlaythroughTest, AWideRoomOpensAtTheWayThePlayerCameIn) {
     ASSERT_TRUE(StartGame());
-    console::Console::Instance().Execute("SetupLanguage('english')");
-    const std::set<std::wstring> english = StringTableLines();
-    console::Console::Instance().Execute("SetupLanguage('french')");
-    const std::set<std::wstring> french = StringTableLines();
-    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
-    // A line of a letter or two ("L", "EN") may stand for anything.
-    for (const std::wstring& line : english) {
-        const auto letters =
-            std::count_if(line.begin(), line.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
-        if (!french.count(line) && letters > 2)
-            foreignLines.insert(line);
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+    for (const auto& [from, exit] :
+         {std::pair{"rm003", "rm001_exit_up"}, std::pair{"rm002", "rm001_exit_left"}}) {
+        SCOPED_TRACE(from);
+        console::Console::Instance().Execute("RequestRoomChange('" + std::string(from) + "')");
+        ASSERT_TRUE(WaitFor(std::string("room:") + from));
+        console::Console::Instance().Execute("RequestRoomChange('rm001')");
+        ASSERT_TRUE(WaitFor("room:rm001"));
+        hom::HOMRoom* room = PlayRoom();
+        const hom::HOMItem* way = room->items.FindByName(exit);
+        ASSERT_NE(way, nullptr);
+        const float left = way->position.x - room->offset.x;
+        EXPECT_GE(left, 0.0f) << "offset " << room->offset.x;
+        EXPECT_LE(left + way->size.x, 1.0f) << "offset " << room->offset.x;
     }
-    ASSERT_FALSE(foreignLines.empty());
-    autoPictures = true;
-    // The credits are pictured as they start to roll.
-    const std::vector<Step> finale = [] {
-        std::vector<Step> steps = kFinale;
-        const auto back = std::find_if(steps.begin(), steps.end(), [](const Step& step) {
-            return step.target == "credits/ReturnWidget";
-        });
-        steps.insert(back, {Act::kPicture, "credits", "state:credits"});
-        return steps;
-    }();
-    for (const auto& [name, table] :
-         {std::pair{"the new profile", &kNewProfile}, std::pair{"the platform", &kPlatform},
-          std::pair{"the booking hall", &kBookingHall}, std::pair{"the tea room", &kTeaRoom},
-          std::pair{"the signal box", &kSignalBox}, std::pair{"the finale", &finale}}) {
-        const std::string failure = Run(name, *table);
-        ASSERT_TRUE(failure.empty()) << failure;
-    }
-    for (const std::string& problem : foreignProblems)
-        ADD_FAILURE() << problem;
     EXPECT_EQ(LogFaults(), "");
-    EXPECT_EQ(PictureProblems(), "");
-    PrintFigures("the story in French", start);
 }
 
 // The story's close-ups, each in the room it opens from.
@@ -889,71 +977,6 @@ INSTANTIATE_TEST_SUITE_P(Story, ThinThings,
                              return std::string(info.param.item);
                          });
 
-// Before its key, the signal box's stairs say they are locked whenever they are clicked: on the platform
-// as the tutorial leaves it, and again come back from the booking hall while the tutorial waits for the
-// counter there.
-TEST_F(PlaythroughTest, TheLockedSignalBoxSaysSoEachTimeItsStairsAreClickedBeforeTheKey) {
-    ASSERT_TRUE(StartGame());
-    ASSERT_EQ(Run("the new profile", kNewProfile), "");
-    ASSERT_EQ(Run("the platform", kPlatform), "");
-    const std::vector<Step> back = {
-        {Act::kClick, "rm002_exit_right", "room:rm001;tutorial:tut_ho"},
-        {Act::kClick, "rm001_exit_up", "room:rm001;tooltip:LOCKED_SIGNALBOX;!inventory:rm003_key"},
-    };
-    ASSERT_EQ(Run("back to the stairs", back), "");
-    EXPECT_EQ(LogFaults(), "");
-}
-
-// The story points' second part: back on the platform with the safe open, to the lamp lit. (Dealt to
-// another process of the whole run than the first part.)
-TEST_F(PlaythroughTest, InFrenchTheHintNamesAStepStillOpenAtEachLaterPointOfTheStory) {
-    PressAtStoryPoints(kStoryPointsSecondPart, kStoryPoints.size(), "later story points in French");
-}
-
-// A wide room opens where the player comes in: the platform, come down the signal-box stairs, at its
-// stairs (not at its far left end); come in from the booking hall, at its left end where that door is.
-TEST_F(PlaythroughTest, AWideRoomOpensAtTheWayThePlayerCameIn) {
-    ASSERT_TRUE(StartGame());
-    ASSERT_EQ(Run("the new profile", kNewProfile), "");
-    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
-    for (const auto& [from, exit] :
-         {std::pair{"rm003", "rm001_exit_up"}, std::pair{"rm002", "rm001_exit_left"}}) {
-        SCOPED_TRACE(from);
-        console::Console::Instance().Execute("RequestRoomChange('" + std::string(from) + "')");
-        ASSERT_TRUE(WaitFor(std::string("room:") + from));
-        console::Console::Instance().Execute("RequestRoomChange('rm001')");
-        ASSERT_TRUE(WaitFor("room:rm001"));
-        hom::HOMRoom* room = PlayRoom();
-        const hom::HOMItem* way = room->items.FindByName(exit);
-        ASSERT_NE(way, nullptr);
-        const float left = way->position.x - room->offset.x;
-        EXPECT_GE(left, 0.0f) << "offset " << room->offset.x;
-        EXPECT_LE(left + way->size.x, 1.0f) << "offset " << room->offset.x;
-    }
-    EXPECT_EQ(LogFaults(), "");
-}
-
-// A wrong entry in a solution stops the run at that step with what a developer needs to find it.
-TEST_F(PlaythroughTest, AWrongSolutionStopsAtItsStepNamingTheRoomAndTheLog) {
-    ASSERT_TRUE(StartGame());
-    ASSERT_EQ(Run("the new profile", kNewProfile), "");
-    const std::vector<Step> wrong = {
-        {Act::kWidget, "story/btn_skip", "page:-;open:chapterchange"},
-        {Act::kWait, "", "!open:chapterchange;tutorial:tut_start;popup:YesNo"},
-        {Act::kWidget, "YesNo/NoWidget", "tutorial:-"},
-        {Act::kClick, "rm001_switchbox", "open:mg001a"},
-        // Switch 2 out of turn puts the lamps out: the box stays shut.
-        {Act::kClick, "sw2", "keyword:mg001a_done"},
-    };
-    // The box would not open in a minute and a half either; a few seconds show it.
-    stepSeconds = 5.0f;
-    const std::string failure = Run("the wrong switches", wrong);
-    EXPECT_NE(failure.find("step 5 of the wrong switches (click sw2)"), std::string::npos) << failure;
-    EXPECT_NE(failure.find("in room rm001 (close-up mg001a)"), std::string::npos) << failure;
-    EXPECT_NE(failure.find("expected keyword:mg001a_done"), std::string::npos) << failure;
-    EXPECT_NE(failure.find("last log lines:\n  | "), std::string::npos) << failure;
-}
-
 // The log check's reading of single lines: faults of content and lookups at any level, and the line let
 // through for its reason.
 struct LogLineCase {
@@ -1016,17 +1039,5 @@ INSTANTIATE_TEST_SUITE_P(
         LogLineCase{"src/ui/ui_manager.cpp(172)> UI panel game_screen loaded from file ui/game_screen.ui  "
                     "[MSG_LOAD]",
                     false}));
-
-// A lookup fault met in play is in the check's answer, with its line.
-TEST_F(PlaythroughTest, AnItemTheDataLacksFailsTheLogCheck) {
-    ASSERT_TRUE(StartGame());
-    ASSERT_EQ(Run("the new profile", kNewProfile), "");
-    EXPECT_EQ(LogFaults(), "");
-    console::Console::Instance().Execute("Engine.AddInventoryItem('no_such_item')");
-    harness->Frames(2);
-    const std::string faults = LogFaults();
-    EXPECT_NE(faults.find("Unable to add new Item no_such_item. Does not exist in data!"), std::string::npos)
-        << faults;
-}
 
 } // namespace
