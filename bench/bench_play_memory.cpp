@@ -25,6 +25,7 @@
 
 #include "foundation/memory_ledger.h"
 #include "foundation/resman.h"
+#include "graphics/dx8_image_cache.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "graphics/image_cache.h"
@@ -211,12 +212,17 @@ struct TextureList {
                                     holder != shown.end() ? holder->second : std::string("picture")});
         }
         if (Graphics* g = Graphics::Instance(); g && g->renderTargetPool) {
+            // A target without its texture (a free one) holds no pixels.
             auto add = [&](const std::vector<ImageCache*>& targets, const char* state) {
-                for (const ImageCache* t : targets)
+                for (const ImageCache* t : targets) {
+                    const auto* made = dynamic_cast<const DX8ImageCache*>(t);
+                    const bool textured = !made || made->GetTexture();
                     list.entries.push_back(
                         {t->GetLabel(),
-                         int64_t(t->GetWidth()) * t->GetHeight() * (t->GetFormat() == 16 ? 2 : 4),
+                         textured ? int64_t(t->GetWidth()) * t->GetHeight() * (t->GetFormat() == 16 ? 2 : 4)
+                                  : 0,
                          std::string("render target, ") + state});
+                }
             };
             add(g->renderTargetPool->Used(), "lent");
             add(g->renderTargetPool->Free(), "free");

@@ -107,6 +107,13 @@ void MORVJournalUI::LoadPanel() {
     hom::HOMJournal::AddEntryListener(&OnJournalChanged, nullptr);
 }
 
+void MORVJournalUI::Close() {
+    // Closed in mid-turn, the story tab is not ticked again until the journal opens.
+    if (storyTab)
+        storyTab->EndTurn();
+    hom::HOMJournalUI::Close();
+}
+
 void MORVJournalUI::CreateTabs() {
     storyTab = new MORVJournalStoryTabUI(panel);
     AddTab(storyTab);
@@ -143,26 +150,39 @@ void MORVJournalStoryTabUI::BindWidgets() {
         WarnMissing(GetLeftArrowName(), panel);
     if (!rightArrow)
         WarnMissing(GetRightArrowName(), panel);
+    // The turn's place and size are set now; its pages are taken only while a turn runs.
+    TakePages();
+    GivePagesBack();
+}
+
+void MORVJournalStoryTabUI::TakePages() {
     if (pageArea)
         book->Setup(pageArea->GetPos(), pageArea->GetSize());
     else
         book->Setup(math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f));
 }
 
+void MORVJournalStoryTabUI::GivePagesBack() {
+    vfx::ReleaseTarget(book->frontPage);
+    vfx::ReleaseTarget(book->backPage);
+}
+
 void MORVJournalStoryTabUI::Open(const std::string& entryId, int /*page*/) {
     hom::HOMJournalStoryTabUI::Open(entryId, -1);
-    ShownPage shown(pageArea);
-    book->RenderToBackPage(shown);
-    book->RenderToFrontPage(shown);
     if (MORVGameUI::Exists())
         MORVGameUI::Instance().RefreshJournalButton();
 }
 
 void MORVJournalStoryTabUI::Close() {
     // A turn cut short by closing would otherwise go on when the journal opens again.
+    EndTurn();
+    hom::HOMJournalStoryTabUI::Close();
+}
+
+void MORVJournalStoryTabUI::EndTurn() {
     book->Stop();
     book->Tick(0.0f);
-    hom::HOMJournalStoryTabUI::Close();
+    GivePagesBack();
 }
 
 bool MORVJournalStoryTabUI::IsBusy() const {
@@ -171,6 +191,9 @@ bool MORVJournalStoryTabUI::IsBusy() const {
 
 void MORVJournalStoryTabUI::Tick(float dt) {
     book->Tick(dt);
+    // The two page snapshots serve the turn alone: the pool has them back once it is over.
+    if (!book->IsTurning())
+        GivePagesBack();
     hom::HOMJournalStoryTabUI::Tick(dt);
     RefreshArrows();
 }
@@ -193,6 +216,7 @@ void MORVJournalStoryTabUI::Turn(bool forward) {
     hom::HOMJournal* journal = hom::HOMJournal::Current();
     if (book->IsTurning() || !journal || (forward ? journal->IsAtLastPage() : journal->IsAtFirstPage()))
         return;
+    TakePages();
     ShownPage shown(pageArea);
     // The front page is the right-hand one: the page left when going forward, the page reached when
     // going back.

@@ -37,6 +37,7 @@ public:
     std::string GetPanelName() const override { return kPanelName; }
     void LoadPanel() override;
     void CreateTabs() override;
+    void Close() override;
 
     MORVJournalStoryTabUI* GetStoryTab() const { return storyTab; }
     MORVJournalGoalsTabUI* GetGoalsTab() const { return goalsTab; }
@@ -70,6 +71,8 @@ public:
 
     // The turn over the page area, drawn by the helper while it runs.
     void RenderTurn();
+    // Ends a turn at once (the journal closes) and gives its page snapshots back.
+    void EndTurn();
 
     vfx::VFXBook* GetBook() const { return book.get(); }
     ui::UIWidget* GetPageArea() const { return pageArea; }
@@ -79,6 +82,9 @@ public:
 private:
     void Turn(bool forward);
     void RefreshArrows();
+    // The page snapshots, from the pool for the time of a turn.
+    void TakePages();
+    void GivePagesBack();
 
     std::unique_ptr<vfx::VFXBook> book;
     ui::UIWidget* pageArea = nullptr;

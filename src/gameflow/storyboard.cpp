@@ -126,9 +126,16 @@ Storyboard::Storyboard() : scene(std::make_unique<background::BGScene>()) {
 }
 
 Storyboard::~Storyboard() {
-    // The panel stays loaded for the next storyboard.
-    if (storyPanel && ui::UIManager::Current())
-        storyPanel->SetVisible(false);
+    // The panel stays loaded for the next storyboard, but not its pictures nor the last page's: they go
+    // with the story, as an earlier page's went when its page changed.
+    if (ui::UIManager::Current()) {
+        if (storyPanel) {
+            storyPanel->SetVisible(false);
+            ui::UIManager::Current()->ReleasePicturesOf({storyPanel});
+        }
+        if (scene)
+            scene->UnloadResources();
+    }
     currentPage = pendingPage = nullptr;
     pages.clear();
     scene.reset();

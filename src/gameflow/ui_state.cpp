@@ -1,7 +1,5 @@
 #include "gameflow/ui_state.h"
 
-#include <algorithm>
-
 #include "foundation/abstract_camera.h"
 #include "foundation/console.h"
 #include "foundation/frame_timer.h"
@@ -12,8 +10,6 @@
 #include "graphics/debug_draw.h"
 #include "graphics/font_manager.h"
 #include "graphics/graphics.h"
-#include "graphics/image.h"
-#include "graphics/surface.h"
 #include "ui/ui_manager.h"
 
 namespace gameflow {
@@ -82,24 +78,8 @@ bool UIState::Exit() {
 }
 
 void UIState::ReleaseClosedPictures() {
-    // A closed screen's backdrops would stay resident only for the resource manager: their textures go,
-    // and a picture drawn again is read from its file at its next draw. Pictures a panel still on
-    // screen shows stay.
-    std::vector<Image*> closed, shown;
-    for (ui::UIWidget* panel : panels)
-        panel->GetFilePictures(closed);
-    if (closed.empty())
-        return;
-    for (const auto& panel : ui::UIManager::Instance().GetPanels())
-        if (panel && panel->visible)
-            panel->GetFilePictures(shown);
-    for (Image* picture : closed) {
-        Surface* surface = picture->GetSurface();
-        const bool onScreen = std::any_of(shown.begin(), shown.end(),
-                                          [&](Image* other) { return other->GetSurface() == surface; });
-        if (surface && !onScreen)
-            surface->Unload();
-    }
+    // A closed screen's backdrops would stay resident only for the resource manager.
+    ui::UIManager::Instance().ReleasePicturesOf(panels);
 }
 
 bool UIState::Update(float dt) {

@@ -74,30 +74,8 @@ void DX8Font::Build(const std::string& newFace, int newWidth, int newHeight, int
         }
     }
 
-    Graphics* graphics = Graphics::Instance();
-    gfxdev::Device* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
-    if (device != nullptr) {
-        // One level: lower levels would never be written.
-        const gfxdev::Result result = device->CreateTexture(kTextureSize, kTextureSize, 1, 0, gfxdev::kFmtA4R4G4B4,
-                                                            gfxdev::kPoolManaged, texture);
-        if (gfxdev::Failed(result)) {
-            ELOG(MSG_ERROR) << "Unable to create Font texture for " << newFace << " : " << DxErrorText(result);
-            texture.reset();
-            return;
-        }
-        texture->SetMemoryOwner(util::MemoryOwner::Fonts);
-    }
-    if (texture != nullptr) {
-        gfxdev::LockedRect locked;
-        if (gfxdev::Succeeded(texture->LockRect(0, locked, nullptr, 0))) {
-            for (int y = 0; y < kTextureSize; ++y) {
-                std::memset(static_cast<uint8_t*>(locked.bits) + ptrdiff_t(y) * locked.pitch, 0,
-                            size_t(kTextureSize) * 2);
-            }
-            texture->UnlockRect(0);
-        }
-    }
-    // The drawing surface is made when glyphs are drawn: between two batches it holds nothing needed.
+    // The texture is made with the first glyphs drawn, so that a font nothing writes with holds none; the
+    // drawing surface is made for each batch of glyphs: between two batches it holds nothing needed.
     canDraw = true;
     primary = ttf::Face::Create(height, width, weight, newFace);
     if (primary == nullptr) {
@@ -255,6 +233,36 @@ void DX8Font::CopyGlyph(GlyphData& glyph, uint16_t* level, int pitchTexels) {
     glyph.dirty = false;
 }
 
+bool DX8Font::MakeTexture() {
+    if (texture != nullptr)
+        return true;
+    if (!canDraw)
+        return false;
+    Graphics* graphics = Graphics::Instance();
+    gfxdev::Device* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
+    if (device == nullptr)
+        return false;
+    // One level: lower levels would never be written.
+    const gfxdev::Result result = device->CreateTexture(kTextureSize, kTextureSize, 1, 0, gfxdev::kFmtA4R4G4B4,
+                                                        gfxdev::kPoolManaged, texture);
+    if (gfxdev::Failed(result) || texture == nullptr) {
+        ELOG(MSG_ERROR) << "Unable to create Font texture for " << face << " : " << DxErrorText(result);
+        texture.reset();
+        canDraw = false;
+        return false;
+    }
+    texture->SetMemoryOwner(util::MemoryOwner::Fonts);
+    gfxdev::LockedRect locked;
+    if (gfxdev::Succeeded(texture->LockRect(0, locked, nullptr, 0))) {
+        for (int y = 0; y < kTextureSize; ++y) {
+            std::memset(static_cast<uint8_t*>(locked.bits) + ptrdiff_t(y) * locked.pitch, 0,
+                        size_t(kTextureSize) * 2);
+        }
+        texture->UnlockRect(0);
+    }
+    return true;
+}
+
 void DX8Font::SetGdiMode(bool on) {
     if (pendingCount < 1) {
         return;
@@ -271,7 +279,7 @@ void DX8Font::SetGdiMode(bool on) {
             }
         }
     }
-    if (on && canDraw && texture != nullptr) {
+    if (on && canDraw && MakeTexture()) {
         // Straight into the texture: glyphs that cannot be copied stay dirty and are drawn again with
         // the next batch.
         gfxdev::LockedRect locked;
@@ -297,6 +305,7 @@ void DX8Font::BindTexture() {
     if (device == nullptr) {
         return;
     }
+    MakeTexture();
     device->SetTexture(0, texture.get());
     device->SetTexture(1, nullptr);
     device->SetTextureStageState(1, gfxdev::kTssColorOp, gfxdev::kTopDisable);

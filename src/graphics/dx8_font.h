@@ -47,13 +47,15 @@ private:
     void CopyGlyph(GlyphData& glyph, uint16_t* level, int pitchTexels);
     float Now() const;
     void CountMemory();
+    // Makes the glyph texture on first use; false when it cannot be had.
+    bool MakeTexture();
 
     std::unique_ptr<gfxdev::Texture> texture;
     std::unique_ptr<ttf::Surface32> surface;
     std::unique_ptr<ttf::Face> primary;
     std::unique_ptr<ttf::Face> fallback;
     std::vector<GlyphData*> freeCells;
-    bool canDraw = false; // the texture was made: glyphs can be drawn and copied
+    bool canDraw = false; // built: glyphs can be drawn, and copied once the texture is made
     bool drawingOn = false;
     int pendingCount = 0;
     int cellSize = 0;

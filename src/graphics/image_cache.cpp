@@ -16,6 +16,11 @@ ImageCache* ImageCachePool::Acquire(int width, int height, int format, const cha
     });
     if (it != freeTargets.end()) {
         target = *it;
+        // A free target kept its object but not its texture: it is made again, empty.
+        if (!target->Create(target->GetWidth(), target->GetHeight(), target->GetFormat())) {
+            DumpStatus();
+            return nullptr;
+        }
         freeTargets.erase(it);
         usedTargets.push_back(target);
         target->Clear(0);
@@ -47,6 +52,9 @@ void ImageCachePool::Release(ImageCache* target) {
     auto it = std::find(usedTargets.begin(), usedTargets.end(), target);
     if (it == usedTargets.end())
         return;
+    // Nothing draws from a free target until it is lent again, and then it starts cleared: its texture
+    // goes now rather than stay resident for a later borrower.
+    target->Release();
     freeTargets.push_back(target);
     usedTargets.erase(it);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Render-to-texture targets and the pool that lends them. Targets are made only by the pool and live
-// while the program runs; effects borrow one for a while and give it back.
+// while the program runs; effects borrow one for a while and give it back. A target given back drops
+// its texture, which is made again when it is next lent.
 #include <cstdint>
 #include <memory>
 #include <string>

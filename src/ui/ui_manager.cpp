@@ -13,6 +13,8 @@
 #include "foundation/string_util.h"
 #include "graphics/flash_driver.h"
 #include "graphics/font_manager.h"
+#include "graphics/image.h"
+#include "graphics/surface.h"
 #include "ui/ui_calendar.h"
 #include "ui/ui_checkbox.h"
 #include "ui/ui_dragwidget.h"
@@ -299,6 +301,25 @@ void UIManager::Clear() {
     textFocus = nullptr;
     currentTipId.clear();
     StopFlash();
+}
+
+void UIManager::ReleasePicturesOf(const std::vector<UIWidget*>& closed) const {
+    std::vector<Image*> pictures, shown;
+    for (UIWidget* panel : closed)
+        if (panel)
+            panel->GetFilePictures(pictures);
+    if (pictures.empty())
+        return;
+    for (const auto& panel : panels)
+        if (panel && panel->visible)
+            panel->GetFilePictures(shown);
+    for (Image* picture : pictures) {
+        Surface* surface = picture->GetSurface();
+        const bool onScreen = std::any_of(shown.begin(), shown.end(),
+                                          [&](Image* other) { return other->GetSurface() == surface; });
+        if (surface && !onScreen)
+            surface->Unload();
+    }
 }
 
 void UIManager::Forget(UIWidget* widget) {

@@ -105,6 +105,9 @@ public:
     void Forget(UIWidget* widget);
 
     const std::vector<std::unique_ptr<UIWidget>>& GetPanels() const { return panels; }
+    // Closed panels' pictures would stay resident only for the resource manager: their textures go, and
+    // a picture drawn again is read from its file at its next draw. Pictures a visible panel shows stay.
+    void ReleasePicturesOf(const std::vector<UIWidget*>& closed) const;
     UIWidget* GetTipsPanel() const { return tipsPanel.get(); }
 
     // Keyboard input.

@@ -127,6 +127,42 @@ TEST_F(MORVJournalTest, ASecondTurnWaitsForTheFirstAndTheArrowsGreyAtTheEnds) {
     EXPECT_FALSE(tab->IsBusy());
 }
 
+// The two page snapshots are render targets of 1024 x 1024: the journal borrows them for a turn and
+// gives them back when it ends, so that a journal read or closed holds none.
+TEST_F(MORVJournalTest, ThePageSnapshotsAreHeldOnlyWhileAPageTurns) {
+    OpenThreePages();
+    MORVJournalStoryTabUI* tab = Screen()->GetStoryTab();
+    vfx::VFXBook* book = tab->GetBook();
+    ASSERT_NE(Graphics::Instance(), nullptr);
+    const auto& lent = Graphics::Instance()->renderTargetPool->Used();
+    const size_t lentBefore = lent.size();
+    EXPECT_EQ(book->frontPage, nullptr);
+    EXPECT_EQ(book->backPage, nullptr);
+
+    tab->NextPage();
+    ASSERT_TRUE(tab->IsBusy());
+    ASSERT_NE(book->frontPage, nullptr);
+    ASSERT_NE(book->backPage, nullptr);
+    EXPECT_EQ(lent.size(), lentBefore + 2);
+    harness->Frames(40);
+    ASSERT_FALSE(tab->IsBusy());
+    EXPECT_EQ(book->frontPage, nullptr);
+    EXPECT_EQ(book->backPage, nullptr);
+    EXPECT_EQ(lent.size(), lentBefore);
+    EXPECT_EQ(PageNumber(), "2");
+
+    // A turn cut short by closing the journal gives them back too.
+    tab->NextPage();
+    ASSERT_NE(book->frontPage, nullptr);
+    ui::UIWidget* close = JournalWidget("close_btn");
+    ASSERT_NE(close, nullptr);
+    close->FireEvent(ui::kEventLmbRelease);
+    EXPECT_FALSE(tab->IsBusy());
+    EXPECT_EQ(book->frontPage, nullptr);
+    EXPECT_EQ(book->backPage, nullptr);
+    EXPECT_EQ(lent.size(), lentBefore);
+}
+
 // Goals: which rows the journal's goals tab and the game screen's drawer show for the keywords set.
 struct GoalsCase {
     const char* name;

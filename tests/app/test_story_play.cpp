@@ -10,7 +10,9 @@
 
 #include "cutscene/avi_video.h"
 #include "cutscene/video_storyboard.h"
+#include "foundation/resman.h"
 #include "game/morv_journal_ui.h"
+#include "graphics/surface.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
@@ -58,6 +60,21 @@ protected:
             hom::HOMPopupManager::Instance().FindOverlay("story", hom::HOMOverlay::kTypeStory, nullptr));
     }
     static bool Keyword(const std::string& name) { return HOMGameRMS::Instance()->TestKeywords(name); }
+    // Texture bytes of the slideshows' pictures and of the story panel's frame.
+    static uint32_t StoryPictureBytes() {
+        uint32_t bytes = 0;
+        num::NamedSet<res::ResourceFile>& resources = res::ResMan::Instance().Resources();
+        for (int i = 0; i < resources.Count(); ++i) {
+            auto* surface = dynamic_cast<Surface*>(resources.GetAt(i));
+            const std::string name = surface ? surface->GetName() : std::string();
+            if (name.rfind("story/", 0) != 0 && name != "ui_img/story_frame.png")
+                continue;
+            uint32_t total = 0, compressed = 0, uncompressed = 0, other = 0;
+            surface->GetMemoryUsage(total, compressed, uncompressed, other);
+            bytes += total;
+        }
+        return bytes;
+    }
     static int InventoryCount(const std::string& item) {
         hom::HOMInventory* inventory = hom::HOMInventory::Instance();
         const hom::HOMInventoryEntry* entry = inventory ? inventory->FindEntry(item) : nullptr;
@@ -280,11 +297,15 @@ TEST_F(StoryPlay, TheTeaCounterAsksAndTellsTheHaltsStoryAsASlideshow) {
 
     // Any key ends the story; its list runs and the overlay goes.
     harness->Frames(30);
+    EXPECT_GT(StoryPictureBytes(), 0u);
     harness->KeyDown('A');
     harness->KeyUp('A');
     ASSERT_TRUE(Until([] { return Story() == nullptr; }, 30));
     EXPECT_TRUE(Keyword("rm004_story_heard"));
     EXPECT_FALSE(player.IsActive());
+    // Nothing in the room shows the story's page or frame any more: their textures went with it.
+    harness->Frames(2);
+    EXPECT_EQ(StoryPictureBytes(), 0u);
 }
 
 TEST_F(StoryPlay, TheDresserShowsTheMailOnVideoThenPipsTinGivesAFuse) {

@@ -217,6 +217,7 @@ TEST(RenderTargetPool, AcquireReleaseReuseAndPeak) {
     EXPECT_EQ(a->GetLabel(), "[256x256x32] fx.cpp : 12 (vfx::Fx::Setup) New");
     pool.Release(a);
     pool.Release(b);
+    EXPECT_EQ(static_cast<FakeCache*>(a)->releases, 1); // a free target drops its device objects
     ImageCache* c = pool.Acquire(256, 256, 32, "x.cpp", "F", 1);
     EXPECT_EQ(c, a); // the first given back
     EXPECT_EQ(c->GetLabel(), "[256x256x32] x.cpp : 1 (F) Reused");

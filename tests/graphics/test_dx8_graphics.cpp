@@ -654,6 +654,9 @@ TEST_F(Dx8, DeviceLostOrderAndTheVideoList) {
     static_cast<DX8CachePool*>(g->renderTargetPool.get())->factory = [&] { return new NotingTarget(events); };
     Start();
     EXPECT_EQ(g->renderTargetPool->Free().size(), 2u); // reserved by the device's creation
+    // Spare targets keep no device objects until they are lent.
+    EXPECT_EQ(events, (std::vector<std::string>{"target", "target"}));
+    events.clear();
     int deleted = 0;
     auto* a = new NotingVideo(events, "a", deleted);
     auto* b = new NotingVideo(events, "b", deleted);

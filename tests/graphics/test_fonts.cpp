@@ -404,6 +404,23 @@ TEST_F(TrueTypeTest, CellsAreTakenFromTheEnd) {
     EXPECT_GT(ink, 20);
 }
 
+// A font holds its 2 MiB glyph texture only once it has drawn glyphs: a font nothing writes with (the
+// console's, in play) holds none.
+TEST_F(TrueTypeTest, TheTextureIsMadeWithTheFirstGlyphs) {
+    auto font = Make("DejaVu Sans", 20);
+    EXPECT_EQ(font->GetTexture(), nullptr);
+    Font::GlyphData* a = font->FindGlyph('A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(font->GetTexture(), nullptr); // a glyph asked for is drawn with the next batch
+    font->SetGdiMode(true);
+    ASSERT_NE(font->GetTexture(), nullptr);
+    EXPECT_FALSE(a->dirty);
+    const std::vector<uint16_t> texels = font->GetTexels();
+    ASSERT_EQ(texels.size(), size_t(DX8Font::kTextureSize) * DX8Font::kTextureSize);
+    EXPECT_EQ(texels[0], 0u); // cleared where no glyph is
+    EXPECT_FALSE(Cell(*font, *a).empty());
+}
+
 TEST_F(TrueTypeTest, GlyphsOfEarlierBatchesStayInTheTexture) {
     auto font = Make("DejaVu Sans", 20);
     ExpectEarlierBatchesKept(*font);

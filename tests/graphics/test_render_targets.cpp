@@ -2,10 +2,13 @@
 // device reset; on OpenGL for pixels and on the recording device for the bookkeeping.
 #include "graphics/dx8_image_cache.h"
 
+#include "foundation/memory_ledger.h"
+
 #include "graphics_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace graphics_test;
@@ -165,8 +168,44 @@ TEST_F(RenderTargetTest, ReusedTargetIsClearedWithoutTouchingTheFrame) {
     EXPECT_NE(again->GetLabel().find("Reused"), std::string::npos);
     g->EndScene();
     EXPECT_EQ(BackBuffer()[5 * 1024 + 5], 0xFFFF0000u);
+    // Nothing drawn yet: an empty pass makes its content readable.
+    ASSERT_TRUE(again->Begin());
+    again->End();
     ASSERT_TRUE(again->ReadPixels());
     EXPECT_EQ(BufferPixel(again, 5, 5), 0u);
+}
+
+// The pool keeps a target given back, but not its texture: spare targets hold no pixels, and the one
+// lent again is made anew, cleared, and draws like a new one.
+TEST_F(RenderTargetTest, AGivenBackTargetHoldsNoTextureUntilLentAgain) {
+    Start(true);
+    const int64_t before = util::MemoryLedger::Held(util::MemoryOwner::Textures);
+    DX8ImageCache* t = Acquire(256, 128);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(util::MemoryLedger::Held(util::MemoryOwner::Textures) - before, 256 * 128 * 4);
+    ASSERT_TRUE(t->Begin());
+    t->Clear(0xFFFFFFFF);
+    t->End();
+    Graphics::ReleaseRenderTarget(t);
+    EXPECT_EQ(t->GetTexture(), nullptr);
+    EXPECT_FALSE(t->IsValid());
+    EXPECT_EQ(util::MemoryLedger::Held(util::MemoryOwner::Textures), before);
+    const auto& spare = g->renderTargetPool->Free();
+    ASSERT_NE(std::find(spare.begin(), spare.end(), t), spare.end());
+
+    LogCapture log;
+    DX8ImageCache* again = Acquire(256, 128);
+    ASSERT_EQ(again, t);
+    EXPECT_NE(again->GetLabel().find("Reused"), std::string::npos);
+    EXPECT_FALSE(log.Contains("recreating render target")); // not a device reset
+    EXPECT_NE(again->GetTexture(), nullptr);
+    EXPECT_EQ(util::MemoryLedger::Held(util::MemoryOwner::Textures) - before, 256 * 128 * 4);
+    ASSERT_TRUE(again->Begin());
+    Fill(0, 0, 4, 4, 0xFF405060);
+    again->End();
+    ASSERT_TRUE(again->ReadPixels());
+    EXPECT_EQ(BufferPixel(again, 1, 1), 0xFF405060u);
+    EXPECT_EQ(BufferPixel(again, 100, 100), 0u); // cleared, not the white drawn before
 }
 
 TEST_F(RenderTargetTest, BoxBlurReusesBlurredValuesAndDarkensEdges) {

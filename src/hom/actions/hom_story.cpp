@@ -453,6 +453,10 @@ HOMStoryOverlay::~HOMStoryOverlay() {
         audio::AudioManager::Instance().PlayMusic(record->Music, true);
     if (HOMRoomPool* pool = HOMRoomPool::Existing())
         pool->Erase(ListenerKey(this));
+    // The ended story's last page stays drawable through the closing animation; with the overlay gone
+    // nothing draws it, and its pictures go with it.
+    if (played && !HOMStoryPlayer::Instance().IsActive())
+        HOMStoryPlayer::Instance().ReleaseStep();
 }
 
 void HOMStoryOverlay::Setup(const std::string& storySpec, const std::string& actions,
@@ -473,6 +477,7 @@ void HOMStoryOverlay::Setup(const std::string& storySpec, const std::string& act
 
 void HOMStoryOverlay::Open(const std::string&, const std::string& effectName) {
     HOMStoryPlayer::Instance().Start(spec);
+    played = true;
     HOMCursorManager::Instance().RequestCursor(HOMCursorManager::kNormal, false, false);
     started = true;
     HOMOverlay::Open(openAnimation, effectName);

@@ -230,6 +230,7 @@ public:
 
 private:
     void RunAfterActions();
+    bool played = false; // the player started this overlay's story
 };
 
 } // namespace hom
