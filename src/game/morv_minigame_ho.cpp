@@ -10,6 +10,7 @@
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/rooms/hom_cursor_manager.h"
 #include "scene/part2d.h"
+#include "scene/part2d_cache.h"
 
 namespace {
 
@@ -34,10 +35,14 @@ MORVMisclickPenalty::MORVMisclickPenalty()
 
 MORVMisclickPenalty::~MORVMisclickPenalty() = default;
 
+void MORVPenaltyParticlesRelease::operator()(part2d::ParticleSystem* system) const {
+    part2d::Part2DCache::Instance().Release(system);
+}
+
 void MORVMisclickPenalty::LoadParticles() {
-    // A missing file leaves the system empty: the penalty then runs without particles.
-    particles = std::make_unique<part2d::ParticleSystem>();
-    particles->Load(kFailParticles);
+    // The file is read once a process: each scene takes a copy from the particle store. A missing file
+    // gives none: the penalty then runs without particles.
+    particles.reset(part2d::Part2DCache::Instance().Acquire(kFailParticles, 0));
 }
 
 void MORVMisclickPenalty::Tick(float dt) {

@@ -14,6 +14,11 @@ namespace part2d {
 class ParticleSystem;
 }
 
+// Hands the penalty's particles back to the process's store of particle systems.
+struct MORVPenaltyParticlesRelease {
+    void operator()(part2d::ParticleSystem* system) const;
+};
+
 // The penalty state both penalised kinds carry.
 struct MORVMisclickPenalty {
     MORVMisclickPenalty();
@@ -38,7 +43,7 @@ struct MORVMisclickPenalty {
     // Stopped (remaining -1) while no penalty runs.
     math::Counter timer;
     math::Vec2 centre{0.0f, 0.0f};
-    std::unique_ptr<part2d::ParticleSystem> particles;
+    std::unique_ptr<part2d::ParticleSystem, MORVPenaltyParticlesRelease> particles;
 };
 
 // The penalty's hooks on a hidden-object base: while it runs no click is counted and nothing is found;

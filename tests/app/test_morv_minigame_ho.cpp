@@ -28,6 +28,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "in_game_fixture.h"
 #include "scene/part2d.h"
+#include "scene/part2d_cache.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -333,6 +334,36 @@ TEST_F(MORVHOPlay, TheCollectionKindHasNoPenalty) {
     EXPECT_TRUE(entry->found);
 }
 
+// The fail particles' file is read once a process: each scene's penalty takes a copy of the system the
+// particle store loaded, with every group of it, and gives it back when the scene goes.
+TEST_F(MORVHOPlay, EachScenesPenaltyTakesTheFailParticlesReadOnce) {
+    ASSERT_NE(EnterRoom("rm002"), nullptr);
+    const std::string file = "effects/ufx_fail_001.p2d";
+    part2d::ParticleSystem read;
+    ASSERT_TRUE(read.Load(file));
+    ASSERT_GT(read.GetGroupCount(), 0);
+    MORVMisclickPenalty first;
+    MORVMisclickPenalty second;
+    first.LoadParticles();
+    second.LoadParticles();
+    const part2d::Part2DCache::PART_CACHE* stored = part2d::Part2DCache::Instance().FindEntry(file);
+    ASSERT_NE(stored, nullptr) << "the file was read into the store";
+    ASSERT_TRUE(stored->valid);
+    for (const MORVMisclickPenalty* penalty : {&first, &second}) {
+        ASSERT_NE(penalty->particles, nullptr);
+        EXPECT_NE(penalty->particles.get(), &stored->templateSystem);
+        ASSERT_EQ(penalty->particles->GetGroupCount(), read.GetGroupCount());
+        for (int i = 0; i < read.GetGroupCount(); ++i) {
+            EXPECT_EQ(penalty->particles->GetGroup(i)->GetImage(), read.GetGroup(i)->GetImage());
+            EXPECT_EQ(penalty->particles->GetGroup(i)->maxC, read.GetGroup(i)->maxC);
+        }
+    }
+    EXPECT_NE(first.particles.get(), second.particles.get()) << "each scene has its own";
+    const size_t spare = stored->freeList.size();
+    first.particles.reset();
+    EXPECT_EQ(stored->freeList.size(), spare + 1) << "a scene that goes gives its copy back";
+}
+
 // The reverse game, run by the holder in the platform itself: the places are two of the platform's gears,
 // hidden first, and the backdrop under them takes no clicks, as in a close-up made for the game.
 class MORVReverseHOPlay : public MORVHOPlay {
@@ -517,13 +548,14 @@ TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
     hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
     ASSERT_NE(dresser, nullptr);
     Click(Middle(*dresser), 0, 90);
-    auto* game = Game<MORVMinigameReverseHO>(
-        dynamic_cast<hom::HOMMinigameOverlay*>(hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
     ASSERT_NE(game, nullptr) << "the dresser opens its game";
     hom::HOMRoom* shelves = game->room;
     ASSERT_NE(shelves, nullptr);
 
-    const char* things[] = {"ho003a_cup", "ho003a_saucer", "ho003a_milkjug", "ho003a_sugarbowl", "ho003a_caddy"};
+    const char* things[] = {"ho003a_cup", "ho003a_saucer", "ho003a_milkjug", "ho003a_sugarbowl",
+                            "ho003a_caddy"};
     hom::HOMInventory* own = hom::HOMInventory::Instance();
     ASSERT_EQ(own, game->GetOwnInventory());
     EXPECT_EQ(Count(own, "umbrella"), 0);

@@ -201,6 +201,17 @@ TEST_F(TransitionTest, AFoundItemsPopMadeWhereAFinishedOneWasStartsClean) {
     EXPECT_FALSE(Manager().IsBusy());
 }
 
+// Clearing every transition leaves the list its storage, as ending them one by one does: the next finds
+// are added without growing it again.
+TEST_F(TransitionTest, ClearingKeepsTheListsStorageForTheNextFinds) {
+    for (hom::HOMItem* item : {vase, gear})
+        ASSERT_NE(Manager().Create("found_item", item, room.get(), nullptr), nullptr);
+    const size_t kept = Manager().GetTransitions().capacity();
+    Manager().Clear();
+    EXPECT_FALSE(Manager().IsBusy());
+    EXPECT_GE(Manager().GetTransitions().capacity(), kept);
+}
+
 // A picture of a given pixel size without a renderer.
 class SizedPicture : public Image {
 public:

@@ -92,7 +92,7 @@ void HOMAudioManager::ResetForTests() {
 // Frees its records; the sounds themselves are the music manager's.
 HOMAudioManager::~HOMAudioManager() = default;
 
-void HOMAudioManager::Record(const char* what, const void* object, int event, const std::string& name,
+void HOMAudioManager::Record(std::string_view what, const void* object, int event, const std::string& name,
                              float value) {
     Call* call = nullptr;
     if (calls.size() < kMaxCalls) {
@@ -184,7 +184,8 @@ int HOMAudioManager::PlayEventOf(const std::string& name, int context, int event
     }
     if (event < 0 || event >= kSoundEventCount || context < 0 || context > kContextEvent)
         return kNoRecord;
-    return PlayRecord(item ? ItemSound(*item) : SoundData::Instance().FindSound(name, context), event, object);
+    return PlayRecord(item ? ItemSound(*item) : SoundData::Instance().FindSound(name, context), event,
+                      object);
 }
 
 int HOMAudioManager::PlayRecord(const SoundInfo* record, int event, const void* object) {

@@ -129,7 +129,7 @@ public:
     }
 
 protected:
-    void Record(const char* what, const void* object, int event, const std::string& name = std::string(),
+    void Record(std::string_view what, const void* object, int event, const std::string& name = std::string(),
                 float value = 0.0f);
     void PlayTyped(const std::string& name, int type, const void* object);
     // PlayEvent; an item's record is the one its name last found while the sounds table is unchanged.

@@ -522,6 +522,11 @@ void HOMItemTransitionManager::Clear() {
     all.swap(transitions);
     for (HOMItemTransition* transition : all)
         Destroy(transition);
+    // The list keeps its storage for the next ones, as Purge leaves it.
+    if (transitions.empty()) {
+        all.clear();
+        transitions.swap(all);
+    }
 }
 
 void HOMItemTransitionManager::Destroy(HOMItemTransition* transition) {

@@ -307,8 +307,9 @@ private:
 // The single instance of a table: built and loaded on its first use, its script state closed at once,
 // destroyed at process exit in reverse order of construction (after nothing that may still use it).
 template <typename T> std::unique_ptr<T>& TableSlot() {
-    // The registry must outlive every table, so it is made first.
-    script::StateDataRegistry::Instance();
+    // The registry must outlive every table, so it is made first (once: each look-up comes here).
+    static const bool registryMade = (script::StateDataRegistry::Instance(), true);
+    static_cast<void>(registryMade);
     static std::unique_ptr<T> slot;
     return slot;
 }

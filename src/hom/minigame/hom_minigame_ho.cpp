@@ -204,6 +204,8 @@ void HOMMinigameHO::AddItems(const std::vector<HOMItem*>& chosen) {
     chosenFirst.clear();
     chosenSecond.clear();
     externalItemCount = 0;
+    // The entries one after another in memory: a click looks through them in order.
+    items.reserve(chosen.size());
     struct Bucket {
         GroupInfo* group;
         std::vector<HOMItem*> members;

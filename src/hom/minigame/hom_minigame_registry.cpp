@@ -60,7 +60,7 @@ template <typename Other> void HOMMinigameEventT<Other>::Fire(HOMMinigameBase* g
             entry->callback(game, lowKey, entry->context);
         }
     }
-    if (--firing > 0) {
+    if (--firing > 0 || (pendingAdds.empty() && pendingRemovals.empty())) {
         return;
     }
     std::vector<Entry> adds;
