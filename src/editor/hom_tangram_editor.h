@@ -12,7 +12,7 @@ namespace hom {
 
 class HOMMinigameTangram;
 class HOMTangramGrid;
-class HOMTangramGridElement;
+struct HOMTangramGridElement;
 
 // The tangram mini-game's editor, opened with the mini-game editor key: clicks select grid elements (Ctrl
 // adds to the selection), 1 makes a piece of them, S gives the current piece or the layout a picture that

@@ -52,7 +52,8 @@ TEST_F(RoomFxTest, ASpecNamesTheKindAndItsArgumentsAndUnknownKindsGiveNothingQui
         std::unique_ptr<hom::HOMItemEffect> effect =
             hom::HOMItemEffectFactory::Instance().Create(c.spec, room.get());
         ASSERT_NE(effect, nullptr);
-        EXPECT_EQ(typeid(*effect), *c.type);
+        const auto& made = *effect;
+        EXPECT_EQ(typeid(made), *c.type);
         EXPECT_EQ(effect->GetKindName(), c.kind);
         EXPECT_EQ(effect->arguments, c.arguments);
         EXPECT_EQ(effect->room, room.get());

@@ -90,8 +90,10 @@ TEST_F(RoomTransitionTest, TheFactoryMakesEachKindAsALinkedPairAndNothingForAnUn
         const TransitionInfo record = Record(c.name);
         Pair pair;
         ASSERT_TRUE(pair.Make(record));
-        EXPECT_EQ(typeid(*pair.out), *c.type);
-        EXPECT_EQ(typeid(*pair.in), *c.type);
+        const auto& out = *pair.out;
+        const auto& in = *pair.in;
+        EXPECT_EQ(typeid(out), *c.type);
+        EXPECT_EQ(typeid(in), *c.type);
         EXPECT_FALSE(pair.out->reversed);
         EXPECT_TRUE(pair.in->reversed);
         EXPECT_EQ(pair.out->toPartner, pair.in.get());

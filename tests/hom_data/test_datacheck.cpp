@@ -564,8 +564,8 @@ TEST_F(DataCheckFolder, ACarriedThingNothingUsesThatDoesNotSayWhatItIsForIsRepor
 })");
     const std::vector<std::string> lines = Findings(datacheck::kKeptItems);
     const char* const expected[] = {
-        "item gear (taken by infos/items.lua Items[1]) is used nowhere and its description (TT_GEAR) says no "
-        "more than its name",
+        ("item gear (taken by infos/items.lua Items[1]) is used nowhere and its description (TT_GEAR) says no "
+         "more than its name"),
         "item pin (taken by infos/items.lua Items[4]) is used nowhere and its description (none)",
         "item coin (taken by infos/actions.lua Actions[1]) is used nowhere",
         "item wrench (taken by infos/items.lua Items[13]) is used nowhere",

@@ -86,7 +86,7 @@ TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
     EXPECT_TRUE(ink->points.empty());
     // Rows of dabs across what is left of the print, a short one after each pass to have the grown blots
     // counted. The game is gone once its overlay has closed: it is read only while the overlay is open.
-    const auto open = [this] { return IsOpen("lp38"); };
+    const auto open = [] { return IsOpen("lp38"); };
     bool done = false;
     for (int pass = 0; pass < 6 && !done; ++pass) {
         drag_play::InkPass(hand, *ink, pass, open);

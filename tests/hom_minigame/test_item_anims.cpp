@@ -127,7 +127,8 @@ TEST_F(ItemAnimTest, SpecsNameTheirKindAndArguments) {
             continue;
         }
         ASSERT_NE(made, nullptr) << c.spec;
-        EXPECT_EQ(typeid(*made), *c.type) << c.spec;
+        const auto& kind = *made;
+        EXPECT_EQ(typeid(kind), *c.type) << c.spec;
         EXPECT_EQ(made->args, c.args) << c.spec;
     }
     const int directions[] = {HOMItemAnimFly::kLeft, HOMItemAnimFly::kRight, HOMItemAnimFly::kTop,

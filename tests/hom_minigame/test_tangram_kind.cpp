@@ -36,8 +36,6 @@ using namespace tangram_test;
 
 namespace {
 
-constexpr float kBarW = 128.0f / 1024.0f;
-
 std::string Num(float v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.7f", double(v));

@@ -33,7 +33,7 @@ public:
     table::TableObject* GetHovered() const { return hovered; }
 
 private:
-    HOMMinigameTableTop* owner;
+    [[maybe_unused]] HOMMinigameTableTop* owner;
     std::unique_ptr<table::TableBoard> board;
     table::TableObject* hovered = nullptr;
 };
