@@ -37,7 +37,7 @@ constexpr int kCompletionSaveLevel = 3;
 const char* const kListSeparators = ",;|";
 
 bool SameName(const std::string& a, const std::string& b) {
-    return util::HashName(a.c_str(), true) == util::HashName(b.c_str(), true) && a.size() == b.size();
+    return a.size() == b.size() && util::HashName(a.c_str(), true) == util::HashName(b.c_str(), true);
 }
 
 bool IsBlank(const std::string& text) {

@@ -34,7 +34,7 @@ namespace {
 constexpr float kRadiansPerDegree = 0.01745f;
 
 bool SameNoCase(const std::string& a, const std::string& b) {
-    return util::HashName(a, true) == util::HashName(b, true) && a.size() == b.size();
+    return a.size() == b.size() && util::HashName(a, true) == util::HashName(b, true);
 }
 
 // An empty condition is skipped (false); one without a save store cannot hold.

@@ -145,12 +145,14 @@ public:
         return index >= 0;
     }
 
-    // The last object of that name, without regard to case.
+    // The last object of that name, without regard to case. Names of another length are passed over
+    // before any hashing: a scene's start looks up each listed name among hundreds of objects.
     T* FindByName(const std::string& name) const {
         const uint32_t hash = util::HashName(name, true);
         for (int i = Count() - 1; i >= 0; --i) {
             T* object = objects[size_t(i)];
-            if (object != nullptr && util::HashName(object->GetName(), true) == hash) {
+            if (object != nullptr && object->GetName().size() == name.size() &&
+                util::HashName(object->GetName(), true) == hash) {
                 return object;
             }
         }
