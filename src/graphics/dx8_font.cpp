@@ -1,5 +1,6 @@
 #include "graphics/dx8_font.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/frame_timer.h"
@@ -160,16 +161,46 @@ DX8Font::GlyphData* DX8Font::FindGlyph(uint16_t code) {
     return glyph;
 }
 
-void DX8Font::DrawGlyph(GlyphData& glyph) {
-    const ttf::Face* used = primary.get();
-    if (!FaceHolds(primary.get(), glyph.code)) {
-        if (!FaceHolds(fallback.get(), glyph.code)) {
-            ELOG(MSG_ERROR) << "Unable to find support for glyph " << int(glyph.code) << " in either font!";
-        }
-        if (fallback != nullptr) {
-            used = fallback.get();
-        }
+// The face a glyph is drawn with: the primary, else the fallback.
+const ttf::Face* DX8Font::FaceFor(uint16_t code) const {
+    if (FaceHolds(primary.get(), code) || fallback == nullptr) {
+        return primary.get();
     }
+    return fallback.get();
+}
+
+// The rows of the drawing surface the batch's glyphs are read from, placed as DrawGlyph places them: a
+// surface of the texture's whole height, filled for every batch, cost more than the glyphs drawn on it.
+int DX8Font::BatchRows() const {
+    int x = border ? 1 : 0;
+    int y = border ? 1 : 0;
+    int rows = 0;
+    for (const auto& entry : glyphs) {
+        const GlyphData* glyph = entry.second;
+        if (glyph == nullptr || !glyph->dirty || glyph->control) {
+            continue;
+        }
+        int cx = 0;
+        int cy = height;
+        if (const ttf::Face* used = FaceFor(glyph->code)) {
+            used->Extent(glyph->code, cx, cy);
+        }
+        if (x + cx + 1 > kTextureSize) {
+            x = border ? 1 : 0;
+            y += cellSize + (border ? 3 : 2);
+        }
+        // The glyph's cell and the row below it, which a border reads.
+        rows = std::max(rows, y + cy + 2);
+        x += cellSize + (border ? 4 : 0);
+    }
+    return std::min(rows, kTextureSize);
+}
+
+void DX8Font::DrawGlyph(GlyphData& glyph) {
+    if (!FaceHolds(primary.get(), glyph.code) && !FaceHolds(fallback.get(), glyph.code)) {
+        ELOG(MSG_ERROR) << "Unable to find support for glyph " << int(glyph.code) << " in either font!";
+    }
+    const ttf::Face* used = FaceFor(glyph.code);
     int cx = 0;
     int cy = height;
     if (used != nullptr) {
@@ -271,7 +302,7 @@ void DX8Font::SetGdiMode(bool on) {
     penX = border ? 1 : 0;
     penY = border ? 1 : 0;
     if (canDraw) {
-        surface = std::make_unique<ttf::Surface32>(kTextureSize, kTextureSize);
+        surface = std::make_unique<ttf::Surface32>(kTextureSize, BatchRows());
         CountMemory();
         for (const auto& entry : glyphs) {
             if (entry.second != nullptr && entry.second->dirty && !entry.second->control) {

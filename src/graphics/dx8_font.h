@@ -43,6 +43,8 @@ public:
 
 private:
     bool FaceHolds(const ttf::Face* face, uint16_t code) const;
+    const ttf::Face* FaceFor(uint16_t code) const;
+    int BatchRows() const;
     void DrawGlyph(GlyphData& glyph);
     void CopyGlyph(GlyphData& glyph, uint16_t* level, int pitchTexels);
     float Now() const;

@@ -1,5 +1,6 @@
 #include "graphics/dx8_surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/log.h"
@@ -151,8 +152,7 @@ bool Dx8Surface::Bind(int stage) {
     return true;
 }
 
-bool Dx8Surface::ReadTopLevel(std::vector<uint32_t>& out, bool alphaOnly) {
-    out.clear();
+bool Dx8Surface::LockTopLevel(gfxdev::LockedRect& locked, bool alphaOnly) {
     if (state == kStateUnloaded)
         Create();
     if (!texture)
@@ -162,10 +162,15 @@ bool Dx8Surface::ReadTopLevel(std::vector<uint32_t>& out, bool alphaOnly) {
     if (!withAlpha && (alphaOnly || !withoutAlpha))
         return false;
     // DXT pictures were decoded when the texture was made: the texture is the decompressed copy.
-    const gfxdev::SurfaceDesc& d = texture->Desc();
+    return !gfxdev::Failed(texture->LockRect(0, locked, nullptr, gfxdev::kLockReadOnly));
+}
+
+bool Dx8Surface::ReadTopLevel(std::vector<uint32_t>& out, bool alphaOnly) {
+    out.clear();
     gfxdev::LockedRect locked;
-    if (gfxdev::Failed(texture->LockRect(0, locked, nullptr, gfxdev::kLockReadOnly)))
+    if (!LockTopLevel(locked, alphaOnly))
         return false;
+    const gfxdev::SurfaceDesc& d = texture->Desc();
     out.resize(size_t(d.width) * d.height);
     for (uint32_t y = 0; y < d.height; ++y)
         std::memcpy(out.data() + size_t(y) * d.width,
@@ -177,19 +182,31 @@ bool Dx8Surface::ReadTopLevel(std::vector<uint32_t>& out, bool alphaOnly) {
     return true;
 }
 
+// Read straight from the lock: a picture-sized copy first cost more than the mask.
 HitMask* Dx8Surface::CreateHitMask() {
-    std::vector<uint32_t> pixels;
-    if (!ReadTopLevel(pixels, true))
+    gfxdev::LockedRect locked;
+    if (!LockTopLevel(locked, true))
         return nullptr;
     const int w = int(texture->Desc().width), h = int(texture->Desc().height);
     auto mask = std::make_unique<HitMask>();
     mask->Resize(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool inside = x < w && y < h;
-            mask->Set(x, y,
-                      inside && uint8_t(pixels[size_t(y) * size_t(w) + size_t(x)] >> 24) > kHitThreshold);
+    // The bits start clear, and so stay outside the texture: only the solid pixels are written.
+    const int rows = std::min(height, h), columns = std::min(width, w);
+    uint8_t* bits = mask->bits.data();
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch);
+        const size_t first = size_t(y) * size_t(width);
+        for (int x = 0; x < columns; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + size_t(x) * 4, 4);
+            if (uint8_t(pixel >> 24) > kHitThreshold) {
+                const size_t n = first + size_t(x);
+                bits[n / 8] = uint8_t(bits[n / 8] | (1u << (n % 8)));
+            }
         }
+    }
+    if (gfxdev::Failed(texture->UnlockRect(0)))
+        return nullptr;
     return mask.release();
 }
 

@@ -38,6 +38,8 @@ private:
     void ReleaseTextures();
     // The top level as 0xAARRGGBB when the format gives pixels (alphaOnly: only formats with alpha).
     bool ReadTopLevel(std::vector<uint32_t>& out, bool alphaOnly);
+    // The top level locked for reading, on the same terms; the caller unlocks it.
+    bool LockTopLevel(gfxdev::LockedRect& locked, bool alphaOnly);
 
     std::unique_ptr<gfxdev::Texture> texture;
     std::unique_ptr<gfxdev::CubeTexture> cubeTexture;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <linux/fs.h>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -33,9 +34,12 @@ namespace {
 
 using app_test::TempData;
 
+// The stream's buffer copied whole: a character at a time through iterators costs a call each unoptimised.
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 // Fails the n-th disk step (counting from 1); a failed write leaves half of its bytes behind.
@@ -114,17 +118,18 @@ void SetProfiles(GameRMS& store, const std::vector<std::string>& names) {
 }
 
 bool ImageIsWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < GameRMS::kFixedBlockSize) {
+    std::string file = FileBytes(path);
+    if (file.size() < GameRMS::kFixedBlockSize) {
         return false;
     }
+    // Through a plain pointer: the test code is unoptimised, and the image is read for every step.
+    auto* bytes = reinterpret_cast<uint8_t*>(file.data());
     const uint32_t stored =
         bytes[12] | bytes[13] << 8 | bytes[14] << 16 | static_cast<uint32_t>(bytes[15]) << 24;
     std::memset(&bytes[12], 0, 4);
     uint32_t h = 17;
-    for (uint8_t b : bytes) {
-        h = (h * 65599u) ^ b;
+    for (size_t i = 0, n = file.size(); i < n; ++i) {
+        h = (h * 65599u) ^ bytes[i];
     }
     return h == stored;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ namespace {
 using harness::AppHarness;
 namespace fs = std::filesystem;
 
+// The stream's buffer copied whole: a character at a time through iterators costs a call each unoptimised.
 std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 // The built game folder, linked, with the first half of one file of one of its folders ("infos/items.lua")

@@ -208,6 +208,61 @@ TEST_F(GfxDevRecording, UpdateTextureCopiesTheSurfacesPixels) {
     ASSERT_EQ(tex->UnlockRect(0), kOk);
 }
 
+// Rows written a strip at a time, in any order, with a lock between them or not: the lock finds every
+// row written and zeros wherever none was, and the texture keeps one copy of the picture's size.
+TEST_F(GfxDevRecording, RowsWrittenInStripsAreWhereALockFindsThem) {
+    constexpr uint32_t kWidth = 3, kHeight = 6;
+    struct Strip {
+        uint32_t top, count;
+        bool lockAfter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Strip> strips;
+    } cases[] = {
+        {"top down", {{0, 2, false}, {2, 2, false}, {4, 2, false}}},
+        {"top down, locked between", {{0, 1, true}, {1, 3, true}, {4, 2, false}}},
+        {"the top only", {{0, 2, false}}},
+        {"a gap", {{0, 2, false}, {3, 2, false}}},
+        {"bottom up", {{4, 2, false}, {2, 2, false}, {0, 2, false}}},
+        {"the top again", {{0, 3, false}, {0, 1, false}, {3, 1, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Texture> tex;
+        ASSERT_EQ(dev->CreateTexture(kWidth, kHeight, 1, 0, kFmtA8R8G8B8, kPoolManaged, tex), kOk);
+        std::vector<uint32_t> expected(size_t(kWidth) * kHeight, 0);
+        uint32_t stamp = 0x11000000;
+        for (const Strip& strip : c.strips) {
+            // A pitch wider than the rows, its padding junk.
+            const uint32_t pitch = kWidth * 4 + 4;
+            std::vector<uint8_t> rows(size_t(pitch) * strip.count, 0xEE);
+            for (uint32_t y = 0; y < strip.count; ++y)
+                for (uint32_t x = 0; x < kWidth; ++x) {
+                    const uint32_t p = stamp++;
+                    std::memcpy(rows.data() + y * pitch + x * 4, &p, 4);
+                    expected[(strip.top + y) * kWidth + x] = p;
+                }
+            ASSERT_EQ(tex->WriteRows(strip.top, strip.count, rows.data(), pitch), kOk);
+            LockedRect lr;
+            if (strip.lockAfter) {
+                ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockReadOnly), kOk);
+                ASSERT_EQ(tex->UnlockRect(0), kOk);
+            }
+        }
+        LockedRect lr;
+        ASSERT_EQ(tex->LockRect(0, lr, nullptr, kLockReadOnly), kOk);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint32_t got = 0;
+                std::memcpy(&got, static_cast<const uint8_t*>(lr.bits) + y * lr.pitch + x * 4, 4);
+                EXPECT_EQ(got, expected[y * kWidth + x]) << x << "," << y;
+            }
+        ASSERT_EQ(tex->UnlockRect(0), kOk);
+        EXPECT_EQ(tex->CopyBytes(), size_t(kWidth) * kHeight * 4);
+    }
+}
+
 TEST_F(GfxDevRecording, ArgumentChecks) {
     ASSERT_EQ(dev->SetVertexShader(kFvfScreenTex1), kOk);
     EXPECT_EQ(dev->SetVertexShader(0x999), kErrInvalidCall);

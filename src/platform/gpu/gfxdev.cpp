@@ -325,7 +325,18 @@ Result Texture::WriteRows(uint32_t top, uint32_t count, const void* rows, uint32
 
 void Texture::UploadRows(uint32_t top, uint32_t count, const uint8_t* rows, size_t pitch) {
     const size_t rowBytes = size_t(desc.width) * BytesPerPixel(desc.format);
-    ResizeCopy(rowBytes * desc.height);
+    const size_t bytes = rowBytes * desc.height;
+    // A picture written from the top a strip at a time (a decoder's) grows by its rows rather than be
+    // filled with zeros first; a lock or a later write fills what is still missing.
+    if (staging.size() < bytes && staging.size() == size_t(top) * rowBytes) {
+        const size_t was = staging.size();
+        staging.reserve(bytes);
+        for (uint32_t y = 0; y < count; ++y)
+            staging.insert(staging.end(), rows + y * pitch, rows + y * pitch + rowBytes);
+        util::MemoryLedger::Change(util::MemoryOwner::TextureCopies, was, staging.size());
+        return;
+    }
+    ResizeCopy(bytes);
     for (uint32_t y = 0; y < count; ++y)
         std::memcpy(staging.data() + (top + y) * rowBytes, rows + y * pitch, rowBytes);
 }
