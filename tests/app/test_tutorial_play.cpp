@@ -14,6 +14,7 @@
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
 #include "gameflow/ui_popup.h"
+#include "hom/actions/hom_item_transition.h"
 #include "hom/actions/hom_journal_screen.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
@@ -102,11 +103,13 @@ protected:
     // showed nothing. The ring is then ended, as the player's next click would.
     std::string PressHintWhileTheWordIsUp() {
         MORVHintController* hint = MORVGameUI::Instance().GetHintController();
-        // As a player would: once the question has gone and the side bar stands still.
+        // As a player would: once the question has gone, the side bar stands still and a thing just taken
+        // has landed in the bar (while it flies, the bar does not hold it yet and the hint looks elsewhere).
         EXPECT_TRUE(Until(
             [&] {
                 return !hint->IsBusy() && gameflow::UIPopupManager::Instance().CountOpenPopups(true) == 0 &&
-                       MORVGameUI::Instance().GetSlide(MORVGameUI::kRightBar).state == MORVPanelSlide::kShown;
+                       MORVGameUI::Instance().GetSlide(MORVGameUI::kRightBar).state == MORVPanelSlide::kShown &&
+                       !hom::HOMItemTransitionManager::Instance().IsBusy();
             },
             400, 0.1f));
         hint->GetProgress()->SetProgress(1.0f);
@@ -351,7 +354,10 @@ TEST_F(TutorialPlay, AHintPressedWhileTheTutorialSpeaksPointsAtWhatItsStepAsksFo
     ClickItem("rm001_umbrella");
     ASSERT_TRUE(UntilStep("tut_bar", 600));
     ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
-    EXPECT_EQ(PressHintWhileTheWordIsUp(), "rm001_it006_mirror");
+    // No white list here: the usual hint, which draws between the things of equal weight (the switch box
+    // answers too until the next word black-lists it).
+    const std::string atTheBar = PressHintWhileTheWordIsUp();
+    EXPECT_TRUE(atTheBar == "rm001_it006_mirror" || atTheBar == "rm001_switchbox") << atTheBar;
 
     // With nothing to point at, the hint would only speak, and the word silences the room: the press keeps
     // its charge and is answered once the word is clicked away.
