@@ -242,7 +242,7 @@ std::string EntryRow(std::string_view line) {
     const int spread = std::atoi(std::string(fields[1]).c_str());
     if (flags.find('t') != std::string_view::npos) {
         params += "Timer['rotate']|Angle1[" + std::to_string(spread % 800 - 400) + "]|Angle2[" +
-                  std::to_string(spread * 7 % 800 - 400) + "]|Time[" + std::to_string(spread % 9 - 2) + "]|";
+                  std::to_string(spread % 800 * 7 % 800 - 400) + "]|Time[" + std::to_string(spread % 9 - 2) + "]|";
     }
     if (flags.find('v') != std::string_view::npos) {
         params += "Timer['video']|Frame1[" + std::to_string(spread % 40) + "]|Frame2[" +
