@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cwctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -450,19 +449,8 @@ TEST_F(BonusChapter, InFrenchTheGalleryShowsNoEnglishLine) {
     const auto start = std::chrono::steady_clock::now();
     pictureFolder = "tests/bonus_chapter/pictures_french";
     ASSERT_TRUE(StartGame());
-    console::Console::Instance().Execute("SetupLanguage('english')");
-    const std::set<std::wstring> english = StringTableLines();
-    console::Console::Instance().Execute("SetupLanguage('french')");
-    const std::set<std::wstring> french = StringTableLines();
-    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
-    // A line of a letter or two ("L", "EN") may stand for anything.
-    for (const std::wstring& line : english) {
-        const auto letters =
-            std::count_if(line.begin(), line.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
-        if (!french.count(line) && letters > 2)
-            foreignLines.insert(line);
-    }
-    ASSERT_FALSE(foreignLines.empty());
+    WatchForEnglishOnlyLines();
+    ASSERT_FALSE(HasFatalFailure());
     FinishedStory();
     ASSERT_FALSE(HasFatalFailure());
     PlayTheGallery();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1265,6 +1266,22 @@ protected:
                     out.emplace_back(room->GetName() + "/" + text->name, text->textBox.GetDisplayText());
             }
         }
+    }
+    // Switches the game to French and watches the screen from then on for the English table's lines
+    // that the French one does not share. A line of a letter or two ("L", "EN") may stand for anything.
+    void WatchForEnglishOnlyLines() {
+        console::Console::Instance().Execute("SetupLanguage('english')");
+        const std::set<std::wstring> english = StringTableLines();
+        console::Console::Instance().Execute("SetupLanguage('french')");
+        const std::set<std::wstring> french = StringTableLines();
+        ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
+        for (const std::wstring& line : english) {
+            const auto letters = std::count_if(line.begin(), line.end(),
+                                               [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
+            if (!french.count(line) && letters > 2)
+                foreignLines.insert(line);
+        }
+        ASSERT_FALSE(foreignLines.empty());
     }
     // The lines of foreignLines on screen now are noted, each the first time it shows.
     void LookForForeignLines() {

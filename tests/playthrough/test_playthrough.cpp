@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -670,19 +669,8 @@ TEST_F(PlaythroughTest, InFrenchTheStoryToTheCreditsShowsNoEnglishLine) {
     const auto start = std::chrono::steady_clock::now();
     pictureFolder = "tests/playthrough/pictures_french";
     ASSERT_TRUE(StartGame());
-    console::Console::Instance().Execute("SetupLanguage('english')");
-    const std::set<std::wstring> english = StringTableLines();
-    console::Console::Instance().Execute("SetupLanguage('french')");
-    const std::set<std::wstring> french = StringTableLines();
-    ASSERT_EQ(lang::StrMan::Instance().GetText("HINT_TXT"), L"Indice");
-    // A line of a letter or two ("L", "EN") may stand for anything.
-    for (const std::wstring& line : english) {
-        const auto letters =
-            std::count_if(line.begin(), line.end(), [](wchar_t c) { return std::iswalpha(wint_t(c)) != 0; });
-        if (!french.count(line) && letters > 2)
-            foreignLines.insert(line);
-    }
-    ASSERT_FALSE(foreignLines.empty());
+    WatchForEnglishOnlyLines();
+    ASSERT_FALSE(HasFatalFailure());
     autoPictures = true;
     // The credits are pictured as they start to roll.
     const std::vector<Step> finale = [] {
