@@ -6,7 +6,10 @@
 #include "foundation/scripthelper.h"
 #include "ui/ui_widget.h"
 
-CreditState::CreditState(camera::AbstractCamera* camera) : gameflow::UIState(camera, kPanelFile, "", "") {}
+// The credits open seldom: their backdrops are read when they open, not held from start-up.
+CreditState::CreditState(camera::AbstractCamera* camera) : gameflow::UIState(camera, kPanelFile, "", "") {
+    ReleaseClosedPictures();
+}
 
 CreditState::~CreditState() = default;
 

@@ -62,6 +62,8 @@ void MORVChapterOverlay::Open(const std::string& /*animation*/, const std::strin
 
 void MORVChapterOverlay::Close(const std::string& /*animation*/) {
     HOMOverlay::Close(std::string());
+    // A card shows once a chapter: its full-screen picture goes with it, and the next card reads it again.
+    picture.UnloadImage();
     // The exit card stays up behind whatever its end actions start (the credits' fade).
     if (panel && chapter)
         panel->SetVisible(false);

@@ -25,6 +25,8 @@ void WarnMissing(const std::string& widgetName, const std::string& panelName) {
 MORVCreditState::MORVCreditState(camera::AbstractCamera* stateCamera)
     : HOMGameState(stateCamera, kPanelFile, "", "") {
     ReadCredits();
+    // The credits open seldom: their backdrops are read when they open, not held from start-up.
+    ReleaseClosedPictures();
 }
 
 void MORVCreditState::ReadCredits() {

@@ -34,12 +34,13 @@ public:
     virtual bool OnEntered() { return true; }
 
     ui::UIWidget* FindWidget(const std::string& widgetName);
-    ui::UIWidget* SetWidgetCallback(const std::string& widgetName, void* object, ui::UIEventCallback::Function function,
-                                    int event);
+    ui::UIWidget* SetWidgetCallback(const std::string& widgetName, void* object,
+                                    ui::UIEventCallback::Function function, int event);
     void BindPopupButton(const std::string& widgetName, const std::string& popupName,
                          UIPopupManager::Callback open, UIPopupManager::Callback close);
-    void BindTransitionButton(const std::string& widgetName, const std::string& targetState, const std::string& kind,
-                              void* object, TransitionManager::Callback function, TransitionManager::Callback finish);
+    void BindTransitionButton(const std::string& widgetName, const std::string& targetState,
+                              const std::string& kind, void* object, TransitionManager::Callback function,
+                              TransitionManager::Callback finish);
 
     // Mouse and key events go to the background scene.
     void OnClick(const input::MouseButton& button, const math::Vec2& pos) override;
@@ -56,10 +57,13 @@ public:
     background::BGScene scene;
     bool drawTransitionInRender = true;
 
+    // Lets go of the textures of this screen's pictures that no panel on screen shows; a picture drawn
+    // again is read from its file.
+    void ReleaseClosedPictures();
+
 private:
     void AddPanel(const std::string& panelFile);
     void SetListening(bool on);
-    void ReleaseClosedPictures();
 };
 
 } // namespace gameflow

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "foundation/resman.h"
 #include "game/morv_chapter_overlay.h"
+#include "graphics/surface.h"
 #include "hom/data/hom_game_rms.h"
 #include "in_game_fixture.h"
 
@@ -30,6 +32,20 @@ protected:
     }
     static bool Ended() { return HOMGameRMS::Instance()->TestKeyword("card_ended"); }
     static int Slide(int panel) { return MORVGameUI::Instance().GetSlide(panel).state; }
+    // The texture bytes of the card's picture as the resource manager holds it; 0 when not resident.
+    static uint32_t PictureBytes() {
+        num::NamedSet<res::ResourceFile>& resources = res::ResMan::Instance().Resources();
+        uint32_t bytes = 0;
+        for (int i = 0; i < resources.Count(); ++i) {
+            auto* surface = dynamic_cast<Surface*>(resources.GetAt(i));
+            if (!surface || surface->GetName().find(MORVChapterOverlay::kPicture) == std::string::npos)
+                continue;
+            uint32_t total = 0, compressed = 0, uncompressed = 0, other = 0;
+            surface->GetMemoryUsage(total, compressed, uncompressed, other);
+            bytes += total;
+        }
+        return bytes;
+    }
 
     hom::HOMRoom* room = nullptr;
 };
@@ -131,6 +147,30 @@ TEST_F(ChapterCard, RunsThroughThePopupManager) {
     harness->Frames(5 * 60);
     EXPECT_TRUE(Ended());
     EXPECT_EQ(hom::HOMPopupManager::Instance().FindOverlay(MORVChapterOverlay::kName, -1, nullptr), nullptr);
+}
+
+// The card's full-screen picture is shown once a chapter: it leaves memory with the card, and the next
+// card reads it again.
+TEST_F(ChapterCard, ItsPictureLeavesWithTheCardAndComesBackWithTheNext) {
+    auto queue = [this] {
+        auto* card = new MORVChapterOverlay(room, true);
+        card->SetTexts("CH1_TITLE", "CH1_SUB", std::string());
+        hom::HOMPopupManager::Instance().QueueOverlay(card, true, std::string(), std::string());
+        harness->Frames(3);
+    };
+    auto shows = [] {
+        return hom::HOMPopupManager::Instance().FindOverlay(MORVChapterOverlay::kName, -1, nullptr) !=
+               nullptr;
+    };
+    queue();
+    ASSERT_TRUE(shows());
+    const uint32_t shown = PictureBytes();
+    ASSERT_GT(shown, 0u) << "the card on screen holds its picture";
+    ASSERT_TRUE(harness->FramesUntil([&] { return !shows(); }, 5 * 60));
+    EXPECT_EQ(PictureBytes(), 0u) << "nothing else shows the card's picture";
+    queue();
+    ASSERT_TRUE(shows());
+    EXPECT_EQ(PictureBytes(), shown) << "the next card shows the same picture again";
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include "app/game_rms.h"
 #include "app/in_game_fixture.h"
+#include "foundation/resman.h"
 #include "game/morv_credit_state.h"
+#include "graphics/surface.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -31,6 +33,20 @@ protected:
         return Flow().current == credits ? credits : nullptr;
     }
     static float Y(const MORVCreditState::Slot& slot) { return slot.widget->GetRelativePos().y; }
+    // The texture bytes of the credits' backdrop as the resource manager holds it; 0 when not resident.
+    static uint32_t BackdropBytes() {
+        num::NamedSet<res::ResourceFile>& resources = res::ResMan::Instance().Resources();
+        uint32_t bytes = 0;
+        for (int i = 0; i < resources.Count(); ++i) {
+            auto* surface = dynamic_cast<Surface*>(resources.GetAt(i));
+            if (!surface || surface->GetName().find("credits_bg") == std::string::npos)
+                continue;
+            uint32_t total = 0, compressed = 0, uncompressed = 0, other = 0;
+            surface->GetMemoryUsage(total, compressed, uncompressed, other);
+            bytes += total;
+        }
+        return bytes;
+    }
 };
 
 TEST_F(Credits, RowsScrollAtAReadingPaceFadeAtTheEndsAndLoopTheLines) {
@@ -131,6 +147,17 @@ TEST_F(Credits, PlayTimeAndReturnToWhereTheyCameFrom) {
     ASSERT_NE(Play(), nullptr);
     ASSERT_NE(Play()->GetRoom(), nullptr);
     EXPECT_EQ(Play()->GetRoom()->name, "rm001");
+}
+
+// The credits' backdrop is a full-screen picture that most players never open: the game starts without it
+// and reads it when the credits open.
+TEST_F(Credits, TheBackdropIsReadWhenTheCreditsOpen) {
+    ASSERT_TRUE(harness->Start());
+    ASSERT_TRUE(harness->Frames(2));
+    EXPECT_EQ(BackdropBytes(), 0u) << "the menu holds the credits' backdrop";
+    ASSERT_NE(Enter(), nullptr);
+    ASSERT_TRUE(harness->Frames(2));
+    EXPECT_GT(BackdropBytes(), 0u) << "the open credits show their backdrop";
 }
 
 } // namespace
