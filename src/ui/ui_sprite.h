@@ -92,19 +92,20 @@ public:
     SpriteInstance* GetEntry() const { return entry; }
     bool OwnsImage() const { return ownImage != nullptr; }
 
-    bool additive = false;
+    // The flags together, so that a sprite carries no gaps.
     math::Vec2 uv1{0.0f, 0.0f};
     math::Vec2 uv2{1.0f, 1.0f};
     math::Vec2 pos;
     math::Vec2 size;
     float rotation = 0.0f;
-    bool flip = false;
     uint32_t color = 0xFFFFFFFFu;
     float time = 0.0f;
     int orientation = 0;
+    int cycles = 0;
+    bool additive = false;
+    bool flip = false;
     bool paused = false;
     bool looping = true;
-    int cycles = 0;
     bool localized = false;
 
 private:

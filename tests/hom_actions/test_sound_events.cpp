@@ -361,5 +361,31 @@ TEST_F(SoundEventTest, ALongSessionKeepsTheLatestCallsOldestFirst) {
     EXPECT_EQ(MusicCalls(), (Calls{"PlaySoundAtVolume tick 0.50"}));
 }
 
+TEST_F(SoundEventTest, EachKeptCallKeepsItsOwnNameOnceTheLogWraps) {
+    // Every third call has no name, so that the calls with and without one take turns in each place.
+    MusicCalls();
+    for (int i = 2; i <= 1000; ++i) {
+        if (i % 3 == 0)
+            Sounds().PlayItemEvent(nullptr, hom::kSoundOnCorrect);
+        else
+            Sounds().PlaySoundAtVolume(i % 3 == 1 ? "tick" : "tock", float(i));
+    }
+    const std::vector<hom::HOMAudioManager::Call> calls = Sounds().GetCalls();
+    ASSERT_GT(calls.size(), 3u);
+    for (const auto& call : calls) {
+        SCOPED_TRACE(std::string(call.what) + " " + std::to_string(call.value));
+        if (call.what == "item") {
+            EXPECT_EQ(call.name, "");
+            EXPECT_EQ(call.event, hom::kSoundOnCorrect);
+            EXPECT_EQ(call.object, nullptr);
+        } else {
+            EXPECT_EQ(call.what, "PlaySoundAtVolume");
+            EXPECT_EQ(call.name, int(call.value) % 3 == 1 ? "tick" : "tock");
+        }
+    }
+    EXPECT_EQ(calls.back().what, "PlaySoundAtVolume");
+    EXPECT_EQ(calls.back().value, 1000.0f);
+}
+
 } // namespace
 } // namespace sound_test

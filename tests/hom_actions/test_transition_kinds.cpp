@@ -255,10 +255,11 @@ TEST_F(TransitionTest, AFoundItemPopsThePictureItsRoomLoadedUnlessItsTransitionN
         EXPECT_FALSE(item->IsVisible());
         EXPECT_EQ(pop->sprite.GetName(), c.picture);
         EXPECT_EQ(pop->sprite.GetImage(), sprites.Find(c.picture)->GetImage());
-        EXPECT_NEAR(pop->naturalSize.x, c.width / 1024.0f, 1e-6f);
-        EXPECT_NEAR(pop->naturalSize.y, 20.0f / 768.0f, 1e-6f);
-        // Fitted to the item as the picture by name would be.
+        // Fitted to the item as the picture by name would be: the picture's natural size is the item's
+        // over the part of the picture drawn.
         EXPECT_NEAR(pop->sprite.size.x, item->size.x, 1e-6f);
+        EXPECT_NEAR(item->size.x / pop->sprite.uv2.x, c.width / 1024.0f, 1e-6f);
+        EXPECT_NEAR(item->size.y / pop->sprite.uv2.y, 20.0f / 768.0f, 1e-6f);
         Manager().Clear();
     }
     EXPECT_EQ(item->GetSprite().GetName(), "vase_pic") << "the room's sprite keeps its picture";

@@ -92,27 +92,45 @@ void HOMAudioManager::ResetForTests() {
 // Frees its records; the sounds themselves are the music manager's.
 HOMAudioManager::~HOMAudioManager() = default;
 
-void HOMAudioManager::Record(std::string_view what, const void* object, int event, const std::string& name,
+void HOMAudioManager::Record(std::string_view what, const void* object, int event, std::string_view name,
                              float value) {
-    Call* call = nullptr;
+    size_t at = oldestCall;
     if (calls.size() < kMaxCalls) {
-        call = &calls.emplace_back();
+        if (calls.capacity() < kMaxCalls)
+            calls.reserve(kMaxCalls);
+        at = calls.size();
+        calls.emplace_back();
     } else {
-        call = &calls[oldestCall];
         oldestCall = (oldestCall + 1) % kMaxCalls;
     }
-    call->what = what;
-    call->object = object;
-    call->event = event;
-    call->name = name;
-    call->value = value;
+    CallSlot& call = calls[at];
+    call.object = object;
+    call.what = what.data();
+    call.whatSize = uint32_t(what.size());
+    call.event = event;
+    call.value = value;
+    call.named = !name.empty();
+    if (call.named) {
+        if (callNames.size() <= at)
+            callNames.resize(at + 1);
+        callNames[at].assign(name);
+    }
 }
 
 std::vector<HOMAudioManager::Call> HOMAudioManager::GetCalls() const {
     std::vector<Call> ordered;
     ordered.reserve(calls.size());
-    ordered.insert(ordered.end(), calls.begin() + long(oldestCall), calls.end());
-    ordered.insert(ordered.end(), calls.begin(), calls.begin() + long(oldestCall));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const size_t at = (oldestCall + i) % calls.size();
+        const CallSlot& slot = calls[at];
+        Call& call = ordered.emplace_back();
+        call.what = std::string_view(slot.what, slot.whatSize);
+        call.object = slot.object;
+        call.event = slot.event;
+        if (slot.named)
+            call.name = callNames[at];
+        call.value = slot.value;
+    }
     return ordered;
 }
 

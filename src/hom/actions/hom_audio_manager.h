@@ -129,7 +129,8 @@ public:
     }
 
 protected:
-    void Record(std::string_view what, const void* object, int event, const std::string& name = std::string(),
+    // A view: the events without a name (most) make no string.
+    void Record(std::string_view what, const void* object, int event, std::string_view name = {},
                 float value = 0.0f);
     void PlayTyped(const std::string& name, int type, const void* object);
     // PlayEvent; an item's record is the one its name last found while the sounds table is unchanged.
@@ -148,8 +149,21 @@ protected:
     void MusicPlaySting(const std::string& name);
     void MusicPlayMusic(const std::string& name, bool startNow);
 
+    // A call as kept: half a cache line, its name (most calls have none) apart. The events of a click
+    // write here, so it stays small.
+    struct CallSlot {
+        const void* object = nullptr;
+        const char* what = "";
+        int event = -1;
+        float value = 0.0f;
+        uint32_t whatSize = 0;
+        bool named = false;
+    };
+    static_assert(sizeof(CallSlot) <= 32);
     // A ring once full: a long session keeps the latest calls, and a call moves none along.
-    std::vector<Call> calls;
+    std::vector<CallSlot> calls;
+    // The names of the named calls, by the slot's place; read only where the slot says it has one.
+    std::vector<std::string> callNames;
     size_t oldestCall = 0;
     HOMSoundMap* soundMap = nullptr;
     const void* lastHovered = nullptr;

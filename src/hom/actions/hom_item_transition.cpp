@@ -62,6 +62,9 @@ template <> HOMItemTransition* MakeForItem<HOMItemTransitionFound>(HOMItem* item
 template <typename T> HOMItemTransition* MakeForData(const ItemInfo* itemData, HOMRoom* room) {
     return new T(nullptr, room, itemData);
 }
+// Each find makes one, into storage gone cold since the last: it stays within four cache lines.
+static_assert(sizeof(HOMItemTransitionFound) <= 256);
+
 HOMItemTransition* MakeWaypoint(HOMItem* item, HOMRoom* room) {
     return new HOMItemTransitionWaypoint(item, room);
 }
@@ -97,14 +100,15 @@ void HOMItemTransitionFly::SetClocks(const math::Vec2& fromPoint, const math::Ve
 }
 
 void HOMItemTransitionFly::FitPicture() {
-    sprite.GetSize(naturalSize, 1.0f);
-    if (item && FitsItemSize() && naturalSize.x > 0.0f && naturalSize.y > 0.0f) {
+    // The sprite's set-up has just measured it at scale 1 (a fresh sprite, whole picture): not again.
+    const math::Vec2 natural = sprite.size;
+    if (item && FitsItemSize() && natural.x > 0.0f && natural.y > 0.0f) {
         sprite.size = item->size;
-        sprite.uv2 = math::Vec2(item->size.x / naturalSize.x, item->size.y / naturalSize.y);
+        sprite.uv2 = math::Vec2(item->size.x / natural.x, item->size.y / natural.y);
     }
     if (KeepsOnScreen()) {
-        to.x = Keep(to.x, naturalSize.x * 0.5f, 1.0f - naturalSize.x * 0.5f);
-        to.y = Keep(to.y, naturalSize.y * 0.5f, 1.0f - naturalSize.y * 0.5f);
+        to.x = Keep(to.x, natural.x * 0.5f, 1.0f - natural.x * 0.5f);
+        to.y = Keep(to.y, natural.y * 0.5f, 1.0f - natural.y * 0.5f);
     }
 }
 

@@ -34,18 +34,19 @@ public:
     virtual void Finish() {}
     virtual bool BlocksInput() const { return true; }
 
+    // Without gaps, the small fields last where a subclass's flags fit: every find makes a transition.
     HOMItem* item = nullptr;
     HOMRoom* room = nullptr;
     const ItemInfo* itemData = nullptr;
     std::string args;
     math::Vec2 from;
     math::Vec2 to;
-    bool done = false;
-    // The reward popup's flights go on while it is open.
-    bool runsOverPopups = false;
     math::Counter counter{1.0f, 1.0f};
     const HOMLayoutWaypoint* target = nullptr;
     int count = 1;
+    bool done = false;
+    // The reward popup's flights go on while it is open.
+    bool runsOverPopups = false;
 };
 
 // A picture that pulses in place for the delay, then flies in a line while it pulses once more.
@@ -68,16 +69,15 @@ public:
     bool SetupFrom(const ui::UISprite& picture, const math::Vec2& fromPoint, const math::Vec2& toPoint,
                    float delay, float duration);
 
-    ui::UISprite sprite;
-    math::Counter delayCounter{0.7f, 0.7f};
+    // In the room the base leaves at its end, not after the sprite: a found item's pop in four cache lines.
     bool hasDelay = true;
     bool flies = false;
-    // The sprite's natural size at scale 1, measured by Setup.
-    math::Vec2 naturalSize;
+    ui::UISprite sprite;
+    math::Counter delayCounter{0.7f, 0.7f};
 
 private:
     void SetClocks(const math::Vec2& fromPoint, const math::Vec2& toPoint, float delay, float duration);
-    // Measures the picture set up, fits it to the item and keeps the end point on the screen.
+    // Fits the picture set up to the item and keeps the end point on the screen.
     void FitPicture();
 };
 

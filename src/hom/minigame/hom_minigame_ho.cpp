@@ -498,6 +498,11 @@ int HOMMinigameHO::ClickItem(HOMMinigameItem& gameItem) {
     return kNotUsed;
 }
 
+const std::string& HOMMinigameHO::GetFoundTransition() {
+    static const std::string kFound = "found_item";
+    return kFound;
+}
+
 void HOMMinigameHO::CollectItem(HOMItem* item, HOMHOGroupEntry* /*group*/) {
     if (!item) {
         return;

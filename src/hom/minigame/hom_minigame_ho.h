@@ -92,7 +92,8 @@ public:
     virtual bool ReportsWrongItems() { return false; }
     // True takes every list item that is not in the set out of the scene at Start.
     virtual bool HidesUnlistedItems() { return false; }
-    virtual std::string GetFoundTransition() { return "found_item"; }
+    // A reference: each find asks for it.
+    virtual const std::string& GetFoundTransition();
     virtual void AdjustItemSet(std::vector<HOMItem*>& /*pool*/, std::vector<HOMItem*>& /*statics*/,
                                std::vector<HOMHOListRef>& /*externals*/,
                                std::vector<HOMHOListRef>& /*groups*/,
