@@ -40,7 +40,9 @@ endif()
 
 # ThreadSanitizer build for the tests of work shared with a worker thread (./dev tsan).
 option(ENGINE_TSAN "Build with ThreadSanitizer" OFF)
+# ENGINE_TSAN is the code's own test for it: clang 14 does not define GCC's __SANITIZE_THREAD__.
 if(ENGINE_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
+    add_compile_definitions(ENGINE_TSAN=1)
 endif()

@@ -988,7 +988,7 @@ TEST_F(GfxDevGl, BuffersWrittenInPartsDrawEachPart) {
 // the frame is drawn. Freed, they stay in the process for the next frame instead of going back to the
 // system and being faulted in again.
 TEST_F(GfxDevGl, BlocksFreedAfterAFrameStayInTheProcess) {
-#if defined(ENGINE_ASAN) || defined(__SANITIZE_THREAD__)
+#if defined(ENGINE_ASAN) || defined(ENGINE_TSAN)
     GTEST_SKIP() << "the sanitizers' allocators keep heaps of their own";
 #else
     // 32 MiB, a frame of many small triangles, beyond what the heap holds free already (an earlier
