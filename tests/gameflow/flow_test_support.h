@@ -87,9 +87,9 @@ inline Dx8Graphics* InstallGlGraphics() {
     return raw;
 }
 
-// A renderer that draws on the screen only the frames a test keeps (and one the game takes a screenshot
-// of): under the software GL the drawing of the others is most of a long test's time, and nothing reads
-// them. What is drawn into a render target (a room's cached picture, a transition's) is drawn as ever;
+// A renderer that draws (and clears) the screen only in the frames a test keeps (and one the game takes a
+// screenshot of): under the software GL the drawing of the others is most of a long test's time, and
+// nothing reads them. What is drawn into a render target (a room's cached picture, a transition's) is drawn as ever;
 // the game runs every frame alike either way. PLAYTHROUGH_DRAW_ALL=1 draws every frame, to compare.
 class KeptFramesGraphics : public Dx8Graphics {
 public:
@@ -120,6 +120,12 @@ public:
                                 uint32_t indexCount, uint32_t type) override {
         if (Drawn())
             Dx8Graphics::DrawIndexedPrimitive3D(vertices, vertexCount, indices, indexCount, type);
+    }
+    // Clearing the screen for a frame nobody reads costs as much as a full-screen quad.
+    void Clear(uint32_t color, float depth, uint32_t stencil, bool target, bool clearDepth,
+               bool clearStencil) override {
+        if (Drawn())
+            Dx8Graphics::Clear(color, depth, stencil, target, clearDepth, clearStencil);
     }
     bool drawAll = std::getenv("PLAYTHROUGH_DRAW_ALL") != nullptr;
 
