@@ -19,32 +19,87 @@ im() { convert "$@"; }
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+keys=$(grep -o 'word PIC_[A-Z0-9_][A-Z0-9_]*' "$0" | cut -d' ' -f2 | sort -u)
 
+# words LANGUAGE: sets word_KEY to the language's text of every "PIC_" key, read in one pass; the first
+# line of a key counts, trailing blanks dropped.
+words() {
+    for key in $keys; do
+        unset "word_$key"
+    done
+    eval "$(awk -v q="'" '/^PIC_[A-Z0-9_]* = / && !($1 in seen) {
+        seen[$1] = 1
+        text = substr($0, length($1) + 4)
+        sub(/[ \t\r\f\v]+$/, "", text)
+        # In single quotes for eval: a quote in the text closes them, stands escaped and opens them again.
+        n = split(text, part, q)
+        quoted = part[1]
+        for (i = 2; i <= n; i++)
+            quoted = quoted q "\\" q q part[i]
+        print "word_" $1 "=" q quoted q
+    }' "$strings/$1.txt")"
+}
 # word KEY: the language's text of KEY; a language without it stops the build.
 word() {
-    text=$(sed -n "s/^$1 = //p" "$strings/$lang.txt" | head -n 1 | sed 's/[[:space:]]*$//')
+    eval "text=\${word_$1-}"
     if [ -z "$text" ]; then
         echo "make_lettering.sh: $strings/$lang.txt has no $1" >&2
         exit 1
     fi
     printf '%s' "$text"
 }
+# measure FONT TEXT SIZE...: the text's width at each size, a line each, from one convert.
+measure() {
+    m_font=$1 m_text=$2
+    shift 2
+    m_count=$#
+    for m_size; do
+        set -- "$@" -pointsize "$m_size" label:"$m_text"
+    done
+    shift "$m_count"
+    convert -font "$m_font" "$@" -format '%w\n' info:
+}
 # width FONT SIZE TEXT: the text's width in pixels.
 width() { convert -font "$1" -pointsize "$2" label:"$3" -format '%w' info:; }
-# fit FONT SIZE MOST TEXT: the size, or a smaller one, at which the text is at most MOST pixels wide.
+# fit FONT SIZE MOST TEXT: the size, or a smaller one, at which the text is at most MOST pixels wide: the
+# largest from SIZE down to 7 that fits, else 6.
 fit() {
-    size=$2
-    while [ "$size" -gt 6 ] && [ "$(width "$1" "$size" "$4")" -gt "$3" ]; do
-        size=$((size - 1))
+    f_size=$2
+    [ "$f_size" -gt 6 ] || { echo "$f_size"; return; }
+    f_width=$(width "$1" "$f_size" "$4")
+    [ "$f_width" -gt "$3" ] || { echo "$f_size"; return; }
+    # The width grows about in step with the size, so the first width tells about where the text fits.
+    # Every size from there up is measured in one convert and the largest that fits is taken, as stepping
+    # down one size at a time would; if none does, the rest down to 7.
+    f_low=$((f_size * $3 / f_width - 2))
+    while [ "$f_size" -gt 7 ]; do
+        [ "$f_low" -ge 7 ] || f_low=7
+        f_sizes=
+        f_next=$((f_size - 1))
+        while [ "$f_next" -ge "$f_low" ]; do
+            f_sizes="$f_sizes $f_next"
+            f_next=$((f_next - 1))
+        done
+        f_next=$f_size
+        for f_width in $(measure "$1" "$4" $f_sizes); do
+            f_next=$((f_next - 1))
+            if [ "$f_width" -le "$3" ]; then
+                echo "$f_next"
+                return
+            fi
+        done
+        f_size=$f_low
+        f_low=7
     done
-    echo "$size"
+    echo 6
 }
 # left CENTRE FONT SIZE TEXT: where the text starts when its middle stands at CENTRE.
 left() { echo $(($1 - $(width "$2" "$3" "$4") / 2)); }
 
 for lang in "$@"; do
     # Every word first: a language that lacks one stops here, not with a picture half lettered.
-    for key in $(grep -o 'word PIC_[A-Z0-9_][A-Z0-9_]*' "$0" | cut -d' ' -f2 | sort -u); do
+    words "$lang"
+    for key in $keys; do
         word "$key" >/dev/null
     done
     d="$out/$lang"
