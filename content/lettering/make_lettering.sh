@@ -15,6 +15,8 @@ if [ $# -eq 0 ]; then
         [ "$name" = CMakeLists ] || set -- "$@" "$name"
     done
 fi
+# A picture made from another one reads it back as written, 8 bits a channel, in the same convert
+# ("-write PNG32:a.png +delete a.png"): a convert less, and the same pixels as a convert of its own.
 im() { convert "$@"; }
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
@@ -150,16 +152,9 @@ for lang in "$@"; do
         -fill '#B0301E' -pointsize "$(fit "$sans" 96 410 "$mail")" -gravity center -annotate +0+10 "$mail" \
         -fill '#2A1E12' -pointsize 70 -gravity south -annotate +0+50 "23:40" \
         -stroke '#8A7A5A' -strokewidth 3 -draw "line 40,130 410,130" -draw "line 40,330 410,330" \
-        "PNG32:$d/mg004a_whole.png"
-    n=1
-    for row in 0 1 2; do
-        for col in 0 1 2; do
-            im "$d/mg004a_whole.png" -crop "150x150+$((col * 150))+$((row * 150))" +repage \
-                -fill none -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 0,0 149,149" \
-                "PNG32:$d/mg004a_poster_00$n.png"
-            n=$((n + 1))
-        done
-    done
+        -write "PNG32:$d/mg004a_whole.png" +delete "$d/mg004a_whole.png" +gravity -crop 3x3@ +repage +adjoin \
+        -fill none -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 0,0 149,149" \
+        -scene 1 "PNG32:$d/mg004a_poster_%03d.png"
     rm -f "$d/mg004a_whole.png"
 
     # --- mg005a: the parcel scale, a counter scale: two pans on posts over its case, which hides the beam,
@@ -244,7 +239,9 @@ for lang in "$@"; do
     tea=$(word PIC_TEA)
     im -size 120x140 xc:none -fill '#8A3A2A' -stroke '#3A1A10' -strokewidth 4 -draw "rectangle 14,30 106,136" \
         -fill '#C8A050' -draw "rectangle 8,14 112,32" -fill '#6A3A18' -stroke none -font "$sans" \
-        -pointsize "$(fit "$sans" 26 88 "$tea")" -gravity center -annotate +0+20 "$tea" "PNG32:$d/mg008a_caddy.png"
+        -pointsize "$(fit "$sans" 26 88 "$tea")" -gravity center -annotate +0+20 "$tea" \
+        -write "PNG32:$d/mg008a_caddy.png" +delete \
+        "$d/mg008a_caddy.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_caddy_sm.png"
     card_title=$(word PIC_RECIPE_TITLE)
     step1="1 $(word PIC_WATER)"
     step2="2 $(word PIC_TEA_LEAVES)"
@@ -257,9 +254,8 @@ for lang in "$@"; do
     im -size 180x220 xc:'#F4ECD4' -fill none -stroke '#8A7A5A' -strokewidth 4 -draw "rectangle 2,2 177,217" \
         -fill '#3A2A14' -stroke none -font "$sans" -pointsize "$(fit "$sans" 22 150 "$card_title")" \
         -annotate +16+38 "$card_title" -pointsize "$step_size" -annotate +16+80 "$step1" -annotate +16+115 "$step2" \
-        -annotate +16+150 "$step3" -annotate +16+185 "$step4" "PNG32:$d/mg008a_recipe.png"
-    im "$d/mg008a_caddy.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_caddy_sm.png"
-    im "$d/mg008a_recipe.png" -background none -resize 60x60 -gravity center -extent 64x64 \
+        -annotate +16+150 "$step3" -annotate +16+185 "$step4" -write "PNG32:$d/mg008a_recipe.png" +delete \
+        "$d/mg008a_recipe.png" -background none -resize 60x60 -gravity center -extent 64x64 \
         "PNG32:$d/icon_rm004_recipe_sm.png"
     line=$(word PIC_LINE)
     clear=$(word PIC_CLEAR)
@@ -268,9 +264,10 @@ for lang in "$@"; do
     im -size 128x128 xc:none -fill '#F4F0E0' -stroke '#5A5648' -strokewidth 3 -draw "rectangle 22,10 106,118" \
         -fill '#2A2A2A' -stroke none -font "$sans" -pointsize "$form_size" -annotate +30+40 "$line" \
         -annotate +30+62 "$clear" -stroke '#2A2A2A' -strokewidth 2 -draw "line 30,80 96,80" -draw "line 30,96 96,96" \
-        "PNG32:$d/form.png"
-    im "$d/form.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_form_sm.png"
-    im "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 "PNG32:$d/icon_form_lg.png"
+        -write "PNG32:$d/form.png" +delete \
+        "$d/form.png" -background none -resize 60x60 -gravity center -extent 64x64 \
+        -write "PNG32:$d/icon_form_sm.png" +delete \
+        "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 "PNG32:$d/icon_form_lg.png"
     rm -f "$d/form.png"
 
     # --- The lost property office (rm048): its walls with the office's sign, and the claim slip stamped
@@ -311,10 +308,10 @@ for lang in "$@"; do
     im -size 200x110 xc:none -fill '#F5E6A8' -stroke '#7A5A20' -strokewidth 4 -draw "roundrectangle 4,4 195,105 10,10" \
         -fill '#7A5A20' -stroke none -font "$sans" -pointsize "$(fit "$sans" 22 176 "$claim")" -gravity center \
         -annotate +0-14 "$claim" -pointsize "$(fit "$sans" 22 176 "$number")" -annotate +0+18 "$number" \
-        "PNG32:$d/lp04_ticket.png"
-    im "$d/lp04_ticket.png" -resize 56x56 -gravity center -background none -extent 56x56 \
-        "PNG32:$d/icon_claimticket_sm.png"
-    im "$d/lp04_ticket.png" -resize 96x96 -gravity center -background none -extent 96x96 \
+        -write "PNG32:$d/lp04_ticket.png" +delete \
+        "$d/lp04_ticket.png" -resize 56x56 -gravity center -background none -extent 56x56 \
+        -write "PNG32:$d/icon_claimticket_sm.png" +delete \
+        "$d/lp04_ticket.png" -resize 96x96 -gravity center -background none -extent 96x96 \
         "PNG32:$d/icon_claimticket_lg.png"
     turn=$(word PIC_STRONGBOX_HOW)
     im -size 1024x768 gradient:'#4A4E56'-'#23262C' -fill '#30343A' -stroke '#8A9098' -strokewidth 6 \
@@ -352,10 +349,8 @@ for lang in "$@"; do
         -fill '#111111' -draw "circle 90,262 90,274" -draw "circle 170,262 170,274" -draw "circle 250,262 250,274" \
         -draw "circle 300,262 300,274" -fill '#EEEEEE' -stroke none -draw "circle 420,60 420,30" \
         -fill '#1E2A38' -font "$serif" -pointsize "$(fit "$serif" 34 456 "$line_name")" -gravity north \
-        -annotate +0+40 "$line_name" "$d/lp20_poster.png"
-    im "$d/lp20_poster.png" -crop 3x2@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
-        -scene 1 "PNG32:$d/lp20_tile%03d.png"
-    rm -f "$d/lp20_poster.png"
+        -annotate +0+40 "$line_name" +gravity -crop 3x2@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 \
+        -border 3x3 -scene 1 "PNG32:$d/lp20_tile%03d.png"
     brass=$(word PIC_BRASS)
     jet=$(word PIC_JET)
     tray_size=$(fit "$sans" 22 300 "$brass")
@@ -402,10 +397,7 @@ for lang in "$@"; do
     im -size 280x280 xc:'#D9C99A' -fill '#8FA86A' -draw "polygon 0,120 90,80 200,130 280,90 280,280 0,280" \
         -fill '#7FA7C9' -draw "ellipse 210,230 40,20 0,360" \
         -fill '#3A2A14' -font "$serif" -pointsize "$(fit "$serif" 18 250 "$moor_name")" -annotate +20+40 "$moor_name" \
-        "$d/lp31_moor.png"
-    im "$d/lp31_moor.png" -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 \
-        -scene 1 "PNG32:$d/lp31_half%d.png"
-    rm -f "$d/lp31_moor.png"
+        -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 -scene 1 "PNG32:$d/lp31_half%d.png"
     clear_table=$(word PIC_CLEAR_THE_TABLE)
     im -size 1024x768 gradient:'#2E6B3A'-'#17371E' -fill '#F1E9D2' -font "$sans" \
         -pointsize "$(fit "$sans" 26 900 "$clear_table")" -gravity north -annotate +0+18 "$clear_table" \
@@ -427,8 +419,7 @@ for lang in "$@"; do
         im -size 640x480 gradient:"$2"-"$3" \
             -fill '#FFFFFF22' -draw "roundrectangle 40,300 600,440 20,20" \
             -font "$serif" -pointsize "$(fit "$serif" 40 540 "$4")" -fill '#F8F1DC' -gravity center -annotate +0+60 "$4" \
-            "PNG32:$d/$1.png"
-        im "$d/$1.png" -resize 160x120 "PNG32:$d/$1_thumb.png"
+            -write "PNG32:$d/$1.png" +delete "$d/$1.png" -resize 160x120 "PNG32:$d/$1_thumb.png"
     }
     guide sg_rm001 '#1B2B3A' '#5A7A8C' "$(word PIC_GUIDE_PLATFORM)"
     guide sg_rm002 '#4A3320' '#A3825A' "$(word PIC_GUIDE_BOOKING_HALL)"
@@ -510,29 +501,31 @@ for lang in "$@"; do
 
     # --- The story's carried things that carry words: the signal box key's tag, the single-line token and
     # Ivy's biscuit tin, in the bar (56 pixels) and at the cursor (96).
-    carried() { # name, picture file
-        im "$2" -resize 56x56 "PNG32:$d/icon_$1_sm.png"
-        im "$2" -resize 96x96 "PNG32:$d/icon_$1_lg.png"
-        rm -f "$2"
+    carried() { # name, the picture's drawing
+        picture=$d/$1.png
+        set -- "$@" -write "PNG32:$picture" +delete \
+            "$picture" -resize 56x56 -write "PNG32:$d/icon_$1_sm.png" +delete \
+            "$picture" -resize 96x96 "PNG32:$d/icon_$1_lg.png"
+        shift
+        im "$@"
+        rm -f "$picture"
     }
     tag=$(word PIC_KEY_TAG)
-    im -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 -draw "circle 26,30 26,14" \
+    tag_size=$(fit "$sans" 16 34 "$tag")
+    carried rm003_key -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 -draw "circle 26,30 26,14" \
         -draw "line 38,42 84,88" -draw "line 70,74 58,86" -draw "line 82,86 72,96" -stroke '#2A3040' -strokewidth 4 \
         -draw "circle 26,30 26,14" -fill '#B03A2E' -stroke '#F0E0D0' -strokewidth 2 -draw "roundrectangle 52,8 92,34 4,4" \
-        -fill '#F8F0E0' -stroke none -font "$sans" -pointsize "$(fit "$sans" 16 34 "$tag")" \
-        -annotate "+$(left 72 "$sans" "$(fit "$sans" 16 34 "$tag")" "$tag")+28" "$tag" "PNG32:$d/rm003_key.png"
-    carried rm003_key "$d/rm003_key.png"
+        -fill '#F8F0E0' -stroke none -font "$sans" -pointsize "$tag_size" \
+        -annotate "+$(left 72 "$sans" "$tag_size" "$tag")+28" "$tag"
     token=$(word PIC_TOKEN)
-    im -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 -draw "circle 50,50 50,8" \
+    carried token -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 -draw "circle 50,50 50,8" \
         -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' -font "$sans" \
-        -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token" "PNG32:$d/token.png"
-    carried token "$d/token.png"
+        -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token"
     biscuits=$(word PIC_BISCUITS)
-    im -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
+    carried rm004_biscuit_tin -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
         -draw "roundrectangle 8,26 91,88 10,10" -fill '#D8B050' -draw "roundrectangle 4,16 95,34 6,6" \
         -fill '#F8ECC8' -stroke none -font "$sans" -pointsize "$(fit "$sans" 14 80 "$biscuits")" -gravity center \
-        -annotate +0+12 "$biscuits" "PNG32:$d/rm004_biscuit_tin.png"
-    carried rm004_biscuit_tin "$d/rm004_biscuit_tin.png"
+        -annotate +0+12 "$biscuits"
 
     # --- The code card's journal picture; the counter's penny stamp (ho001a); the stamp album's stamps, by
     # value (lp22).
@@ -609,10 +602,8 @@ for lang in "$@"; do
         -fill '#222222' -draw "circle 120,370 120,382" -draw "circle 200,370 200,382" -draw "circle 280,370 280,382" \
         -draw "circle 330,370 330,382" -fill '#555555' -stroke none -draw "rectangle 100,270 124,300" \
         -fill '#FFFFFF' -stroke '#1E2A38' -strokewidth 2 -font "$sans" -pointsize "$(fit "$sans" 40 430 "$halt")" \
-        -gravity north -annotate +0+150 "$halt" "$d/lp19_postcard.png"
-    im "$d/lp19_postcard.png" -crop 3x3@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
-        -scene 1 "PNG32:$d/lp19_tile%03d.png"
-    rm -f "$d/lp19_postcard.png"
+        -gravity north -annotate +0+150 "$halt" +gravity -crop 3x3@ +repage +adjoin -bordercolor '#F1E9D2' \
+        -shave 3x3 -border 3x3 -scene 1 "PNG32:$d/lp19_tile%03d.png"
 
     # --- The card table's faces whose rank is a letter (lp33): ace, jack, queen and king of every suit.
     suit=1
