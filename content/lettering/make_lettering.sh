@@ -15,13 +15,25 @@ if [ $# -eq 0 ]; then
         [ "$name" = CMakeLists ] || set -- "$@" "$name"
     done
 fi
-# A picture made from another one reads it back as written, 8 bits a channel, in the same convert
-# ("-write PNG32:a.png +delete a.png"): a convert less, and the same pixels as a convert of its own.
-im() { convert "$@"; }
+# im ARGUMENT...: a convert, but none while planning. A picture made from another one reads it back as
+# written, 8 bits a channel, in the same convert ("-write PNG32:a.png +delete a.png"): a convert less, and
+# the same pixels as a convert of its own.
+im() { [ -n "$planning" ] || convert "$@"; }
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 keys=$(grep -o 'word PIC_[A-Z0-9_][A-Z0-9_]*' "$0" | cut -d' ' -f2 | sort -u)
+tab=$(printf '\t')
+nl='
+'
+# A convert costs far more to start than to measure a text. So a language's lettering runs twice: first
+# planning, making no picture but noting every width it asks for ("FONT<tab>SIZE<tab>TEXT" a line, in the
+# plan), all of which one convert then measures (known: the same lines with "<tab>WIDTH"); then for real.
+planning=
+known=
+plan=$(mktemp)
+trap 'rm -f "$plan"' EXIT
+trap 'exit 1' HUP INT TERM
 
 # words LANGUAGE: sets word_KEY to the language's text of every "PIC_" key, read in one pass; the first
 # line of a key counts, trailing blanks dropped.
@@ -61,8 +73,40 @@ measure() {
     shift "$m_count"
     convert -font "$m_font" "$@" -format '%w\n' info:
 }
-# width FONT SIZE TEXT: the text's width in pixels.
-width() { convert -font "$1" -pointsize "$2" label:"$3" -format '%w' info:; }
+# width FONT SIZE TEXT: the text's width in pixels; while planning, 0.
+width() {
+    if [ -n "$planning" ]; then
+        printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$plan"
+        echo 0
+        return
+    fi
+    # known split at line ends only, and no text taken for a file name pattern.
+    w_ifs=$IFS
+    IFS=$nl
+    set -f
+    w_width=
+    for w_line in $known; do
+        case $w_line in
+            "$1$tab$2$tab$3$tab"*) w_width=${w_line##*"$tab"} && break ;;
+        esac
+    done
+    IFS=$w_ifs
+    set +f
+    if [ -n "$w_width" ]; then
+        echo "$w_width"
+    else
+        convert -font "$1" -pointsize "$2" label:"$3" -format '%w' info:
+    fi
+}
+# measure_plan: the widths the plan asks for, from one convert, in the lines known keeps.
+measure_plan() {
+    sort -u -o "$plan" "$plan"
+    set --
+    while IFS=$tab read -r m_font m_size m_text; do
+        set -- "$@" -font "$m_font" -pointsize "$m_size" label:"$m_text"
+    done <"$plan"
+    [ $# -eq 0 ] || convert "$@" -format '%w\n' info: | paste "$plan" -
+}
 # fit FONT SIZE MOST TEXT: the size, or a smaller one, at which the text is at most MOST pixels wide: the
 # largest from SIZE down to 7 that fits, else 6.
 fit() {
@@ -98,15 +142,8 @@ fit() {
 # left CENTRE FONT SIZE TEXT: where the text starts when its middle stands at CENTRE.
 left() { echo $(($1 - $(width "$2" "$3" "$4") / 2)); }
 
-for lang in "$@"; do
-    # Every word first: a language that lacks one stops here, not with a picture half lettered.
-    words "$lang"
-    for key in $keys; do
-        word "$key" >/dev/null
-    done
-    d="$out/$lang"
-    mkdir -p "$d"
-
+# letter: makes the pictures of the language $lang in $d; while planning, only notes the widths they need.
+letter() {
     # --- The booking hall (rm002): the timetable poster, the ticket window's sign, the timetable ledger on
     # the counter, in small print worth a magnifying glass, and a ticket by the window.
     title=$(word PIC_TIMETABLE)
@@ -241,7 +278,8 @@ for lang in "$@"; do
         -fill '#C8A050' -draw "rectangle 8,14 112,32" -fill '#6A3A18' -stroke none -font "$sans" \
         -pointsize "$(fit "$sans" 26 88 "$tea")" -gravity center -annotate +0+20 "$tea" \
         -write "PNG32:$d/mg008a_caddy.png" +delete \
-        "$d/mg008a_caddy.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_caddy_sm.png"
+        "$d/mg008a_caddy.png" -background none -resize 60x60 -gravity center -extent 64x64 \
+        "PNG32:$d/icon_caddy_sm.png"
     card_title=$(word PIC_RECIPE_TITLE)
     step1="1 $(word PIC_WATER)"
     step2="2 $(word PIC_TEA_LEAVES)"
@@ -267,7 +305,8 @@ for lang in "$@"; do
         -write "PNG32:$d/form.png" +delete \
         "$d/form.png" -background none -resize 60x60 -gravity center -extent 64x64 \
         -write "PNG32:$d/icon_form_sm.png" +delete \
-        "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 "PNG32:$d/icon_form_lg.png"
+        "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 \
+        "PNG32:$d/icon_form_lg.png"
     rm -f "$d/form.png"
 
     # --- The lost property office (rm048): its walls with the office's sign, and the claim slip stamped
@@ -397,7 +436,8 @@ for lang in "$@"; do
     im -size 280x280 xc:'#D9C99A' -fill '#8FA86A' -draw "polygon 0,120 90,80 200,130 280,90 280,280 0,280" \
         -fill '#7FA7C9' -draw "ellipse 210,230 40,20 0,360" \
         -fill '#3A2A14' -font "$serif" -pointsize "$(fit "$serif" 18 250 "$moor_name")" -annotate +20+40 "$moor_name" \
-        -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 -scene 1 "PNG32:$d/lp31_half%d.png"
+        -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 \
+        -scene 1 "PNG32:$d/lp31_half%d.png"
     clear_table=$(word PIC_CLEAR_THE_TABLE)
     im -size 1024x768 gradient:'#2E6B3A'-'#17371E' -fill '#F1E9D2' -font "$sans" \
         -pointsize "$(fit "$sans" 26 900 "$clear_table")" -gravity north -annotate +0+18 "$clear_table" \
@@ -512,15 +552,16 @@ for lang in "$@"; do
     }
     tag=$(word PIC_KEY_TAG)
     tag_size=$(fit "$sans" 16 34 "$tag")
-    carried rm003_key -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 -draw "circle 26,30 26,14" \
-        -draw "line 38,42 84,88" -draw "line 70,74 58,86" -draw "line 82,86 72,96" -stroke '#2A3040' -strokewidth 4 \
-        -draw "circle 26,30 26,14" -fill '#B03A2E' -stroke '#F0E0D0' -strokewidth 2 -draw "roundrectangle 52,8 92,34 4,4" \
+    carried rm003_key -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 \
+        -draw "circle 26,30 26,14" -draw "line 38,42 84,88" -draw "line 70,74 58,86" -draw "line 82,86 72,96" \
+        -stroke '#2A3040' -strokewidth 4 -draw "circle 26,30 26,14" \
+        -fill '#B03A2E' -stroke '#F0E0D0' -strokewidth 2 -draw "roundrectangle 52,8 92,34 4,4" \
         -fill '#F8F0E0' -stroke none -font "$sans" -pointsize "$tag_size" \
         -annotate "+$(left 72 "$sans" "$tag_size" "$tag")+28" "$tag"
     token=$(word PIC_TOKEN)
-    carried token -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 -draw "circle 50,50 50,8" \
-        -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' -font "$sans" \
-        -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token"
+    carried token -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 \
+        -draw "circle 50,50 50,8" -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' \
+        -font "$sans" -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token"
     biscuits=$(word PIC_BISCUITS)
     carried rm004_biscuit_tin -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
         -draw "roundrectangle 8,26 91,88 10,10" -fill '#D8B050' -draw "roundrectangle 4,16 95,34 6,6" \
@@ -650,4 +691,20 @@ for lang in "$@"; do
     im -size 64x32 xc:none -fill '#1B2B3AC0' -draw "roundrectangle 0,0 63,31 8,8" \
         -font "$sans" -pointsize 16 -fill '#F3E6C4' -gravity center -annotate +0+0 "$badge" \
         "PNG32:$d/language_badge.png"
+}
+
+for lang in "$@"; do
+    # Every word first: a language that lacks one stops here, not with a picture half lettered.
+    words "$lang"
+    for key in $keys; do
+        word "$key" >/dev/null
+    done
+    d="$out/$lang"
+    mkdir -p "$d"
+    planning=yes
+    : >"$plan"
+    letter
+    known=$(measure_plan)
+    planning=
+    letter
 done
