@@ -15,10 +15,34 @@ if [ $# -eq 0 ]; then
         [ "$name" = CMakeLists ] || set -- "$@" "$name"
     done
 fi
-# im ARGUMENT...: a convert, but none while planning. A picture made from another one reads it back as
-# written, 8 bits a channel, in the same convert ("-write PNG32:a.png +delete a.png"): a convert less, and
-# the same pixels as a convert of its own.
-im() { [ -n "$planning" ] || convert "$@"; }
+# im ARGUMENT...: a picture's convert, the last argument the file it writes; none while planning. A convert
+# costs far more to start than most pictures take to draw, so each is only added to the language's
+# convert (batch, quoted for eval), which makes them all in a row once the language is done; each
+# picture's settings stay inside its parentheses there. A picture made from another one reads it back as
+# written, 8 bits a channel ("-write PNG32:a.png +delete a.png"), and its file (in later) goes once the
+# batch is made.
+im() {
+    [ -z "$planning" ] || return 0
+    im_args=" '('"
+    while [ $# -gt 0 ]; do
+        [ $# -gt 1 ] || im_args="$im_args -write"
+        # A quote in the argument closes the single quotes, stands escaped and opens them again.
+        im_rest=$1
+        im_quoted=
+        while :; do
+            case $im_rest in
+                *\'*)
+                    im_quoted="$im_quoted${im_rest%%\'*}'\\''"
+                    im_rest=${im_rest#*\'}
+                    ;;
+                *) break ;;
+            esac
+        done
+        im_args="$im_args '$im_quoted$im_rest'"
+        shift
+    done
+    batch="$batch$im_args ')' -delete 0--1"
+}
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
@@ -31,6 +55,8 @@ nl='
 # plan), all of which one convert then measures (known: the same lines with "<tab>WIDTH"); then for real.
 planning=
 known=
+batch=
+later=
 plan=$(mktemp)
 trap 'rm -f "$plan"' EXIT
 trap 'exit 1' HUP INT TERM
@@ -192,7 +218,7 @@ letter() {
         -write "PNG32:$d/mg004a_whole.png" +delete "$d/mg004a_whole.png" +gravity -crop 3x3@ +repage +adjoin \
         -fill none -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 0,0 149,149" \
         -scene 1 "PNG32:$d/mg004a_poster_%03d.png"
-    rm -f "$d/mg004a_whole.png"
+    later="$later mg004a_whole.png"
 
     # --- mg005a: the parcel scale, a counter scale: two pans on posts over its case, which hides the beam,
     # and a needle on a dial between the pans that leans toward the heavier pan and stands upright when
@@ -307,7 +333,7 @@ letter() {
         -write "PNG32:$d/icon_form_sm.png" +delete \
         "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 \
         "PNG32:$d/icon_form_lg.png"
-    rm -f "$d/form.png"
+    later="$later form.png"
 
     # --- The lost property office (rm048): its walls with the office's sign, and the claim slip stamped
     # as returned where a returned parcel stood (in the office and in the van).
@@ -543,12 +569,12 @@ letter() {
     # Ivy's biscuit tin, in the bar (56 pixels) and at the cursor (96).
     carried() { # name, the picture's drawing
         picture=$d/$1.png
+        later="$later $1.png"
         set -- "$@" -write "PNG32:$picture" +delete \
             "$picture" -resize 56x56 -write "PNG32:$d/icon_$1_sm.png" +delete \
             "$picture" -resize 96x96 "PNG32:$d/icon_$1_lg.png"
         shift
         im "$@"
-        rm -f "$picture"
     }
     tag=$(word PIC_KEY_TAG)
     tag_size=$(fit "$sans" 16 34 "$tag")
@@ -706,5 +732,10 @@ for lang in "$@"; do
     letter
     known=$(measure_plan)
     planning=
+    batch=
+    later=
     letter
+    # convert wants an image to write at the end.
+    eval "convert -respect-parentheses $batch xc: null:"
+    (cd "$d" && rm -f $later)
 done
