@@ -15,41 +15,161 @@ if [ $# -eq 0 ]; then
         [ "$name" = CMakeLists ] || set -- "$@" "$name"
     done
 fi
-im() { convert "$@"; }
+# im ARGUMENT...: a picture's convert, the last argument the file it writes; none while planning. A convert
+# costs far more to start than most pictures take to draw, so each is only added to the language's
+# convert (batch, quoted for eval), which makes them all in a row once the language is done; each
+# picture's settings stay inside its parentheses there. A picture made from another one reads it back as
+# written, 8 bits a channel ("-write PNG32:a.png +delete a.png"), and its file (in later) goes once the
+# batch is made.
+im() {
+    [ -z "$planning" ] || return 0
+    im_args=" '('"
+    while [ $# -gt 0 ]; do
+        [ $# -gt 1 ] || im_args="$im_args -write"
+        # A quote in the argument closes the single quotes, stands escaped and opens them again.
+        im_rest=$1
+        im_quoted=
+        while :; do
+            case $im_rest in
+                *\'*)
+                    im_quoted="$im_quoted${im_rest%%\'*}'\\''"
+                    im_rest=${im_rest#*\'}
+                    ;;
+                *) break ;;
+            esac
+        done
+        im_args="$im_args '$im_quoted$im_rest'"
+        shift
+    done
+    batch="$batch$im_args ')' -delete 0--1"
+}
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+keys=$(grep -o 'word PIC_[A-Z0-9_][A-Z0-9_]*' "$0" | cut -d' ' -f2 | sort -u)
+tab=$(printf '\t')
+nl='
+'
+# A convert costs far more to start than to measure a text. So a language's lettering runs twice: first
+# planning, making no picture but noting every width it asks for ("FONT<tab>SIZE<tab>TEXT" a line, in the
+# plan), all of which one convert then measures (known: the same lines with "<tab>WIDTH"); then for real.
+planning=
+known=
+batch=
+later=
+plan=$(mktemp)
+trap 'rm -f "$plan"' EXIT
+trap 'exit 1' HUP INT TERM
 
+# words LANGUAGE: sets word_KEY to the language's text of every "PIC_" key, read in one pass; the first
+# line of a key counts, trailing blanks dropped.
+words() {
+    for key in $keys; do
+        unset "word_$key"
+    done
+    eval "$(awk -v q="'" '/^PIC_[A-Z0-9_]* = / && !($1 in seen) {
+        seen[$1] = 1
+        text = substr($0, length($1) + 4)
+        sub(/[ \t\r\f\v]+$/, "", text)
+        # In single quotes for eval: a quote in the text closes them, stands escaped and opens them again.
+        n = split(text, part, q)
+        quoted = part[1]
+        for (i = 2; i <= n; i++)
+            quoted = quoted q "\\" q q part[i]
+        print "word_" $1 "=" q quoted q
+    }' "$strings/$1.txt")"
+}
 # word KEY: the language's text of KEY; a language without it stops the build.
 word() {
-    text=$(sed -n "s/^$1 = //p" "$strings/$lang.txt" | head -n 1 | sed 's/[[:space:]]*$//')
+    eval "text=\${word_$1-}"
     if [ -z "$text" ]; then
         echo "make_lettering.sh: $strings/$lang.txt has no $1" >&2
         exit 1
     fi
     printf '%s' "$text"
 }
-# width FONT SIZE TEXT: the text's width in pixels.
-width() { convert -font "$1" -pointsize "$2" label:"$3" -format '%w' info:; }
-# fit FONT SIZE MOST TEXT: the size, or a smaller one, at which the text is at most MOST pixels wide.
-fit() {
-    size=$2
-    while [ "$size" -gt 6 ] && [ "$(width "$1" "$size" "$4")" -gt "$3" ]; do
-        size=$((size - 1))
+# measure FONT TEXT SIZE...: the text's width at each size, a line each, from one convert.
+measure() {
+    m_font=$1 m_text=$2
+    shift 2
+    m_count=$#
+    for m_size; do
+        set -- "$@" -pointsize "$m_size" label:"$m_text"
     done
-    echo "$size"
+    shift "$m_count"
+    convert -font "$m_font" "$@" -format '%w\n' info:
+}
+# width FONT SIZE TEXT: the text's width in pixels; while planning, 0.
+width() {
+    if [ -n "$planning" ]; then
+        printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$plan"
+        echo 0
+        return
+    fi
+    # known split at line ends only, and no text taken for a file name pattern.
+    w_ifs=$IFS
+    IFS=$nl
+    set -f
+    w_width=
+    for w_line in $known; do
+        case $w_line in
+            "$1$tab$2$tab$3$tab"*) w_width=${w_line##*"$tab"} && break ;;
+        esac
+    done
+    IFS=$w_ifs
+    set +f
+    if [ -n "$w_width" ]; then
+        echo "$w_width"
+    else
+        convert -font "$1" -pointsize "$2" label:"$3" -format '%w' info:
+    fi
+}
+# measure_plan: the widths the plan asks for, from one convert, in the lines known keeps.
+measure_plan() {
+    sort -u -o "$plan" "$plan"
+    set --
+    while IFS=$tab read -r m_font m_size m_text; do
+        set -- "$@" -font "$m_font" -pointsize "$m_size" label:"$m_text"
+    done <"$plan"
+    [ $# -eq 0 ] || convert "$@" -format '%w\n' info: | paste "$plan" -
+}
+# fit FONT SIZE MOST TEXT: the size, or a smaller one, at which the text is at most MOST pixels wide: the
+# largest from SIZE down to 7 that fits, else 6.
+fit() {
+    f_size=$2
+    [ "$f_size" -gt 6 ] || { echo "$f_size"; return; }
+    f_width=$(width "$1" "$f_size" "$4")
+    [ "$f_width" -gt "$3" ] || { echo "$f_size"; return; }
+    # The width grows about in step with the size, so the first width tells about where the text fits.
+    # Every size from there up is measured in one convert and the largest that fits is taken, as stepping
+    # down one size at a time would; if none does, the rest down to 7.
+    f_low=$((f_size * $3 / f_width - 2))
+    while [ "$f_size" -gt 7 ]; do
+        [ "$f_low" -ge 7 ] || f_low=7
+        f_sizes=
+        f_next=$((f_size - 1))
+        while [ "$f_next" -ge "$f_low" ]; do
+            f_sizes="$f_sizes $f_next"
+            f_next=$((f_next - 1))
+        done
+        f_next=$f_size
+        for f_width in $(measure "$1" "$4" $f_sizes); do
+            f_next=$((f_next - 1))
+            if [ "$f_width" -le "$3" ]; then
+                echo "$f_next"
+                return
+            fi
+        done
+        f_size=$f_low
+        f_low=7
+    done
+    echo 6
 }
 # left CENTRE FONT SIZE TEXT: where the text starts when its middle stands at CENTRE.
 left() { echo $(($1 - $(width "$2" "$3" "$4") / 2)); }
 
-for lang in "$@"; do
-    # Every word first: a language that lacks one stops here, not with a picture half lettered.
-    for key in $(grep -o 'word PIC_[A-Z0-9_][A-Z0-9_]*' "$0" | cut -d' ' -f2 | sort -u); do
-        word "$key" >/dev/null
-    done
-    d="$out/$lang"
-    mkdir -p "$d"
-
+# letter: makes the pictures of the language $lang in $d; while planning, only notes the widths they need.
+letter() {
     # --- The booking hall (rm002): the timetable poster, the ticket window's sign, the timetable ledger on
     # the counter, in small print worth a magnifying glass, and a ticket by the window.
     title=$(word PIC_TIMETABLE)
@@ -95,17 +215,10 @@ for lang in "$@"; do
         -fill '#B0301E' -pointsize "$(fit "$sans" 96 410 "$mail")" -gravity center -annotate +0+10 "$mail" \
         -fill '#2A1E12' -pointsize 70 -gravity south -annotate +0+50 "23:40" \
         -stroke '#8A7A5A' -strokewidth 3 -draw "line 40,130 410,130" -draw "line 40,330 410,330" \
-        "PNG32:$d/mg004a_whole.png"
-    n=1
-    for row in 0 1 2; do
-        for col in 0 1 2; do
-            im "$d/mg004a_whole.png" -crop "150x150+$((col * 150))+$((row * 150))" +repage \
-                -fill none -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 0,0 149,149" \
-                "PNG32:$d/mg004a_poster_00$n.png"
-            n=$((n + 1))
-        done
-    done
-    rm -f "$d/mg004a_whole.png"
+        -write "PNG32:$d/mg004a_whole.png" +delete "$d/mg004a_whole.png" +gravity -crop 3x3@ +repage +adjoin \
+        -fill none -stroke '#6A5A3A' -strokewidth 2 -draw "rectangle 0,0 149,149" \
+        -scene 1 "PNG32:$d/mg004a_poster_%03d.png"
+    later="$later mg004a_whole.png"
 
     # --- mg005a: the parcel scale, a counter scale: two pans on posts over its case, which hides the beam,
     # and a needle on a dial between the pans that leans toward the heavier pan and stands upright when
@@ -189,7 +302,10 @@ for lang in "$@"; do
     tea=$(word PIC_TEA)
     im -size 120x140 xc:none -fill '#8A3A2A' -stroke '#3A1A10' -strokewidth 4 -draw "rectangle 14,30 106,136" \
         -fill '#C8A050' -draw "rectangle 8,14 112,32" -fill '#6A3A18' -stroke none -font "$sans" \
-        -pointsize "$(fit "$sans" 26 88 "$tea")" -gravity center -annotate +0+20 "$tea" "PNG32:$d/mg008a_caddy.png"
+        -pointsize "$(fit "$sans" 26 88 "$tea")" -gravity center -annotate +0+20 "$tea" \
+        -write "PNG32:$d/mg008a_caddy.png" +delete \
+        "$d/mg008a_caddy.png" -background none -resize 60x60 -gravity center -extent 64x64 \
+        "PNG32:$d/icon_caddy_sm.png"
     card_title=$(word PIC_RECIPE_TITLE)
     step1="1 $(word PIC_WATER)"
     step2="2 $(word PIC_TEA_LEAVES)"
@@ -202,9 +318,8 @@ for lang in "$@"; do
     im -size 180x220 xc:'#F4ECD4' -fill none -stroke '#8A7A5A' -strokewidth 4 -draw "rectangle 2,2 177,217" \
         -fill '#3A2A14' -stroke none -font "$sans" -pointsize "$(fit "$sans" 22 150 "$card_title")" \
         -annotate +16+38 "$card_title" -pointsize "$step_size" -annotate +16+80 "$step1" -annotate +16+115 "$step2" \
-        -annotate +16+150 "$step3" -annotate +16+185 "$step4" "PNG32:$d/mg008a_recipe.png"
-    im "$d/mg008a_caddy.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_caddy_sm.png"
-    im "$d/mg008a_recipe.png" -background none -resize 60x60 -gravity center -extent 64x64 \
+        -annotate +16+150 "$step3" -annotate +16+185 "$step4" -write "PNG32:$d/mg008a_recipe.png" +delete \
+        "$d/mg008a_recipe.png" -background none -resize 60x60 -gravity center -extent 64x64 \
         "PNG32:$d/icon_rm004_recipe_sm.png"
     line=$(word PIC_LINE)
     clear=$(word PIC_CLEAR)
@@ -213,10 +328,12 @@ for lang in "$@"; do
     im -size 128x128 xc:none -fill '#F4F0E0' -stroke '#5A5648' -strokewidth 3 -draw "rectangle 22,10 106,118" \
         -fill '#2A2A2A' -stroke none -font "$sans" -pointsize "$form_size" -annotate +30+40 "$line" \
         -annotate +30+62 "$clear" -stroke '#2A2A2A' -strokewidth 2 -draw "line 30,80 96,80" -draw "line 30,96 96,96" \
-        "PNG32:$d/form.png"
-    im "$d/form.png" -background none -resize 60x60 -gravity center -extent 64x64 "PNG32:$d/icon_form_sm.png"
-    im "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 "PNG32:$d/icon_form_lg.png"
-    rm -f "$d/form.png"
+        -write "PNG32:$d/form.png" +delete \
+        "$d/form.png" -background none -resize 60x60 -gravity center -extent 64x64 \
+        -write "PNG32:$d/icon_form_sm.png" +delete \
+        "$d/form.png" -background none -resize 120x120 -gravity center -extent 128x128 \
+        "PNG32:$d/icon_form_lg.png"
+    later="$later form.png"
 
     # --- The lost property office (rm048): its walls with the office's sign, and the claim slip stamped
     # as returned where a returned parcel stood (in the office and in the van).
@@ -256,10 +373,10 @@ for lang in "$@"; do
     im -size 200x110 xc:none -fill '#F5E6A8' -stroke '#7A5A20' -strokewidth 4 -draw "roundrectangle 4,4 195,105 10,10" \
         -fill '#7A5A20' -stroke none -font "$sans" -pointsize "$(fit "$sans" 22 176 "$claim")" -gravity center \
         -annotate +0-14 "$claim" -pointsize "$(fit "$sans" 22 176 "$number")" -annotate +0+18 "$number" \
-        "PNG32:$d/lp04_ticket.png"
-    im "$d/lp04_ticket.png" -resize 56x56 -gravity center -background none -extent 56x56 \
-        "PNG32:$d/icon_claimticket_sm.png"
-    im "$d/lp04_ticket.png" -resize 96x96 -gravity center -background none -extent 96x96 \
+        -write "PNG32:$d/lp04_ticket.png" +delete \
+        "$d/lp04_ticket.png" -resize 56x56 -gravity center -background none -extent 56x56 \
+        -write "PNG32:$d/icon_claimticket_sm.png" +delete \
+        "$d/lp04_ticket.png" -resize 96x96 -gravity center -background none -extent 96x96 \
         "PNG32:$d/icon_claimticket_lg.png"
     turn=$(word PIC_STRONGBOX_HOW)
     im -size 1024x768 gradient:'#4A4E56'-'#23262C' -fill '#30343A' -stroke '#8A9098' -strokewidth 6 \
@@ -297,10 +414,8 @@ for lang in "$@"; do
         -fill '#111111' -draw "circle 90,262 90,274" -draw "circle 170,262 170,274" -draw "circle 250,262 250,274" \
         -draw "circle 300,262 300,274" -fill '#EEEEEE' -stroke none -draw "circle 420,60 420,30" \
         -fill '#1E2A38' -font "$serif" -pointsize "$(fit "$serif" 34 456 "$line_name")" -gravity north \
-        -annotate +0+40 "$line_name" "$d/lp20_poster.png"
-    im "$d/lp20_poster.png" -crop 3x2@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
-        -scene 1 "PNG32:$d/lp20_tile%03d.png"
-    rm -f "$d/lp20_poster.png"
+        -annotate +0+40 "$line_name" +gravity -crop 3x2@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 \
+        -border 3x3 -scene 1 "PNG32:$d/lp20_tile%03d.png"
     brass=$(word PIC_BRASS)
     jet=$(word PIC_JET)
     tray_size=$(fit "$sans" 22 300 "$brass")
@@ -347,10 +462,8 @@ for lang in "$@"; do
     im -size 280x280 xc:'#D9C99A' -fill '#8FA86A' -draw "polygon 0,120 90,80 200,130 280,90 280,280 0,280" \
         -fill '#7FA7C9' -draw "ellipse 210,230 40,20 0,360" \
         -fill '#3A2A14' -font "$serif" -pointsize "$(fit "$serif" 18 250 "$moor_name")" -annotate +20+40 "$moor_name" \
-        "$d/lp31_moor.png"
-    im "$d/lp31_moor.png" -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 \
+        -crop 2x1@ +repage +adjoin -bordercolor '#B8A57A' -shave 2x2 -border 2x2 \
         -scene 1 "PNG32:$d/lp31_half%d.png"
-    rm -f "$d/lp31_moor.png"
     clear_table=$(word PIC_CLEAR_THE_TABLE)
     im -size 1024x768 gradient:'#2E6B3A'-'#17371E' -fill '#F1E9D2' -font "$sans" \
         -pointsize "$(fit "$sans" 26 900 "$clear_table")" -gravity north -annotate +0+18 "$clear_table" \
@@ -372,8 +485,7 @@ for lang in "$@"; do
         im -size 640x480 gradient:"$2"-"$3" \
             -fill '#FFFFFF22' -draw "roundrectangle 40,300 600,440 20,20" \
             -font "$serif" -pointsize "$(fit "$serif" 40 540 "$4")" -fill '#F8F1DC' -gravity center -annotate +0+60 "$4" \
-            "PNG32:$d/$1.png"
-        im "$d/$1.png" -resize 160x120 "PNG32:$d/$1_thumb.png"
+            -write "PNG32:$d/$1.png" +delete "$d/$1.png" -resize 160x120 "PNG32:$d/$1_thumb.png"
     }
     guide sg_rm001 '#1B2B3A' '#5A7A8C' "$(word PIC_GUIDE_PLATFORM)"
     guide sg_rm002 '#4A3320' '#A3825A' "$(word PIC_GUIDE_BOOKING_HALL)"
@@ -455,29 +567,32 @@ for lang in "$@"; do
 
     # --- The story's carried things that carry words: the signal box key's tag, the single-line token and
     # Ivy's biscuit tin, in the bar (56 pixels) and at the cursor (96).
-    carried() { # name, picture file
-        im "$2" -resize 56x56 "PNG32:$d/icon_$1_sm.png"
-        im "$2" -resize 96x96 "PNG32:$d/icon_$1_lg.png"
-        rm -f "$2"
+    carried() { # name, the picture's drawing
+        picture=$d/$1.png
+        later="$later $1.png"
+        set -- "$@" -write "PNG32:$picture" +delete \
+            "$picture" -resize 56x56 -write "PNG32:$d/icon_$1_sm.png" +delete \
+            "$picture" -resize 96x96 "PNG32:$d/icon_$1_lg.png"
+        shift
+        im "$@"
     }
     tag=$(word PIC_KEY_TAG)
-    im -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 -draw "circle 26,30 26,14" \
-        -draw "line 38,42 84,88" -draw "line 70,74 58,86" -draw "line 82,86 72,96" -stroke '#2A3040' -strokewidth 4 \
-        -draw "circle 26,30 26,14" -fill '#B03A2E' -stroke '#F0E0D0' -strokewidth 2 -draw "roundrectangle 52,8 92,34 4,4" \
-        -fill '#F8F0E0' -stroke none -font "$sans" -pointsize "$(fit "$sans" 16 34 "$tag")" \
-        -annotate "+$(left 72 "$sans" "$(fit "$sans" 16 34 "$tag")" "$tag")+28" "$tag" "PNG32:$d/rm003_key.png"
-    carried rm003_key "$d/rm003_key.png"
+    tag_size=$(fit "$sans" 16 34 "$tag")
+    carried rm003_key -size 100x100 xc:none -fill none -stroke '#D0D6E0' -strokewidth 12 \
+        -draw "circle 26,30 26,14" -draw "line 38,42 84,88" -draw "line 70,74 58,86" -draw "line 82,86 72,96" \
+        -stroke '#2A3040' -strokewidth 4 -draw "circle 26,30 26,14" \
+        -fill '#B03A2E' -stroke '#F0E0D0' -strokewidth 2 -draw "roundrectangle 52,8 92,34 4,4" \
+        -fill '#F8F0E0' -stroke none -font "$sans" -pointsize "$tag_size" \
+        -annotate "+$(left 72 "$sans" "$tag_size" "$tag")+28" "$tag"
     token=$(word PIC_TOKEN)
-    im -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 -draw "circle 50,50 50,8" \
-        -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' -font "$sans" \
-        -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token" "PNG32:$d/token.png"
-    carried token "$d/token.png"
+    carried token -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 \
+        -draw "circle 50,50 50,8" -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' \
+        -font "$sans" -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token"
     biscuits=$(word PIC_BISCUITS)
-    im -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
+    carried rm004_biscuit_tin -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
         -draw "roundrectangle 8,26 91,88 10,10" -fill '#D8B050' -draw "roundrectangle 4,16 95,34 6,6" \
         -fill '#F8ECC8' -stroke none -font "$sans" -pointsize "$(fit "$sans" 14 80 "$biscuits")" -gravity center \
-        -annotate +0+12 "$biscuits" "PNG32:$d/rm004_biscuit_tin.png"
-    carried rm004_biscuit_tin "$d/rm004_biscuit_tin.png"
+        -annotate +0+12 "$biscuits"
 
     # --- The code card's journal picture; the counter's penny stamp (ho001a); the stamp album's stamps, by
     # value (lp22).
@@ -554,10 +669,8 @@ for lang in "$@"; do
         -fill '#222222' -draw "circle 120,370 120,382" -draw "circle 200,370 200,382" -draw "circle 280,370 280,382" \
         -draw "circle 330,370 330,382" -fill '#555555' -stroke none -draw "rectangle 100,270 124,300" \
         -fill '#FFFFFF' -stroke '#1E2A38' -strokewidth 2 -font "$sans" -pointsize "$(fit "$sans" 40 430 "$halt")" \
-        -gravity north -annotate +0+150 "$halt" "$d/lp19_postcard.png"
-    im "$d/lp19_postcard.png" -crop 3x3@ +repage +adjoin -bordercolor '#F1E9D2' -shave 3x3 -border 3x3 \
-        -scene 1 "PNG32:$d/lp19_tile%03d.png"
-    rm -f "$d/lp19_postcard.png"
+        -gravity north -annotate +0+150 "$halt" +gravity -crop 3x3@ +repage +adjoin -bordercolor '#F1E9D2' \
+        -shave 3x3 -border 3x3 -scene 1 "PNG32:$d/lp19_tile%03d.png"
 
     # --- The card table's faces whose rank is a letter (lp33): ace, jack, queen and king of every suit.
     suit=1
@@ -604,4 +717,25 @@ for lang in "$@"; do
     im -size 64x32 xc:none -fill '#1B2B3AC0' -draw "roundrectangle 0,0 63,31 8,8" \
         -font "$sans" -pointsize 16 -fill '#F3E6C4' -gravity center -annotate +0+0 "$badge" \
         "PNG32:$d/language_badge.png"
+}
+
+for lang in "$@"; do
+    # Every word first: a language that lacks one stops here, not with a picture half lettered.
+    words "$lang"
+    for key in $keys; do
+        word "$key" >/dev/null
+    done
+    d="$out/$lang"
+    mkdir -p "$d"
+    planning=yes
+    : >"$plan"
+    letter
+    known=$(measure_plan)
+    planning=
+    batch=
+    later=
+    letter
+    # convert wants an image to write at the end.
+    eval "convert -respect-parentheses $batch xc: null:"
+    (cd "$d" && rm -f $later)
 done
