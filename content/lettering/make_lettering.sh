@@ -121,7 +121,7 @@ width() {
     if [ -n "$w_width" ]; then
         echo "$w_width"
     else
-        convert -font "$1" -pointsize "$2" label:"$3" -format '%w' info:
+        measure "$1" "$3" "$2"
     fi
 }
 # measure_plan: the widths the plan asks for, from one convert, in the lines known keeps.

@@ -89,8 +89,9 @@ inline Dx8Graphics* InstallGlGraphics() {
 
 // A renderer that draws (and clears) the screen only in the frames a test keeps (and one the game takes a
 // screenshot of): under the software GL the drawing of the others is most of a long test's time, and
-// nothing reads them. What is drawn into a render target (a room's cached picture, a transition's) is drawn as ever;
-// the game runs every frame alike either way. PLAYTHROUGH_DRAW_ALL=1 draws every frame, to compare.
+// nothing reads them. What is drawn into a render target (a room's cached picture, a transition's) is
+// drawn as ever; the game runs every frame alike either way. PLAYTHROUGH_DRAW_ALL=1 draws every frame,
+// to compare.
 class KeptFramesGraphics : public Dx8Graphics {
 public:
     void DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uint32_t type) override {
