@@ -35,6 +35,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
 #include "ui/ui_manager.h"
+#include "support/file_bytes.h"
 
 extern char** environ;
 
@@ -50,8 +51,7 @@ uint32_t Read32(const std::vector<uint8_t>& data, size_t at) {
 // A 24-bit bottom-up BMP as the screenshot writes it.
 struct Bitmap {
     explicit Bitmap(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = testsupport::FileBytes<std::vector<uint8_t>>(path);
         if (bytes.size() > 54) {
             offset = Read32(bytes, 10);
             width = Read32(bytes, 18);

@@ -32,6 +32,7 @@
 #include "platform/window/sdl_host.h"
 #include "ui/sprite_set.h"
 #include "ui/ui_manager.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -478,8 +479,7 @@ TEST_F(LoadingTaskTest, TheWorkerDrawsThePagesAndClicksOnTheMainThreadSkipThem) 
     EXPECT_EQ(graphics->requested, (std::vector<std::string>{"red_1024x768.png", "green_1024x768.png"}));
     const fs::path shot = temp.folder / "splash.bmp";
     ASSERT_TRUE(fs::exists(shot));
-    std::ifstream in(shot, std::ios::binary);
-    std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bmp = testsupport::FileBytes<std::vector<uint8_t>>(shot);
     ASSERT_GT(bmp.size(), 54u + 3u * 1024u * 384u);
     const uint32_t offset = uint32_t(bmp[10]) | uint32_t(bmp[11]) << 8 | uint32_t(bmp[12]) << 16;
     const size_t centre = offset + size_t(384) * 1024 * 3 + 512 * 3;

@@ -17,6 +17,7 @@
 #include "foundation/vfs.h"
 #include "graphics/lang_rules.h"
 #include "platform/window/message_box.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ bool Logged(const std::string& piece) {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::FileBytes<std::vector<uint8_t>>(path);
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

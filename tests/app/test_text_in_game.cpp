@@ -28,6 +28,7 @@
 #include "graphics/strman.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -144,9 +145,8 @@ TEST(TextInGame, QueuedTextShowsInAScreenshotAndLanguagesSwitch) {
     SDL_Quit();
 
     const fs::path shot = fs::path(folder) / "screenshot001.bmp";
-    std::ifstream in(shot, std::ios::binary);
-    ASSERT_TRUE(in) << shot;
-    const std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(fs::exists(shot)) << shot;
+    const std::vector<uint8_t> bmp = testsupport::FileBytes<std::vector<uint8_t>>(shot);
     ASSERT_GT(bmp.size(), 54u);
     ASSERT_EQ(Read32(bmp, 18), 1024u);
     ASSERT_EQ(Read32(bmp, 22), 768u);

@@ -15,6 +15,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "support/file_bytes.h"
+
 namespace avitest {
 
 struct Options {
@@ -130,11 +132,7 @@ inline bool WriteAvi(const std::string& path, const Options& o,
 // seconds; 0 keeps it) and the length in frames (-1 keeps it). The writer cannot make such files: it
 // caps the rate and counts the frames it wrote.
 inline bool PatchVideoHeader(const std::string& path, uint32_t rate, int64_t length) {
-    std::vector<char> bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::vector<char> bytes = testsupport::FileBytes<std::vector<char>>(path);
     for (size_t i = 0; i + 8 + 36 <= bytes.size(); ++i) {
         if (std::memcmp(&bytes[i], "strh", 4) != 0 || std::memcmp(&bytes[i + 8], "vids", 4) != 0)
             continue;

@@ -5,6 +5,7 @@
 #include "graphics/screen_border.h"
 #include "graphics_test_support.h"
 #include "platform/gpu/image_codec.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -712,9 +713,7 @@ TEST_F(Dx8, ScreenshotsAreBmpFilesAtFullOrHalfSize) {
         gr->EndScene();
         EXPECT_TRUE(log.Contains("Saving screenshot at " + base + ".bmp"));
         EXPECT_FALSE(gr->IsScreenshotPending());
-        std::ifstream in(base + ".bmp", std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = testsupport::FileBytes<std::vector<uint8_t>>(base + ".bmp");
         gfxdev::DecodedImage image;
         std::string error;
         ASSERT_TRUE(gfxdev::DecodeTgaBmp(bytes.data(), bytes.size(), image, error)) << error;

@@ -19,6 +19,7 @@
 #include "graphics/ttf.h"
 #include "graphics_test_support.h"
 #include "platform/gpu/image_codec.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ class PictureGraphics : public Dx8Graphics {
 public:
     Image* LoadImage(const std::string& file) override {
         const std::string path = std::filesystem::path(file).is_absolute() ? file : root + "/" + file;
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = testsupport::FileBytes(path);
         std::unique_ptr<gfxdev::Texture> texture;
         gfxdev::ImageInfo info;
         if (bytes.empty() || gfxdev::Failed(gfxdev::CreateTextureFromFileInMemoryEx(

@@ -2,6 +2,7 @@
 #include "platform/gpu/gfxdev.h"
 
 #include "foundation/log.h"
+#include "support/file_bytes.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -605,8 +606,7 @@ TEST_F(GfxDevGl, BuffersRenderTargetsTransformsAndScreenshot) {
     EXPECT_EQ(hp[5], 0xFFFF0000u); // back-buffer pixels (10,0),(11,0),(10,1),(11,1)
     const std::string path = std::string(ENGINE_BINARY_DIR) + "/gfxdev_shot.bmp";
     ASSERT_EQ(SaveSurfaceToFile(path, kFileBmp, bb), kOk);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes = testsupport::FileBytes<std::vector<char>>(path);
     EXPECT_EQ(bytes.size(), 54u + kW * 3 * kH);
     std::remove(path.c_str());
 

@@ -18,6 +18,7 @@
 
 #include "gameflow/flow_test_support.h"
 #include "graphics/dx8_graphics.h"
+#include "support/file_bytes.h"
 #include "support/frame_cells.h"
 
 namespace playthrough {
@@ -184,8 +185,7 @@ inline bool WritePicture(const std::filesystem::path& path, const Picture& pictu
 }
 
 inline bool ReadPicture(const std::filesystem::path& path, Picture& picture) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = testsupport::FileBytes(path);
     return png_file::Decode(bytes, picture.rgb, picture.width, picture.height);
 }
 
