@@ -28,6 +28,7 @@
 #include "app/temp_data.h"
 #include "foundation/log.h"
 #include "platform/window/message_box.h"
+#include "support/file_bytes.h"
 #include "support/full_disk.h"
 
 namespace {
@@ -221,17 +222,14 @@ TEST_F(SaveFaultTest, RestoreThatDidNotHappenIsNotTakenForOne) {
         backup = store.GetBackupName();
         std::ofstream(store.GetSavePath(), std::ios::binary | std::ios::trunc) << "damaged";
     }
-    std::ifstream in(backup, std::ios::binary);
-    const std::vector<uint8_t> before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> before = testsupport::FileBytes<std::vector<uint8_t>>(backup);
 
     RecordingRMS store(data.folder, "Corvane.sav");
     store.SetFileSystem(std::make_unique<NoRenameFileSystem>());
     store.Load();
     // Neither the damaged copy nor the restore could be moved; the defaults could not be saved.
     EXPECT_EQ(store.errors, (std::vector<int>{6, 10}));
-    std::ifstream again(backup, std::ios::binary);
-    EXPECT_TRUE(std::vector<uint8_t>((std::istreambuf_iterator<char>(again)),
-                                     std::istreambuf_iterator<char>()) == before);
+    EXPECT_TRUE(testsupport::FileBytes<std::vector<uint8_t>>(backup) == before);
 
     RecordingRMS next(data.folder, "Corvane.sav");
     next.Load();
@@ -637,8 +635,7 @@ TEST(SaveAcrossSessions, MissingSaveComesBackFromItsBackupAndTheBackupStillHolds
     h.Stop();
     EXPECT_TRUE(ImageIsWhole(savePath));
     ASSERT_TRUE(ImageIsWhole(backupPath));
-    std::ifstream in(backupPath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes = testsupport::FileBytes<std::vector<char>>(backupPath);
     EXPECT_EQ(bytes[277], 1); // one profile
     EXPECT_EQ(std::string(&bytes[GameRMS::kProfileOffset]), "Ann");
 }

@@ -22,6 +22,7 @@
 #include "hom/data/hom_minigame_save_data.h"
 #include "hom/data/hom_profile_data.h"
 #include "platform/window/message_box.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -377,9 +378,7 @@ TEST_F(SaveStoreTest, TailOrderAndDamagedKeywordBlockResetsTheStore) {
         ASSERT_TRUE(store.Save());
         path = store.GetSavePath();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::vector<uint8_t> image = testsupport::FileBytes<std::vector<uint8_t>>(path);
     const size_t tail = GameRMS::kFixedBlockSize;
     // Profile data (one profile: name, one sub-game with rooms and inventory, item records), keywords
     // (44 + one entry), no mini-game block without record kinds, tutorial.
@@ -405,9 +404,7 @@ TEST_F(SaveStoreTest, TailOrderAndDamagedKeywordBlockResetsTheStore) {
     EXPECT_EQ(store.GetKeywords().GetSet(0).Count(), 0);
     // Loaded as an empty store, the player told; the file stays on disk under the damaged-copy name.
     EXPECT_EQ(boxes, (std::vector<std::string>{"Saved Game Corrupted"}));
-    std::ifstream kept(store.GetDamagedName(), std::ios::binary);
-    EXPECT_TRUE(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept),
-                                     std::istreambuf_iterator<char>()) == image);
+    EXPECT_TRUE(testsupport::FileBytes<std::vector<uint8_t>>(store.GetDamagedName()) == image);
 }
 
 TEST_F(SaveStoreTest, TailCutShortNamesTheBlockAndResets) {
@@ -420,8 +417,7 @@ TEST_F(SaveStoreTest, TailCutShortNamesTheBlockAndResets) {
         store.GetKeywords().SetValue("k", true, 1, false);
         ASSERT_TRUE(store.Save());
         path = store.GetSavePath();
-        std::ifstream in(path, std::ios::binary);
-        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        image = testsupport::FileBytes<std::vector<uint8_t>>(path);
     }
     const size_t tail = GameRMS::kFixedBlockSize;
     const size_t profileBlock = 8 + 250 + 4 + 3 * 250 + 8 + 8;

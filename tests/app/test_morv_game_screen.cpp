@@ -43,6 +43,7 @@
 #include "hom/rooms/hom_room.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -558,8 +559,7 @@ TEST_F(GameScreenTest, ALayoutWithoutItsWidgetsIsLoggedAndStillPlays) {
     GameUI().ShowTooltip("FIRST", 1.0f, 0);
     harness->Frames(30, kStep);
     EXPECT_EQ(Leave("rm001_exit_left"), "rm002");
-    std::ifstream log(harness->folder + "morv.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string text = testsupport::FileBytes(harness->folder + "morv.log");
     EXPECT_NE(text.find("Can't find widget inv_left_arrowin panel game_screen"), std::string::npos);
     EXPECT_NE(text.find("Can't find widget room_namein panel game_screen"), std::string::npos);
     harness->Stop();
@@ -657,8 +657,7 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMain
     ASSERT_NE(EnterScreen("rm004"), nullptr);
     {
         // Every button the game binds is in the sample's panel.
-        std::ifstream log(harness->folder + "morv.log");
-        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const std::string text = testsupport::FileBytes(harness->folder + "morv.log");
         EXPECT_EQ(text.find("in panel pause"), std::string::npos);
     }
     gameflow::UIPopup* pause = MORVPausePanel::Instance().GetPause();

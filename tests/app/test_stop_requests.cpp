@@ -13,6 +13,7 @@
 #include "gameflow/game_flow_manager.h"
 #include "platform/os/stop_signals.h"
 #include "ui/ui_manager.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ std::string GameWithConfig(const AppHarness& h, const std::string& config) {
 
 // The name of the first profile in the save file at path, read from its fixed block.
 std::string FirstProfileOnDisk(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes = testsupport::FileBytes<std::vector<char>>(path);
     if (bytes.size() < GameRMS::kFixedBlockSize || bytes[277] < 1)
         return std::string();
     return std::string(&bytes[GameRMS::kProfileOffset]);

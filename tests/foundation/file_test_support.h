@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "support/file_bytes.h"
 
 namespace testsupport {
 
@@ -43,8 +44,7 @@ public:
         std::ofstream(path, std::ios::binary) << bytes;
     }
     static std::string ReadAll(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return testsupport::FileBytes(path);
     }
 
 private:

@@ -20,6 +20,7 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/kinds/hom_video_item.h"
 #include "rooms_test_support.h"
+#include "support/file_bytes.h"
 
 namespace rooms_test {
 namespace {
@@ -297,8 +298,7 @@ TEST_F(LayoutTest, TheWriterTextIsExact) {
     hom::HOMLayout layout(nullptr, false);
     layout.AddWaypoint(math::Vec2(0.5f, 0.25f), 0, 0.0f, 0);
     ASSERT_TRUE(layout.Save("layouts/one.lua"));
-    std::ifstream in("layouts/one.lua");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = testsupport::FileBytes("layouts/one.lua");
     EXPECT_EQ(text, "Waypoints = \n{ \n   { \n      UID = 1,\n      Pos = { 0.500000, 0.250000 },\n"
                     "      Type = 0,\n      Rot = 0.000000,\n      Layer = 0,\n      Alignment = 0,\n   }, \n"
                     "}\n\nLinks = \n{ \n}\n\nPaths = \n{ \n}\n\nVolumes = \n{ \n}\n\n");

@@ -20,6 +20,7 @@
 #include "graphics/surface.h"
 #include "hom/rooms/kinds/hom_sprite_item.h"
 #include "playthrough.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -415,8 +416,7 @@ int RunSecondHalf(const fs::path& data, const fs::path& snapshot, std::string& o
     int status = 0;
     if (waitpid(child, &status, 0) != child)
         return -1;
-    std::ifstream in(log);
-    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    output = testsupport::FileBytes(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -634,8 +634,7 @@ TEST_F(PlaythroughTest, DISABLED_SecondHalf) {
             stepsDone.insert(step.target);
     ASSERT_TRUE(StartGame());
     ASSERT_EQ(Run("the continued game", kContinue), "");
-    std::ifstream in(snapshot);
-    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string before = testsupport::FileBytes(snapshot);
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(Snapshot(), before) << "the save brought back another state";
     for (const auto& [name, table] :

@@ -17,14 +17,9 @@ Bytes FileBytes(const std::filesystem::path& path) {
     if (!in)
         return bytes;
     const std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size <= 0) {
-        // No size to go by (a pipe, a file under /proc): in blocks until the end.
-        char block[4096];
-        while (in.read(block, sizeof block) || in.gcount() > 0)
-            bytes.insert(bytes.end(), block, block + in.gcount());
+    if (size <= 0)
         return bytes;
-    }
+    in.seekg(0);
     bytes.resize(size_t(size));
     in.read(reinterpret_cast<char*>(bytes.data()), size);
     bytes.resize(size_t(in.gcount()));

@@ -21,6 +21,7 @@ extern "C" {
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 #include "ui_test_support.h"
+#include "support/file_bytes.h"
 
 namespace ui_test {
 
@@ -76,8 +77,7 @@ protected:
             w->SaveExtra(writer);
             writer.EndTable(false);
         }
-        std::ifstream in(file);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return testsupport::FileBytes(file);
     }
     // The whole widget saved as a panel file and loaded again under a new name.
     ui::UIWidget* Reload(ui::UIWidget* w, const std::string& newName) {
