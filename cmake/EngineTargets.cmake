@@ -80,7 +80,8 @@ function(engine_test name folder)
     # runtime's defaults.
     add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/leak_check.cpp)
     if(ENGINE_SANITIZE)
-        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
+        target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_options.cpp
+            ${CMAKE_SOURCE_DIR}/src/platform/os/keep_libraries_loaded.cpp)
     endif()
     engine_unity(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/CrashReporter.h"
 #include "app/app_harness.h"
 #include "app/game_rms.h"
 #include "app/window_cursor.h"
@@ -34,8 +35,8 @@
 #include "platform/window/key_map.h"
 #include "platform/window/message_box.h"
 #include "platform/window/sdl_host.h"
-#include "ui/ui_manager.h"
 #include "support/file_bytes.h"
+#include "ui/ui_manager.h"
 
 extern char** environ;
 
@@ -344,12 +345,17 @@ public:
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
+                entry.rfind("TMPDIR=", 0) == 0 || entry.rfind(CrashReporter::kHandOffVariable, 0) == 0 ||
                 (!display && entry.rfind("DISPLAY=", 0) == 0) ||
                 (!display && entry.rfind("WAYLAND_DISPLAY=", 0) == 0))
                 continue;
             env.push_back(entry);
         }
         env.push_back("XDG_DATA_HOME=" + data.string());
+        // A crash under a test writes its report and ends: no reporter window waits for a person. The
+        // report goes to the test's folder.
+        env.push_back(std::string(CrashReporter::kHandOffVariable) + "=0");
+        env.push_back("TMPDIR=" + data.string());
         env.push_back("ALSOFT_DRIVERS=null");
         std::vector<char*> envp;
         for (std::string& entry : env)
@@ -464,6 +470,29 @@ TEST(GameExecutable, StartUpEndsOnATerminateRequestEvenWithAConfigurationThatNev
     EXPECT_EQ(process.Wait(30), 0);
     EXPECT_TRUE(fs::exists(folder / "morv_corvane_completion_test.rms"));
     EXPECT_NE(ReadFile(log).find("Signal 15 received: quitting"), std::string::npos);
+    fs::remove_all(data);
+}
+
+// A game that aborts under a test (as a sanitizer's finding at exit does) writes its report and ends at
+// once with the signal.
+TEST(GameExecutable, AnAbortEndsTheGameWithItsReportWrittenAndNothingWaiting) {
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    const fs::path data = fs::path(testing::TempDir()) / ("game_abort_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const fs::path log = data / "Corvane" / "brindle_cross_beta_ce" / "morv.log";
+
+    GameProcess process(data);
+    ASSERT_GT(process.pid, 0);
+    ASSERT_TRUE(WaitForText(log, "Entering game state loading", 30)) << ReadFile(data / "stderr.txt");
+    ASSERT_EQ(::kill(process.pid, SIGABRT), 0);
+    EXPECT_EQ(process.Wait(30), 128 + SIGABRT) << ReadFile(data / "stderr.txt");
+    std::string report;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data))
+        if (entry.is_regular_file() && ReadFile(entry.path()).rfind("Crash report\n", 0) == 0)
+            report = ReadFile(entry.path());
+    EXPECT_NE(report.find("Signal: 6 (SIGABRT)"), std::string::npos) << "no report in " << data;
     fs::remove_all(data);
 }
 

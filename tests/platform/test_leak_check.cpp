@@ -1,11 +1,14 @@
 // The leak check at the end of a sanitizer run, among threads with dynamic TLS blocks of a library loaded
-// at run time (the GL driver's): the checker's thread tracer must not die, and leaks must still show.
+// at run time (the GL driver's): the checker's thread tracer must not die, and leaks must still show. A
+// library's own leak is matched to the library by the suppressions even when it was closed before the
+// check, while a leak of the program's still fails.
 #include <gtest/gtest.h>
 
 #if defined(TLS_CHILD)
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -18,7 +21,11 @@ struct TlsCase {
 class LeakCheckAmongTlsThreads : public testing::TestWithParam<TlsCase> {};
 
 TEST_P(LeakCheckAmongTlsThreads, FindsWhatLeaksAndNothingElse) {
-    const std::string command = std::string(TLS_CHILD) + " " + TLS_MODULE + " " + GetParam().mode + " 2>&1";
+    // The library's leaks are suppressed by its name, as the GL driver's are in the tests' suppressions.
+    const std::string suppressions = testing::TempDir() + "tls_module.supp";
+    std::ofstream(suppressions) << "leak:libtls_module.so\n";
+    const std::string command = "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0 " +
+                                TLS_CHILD + " " + TLS_MODULE + " " + GetParam().mode + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -35,7 +42,7 @@ TEST_P(LeakCheckAmongTlsThreads, FindsWhatLeaksAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, LeakCheckAmongTlsThreads,
                          testing::Values(TlsCase{"plain", false}, TlsCase{"held", false},
-                                         TlsCase{"lost", true}),
+                                         TlsCase{"lost", true}, TlsCase{"unloaded", false}),
                          [](const testing::TestParamInfo<TlsCase>& info) {
                              return std::string(info.param.mode);
                          });

@@ -1,7 +1,9 @@
 // Threads that stay alive through the leak check, each with a dynamic TLS block of a library loaded at
 // run time, as the GL driver's threads are at the end of a test program:
-//     tls_child <module> plain|held|lost
-// held: each block holds a heap block (not a leak); lost: a heap block nothing points to (a leak).
+//     tls_child <module> plain|held|lost|unloaded
+// held: each block holds a heap block (not a leak); lost: a heap block nothing points to (a leak);
+// unloaded: the library leaks a block and is closed before the check, as the window library closes the
+// GL driver (a leak the check must still match to the library).
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sanitizer/lsan_interface.h>
@@ -43,6 +45,15 @@ int main(int argc, char** argv) {
     if (!module) {
         std::fprintf(stderr, "tls_child: %s\n", dlerror());
         return 2;
+    }
+    if (std::strcmp(argv[2], "unloaded") == 0) {
+        auto leak = reinterpret_cast<void (*)()>(dlsym(module, "TlsModuleLeak"));
+        if (!leak)
+            return 2;
+        leak();
+        dlclose(module);
+        __lsan_do_leak_check();
+        return 0;
     }
     touch = reinterpret_cast<Touch>(dlsym(module, "TlsModuleTouch"));
     if (!touch)

@@ -13,3 +13,10 @@ extern "C" void TlsModuleTouch(int keep) {
     else
         held[1] = &held;
 }
+
+// A heap block made by the library and dropped there: a leak whose frames lie in the library.
+extern "C" __attribute__((noinline)) void TlsModuleLeak() {
+    void* volatile lost = std::malloc(128);
+    lost = nullptr;
+    (void)lost;
+}
