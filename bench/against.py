@@ -2,15 +2,20 @@
 """Runs the benches of two builds by turns and prints each case's median and range, now against then.
 
     against.py --now build/bench --then build-against/<sha>/build/bench [--rounds 5] [--filter RE]
-               [--label 58d2884] [--all-figures] [--json FILE] [bench ...] [-- benchmark flags]
+               [--label 58d2884] [--then-source build-against/<sha>] [--all-figures] [--json FILE]
+               [bench ...] [-- benchmark flags]
 
 Each bench runs once a round on either side, the two sides taking turns (the side that goes first
 alternates), so that both meet the same load on a shared machine; a Google Benchmark program runs each case
 once a run (--benchmark_repetitions=1). BENCH_CPUS=6,7 runs every program under taskset on those cores.
 A figure is "dearer" when its lowest value now lies above its highest then (no overlap of the rounds'
 ranges), "cheaper" the other way round; the p column is the two-sided Mann-Whitney U test's over the
-rounds' values (it needs five rounds a side or more to say much). A bench or a case that one side lacks is
-said so. Only the Python standard library is used.
+rounds' values (it needs five rounds a side or more to say much). No figure is judged on fewer than three
+rounds a side. A case that reports a ratio of its own (engine over its baseline, both timed by turns in the
+same run: "cpu_ratio" and the like) is judged on its ratios, not on its times, which carry the machine's
+load. With --then-source, a bench whose own files (its source and the files of bench/ and tests/ it
+includes) differ between the two trees may run another workload: it is named not comparable and not judged.
+A bench or a case that one side lacks is said so. Only the Python standard library is used.
 """
 
 import argparse
@@ -21,9 +26,16 @@ import subprocess
 import sys
 import tempfile
 
-# Figures kept by default: times. Counts, ratios within one side and rates (the inverse of the time) are
+# Figures kept by default: times and a bench's own ratios. Counts and rates (the inverse of the time) are
 # left out unless --all-figures is given.
 TIME_FIGURE = re.compile(r"(^time$|_ms$|_us$|_ms_per_frame$|_mib$)")
+
+# A bench's own ratio: its engine side over its baseline, the two timed by turns in one run ("ratio",
+# "cpu_ratio", "cpu_ratio_without_list", "load_over_lua51"). Higher is dearer, as with a time.
+RATIO_FIGURE = re.compile(r"(^|_)ratio(_|$)|_over_")
+
+# Fewer rounds a side than this give no verdict: one or two rounds of a shared machine say nothing.
+MIN_ROUNDS = 3
 
 # Fields of Google Benchmark's JSON that are not figures.
 NOT_FIGURES = {
@@ -33,7 +45,7 @@ NOT_FIGURES = {
 }
 
 # Programs of their own, not Google Benchmark's: their cases (the arguments of a run) and a parser of
-# their output into figures.
+# their output into figures; a figure that is a dict is a case of its own under the run's case.
 def _key_values(text):
     """'cpu_ms_per_frame 1.5 thread_ms_per_frame 2 ...' lines -> {name: value}."""
     figures = {}
@@ -43,9 +55,26 @@ def _key_values(text):
     return figures
 
 
+# A row of the memory bench's table of owners: name, MiB at the peak, its own peak (not for the sums), at
+# the end.
+_OWNER_ROW = re.compile(r"^\[ FIGURES  \] (\S.*?)\s+(-?[0-9.]+)\s+(?:(-?[0-9.]+)\s+)?(-?[0-9.]+)\s*$")
+
+
 def _peak_memory(text):
+    """The peak, and each row of the table of who held the memory as a case of its own (a dict)."""
     m = re.search(r"peak resident memory ([0-9.]+) MiB", text)
-    return {"peak_resident_mib": float(m.group(1))} if m else {}
+    figures = {"peak_resident_mib": float(m.group(1))} if m else {}
+    lines = text.splitlines()
+    start = next((i for i, line in enumerate(lines) if "memory by owner, MiB" in line), len(lines))
+    for line in lines[start + 1:]:
+        row = _OWNER_ROW.match(line)
+        if not row:
+            break
+        owner, at_peak, own_peak, at_end = row.groups()
+        figures[owner] = {"at_peak_mib": float(at_peak), "at_end_mib": float(at_end)}
+        if own_peak is not None:
+            figures[owner]["own_peak_mib"] = float(own_peak)
+    return figures
 
 
 PROGRAMS = {
@@ -134,8 +163,21 @@ def gather(rounds):
     return out
 
 
-def compare(now, then, all_figures=False):
-    """Rows of (case, figure, now values, then values, verdict) from two gathered sides."""
+def _figure_order(figure):
+    """Times first, then the bench's own ratios beside them, then the rest."""
+    return (figure != "time", not RATIO_FIGURE.search(figure), figure)
+
+
+def judged_by(now_figures, then_figures):
+    """The ratio a case is judged on: cpu_ratio where both sides have it, else the first ratio both have."""
+    ratios = sorted(f for f in set(now_figures) & set(then_figures) if RATIO_FIGURE.search(f))
+    return "cpu_ratio" if "cpu_ratio" in ratios else (ratios[0] if ratios else None)
+
+
+def compare(now, then, all_figures=False, comparable=True):
+    """Rows of (case, figure, now values, then values, verdict) from two gathered sides. A case with a
+    ratio of its own has its other figures referred to that ratio; no verdict on fewer than MIN_ROUNDS
+    values a side, nor at all when the two sides may not run the same workload (comparable false)."""
     rows = []
     for case in sorted(set(now) | set(then)):
         if case not in then:
@@ -144,12 +186,19 @@ def compare(now, then, all_figures=False):
         if case not in now:
             rows.append((case, "", [], then[case].get("time", []), "case gone"))
             continue
-        for figure in sorted(set(now[case]) | set(then[case]), key=lambda f: (f != "time", f)):
-            if not all_figures and not TIME_FIGURE.search(figure):
+        judge = judged_by(now[case], then[case])
+        for figure in sorted(set(now[case]) | set(then[case]), key=_figure_order):
+            if not all_figures and not TIME_FIGURE.search(figure) and not RATIO_FIGURE.search(figure):
                 continue
             a, b = now[case].get(figure, []), then[case].get(figure, [])
             if not a or not b:
                 verdict = "now only" if a else "then only"
+            elif not comparable:
+                verdict = ""
+            elif min(len(a), len(b)) < MIN_ROUNDS:
+                verdict = "few rounds"
+            elif judge and not RATIO_FIGURE.search(figure):
+                verdict = f"see {judge}"
             elif min(a) > max(b):
                 verdict = "dearer"
             elif max(a) < min(b):
@@ -188,6 +237,46 @@ def table(rows):
     return "\n".join("  ".join(c.ljust(w) for c, w in zip(line, widths)).rstrip() for line in lines)
 
 
+# A bench's workload is its own source and the files of bench/ and tests/ it includes (at any depth), and
+# bench_main.cpp for a Google Benchmark program; the engine's code under src/ is what is measured. The
+# folders are the benches' include folders (bench/CMakeLists.txt) but src/.
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+INCLUDE_FOLDERS = ("bench", "tests", "tests/playthrough")
+
+
+def _read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def workload_files(root, name):
+    """The files of the tree at root that make a bench's workload, as paths within the tree."""
+    todo = [f"bench/{name}.cpp"] + ([] if name in PROGRAMS else ["bench/bench_main.cpp"])
+    seen = []
+    while todo:
+        path = todo.pop(0)
+        if path in seen:
+            continue
+        seen.append(path)
+        text = _read(os.path.join(root, path))
+        for include in INCLUDE.findall(text.decode("utf-8", "replace")) if text else []:
+            for folder in (os.path.dirname(path),) + INCLUDE_FOLDERS:
+                candidate = os.path.normpath(os.path.join(folder, include))
+                if not candidate.startswith("..") and os.path.isfile(os.path.join(root, candidate)):
+                    todo.append(candidate)
+                    break
+    return seen
+
+
+def workload_differs(now_root, then_root, name):
+    """(files compared, files that differ) of a bench's workload between two source trees."""
+    files = sorted(set(workload_files(now_root, name)) | set(workload_files(then_root, name)))
+    return files, [f for f in files if _read(os.path.join(now_root, f)) != _read(os.path.join(then_root, f))]
+
+
 def programs_in(folder):
     if not os.path.isdir(folder):
         return set()
@@ -213,6 +302,9 @@ def run_side(folder, name, filter_re, extra, cpus, scratch):
                 continue
             code, text = run_once(program, args, cpus)
             figures = spec["parse"](text)
+            for part, value in list(figures.items()):
+                if isinstance(value, dict):
+                    out[f"{case}/{part}"] = figures.pop(part)
             if figures:
                 out[case] = figures
         return out or "no figures"
@@ -241,7 +333,12 @@ def main(argv):
     parser.add_argument("--label", default="then", help="name of the earlier build in messages")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--filter", default="", help="regular expression over the case names")
-    parser.add_argument("--all-figures", action="store_true", help="counts and ratios too, not only times")
+    parser.add_argument("--all-figures", action="store_true",
+                        help="counts and rates too, not only times and the benches' own ratios")
+    parser.add_argument("--then-source", help="the earlier build's source tree: benches whose own files "
+                        "differ from the current tree's are named not comparable")
+    parser.add_argument("--now-source", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                        help="the current build's source tree (this script's by default)")
     parser.add_argument("--json", help="write every round's figures here")
     parser.add_argument("benches", nargs="*", help="bench programs (all by default)")
     ours, _, extra = _split(argv)
@@ -251,6 +348,10 @@ def main(argv):
     now_set, then_set = programs_in(opts.now), programs_in(opts.then)
     names = opts.benches or sorted(now_set | then_set)
     report = {}
+    not_comparable = []
+    if opts.rounds < MIN_ROUNDS:
+        print(f"{opts.rounds} round{'' if opts.rounds == 1 else 's'} a side: no verdicts below {MIN_ROUNDS}",
+              flush=True)
     with tempfile.TemporaryDirectory() as scratch:
         for name in names:
             if name not in now_set:
@@ -273,12 +374,28 @@ def main(argv):
                         sides[side].append(got)
                 print(f"   {name}: round {r + 1} of {opts.rounds}", file=sys.stderr, flush=True)
             print(f"== {name} (now against {opts.label}, {opts.rounds} rounds)")
+            differ = []
+            if opts.then_source:
+                files, differ = workload_differs(opts.now_source, opts.then_source, name)
+                if differ:
+                    not_comparable.append(name)
+                    print(f"   not comparable, no verdicts: {', '.join(differ)} differ at {opts.label} "
+                          f"(of {', '.join(files)}: the bench's source and what it includes from bench/ "
+                          "and tests/), so the two sides may not run the same workload")
+                else:
+                    print(f"   the same at {opts.label}: {', '.join(files)}")
             for side, why in failed.items():
                 print(f"   {side}: {why}")
             now, then = gather(sides["now"]), gather(sides["then"])
-            report[name] = {"now": sides["now"], "then": sides["then"]}
+            report[name] = {"now": sides["now"], "then": sides["then"], "differ": differ}
             if now or then:
-                print(table(compare(now, then, opts.all_figures)), flush=True)
+                rows = compare(now, then, opts.all_figures, comparable=not differ)
+                print(table(rows), flush=True)
+                if any(verdict.startswith("see ") for *_, verdict in rows):
+                    print("   a case with a ratio of its own is judged on it: its times carry the machine's "
+                          "load too", flush=True)
+    if not_comparable:
+        print(f"not comparable (their own files differ at {opts.label}): {', '.join(not_comparable)}")
     if opts.json:
         with open(opts.json, "w") as f:
             json.dump(report, f, indent=1)
