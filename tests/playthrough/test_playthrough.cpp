@@ -1027,4 +1027,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "[MSG_LOAD]",
                     false}));
 
+// A renewal stores a picture only where none is stored or the screen moved beyond the tolerance, and the
+// picture to look at shows the stored one, this run's and where they differ.
+TEST(ReferencePictures, ARenewalKeepsWhatDidNotChangeAndShowsOldNewAndDifference) {
+    playthrough::Picture before;
+    before.width = 4;
+    before.height = 2;
+    before.rgb.assign(4 * 2 * 3, 100);
+    playthrough::Picture now = before;
+    now.rgb[0] = 104; // a little noise in one cell
+    EXPECT_FALSE(playthrough::Renews(true, playthrough::Compare(now, before)));
+    EXPECT_TRUE(playthrough::Renews(false, playthrough::PictureDistance{}));
+    for (size_t i = 0; i < now.rgb.size(); i += 3)
+        now.rgb[i] = 250; // another screen
+    EXPECT_TRUE(playthrough::Renews(true, playthrough::Compare(now, before)));
+
+    const playthrough::Picture side = playthrough::SideBySide(before, now);
+    const int scale = playthrough::kSideBySideScale, step = (4 + playthrough::kSideBySideGap) * scale;
+    ASSERT_EQ(side.width, (3 * 4 + 2 * playthrough::kSideBySideGap) * scale);
+    ASSERT_EQ(side.height, 2 * scale);
+    EXPECT_EQ(side.At(0, 0, 0), 100);        // old
+    EXPECT_EQ(side.At(step, 0, 0), 250);     // new
+    EXPECT_EQ(side.At(2 * step, 0, 0), 255); // difference: red
+    EXPECT_EQ(side.At(2 * step, 0, 1), 0);
+    EXPECT_EQ(side.At(4 * scale, 0, 0), 255); // the white gap
+}
+
 } // namespace
