@@ -1,6 +1,8 @@
 """docs/content-reference.md names every key the content's loaders read, and no other: each section names
 its loaders' sources after "Loader:", and the keys in the first column of its tables must be the keys
-those sources read from a data row, a room's layer or the Config table."""
+those sources read from a data row, a room's layer or the Config table. docs/content-tutorial.md, the
+worked example, shows the repository's own files: each block it introduces with a file's path stands in
+that file as shown."""
 
 import os
 import re
@@ -9,6 +11,7 @@ import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 REFERENCE = os.path.join("docs", "content-reference.md")
+EXAMPLE = os.path.join("docs", "content-tutorial.md")
 
 # The calls that read a key: the data rows' typed reads, a room layer's, the script glue's field reads and
 # the start-up settings' (whose last text is the key: the first names the table).
@@ -93,6 +96,47 @@ def differences(reference, read_source):
     return out
 
 
+def shown_files(page):
+    """[(path, block)] for each fenced block whose introducing paragraph ends with ":" and names a file of
+    the content in backticks (the last one it names)."""
+    shown = []
+    lines = page.split("\n")
+    i = 0
+    while i < len(lines):
+        if not lines[i].startswith("```"):
+            i += 1
+            continue
+        start = i + 1
+        end = start
+        while end < len(lines) and not lines[end].startswith("```"):
+            end += 1
+        paragraph = []
+        k = i - 1
+        while k >= 0 and not lines[k].strip():
+            k -= 1
+        while k >= 0 and lines[k].strip() and not lines[k].startswith("```"):
+            paragraph.insert(0, lines[k])
+            k -= 1
+        text = " ".join(paragraph).strip()
+        paths = re.findall(r"`(content/[^`]+)`", text)
+        if paths and text.endswith(":"):
+            shown.append((paths[-1], "\n".join(lines[start:end])))
+        i = end + 1
+    return shown
+
+
+def stale_blocks(page, read_source):
+    """Lines naming each block the page shows that its file does not hold as shown."""
+    out = []
+    for path, block in shown_files(page):
+        text = read_source(path)
+        if text is None:
+            out.append(f"{path}: shown by the page, but there is no such file")
+        elif block not in text:
+            out.append(f"{path} does not hold the block the page shows: {block.splitlines()[0].strip()}")
+    return out
+
+
 class Extraction(unittest.TestCase):
     def test_each_way_of_reading_a_key_is_seen(self):
         source = '''
@@ -144,6 +188,32 @@ Loader: `a.cpp`, `b.cpp`
                           "the reference names Name, which nowhere.cpp does not read"])
 
 
+class Example(unittest.TestCase):
+    def test_a_block_that_differs_from_its_file_is_named(self):
+        page = """In `content/a.lua`:
+
+```lua
+Rooms = { 1 }
+```
+
+Its rows, in `content/b.lua` (two of them):
+
+```lua
+x = 2
+```
+
+A command, no file:
+
+```sh
+ls
+```
+"""
+        files = {"content/a.lua": "-- a\nRooms = { 1 }\n", "content/b.lua": "x = 3\n"}
+        self.assertEqual(len(shown_files(page)), 2)
+        self.assertEqual(stale_blocks(page, files.get),
+                         ["content/b.lua does not hold the block the page shows: x = 2"])
+
+
 class Reference(unittest.TestCase):
     def test_the_reference_names_every_key_its_loaders_read_and_no_other(self):
         def read_source(path):
@@ -153,6 +223,15 @@ class Reference(unittest.TestCase):
         reference = read(os.path.join(ROOT, REFERENCE))
         self.assertTrue(documented(reference), "the reference names no loader")
         self.assertEqual(differences(reference, read_source), [])
+
+    def test_the_worked_example_shows_the_files_as_they_stand(self):
+        def read_source(path):
+            full = os.path.join(ROOT, path)
+            return read(full) if os.path.isfile(full) else None
+
+        page = read(os.path.join(ROOT, EXAMPLE))
+        self.assertGreater(len(shown_files(page)), 10)
+        self.assertEqual(stale_blocks(page, read_source), [])
 
 
 if __name__ == "__main__":
