@@ -4,6 +4,7 @@ those sources read from a data row, a room's layer or the Config table. docs/con
 worked example, shows the repository's own files: each block it introduces with a file's path stands in
 that file as shown."""
 
+import glob
 import os
 import re
 import sys
@@ -94,6 +95,13 @@ def differences(reference, read_source):
         out += [f"{where} reads {k}, which the reference does not name" for k in sorted(found - keys)]
         out += [f"the reference names {k}, which {where} does not read" for k in sorted(keys - found)]
     return out
+
+
+def unnamed_tables(reference, files):
+    """The data files (paths from the repository's root) that the reference names nowhere in backticks."""
+    prose = re.sub(r"^```.*?^```", "", reference, flags=re.S | re.M)
+    named = set(re.findall(r"`([^`\n]+)`", prose))
+    return sorted(f for f in files if f not in named)
 
 
 def shown_files(page):
@@ -188,6 +196,14 @@ Loader: `a.cpp`, `b.cpp`
                           "the reference names Name, which nowhere.cpp does not read"])
 
 
+class Tables(unittest.TestCase):
+    def test_a_data_file_the_reference_does_not_name_is_listed(self):
+        reference = "Reads `content/infos/items.lua`:\n\n```lua\nx = `content/infos/new.lua`\n```\n\n" \
+                    "Not yet: `content/infos/snow.lua`."
+        self.assertEqual(unnamed_tables(reference, ["content/infos/items.lua", "content/infos/snow.lua",
+                                                    "content/infos/new.lua"]), ["content/infos/new.lua"])
+
+
 class Example(unittest.TestCase):
     def test_a_block_that_differs_from_its_file_is_named(self):
         page = """In `content/a.lua`:
@@ -223,6 +239,12 @@ class Reference(unittest.TestCase):
         reference = read(os.path.join(ROOT, REFERENCE))
         self.assertTrue(documented(reference), "the reference names no loader")
         self.assertEqual(differences(reference, read_source), [])
+
+    def test_every_data_file_is_described_or_listed_as_not_yet(self):
+        files = sorted(os.path.relpath(path, ROOT).replace(os.sep, "/")
+                       for path in glob.glob(os.path.join(ROOT, "content", "infos", "*.lua")))
+        self.assertTrue(files)
+        self.assertEqual(unnamed_tables(read(os.path.join(ROOT, REFERENCE)), files), [])
 
     def test_the_worked_example_shows_the_files_as_they_stand(self):
         def read_source(path):
