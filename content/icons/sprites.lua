@@ -212,4 +212,7 @@ Sprites = {
     { Name = "lp22_stamp_b", ImageFile = "lp22_stamp_b.png", SpriteC = 1, Localized = true },
     { Name = "lp22_stamp_c", ImageFile = "lp22_stamp_c.png", SpriteC = 1, Localized = true },
     { Name = "lp22_stamp_d", ImageFile = "lp22_stamp_d.png", SpriteC = 1, Localized = true },
+    -- The lamp store's key (docs/content-tutorial.md).
+    { Name = "icon_rm050_key_inv_sm", ImageFile = "rm050/icon_key_sm.png", SpriteC = 1 },
+    { Name = "icon_rm050_key_inv_lg", ImageFile = "rm050/icon_key_lg.png", SpriteC = 1 },
 }

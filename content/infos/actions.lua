@@ -399,4 +399,12 @@ Actions = {
     { Name = "skip_to_chapter_bonus", Action = "GO_ROOM", Var1 = "rm048" },
     -- The claim label's hint points at its one move, the ticket to take.
     { Name = "lp04_hint", Action = "HINT_ITEM", ItemID = "lp04_ticket" },
+    -- rm050, the lamp store (docs/content-tutorial.md).
+    { Name = "rm050_cabinet_try", Action = "TEST_KEYWORD", Var1 = "rm050_unlocked", Var2 = "rm050_open_cabinet",
+      Var3 = "rm050_cabinet_locked" },
+    { Name = "rm050_cabinet_locked", Action = "SET_TOOLTIP", Var1 = "RM050_LOCKED", Var3 = "0" },
+    { Name = "rm050_cabinet_unlock", Action = "SET_KEYWORD", Var1 = "rm050_unlocked" },
+    { Name = "rm050_cabinet_unlock", Action = "START_MINIGAME", Var1 = "mg050a" },
+    { Name = "rm050_open_cabinet", Action = "START_MINIGAME", Var1 = "mg050a" },
+    { Name = "rm050_open_shelf", Action = "START_MINIGAME", Var1 = "ho050a" },
 }

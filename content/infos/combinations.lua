@@ -25,4 +25,6 @@ Combinations = {
     { ItemA = "claimticket", ItemB = "rm048_counter", DeleteA = true, Action = "rm048_ticket_given" },
     -- The wrench tightens the door's hinges: two uses, then it is worn out.
     { ItemA = "wrench", ItemB = "rm001_door", DeleteA = true },
+    -- The lamp store's key opens its cabinet for good (docs/content-tutorial.md).
+    { ItemA = "rm050_key_inv", ItemB = "rm050_cabinet", DeleteA = true, Action = "rm050_cabinet_unlock" },
 }

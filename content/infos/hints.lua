@@ -46,4 +46,8 @@ Hints = {
     { Name = "rm001_lockbox", DefaultDesc = "HINT_LOCKBOX", Keyword1 = "rm001_lever_pulled",
       Desc1 = "HINT_LOCKBOX_OPEN" },
     { Name = "rm001_gears", DefaultDesc = "HINT_GEARS" },
+    -- The lamp store (docs/content-tutorial.md).
+    { Name = "rm050_key", DefaultDesc = "HINT_RM050_KEY", Room1 = "rm050", RoomDesc1 = "HINT_RM050_KEY" },
+    { Name = "rm050_cabinet", DefaultDesc = "HINT_RM050_CABINET", Room1 = "rm050", RoomDesc1 = "HINT_RM050_CABINET" },
+    { Name = "rm050_shelf", DefaultDesc = "HINT_RM050_SHELF", Room1 = "rm050", RoomDesc1 = "HINT_RM050_SHELF" },
 }

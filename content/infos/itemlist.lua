@@ -291,4 +291,13 @@ ItemList = {
     { Name = "lp28", Item = "lp28_hills2", CustomData = "hills" },
     { Name = "lp28", Item = "lp28_town1", CustomData = "town" },
     { Name = "lp28", Item = "lp28_town2", CustomData = "town" },
+    -- mg050a: thrown middle, right, left (the value is the switch's place in the order).
+    { Name = "mg050a", Item = "mg050a_sw1", CustomData = "1:3", IsStatic = true },
+    { Name = "mg050a", Item = "mg050a_sw2", CustomData = "1:1", IsStatic = true },
+    { Name = "mg050a", Item = "mg050a_sw3", CustomData = "1:2", IsStatic = true },
+    -- ho050a: three of the four asked for; the candle always, the one left out stays as clutter.
+    { Name = "ho050a", Item = "ho050a_candle", IsStatic = true },
+    { Name = "ho050a", Item = "ho050a_cup" },
+    { Name = "ho050a", Item = "ho050a_spanner" },
+    { Name = "ho050a", Item = "ho050a_matchbox" },
 }

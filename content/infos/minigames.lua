@@ -311,4 +311,11 @@ Minigames = {
       HintID = "LP33_GOAL", ClearTooltip = 0,
       CustomData = "lp33", ExitItem = "lp33_exit", FastSkip = true, CompletedKeyword = "lp_lp33_done",
       CompletionKeyword = "lp_lp33_done" },
+    -- The lamp store's fuse board and shelf (docs/content-tutorial.md).
+    { Name = "mg050a", Type = "light_switch", Room = "mg050a", UIType = "morv_selection", ItemList = "mg050a",
+      ItemC = 3, Rounds = 1, ExitItem = "mg050a_exit", HintID = "MG050A_HINT", ClearTooltip = 0,
+      CompletedKeyword = "mg050a_done", CompletionKeyword = "mg050a_done" },
+    { Name = "ho050a", Type = "ho_normal", Room = "ho050a", UIType = "morv_ho", ItemList = "ho050a", ItemC = 3,
+      Rounds = 1, ExitItem = "ho050a_exit", ExitCursor = "down", HintID = "HO050A_GOAL", ClearTooltip = 1,
+      CompletedKeyword = "ho050a_done", CompletionKeyword = "ho050a_done" },
 }

@@ -75,4 +75,8 @@ Room = {
     { Name = "lp28", File = "lp28/lp28.lua" },
     -- The card table.
     { Name = "lp33", File = "lp33/lp33.lua" },
+    -- The lamp store, the worked example of docs/content-tutorial.md: the room, its fuse board and its shelf.
+    { Name = "rm050", File = "rm050/rm050.lua", Music = "theme_night" },
+    { Name = "mg050a", File = "rm050/mg050a.lua" },
+    { Name = "ho050a", File = "rm050/ho050a.lua" },
 }

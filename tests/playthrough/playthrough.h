@@ -1320,22 +1320,32 @@ protected:
         compared.insert(name);
         const fs::path stored = fs::path(ENGINE_SOURCE_DIR) / pictureFolder / (name + ".png");
         const fs::path actual = fs::path(ENGINE_BINARY_DIR) / "tests/playthrough_pictures" / (name + ".png");
-        if (std::getenv("UPDATE_PLAYTHROUGH_PICTURES")) {
-            if (!WritePicture(stored, seen))
-                return "could not write " + stored.string();
-            std::printf("[ PICTURE  ] %s stored as %s\n", name.c_str(), stored.c_str());
-            return std::string();
-        }
+        const bool update = std::getenv("UPDATE_PLAYTHROUGH_PICTURES") != nullptr;
         Picture expected;
-        if (!ReadPicture(stored, expected)) {
+        const bool have = ReadPicture(stored, expected);
+        if (!have && !update) {
             WritePicture(actual, seen);
             return "no stored picture " + stored.string() +
                    "; run the play-through with UPDATE_PLAYTHROUGH_PICTURES=1 to store this run's (kept in " +
                    actual.string() + ")";
         }
-        const PictureDistance d = Compare(seen, expected);
-        std::printf("[ PICTURE  ] %s: mean difference %.1f, cells changed %.1f%%\n", name.c_str(),
-                    d.meanDifference, d.changedShare * 100.0);
+        const PictureDistance d = have ? Compare(seen, expected) : PictureDistance{};
+        if (have)
+            std::printf("[ PICTURE  ] %s: mean difference %.1f, cells changed %.1f%%\n", name.c_str(),
+                        d.meanDifference, d.changedShare * 100.0);
+        // Old, new and their difference side by side, beside this run's picture.
+        const fs::path sideBySide = actual.parent_path() / (name + ".old_new_difference.png");
+        if (have && !Alike(d))
+            WritePicture(sideBySide, SideBySide(expected, seen));
+        if (update) {
+            if (!Renews(have, d))
+                return std::string();
+            if (!WritePicture(stored, seen))
+                return "could not write " + stored.string();
+            std::printf("[ PICTURE  ] %s stored as %s%s\n", name.c_str(), stored.c_str(),
+                        have ? (" (old, new and difference in " + sideBySide.string() + ")").c_str() : "");
+            return std::string();
+        }
         if (Alike(d))
             return std::string();
         WritePicture(actual, seen);
@@ -1344,7 +1354,7 @@ protected:
                       "the screen differs from the picture %s (mean difference %.1f, cells changed %.1f%%); "
                       "this run's is in ",
                       name.c_str(), d.meanDifference, d.changedShare * 100.0);
-        return figures + actual.string();
+        return figures + actual.string() + ", old, new and difference in " + sideBySide.string();
     }
 
     // Pictures taken as the player goes, when autoPictures is set: every room at its first entry, once it

@@ -241,4 +241,55 @@ inline bool Alike(const PictureDistance& d) {
     return d.meanDifference <= kMeanTolerance && d.changedShare <= kChangedTolerance;
 }
 
+// Whether a run asked to renew the pictures stores its own: only where none is stored or the screen
+// differs beyond the tolerance, so that a renewal leaves the screens a change did not alter as they were.
+inline bool Renews(bool stored, const PictureDistance& d) {
+    return !stored || !Alike(d);
+}
+
+// The stored picture, this run's and their difference side by side, each cell drawn kScale pixels wide,
+// to look at before renewing: the difference is black where the cells agree, grey as far as they differ
+// and red where a cell differs by more than a clear step.
+constexpr int kSideBySideScale = 4;
+constexpr int kSideBySideGap = 2; // cells of white between the three
+
+inline Picture SideBySide(const Picture& before, const Picture& now) {
+    Picture out;
+    const int w = std::max(before.width, now.width), h = std::max(before.height, now.height);
+    const int scale = kSideBySideScale;
+    out.width = (w * 3 + kSideBySideGap * 2) * scale;
+    out.height = h * scale;
+    out.rgb.assign(size_t(out.width) * out.height * 3, 255);
+    auto put = [&](int cellX, int cellY, int panel, const uint8_t* colour) {
+        for (int y = 0; y < scale; ++y)
+            for (int x = 0; x < scale; ++x) {
+                const int px = (panel * (w + kSideBySideGap) + cellX) * scale + x;
+                std::copy(colour, colour + 3,
+                          out.rgb.begin() + (size_t(cellY * scale + y) * out.width + px) * 3);
+            }
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inBefore = x < before.width && y < before.height;
+            const bool inNow = x < now.width && y < now.height;
+            const uint8_t black[3] = {0, 0, 0};
+            uint8_t a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+            for (int c = 0; c < 3; ++c) {
+                a[c] = inBefore ? uint8_t(before.At(x, y, c)) : 0;
+                b[c] = inNow ? uint8_t(now.At(x, y, c)) : 0;
+            }
+            put(x, y, 0, inBefore ? a : black);
+            put(x, y, 1, inNow ? b : black);
+            int most = inBefore && inNow ? 0 : 255;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(int(a[c]) - int(b[c])));
+            const uint8_t grey = uint8_t(most);
+            const uint8_t diff[3] = {most > kChangedCell ? uint8_t(255) : grey,
+                                     most > kChangedCell ? uint8_t(0) : grey,
+                                     most > kChangedCell ? uint8_t(0) : grey};
+            put(x, y, 2, diff);
+        }
+    return out;
+}
+
 } // namespace playthrough

@@ -1027,4 +1027,63 @@ INSTANTIATE_TEST_SUITE_P(
                     "[MSG_LOAD]",
                     false}));
 
+// The lamp store, the worked example of docs/content-tutorial.md, played as its page tells: reached from the
+// developer's room list (the console's RequestRoomChange, as the list does), the cabinet found locked, the
+// key taken and used on it, the fuse board thrown in its order, the shelf's things found once the lamp is
+// lit, and back to the booking hall. In French, where a line of the English string table on the screen
+// fails it: the example's lines are in both languages.
+TEST_F(PlaythroughTest, TheContentPagesExampleRoomPlaysThroughInFrench) {
+    pictureFolder = "tests/playthrough/pictures_french";
+    ASSERT_TRUE(StartGame());
+    WatchForEnglishOnlyLines();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Run("the new profile", kNewProfile), "");
+    ASSERT_EQ(Run("the opening", kOpeningOnOwn), "");
+    console::Console::Instance().Execute("RequestRoomChange('rm050')");
+    ASSERT_TRUE(WaitFor("room:rm050"));
+    const std::vector<Step> lampStore = {
+        {Act::kClick, "rm050_cabinet", "tooltip:RM050_LOCKED;!open:mg050a"},
+        {Act::kClick, "rm050_key", "inventory:rm050_key_inv"},
+        {Act::kUse, "rm050_key_inv>rm050_cabinet",
+         "open:mg050a;!inventory:rm050_key_inv;tooltip:MG050A_HINT"},
+        {Act::kClick, "mg050a_sw2", ""},
+        {Act::kClick, "mg050a_sw3", ""},
+        {Act::kClick, "mg050a_sw1", "keyword:mg050a_done;!open:mg050a"},
+        {Act::kClick, "rm050_shelf", "open:ho050a"},
+        {Act::kFindListed, "", "keyword:ho050a_done"},
+        {Act::kWait, "", "!open:ho050a"},
+        {Act::kClick, "rm050_exit_down", "room:rm002"},
+    };
+    ASSERT_EQ(Run("the lamp store", lampStore), "");
+    for (const std::string& problem : foreignProblems)
+        ADD_FAILURE() << problem;
+    EXPECT_EQ(LogFaults(), "");
+}
+
+// A renewal stores a picture only where none is stored or the screen moved beyond the tolerance, and the
+// picture to look at shows the stored one, this run's and where they differ.
+TEST(ReferencePictures, ARenewalKeepsWhatDidNotChangeAndShowsOldNewAndDifference) {
+    playthrough::Picture before;
+    before.width = 4;
+    before.height = 2;
+    before.rgb.assign(4 * 2 * 3, 100);
+    playthrough::Picture now = before;
+    now.rgb[0] = 104; // a little noise in one cell
+    EXPECT_FALSE(playthrough::Renews(true, playthrough::Compare(now, before)));
+    EXPECT_TRUE(playthrough::Renews(false, playthrough::PictureDistance{}));
+    for (size_t i = 0; i < now.rgb.size(); i += 3)
+        now.rgb[i] = 250; // another screen
+    EXPECT_TRUE(playthrough::Renews(true, playthrough::Compare(now, before)));
+
+    const playthrough::Picture side = playthrough::SideBySide(before, now);
+    const int scale = playthrough::kSideBySideScale, step = (4 + playthrough::kSideBySideGap) * scale;
+    ASSERT_EQ(side.width, (3 * 4 + 2 * playthrough::kSideBySideGap) * scale);
+    ASSERT_EQ(side.height, 2 * scale);
+    EXPECT_EQ(side.At(0, 0, 0), 100);        // old
+    EXPECT_EQ(side.At(step, 0, 0), 250);     // new
+    EXPECT_EQ(side.At(2 * step, 0, 0), 255); // difference: red
+    EXPECT_EQ(side.At(2 * step, 0, 1), 0);
+    EXPECT_EQ(side.At(4 * scale, 0, 0), 255); // the white gap
+}
+
 } // namespace

@@ -1,0 +1,260 @@
+"""docs/content-reference.md names every key the content's loaders read, and no other: each section names
+its loaders' sources after "Loader:", and the keys in the first column of its tables must be the keys
+those sources read from a data row, a room's layer or the Config table. docs/content-tutorial.md, the
+worked example, shows the repository's own files: each block it introduces with a file's path stands in
+that file as shown."""
+
+import glob
+import os
+import re
+import sys
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+REFERENCE = os.path.join("docs", "content-reference.md")
+EXAMPLE = os.path.join("docs", "content-tutorial.md")
+
+# The calls that read a key: the data rows' typed reads, a room layer's, the script glue's field reads and
+# the start-up settings' (whose last text is the key: the first names the table).
+READERS = (r"row\.(?:Text|Int|Float|Flag|Vec2|Bound|ForEachNestedRow|Has)|Layer(?:Int|Text)"
+           r"|script::Get(?:Int|Float|Bool|String|Field|Vec2)|GetObject(?:String|Bool|Int|Float)"
+           r"|ReadString|ReadPosition|GetFiniteFloat")
+KEY = r"[A-Z][A-Za-z0-9_]*(?:%i|%d)?"
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def _key(literal):
+    # A numbered key ("Param%i") stands as Param<n>.
+    return re.sub(r"%[id]$", "<n>", literal)
+
+
+def keys_read(source):
+    """The keys a loader's source reads: field lists ({"Key", &Record::Member}), lists of key names
+    (const char* const kKeys[] = {...}) and the first key-like text of each reading call."""
+    text = re.sub(r"//[^\n]*", "", source)
+    keys = set()
+    for m in re.finditer(r'\{\s*"(' + KEY + r')"\s*,\s*&', text):
+        keys.add(_key(m.group(1)))
+    for m in re.finditer(r"const\s+char\s*\*\s*const\s+\w+\s*\[\s*\d*\s*\]\s*=\s*\{([^}]*)\}", text):
+        for literal in re.findall(r'"(' + KEY + r')"', m.group(1)):
+            keys.add(_key(literal))
+    for m in re.finditer(r"\b(?:" + READERS + r")\s*\(", text):
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        # Key("Slot", i + 1) is a numbered key.
+        literals = [stem + ("%i" if numbered else "") for numbered, stem in
+                    re.findall(r'(\bKey\(\s*)?"(' + KEY + r')"', text[m.end():i - 1])]
+        if literals:
+            keys.add(_key(literals[-1] if m.group(0).startswith("GetObject") else literals[0]))
+    return keys
+
+
+def documented(reference):
+    """[(sources, keys)] from the reference: the sources that read the same keys taken together (a section
+    may name several loaders, a loader may read several sections' tables), and the keys in backticks in the
+    first column of the tables of their sections (a cell may hold several, "`Width`, `Height` (in
+    `Info`)": the backticks before a parenthesis)."""
+    groups = []  # [sources, keys]
+    for section in re.split(r"^## ", reference, flags=re.M)[1:]:
+        loader = re.search(r"^Loader: (.*)$", section, re.M)
+        if not loader:
+            continue
+        sources = set(re.findall(r"`([^`]+)`", loader.group(1)))
+        keys = set()
+        for line in section.split("\n"):
+            cells = line.split("|")
+            if len(cells) < 3 or not line.startswith("|") or re.match(r"^\|[-| ]+\|$", line):
+                continue
+            keys.update(re.findall(r"`([^`]+)`", cells[1].split("(")[0]))
+        for group in [g for g in groups if g[0] & sources]:
+            groups.remove(group)
+            sources |= group[0]
+            keys |= group[1]
+        groups.append([sources, keys])
+    return [(sorted(sources), keys) for sources, keys in groups]
+
+
+def differences(reference, read_source):
+    """Lines naming each key read but not documented and each documented key not read."""
+    out = []
+    for sources, keys in documented(reference):
+        found = set()
+        for source in sources:
+            text = read_source(source)
+            if text is None:
+                out.append(f"{source}: named as a loader, but there is no such file")
+            else:
+                found |= keys_read(text)
+        where = ", ".join(sources)
+        out += [f"{where} reads {k}, which the reference does not name" for k in sorted(found - keys)]
+        out += [f"the reference names {k}, which {where} does not read" for k in sorted(keys - found)]
+    return out
+
+
+def unnamed_tables(reference, files):
+    """The data files (paths from the repository's root) that the reference names nowhere in backticks."""
+    prose = re.sub(r"^```.*?^```", "", reference, flags=re.S | re.M)
+    named = set(re.findall(r"`([^`\n]+)`", prose))
+    return sorted(f for f in files if f not in named)
+
+
+def shown_files(page):
+    """[(path, block)] for each fenced block whose introducing paragraph ends with ":" and names a file of
+    the content in backticks (the last one it names)."""
+    shown = []
+    lines = page.split("\n")
+    i = 0
+    while i < len(lines):
+        if not lines[i].startswith("```"):
+            i += 1
+            continue
+        start = i + 1
+        end = start
+        while end < len(lines) and not lines[end].startswith("```"):
+            end += 1
+        paragraph = []
+        k = i - 1
+        while k >= 0 and not lines[k].strip():
+            k -= 1
+        while k >= 0 and lines[k].strip() and not lines[k].startswith("```"):
+            paragraph.insert(0, lines[k])
+            k -= 1
+        text = " ".join(paragraph).strip()
+        paths = re.findall(r"`(content/[^`]+)`", text)
+        if paths and text.endswith(":"):
+            shown.append((paths[-1], "\n".join(lines[start:end])))
+        i = end + 1
+    return shown
+
+
+def stale_blocks(page, read_source):
+    """Lines naming each block the page shows that its file does not hold as shown."""
+    out = []
+    for path, block in shown_files(page):
+        text = read_source(path)
+        if text is None:
+            out.append(f"{path}: shown by the page, but there is no such file")
+        elif block not in text:
+            out.append(f"{path} does not hold the block the page shows: {block.splitlines()[0].strip()}")
+    return out
+
+
+class Extraction(unittest.TestCase):
+    def test_each_way_of_reading_a_key_is_seen(self):
+        source = '''
+const Field<Room> kFields[] = {
+    {"Name", &Room::Name}, {"ScrollSpeed", &Room::ScrollSpeed},
+};
+const char* const kRoomKeys[3] = {"Room1", "Room2", "Room3"};
+row.Text("DefaultDesc", hint->DefaultDesc);
+row.Float(util::Format("Value%i", i), value);
+const int x = LayerInt(layer, "X", i, record->File);
+script::GetInt(entry, "LayerID",
+               position);
+script::GetString(scene->SlotName[i], entry, Key("Slot", i + 1), "");
+frame->MoveSpeed = GetFiniteFloat(table, "MoveSpeed", 1.0f, actor);
+config.GetObjectString("corvane", saveSetting, "Config", "SaveFile");
+dump.Text("Dumped", record.Dumped); // written, not read
+// row.Text("Commented")
+'''
+        self.assertEqual(keys_read(source), {"Name", "ScrollSpeed", "Room1", "Room2", "Room3", "DefaultDesc",
+                                             "Value<n>", "X", "LayerID", "Slot<n>", "MoveSpeed",
+                                             "SaveFile"})
+
+    def test_a_key_missing_from_either_side_is_named(self):
+        reference = '''## items
+
+Loader: `a.cpp`, `b.cpp`
+
+| Key | Type |
+|---|---|
+| `Name` | text |
+| `Width`, `Height` (in `Info`) | whole number |
+| `Gone` | text |
+
+## prose without a loader
+
+| `Ignored` | x |
+'''
+        sources = {"a.cpp": '{"Name", &R::Name}, row.Int("Width", w); row.Int("Height", h);',
+                   "b.cpp": 'row.Text("Extra", e);'}
+        self.assertEqual(differences(reference, sources.get), [
+            "a.cpp, b.cpp reads Extra, which the reference does not name",
+            "the reference names Gone, which a.cpp, b.cpp does not read",
+        ])
+
+    def test_a_loader_that_is_not_there_is_named(self):
+        reference = "## x\n\nLoader: `nowhere.cpp`\n\n| `Name` | text |\n"
+        self.assertEqual(differences(reference, lambda path: None),
+                         ["nowhere.cpp: named as a loader, but there is no such file",
+                          "the reference names Name, which nowhere.cpp does not read"])
+
+
+class Tables(unittest.TestCase):
+    def test_a_data_file_the_reference_does_not_name_is_listed(self):
+        reference = "Reads `content/infos/items.lua`:\n\n```lua\nx = `content/infos/new.lua`\n```\n\n" \
+                    "Not yet: `content/infos/snow.lua`."
+        self.assertEqual(unnamed_tables(reference, ["content/infos/items.lua", "content/infos/snow.lua",
+                                                    "content/infos/new.lua"]), ["content/infos/new.lua"])
+
+
+class Example(unittest.TestCase):
+    def test_a_block_that_differs_from_its_file_is_named(self):
+        page = """In `content/a.lua`:
+
+```lua
+Rooms = { 1 }
+```
+
+Its rows, in `content/b.lua` (two of them):
+
+```lua
+x = 2
+```
+
+A command, no file:
+
+```sh
+ls
+```
+"""
+        files = {"content/a.lua": "-- a\nRooms = { 1 }\n", "content/b.lua": "x = 3\n"}
+        self.assertEqual(len(shown_files(page)), 2)
+        self.assertEqual(stale_blocks(page, files.get),
+                         ["content/b.lua does not hold the block the page shows: x = 2"])
+
+
+class Reference(unittest.TestCase):
+    def test_the_reference_names_every_key_its_loaders_read_and_no_other(self):
+        def read_source(path):
+            full = os.path.join(ROOT, path)
+            return read(full) if os.path.isfile(full) else None
+
+        reference = read(os.path.join(ROOT, REFERENCE))
+        self.assertTrue(documented(reference), "the reference names no loader")
+        self.assertEqual(differences(reference, read_source), [])
+
+    def test_every_data_file_is_described_or_listed_as_not_yet(self):
+        files = sorted(os.path.relpath(path, ROOT).replace(os.sep, "/")
+                       for path in glob.glob(os.path.join(ROOT, "content", "infos", "*.lua")))
+        self.assertTrue(files)
+        self.assertEqual(unnamed_tables(read(os.path.join(ROOT, REFERENCE)), files), [])
+
+    def test_the_worked_example_shows_the_files_as_they_stand(self):
+        def read_source(path):
+            full = os.path.join(ROOT, path)
+            return read(full) if os.path.isfile(full) else None
+
+        page = read(os.path.join(ROOT, EXAMPLE))
+        self.assertGreater(len(shown_files(page)), 10)
+        self.assertEqual(stale_blocks(page, read_source), [])
+
+
+if __name__ == "__main__":
+    sys.exit(0 if unittest.main(exit=False).result.wasSuccessful() else 1)
