@@ -591,6 +591,21 @@ TEST_F(DataCheckFolder, AJournalPageThatLeavesItsPictureEmptyIsReported) {
                         "picture note_image stays empty");
 }
 
+// A main menu that loads but lacks the buttons the game binds leaves the player nothing to click: each
+// button it lacks is a finding (a name in another letter case is the button).
+TEST_F(DataCheckFolder, APanelWithoutAWidgetTheGameBindsIsReported) {
+    folder.Write("ui/main_menu.ui",
+                 "Panel = { Name = 'main_menu', Pos = {0,0}, Size = {1,1}, Children = { "
+                 "{ Name = 'Start_BG' }, { Name = 'box', Children = { { Name = 'SETTINGS' } } },"
+                 " { Name = 'CHANGE_USER' }, { Name = 'QUIT_GAME' } } }");
+    // Among all the checks but the tables' and the text ids' (the folder has no string table).
+    const std::vector<std::string> lines =
+        Findings(datacheck::kAllChecks & ~datacheck::kTables & ~datacheck::kTextIds);
+    ASSERT_EQ(lines.size(), 1u) << report;
+    EXPECT_EQ(lines[0], "ui/main_menu.ui has no widget HIGHSCORE, which the game binds: the screen would not "
+                        "answer it");
+}
+
 // A script file that does not run is a finding of its own; the others are still read.
 TEST_F(DataCheckFolder, AScriptFileThatDoesNotRunIsReported) {
     folder.Write("ui/broken.ui", "Panel = { Name = ");
