@@ -68,8 +68,8 @@ class Repository:
         self.program_folders = {}
         for cmake in cmake_files:
             folder = os.path.relpath(os.path.dirname(cmake), root)
-            for m in re.finditer(r"\b(add_executable|engine_test|engine_bench)\(\s*([A-Za-z0-9_]+)\s+(\S+)",
-                                 read(cmake)):
+            for m in re.finditer(r"^[ \t]*(add_executable|engine_test|engine_bench)\(\s*([A-Za-z0-9_]+)\s+(\S+)",
+                                 read(cmake), re.M):
                 kind, name, first = m.groups()
                 if kind == "engine_test" and not first.startswith(("$", "FILES")):
                     self.program_folders[name] = first
@@ -269,6 +269,9 @@ class Checker:
             return problems + self.check_dev(args, snippet)
         if is_repo_program(program):
             return problems + self.check_program(program, args, snippet)
+        if program in self.repo.program_folders and args:
+            # A program of the build by its bare name ("datacheck --strict"): its flags are its own.
+            return problems + self.check_flags(program, self.repo.program_folders[program], args, snippet)
         if program == "cmake":
             return problems + self.check_cmake(args, snippet)
         if program == "ctest":
@@ -329,6 +332,13 @@ class Checker:
             if not self.repo.exists(path):
                 return ["%s does not exist (in `%s`)" % (program, snippet)]
             folder = os.path.dirname(path)
+        problems += self.check_flags(program, folder, args, snippet)
+        if not problems and path.startswith(QUICK_PROGRAMS):
+            problems += self.run(path, args, snippet)
+        return problems
+
+    def check_flags(self, program, folder, args, snippet):
+        problems = []
         for arg in args:
             if arg == "--":
                 break
@@ -344,8 +354,6 @@ class Checker:
                 known = self.repo.has_flag(flag, folder)
             if not known:
                 problems.append("%s knows no flag %s (in `%s`)" % (program, flag, snippet))
-        if not problems and path.startswith(QUICK_PROGRAMS):
-            problems += self.run(path, args, snippet)
         return problems
 
     def run(self, path, args, snippet):
@@ -465,6 +473,8 @@ class CheckerTest(unittest.TestCase):
             ("a flag of ./dev given a tool", "`build/tools/datacheck/datacheck --rounds 3 build/content content`"),
             ("a flag of ctest given the game", "`build/src/game/corvane --output-on-failure`"),
             ("a flag of the bench comparer given the game", "`build/src/game/corvane --against HEAD`"),
+            ("a flag of ./dev given a tool by its name", "`datacheck --rounds 3 build/content content`"),
+            ("a flag of ctest given the game by its name", "`corvane --output-on-failure`"),
             ("a flag ./dev's call does not take", "`./dev test -j99 --no-deps`"),
             ("a program of a code block that exists nowhere", "```sh\ncorvane-run --window\n```"),
             ("a target the build does not have", "`cmake --build build --target content_zip`"),
