@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "app/boot_loader.h"
+#include "app/bound_widgets.h"
 #include "app/credit_state.h"
 #include "app/game_rms.h"
 #include "app/game_script_host.h"
@@ -108,6 +109,22 @@ std::string DamagedContentMessage(const std::string& files) {
     if (at != std::string::npos)
         text.replace(at, 7, files);
     return text;
+}
+
+// The widget or one of its children, at any depth, carries the name.
+bool PanelHolds(const script::LuaObject& widget, std::string_view name) {
+    const script::LuaObject own = widget.GetByName("Name");
+    if (own.IsString() && bound_widgets::SameName(own.GetString(), name))
+        return true;
+    const script::LuaObject children = widget.GetByName("Children");
+    if (!children.IsTable())
+        return false;
+    for (int i = 1, count = children.GetCount(); i <= count; ++i) {
+        const script::LuaObject child = children.GetByIndex(i);
+        if (child.IsTable() && PanelHolds(child, name))
+            return true;
+    }
+    return false;
 }
 
 // Engine operations the console's script functions call.
@@ -479,7 +496,17 @@ bool GameApp::PanelFileLoads(const std::string& path) {
         return false;
     script::LuaObject panel;
     holder.GetObject(panel, "Panel");
-    return panel.IsTable();
+    if (!panel.IsTable())
+        return false;
+    bool whole = true;
+    for (std::string_view widget : bound_widgets::In(path)) {
+        if (!PanelHolds(panel, widget)) {
+            ELOG(MSG_ERROR) << "The panel " << path << " has no widget " << std::string(widget)
+                            << ", which the game binds";
+            whole = false;
+        }
+    }
+    return whole;
 }
 
 bool GameApp::OnStartUp() {

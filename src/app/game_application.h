@@ -86,7 +86,8 @@ public:
     // files name. The base needs none.
     virtual std::vector<std::string> FindDamagedContent() { return {}; }
 
-    // A panel file runs and defines its panel, as the UI's loading needs.
+    // A panel file runs and defines its panel, as the UI's loading needs, with every widget the game binds
+    // in it (app/bound_widgets.h).
     static bool PanelFileLoads(const std::string& path);
 
     bool SetUpDisplay();

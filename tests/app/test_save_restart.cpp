@@ -41,8 +41,8 @@ std::string FileText(const fs::path& path) {
 }
 
 // The built game folder, linked, with the first half of one file of one of its folders ("infos/items.lua")
-// in place of the whole.
-std::string ContentWithFileCut(const fs::path& folder, const std::string& file) {
+// in place of the whole, or with `text` in its place when one is given.
+std::string ContentWithFileCut(const fs::path& folder, const std::string& file, const char* text = nullptr) {
     const fs::path content = fs::path(ENGINE_BINARY_DIR) / "content";
     const fs::path damaged(file);
     const fs::path inner = damaged.parent_path();
@@ -55,7 +55,8 @@ std::string ContentWithFileCut(const fs::path& folder, const std::string& file) 
         if (entry.path().filename() != damaged.filename())
             fs::create_symlink(entry.path(), folder / inner / entry.path().filename());
     const std::string whole = FileText(content / damaged);
-    std::ofstream(folder / damaged, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::ofstream(folder / damaged, std::ios::binary)
+        << (text ? std::string(text) : whole.substr(0, whole.size() / 2));
     return folder.string();
 }
 
@@ -159,8 +160,9 @@ TEST_F(SaveRestart, ProfilesAndTheirRecordsSurviveRestartsAndDeletions) {
     EXPECT_EQ(hom::HOMMinigameSaveData::Instance().GetRecordCount(), 2);
 }
 
-// A file the game cannot run without that does not load stops the game before it reads the saves, with
-// a message that names the file; the saves stay as they were and play on once the file is whole again.
+// A file the game cannot run without that does not load (or a menu that lacks a button the game binds)
+// stops the game before it reads the saves, with a message that names the file; the saves stay as they
+// were and play on once the file is whole again.
 TEST_F(SaveRestart, AFileTheGameCannotRunWithoutStopsItBeforeTheSavesAreRead) {
     ASSERT_TRUE(h.Start());
     AddPlayer("Ada");
@@ -173,12 +175,19 @@ TEST_F(SaveRestart, AFileTheGameCannotRunWithoutStopsItBeforeTheSavesAreRead) {
     ASSERT_FALSE(backup.empty());
 
     const fs::path folder = h.root / "damaged_game";
-    for (const char* file :
-         {"infos/items.lua", "infos/room.lua", "infos/actions.lua", "ui/main_menu.ui", "ui/game_screen.ui"}) {
-        SCOPED_TRACE(file);
+    const std::pair<const char*, const char*> damages[] = {
+        {"infos/items.lua", nullptr},
+        {"infos/room.lua", nullptr},
+        {"infos/actions.lua", nullptr},
+        {"ui/main_menu.ui", nullptr},
+        {"ui/game_screen.ui", nullptr},
+        {"ui/main_menu.ui", "Panel = { Name = \"main_menu\", Pos = {0,0}, Size = {1,1} }"},
+    };
+    for (const auto& [file, text] : damages) {
+        SCOPED_TRACE(std::string(file) + (text ? " without its buttons" : ""));
         ForgetTheRun();
         AppHarness::Options options;
-        options.contentDir = ContentWithFileCut(folder, file);
+        options.contentDir = ContentWithFileCut(folder, file, text);
         h.messages.clear();
         EXPECT_FALSE(h.Start(options));
         ASSERT_EQ(h.messages.size(), 1u);

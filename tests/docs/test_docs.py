@@ -1,16 +1,20 @@
 """The README and the pages under docs/ show only commands that run: every program of this repository they
-name is one the build makes or a script that is there, every ./dev call is one ./dev knows, every flag and
-environment variable is one its program reads, every console command is one the game registers, every path
-into the repository exists and every link between the pages leads to a file and a heading."""
+name is one the build makes or a script that is there, every ./dev call is one ./dev's usage allows, every
+flag is one its own program reads, every environment variable is one the code reads, every console command
+is one the game registers, every path into the repository exists and every link between the pages leads to
+a file and a heading. The commands that run in seconds (the build's tools) are run, and must succeed.
+Given --build=FOLDER, the build the pages' "build/" stands for; else build/ beside the sources."""
 
 import glob
 import os
 import re
 import shlex
+import subprocess
 import sys
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILD = next((a.split("=", 1)[1] for a in sys.argv if a.startswith("--build=")), None)
 
 # Programs from elsewhere that the pages may start a command with.
 OUTSIDE_PROGRAMS = {"xvfb-run", "cmake", "ctest", "env", "taskset", "python3", "git", "sudo", "apt-get",
@@ -32,6 +36,9 @@ CODE_FOLDERS = ["src", "tests", "bench", "tools", "cmake", "content/scripts", "c
 CODE_FILES = ["dev", ".ci/run", "CMakeLists.txt"]
 CODE_SUFFIXES = (".cpp", ".h", ".py", ".lua", ".sh", ".cmake", "CMakeLists.txt")
 BUILD_ROOTS = ("build/", "build-asan/", "build-tsan/")
+# The programs that run in seconds: the check runs each command of theirs a page shows.
+QUICK_PROGRAMS = ("build/tools/",)
+QUICK_TIMEOUT = 30
 REPO_ROOTS = ("src/", "tests/", "tools/", "bench/", "cmake/", "content/", "docs/", ".ci/")
 # Environment variables of the system and its libraries rather than of this code.
 OUTSIDE_VARIABLES = {"LP_NUM_THREADS", "XDG_DATA_HOME", "HOME", "DISPLAY", "PATH", "CCACHE_DIR",
@@ -56,13 +63,34 @@ class Repository:
             for m in re.finditer(r"\b(?:add_executable|add_custom_target|add_library|engine_test|engine_bench)"
                                  r"\(\s*([A-Za-z0-9_]+)", read(cmake)):
                 self.targets.add(m.group(1))
+        # Where each program's own code lies: the folder of the CMakeLists that makes it, or the folder it
+        # names (engine_test); the game's is src/.
+        self.program_folders = {}
+        for cmake in cmake_files:
+            folder = os.path.relpath(os.path.dirname(cmake), root)
+            for m in re.finditer(r"^[ \t]*(add_executable|engine_test|engine_bench)\(\s*([A-Za-z0-9_]+)\s+(\S+)",
+                                 read(cmake), re.M):
+                kind, name, first = m.groups()
+                if kind == "engine_test" and not first.startswith(("$", "FILES")):
+                    self.program_folders[name] = first
+                elif folder != ".":
+                    self.program_folders.setdefault(name, folder)
+                else:
+                    self.program_folders.setdefault(name, "src")
         dev = read(os.path.join(root, "dev"))
         case = dev[dev.rindex('case "${1:-}" in'):]
         self.dev_calls = set(re.findall(r"^\s+([a-z]+)\)", case, re.M))
+        # What each call takes, from ./dev's usage line: "test [--no-deps]" a call and its optional groups.
+        usage = re.search(r"usage: \./dev ([^\"]*)\"", case).group(1)
+        self.dev_usage = {}
+        for call in usage.split("|"):
+            name, _, rest = call.partition(" ")
+            self.dev_usage[name] = [group.split() for group in re.findall(r"\[([^\]]*)\]", rest)]
         self.dev_case = case
         self.dev_text = dev + read(os.path.join(root, "bench", "against.py"))
         self._code = {}
         self._joined = {}
+        self.build = BUILD if BUILD else os.path.join(root, "build")
 
     def folder_text(self, folder):
         """The text of the code under one folder (or of one file), read once."""
@@ -97,6 +125,12 @@ class Repository:
                 return True
             start = text.find(word, start + 1)
         return False
+
+    def has_flag(self, flag, folder):
+        """The flag whole somewhere in the program's own code (not in ./dev nor the build files)."""
+        text = self.folder_text(folder)
+        return any(not (text[m.start() - 1:m.start()].isalnum() or text[m.start() - 1:m.start()] in "_-")
+                   for m in re.finditer(re.escape(flag) + r"(?![\w-])", text))
 
     def exists(self, path):
         path = path.rstrip("/")
@@ -235,6 +269,9 @@ class Checker:
             return problems + self.check_dev(args, snippet)
         if is_repo_program(program):
             return problems + self.check_program(program, args, snippet)
+        if program in self.repo.program_folders and args:
+            # A program of the build by its bare name ("datacheck --strict"): its flags are its own.
+            return problems + self.check_flags(program, self.repo.program_folders[program], args, snippet)
         if program == "cmake":
             return problems + self.check_cmake(args, snippet)
         if program == "ctest":
@@ -250,12 +287,35 @@ class Checker:
             return []
         if args[0] not in self.repo.dev_calls:
             return ["./dev has no call %s (in `%s`)" % (args[0], snippet)]
-        # The comparison of benches hands its flags to bench/against.py; every other call is ./dev's alone.
-        known = self.repo.dev_text if args[0] == "bench" else self.repo.dev_case
-        flags = args[1:args.index("--")] if "--" in args else args[1:]
-        return ["./dev %s knows no flag %s (in `%s`)" % (args[0], flag, snippet)
-                for flag in flags if flag.startswith("--") and
-                not re.search(re.escape(flag.split("=")[0]) + r"\b", known)]
+        # The call's optional groups in their order; a group's "..." hands the rest on (the comparison of
+        # benches to bench/against.py). A page's own placeholder ("[seconds]", "<commit>") fills a value.
+        rest, handed_on = list(args[1:]), False
+        for group in self.repo.dev_usage.get(args[0], []):
+            if not rest or handed_on:
+                break
+            taken = []
+            for token in group:
+                if token.endswith("..."):
+                    handed_on = True
+                    break
+                word = rest[len(taken)] if len(taken) < len(rest) else None
+                placeholder = word is not None and word.startswith(("<", "["))
+                if token.startswith("-"):
+                    matched = word == token
+                else:
+                    matched = word is not None and (placeholder or not word.startswith("-"))
+                if not matched:
+                    taken = None
+                    break
+                taken.append(word)
+            if taken:
+                rest = rest[len(taken):]
+        if handed_on:
+            flags = rest[:rest.index("--")] if "--" in rest else rest
+            return ["./dev %s knows no flag %s (in `%s`)" % (args[0], flag, snippet)
+                    for flag in (f.strip("[]") for f in flags) if flag.startswith("-") and
+                    not re.search(re.escape(flag.split("=")[0]) + r"\b", self.repo.dev_text)]
+        return ["./dev %s takes no %s (in `%s`)" % (args[0], word, snippet) for word in rest[:1]]
 
     def check_program(self, program, args, snippet):
         path = program[2:] if program.startswith("./") else program
@@ -267,15 +327,23 @@ class Checker:
             name = parts[-1]
             if name not in self.repo.targets:
                 return ["%s: the build makes no program %s (in `%s`)" % (program, name, snippet)]
-            folder = {"bench": ["bench"], "tests": ["tests"], "tools": ["tools"]}.get(parts[1], ["src"])
+            folder = self.repo.program_folders.get(name, parts[1])
         else:
             if not self.repo.exists(path):
                 return ["%s does not exist (in `%s`)" % (program, snippet)]
-            folder = [os.path.dirname(path)]
+            folder = os.path.dirname(path)
+        problems += self.check_flags(program, folder, args, snippet)
+        if not problems and path.startswith(QUICK_PROGRAMS):
+            problems += self.run(path, args, snippet)
+        return problems
+
+    def check_flags(self, program, folder, args, snippet):
+        problems = []
         for arg in args:
             if arg == "--":
                 break
-            if not arg.startswith("--"):
+            # A flag, long or short; a negative number is none.
+            if not re.match(r"^--?[A-Za-z]", arg):
                 continue
             flag = arg.split("=")[0]
             if flag.startswith("--gtest_"):
@@ -283,10 +351,29 @@ class Checker:
             elif flag.startswith("--benchmark_"):
                 known = flag in BENCHMARK_FLAGS
             else:
-                known = self.repo.has_word(flag, folder)
+                known = self.repo.has_flag(flag, folder)
             if not known:
                 problems.append("%s knows no flag %s (in `%s`)" % (program, flag, snippet))
         return problems
+
+    def run(self, path, args, snippet):
+        """A command of a quick program run as the page shows it, from the sources' folder: it must succeed."""
+        if any(re.search(r"[<>\[\]*]", word) for word in args):
+            return []  # a pattern, not a command
+        build = self.repo.build
+        where = lambda word: os.path.join(build, word[len("build/"):]) if word.startswith("build/") else word
+        program = where(path)
+        if not os.access(program, os.X_OK):
+            return []  # not built here
+        try:
+            done = subprocess.run([program] + [where(a) for a in args], cwd=self.repo.root, capture_output=True,
+                                  text=True, errors="replace", timeout=QUICK_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return ["`%s` ran over %d s" % (snippet, QUICK_TIMEOUT)]
+        if done.returncode != 0:
+            said = (done.stderr.strip() or done.stdout.strip()).split("\n")[-1:]
+            return ["`%s` exits %d: %s" % (snippet, done.returncode, " ".join(said))]
+        return []
 
     def check_cmake(self, args, snippet):
         problems = []
@@ -382,6 +469,13 @@ class CheckerTest(unittest.TestCase):
             ("a variable in a loop", "```sh\nfor s in 1 2; do PLAYTHROUGH_FRAME=$s build/tests/test_playthrough; done\n```"),
             ("a script that is not there", "`content/lettering/make_letters.sh`"),
             ("a tool's flag", "`build/tools/datacheck/datacheck --strict build/content`"),
+            ("a tool's short flag", "`build/tools/datacheck/datacheck -v build/content`"),
+            ("a flag of ./dev given a tool", "`build/tools/datacheck/datacheck --rounds 3 build/content content`"),
+            ("a flag of ctest given the game", "`build/src/game/corvane --output-on-failure`"),
+            ("a flag of the bench comparer given the game", "`build/src/game/corvane --against HEAD`"),
+            ("a flag of ./dev given a tool by its name", "`datacheck --rounds 3 build/content content`"),
+            ("a flag of ctest given the game by its name", "`corvane --output-on-failure`"),
+            ("a flag ./dev's call does not take", "`./dev test -j99 --no-deps`"),
             ("a program of a code block that exists nowhere", "```sh\ncorvane-run --window\n```"),
             ("a target the build does not have", "`cmake --build build --target content_zip`"),
             ("a test program ctest does not have", "`ctest --test-dir build -R '^test_sok'`"),
@@ -403,10 +497,20 @@ class CheckerTest(unittest.TestCase):
             "`ctest --test-dir build -R '^test_soak\\.whole_program$'`",
             "`DumpRecord(\"sounds\", \"door002_room\")` `Showcase()`",
             "    ./dev run --no-deps",
+            "`./dev fuzz 15` `./dev fuzz [seconds]`",
             "[the speed](speed.md)",
         ])
         self.assertEqual([], self.problems(page))
 
+    def test_quick_commands_run(self):
+        # Every word of it a tool knows, yet the tool takes two folders at most.
+        if not os.access(os.path.join(self.checker.repo.build, "tools", "datacheck", "datacheck"), os.X_OK):
+            self.skipTest("datacheck is not built")
+        page = "`build/tools/datacheck/datacheck build/content content build/content`"
+        self.assertEqual(["`build/tools/datacheck/datacheck build/content content build/content` exits 2: "
+                          "usage: datacheck CONTENT_FOLDER [SOURCE_FOLDER]"], self.problems(page))
+
 
 if __name__ == "__main__":
-    unittest.main(verbosity=1 if "-q" in sys.argv else 2, argv=[a for a in sys.argv if a != "-q"])
+    unittest.main(verbosity=1 if "-q" in sys.argv else 2,
+                  argv=[a for a in sys.argv if a != "-q" and not a.startswith("--build=")])

@@ -3,6 +3,7 @@
 // happens to it, and a graphics object on OpenGL whose back buffer can be read.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -87,11 +88,21 @@ inline Dx8Graphics* InstallGlGraphics() {
     return raw;
 }
 
+// A switch's value from the environment: set, and not a word for off.
+inline bool SwitchedOn(const char* value) {
+    if (value == nullptr)
+        return false;
+    std::string word(value);
+    for (char& c : word)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return !word.empty() && word != "0" && word != "no" && word != "false" && word != "off";
+}
+
 // A renderer that draws (and clears) the screen only in the frames a test keeps (and one the game takes a
 // screenshot of): under the software GL the drawing of the others is most of a long test's time, and
 // nothing reads them. What is drawn into a render target (a room's cached picture, a transition's) is
 // drawn as ever; the game runs every frame alike either way. PLAYTHROUGH_DRAW_ALL=1 draws every frame,
-// to compare.
+// to compare; 0, no, false, off or nothing leave it off.
 class KeptFramesGraphics : public Dx8Graphics {
 public:
     void DrawPrimitive(const gfx::Vertex* vertices, uint32_t count, uint32_t type) override {
@@ -128,7 +139,7 @@ public:
         if (Drawn())
             Dx8Graphics::Clear(color, depth, stencil, target, clearDepth, clearStencil);
     }
-    bool drawAll = std::getenv("PLAYTHROUGH_DRAW_ALL") != nullptr;
+    bool drawAll = SwitchedOn(std::getenv("PLAYTHROUGH_DRAW_ALL"));
 
 protected:
     // The frame being drawn is one the test reads.

@@ -408,4 +408,20 @@ TEST_F(TransitionPixels, RollGrowsFromTheLeftAndLeavesToTheRight) {
     EXPECT_EQ(Red(flow_test::Pixel(pixels, 260, 300)), 0u);
 }
 
+// The switch that draws every frame of a play-through takes the usual words for off.
+TEST(KeptFrames, DrawAllFramesOnlyWhenTheSwitchSaysOn) {
+    struct Renderer : flow_test::KeptFramesGraphics {
+        bool Kept() const override { return false; }
+    };
+    const std::pair<const char*, bool> cases[] = {{"1", true},    {"yes", true}, {"0", false},
+                                                  {"no", false},  {"NO", false}, {"false", false},
+                                                  {"off", false}, {"", false}};
+    for (const auto& [value, on] : cases) {
+        ::setenv("PLAYTHROUGH_DRAW_ALL", value, 1);
+        EXPECT_EQ(Renderer().drawAll, on) << "PLAYTHROUGH_DRAW_ALL=" << value;
+    }
+    ::unsetenv("PLAYTHROUGH_DRAW_ALL");
+    EXPECT_FALSE(Renderer().drawAll);
+}
+
 } // namespace

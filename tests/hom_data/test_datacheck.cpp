@@ -591,6 +591,21 @@ TEST_F(DataCheckFolder, AJournalPageThatLeavesItsPictureEmptyIsReported) {
                         "picture note_image stays empty");
 }
 
+// A main menu that loads but lacks the buttons the game binds leaves the player nothing to click: each
+// button it lacks is a finding (a name in another letter case is the button).
+TEST_F(DataCheckFolder, APanelWithoutAWidgetTheGameBindsIsReported) {
+    folder.Write("ui/main_menu.ui",
+                 "Panel = { Name = 'main_menu', Pos = {0,0}, Size = {1,1}, Children = { "
+                 "{ Name = 'Start_BG' }, { Name = 'box', Children = { { Name = 'SETTINGS' } } },"
+                 " { Name = 'CHANGE_USER' }, { Name = 'QUIT_GAME' } } }");
+    // Among all the checks but the tables' and the text ids' (the folder has no string table).
+    const std::vector<std::string> lines =
+        Findings(datacheck::kAllChecks & ~datacheck::kTables & ~datacheck::kTextIds);
+    ASSERT_EQ(lines.size(), 1u) << report;
+    EXPECT_EQ(lines[0], "ui/main_menu.ui has no widget HIGHSCORE, which the game binds: the screen would not "
+                        "answer it");
+}
+
 // A script file that does not run is a finding of its own; the others are still read.
 TEST_F(DataCheckFolder, AScriptFileThatDoesNotRunIsReported) {
     folder.Write("ui/broken.ui", "Panel = { Name = ");
@@ -643,6 +658,17 @@ INSTANTIATE_TEST_SUITE_P(
         RecipeCase{"caption", "convert -size 90x9 caption:'Bonjour à tous' a.png\n", "\"Bonjour à tous\""},
         RecipeCase{"drawtext", "ffmpeg -i x -vf \"drawtext=fontfile=f:text='the last mail':x=0\" a.avi\n",
                    "\"the last mail\""},
+        RecipeCase{"pango", "convert -size 90x9 pango:'<b>Sortie</b>' a.png\n", "\"<b>Sortie</b>\""},
+        RecipeCase{"a text page", "printf 'Closed' | convert text:- a.png\n", "\"Closed\""},
+        RecipeCase{"a text file", "convert text:notes.txt a.png\n", "the text of the file notes.txt"},
+        RecipeCase{"a label's file", "convert label:@notes.txt a.png\n", "the text of the file notes.txt"},
+        RecipeCase{"montage title", "montage a.png b.png -title 'Lost and found' c.png\n",
+                   "\"Lost and found\""},
+        RecipeCase{"montage label", "montage -label Attic a.png c.png\n", "\"Attic\""},
+        RecipeCase{"draw text after other primitives",
+                   "convert -draw \"fill red circle 4,4 6,6 text 1, 1 'Exit'\" a.png\n", "\"Exit\""},
+        RecipeCase{"drawtext from a file", "ffmpeg -i x -vf drawtext=fontfile=f:textfile=t.txt a.avi\n",
+                   "the text of the file t.txt"},
         RecipeCase{"an accented word", "convert -annotate +0+0 'été' a.png\n", "\"été\""},
         RecipeCase{"a function's argument",
                    "page() { # file, title\n    convert -annotate +40+60 \"$2\" \"$1\"\n}\npage a.png 1\n"
@@ -677,13 +703,23 @@ INSTANTIATE_TEST_SUITE_P(
 // The lettering recipe draws the string tables' words; the others are read wherever they lie.
 TEST_F(DataCheck, OnlyTheLetteringRecipeMayDrawWords) {
     testsupport::ScratchDir folder;
-    folder.Write("lettering/make_lettering.sh", "convert -annotate +0+0 \"$(word PIC_TITLE)\" a.png\n");
+    folder.Write("lettering/make_lettering.sh", "title=$(word PIC_TITLE)\nconvert -annotate +0+0 \"$title\" "
+                                                "-annotate +0+9 \"$(word PIC_EXIT)\" a.png\n");
     folder.Write("rooms/deep/make_sign.sh", "convert -annotate +0+0 'HALT' a.png\n");
     folder.Write("rooms/sign.sh", "convert -annotate +0+0 'HALT' a.png\n");
     std::vector<std::string> findings;
     EXPECT_EQ(datacheck::CheckRecipeWords(folder.Path(), findings), 1);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].rfind("rooms/deep/make_sign.sh:1: ", 0), 0u) << findings[0];
+    // A word written in the lettering recipe itself would stand in every language's picture.
+    folder.Write("lettering/make_lettering.sh", "title=$(word PIC_TITLE)\nconvert -annotate +0+0 \"$title\" "
+                                                "-annotate +0+9 'Exit' a.png\n");
+    findings.clear();
+    EXPECT_EQ(datacheck::CheckRecipeWords(folder.Path(), findings), 2);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].rfind("lettering/make_lettering.sh:2: draws words into a picture (\"Exit\")", 0),
+              0u)
+        << findings[0];
     testsupport::ScratchDir empty;
     EXPECT_EQ(datacheck::CheckRecipeWords(empty.Path(), findings), -1);
 }

@@ -1,6 +1,7 @@
 // The message box of a program that already runs other threads (the GL driver's, the audio mixer's).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -148,6 +150,92 @@ TEST(MessageBox, OpensWhileAnotherThreadHoldsALockOfTheCLibrary) {
     XCloseDisplay(display);
     fs::remove_all(locales);
 }
+
+// The desktop's box as the box process starts it: a zenity of the test's, first on the path, that keeps
+// its arguments.
+TEST(MessageBox, TheDesktopBoxIsGivenTheTextInLinesThatFitTheScreen) {
+    if (!std::getenv("DISPLAY") || std::getenv("CORVANE_NO_MESSAGE_BOX"))
+        GTEST_SKIP() << "no display";
+    const fs::path folder = fs::path(testing::TempDir()) / ("box_zenity_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path kept = folder / "arguments";
+    {
+        std::ofstream script(folder / "zenity");
+        // Each argument ends in a record separator (octal 36): a text holds no such character.
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\036' \"$a\"; done > '" << kept.string()
+               << "'\necho OK\n";
+    }
+    fs::permissions(folder / "zenity", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (folder.string() + ":" + path).c_str(), 1);
+    const std::string folderPath = "/home/player/.local/share/Corvane/" + std::string(60, 'x') + "/save.dat";
+    window::ShowMessageBox("Game Not Saved",
+                           "Your progress could not be saved: the save folder cannot be "
+                           "written to: " +
+                               folderPath +
+                               ". Your last saved game is "
+                               "unchanged; the game tries again at its next save, and again.");
+    ::setenv("PATH", path.c_str(), 1);
+
+    const std::string arguments = ReadFile(kept);
+    fs::remove_all(folder);
+    // "--text=TEXT" or "--text TEXT".
+    std::string text;
+    bool next = false;
+    for (size_t at = 0; at < arguments.size();) {
+        const size_t end = arguments.find('\036', at);
+        const std::string argument = arguments.substr(at, end - at);
+        at = end == std::string::npos ? arguments.size() : end + 1;
+        if (next)
+            text = argument;
+        else if (argument.rfind("--text=", 0) == 0)
+            text = argument.substr(7);
+        next = argument == "--text";
+    }
+    ASSERT_FALSE(text.empty()) << arguments;
+    EXPECT_NE(text.find(folderPath), std::string::npos) << text;
+    std::istringstream lines(text);
+    // A line a 1,024-pixel screen holds, or the path alone with the sentence's full stop.
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.size() <= 80 || line == folderPath + ".") << line;
+}
 #endif
+
+// A line of the box at most as wide as the screen, with 9 pixels a character and the box's frame beside
+// it; a path whole, and on a line of its own when it is longer than one.
+TEST(MessageBox, TextIsLaidOutInLinesThatFitTheScreenWithPathsWhole) {
+    const std::string path = "/home/player/.local/share/Corvane/" + std::string(40, 'x') + "/save.dat";
+    const std::string text = "Your progress could not be saved: " + path +
+                             " cannot be replaced (Operation "
+                             "not permitted).\nYour last saved game is unchanged; the game tries again at "
+                             "its next save. Écrit à côté.";
+    for (const int screen : {1024, 1280, 640}) {
+        SCOPED_TRACE(screen);
+        const std::string laidOut = window::LayOutBoxText(text, screen);
+        std::vector<std::string> lines;
+        std::istringstream in(laidOut);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), 4u) << laidOut;
+        bool pathWhole = false;
+        std::string words;
+        for (const std::string& line : lines) {
+            size_t characters = 0;
+            for (char c : line)
+                characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            EXPECT_TRUE(int(characters) * 9 + 140 <= screen || line == path) << line;
+            pathWhole = pathWhole || line.find(path) != std::string::npos;
+            words += (words.empty() ? "" : " ") + line;
+        }
+        EXPECT_TRUE(pathWhole) << laidOut;
+        // Nothing lost but the breaks: the text's own break stays one.
+        std::string flat = text;
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        EXPECT_EQ(words, flat);
+        EXPECT_NE(laidOut.find("permitted).\nYour"), std::string::npos) << laidOut;
+    }
+    EXPECT_NE(window::LayOutBoxText(text, 640).find("\n" + path + "\n"), std::string::npos);
+}
 
 } // namespace

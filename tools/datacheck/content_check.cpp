@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include "app/bound_widgets.h"
 #include "foundation/screen_values.h"
 #include "foundation/scripthelper.h"
 #include "foundation/string_util.h"
@@ -1134,6 +1135,35 @@ int CheckJournalPictures(const ContentScan& scan, std::vector<std::string>& find
                                ") names no Image: its layout's picture " + picture + " stays empty");
             ++count;
             break;
+        }
+    }
+    return count;
+}
+
+int CheckBoundWidgets(const ContentScan& scan, std::vector<std::string>& findings) {
+    int count = 0;
+    for (const bound_widgets::Panel& panel : bound_widgets::kPanels) {
+        const std::string file(panel.file);
+        const bool broken = std::any_of(scan.broken.begin(), scan.broken.end(),
+                                        [&file](const auto& entry) { return entry.first == file; });
+        if (broken)
+            continue; // a finding of the script files already
+        if (!scan.files.count(file)) {
+            findings.push_back(file + " is missing: the game binds its widgets");
+            ++count;
+            continue;
+        }
+        const std::vector<const ContentRecord*> records = scan.RecordsOf(file);
+        for (std::string_view widget : panel.widgets) {
+            const bool there =
+                std::any_of(records.begin(), records.end(), [widget](const ContentRecord* record) {
+                    return bound_widgets::SameName(record->Get("Name"), widget);
+                });
+            if (there)
+                continue;
+            findings.push_back(file + " has no widget " + std::string(widget) +
+                               ", which the game binds: the screen would not answer it");
+            ++count;
         }
     }
     return count;

@@ -68,5 +68,8 @@ int CheckKeptItems(const ContentScan& scan, std::vector<std::string>& findings);
 // A journal page whose layout has a picture (the layout's name + "_image") must name an Image, or the
 // page shows an empty frame.
 int CheckJournalPictures(const ContentScan& scan, std::vector<std::string>& findings);
+// A panel the game cannot do without must hold every widget the game binds in it by name
+// (app/bound_widgets.h), or the player meets a screen where nothing answers.
+int CheckBoundWidgets(const ContentScan& scan, std::vector<std::string>& findings);
 
 } // namespace datacheck

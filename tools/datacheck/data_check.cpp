@@ -207,6 +207,11 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckJournalPictures(scan, found);
         findings += PrintSection(out, "journal pages fill their layout's picture", found);
     }
+    if (checks & kBoundWidgets) {
+        std::vector<std::string> found;
+        CheckBoundWidgets(scan, found);
+        findings += PrintSection(out, "panels hold the widgets the game binds", found);
+    }
     return findings;
 }
 

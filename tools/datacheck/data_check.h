@@ -13,7 +13,7 @@ namespace datacheck {
 // close-ups that leave their hint standing, the things to take or click that lie under a bar, the things
 // only a drag moves that nothing says so of, the carried things nothing uses that do not say what they are
 // for, the texts and pictures that read in one language only, the journal pages that leave their layout's
-// picture empty.
+// picture empty, the panels that lack a widget the game binds.
 enum Checks {
     kTables = 1,
     kScripts = 2,
@@ -26,7 +26,8 @@ enum Checks {
     kKeptItems = 256,
     kOneLanguage = 512,
     kJournalPictures = 1024,
-    kAllChecks = 2047,
+    kBoundWidgets = 2048,
+    kAllChecks = 4095,
 };
 
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.

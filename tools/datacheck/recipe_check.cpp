@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -224,34 +225,54 @@ public:
         return answer;
     }
 
-    // Calls f(text word, function it stands in, line) for every text the recipe draws.
+    // Calls f(text word, function it stands in, line, file) for every text the recipe draws; file names
+    // the file the text is read from when the recipe draws a file's text, which the check cannot read.
     template <typename F> void ForEachText(F f) const {
+        static const char* const kTextCoders[] = {"label:", "caption:", "pango:"};
+        // montage's title and tiles' labels, and the polaroid's caption.
+        static const char* const kTextSettings[] = {"-title", "-label", "-caption"};
         for (size_t i = 0; i < words.size(); ++i) {
             if (words[i].separator)
                 continue;
             const std::string& w = words[i].text;
             const std::string& function = functionOf[i];
+            const int line = words[i].line;
+            const bool setting =
+                std::find_if(std::begin(kTextSettings), std::end(kTextSettings),
+                             [&w](const char* s) { return w == s; }) != std::end(kTextSettings);
+            const char* const* coder = std::find_if(std::begin(kTextCoders), std::end(kTextCoders),
+                                                    [&w](const char* c) { return w.rfind(c, 0) == 0; });
             if (w == "-annotate" && i + 2 < words.size() && !words[i + 2].separator) {
-                f(words[i + 2].text, function, words[i + 2].line);
-            } else if (w == "-draw" && i + 1 < words.size()) {
-                const std::string& draw = words[i + 1].text;
-                const size_t start = draw.find_first_not_of(' ');
-                if (start == std::string::npos || draw.compare(start, 5, "text ") != 0)
-                    continue;
-                size_t at = draw.find_first_not_of(' ', start + 5);
-                at = at == std::string::npos ? draw.size() : draw.find(' ', at);
-                at = at == std::string::npos ? draw.size() : draw.find_first_not_of(' ', at);
-                std::string said = at == std::string::npos ? std::string() : draw.substr(at);
-                if (!said.empty() && (said[0] == '\'' || said[0] == '"'))
-                    said = said.substr(1, said.find(said[0], 1) - 1);
-                f(said, function, words[i + 1].line);
-            } else if (w.rfind("label:", 0) == 0 || w.rfind("caption:", 0) == 0) {
-                f(w.substr(w.find(':') + 1), function, words[i].line);
+                f(words[i + 2].text, function, words[i + 2].line, std::string());
+            } else if (setting && i + 1 < words.size() && !words[i + 1].separator) {
+                f(words[i + 1].text, function, words[i + 1].line, std::string());
+            } else if (w == "-draw" && i + 1 < words.size() && !words[i + 1].separator) {
+                DrawnTexts(words[i + 1].text, [&](const std::string& said, const std::string& file) {
+                    f(said, function, words[i + 1].line, file);
+                });
+            } else if (coder != std::end(kTextCoders)) {
+                // "label:@notes.txt" draws the file's text.
+                const std::string said = w.substr(std::strlen(*coder));
+                if (said.rfind('@', 0) == 0)
+                    f(std::string(), function, line, said.substr(1));
+                else
+                    f(said, function, line, std::string());
+            } else if (w.rfind("text:", 0) == 0) {
+                // A text file drawn as a page; "text:-" reads what an echo or printf before it writes.
+                const std::string file = w.substr(5);
+                const std::vector<size_t> written = file == "-" ? PipedWords(i) : std::vector<size_t>();
+                if (written.empty())
+                    f(std::string(), function, line, file.empty() ? std::string("-") : file);
+                for (size_t k : written)
+                    f(words[k].text, functionOf[k], words[k].line, std::string());
             } else if (w.find("drawtext=") != std::string::npos) {
-                for (size_t at = w.find("text="); at != std::string::npos; at = w.find("text=", at + 5)) {
-                    if (at == 0 || (w[at - 1] != ':' && w[at - 1] != '='))
+                // Its options "text=" (the words) and "textfile=" (a file holding them).
+                for (size_t at = w.find("text"); at != std::string::npos; at = w.find("text", at + 4)) {
+                    const bool file = w.compare(at + 4, 5, "file=") == 0;
+                    if (at == 0 || (w[at - 1] != ':' && w[at - 1] != '=') ||
+                        (!file && w.compare(at + 4, 1, "=") != 0))
                         continue;
-                    size_t from = at + 5;
+                    size_t from = at + (file ? 9 : 5);
                     std::string said;
                     if (from < w.size() && w[from] == '\'') {
                         const size_t end = w.find('\'', from + 1);
@@ -261,13 +282,73 @@ public:
                         const size_t end = w.find_first_of(":,;[", from);
                         said = w.substr(from, end == std::string::npos ? std::string::npos : end - from);
                     }
-                    f(said, function, words[i].line);
+                    if (file)
+                        f(std::string(), function, line, said);
+                    else
+                        f(said, function, line, std::string());
                 }
             }
         }
     }
 
 private:
+    // The texts of a -draw argument's "text X,Y 'words'" primitives, among any others; "@file" draws the
+    // primitives a file holds.
+    template <typename F> static void DrawnTexts(const std::string& draw, F f) {
+        const size_t first = draw.find_first_not_of(' ');
+        if (first != std::string::npos && draw[first] == '@') {
+            f(std::string(), draw.substr(first + 1));
+            return;
+        }
+        size_t at = 0;
+        while ((at = draw.find("text", at)) != std::string::npos) {
+            const bool alone = (at == 0 || draw[at - 1] == ' ' || draw[at - 1] == '\n') &&
+                               at + 4 < draw.size() && (draw[at + 4] == ' ' || draw[at + 4] == '\t');
+            at += 4;
+            if (!alone)
+                continue;
+            // Past the place: "X,Y" or "X, Y".
+            size_t from = draw.find_first_not_of(" \t", at);
+            from = from == std::string::npos ? draw.size() : draw.find_first_of(" \t", from);
+            if (from != std::string::npos && from > 0 && draw[from - 1] == ',')
+                from = draw.find_first_of(" \t", draw.find_first_not_of(" \t", from));
+            from = from == std::string::npos ? draw.size() : draw.find_first_not_of(" \t", from);
+            if (from == std::string::npos)
+                break;
+            std::string said;
+            if (draw[from] == '\'' || draw[from] == '"') {
+                const size_t end = draw.find(draw[from], from + 1);
+                said = draw.substr(from + 1, end == std::string::npos ? std::string::npos : end - from - 1);
+                at = end == std::string::npos ? draw.size() : end + 1;
+            } else {
+                const size_t end = draw.find_first_of(" \t", from);
+                said = draw.substr(from, end == std::string::npos ? std::string::npos : end - from);
+                at = end == std::string::npos ? draw.size() : end;
+            }
+            f(said, std::string());
+        }
+    }
+
+    // The arguments of an echo or printf whose output is piped into the command that holds words[i].
+    std::vector<size_t> PipedWords(size_t i) const {
+        size_t start = i;
+        while (start > 0 && !words[start - 1].separator)
+            --start;
+        if (start < 2 || words[start - 1].text != "|")
+            return {};
+        size_t before = start - 1;
+        while (before > 0 && !words[before - 1].separator)
+            --before;
+        const std::string& program = words[before].text;
+        if (program != "echo" && program != "printf")
+            return {};
+        std::vector<size_t> written;
+        for (size_t k = before + 1; k + 1 < start; ++k)
+            if (program == "printf" || words[k].text.rfind('-', 0) != 0)
+                written.push_back(k);
+        return written;
+    }
+
     struct Value {
         std::string text;
         std::string function;
@@ -389,26 +470,38 @@ private:
 
 } // namespace
 
-int CheckRecipeText(const std::string& file, const std::string& text, std::vector<std::string>& findings) {
+int CheckRecipeText(const std::string& file, const std::string& text, std::vector<std::string>& findings,
+                    bool lettering) {
     const Recipe recipe(text);
     int count = 0;
-    recipe.ForEachText([&](const std::string& said, const std::string& function, int line) {
-        std::string why;
-        const Recipe::Answer answer = recipe.Letters(said, function, why);
-        if (answer == Recipe::Answer::kNone)
-            return;
-        std::ostringstream finding;
-        finding << file << ":" << line << ": ";
-        if (answer == Recipe::Answer::kLetters)
-            finding << "draws words into a picture (" << why << ")";
-        else
-            finding << "draws text that may hold words into a picture (" << why << ")";
-        finding << ": words come from the string tables, through the lettering recipe";
-        findings.push_back(finding.str());
-        ++count;
-    });
+    recipe.ForEachText(
+        [&](const std::string& said, const std::string& function, int line, const std::string& source) {
+            std::string why;
+            Recipe::Answer answer = Recipe::Answer::kUnknown;
+            if (source.empty())
+                answer = recipe.Letters(said, function, why);
+            else
+                why = "the text of the file " + source;
+            // The lettering's texts come from the string tables; only a word it writes itself is one
+            // language's.
+            if (answer == Recipe::Answer::kNone || (lettering && answer != Recipe::Answer::kLetters))
+                return;
+            std::ostringstream finding;
+            finding << file << ":" << line << ": ";
+            if (answer == Recipe::Answer::kLetters)
+                finding << "draws words into a picture (" << why << ")";
+            else
+                finding << "draws text that may hold words into a picture (" << why << ")";
+            finding << ": words come from the string tables, through the lettering recipe";
+            if (lettering)
+                finding << "'s PIC_ lines, or every language's picture shows these";
+            findings.push_back(finding.str());
+            ++count;
+        });
     return count;
 }
+
+const char* const kLetteringRecipe = "lettering/make_lettering.sh";
 
 int CheckRecipeWords(const std::string& sourceFolder, std::vector<std::string>& findings) {
     namespace fs = std::filesystem;
@@ -426,12 +519,10 @@ int CheckRecipeWords(const std::string& sourceFolder, std::vector<std::string>& 
     int count = 0;
     for (const fs::path& path : recipes) {
         const std::string relative = fs::relative(path, sourceFolder, error).generic_string();
-        if (relative == "lettering/make_lettering.sh")
-            continue;
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        count += CheckRecipeText(relative, text.str(), findings);
+        count += CheckRecipeText(relative, text.str(), findings, relative == kLetteringRecipe);
     }
     return count;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +35,37 @@ bool CanShowBox() {
         return false;
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
+
+// The desktop's box (zenity, or SDL's own) keeps each line whole: a line as wide as a few hundred pixels at
+// most, in characters of the box's font (about 7 pixels; 9 allows for wide letters), beside the box's icon,
+// padding and frame, fits any screen.
+constexpr int kCharWidth = 9;
+constexpr int kBoxFrame = 140;
+constexpr int kMostTextWidth = 600;
+constexpr int kFewestCharacters = 24;
+constexpr int kUnknownScreenWidth = 800;
+
+// Characters, not bytes: a French line is as long on the screen as an English one of as many letters.
+size_t Characters(std::string_view text) {
+    size_t count = 0;
+    for (char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// The usable width of the first screen; a guess when the display does not say.
+int ScreenWidth() {
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_Rect bounds{};
+    int width = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        width = bounds.w;
+    // Closed again: SDL shows a box without its video the desktop's way.
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return width > 0 ? width : kUnknownScreenWidth;
+}
+
 // The box's process: the program started afresh, told by these variables that it is there only to show
 // a box. A fresh program holds none of the locks that other threads (the GL driver's, the audio mixer's)
 // might have held at a fork, and a box run after fork in a child could wait on one of them for ever.
@@ -52,7 +84,8 @@ __attribute__((constructor)) void ShowBoxIfStartedForIt() {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (std::to_string(getppid()) != parent)
         _exit(0);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
+    const std::string laidOut = LayOutBoxText(text, ScreenWidth());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, laidOut.c_str(), nullptr);
     _exit(0);
 }
 
@@ -89,7 +122,8 @@ pid_t StartBoxProcess(const std::string& caption, const std::string& text) {
 void ShowBoxAside(const std::string& caption, const std::string& text) {
     const pid_t child = StartBoxProcess(caption, text);
     if (child < 0) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
+        const std::string laidOut = LayOutBoxText(text, ScreenWidth());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), laidOut.c_str(), nullptr);
         return;
     }
     int status = 0;
@@ -105,6 +139,42 @@ void ShowBoxAside(const std::string& caption, const std::string& text) {
     os::EndHelperProcess(child);
 }
 } // namespace
+
+std::string LayOutBoxText(const std::string& text, int screenWidth) {
+    const int textWidth = std::min(kMostTextWidth, screenWidth - kBoxFrame);
+    const size_t most = size_t(std::max(kFewestCharacters, textWidth / kCharWidth));
+    std::string laidOut;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        // The words of one line of the text, a line of the box filled with as many as it takes. A word is
+        // never cut: a path is one word, and one longer than a line takes a line of its own.
+        size_t length = 0;
+        for (size_t at = start; at < end;) {
+            const size_t wordEnd = std::min(text.find(' ', at), end);
+            const std::string_view word(text.data() + at, wordEnd - at);
+            at = wordEnd + 1;
+            if (word.empty())
+                continue;
+            const size_t wordLength = Characters(word);
+            if (length > 0 && length + 1 + wordLength > most) {
+                laidOut += '\n';
+                length = 0;
+            } else if (length > 0) {
+                laidOut += ' ';
+                ++length;
+            }
+            laidOut += word;
+            length += wordLength;
+        }
+        if (end < text.size())
+            laidOut += '\n';
+        start = end + 1;
+    }
+    return laidOut;
+}
 
 void SetMessageSink(MessageSink sink) {
     Sink() = std::move(sink);
