@@ -63,6 +63,8 @@ public:
     bool HasEditor() override { return true; }
     void OnEditorClosed() override;
     virtual bool IsBoardComplete() const;
+    // A piece let go (turned, when it was not moved) where it does not fit went back as it was taken.
+    virtual void OnPieceSentBack(HOMTangramPiece* /*piece*/, bool /*turned*/) {}
 
     // Editing.
     void GetSelectedPieces(std::vector<HOMTangramElement*>& out) const;
@@ -79,6 +81,8 @@ public:
     void UpdatePieceLayers();
     void ScatterPieces();
     void UpdatePlaced(HOMTangramPiece* piece);
+    // A loose piece that lies over part of the board or over another piece: where it may not stay.
+    bool LiesInTheWay(const HOMTangramPiece& piece) const;
 
     const TangramInfo* GetInfo() const { return info; }
     HOMTangramGrid* GetGrid() const { return grid.get(); }
@@ -111,6 +115,10 @@ private:
     math::Vec2 pressPosition{0.0f, 0.0f};
     math::Vec2 grabOffset{0.0f, 0.0f};
     bool moved = false;
+    // How the dragged piece was when it was taken: where a drop that does not fit sends it back.
+    math::Vec2 takenFrom{0.0f, 0.0f};
+    int takenStep = 0;
+    bool takenPlaced = false;
 };
 
 } // namespace hom
