@@ -58,8 +58,9 @@ public:
     int Hint(int mode) override;
     // The piece lies on the board where the tangram file has it, unturned.
     static bool IsHome(const hom::HOMTangramPiece& piece);
-    // A line says why the piece went back.
-    void OnPieceSentBack(hom::HOMTangramPiece* piece, bool turned) override;
+    // A piece let go where it does not fit, over part of the board or over another piece, goes back as it
+    // was taken, and a line says why.
+    void OnPieceDropped(hom::HOMTangramPiece* piece, bool turned) override;
 
     static constexpr const char* kNoFitText = "LP32_DOES_NOT_FIT";
     static constexpr const char* kNoTurnText = "LP32_NO_ROOM_TO_TURN";

@@ -6,6 +6,7 @@
 #include "foundation/screen_values.h"
 #include "foundation/string_util.h"
 #include "game/morv_minigame_hints.h"
+#include "hom/minigame/hom_tangram.h"
 #include "hom/minigame/hom_tripeaks.h"
 #include "hom/rooms/hom_room.h"
 
@@ -20,7 +21,15 @@ constexpr uint32_t kCountColour = 0xFFF2E6C8u;
 
 // --- tangram
 
-void MORVMinigameTangram::OnPieceSentBack(hom::HOMTangramPiece* /*piece*/, bool turned) {
+void MORVMinigameTangram::OnPieceDropped(hom::HOMTangramPiece* piece, bool turned) {
+    if (piece == nullptr || piece->placed || !LiesInTheWay(*piece)) {
+        return;
+    }
+    piece->SetRotation(GetTakenStep());
+    piece->SetPos(GetTakenFrom(), true);
+    if (WasTakenPlaced()) {
+        UpdatePlaced(piece);
+    }
     if (room != nullptr) {
         room->ShowMessage(turned ? kNoTurnText : kNoFitText, kMessageSeconds, 0);
     }

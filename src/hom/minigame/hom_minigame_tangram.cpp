@@ -463,14 +463,7 @@ void HOMMinigameTangram::TickDrag() {
         }
         UpdatePlaced(piece);
         ClampItem(piece);
-        if (!piece->placed && LiesInTheWay(*piece)) {
-            piece->SetRotation(takenStep);
-            piece->SetPos(takenFrom, true);
-            if (takenPlaced) {
-                UpdatePlaced(piece);
-            }
-            OnPieceSentBack(piece, !moved);
-        }
+        OnPieceDropped(piece, !moved);
         dragged = nullptr;
         moved = false;
         UpdatePieceLayers();
