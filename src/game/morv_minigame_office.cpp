@@ -444,15 +444,12 @@ int MORVMinigameLuggageLock::Hint(int mode) {
         if (room) {
             room->HintItem(sw->item, 0);
             const num::Combination* dial = FindDial(sw->item);
-            const std::vector<int>* numbers = dial != nullptr ? &dial->GetSequence() : nullptr;
-            if (numbers != nullptr && numbers->size() >= 2) {
+            if (dial != nullptr && dial->GetSequence().size() >= 2) {
                 // On to the first number until the wheel stands there having turned on; back after that.
-                const bool back = dial->GetIndex() > 0 ||
-                                  (dial->GetPosition() == numbers->front() && dial->GetDirection() > 0);
-                const int number = back ? numbers->back() : numbers->front();
-                const std::wstring line =
-                    util::LocalizeParams(back ? kHintBackText : kHintOnText, {std::to_string(number)});
-                room->ShowMessage(util::ToNarrow(line), kMessageSeconds, 0);
+                const bool back =
+                    dial->GetIndex() > 0 ||
+                    (dial->GetPosition() == dial->GetSequence().front() && dial->GetDirection() > 0);
+                room->ShowMessage(back ? kHintBackText : kHintOnText, kMessageSeconds, 0);
             }
         }
         return 1;

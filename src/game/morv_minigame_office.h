@@ -21,8 +21,8 @@ class MORVMinigameLuggageLock : public hom::HOMMinigameCombi {
 public:
     using hom::HOMMinigameCombi::HOMMinigameCombi;
 
-    // With its dials, the first wheel still to be set is rung and a line says its next move, on to its
-    // first number or back to its second: the turns are read off the puzzle, not clicked for the player.
+    // With its dials, the first wheel still to be set is rung and a line says its next move, on to the
+    // tag's first number or back to its second: the turns are read off the puzzle, not clicked for the player.
     // Without dials, the framework's hint.
     int Hint(int mode) override;
     // A turn the dial refuses says why: a wheel that changed way off its number starts again, and wheels

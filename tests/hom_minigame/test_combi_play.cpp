@@ -6,8 +6,9 @@
 #include <string>
 
 #include "foundation/combination.h"
-#include "foundation/string_util.h"
 #include "game/morv_game_state.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "game/morv_minigame_office.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
@@ -116,19 +117,23 @@ TEST_F(CombiPlay, TheLuggageLockTakesSteadyClicksAndSaysWhyItStaysShut) {
     // Turned back off its number, the wheel starts again, and says so.
     clicks(0, 1, 1);
     EXPECT_EQ(Tooltip(), MORVMinigameLuggageLock::kRestartText);
-    // The hint names the wheel's next number, on and then back.
+    // The hint says the wheel's next move, on and then back.
     const auto hint = [&] {
         overlay->GetHolder()->OnHint(0);
         harness->Frames(2);
         return Tooltip();
     };
-    EXPECT_EQ(hint(), util::ToNarrow(util::LocalizeParams(MORVMinigameLuggageLock::kHintOnText, {"3"})));
+    EXPECT_EQ(hint(), MORVMinigameLuggageLock::kHintOnText);
     clicks(0, 3, 0);
     EXPECT_EQ(lock->switches[0]->current, 3);
-    EXPECT_EQ(hint(), util::ToNarrow(util::LocalizeParams(MORVMinigameLuggageLock::kHintBackText, {"1"})));
+    EXPECT_EQ(hint(), MORVMinigameLuggageLock::kHintBackText);
     clicks(0, 2, 1);
     EXPECT_TRUE(lock->FindDial(lock->switches[0]->item)->IsDone());
-    EXPECT_EQ(hint(), util::ToNarrow(util::LocalizeParams(MORVMinigameLuggageLock::kHintOnText, {"4"})));
+    // The next wheel's turn on, with that wheel rung.
+    EXPECT_EQ(hint(), MORVMinigameLuggageLock::kHintOnText);
+    const MORVHintController* rung = MORVGameUI::Instance().GetHintController();
+    ASSERT_TRUE(rung != nullptr && rung->GetTarget() != nullptr);
+    EXPECT_EQ(rung->GetTarget()->item, lock->switches[1]->item);
 }
 
 TEST_F(CombiPlay, TheMusicBoxIsSolvedByHintsAndTheRingsAreSkipped) {
