@@ -25,4 +25,7 @@ StrategyGuideSteps = {
     { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P2_1", Page = 2 },
     { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P2_2", Page = 2 },
     { ID = "sg_bonus", Type = "thumb", Value = "sg_rm049_thumb", Page = 2 },
+    { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P3_1", Page = 3 },
+    { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P3_2", Page = 3 },
+    { ID = "sg_bonus", Type = "text", Value = "SG_BONUS_P3_3", Page = 3 },
 }

@@ -506,9 +506,10 @@ letter() {
     # --- The gallery's locks: the luggage tag of lp05's suitcase with each wheel's turn on and its turn back,
     # the mouse's two ways under the case; and lp05b's signal board, which asks for every arrow up.
     back=$(word PIC_BACK_TO)
-    wheel1="$(word PIC_WHEEL_LEFT)  3, $back 1"
-    wheel2="$(word PIC_WHEEL_MIDDLE)  4, $back 2"
-    wheel3="$(word PIC_WHEEL_RIGHT)  2, $back 5"
+    on=$(word PIC_ON_TO)
+    wheel1="$(word PIC_WHEEL_LEFT)  $on 3, $back 1"
+    wheel2="$(word PIC_WHEEL_MIDDLE)  $on 4, $back 2"
+    wheel3="$(word PIC_WHEEL_RIGHT)  $on 2, $back 5"
     wheel_size=19
     for wheel in "$wheel1" "$wheel2" "$wheel3"; do
         wheel_size=$(fit "$sans" "$wheel_size" 236 "$wheel")

@@ -3,7 +3,8 @@
 // puzzles and card table, whose hint points at the next move the puzzle's state asks for: the postcard
 // clicked next, a tangram piece put in its place, the thing of the physics puzzle handled next, a rod laid
 // between its pegs, where the traced route goes on, where the stamp is still blank, and the pile a played
-// card lands on or the deck. Their play is the framework kinds' unchanged.
+// card lands on or the deck. Their play is the framework kinds'; the tangram, the rods and the card table
+// also say why a move is refused or what the deck does, and the deck shows its count.
 #include <vector>
 
 #include "foundation/vec2.h"
@@ -14,6 +15,7 @@
 #include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_minigame_tangram.h"
 #include "hom/minigame/hom_minigame_traceline.h"
+#include "ui/ui_textbox.h"
 
 namespace hom {
 class HOMItem;
@@ -56,6 +58,12 @@ public:
     int Hint(int mode) override;
     // The piece lies on the board where the tangram file has it, unturned.
     static bool IsHome(const hom::HOMTangramPiece& piece);
+    // A piece let go where it does not fit, over part of the board or over another piece, goes back as it
+    // was taken, and a line says why.
+    void OnPieceDropped(hom::HOMTangramPiece* piece, bool turned) override;
+
+    static constexpr const char* kNoFitText = "LP32_DOES_NOT_FIT";
+    static constexpr const char* kNoTurnText = "LP32_NO_ROOM_TO_TURN";
 };
 
 class MORVMinigamePuzzle : public hom::HOMMinigamePuzzleBase {
@@ -77,6 +85,16 @@ public:
     int Hint(int mode) override;
     // The piece whose item stands on the place solved pieces take, linked at every joint.
     static bool Settled(const hom::HOMConstructorPiece& piece, const hom::HOMLinksPinsPiece& place);
+    // A rod does not lie on pegs that another rod already joins: it would hide that one.
+    bool TryAttach(hom::HOMConstructorPiece* piece, math::Vec2& shift) override;
+    // A rod sent back says why.
+    void OnWrongItem(hom::HOMItem* item) override;
+
+    static constexpr const char* kNoFitText = "LP36_DOES_NOT_FIT";
+    static constexpr const char* kPegsTakenText = "LP36_PEGS_TAKEN";
+
+private:
+    bool pegsTaken = false;
 };
 
 class MORVMinigameTraceLine : public hom::HOMMinigameTraceLine {
@@ -110,6 +128,19 @@ public:
     // Where the card is drawn on the screen, its middle; false for a card off the table.
     static bool CardMiddle(const hom::HOMTripeaksTable& table, const hom::HOMTripeaksCard& card,
                            math::Vec2& at);
+    // When the deck turns cards by itself, a line says so.
+    bool CheckOutcome() override;
+    // The deck shows how many cards it still holds, under it.
+    void RenderFront(const math::Vec2& offset, float zoom) override;
+    // The deck's count as shown; empty without a deck.
+    std::wstring DeckCountText();
+    const ui::UITextBox& GetDeckCount() const { return deckCount; }
+
+    static constexpr const char* kDeckTurnsText = "LP33_DECK_TURNS";
+    static constexpr const char* kDeckLeftText = "LP33_DECK_LEFT";
+
+private:
+    ui::UITextBox deckCount;
 };
 
 // The kinds under their content names, without replacing a kind of the same name.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/combination.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/string_util.h"
@@ -437,14 +438,63 @@ int MORVMinigameLuggageLock::Hint(int mode) {
         return 0;
     }
     for (const auto& sw : switches) {
-        if (sw->item && !IsSwitchCorrect(*sw)) {
-            if (room) {
-                room->HintItem(sw->item, 0);
-            }
-            return 1;
+        if (!sw->item || IsSwitchCorrect(*sw)) {
+            continue;
         }
+        if (room) {
+            room->HintItem(sw->item, 0);
+            const num::Combination* dial = FindDial(sw->item);
+            if (dial != nullptr && dial->GetSequence().size() >= 2) {
+                // On to the first number until the wheel stands there having turned on; back after that.
+                const bool back =
+                    dial->GetIndex() > 0 ||
+                    (dial->GetPosition() == dial->GetSequence().front() && dial->GetDirection() > 0);
+                room->ShowMessage(back ? kHintBackText : kHintOnText, kMessageSeconds, 0);
+            }
+        }
+        return 1;
     }
     return 0;
+}
+
+int MORVMinigameLuggageLock::ClickItem(hom::HOMMinigameItem& item) {
+    const num::Combination* dial = FindDial(item.item);
+    const int index = dial != nullptr ? dial->GetIndex() : -1;
+    const int direction = dial != nullptr ? dial->GetDirection() : 0;
+    return Turned(item, HOMMinigameCombi::ClickItem(item), index, direction);
+}
+
+int MORVMinigameLuggageLock::AltClickItem(hom::HOMMinigameItem& item) {
+    const num::Combination* dial = FindDial(item.item);
+    const int index = dial != nullptr ? dial->GetIndex() : -1;
+    const int direction = dial != nullptr ? dial->GetDirection() : 0;
+    return Turned(item, HOMMinigameCombi::AltClickItem(item), index, direction);
+}
+
+int MORVMinigameLuggageLock::Turned(hom::HOMMinigameItem& item, int result, int index, int direction) {
+    const num::Combination* dial = FindDial(item.item);
+    if (result != kUsed || dial == nullptr || room == nullptr || done) {
+        return result;
+    }
+    // A change of way is where the dial confirms a number; one that did not move it on started it again.
+    // Said when that lost something: a confirmed number, or a turn on that was meant to end on one (a
+    // wheel turned back first has nothing to lose).
+    const bool turnedBack = direction != 0 && dial->GetDirection() != direction;
+    const bool lost = index > 0 || direction > 0;
+    if (turnedBack && lost && dial->GetIndex() != index + 1 && !dial->IsDone()) {
+        room->ShowMessage(kRestartText, kMessageSeconds, 0);
+        return result;
+    }
+    const bool showsLast = std::all_of(switches.begin(), switches.end(), [this](const auto& sw) {
+        const num::Combination* d = FindDial(sw->item);
+        return d == nullptr || d->GetSequence().empty() || d->GetPosition() == d->GetSequence().back();
+    });
+    const bool open = std::all_of(switches.begin(), switches.end(),
+                                  [this](const auto& sw) { return !sw->item || IsSwitchCorrect(*sw); });
+    if (showsLast && !open) {
+        room->ShowMessage(kShutText, kMessageSeconds, 0);
+    }
+    return result;
 }
 
 void RegisterMORVOfficeKinds(hom::HOMMinigameFactory& factory) {

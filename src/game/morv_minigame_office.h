@@ -21,9 +21,22 @@ class MORVMinigameLuggageLock : public hom::HOMMinigameCombi {
 public:
     using hom::HOMMinigameCombi::HOMMinigameCombi;
 
-    // With its dials, the first wheel still to be set is rung: its turns on and back are read off the
-    // puzzle, not clicked for the player. Without dials, the framework's hint.
+    // With its dials, the first wheel still to be set is rung and a line says its next move, on to the
+    // tag's first number or back to its second: the turns are read off the puzzle, not clicked for the player.
+    // Without dials, the framework's hint.
     int Hint(int mode) override;
+    // A turn the dial refuses says why: a wheel that changed way off its number starts again, and wheels
+    // that all show the tag's last numbers without having gone on to the first ones leave the lock shut.
+    int ClickItem(hom::HOMMinigameItem& item) override;
+    int AltClickItem(hom::HOMMinigameItem& item) override;
+
+    static constexpr const char* kHintOnText = "LP05_HINT_ON";
+    static constexpr const char* kHintBackText = "LP05_HINT_BACK";
+    static constexpr const char* kRestartText = "LP05_WHEEL_RESTARTS";
+    static constexpr const char* kShutText = "LP05_STILL_SHUT";
+
+private:
+    int Turned(hom::HOMMinigameItem& item, int result, int index, int direction);
 };
 
 class MORVMinigamePhotocopier : public hom::HOMMinigameCombiSwitch {

@@ -115,7 +115,18 @@ void VFXSplash::Render(const math::Vec2& offset, float scale) {
     fromSprite->Render();
     const math::Vec2 used(float(width) / float(target->GetWidth()),
                           float(height) / float(target->GetHeight()));
-    DrawTargetQuad(target, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, used, 0xFFFFFFFFu);
+    // Only the "to" picture's own box is laid over: elsewhere the mask holds blots over nothing, which
+    // would show as black ink round the picture.
+    const math::Vec2 a = toSprite->pos;
+    const math::Vec2 b = toSprite->pos + toSprite->size;
+    const math::Vec2 lo(std::clamp(std::min(a.x, b.x), 0.0f, 1.0f),
+                        std::clamp(std::min(a.y, b.y), 0.0f, 1.0f));
+    const math::Vec2 hi(std::clamp(std::max(a.x, b.x), 0.0f, 1.0f),
+                        std::clamp(std::max(a.y, b.y), 0.0f, 1.0f));
+    if (hi.x <= lo.x || hi.y <= lo.y)
+        return;
+    DrawTargetQuad(target, lo, hi - lo, math::Vec2(lo.x * used.x, lo.y * used.y),
+                   math::Vec2(hi.x * used.x, hi.y * used.y), 0xFFFFFFFFu);
 }
 
 } // namespace vfx

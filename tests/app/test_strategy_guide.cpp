@@ -134,6 +134,22 @@ TEST_F(StrategyGuide, AChapterOpensFromItsPictureTitleOrLine) {
     }
 }
 
+// The bonus chapter's last page tells the luggage lock's rule, which its tag alone does not.
+TEST_F(StrategyGuide, TheBonusChapterHasAPageForTheLuggageLock) {
+    MORVStrategyUI& menu = MORVStrategyUI::Instance();
+    MORVStrategyUISteps& steps = MORVStrategyUISteps::Instance();
+    menu.Open();
+    harness->Frames(40);
+    Click(Centre(In(menu.GetPanel(), "thumb_002")));
+    harness->Frames(40);
+    ASSERT_EQ(steps.GetChapterID(), "sg_bonus");
+    ASSERT_EQ(steps.GetPageCount(), 3);
+    steps.NextPage();
+    steps.NextPage();
+    EXPECT_EQ(Rows(steps.GetPanel()),
+              (std::vector<std::string>{"SG_BONUS_P3_1", "SG_BONUS_P3_2", "SG_BONUS_P3_3"}));
+}
+
 TEST_F(StrategyGuide, PlacesPagesTitlesAndThumbnailsAsTheTablesSay) {
     UseGuide(R"(
         StrategyGuideMenu = {

@@ -7,6 +7,9 @@
 
 #include "foundation/combination.h"
 #include "game/morv_game_state.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
+#include "game/morv_minigame_office.h"
 #include "game/morv_sys_opt.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"
@@ -89,6 +92,48 @@ TEST_F(CombiPlay, TheArrowTilesAndTheLuggageLockAreTurnedOpen) {
         EXPECT_TRUE(lock->FindDial(wheel.item)->IsDone()) << wheel.name;
     }
     ExpectClosedAndReturned("lp05");
+}
+
+TEST_F(CombiPlay, TheLuggageLockTakesSteadyClicksAndSaysWhyItStaysShut) {
+    hom::HOMMinigameCombi* lock = Open("lp05");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_EQ(lock->switches.size(), 3u);
+    // Clicks a third of a second apart: every one turns its wheel.
+    const auto clicks = [&](size_t wheel, int count, int button) {
+        hom::HOMItem* item = lock->switches[wheel]->item;
+        for (int n = 0; n < count; ++n)
+            Click(item->position + item->size * 0.5f, button, 18);
+    };
+    // The tag's last numbers set the short way, straight on (once round at least): the lock stays shut and
+    // says why.
+    const int shortWay[3] = {1, 2, 5};
+    for (size_t i = 0; i < 3; ++i) {
+        const int from = lock->switches[i]->current;
+        clicks(i, 6 + (shortWay[i] - from + 6) % 6, 0);
+        EXPECT_EQ(lock->switches[i]->current, shortWay[i]) << lock->switches[i]->name << " from " << from;
+    }
+    EXPECT_FALSE(lock->done);
+    EXPECT_EQ(Tooltip(), MORVMinigameLuggageLock::kShutText);
+    // Turned back off its number, the wheel starts again, and says so.
+    clicks(0, 1, 1);
+    EXPECT_EQ(Tooltip(), MORVMinigameLuggageLock::kRestartText);
+    // The hint says the wheel's next move, on and then back.
+    const auto hint = [&] {
+        overlay->GetHolder()->OnHint(0);
+        harness->Frames(2);
+        return Tooltip();
+    };
+    EXPECT_EQ(hint(), MORVMinigameLuggageLock::kHintOnText);
+    clicks(0, 3, 0);
+    EXPECT_EQ(lock->switches[0]->current, 3);
+    EXPECT_EQ(hint(), MORVMinigameLuggageLock::kHintBackText);
+    clicks(0, 2, 1);
+    EXPECT_TRUE(lock->FindDial(lock->switches[0]->item)->IsDone());
+    // The next wheel's turn on, with that wheel rung.
+    EXPECT_EQ(hint(), MORVMinigameLuggageLock::kHintOnText);
+    const MORVHintController* rung = MORVGameUI::Instance().GetHintController();
+    ASSERT_TRUE(rung != nullptr && rung->GetTarget() != nullptr);
+    EXPECT_EQ(rung->GetTarget()->item, lock->switches[1]->item);
 }
 
 TEST_F(CombiPlay, TheMusicBoxIsSolvedByHintsAndTheRingsAreSkipped) {

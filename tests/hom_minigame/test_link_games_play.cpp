@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drag_play.h"
+#include "game/morv_minigame_hints.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_links_pins.h"
@@ -134,10 +135,18 @@ TEST_F(LinkGamesPlay, TheRodsJoinTheStartPegToTheEndPeg) {
     EXPECT_FALSE(linked(rods[0]));
     EXPECT_NEAR(rods[0]->item->position.x, from.x, 1e-5f);
     EXPECT_NEAR(rods[0]->item->position.y, from.y, 1e-5f);
+    EXPECT_EQ(Tooltip(), MORVMinigameLinksPins::kNoFitText);
 
     lay(rods[0], gap(0));
     EXPECT_TRUE(linked(rods[0]));
     EXPECT_EQ(rods[0]->groupId, pegs->startPin->groupId);
+    // A second rod on the same two pegs would hide the first: it goes back, and says why.
+    const math::Vec2 spare = rods[1]->item->position;
+    lay(rods[1], gap(0));
+    EXPECT_FALSE(linked(rods[1]));
+    EXPECT_NEAR(rods[1]->item->position.x, spare.x, 1e-5f);
+    EXPECT_NEAR(rods[1]->item->position.y, spare.y, 1e-5f);
+    EXPECT_EQ(Tooltip(), MORVMinigameLinksPins::kPegsTakenText);
     lay(rods[1], gap(1));
     EXPECT_TRUE(linked(rods[1]));
     // Two rods from the start: the chain does not reach the end peg yet.

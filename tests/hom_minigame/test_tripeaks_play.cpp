@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/string_util.h"
+#include "game/morv_minigame_hints.h"
 #include "gameflow/ui_popup.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -15,8 +17,8 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
-#include "ui/ui_widget.h"
 #include "parcel_play.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -55,7 +57,6 @@ protected:
             nullptr, 0);
         return cards;
     }
-
 };
 
 TEST_F(TripeaksPlay, TheTableIsClearedByMouseAfterAStalledTableIsDealtAgain) {
@@ -108,7 +109,8 @@ TEST_F(TripeaksPlay, TheTableIsClearedByMouseAfterAStalledTableIsDealtAgain) {
     }
 
     // Play what the table shows until it is clear; stalled tables are dealt again, a bounded number of times.
-    for (int moves = 0; moves < 2000 && IsOpen("lp33") && table->GetTableCards() > 0 && game->GetRedealCount() < 40;
+    for (int moves = 0;
+         moves < 2000 && IsOpen("lp33") && table->GetTableCards() > 0 && game->GetRedealCount() < 40;
          ++moves) {
         WaitIdle(table);
         if (!IsOpen("lp33") || table->GetTableCards() == 0) {
@@ -121,6 +123,34 @@ TEST_F(TripeaksPlay, TheTableIsClearedByMouseAfterAStalledTableIsDealtAgain) {
         }
     }
     ExpectClosedAndReturned("lp33");
+}
+
+TEST_F(TripeaksPlay, TheDeckShowsWhatIsLeftAndTheTableSaysWhenItTurnsTheDeck) {
+    auto* game = OpenParcel<MORVMinigameTripeaks>("rm049", "lp33");
+    ASSERT_NE(game, nullptr);
+    hom::HOMTripeaksTable* table = game->GetTable();
+    ASSERT_NE(table, nullptr);
+    WaitIdle(table);
+    const auto shown = [&] {
+        return util::LocalizeParams(MORVMinigameTripeaks::kDeckLeftText,
+                                    {std::to_string(table->GetBagRemaining())});
+    };
+    ASSERT_GT(table->GetBagRemaining(), 0);
+    EXPECT_EQ(game->GetDeckCount().GetDisplayText(), shown());
+    // Under the deck.
+    EXPECT_GT(game->GetDeckCount().boxPos.y, table->GetDeck()->GetScreenPos().y);
+    // Cards played until none fits: the deck turns by itself, a line says so and the count follows.
+    bool turned = false;
+    for (int moves = 0; moves < 40 && !turned && table->GetPlayableCount() > 0; ++moves) {
+        const int left = table->GetBagRemaining();
+        Click(On(table->GetPlayable().front()));
+        WaitIdle(table);
+        turned = table->GetBagRemaining() < left;
+    }
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(Tooltip(), MORVMinigameTripeaks::kDeckTurnsText);
+    harness->Frames(2);
+    EXPECT_EQ(game->GetDeckCount().GetDisplayText(), shown());
 }
 
 } // namespace

@@ -139,6 +139,38 @@ TEST_F(SplashPixels, PrimitivesRevealTheToPictureWhereTheyPaint) {
     EXPECT_FALSE(splash.HitTest({0.9f, 0.9f}));
 }
 
+TEST_F(SplashPixels, InkShowsOnlyOverTheToPicture) {
+    VFX_REQUIRE_GL(g);
+    vfx::VFXSplash splash(1024, 768);
+    // Both pictures cover (256, 192) to (512, 384); blots spill over the picture's edge and lie beside it.
+    for (ui::UISprite* s : {&from, &to}) {
+        s->pos = {0.25f, 0.25f};
+        s->size = {0.25f, 0.25f};
+    }
+    splash.SetSprites(&from, &to);
+    for (const math::Vec2 at : {math::Vec2(0.25f, 0.25f), math::Vec2(0.5f, 0.4f), math::Vec2(0.75f, 0.75f)}) {
+        vfx::VFXSplashPrimitive* square = splash.AddPrimitive("sprite");
+        square->Load("square.png");
+        square->SetPosition(at);
+    }
+    const auto px = Frame(
+        [&] {
+            splash.RenderToTarget(0.0f);
+            splash.Render({0, 0}, 1.0f);
+        },
+        0xFF00FF00u);
+    EXPECT_EQ(At(px, 260, 196), 0xFF0000FFu);
+    EXPECT_EQ(At(px, 508, 300), 0xFF0000FFu);
+    EXPECT_EQ(At(px, 400, 300), 0xFFFF0000u);
+    // Nothing of the ink lands outside the picture, however far the blots reach.
+    int marked = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if ((x < 256 || x >= 512 || y < 192 || y >= 384) && At(px, x, y) != 0xFF00FF00u)
+                ++marked;
+    EXPECT_EQ(marked, 0);
+}
+
 TEST_F(SplashPixels, LostDeviceSkipsTheMaskFrameAndTheNextFrameRecovers) {
     VFX_REQUIRE_GL(g);
     vfx::VFXSplash splash(1024, 768);

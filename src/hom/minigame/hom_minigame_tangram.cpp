@@ -1,6 +1,7 @@
 #include "hom/minigame/hom_minigame_tangram.h"
 
 #include <algorithm>
+#include <cmath>
 #include <lua.hpp>
 
 #include "foundation/keyboard.h"
@@ -427,6 +428,9 @@ void HOMMinigameTangram::TickHover() {
     grabOffset = pointer - dragged->GetPos(true);
     moved = false;
     dragged->depth = kLayerDragged;
+    takenFrom = dragged->GetPos(true);
+    takenStep = dragged->GetCurrentStep();
+    takenPlaced = dragged->placed;
     if (dragged->placed && board != nullptr) {
         board->ReleasePiece(*dragged);
     }
@@ -459,6 +463,7 @@ void HOMMinigameTangram::TickDrag() {
         }
         UpdatePlaced(piece);
         ClampItem(piece);
+        OnPieceDropped(piece, !moved);
         dragged = nullptr;
         moved = false;
         UpdatePieceLayers();
@@ -473,6 +478,33 @@ void HOMMinigameTangram::UpdatePlaced(HOMTangramPiece* piece) {
         return;
     }
     piece->placed = board != nullptr && board->TrySnapPiece(*piece);
+}
+
+bool HOMMinigameTangram::LiesInTheWay(const HOMTangramPiece& piece) const {
+    // Two elements overlap when their boxes cross by more than a sliver: neighbours only touch.
+    const auto overlap = [](const HOMTangramElement& a, const HOMTangramElement& b) {
+        if (a.base == nullptr || b.base == nullptr) {
+            return false;
+        }
+        const math::Vec2 reach = (a.base->GetImageSize() + b.base->GetImageSize()) * (0.5f * 0.9f);
+        return std::fabs(a.position.x - b.position.x) < reach.x &&
+               std::fabs(a.position.y - b.position.y) < reach.y;
+    };
+    const auto crosses = [&](const HOMTangramElementSet& other) {
+        for (const auto& mine : piece.GetElements()) {
+            for (const auto& theirs : other.GetElements()) {
+                if (overlap(*mine, *theirs)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (board != nullptr && crosses(*board)) {
+        return true;
+    }
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const HOMTangramPiece* other) { return other != &piece && crosses(*other); });
 }
 
 int HOMMinigameTangram::ClickItem(HOMMinigameItem& gameItem) {

@@ -63,6 +63,9 @@ public:
     bool HasEditor() override { return true; }
     void OnEditorClosed() override;
     virtual bool IsBoardComplete() const;
+    // A piece let go (turned, when it was not moved) has been offered to the board and kept in the play
+    // area; a kind may still move it.
+    virtual void OnPieceDropped(HOMTangramPiece* /*piece*/, bool /*turned*/) {}
 
     // Editing.
     void GetSelectedPieces(std::vector<HOMTangramElement*>& out) const;
@@ -79,6 +82,12 @@ public:
     void UpdatePieceLayers();
     void ScatterPieces();
     void UpdatePlaced(HOMTangramPiece* piece);
+    // A loose piece that lies over part of the board or over another piece.
+    bool LiesInTheWay(const HOMTangramPiece& piece) const;
+    // How the piece dragged last was when it was taken up.
+    const math::Vec2& GetTakenFrom() const { return takenFrom; }
+    int GetTakenStep() const { return takenStep; }
+    bool WasTakenPlaced() const { return takenPlaced; }
 
     const TangramInfo* GetInfo() const { return info; }
     HOMTangramGrid* GetGrid() const { return grid.get(); }
@@ -111,6 +120,10 @@ private:
     math::Vec2 pressPosition{0.0f, 0.0f};
     math::Vec2 grabOffset{0.0f, 0.0f};
     bool moved = false;
+    // How the dragged piece was when it was taken.
+    math::Vec2 takenFrom{0.0f, 0.0f};
+    int takenStep = 0;
+    bool takenPlaced = false;
 };
 
 } // namespace hom
