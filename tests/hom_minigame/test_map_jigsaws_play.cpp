@@ -184,8 +184,9 @@ protected:
                 harness->Frames(2);
                 harness->MoveMouse(at.x + step.x, at.y);
                 harness->Frames(2);
-                EXPECT_EQ(game->dragged, piece) << piece->item->name << " pressed at " << (at.x - start.x) * 1024.0f
-                                                << "," << (at.y - start.y) * 768.0f;
+                EXPECT_EQ(game->dragged, piece)
+                    << piece->item->name << " pressed at " << (at.x - start.x) * 1024.0f << ","
+                    << (at.y - start.y) * 768.0f;
                 EXPECT_NEAR(piece->item->position.x, start.x + step.x, 1.5f / 1024.0f) << piece->item->name;
                 harness->Button(0, false);
                 Settle();
@@ -193,7 +194,8 @@ protected:
             }
         }
     }
-    // No loose piece lies over more than a quarter of another piece, and a loose piece is taken at its middle.
+    // No loose piece lies over more than a quarter of another piece, and a loose piece is taken at its
+    // middle.
     void ExpectEveryPieceInSightAndToHand(const std::string& when) {
         for (const auto& piece : game->pieces) {
             const hom::HOMItem* a = piece->item;
@@ -210,8 +212,9 @@ protected:
                 const float h = std::min(a->position.y + a->size.y, b->position.y + b->size.y) -
                                 std::max(a->position.y, b->position.y);
                 EXPECT_FALSE(w > 0.0f && h > 0.0f && w * h * 4.0f > a->size.x * a->size.y)
-                    << when << ": " << b->name << " lies over " << a->name << " at " << a->position.x * 1024.0f
-                    << "," << a->position.y * 768.0f << (piece->placed ? ", placed" : ", loose");
+                    << when << ": " << b->name << " lies over " << a->name << " at "
+                    << a->position.x * 1024.0f << "," << a->position.y * 768.0f
+                    << (piece->placed ? ", placed" : ", loose");
             }
             if (!piece->placed) {
                 EXPECT_EQ(game->room->items.FindAt(Middle(a), 0, -1), a) << when << ": " << a->name;
@@ -254,7 +257,7 @@ TEST_F(MapJigsawsPlay, EveryMapPieceIsTakenAnywhereOnItsPicture) {
     for (const char* puzzle : {"lp29", "lp30", "lp31"}) {
         SCOPED_TRACE(puzzle);
         game = puzzle == std::string("lp29") ? OpenParcel<hom::HOMMinigameJigsaw>(puzzle)
-                                              : ParcelPlay::ClickParcel<hom::HOMMinigameJigsaw>(puzzle);
+                                             : ParcelPlay::ClickParcel<hom::HOMMinigameJigsaw>(puzzle);
         ASSERT_NE(game, nullptr);
         Settle();
         if (game->rotateAngles > 1) {
