@@ -42,6 +42,8 @@ Hints = {
     { Name = "mg001a", DefaultDesc = "HINT_SWITCHES" },
     { Name = "mg002a", DefaultDesc = "HINT_SAFE_CODE" },
     { Name = "mg003a", DefaultDesc = "HINT_TELEGRAPH" },
+    -- The hatbox's drawer, rung once the box itself holds nothing more on the list.
+    { Name = "lp01_drawer", DefaultDesc = "HINT_HATBOX_DRAWER" },
     -- Things off the story's way.
     { Name = "rm001_lockbox", DefaultDesc = "HINT_LOCKBOX", Keyword1 = "rm001_lever_pulled",
       Desc1 = "HINT_LOCKBOX_OPEN" },

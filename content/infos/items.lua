@@ -461,7 +461,9 @@ Items = {
     { Name = "lp01_hatpin", IsVisible = true, IsActive = true, ClickTolerance = 0.03 },
     { Name = "lp01_key", IsVisible = true, IsActive = true },
     { Name = "lp01_coin", IsVisible = true, IsActive = true },
-    { Name = "lp01_drawer", Cursor = "magnify", IsVisible = true, IsActive = true, OnUse = "lp01_open_drawer" },
+    -- The drawer is hinted when what the list still wants lies only in it.
+    { Name = "lp01_drawer", Cursor = "magnify", IsVisible = true, IsActive = true, OnUse = "lp01_open_drawer",
+      ShowHint = true, HintID = "lp01_drawer" },
     { Name = "lp01_exit", Cursor = "down", IsVisible = true, IsActive = true },
     { Name = "lp03_umbrella1", IsVisible = true, IsActive = true, Group = "lp03_umbrellas" },
     { Name = "lp03_umbrella2", IsVisible = true, IsActive = true, Group = "lp03_umbrellas" },

@@ -12,6 +12,8 @@
 #include "gameflow/game_flow_manager.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_overlay.h"
+#include "hom/minigame/hom_minigame_base.h"
+#include "hom/minigame/hom_minigame_holder.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_inventory.h"
@@ -266,7 +268,11 @@ void MORVGameUI::Tick(float dt) {
         hint->Tick(dt);
     if (hintPressKept && !BoxSpeaks() && !TutorialSpeaks()) {
         hintPressKept = false;
-        OnHintClicked();
+        const std::string waitedOn = std::move(hintWaitsOn);
+        hintWaitsOn.clear();
+        if (waitedOn.empty() || hom::HOMPopupManager::Instance().FindOverlay(
+                                    waitedOn, hom::HOMOverlay::kTypeMinigame, nullptr) != nullptr)
+            OnHintClicked();
     }
     if (goalBg && goalArrow) {
         const bool barShown = slides[kLeftBar].widget && slides[kLeftBar].state == MORVPanelSlide::kShown;
@@ -316,6 +322,7 @@ void MORVGameUI::Reset() {
         SnapPanel(i, i <= kRightBar ? MORVPanelSlide::kShown : MORVPanelSlide::kHidden);
     ShowTooltip(std::string(), 0.1f, -1);
     hintPressKept = false;
+    hintWaitsOn.clear();
     if (hint) {
         hint->Reset();
         hint->SetCharged(MORVGetProfileInt(MORVHintController::kProfileHintCharged) > 0);
@@ -408,6 +415,15 @@ bool MORVGameUI::TutorialSpeaks() {
                                                         nullptr) != nullptr;
 }
 
+std::string MORVGameUI::BusyPuzzle() {
+    auto* overlay = dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeMinigame, nullptr));
+    hom::HOMMinigameHolder* holder = overlay != nullptr ? overlay->GetHolder() : nullptr;
+    if (holder == nullptr || !holder->active || !holder->game || holder->game->done)
+        return std::string();
+    return holder->game->IsBusy() ? overlay->GetName() : std::string();
+}
+
 void MORVGameUI::OnHintButton(void* object, int, ui::UIWidget*) {
     static_cast<MORVGameUI*>(object)->OnHintClicked();
 }
@@ -432,6 +448,12 @@ void MORVGameUI::OnHintClicked() {
         // The greyed button still answers, so that a press while it fills is not taken for a dead one.
         if (state && flow.current == state && state->GetRoom())
             state->GetRoom()->ShowMessage(kHintCharging, kHintChargingSeconds, 0);
+        return;
+    }
+    // A puzzle busy with its own move would say there is nothing to look for: the press waits for it.
+    if (const std::string busy = BusyPuzzle(); !busy.empty()) {
+        hintPressKept = true;
+        hintWaitsOn = busy;
         return;
     }
     if (state && flow.current == state)

@@ -111,6 +111,9 @@ private:
     static bool BoxSpeaks();
     // The tutorial's word is up: the room goes on beside it, its lines are dropped.
     static bool TutorialSpeaks();
+    // The name of the puzzle on top while its own move runs (a deal, a piece gliding home): its hint has
+    // nothing to show until the move is over. Empty otherwise.
+    static std::string BusyPuzzle();
 
     static void OnMenuClicked(void* object, int event, ui::UIWidget* widget);
     static void OnGoalArrowClicked(void* object, int event, ui::UIWidget* widget);
@@ -134,4 +137,6 @@ private:
     // A press taken while a box spoke (or one the tutorial's word would have silenced), answered once it
     // is gone.
     bool hintPressKept = false;
+    // The busy puzzle a kept press waits on; the press goes with the puzzle when it closes first.
+    std::string hintWaitsOn;
 };

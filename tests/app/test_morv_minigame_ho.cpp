@@ -610,6 +610,80 @@ TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
     EXPECT_FALSE(screen->FindChild("minigame_leave")->visible);
 }
 
+// As the dresser's line says: each tea thing pressed in the bar, anywhere on its slot's picture, carried
+// over its outline (slowly or in one move) and let go there stands on it; carried to another's outline it
+// goes back to the bar. A click on the thing and a click on its outline still place it too.
+TEST_F(MORVHOPlay, TeaThingsDraggedFromTheBarStandOnTheirOutlines) {
+    hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(teaRoom, nullptr);
+    SettleRoom();
+    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
+    ASSERT_NE(dresser, nullptr);
+    Click(Middle(*dresser), 0, 90);
+    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
+        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    ASSERT_NE(game, nullptr);
+    hom::HOMRoom* shelves = game->room;
+    hom::HOMInventory* own = hom::HOMInventory::Instance();
+    ASSERT_EQ(own, game->GetOwnInventory());
+    auto outline = [&](const std::string& name) { return Middle(*shelves->items.FindByName(name)); };
+    // The slot showing the thing: a point of its picture at the fractions given of its box.
+    auto inSlot = [&](const std::string& name, const math::Vec2& at, math::Vec2& out) {
+        for (int i = 0; i < own->GetSlotCount(); ++i) {
+            hom::HOMInventorySlot* slot = own->GetSlot(i);
+            math::Vec2 corner, size;
+            if (slot && slot->entry && slot->entry->item && slot->entry->item->Name == name &&
+                slot->GetPosition(corner, false, &size)) {
+                out = corner + math::Vec2(size.x * at.x, size.y * at.y);
+                return true;
+            }
+        }
+        return false;
+    };
+    auto drag = [&](const math::Vec2& from, const math::Vec2& to, int steps) {
+        harness->MoveMouse(from.x, from.y);
+        harness->Frames(2);
+        harness->Button(0, true);
+        harness->Frames(2);
+        for (int step = 1; step <= steps; ++step) {
+            const math::Vec2 p = from + (to - from) * (float(step) / float(steps));
+            harness->MoveMouse(p.x, p.y);
+            harness->Frames(2);
+        }
+        harness->Button(0, false);
+        harness->Frames(3);
+    };
+    math::Vec2 from;
+    ASSERT_TRUE(inSlot("ho003a_cup", math::Vec2(0.5f, 0.5f), from));
+    drag(from, outline("ho003a_saucer"), 6);
+    EXPECT_FALSE(shelves->items.FindByName("ho003a_cup")->IsVisible());
+    EXPECT_EQ(Count(own, "ho003a_cup"), 1) << "back in the bar";
+    EXPECT_EQ(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+    harness->Frames(40);
+
+    // The middle and near each corner of the slot; slow drags and drags in one move.
+    const math::Vec2 points[] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
+    const char* things[] = {"ho003a_cup", "ho003a_saucer", "ho003a_milkjug", "ho003a_sugarbowl"};
+    for (size_t i = 0; i < std::size(things); ++i) {
+        SCOPED_TRACE(things[i]);
+        ASSERT_TRUE(inSlot(things[i], points[i], from));
+        drag(from, outline(things[i]), i % 2 == 0 ? 6 : 1);
+        hom::HOMItem* placed = shelves->items.FindByName(things[i]);
+        EXPECT_TRUE(placed->IsVisible());
+        EXPECT_FALSE(placed->IsActive());
+        EXPECT_EQ(Count(own, things[i]), 0);
+        harness->Frames(40);
+    }
+    // The click on the thing, then the click on its outline.
+    ASSERT_TRUE(inSlot("ho003a_caddy", points[4], from));
+    Click(from, 0, 3);
+    EXPECT_NE(hom::HOMDragItem::Instance()->GetCarried(), nullptr);
+    Click(outline("ho003a_caddy"), 0, 3);
+    EXPECT_TRUE(shelves->items.FindByName("ho003a_caddy")->IsVisible());
+    harness->Frames(2);
+    EXPECT_TRUE(game->completed);
+}
+
 // The widgets of those names shown on the screen, in every panel (a bar slid away is off it).
 std::vector<std::string> ShownWidgets(std::initializer_list<const char*> names) {
     std::vector<std::string> found;

@@ -25,6 +25,7 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "ui/ui_progress.h"
 #include "ui/ui_widget.h"
 
 namespace gallery_play {
@@ -188,6 +189,28 @@ protected:
         if (game->Hint(0) < 1)
             return std::string();
         return hint->GetTarget() && hint->GetTarget()->item ? hint->GetTarget()->item->name : "(no thing)";
+    }
+
+    // The hint button pressed as a player presses it, its meter full, and frames until it answers: false
+    // when it says there is nothing to look for (or does not answer at all).
+    bool PressHint() {
+        MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+        if (!hint || !hint->GetProgress()) {
+            ADD_FAILURE() << "no hint button";
+            return false;
+        }
+        hint->Reset();
+        hint->GetProgress()->SetProgress(1.0f);
+        harness->Frames(1);
+        if (!hint->IsCharged()) {
+            ADD_FAILURE() << "the hint button did not charge";
+            return false;
+        }
+        MORVGameUI::Instance().OnHintClicked();
+        for (int i = 0; i < 300 && hint->IsCharged() && !hint->IsNothingToHint(); ++i) {
+            harness->Frames(1);
+        }
+        return !hint->IsNothingToHint() && !hint->IsCharged();
     }
 
     std::vector<std::string> prompts;

@@ -111,6 +111,32 @@ TEST_F(HiddenParcelsPlay, TheHatboxIsEmptiedWithTwoThingsFromItsDrawer) {
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp02_done"));
 }
 
+// The drawer's parcel with its drawer closed again: the hint points at the drawer, where the two things
+// wait, rather than saying there is nothing to look for; opened, the hint rings one of them.
+TEST_F(HiddenParcelsPlay, WithTheDrawerClosedTheHintPointsAtTheDrawer) {
+    auto* drawer = ClickParcel<hom::HOMMinigameHOSlave>("lp02");
+    ASSERT_NE(drawer, nullptr);
+    hom::HOMMinigameHO* box = drawer->parent;
+    ASSERT_NE(box, nullptr);
+    Click(math::Vec2(60.0f / 1024.0f, 360.0f / 768.0f), 0, 10);
+    for (int i = 0; i < 300 && IsOpen("lp02"); ++i)
+        harness->Frames(1);
+    ASSERT_FALSE(IsOpen("lp02")) << "a click beside the drawer closes it";
+    ASSERT_TRUE(IsOpen("lp02_hatbox"));
+    MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+    ASSERT_TRUE(PressHint());
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    ASSERT_NE(hint->GetTarget()->item, nullptr);
+    EXPECT_EQ(hint->GetTarget()->item->name, "lp01_drawer");
+    ClickOn(box->room->items.FindByName("lp01_drawer"), 90);
+    ASSERT_TRUE(IsOpen("lp02"));
+    ASSERT_TRUE(PressHint());
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    ASSERT_NE(hint->GetTarget()->item, nullptr);
+    const std::string rung = hint->GetTarget()->item->name;
+    EXPECT_TRUE(rung == "lp01_key" || rung == "lp01_coin") << rung;
+}
+
 TEST_F(HiddenParcelsPlay, TheUmbrellasAndCanesAreTakenByCount) {
     auto* stand = ClickParcel<hom::HOMMinigameHOExtGroups>("lp03");
     ASSERT_NE(stand, nullptr);

@@ -3,11 +3,14 @@
 // where the pieces lie), the refused drops shown, and the parcel's keyword set when the puzzle closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "gameflow/ui_popup.h"
+#include "graphics/image.h"
+#include "graphics/surface.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_jigsaw.h"
@@ -15,8 +18,10 @@
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_sprite_item.h"
 #include "parcel_play.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
 namespace {
@@ -104,8 +109,205 @@ protected:
         }
     }
 
+    // Points of the upright piece's picture near its corners, near the middles of its edges and in its
+    // middle, where the picture is solid three pixels round and no other piece lies over it; each from the
+    // piece's corner.
+    std::vector<math::Vec2> SolidPoints(const HOMJigsawPiece* piece) const {
+        std::vector<math::Vec2> points;
+        auto* sprite = dynamic_cast<hom::HOMSpriteItem*>(piece->item);
+        Image* image = sprite ? sprite->GetSprite().GetImage() : nullptr;
+        Surface* surface = image ? image->GetSurface() : nullptr;
+        const std::vector<uint32_t> pixels = surface ? surface->CopyPixels() : std::vector<uint32_t>();
+        if (pixels.empty()) {
+            ADD_FAILURE() << piece->item->name << " has no pixels to read";
+            return points;
+        }
+        const int w = surface->GetWidth(), h = surface->GetHeight();
+        auto solid = [&](int x, int y) {
+            for (int dy = -3; dy <= 3; ++dy) {
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px < 0 || py < 0 || px >= w || py >= h || (pixels[size_t(py * w + px)] >> 24) < 128) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        const hom::HOMItem* item = piece->item;
+        // From the middle towards each corner and each edge, the outermost solid point.
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (float in = 0.04f; in <= 0.5f; in += 0.02f) {
+                    const float fx = 0.5f + float(dx) * (0.5f - in), fy = 0.5f + float(dy) * (0.5f - in);
+                    if (!solid(int(fx * float(w)), int(fy * float(h)))) {
+                        continue;
+                    }
+                    const math::Vec2 at = item->position + math::Vec2(item->size.x * fx, item->size.y * fy);
+                    bool covered = false;
+                    for (const auto& other : game->pieces) {
+                        const hom::HOMItem* o = other->item;
+                        covered = covered || (o != nullptr && o != item && o->IsVisible() &&
+                                              o->position.x <= at.x && at.x <= o->position.x + o->size.x &&
+                                              o->position.y <= at.y && at.y <= o->position.y + o->size.y);
+                    }
+                    if (!covered) {
+                        points.push_back(at - item->position);
+                    }
+                    break;
+                }
+            }
+        }
+        return points;
+    }
+    // The gesture the puzzle's line asks for, at every solid point of every loose piece: pressed there and
+    // carried 24 pixels, the piece goes with the pointer; let go, it is dropped.
+    void ExpectEveryPointOfEveryPieceTakesAPress() {
+        for (const auto& owned : game->pieces) {
+            HOMJigsawPiece* piece = owned.get();
+            if (piece->item == nullptr || piece->placed || !piece->item->IsVisible()) {
+                continue;
+            }
+            const std::vector<math::Vec2> points = SolidPoints(piece);
+            EXPECT_GE(points.size(), 5u) << piece->item->name;
+            // Carried left and right in turn, so that it stays about where it was dealt.
+            float way = 1.0f;
+            for (const math::Vec2& offset : points) {
+                const math::Vec2 start = piece->item->position;
+                const math::Vec2 at = start + offset;
+                const math::Vec2 step(way * 24.0f / 1024.0f, 0.0f);
+                harness->MoveMouse(at.x, at.y);
+                harness->Frames(2);
+                harness->Button(0, true);
+                harness->Frames(2);
+                harness->MoveMouse(at.x + step.x * 0.5f, at.y);
+                harness->Frames(2);
+                harness->MoveMouse(at.x + step.x, at.y);
+                harness->Frames(2);
+                EXPECT_EQ(game->dragged, piece)
+                    << piece->item->name << " pressed at " << (at.x - start.x) * 1024.0f << ","
+                    << (at.y - start.y) * 768.0f;
+                EXPECT_NEAR(piece->item->position.x, start.x + step.x, 1.5f / 1024.0f) << piece->item->name;
+                harness->Button(0, false);
+                Settle();
+                way = -way;
+            }
+        }
+    }
+    // No loose piece lies over more than a quarter of another piece, and a loose piece is taken at its
+    // middle.
+    void ExpectEveryPieceInSightAndToHand(const std::string& when) {
+        for (const auto& piece : game->pieces) {
+            const hom::HOMItem* a = piece->item;
+            if (a == nullptr || !a->IsVisible()) {
+                continue;
+            }
+            for (const auto& other : game->pieces) {
+                const hom::HOMItem* b = other->item;
+                if (b == nullptr || b == a || !b->IsVisible() || other->placed) {
+                    continue;
+                }
+                const float w = std::min(a->position.x + a->size.x, b->position.x + b->size.x) -
+                                std::max(a->position.x, b->position.x);
+                const float h = std::min(a->position.y + a->size.y, b->position.y + b->size.y) -
+                                std::max(a->position.y, b->position.y);
+                EXPECT_FALSE(w > 0.0f && h > 0.0f && w * h * 4.0f > a->size.x * a->size.y)
+                    << when << ": " << b->name << " lies over " << a->name << " at "
+                    << a->position.x * 1024.0f << "," << a->position.y * 768.0f
+                    << (piece->placed ? ", placed" : ", loose");
+            }
+            if (!piece->placed) {
+                EXPECT_EQ(game->room->items.FindAt(Middle(a), 0, -1), a) << when << ": " << a->name;
+            }
+        }
+    }
+    // The hint pressed until every piece is placed: each press places one more, and leaves every piece in
+    // sight and to hand.
+    void HintToTheEnd(const std::string& puzzle) {
+        auto placedCount = [&] {
+            int count = 0;
+            for (const auto& piece : game->pieces) {
+                count += piece->placed ? 1 : 0;
+            }
+            return count;
+        };
+        const int all = int(game->pieces.size());
+        for (int press = 0; press < all && IsOpen(puzzle) && placedCount() < all; ++press) {
+            const int before = placedCount();
+            const std::string when = "press " + std::to_string(press);
+            EXPECT_TRUE(PressHint()) << when;
+            Settle();
+            harness->Frames(30);
+            if (!IsOpen(puzzle)) {
+                break;
+            }
+            EXPECT_GT(placedCount(), before) << when;
+            ExpectEveryPieceInSightAndToHand(when);
+        }
+        ExpectClosedAndReturned(puzzle);
+    }
+
     hom::HOMMinigameJigsaw* game = nullptr;
 };
+
+// "Drag the quarters", "drag the chart, the island and the compass", "drag the halves": each loose piece
+// of the three map puzzles goes with a press anywhere on its picture, near its edges and corners as well as
+// in its middle (the county map's quarters turned upright first, as their line says a click does).
+TEST_F(MapJigsawsPlay, EveryMapPieceIsTakenAnywhereOnItsPicture) {
+    for (const char* puzzle : {"lp29", "lp30", "lp31"}) {
+        SCOPED_TRACE(puzzle);
+        game = puzzle == std::string("lp29") ? OpenParcel<hom::HOMMinigameJigsaw>(puzzle)
+                                             : ParcelPlay::ClickParcel<hom::HOMMinigameJigsaw>(puzzle);
+        ASSERT_NE(game, nullptr);
+        Settle();
+        if (game->rotateAngles > 1) {
+            for (const auto& piece : game->pieces) {
+                TurnHome(piece.get());
+            }
+        }
+        ExpectEveryPointOfEveryPieceTakesAPress();
+        game->Solve();
+        ExpectClosedAndReturned(puzzle);
+        game = nullptr;
+    }
+}
+
+// From pieces a player laid on each other's places, upright and in the frame: every hint press places a
+// piece without hiding one under another, until the map is whole.
+TEST_F(MapJigsawsPlay, HintsFromPiecesOnEachOthersPlacesHideNoPiece) {
+    auto* map = OpenParcel<hom::HOMMinigameJigsaw>("lp29");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->pieces.size(), 4u);
+    for (const auto& piece : map->pieces) {
+        TurnHome(piece.get());
+    }
+    HOMJigsawPiece* first = map->pieces[0].get();
+    HOMJigsawPiece* second = map->pieces[1].get();
+    Drag(first, second->home);
+    Drag(second, first->home);
+    ASSERT_FALSE(first->placed);
+    ASSERT_FALSE(second->placed);
+    ASSERT_FALSE(AtHome(first) || AtHome(second));
+    PlaceHome(map->pieces[2].get());
+    PlaceHome(map->pieces[3].get());
+    ExpectEveryPieceInSightAndToHand("laid by hand");
+    HintToTheEnd("lp29");
+}
+
+// The moor map's halves laid on each other's places, then hints through both rounds.
+TEST_F(MapJigsawsPlay, TheMoorMapsHintsHideNoPiece) {
+    auto* moor = OpenParcel<hom::HOMMinigameMultiRoundJigsaw>("lp31");
+    ASSERT_NE(moor, nullptr);
+    HOMJigsawPiece* half1 = PieceNamed("lp31_half1");
+    HOMJigsawPiece* half2 = PieceNamed("lp31_half2");
+    ASSERT_NE(half1, nullptr);
+    ASSERT_NE(half2, nullptr);
+    Drag(half1, half2->home);
+    Drag(half2, half1->home);
+    ASSERT_FALSE(half1->placed);
+    ASSERT_FALSE(half2->placed);
+    HintToTheEnd("lp31");
+}
 
 TEST_F(MapJigsawsPlay, TheCountyMapsQuartersAreTurnedByClicksAndDraggedHome) {
     auto* map = OpenParcel<hom::HOMMinigameJigsaw>("lp29");

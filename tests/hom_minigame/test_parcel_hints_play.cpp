@@ -253,6 +253,17 @@ TEST_F(ParcelHintsPlay, TheCardTablesHintRingsThePileItsCardLandsOn) {
     EXPECT_EQ(table->GetTableCards(), before - 1);
 }
 
+// A press while the cards are still being dealt does not say there is nothing to look for: it waits for
+// the deal and then plays a card or rings the deck.
+TEST_F(ParcelHintsPlay, AHintPressedDuringTheDealShowsAMoveOnceTheCardsLie) {
+    auto* cards = dynamic_cast<MORVMinigameTripeaks*>(OpenParcelGame("rm049", "lp33"));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(cards->IsBusy()) << "the deal runs";
+    EXPECT_TRUE(PressHint());
+    EXPECT_NE(util::ToNarrow(MORVGameUI::Instance().GetTooltip().text), "NO_HINTS_HERE");
+    EXPECT_NE(MORVGameUI::Instance().GetHintController()->GetTarget(), nullptr);
+}
+
 // The knots' hint rings a knot on a crossing string and hands the press on to the room, as the framework's
 // kind does; the room then leaves the ring standing and does not say there is nothing to look for.
 TEST_F(ParcelHintsPlay, TheKnotsHintRingsAKnotWithoutSayingThereIsNothingHere) {

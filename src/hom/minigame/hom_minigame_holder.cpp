@@ -674,9 +674,22 @@ bool HOMMinigameHolder::OnReleaseOverUI(const math::Vec2& pos, int button) {
     if (IsInputRefused() || button != 0) {
         return true;
     }
-    if (game->PassesInputToRoom()) {
-        room->OnInventoryClick(pos, false);
+    if (!game->PassesInputToRoom()) {
+        return true;
     }
+    // Pressed on a thing in the bar and let go over the scene: the thing is carried there and dropped, as a
+    // click on it and a click on the scene would. The press point is still the mouse's until its update.
+    const input::Mouse& mouse = input::Mouse::Instance();
+    HOMDragItem* drag = HOMDragItem::Instance();
+    if (mouse.pressed && drag != nullptr && drag->GetCarried() == nullptr &&
+        !ui::UIManager::Instance().IsPointOverUI(pos) && game->IsInPlayArea(pos)) {
+        room->OnInventoryClick(mouse.dragStart, false);
+        if (drag->GetCarried() != nullptr) {
+            return OnRelease(pos, button);
+        }
+        return true;
+    }
+    room->OnInventoryClick(pos, false);
     return true;
 }
 

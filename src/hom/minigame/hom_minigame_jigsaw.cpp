@@ -698,7 +698,27 @@ void HOMMinigameJigsaw::SolvePiece(HOMJigsawPiece* piece) {
     move->item = item;
     move->start = item->GetPos(true);
     move->target = HomeInRoom(piece);
+    const math::Vec2 home = move->target;
     moves.push_back(std::move(move));
+    // A loose piece lying over that home goes where this one lay: a placed piece is drawn under the loose
+    // ones, and would otherwise be hidden there while the one over it could not be told apart from it.
+    for (const auto& owned : pieces) {
+        HOMItem* other = owned->item;
+        if (owned.get() == piece || owned->placed || other == nullptr) {
+            continue;
+        }
+        const math::Vec2 low = other->GetPos(true);
+        const float w = std::min(low.x + other->size.x, home.x + item->size.x) - std::max(low.x, home.x);
+        const float h = std::min(low.y + other->size.y, home.y + item->size.y) - std::max(low.y, home.y);
+        if (w <= 0.0f || h <= 0.0f || w * h * 4.0f < item->size.x * item->size.y) {
+            continue;
+        }
+        auto aside = std::make_unique<HOMAutoMove>();
+        aside->item = other;
+        aside->start = low;
+        aside->target = item->GetPos(true);
+        moves.push_back(std::move(aside));
+    }
     QueueAnimation(HOMAutoMoveStep::Create(this, std::move(moves)));
 }
 
