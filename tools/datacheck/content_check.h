@@ -68,5 +68,11 @@ int CheckKeptItems(const ContentScan& scan, std::vector<std::string>& findings);
 // A journal page whose layout has a picture (the layout's name + "_image") must name an Image, or the
 // page shows an empty frame.
 int CheckJournalPictures(const ContentScan& scan, std::vector<std::string>& findings);
+// Every character of every language's string table must have a glyph in each bitmap font (fonts/*.lua),
+// or the lettering drops it from the word; the string table's own markers and the line controls need none.
+int CheckFontGlyphs(const ContentScan& scan, std::vector<std::string>& findings);
+// A guillemet is bound to the words it quotes by a non-breaking space, so that a line never begins with a
+// closing one or ends with an opening one.
+int CheckBoundGuillemets(const ContentScan& scan, std::vector<std::string>& findings);
 
 } // namespace datacheck

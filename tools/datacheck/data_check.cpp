@@ -207,6 +207,16 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckJournalPictures(scan, found);
         findings += PrintSection(out, "journal pages fill their layout's picture", found);
     }
+    if (checks & kFontGlyphs) {
+        std::vector<std::string> found;
+        CheckFontGlyphs(scan, found);
+        findings += PrintSection(out, "strings' characters in every bitmap font", found);
+    }
+    if (checks & kBoundGuillemets) {
+        std::vector<std::string> found;
+        CheckBoundGuillemets(scan, found);
+        findings += PrintSection(out, "guillemets bound to their words", found);
+    }
     return findings;
 }
 

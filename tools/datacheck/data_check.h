@@ -13,7 +13,8 @@ namespace datacheck {
 // close-ups that leave their hint standing, the things to take or click that lie under a bar, the things
 // only a drag moves that nothing says so of, the carried things nothing uses that do not say what they are
 // for, the texts and pictures that read in one language only, the journal pages that leave their layout's
-// picture empty.
+// picture empty, the strings' characters that a bitmap font has no glyph for, the guillemets a line may
+// part from their words.
 enum Checks {
     kTables = 1,
     kScripts = 2,
@@ -26,7 +27,9 @@ enum Checks {
     kKeptItems = 256,
     kOneLanguage = 512,
     kJournalPictures = 1024,
-    kAllChecks = 2047,
+    kFontGlyphs = 2048,
+    kBoundGuillemets = 4096,
+    kAllChecks = 8191,
 };
 
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.
