@@ -132,7 +132,9 @@ ItemList = {
     { Name = "lp19", Item = "lp19_tile007" },
     { Name = "lp19", Item = "lp19_tile008" },
     { Name = "lp19", Item = "lp19_tile009" },
-    -- lp25: each parcel's pan and weight; left 1+5+6 and right 2+3+7 balance.
+    -- lp25: the beam (no data: it tips toward the heavier pan), then each parcel's pan and weight; left
+    -- 1+5+6 and right 2+3+7 balance.
+    { Name = "lp25", Item = "lp25_beam" },
     { Name = "lp25", Item = "lp25_parcel1", CustomData = "left|1" },
     { Name = "lp25", Item = "lp25_parcel5", CustomData = "left|5" },
     { Name = "lp25", Item = "lp25_parcel6", CustomData = "left|6" },
@@ -262,7 +264,9 @@ ItemList = {
       Params = "UseTimer['lp16_hand_b, lp16_pendulum']" },
     { Name = "lp16", Item = "lp16_lever_bell" },
     { Name = "lp16", Item = "lp16_hand_a", Params = "Timer['rotate']|Angle1[330]|Angle2[30]|Time[4]" },
-    { Name = "lp16", Item = "lp16_hand_b", Params = "Timer['rotate']|Angle1[320]|Angle2[40]|Time[3]" },
+    -- The right hand turns slowly: it stays near twelve longer than the pendulum takes to swing there and
+    -- back, so each of its turns holds a whole pass of the pendulum through the middle, whatever their phases.
+    { Name = "lp16", Item = "lp16_hand_b", Params = "Timer['rotate']|Angle1[300]|Angle2[60]|Time[8]" },
     { Name = "lp16", Item = "lp16_pendulum", Params = "Timer['video']|Frame1[11]|Frame2[19]" },
     { Name = "lp26", Item = "lp26_tile001" },
     { Name = "lp26", Item = "lp26_tile002" },

@@ -3,6 +3,7 @@
 // pots, left half done, found as they were after a restart, and finished. Both close with their keywords.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,11 @@ TEST_F(BalancePaintPlay, TheParcelsAreMovedBetweenThePansUntilTheyBalance) {
     }
     ASSERT_EQ(away.size(), 2u);
     EXPECT_FALSE(game->balanced);
+    // The beam tips toward the heavier pan, on a picture of its own.
+    hom::HOMItem* beam = game->room->items.FindByName("lp25_beam");
+    ASSERT_NE(beam, nullptr);
+    harness->Frames(60);
+    EXPECT_GT(std::fabs(beam->rotation), 0.5f) << "the beam stays level out of balance";
 
     // Two parcels on one pan do not change places: the second click only selects.
     hom::HOMSwapPiece* first = away[0];
