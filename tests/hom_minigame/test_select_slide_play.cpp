@@ -381,6 +381,16 @@ TEST_F(SelectSlidePlay, ThePostcardsAreBroughtForwardUntilEachViewLiesTogether) 
         }
         return list;
     };
+    // The row does not look solved before a click: side by side in it, the cards are of different views.
+    std::vector<hom::HOMLayerEntry*> row;
+    for (const auto& entry : cards->entries)
+        row.push_back(entry.get());
+    std::sort(row.begin(), row.end(), [](const hom::HOMLayerEntry* a, const hom::HOMLayerEntry* b) {
+        return a->item->position.x < b->item->position.x;
+    });
+    for (size_t i = 0; i + 1 < row.size(); ++i)
+        EXPECT_NE(cards->GroupOf(row[i]), cards->GroupOf(row[i + 1]))
+            << row[i]->item->name << " beside " << row[i + 1]->item->name;
     // The card in front clicked again: nothing changes.
     const std::vector<int> dealt = depths();
     Click(Middle(front()->item));
