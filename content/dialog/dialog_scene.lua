@@ -16,8 +16,10 @@ DialogScene = {
     -- After the teapot: the flask for the driver, and Pip hands over the spare wick.
     { Name = "dlg_ivy_tea", Slot1 = "ivy", Animation1 = "talk", Slot2 = "pip", Animation2 = "laugh",
       TextBubble = "DLG_IVY_TEA", OptionText1 = "DLG_TEA_ANSWER", OptionAction1 = "rm004_tea_given" },
-    -- The tutorial's last step: the porter alone, one line.
-    { Name = "dlg_tut_end", Slot1 = "wren", Animation1 = "talk", TextBubble = "DLG_TUT_END" },
+    -- The tutorial's last step: the porter alone, one line to herself, answered by herself rather than a
+    -- goodbye to nobody.
+    { Name = "dlg_tut_end", Slot1 = "wren", Animation1 = "talk", TextBubble = "DLG_TUT_END",
+      OptionText1 = "DLG_TUT_END_ANSWER", OptionAction1 = "_end" },
     -- The bonus chapter's clerk.
     { Name = "dlg_penhale", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE" },
     { Name = "dlg_penhale_ticket", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE_TICKET" },

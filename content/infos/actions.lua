@@ -80,6 +80,7 @@ Actions = {
     { Name = "rm002_open_scale", Action = "START_MINIGAME", Var1 = "mg005a" },
     -- The poster pieced together ("MAIL 23:40"): sparks trace its edge and the safe is pointed out.
     { Name = "mg004a_done", Action = "CREATE_EFFECT", ItemID = "rm002_poster", Var1 = "vfx_rim" },
+    { Name = "mg004a_done", Action = "SET_TOOLTIP", Var1 = "POSTER_SOLVED_TXT", Var2 = "5", Var3 = "0", Delay = 0.5 },
     -- The ring itself, not the hint button's flight: the poster always points at the safe.
     { Name = "mg004a_done", Action = "CREATE_EFFECT", ItemID = "rm002_safe", Var1 = "vfx_hint", Var3 = "1",
       Delay = 0.5 },
@@ -124,6 +125,9 @@ Actions = {
     { Name = "rm001_door_opened", Action = "SET_KEYWORD", Var1 = "rm001_door_open" },
     { Name = "rm001_lever_moved", Action = "SET_KEYWORD", Var1 = "rm001_lever_pulled" },
     { Name = "rm001_jar_shaken", Action = "SET_KEYWORD", Var1 = "rm001_jar_emptied" },
+    -- Shaken out, the jar says what the sand did; the wrench says what it tightened.
+    { Name = "rm001_jar_shaken", Action = "SET_TOOLTIP", Var1 = "JAR_SHAKEN_TXT", Var2 = "4", Var3 = "0" },
+    { Name = "rm001_door_tightened", Action = "SET_TOOLTIP", Var1 = "WRENCH_USED_TXT", Var2 = "4", Var3 = "0" },
     -- A click on one of them, which only a drag moves, says how it is worked.
     { Name = "rm001_lever_click", Action = "SET_TOOLTIP", Var1 = "LEVER_DRAG_TXT", Var2 = "4", Var3 = "0" },
     { Name = "rm001_drawer_click", Action = "SET_TOOLTIP", Var1 = "DRAWER_DRAG_TXT", Var2 = "4", Var3 = "0" },
@@ -225,6 +229,7 @@ Actions = {
     -- again in the tea room as the game closes, so it only sets what may be set twice.
     { Name = "ho003a_solved", Action = "SET_KEYWORD", Var1 = "ho003a_all_back" },
     { Name = "ho003a_solved", Action = "ADD_JOURNAL", Var1 = "jn003" },
+    { Name = "ho003a_solved", Action = "SET_TOOLTIP", Var1 = "DRESSER_SOLVED_TXT", Var2 = "5", Var3 = "0", Delay = 0.5 },
     { Name = "rm004_dresser_look", Action = "START_STORY", Var1 = "vs_mail[video]", Var2 = "rm004_mail_seen",
       Var3 = "fadein,fadeout" },
     -- The signal lamp lights once it holds both the lens set and the oiled wick; the first one in says

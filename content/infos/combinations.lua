@@ -1,8 +1,9 @@
 -- Combining two items. A rule is found for either order of the pair.
 Combinations = {
-    -- Made in the bar: one of the two clicked onto the other's slot; the oiled wick stays in hand.
+    -- Made in the bar: one of the two clicked onto the other's slot; the oiled wick goes to the bar, so that
+    -- the next click on a thing is not taken for a use of it.
     { ItemA = "wick", ItemB = "oilcan", Result = "oiled_wick", DeleteA = true, DeleteB = true,
-      KeepResultOnCursor = true, Action = "oiled_wick_made" },
+      Action = "oiled_wick_made" },
     -- The umbrella's one use: it knocks the mirror down and is bent past using, so it leaves the bar.
     { ItemA = "umbrella", ItemB = "rm001_it006_mirror", Action = "rm001_mirror_break", DeleteA = true },
     -- The signal box's key opens its stairs for good.
@@ -24,7 +25,7 @@ Combinations = {
     { ItemA = "claimticket", ItemB = "rm048_penhale", DeleteA = true, Action = "rm048_ticket_given" },
     { ItemA = "claimticket", ItemB = "rm048_counter", DeleteA = true, Action = "rm048_ticket_given" },
     -- The wrench tightens the door's hinges: two uses, then it is worn out.
-    { ItemA = "wrench", ItemB = "rm001_door", DeleteA = true },
+    { ItemA = "wrench", ItemB = "rm001_door", DeleteA = true, Action = "rm001_door_tightened" },
     -- The lamp store's key opens its cabinet for good (docs/content-tutorial.md).
     { ItemA = "rm050_key_inv", ItemB = "rm050_cabinet", DeleteA = true, Action = "rm050_cabinet_unlock" },
 }

@@ -8,6 +8,8 @@ Goals = {
     { GroupName = "goal_ch1", Name = "GOAL_OPEN_SAFE", IncludeKeywords = "ho001a_done", ExcludeKeywords = "mg002a_done" },
     { GroupName = "goal_ch1", Name = "GOAL_SET_POINTS", IncludeKeywords = "mg002a_done", ExcludeKeywords = "mg006a_done",
       Difficulty = "Hard" },
+    -- Ivy's tea, asked of the player for Pip's wick, is a step the hint button sends the player to.
+    { GroupName = "goal_ch1", Name = "GOAL_BREW_TEA", IncludeKeywords = "rm004_need_tea", ExcludeKeywords = "mg008a_done" },
     { GroupName = "goal_ch1", Name = "GOAL_RELIGHT_SIGNAL", IncludeKeywords = "mg006a_done",
       ExcludeKeywords = "rm003_lamp_lit" },
     -- The mail signalled through ticks the last goal; the bonus chapter's goal shows from its first entry.

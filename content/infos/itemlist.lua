@@ -132,13 +132,16 @@ ItemList = {
     { Name = "lp19", Item = "lp19_tile007" },
     { Name = "lp19", Item = "lp19_tile008" },
     { Name = "lp19", Item = "lp19_tile009" },
-    -- lp25: each parcel's pan and weight; left 1+5+6 and right 2+3+7 balance.
-    { Name = "lp25", Item = "lp25_parcel1", CustomData = "left|1" },
-    { Name = "lp25", Item = "lp25_parcel5", CustomData = "left|5" },
-    { Name = "lp25", Item = "lp25_parcel6", CustomData = "left|6" },
+    -- lp25: the beam (no data: it tips its heavier end down), then each parcel's pan and weight, the right
+    -- pan's first as the parcel scale's are (the pan named first is the one the beam's turn lowers when it is
+    -- the heavier); left 1+5+6 and right 2+3+7 balance.
+    { Name = "lp25", Item = "lp25_beam" },
     { Name = "lp25", Item = "lp25_parcel2", CustomData = "right|2" },
     { Name = "lp25", Item = "lp25_parcel3", CustomData = "right|3" },
     { Name = "lp25", Item = "lp25_parcel7", CustomData = "right|7" },
+    { Name = "lp25", Item = "lp25_parcel1", CustomData = "left|1" },
+    { Name = "lp25", Item = "lp25_parcel5", CustomData = "left|5" },
+    { Name = "lp25", Item = "lp25_parcel6", CustomData = "left|6" },
     -- lp39: the pots give colours; each tin's room item is its Item and its goal (tin 2 starts yellow).
     { Name = "lp39", Item = "lp39_pot_", CustomData = "src[red]" },
     { Name = "lp39", Item = "lp39_pot_", CustomData = "src[blue]" },
@@ -262,7 +265,9 @@ ItemList = {
       Params = "UseTimer['lp16_hand_b, lp16_pendulum']" },
     { Name = "lp16", Item = "lp16_lever_bell" },
     { Name = "lp16", Item = "lp16_hand_a", Params = "Timer['rotate']|Angle1[330]|Angle2[30]|Time[4]" },
-    { Name = "lp16", Item = "lp16_hand_b", Params = "Timer['rotate']|Angle1[320]|Angle2[40]|Time[3]" },
+    -- The right hand turns slowly: it stays near twelve longer than the pendulum takes to swing there and
+    -- back, so each of its turns holds a whole pass of the pendulum through the middle, whatever their phases.
+    { Name = "lp16", Item = "lp16_hand_b", Params = "Timer['rotate']|Angle1[300]|Angle2[60]|Time[8]" },
     { Name = "lp16", Item = "lp16_pendulum", Params = "Timer['video']|Frame1[11]|Frame2[19]" },
     { Name = "lp26", Item = "lp26_tile001" },
     { Name = "lp26", Item = "lp26_tile002" },

@@ -85,16 +85,16 @@ Minigames = {
       EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "flask", CompletedKeyword = "mg008a_done",
       CompletionKeyword = "mg008a_done" },
     -- The gallery's parcels sit in the game screen's puzzle bar, whose skip button waits behind its meter
-    -- (SKIP_RELOAD_TIME); those that speak through a message box take the game's Simon-says panel, the
-    -- bicycle bell the framework's.
-    -- The gallery's repeat-the-tune parcels: the bells light up in turn and go off again, the switches
-    -- flip up and stay up until the tune is over. A wrong one shows its "_wrong" picture.
-    { Name = "lp17", Type = "simonsays", Room = "lp17", UIType = "ui_simonsays", UIPanel = "minigame_panel",
+    -- (SKIP_RELOAD_TIME); those that speak through a message box take the game's Simon-says panel.
+    -- The gallery's repeat-the-order parcels: the bells light up in turn and go off again, the switches
+    -- flip up and stay up until the order is over, in words of switches. A wrong one shows its "_wrong"
+    -- picture.
+    { Name = "lp17", Type = "simonsays", Room = "lp17", UIType = "morv_simonsays",
       HintID = "LP17_GOAL", ClearTooltip = 0,
       ItemList = "lp17", ItemC = 2, Rounds = 3, FastSkip = true, CompletedKeyword = "lp_lp17_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 4, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
-    { Name = "lp18", Type = "simonsays_toggle", Room = "lp18", UIType = "morv_simonsays",
+    { Name = "lp18", Type = "switch_order", Room = "lp18", UIType = "morv_simonsays",
       HintID = "LP18_GOAL", ClearTooltip = 0,
       ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp_lp18_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 3, Param3 = "CustomSprite", Value3 = 1,

@@ -1,8 +1,10 @@
 -- The rooms: the room file (its folder holds the room's pictures), layout, music, ambience and scrolling.
 Room = {
+    -- The platform scrolls from a thin band at either edge and quickly (0.4 of the screen a second at the very
+    -- edge), so that a thing drawn near the edge stays put under a click.
     { Name = "rm001", File = "rm001/rm001.lua", Layout = "rm001", Music = "theme_night", Ambient = "rm001_rain",
       Footstep = "step_platform", OnLoad = "rm001_load", OnEnter = "rm001_enter", CanScroll = true,
-      CanMouseScroll = true, ScrollSpeed = 1.2, ScrollThreshold = 0.08 },
+      CanMouseScroll = true, ScrollSpeed = 10, ScrollThreshold = 0.04 },
     { Name = "rm002", File = "rm002/rm002.lua", Layout = "rm002", Music = "theme_night", Ambient = "rm002_hall",
       OnEnter = "rm002_enter" },
     { Name = "rm004", File = "rm004/rm004.lua", Music = "theme_night", OnEnter = "rm004_enter" },

@@ -433,7 +433,6 @@ letter() {
         -fill '#4A3F30' -draw "line 0,240 1024,240" -draw "line 0,600 1024,600" \
         -fill '#8C7A55' -stroke '#3A2A14' -strokewidth 4 -draw "rectangle 500,210 524,600" \
         -draw "polygon 430,600 594,600 560,570 464,570" \
-        -fill '#B8A06A' -draw "rectangle 180,200 844,218" -fill '#D8C8A0' -draw "circle 512,209 512,196" \
         -stroke '#3A2A14' -strokewidth 3 -draw "line 190,218 130,455" -draw "line 470,218 484,455" \
         -draw "line 554,218 540,455" -draw "line 834,218 894,455" \
         -fill '#9C8A60' -draw "roundrectangle 120,450 494,470 8,8" -draw "roundrectangle 530,450 904,470 8,8" \
@@ -586,9 +585,13 @@ letter() {
         -fill '#F8F0E0' -stroke none -font "$sans" -pointsize "$tag_size" \
         -annotate "+$(left 72 "$sans" "$tag_size" "$tag")+28" "$tag"
     token=$(word PIC_TOKEN)
-    carried token -size 100x100 xc:none -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 \
-        -draw "circle 50,50 50,8" -fill '#8A6A1C' -stroke none -draw "circle 50,50 50,30" -fill '#FFF0C0' \
-        -font "$sans" -pointsize "$(fit "$sans" 22 50 "$token")" -gravity center -annotate +0+0 "$token"
+    # A staff, not a disc: a wooden rod with brass ends and the station's plate, so that it reads as the
+    # pilot staff and is never taken for the coin.
+    carried token -size 100x100 xc:none -fill none -stroke '#F0E2C0' -strokewidth 20 -draw "line 14,86 86,14" \
+        -stroke '#8A5428' -strokewidth 14 -draw "line 14,86 86,14" -stroke '#D8B048' -strokewidth 16 \
+        -draw "line 8,92 18,82" -draw "line 82,18 92,8" -fill '#C9A13C' -stroke '#FFF0C0' -strokewidth 3 \
+        -draw "circle 50,50 50,28" -fill '#5A3A10' -stroke none \
+        -font "$sans" -pointsize "$(fit "$sans" 18 34 "$token")" -gravity center -annotate +0+0 "$token"
     biscuits=$(word PIC_BISCUITS)
     carried rm004_biscuit_tin -size 100x100 xc:none -fill '#B03A2E' -stroke '#F0D890' -strokewidth 4 \
         -draw "roundrectangle 8,26 91,88 10,10" -fill '#D8B050' -draw "roundrectangle 4,16 95,34 6,6" \

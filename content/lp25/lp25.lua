@@ -5,6 +5,8 @@ Info = { Width = 1024, Height = 768 }
 Layers = {
     { Name = "lp25_van", Image = "van.png", X = 0, Y = 128, Width = 1024, Height = 512,
       ImageWidth = 1024, ImageHeight = 512, LayerID = 100 },
+    { Name = "lp25_beam", Image = "beam.png", X = 180, Y = 194, Width = 664, Height = 30,
+      ImageWidth = 664, ImageHeight = 30, LayerID = 45 },
     { Name = "lp25_parcel1", Image = "parcel_1kg.png", X = 135, Y = 338, Width = 110, Height = 110,
       ImageWidth = 110, ImageHeight = 110, LayerID = 40 },
     { Name = "lp25_parcel5", Image = "parcel_5kg.png", X = 250, Y = 338, Width = 110, Height = 110,

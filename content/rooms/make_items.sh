@@ -52,12 +52,15 @@ wick() { im -size 100x100 xc:none -fill none -stroke '#3A2E20' -strokewidth 13 -
     -draw "arc 12,12 88,88 180,450" -draw "arc 30,30 70,70 0,300" -draw "line 12,50 6,94" "PNG32:$1"; }
 lenses() {
     out=$1; n=$2
+    # The bar knows how many lenses are carried, not which: a part set shows them as plain glass.
+    glass=
+    [ "$n" -ge 3 ] || glass='#A9C4CF'
     set --
     i=0
     for colour in '#D8403A' '#E8A030' '#3AAA5A'; do
         [ $i -lt "$n" ] || break
         x=$((26 + i * 24)); y=$((30 + (i % 2) * 26))
-        set -- "$@" -fill "$colour" -draw "circle $x,$y $x,$((y - 22))"
+        set -- "$@" -fill "${glass:-$colour}" -draw "circle $x,$y $x,$((y - 22))"
         i=$((i + 1))
     done
     im -size 100x100 xc:none -stroke '#F4ECD8' -strokewidth 4 "$@" "PNG32:$out"

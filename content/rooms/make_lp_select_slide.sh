@@ -38,10 +38,11 @@ thing thimble -fill '#C9A23A' -stroke '#6E5210' -strokewidth 3 \
 thing marble -fill '#5FA8D8' -stroke '#1F4E79' -strokewidth 3 -draw "circle 60,60 60,26" \
     -fill '#FFFFFFB0' -stroke none -draw "circle 48,48 48,40"
 
-# --- lp26: a canal at dusk in a wooden frame, cut into nine numbered tiles.
+# --- lp26: a canal at dusk in a wooden frame, cut into nine numbered tiles; the frame stands clear of the
+# hint banner above and the bottom panel below.
 d="$out/lp26"
-im -size 1024x768 gradient:'#56664F'-'#2E382B' -fill '#6B4A2E' -draw "rectangle 252,124 772,644" \
-    -fill '#1C1C1C' -draw "rectangle 272,144 752,624" "PNG32:$d/frame.png"
+im -size 1024x768 gradient:'#56664F'-'#2E382B' -fill '#6B4A2E' -draw "rectangle 252,84 772,604" \
+    -fill '#1C1C1C' -draw "rectangle 272,104 752,584" "PNG32:$d/frame.png"
 exit_down "$d"
 im -size 480x480 gradient:'#F2B880'-'#5B4A8A' \
     -fill '#2E5E7E' -draw "rectangle 0,300 480,480" \

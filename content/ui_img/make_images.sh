@@ -72,8 +72,12 @@ im "$img/check_off.png" -stroke '#2E6A3A' -strokewidth 3 -draw "line 5,12 10,18"
 
 # The settings menus: a volume slider's groove and thumb, speaker icons for "sound on" and "off", list
 # arrows, the dark list rows that the white and grey names stand out on, and the flags of the languages.
+# The groove is drawn half a thumb wider than the slider at each end (the thumb's centre runs from end to
+# end), and the slider itself is a plain stretch of the same groove without ends, laid over it.
 im -size 256x24 xc:none -fill '#5A4020' -stroke '#3A2A18' -strokewidth 1 \
     -draw "roundrectangle 4,8 251,15 4,4" "PNG32:$img/slider_track.png"
+im -size 256x24 xc:none -fill '#5A4020' -stroke none -draw "rectangle 0,8 255,15" -stroke '#3A2A18' \
+    -strokewidth 1 -draw "line 0,8 255,8" -draw "line 0,15 255,15" "PNG32:$img/slider_bar.png"
 im -size 20x28 xc:none -fill '#D49A2A' -stroke '#5A4020' -strokewidth 2 \
     -draw "roundrectangle 2,2 17,25 5,5" "PNG32:$img/slider_thumb.png"
 im -size 24x24 xc:none -fill '#5A4020' -draw "polygon 3,9 8,9 14,4 14,20 8,15 3,15" \

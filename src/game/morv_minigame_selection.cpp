@@ -305,6 +305,14 @@ bool MORVMinigameSafe::IsSelectionCorrect() {
 
 // --- Simon Says
 
+MORVMinigameSwitchOrder::MORVMinigameSwitchOrder(hom::HOMRoom* gameRoom)
+    : hom::HOMMinigameSimonSaysToggle(gameRoom) {
+    startText = L"SWITCHES_START_MSG";
+    correctText = L"SWITCHES_CORRECT_MSG";
+    wrongText = L"SWITCHES_WRONG_MSG";
+    winText = L"SWITCHES_WIN_MSG";
+}
+
 MORVMinigameSimonSays::MORVMinigameSimonSays(hom::HOMRoom* gameRoom) : hom::HOMMinigameSimonSays(gameRoom) {
     savedMusicVolume = StoredMusicVolume(float(audio::BassAudio::Instance().GetMusicVolume()));
     // Only the device is ducked: the stored setting stays the player's, so a save or a crash meanwhile
@@ -443,4 +451,5 @@ void RegisterMORVSelectionKinds(hom::HOMMinigameFactory& factory) {
     factory.Register("light_switch", &MakeKind<MORVMinigameLightSwitch>, false);
     factory.Register("safe", &MakeKind<MORVMinigameSafe>, false);
     factory.Register("morv_simonsays", &MakeKind<MORVMinigameSimonSays>, false);
+    factory.Register("switch_order", &MakeKind<MORVMinigameSwitchOrder>, false);
 }

@@ -66,6 +66,13 @@ private:
     void Submit();
 };
 
+// The row of switches: the framework's toggling tune game in words of switches and their order rather
+// than a tune.
+class MORVMinigameSwitchOrder : public hom::HOMMinigameSimonSaysToggle {
+public:
+    explicit MORVMinigameSwitchOrder(hom::HOMRoom* room = nullptr);
+};
+
 class MORVMinigameSimonSays : public hom::HOMMinigameSimonSays {
 public:
     static constexpr float kPacing = 1.0f;

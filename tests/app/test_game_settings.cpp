@@ -413,6 +413,25 @@ TEST_F(SettingsMenus, VolumesApplyAtOnceAndAreSaved) {
     EXPECT_FLOAT_EQ(static_cast<ui::UISlider*>(W("Settings", "Sound_volume2"))->GetValue(), 0.5f);
 }
 
+// The thumb's centre runs from one end of a volume slider to the other: the groove drawn under it reaches
+// half a thumb past each end, so the thumb at 0 or at 100 still sits on it.
+TEST_F(SettingsMenus, AVolumeThumbStaysOnItsGrooveAtEitherEnd) {
+    Click(MenuButton("SETTINGS"));
+    ASSERT_TRUE(Open("Settings"));
+    for (const std::string name : {"Music", "Sound"}) {
+        auto* slider = dynamic_cast<ui::UISlider*>(W("Settings", name + "_volume2"));
+        ui::UIWidget* groove = W("Settings", name + "_groove");
+        ASSERT_NE(slider, nullptr) << name;
+        ASSERT_NE(groove, nullptr) << name;
+        const float half = slider->iconSize.x * 0.5f;
+        ASSERT_GT(half, 0.0f) << name;
+        EXPECT_LE(groove->GetPos().x, slider->GetPos().x - half + 1e-4f) << name;
+        EXPECT_GE(groove->GetPos().x + groove->GetSize().x,
+                  slider->GetPos().x + slider->GetSize().x + half - 1e-4f)
+            << name;
+    }
+}
+
 // The audio manager starts during the splash; its query for the saved volumes was set only after that, so
 // a new process started at the device's defaults and never logged the manager's start.
 TEST_F(SettingsMenus, TheAudioStartsWithTheSavedVolumes) {
@@ -620,7 +639,7 @@ TEST_F(SettingsMenus, LanguageListSwitchesAtOnceAndTheChoiceIsSaved) {
     EXPECT_EQ(fontSetUps(), fontsBefore + 1);
     EXPECT_EQ(Shown(MenuButton("SETTINGS")), "Options");
     EXPECT_NE(Shown(MenuButton("SETTINGS")), englishSettings);
-    EXPECT_EQ(Shown(W("Settings", "Resume")), "Reprendre");
+    EXPECT_EQ(Shown(W("Settings", "Resume")), "Retour");
     EXPECT_TRUE(IsGrey(W("language", "language_1")));
     EXPECT_TRUE(IsWhite(W("language", "language_2")));
     // The current language again does not run the set-up once more.

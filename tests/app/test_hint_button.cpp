@@ -253,6 +253,27 @@ TEST_F(HintButtonTest, ClickingTheButtonFliesToAnItemAndSpendsTheMeter) {
     EXPECT_EQ(hint->GetTarget(), nullptr);
 }
 
+// In the lost-property office and the van the hint rings a parcel still sealed, not only a line.
+class HintParcels : public HintButtonTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HintParcels, TheButtonRingsASealedParcel) {
+    ASSERT_NE(EnterRoomAsPlayer(GetParam(), "wren"), nullptr);
+    HOMGameRMS::Instance()->SetKeywords("rm048_card_seen", false, nullptr, true);
+    harness->Frames(40);
+    MORVHintController* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    ASSERT_TRUE(hint->IsCharged());
+    Click(ButtonCentre(), 0, 1);
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    ASSERT_NE(hint->GetTarget()->item, nullptr);
+    const std::string parcel = hint->GetTarget()->item->name;
+    EXPECT_EQ(parcel.rfind(std::string(GetParam()) + "_lp", 0), 0u) << parcel;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, HintParcels, ::testing::Values("rm048", "rm049"));
+
 // A press while the meter fills, or while the last hint still shows, says the hint is filling up again
 // and changes nothing else.
 TEST_F(HintButtonTest, APressWhileTheMeterFillsSaysSoAndChangesNothing) {
@@ -392,6 +413,24 @@ TEST_F(HintButtonTest, ThePointerOnTheButtonDoesNotScrollTheRoom) {
     harness->MoveMouse(button.x, 0.5f);
     harness->Frames(30);
     EXPECT_GT(room->offset.x, 0.0f);
+}
+
+// The platform's edge band is narrow and quick: a thing drawn near the right edge stays put under the
+// pointer, and the pointer at the very edge crosses the platform in under two seconds of play.
+TEST_F(HintButtonTest, ThePlatformScrollsOnlyFromANarrowEdgeBandAndCrossesQuickly) {
+    EnterAs("wren");
+    hom::HOMRoom* room = Play()->GetRoom();
+    room->offset.x = 0.0f;
+    math::Vec2 min, max;
+    room->GetBounds(min, max);
+    const float end = max.x * room->zoom - 1.0f / room->zoom;
+    ASSERT_GT(end, 0.3f);
+    harness->MoveMouse(0.93f, 0.5f);
+    harness->Frames(30);
+    EXPECT_EQ(room->offset.x, 0.0f) << "a thing near the edge slid away";
+    harness->MoveMouse(0.995f, 0.5f);
+    harness->Frames(100, 0.02f);
+    EXPECT_NEAR(room->offset.x, end, 1e-4f);
 }
 
 // infos/hintoffset.lua moves the signal lamp's hint 40 pixels up from its centre; the spark lands there and

@@ -41,9 +41,9 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "support/file_bytes.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
-#include "support/file_bytes.h"
 
 namespace {
 
@@ -580,8 +580,8 @@ TEST_F(GameScreenTest, ARoomThatDoesNotLoadLeavesAScreenThePlayerCanLeave) {
     ASSERT_NE(quit, nullptr);
     Click(Centre(quit), 0, 2);
     // A second after the button, then the screen change.
-    harness->FramesUntil([] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; },
-                         300);
+    harness->FramesUntil(
+        [] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; }, 300);
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
 }
 
@@ -703,16 +703,20 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMain
     EXPECT_FALSE(open("settings"));
     EXPECT_TRUE(pause->IsVisible());
 
-    // Help: its pages go round; closing it comes back to the menu.
+    // Help: its pages go round, each saying which of how many it is; closing it comes back to the menu.
     press(pause, "help");
     hom::HOMHelpUI* help = hom::HOMHelpUI::Instance();
     ASSERT_NE(dynamic_cast<MORVHelpUI*>(help), nullptr);
     ASSERT_EQ(help->pages.size(), 3u);
     EXPECT_EQ(help->currentPage, 0);
+    ui::UIWidget* pageCount = help->panel ? help->panel->FindChild("page_count") : nullptr;
+    ASSERT_NE(pageCount, nullptr);
+    EXPECT_EQ(pageCount->GetDisplayText(), "1 / 3");
     for (int expected : {1, 2, 0}) {
         ASSERT_TRUE(help->nextButton->visible);
         Click(Centre(help->nextButton), 0, 5);
         EXPECT_EQ(help->currentPage, expected);
+        EXPECT_EQ(pageCount->GetDisplayText(), std::to_string(expected + 1) + " / 3");
     }
     Click(Centre(help->closeButton), 0, 30);
     EXPECT_FALSE(open("help"));
@@ -720,14 +724,14 @@ TEST_F(GameScreenTest, ThePauseMenuLeadsToSettingsHelpTheStrategyGuideAndTheMain
 
     // The main menu, a second after the button.
     press(pause, "main_menu");
-    harness->FramesUntil([] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; },
-                         300);
+    harness->FramesUntil(
+        [] { return gameflow::GameFlowManager::Instance().GetCurrentStateName() == "MainMenu"; }, 300);
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
     EXPECT_TRUE(hom::HOMPopupManager::Instance().HasNoModalPopup());
 }
 
-// A click on a button that is drawn is taken: an exit right after a combination, with its result still in
-// hand, and the main menu's Quit as soon as the menu shows again.
+// A click on a button that is drawn is taken: an exit right after a combination, with its result taken in
+// hand from the bar, and the main menu's Quit as soon as the menu shows again.
 TEST_F(GameScreenTest, TheFirstClickOnADrawnButtonIsTaken) {
     ASSERT_NE(EnterScreen("rm004"), nullptr);
     Give("wick");
@@ -739,6 +743,10 @@ TEST_F(GameScreenTest, TheFirstClickOnADrawnButtonIsTaken) {
     Click(Centre(SlotOf("oilcan")), 0, 2);
     hom::HOMDragItem* drag = hom::HOMDragItem::Instance();
     ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->GetCarried(), nullptr) << "the oiled wick stayed on the pointer";
+    harness->Frames(40, kStep);
+    ASSERT_NE(SlotOf("oiled_wick"), nullptr);
+    Click(Centre(SlotOf("oiled_wick")), 0, 2);
     ASSERT_NE(drag->GetCarried(), nullptr);
     EXPECT_EQ(drag->GetCarried()->Name, "oiled_wick");
     EXPECT_EQ(Leave("rm004_exit_up"), "rm002") << "the exit did not take the first click";

@@ -806,7 +806,8 @@ TEST_F(MORVHOPlay, AfterTheDresserTheBarsArrowsScrollToAThingThatIsThenUsed) {
     EXPECT_EQ(drag->GetCarried(), ItemData::Instance().Find("wick")) << "still in hand";
     ASSERT_NE(SlotOf("oilcan"), nullptr);
     Click(Centre(SlotOf("oilcan")), 0, 3);
-    EXPECT_EQ(drag->GetCarried(), ItemData::Instance().Find("oiled_wick"));
+    EXPECT_EQ(drag->GetCarried(), nullptr);
+    EXPECT_EQ(Count(inventory, "oiled_wick"), 1);
     EXPECT_EQ(Count(inventory, "wick"), 0);
     EXPECT_EQ(Count(inventory, "oilcan"), 0);
 }

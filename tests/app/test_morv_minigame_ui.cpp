@@ -268,8 +268,8 @@ TEST_P(PairSummary, TheListShowsOneLineFromTheRecordsTextIds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, PairSummary,
-    ::testing::Values(SummaryCase{8, 6, L"3 PAIRS LEFT"}, SummaryCase{8, 5, L"2 PAIRS LEFT"},
-                      SummaryCase{8, 1, L"0 PAIRS LEFT"}, SummaryCase{8, 2, L"HO002A_PAIRS_SINGLE"},
+    ::testing::Values(SummaryCase{8, 6, L"3 pairs left"}, SummaryCase{8, 5, L"2 pairs left"},
+                      SummaryCase{8, 1, L"0 pairs left"}, SummaryCase{8, 2, L"HO002A_PAIRS_SINGLE"},
                       SummaryCase{8, 0, L"HO002A_PAIRS_DONE"}, SummaryCase{0, 0, L"HO002A_PAIRS_DONE"}),
     [](const ::testing::TestParamInfo<SummaryCase>& info) {
         return "Of" + std::to_string(info.param.count) + "Unfound" + std::to_string(info.param.unfound);
@@ -305,10 +305,10 @@ TEST_F(MinigamePanels, TheLockerIsPlayedWithItsLineInTheHidingBar) {
         const ui::UIListWidget::Cell* cell = panel->list->CellAt(0, 0);
         return cell ? cell->text : std::wstring(L"<none>");
     };
-    EXPECT_EQ(line(), L"4 PAIRS LEFT");
+    EXPECT_EQ(line(), L"4 pairs left");
     hom::HOMRoom* room = locker->room;
     const std::vector<std::pair<const char*, const wchar_t*>> steps = {
-        {"glove", L"3 PAIRS LEFT"}, {"boot", L"2 PAIRS LEFT"}, {"key", L"HO002A_PAIRS_SINGLE"}};
+        {"glove", L"3 pairs left"}, {"boot", L"2 pairs left"}, {"key", L"HO002A_PAIRS_SINGLE"}};
     for (const auto& [shape, expected] : steps) {
         for (const char* half : {"001", "002"}) {
             hom::HOMItem* item = room->items.FindByName(std::string("ho002a_") + shape + half);

@@ -112,7 +112,7 @@ protected:
 
 // Every goal of the story done, as when the bonus chapter opens.
 constexpr const char* kStoryDone = "rm001_note_taken;mg001a_done;rm003_unlocked;mg002a_done;mg006a_done;"
-                                   "rm003_lamp_lit;mg003a_done;rm003_mail_seen";
+                                   "mg008a_done;rm003_lamp_lit;mg003a_done;rm003_mail_seen";
 
 // Read without the tutorial as with it: the note goes into the journal and starts the story's first goal,
 // and the drawer slides out to show it.

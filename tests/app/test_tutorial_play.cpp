@@ -108,7 +108,8 @@ protected:
         EXPECT_TRUE(Until(
             [&] {
                 return !hint->IsBusy() && gameflow::UIPopupManager::Instance().CountOpenPopups(true) == 0 &&
-                       MORVGameUI::Instance().GetSlide(MORVGameUI::kRightBar).state == MORVPanelSlide::kShown &&
+                       MORVGameUI::Instance().GetSlide(MORVGameUI::kRightBar).state ==
+                           MORVPanelSlide::kShown &&
                        !hom::HOMItemTransitionManager::Instance().IsBusy();
             },
             400, 0.1f));
@@ -310,7 +311,8 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
     }));
     EXPECT_EQ(dialog->GetScene(), "dlg_tut_end");
     ASSERT_NE(dialog->GetPlayer(), nullptr);
-    // Wren's single answer, "CLOSE", once she stands in her slot: answers are ignored while anyone moves.
+    // Wren's single answer, her own words to herself rather than a goodbye, once she stands in her slot:
+    // answers are ignored while anyone moves.
     ASSERT_TRUE(Until([&] {
         for (const auto& slot : dialog->GetPlayer()->GetSlots())
             if (!slot->hidden && slot->animation)
@@ -318,7 +320,7 @@ TEST_F(TutorialPlay, ANewPlayerIsTakenFromTheQuestionToWrensLastLineAcrossAResta
         return !dialog->GetPlayer()->GetSlots().empty();
     }));
     ASSERT_NE(Widget("dialog", "option1"), nullptr);
-    EXPECT_EQ(Widget("dialog", "option1")->GetText(), "CLOSE");
+    EXPECT_EQ(Widget("dialog", "option1")->GetText(), "DLG_TUT_END_ANSWER");
     ClickWidget("dialog", "option1");
     // The answer itself had the pointer: the panel also answers a one-answer scene anywhere.
     EXPECT_TRUE(Widget("dialog", "option1")->mouseInside);

@@ -66,8 +66,8 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "puzzle",
                               // The link games.
                               "untangle", "links_pins",
-                              // The game's selection puzzles: switch box, safe, telegraph, clock levers.
-                              "light_switch", "safe", "morv_simonsays", "clock_timer",
+                              // The game's selection puzzles: switch box, safe, telegraph, clocks, switches.
+                              "light_switch", "safe", "morv_simonsays", "clock_timer", "switch_order",
                               // The game's swap and link puzzles: poster, parcel scale, track diagram,
                               // lever-traded labels, button trays.
                               "morv_pictureswap", "morv_scaleswap", "morv_slider", "lever_swap", "tray_swap",
@@ -242,7 +242,8 @@ std::string EntryRow(std::string_view line) {
     const int spread = std::atoi(std::string(fields[1]).c_str());
     if (flags.find('t') != std::string_view::npos) {
         params += "Timer['rotate']|Angle1[" + std::to_string(spread % 800 - 400) + "]|Angle2[" +
-                  std::to_string(spread % 800 * 7 % 800 - 400) + "]|Time[" + std::to_string(spread % 9 - 2) + "]|";
+                  std::to_string(spread % 800 * 7 % 800 - 400) + "]|Time[" + std::to_string(spread % 9 - 2) +
+                  "]|";
     }
     if (flags.find('v') != std::string_view::npos) {
         params += "Timer['video']|Frame1[" + std::to_string(spread % 40) + "]|Frame2[" +

@@ -564,7 +564,8 @@ TEST_F(DataCheckFolder, ACarriedThingNothingUsesThatDoesNotSayWhatItIsForIsRepor
 })");
     const std::vector<std::string> lines = Findings(datacheck::kKeptItems);
     const char* const expected[] = {
-        ("item gear (taken by infos/items.lua Items[1]) is used nowhere and its description (TT_GEAR) says no "
+        ("item gear (taken by infos/items.lua Items[1]) is used nowhere and its description (TT_GEAR) says "
+         "no "
          "more than its name"),
         "item pin (taken by infos/items.lua Items[4]) is used nowhere and its description (none)",
         "item coin (taken by infos/actions.lua Actions[1]) is used nowhere",
@@ -604,6 +605,34 @@ TEST_F(DataCheckFolder, APanelWithoutAWidgetTheGameBindsIsReported) {
     ASSERT_EQ(lines.size(), 1u) << report;
     EXPECT_EQ(lines[0], "ui/main_menu.ui has no widget HIGHSCORE, which the game binds: the screen would not "
                         "answer it");
+}
+
+// A string's letter that a bitmap font lacks is reported with the fonts that lack it; the line controls and
+// the lettering's own markers need no glyph, and a TrueType face is no bitmap font.
+TEST_F(DataCheckFolder, AStringsLetterWithoutAGlyphIsReported) {
+    Strings("french", "A = les n\u0153uds\nB = Ab\u00a3c\u00b7d\n");
+    std::string font = "Font = { { Glyph = \"A\" }, { Glyph = \"b\" }, { Glyph = \"c\" }, { Glyph = \"d\" } ";
+    for (const char* code : {"32", "101", "108", "110", "115", "117"})
+        font += std::string(", { GlyphID = ") + code + " }";
+    folder.Write("fonts/small.lua", font + " }");
+    folder.Write("fonts/big.lua", font + ", { GlyphID = 339 } }");
+    folder.Write("fonts/fonts.lua", "FONTS = { english = { { Name = 'text', Face = 'Liberation Serif' } } }");
+    const std::vector<std::string> lines = Findings(datacheck::kFontGlyphs);
+    ASSERT_EQ(lines.size(), 1u) << report;
+    EXPECT_EQ(lines[0], "localization/french.bin: \u0153 (U+0153) in \"les n\u0153uds\" has no glyph in "
+                        "fonts/small.lua");
+}
+
+// A guillemet parted from its word by a plain space is reported; a bound one is not.
+TEST_F(DataCheckFolder, AGuillemetThatALineCanPartIsReported) {
+    Strings(
+        "french",
+        "A = le \u00ab\u00a0mot\u00a0\u00bb lu\nB = \u00ab voie\u00a0\u00bb\nC = \u00ab\u00a0libre \u00bb\n");
+    Strings("english", "A = \"the word\"\n");
+    const std::vector<std::string> lines = Findings(datacheck::kBoundGuillemets);
+    ASSERT_EQ(lines.size(), 2u) << report;
+    EXPECT_TRUE(Holds(lines, "\u00ab voie\u00a0\u00bb\": the opening guillemet is parted")) << report;
+    EXPECT_TRUE(Holds(lines, "\u00ab\u00a0libre \u00bb\": the closing guillemet is parted")) << report;
 }
 
 // A script file that does not run is a finding of its own; the others are still read.

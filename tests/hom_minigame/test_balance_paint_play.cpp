@@ -3,6 +3,7 @@
 // pots, left half done, found as they were after a restart, and finished. Both close with their keywords.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,17 @@ TEST_F(BalancePaintPlay, TheParcelsAreMovedBetweenThePansUntilTheyBalance) {
     }
     ASSERT_EQ(away.size(), 2u);
     EXPECT_FALSE(game->balanced);
+    // The beam, a picture of its own, tips its heavier end down: a turn below zero (clockwise on the screen)
+    // lowers the right end.
+    hom::HOMItem* beam = game->room->items.FindByName("lp25_beam");
+    ASSERT_NE(beam, nullptr);
+    harness->Frames(60);
+    const int left = game->groups.Find("left")->sum;
+    const int right = game->groups.Find("right")->sum;
+    ASSERT_NE(left, right);
+    const float turn = beam->rotation > 180.0f ? beam->rotation - 360.0f : beam->rotation;
+    EXPECT_GT(std::fabs(turn), 0.5f) << "the beam stays level out of balance";
+    EXPECT_EQ(turn < 0.0f, right > left) << "left " << left << " right " << right << " turn " << turn;
 
     // Two parcels on one pan do not change places: the second click only selects.
     hom::HOMSwapPiece* first = away[0];

@@ -3,12 +3,14 @@
 // test reads what it was dealt), the wrong move shown, and the parcel's keyword set when it closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <queue>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/morv_game_ui.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_slides.h"
 #include "gameflow/ui_popup.h"
@@ -23,8 +25,8 @@
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
 #include "hom/rooms/kinds/hom_video_item.h"
-#include "ui/ui_widget.h"
 #include "parcel_play.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -134,7 +136,9 @@ std::vector<int> SolveSlides(const std::vector<int>& board, const std::vector<in
 }
 
 // The cell of a 3 x 3 picture a tile stands in.
-int CellOf(const hom::HOMSliderTile* tile) { return tile->column + 3 * tile->row; }
+int CellOf(const hom::HOMSliderTile* tile) {
+    return tile->column + 3 * tile->row;
+}
 
 // For each cell of a 3 x 3 picture, the tile standing in it (-1 for the hole), as it is and as solved.
 std::vector<int> TileCells(const hom::HOMMinigamePictureSlide& picture) {
@@ -163,6 +167,11 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(missing->IsVisible());
     EXPECT_GE(picture->shuffleMoves, 25);
+    // The whole board stands clear of the bottom panel, where it shows once slid in.
+    const MORVPanelSlide& strip = MORVGameUI::Instance().GetSlide(MORVGameUI::kMinigame);
+    ASSERT_NE(strip.widget, nullptr);
+    for (const auto& tile : picture->tiles)
+        EXPECT_LE(tile->item->position.y + tile->item->size.y, strip.shownPos.y) << tile->item->name;
     auto board = [&]() { return TileCells(*picture); };
     const std::vector<int> goal = HomeCells(*picture);
     const auto cellMiddle = [&](int cell) {
@@ -372,6 +381,16 @@ TEST_F(SelectSlidePlay, ThePostcardsAreBroughtForwardUntilEachViewLiesTogether) 
         }
         return list;
     };
+    // The row does not look solved before a click: side by side in it, the cards are of different views.
+    std::vector<hom::HOMLayerEntry*> row;
+    for (const auto& entry : cards->entries)
+        row.push_back(entry.get());
+    std::sort(row.begin(), row.end(), [](const hom::HOMLayerEntry* a, const hom::HOMLayerEntry* b) {
+        return a->item->position.x < b->item->position.x;
+    });
+    for (size_t i = 0; i + 1 < row.size(); ++i)
+        EXPECT_NE(cards->GroupOf(row[i]), cards->GroupOf(row[i + 1]))
+            << row[i]->item->name << " beside " << row[i + 1]->item->name;
     // The card in front clicked again: nothing changes.
     const std::vector<int> dealt = depths();
     Click(Middle(front()->item));
@@ -445,6 +464,40 @@ TEST_F(SelectSlidePlay, TheClockLeversArePulledWhileTheHandsPointToTwelve) {
     ExpectClosedAndReturned("lp16");
     EXPECT_TRUE(Seen("TIMER_START_MSG", "Click each thing when it stands right."));
     EXPECT_TRUE(Seen("TIMER_WIN_MSG", "Perfect timing!"));
+}
+
+// Once the left clock is stopped, the right one stands right (hand at twelve, pendulum in the middle) for
+// a stretch a player can hit by eye, whatever the pendulum's phase against the hand: the pendulum is run on
+// alone for a while before each look.
+TEST_F(SelectSlidePlay, TheRightClockStandsRightLongEnoughToBeStoppedByEye) {
+    auto* clocks = OpenParcel<hom::HOMMinigameTimer>("rm048", "lp16");
+    ASSERT_NE(clocks, nullptr);
+    AnswerWhenShown();
+    ASSERT_EQ(clocks->correctSet.size(), 2u);
+    auto* left = static_cast<hom::HOMTimerEntry*>(clocks->correctSet[0]);
+    auto* right = static_cast<hom::HOMTimerEntry*>(clocks->correctSet[1]);
+    ASSERT_EQ(right->parts.size(), 2u);
+    hom::HOMTimerPart* hand = right->parts[0];
+    ASSERT_EQ(hand->item->name, "lp16_hand_b");
+    const closeup_moves::Hand player = PlayerHand([] { return IsOpen("lp16"); });
+    ASSERT_TRUE(closeup_moves::PullOnTime(player, *clocks, *left, 900));
+    AnswerWhenShown();
+    // Each look: ten seconds of play at sixty frames a second, which must hold a stretch of two fifths of a
+    // second or more.
+    for (int alone : {20, 45, 70, 95}) {
+        hand->running = false;
+        harness->Frames(alone);
+        hand->running = true;
+        int run = 0, longest = 0;
+        for (int i = 0; i < 10 * 60; ++i) {
+            const bool rightNow = std::all_of(right->parts.begin(), right->parts.end(),
+                                              [](hom::HOMTimerPart* part) { return part->IsCorrect(); });
+            run = rightNow ? run + 1 : 0;
+            longest = std::max(longest, run);
+            harness->Frames(1);
+        }
+        EXPECT_GE(longest, 24) << "the pendulum run on alone for " << alone << " frames";
+    }
 }
 
 // The hint rings the lever pulled next, and pulls it once its clock stands right: the left one, then the

@@ -1,12 +1,14 @@
 // The gallery's two repeat-the-tune close-ups in the running sample game, opened the way the showcase's
 // puzzle page opens them: the bells (lp17) played to the end by hints through their messages and
-// rounds, their panel clear of the game screen's side bars and banner, the switches (lp18) solved by the
-// panel's skip button.
+// rounds, on the game's panel as every close-up, the switches (lp18) solved by the panel's skip button.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/morv_game_state.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_minigame_ui.h"
 #include "game/morv_sys_opt.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_item_transition.h"
@@ -48,11 +50,6 @@ protected:
                    ? dynamic_cast<hom::HOMMinigameSimonSays*>(overlay->GetHolder()->game.get())
                    : nullptr;
     }
-    static bool Overlap(const ui::UIWidget& a, const ui::UIWidget& b) {
-        const math::Vec2 a2 = a.GetPos() + a.GetSize();
-        const math::Vec2 b2 = b.GetPos() + b.GetSize();
-        return a.GetPos().x < b2.x && b.GetPos().x < a2.x && a.GetPos().y < b2.y && b.GetPos().y < a2.y;
-    }
     static hom::HOMMinigameOverlay* Overlay(const std::string& name) {
         return dynamic_cast<hom::HOMMinigameOverlay*>(
             hom::HOMPopupManager::Instance().FindOverlay(name, -1, nullptr));
@@ -62,17 +59,13 @@ protected:
 TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
     hom::HOMMinigameSimonSays* bells = Open("lp17");
     ASSERT_NE(bells, nullptr);
-    auto* strip = dynamic_cast<hom::HOMSimonSaysUI*>(bells->panel);
-    ASSERT_NE(strip, nullptr);
-    // The framework's panel leaves the game screen's side bars and hint banner in sight.
-    ASSERT_NE(strip->panelWidget, nullptr);
-    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
-    ASSERT_NE(screen, nullptr);
-    for (const char* name : {"JournalBtn", "MenuBtn", "HintBtn", "panel_tooltip"}) {
-        const ui::UIWidget* under = screen->FindChild(name);
-        ASSERT_NE(under, nullptr) << name;
-        EXPECT_FALSE(Overlap(*strip->panelWidget, *under)) << name << " lies under the close-up's panel";
-    }
+    // The game's panel, as every other close-up: its skip in the corner, no strip along the top, and the
+    // inventory bar away.
+    ASSERT_NE(dynamic_cast<MORVSimonsaysUI*>(bells->panel), nullptr);
+    const ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("minigame_panel");
+    EXPECT_TRUE(strip == nullptr || !strip->IsVisibleInTree());
+    EXPECT_NE(MORVGameUI::Instance().GetSlide(MORVGameUI::kBottom).state, MORVPanelSlide::kShown);
+    EXPECT_EQ(MORVGameUI::Instance().GetSlide(MORVGameUI::kMinigame).state, MORVPanelSlide::kShown);
     ASSERT_EQ(bells->entries.size(), 4u);
     // Hints click the next bell for the player once the tune has been shown; rounds of 2, 3, 4 bells.
     std::vector<size_t> lengths;
@@ -108,6 +101,7 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
     EXPECT_TRUE(Seen("SIMONSAYS_CORRECT_MSG", "Well played! Watch again."));
     EXPECT_TRUE(Seen("SIMONSAYS_WIN_MSG", "The tune is right!"));
 
+    const size_t saidBefore = prompts.size();
     hom::HOMMinigameSimonSays* switches = Open("lp18");
     ASSERT_NE(switches, nullptr);
     EXPECT_TRUE(switches->TogglesSelection());
@@ -134,6 +128,14 @@ TEST_F(SimonSaysPlay, TheBellsAreRungBackByHintsAndTheSwitchesSkipped) {
                       << switches->message.size() << " solve " << switches->solveRequested;
     }
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp18_done"));
+    // The switches speak of switches and their order, not of a tune.
+    const std::vector<std::string> said(prompts.begin() + long(saidBefore), prompts.end());
+    EXPECT_TRUE(Seen("SWITCHES_START_MSG",
+                     "Watch the switches flip up in turn, then flip them up in the same "
+                     "order. The ring-arrow button shows the order again."));
+    ASSERT_FALSE(said.empty());
+    for (const std::string& line : said)
+        EXPECT_EQ(line.find("tune"), std::string::npos) << line;
 }
 
 } // namespace

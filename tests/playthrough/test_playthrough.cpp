@@ -170,9 +170,8 @@ const std::vector<Step> kTeaRoom = {
     {Act::kWidget, "GainItem/PromptOK", "!open:mg008a;!popup:GainItem;inventory:flask"},
     {Act::kClick, "rm004_ivy", "dialog:dlg_ivy_tea"},
     {Act::kWidget, "dialog/option1", "dialog:-;inventory:wick;!inventory:flask"},
-    // The wick taken up and clicked onto the oil can's slot: the oiled wick is in hand at once.
-    {Act::kCombine, "wick>oilcan", "carried:oiled_wick;!inventory:wick;!inventory:oilcan"},
-    {Act::kPutBack, "", "carried:-;inventory:oiled_wick"},
+    // The wick taken up and clicked onto the oil can's slot: the oiled wick goes to the bar, the hand empty.
+    {Act::kCombine, "wick>oilcan", "carried:-;inventory:oiled_wick;!inventory:wick;!inventory:oilcan"},
     {Act::kClick, "rm004_exit_up", "room:rm002"},
     {Act::kClick, "rm002_exit_right", "room:rm001"},
     // The key from the counter opens the signal box and is spent.

@@ -14,6 +14,7 @@
 #include "foundation/screen_values.h"
 #include "foundation/scripthelper.h"
 #include "foundation/string_util.h"
+#include "graphics/font.h"
 #include "graphics/strman.h"
 #include "log_redirect.h"
 
@@ -1167,6 +1168,104 @@ int CheckBoundWidgets(const ContentScan& scan, std::vector<std::string>& finding
         }
     }
     return count;
+}
+
+} // namespace datacheck
+
+// ---- the strings' characters in the fonts
+
+namespace datacheck {
+
+namespace {
+
+// Every string of one language's table, or false when the table does not load.
+bool LanguageStrings(const std::string& language, std::vector<std::wstring>& strings) {
+    lang::StrMan& table = lang::StrMan::Instance();
+    std::vector<std::string> logged;
+    bool loaded = false;
+    {
+        LogRedirect redirect(logged);
+        loaded = table.Load("localization/" + language + ".bin");
+    }
+    if (loaded)
+        table.ForEach([&](const lang::StrEntry* entry) { strings.push_back(entry->text); });
+    // The table's own order is its hashes'; the findings come in the texts' order.
+    std::sort(strings.begin(), strings.end());
+    table.Clear();
+    return loaded;
+}
+
+std::string Excerpt(const std::wstring& text, size_t at) {
+    const size_t from = at > 20 ? at - 20 : 0;
+    return "\"" + util::ToNarrow(text.substr(from, 40)) + "\"";
+}
+
+std::string CodeName(wchar_t code) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", unsigned(code));
+    return util::ToNarrow(std::wstring(1, code)) + " (" + name + ")";
+}
+
+} // namespace
+
+int CheckFontGlyphs(const ContentScan& scan, std::vector<std::string>& findings) {
+    std::map<std::string, std::set<wchar_t>> fonts;
+    for (const ContentRecord& record : scan.records) {
+        if (record.file.rfind("fonts/", 0) != 0 || !EndsWith(record.file, ".lua") ||
+            record.where.rfind("Font[", 0) != 0)
+            continue;
+        std::set<wchar_t>& codes = fonts[record.file];
+        const std::string& glyph = record.Get("Glyph");
+        if (!glyph.empty())
+            codes.insert(wchar_t(static_cast<unsigned char>(glyph[0])));
+        else if (!record.Get("GlyphID").empty())
+            codes.insert(wchar_t(std::atoi(record.Get("GlyphID").c_str())));
+    }
+    const size_t before = findings.size();
+    for (const std::string& language : scan.languages) {
+        std::vector<std::wstring> strings;
+        if (!LanguageStrings(language, strings))
+            continue; // the text ids' check tells it
+        // code -> the first string that holds it, and where
+        std::map<wchar_t, std::pair<const std::wstring*, size_t>> used;
+        for (const std::wstring& text : strings)
+            for (size_t i = 0; i < text.size(); ++i)
+                used.emplace(text[i], std::make_pair(&text, i));
+        for (const auto& [code, where] : used) {
+            // Line controls, and the markers the lettering reads as a highlight or a bound space.
+            if (code < 32 || code == wchar_t(Font::kHighlightMarker) ||
+                code == wchar_t(Font::kNonBreakingSpace))
+                continue;
+            std::string without;
+            for (const auto& [font, codes] : fonts)
+                if (codes.count(code) == 0)
+                    without += (without.empty() ? "" : ", ") + font;
+            if (!without.empty())
+                findings.push_back("localization/" + language + ".bin: " + CodeName(code) + " in " +
+                                   Excerpt(*where.first, where.second) + " has no glyph in " + without);
+        }
+    }
+    return int(findings.size() - before);
+}
+
+int CheckBoundGuillemets(const ContentScan& scan, std::vector<std::string>& findings) {
+    const size_t before = findings.size();
+    for (const std::string& language : scan.languages) {
+        std::vector<std::wstring> strings;
+        if (!LanguageStrings(language, strings))
+            continue;
+        for (const std::wstring& text : strings)
+            for (size_t i = 0; i < text.size(); ++i) {
+                const bool opening = text[i] == L'\u00AB' && i + 1 < text.size() && text[i + 1] == L' ';
+                const bool closing = text[i] == L'\u00BB' && i > 0 && text[i - 1] == L' ';
+                if (opening || closing)
+                    findings.push_back("localization/" + language + ".bin: " + Excerpt(text, i) + ": the " +
+                                       (opening ? "opening" : "closing") +
+                                       " guillemet is parted from its word by a breaking space: use a "
+                                       "non-breaking one (U+00A0)");
+            }
+    }
+    return int(findings.size() - before);
 }
 
 } // namespace datacheck

@@ -71,5 +71,11 @@ int CheckJournalPictures(const ContentScan& scan, std::vector<std::string>& find
 // A panel the game cannot do without must hold every widget the game binds in it by name
 // (app/bound_widgets.h), or the player meets a screen where nothing answers.
 int CheckBoundWidgets(const ContentScan& scan, std::vector<std::string>& findings);
+// Every character of every language's string table must have a glyph in each bitmap font (fonts/*.lua),
+// or the lettering drops it from the word; the string table's own markers and the line controls need none.
+int CheckFontGlyphs(const ContentScan& scan, std::vector<std::string>& findings);
+// A guillemet is bound to the words it quotes by a non-breaking space, so that a line never begins with a
+// closing one or ends with an opening one.
+int CheckBoundGuillemets(const ContentScan& scan, std::vector<std::string>& findings);
 
 } // namespace datacheck

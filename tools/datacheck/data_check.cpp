@@ -212,6 +212,16 @@ int CheckContentFiles(std::ostream& out, int checks) {
         CheckBoundWidgets(scan, found);
         findings += PrintSection(out, "panels hold the widgets the game binds", found);
     }
+    if (checks & kFontGlyphs) {
+        std::vector<std::string> found;
+        CheckFontGlyphs(scan, found);
+        findings += PrintSection(out, "strings' characters in every bitmap font", found);
+    }
+    if (checks & kBoundGuillemets) {
+        std::vector<std::string> found;
+        CheckBoundGuillemets(scan, found);
+        findings += PrintSection(out, "guillemets bound to their words", found);
+    }
     return findings;
 }
 

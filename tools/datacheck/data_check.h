@@ -13,7 +13,8 @@ namespace datacheck {
 // close-ups that leave their hint standing, the things to take or click that lie under a bar, the things
 // only a drag moves that nothing says so of, the carried things nothing uses that do not say what they are
 // for, the texts and pictures that read in one language only, the journal pages that leave their layout's
-// picture empty, the panels that lack a widget the game binds.
+// picture empty, the panels that lack a widget the game binds, the strings' characters that a bitmap
+// font has no glyph for, the guillemets a line may part from their words.
 enum Checks {
     kTables = 1,
     kScripts = 2,
@@ -27,7 +28,9 @@ enum Checks {
     kOneLanguage = 512,
     kJournalPictures = 1024,
     kBoundWidgets = 2048,
-    kAllChecks = 4095,
+    kFontGlyphs = 4096,
+    kBoundGuillemets = 8192,
+    kAllChecks = 16383,
 };
 
 // Writes the report to out and returns the number of findings; -1 when the folder cannot be entered.
