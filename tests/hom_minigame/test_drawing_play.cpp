@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "drag_play.h"
+#include "foundation/string_util.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_minigame_hints.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_inkblot.h"
@@ -68,6 +71,26 @@ TEST_F(DrawingPlay, BothRoutesAreTracedAlongTheirLegs) {
         EXPECT_TRUE(trace->drawingDone);
     }
     ExpectClosedAndReturned("lp37");
+}
+
+// A scribble off the route after a leg is traced is wiped alone, the leg kept; the first map's last leg
+// says that the next map comes while the traced map is still shown.
+TEST_F(DrawingPlay, AScribbleAfterATracedLegIsWipedAloneAndTheFirstMapSaysTheNextComes) {
+    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
+    ASSERT_NE(trace, nullptr);
+    const auto routes = drag_play::TraceRoutes(*trace);
+    ASSERT_EQ(routes.size(), 3u);
+    Stroke(routes[0]);
+    const size_t kept = trace->points.size();
+    ASSERT_GT(kept, 0u);
+    Stroke({Px(100.0f, 100.0f), Px(100.0f, 300.0f)});
+    EXPECT_EQ(trace->points.size(), kept) << "the scribble wiped, the traced leg kept";
+    Stroke(routes[1]);
+    Stroke(routes[2]);
+    ASSERT_TRUE(trace->IsRoundDelayRunning());
+    EXPECT_EQ(util::ToNarrow(MORVGameUI::Instance().GetTooltip().text),
+              MORVMinigameTraceLine::kNextRoundText);
+    EXPECT_TRUE(trace->targets[0]->item->IsVisible());
 }
 
 TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
