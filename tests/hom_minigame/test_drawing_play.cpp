@@ -93,6 +93,35 @@ TEST_F(DrawingPlay, AScribbleAfterATracedLegIsWipedAloneAndTheFirstMapSaysTheNex
     EXPECT_TRUE(trace->targets[0]->item->IsVisible());
 }
 
+// Both routes traced, the player presses again where the stamp's parcel lies behind the map and holds the
+// button while the map closes: the release, after the close, opens nothing; a fresh click there does.
+TEST_F(DrawingPlay, APressHeldWhileTheMapClosesOpensNothingBehindIt) {
+    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
+    ASSERT_NE(trace, nullptr);
+    hom::HOMRoom* van = Play()->GetRoom();
+    hom::HOMItem* stamp = van ? van->items.FindByName("rm049_lp38") : nullptr;
+    ASSERT_NE(stamp, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(trace->round, round);
+        for (const auto& route : drag_play::TraceRoutes(*trace))
+            Stroke(route);
+        if (round == 0)
+            harness->Frames(75);
+    }
+    ASSERT_TRUE(IsOpen("lp37"));
+    harness->MoveMouse(Middle(stamp).x, Middle(stamp).y);
+    harness->Button(0, true);
+    for (int i = 0; i < 600 && IsOpen("lp37"); ++i)
+        harness->Frames(1);
+    ASSERT_FALSE(IsOpen("lp37"));
+    harness->Frames(2);
+    harness->Button(0, false);
+    harness->Frames(30);
+    EXPECT_FALSE(IsOpen("lp38")) << "the press begun in the map opened the parcel behind it";
+    Click(Middle(stamp), 0, 90);
+    EXPECT_TRUE(IsOpen("lp38"));
+}
+
 TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {
     auto* ink = dynamic_cast<hom::HOMMinigameInkBlot*>(OpenParcelGame("rm049", "lp38"));
     ASSERT_NE(ink, nullptr);
