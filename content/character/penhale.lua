@@ -1,5 +1,5 @@
 -- Mr Odo Penhale, the lost-property clerk: a body, a head, eyes that blink now and then and a mouth; "talk" moves the mouth for a
--- while, a click makes him laugh. Positions are pixels from the character's top-left corner.
+-- while, a click makes him laugh and talk. Positions are pixels from the character's top-left corner.
 Character = {
     Idle = { "idle" },
     Animations = { "idle", "talk", "laugh" },
@@ -7,6 +7,7 @@ Character = {
 
 idle = {
     OnClickAnim = "laugh",
+    OnClick = "rm048_penhale_talk",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/penhale_body.png" },
         { Offset = { 25, 0 }, Frames = "character/penhale_head.png" },
@@ -17,6 +18,7 @@ idle = {
 
 talk = {
     OnClickAnim = "laugh",
+    OnClick = "rm048_penhale_talk",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/penhale_body.png" },
         { Offset = { 25, 0 }, Frames = "character/penhale_head.png" },
@@ -27,6 +29,7 @@ talk = {
 
 laugh = {
     NextAnim = "idle",
+    OnClick = "rm048_penhale_talk",
     Layers = {
         { Offset = { 0, 110 }, Frames = "character/penhale_body.png" },
         { Offset = { 25, 0 }, Frames = "character/penhale_head.png" },

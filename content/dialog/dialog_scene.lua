@@ -21,6 +21,15 @@ DialogScene = {
     { Name = "dlg_tut_end", Slot1 = "wren", Animation1 = "talk", TextBubble = "DLG_TUT_END",
       OptionText1 = "DLG_TUT_END_ANSWER", OptionAction1 = "_end" },
     -- The bonus chapter's clerk.
-    { Name = "dlg_penhale", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE" },
+    { Name = "dlg_penhale", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE",
+      OptionText1 = "DLG_ASK_LEDGER", OptionAction1 = "dlg_penhale_ledger",
+      OptionText2 = "CLOSE", OptionAction2 = "_end" },
+    { Name = "dlg_penhale_ledger", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE_LEDGER",
+      OptionText1 = "DLG_THANK_YOU", OptionAction1 = "_end" },
+    -- Every parcel returned: he offers to close the ledger, which ends the chapter; not yet leaves the
+    -- parcels to be played again.
+    { Name = "dlg_penhale_done", Slot1 = "penhale", Animation1 = "laugh", TextBubble = "DLG_PENHALE_DONE",
+      OptionText1 = "DLG_CLOSE_LEDGER", OptionAction1 = "rm048_all_returned",
+      OptionText2 = "DLG_NOT_YET", OptionAction2 = "_end" },
     { Name = "dlg_penhale_ticket", Slot1 = "penhale", Animation1 = "talk", TextBubble = "DLG_PENHALE_TICKET" },
 }

@@ -1,4 +1,14 @@
 -- Named action lists; rows sharing a Name run in file order. Delay holds an action back by seconds.
+-- Every parcel of the gallery stamped returned: what the ledger and Mr Penhale wait for.
+local allParcelsReturned =
+    "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..
+    "lp_lp07_done;lp_lp08_done;lp_lp09_done;lp_lp10_done;lp_lp11_done;lp_lp12_done;" ..
+    "lp_lp13_done;lp_lp14_done;lp_lp15_done;lp_lp16_done;lp_lp17_done;lp_lp18_done;" ..
+    "lp_lp19_done;lp_lp20_done;lp_lp21_done;lp_lp22_done;lp_lp23_done;lp_lp24_done;" ..
+    "lp_lp25_done;lp_lp26_done;lp_lp27_done;lp_lp28_done;lp_lp29_done;lp_lp30_done;" ..
+    "lp_lp31_done;lp_lp32_done;lp_lp33_done;lp_lp34_done;lp_lp35_done;lp_lp36_done;" ..
+    "lp_lp37_done;lp_lp38_done;lp_lp39_done"
+
 Actions = {
     -- The note read: it leaves the platform for the journal, to be read again there; the story's first goal
     -- shows in its drawer, the bar comes up, and the switch box is worth a hint.
@@ -324,24 +334,26 @@ Actions = {
     { Name = "bonus_put_away_gears", Action = "REMOVE_INVENTORY", Var1 = "gear" },
     { Name = "rm048_opening", Action = "SET_KEYWORD", Var1 = "rm048_card_seen" },
     { Name = "rm048_opening", Action = "CHANGE_CHAPTER", Var1 = "BONUS_TITLE", Var2 = "BONUS_SUB" },
-    -- Mr Penhale at his counter says his one line.
-    { Name = "rm048_penhale_talk", Action = "START_DIALOG", Var1 = "dlg_penhale" },
+    -- Mr Penhale at his counter: his line and a word on the ledger; once every parcel is back he offers to
+    -- close the book.
+    { Name = "rm048_penhale_talk", Action = "TEST_KEYWORD", Var1 = allParcelsReturned,
+      Var2 = "rm048_penhale_done", Var3 = "rm048_penhale_hello" },
+    { Name = "rm048_penhale_hello", Action = "START_DIALOG", Var1 = "dlg_penhale" },
+    { Name = "rm048_penhale_done", Action = "START_DIALOG", Var1 = "dlg_penhale_done" },
     -- The label's claim ticket handed in: he takes it with a word.
     { Name = "rm048_ticket_given", Action = "START_DIALOG", Var1 = "dlg_penhale_ticket" },
     -- The ledger read once every parcel is stamped returned closes the bonus chapter; read before, it says
     -- what is still wanted.
-    { Name = "rm048_ledger_read", Action = "TEST_KEYWORD",
-      Var1 = "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..
-        "lp_lp07_done;lp_lp08_done;lp_lp09_done;lp_lp10_done;lp_lp11_done;lp_lp12_done;" ..
-        "lp_lp13_done;lp_lp14_done;lp_lp15_done;lp_lp16_done;lp_lp17_done;lp_lp18_done;" ..
-        "lp_lp19_done;lp_lp20_done;lp_lp21_done;lp_lp22_done;lp_lp23_done;lp_lp24_done;" ..
-        "lp_lp25_done;lp_lp26_done;lp_lp27_done;lp_lp28_done;lp_lp29_done;lp_lp30_done;" ..
-        "lp_lp31_done;lp_lp32_done;lp_lp33_done;lp_lp34_done;lp_lp35_done;lp_lp36_done;" ..
-        "lp_lp37_done;lp_lp38_done;lp_lp39_done",
-      Var2 = "rm048_all_returned", Var3 = "rm048_ledger_open" },
+    { Name = "rm048_ledger_read", Action = "TEST_KEYWORD", Var1 = allParcelsReturned,
+      Var2 = "rm048_ledger_close_ask", Var3 = "rm048_ledger_open" },
     { Name = "rm048_ledger_open", Action = "SET_TOOLTIP", Var1 = "LEDGER_OPEN_TXT", Var2 = "4" },
+    -- Closing the book asks first: until then every returned parcel may be played again. The chapter's
+    -- closing card stays up while the game ends into the main menu.
+    { Name = "rm048_ledger_close_ask", Action = "START_YESNO", Var1 = "LEDGER_CLOSE_ASK", Var2 = "rm048_all_returned" },
     { Name = "rm048_all_returned", Action = "SET_KEYWORD", Var1 = "bonus_done" },
-    { Name = "rm048_all_returned", Action = "END_CE" },
+    { Name = "rm048_all_returned", Action = "CHANGE_CHAPTER_EXIT", Var1 = "CE_END_TITLE", Var2 = "CE_END_SUB",
+      Var3 = "rm048_the_end" },
+    { Name = "rm048_the_end", Action = "END_CE" },
     { Name = "open_lp05", Action = "START_MINIGAME", Var1 = "lp05" },
     { Name = "open_lp08", Action = "START_MINIGAME", Var1 = "lp08" },
     { Name = "open_lp09", Action = "START_MINIGAME", Var1 = "lp09" },

@@ -1,4 +1,14 @@
 -- Goals of the journal's goal page, grouped by GroupName in order of first appearance.
+-- Every parcel of the gallery stamped returned.
+local allParcelsReturned =
+    "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..
+    "lp_lp07_done;lp_lp08_done;lp_lp09_done;lp_lp10_done;lp_lp11_done;lp_lp12_done;" ..
+    "lp_lp13_done;lp_lp14_done;lp_lp15_done;lp_lp16_done;lp_lp17_done;lp_lp18_done;" ..
+    "lp_lp19_done;lp_lp20_done;lp_lp21_done;lp_lp22_done;lp_lp23_done;lp_lp24_done;" ..
+    "lp_lp25_done;lp_lp26_done;lp_lp27_done;lp_lp28_done;lp_lp29_done;lp_lp30_done;" ..
+    "lp_lp31_done;lp_lp32_done;lp_lp33_done;lp_lp34_done;lp_lp35_done;lp_lp36_done;" ..
+    "lp_lp37_done;lp_lp38_done;lp_lp39_done"
+
 Goals = {
     { GroupName = "goal_ch1", Name = "GOAL_LIGHT_PLATFORM", Image = "goal_lamp", IncludeKeywords = "rm001_note_taken",
       ExcludeKeywords = "mg001a_done" },
@@ -15,6 +25,7 @@ Goals = {
     -- The mail signalled through ticks the last goal; the bonus chapter's goal shows from its first entry.
     { GroupName = "goal_ch1", Name = "GOAL_SIGNAL_MAIL", IncludeKeywords = "rm003_lamp_lit;mg003a_done",
       ExcludeKeywords = "rm003_mail_seen" },
+    -- Ticked once every parcel is stamped returned, before the ledger closes the chapter.
     { GroupName = "goal_bonus", Name = "GOAL_RETURN_PARCELS", IncludeKeywords = "rm048_card_seen",
-      ExcludeKeywords = "bonus_done" },
+      ExcludeKeywords = allParcelsReturned },
 }

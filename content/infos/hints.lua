@@ -38,6 +38,7 @@ Hints = {
       Desc2 = "HINT_LEVERS_FORM" },
     -- The bonus chapter's parcels.
     { Name = "bonus_parcels", DefaultDesc = "HINT_PARCELS" },
+    { Name = "bonus_ledger", DefaultDesc = "HINT_LEDGER_AWAY", Room1 = "rm048", RoomDesc1 = "HINT_LEDGER" },
     -- The close-ups' own.
     { Name = "mg001a", DefaultDesc = "HINT_SWITCHES" },
     { Name = "mg002a", DefaultDesc = "HINT_SAFE_CODE" },

@@ -797,3 +797,23 @@ Items = {
     { Name = "ho050a_matchbox", IsVisible = true, IsActive = true },
     { Name = "ho050a_exit", Cursor = "down", IsVisible = true, IsActive = true },
 }
+
+-- A parcel's RETURNED slip opens the parcel again, to be played again; it stays returned.
+do
+    local slips = {}
+    for n = 1, 39 do
+        local parcel = "lp" .. (n < 10 and "0" or "") .. n
+        slips["rm048_" .. parcel .. "_returned"] = parcel
+        slips["rm049_" .. parcel .. "_returned"] = parcel
+    end
+    for i = 1, #Items do
+        local item = Items[i]
+        local parcel = slips[item.Name]
+        if parcel then
+            item.IsActive = true
+            item.Cursor = "hand"
+            item.Tooltip = "TT_PARCEL_RETURNED"
+            item.OnUse = "open_" .. parcel
+        end
+    end
+end

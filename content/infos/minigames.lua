@@ -319,3 +319,19 @@ Minigames = {
       Rounds = 1, ExitItem = "ho050a_exit", ExitCursor = "down", HintID = "HO050A_GOAL", ClearTooltip = 1,
       CompletedKeyword = "ho050a_done", CompletionKeyword = "ho050a_done" },
 }
+
+-- A returned parcel opens again from its RETURNED slip and is played again as it was the first time: its
+-- stamp only marks it returned, it does not shut it. The parcels' games are those whose completion
+-- keyword is their parcel's stamp.
+do
+    local stamps = {}
+    for n = 1, 39 do
+        stamps["lp_lp" .. (n < 10 and "0" or "") .. n .. "_done"] = true
+    end
+    for i = 1, #Minigames do
+        local game = Minigames[i]
+        if game.CompletionKeyword and stamps[game.CompletionKeyword] then
+            game.CompletionKeyword = nil
+        end
+    end
+end

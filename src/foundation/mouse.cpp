@@ -47,6 +47,9 @@ void Mouse::Reset() {
     dragging = false;
     dragStart = {};
     dragThreshold = 0.001f;
+    downCount = 0;
+    for (bool& flag : forgotten)
+        flag = false;
     lock.SetThreadSafe(false);
 }
 
@@ -77,6 +80,8 @@ void Mouse::OnButtonDown(int button) {
     MouseButton& record = buttons[button];
     record.changed = !record.down;
     record.down = true;
+    forgotten[button] = false;
+    ++downCount;
     Notify([&](MouseListener& l) { l.OnClick(record, position); });
 }
 
@@ -86,9 +91,27 @@ void Mouse::OnButtonUp(int button) {
     }
     InputLock::Holder hold(lock);
     MouseButton& record = buttons[button];
+    if (forgotten[button]) {
+        forgotten[button] = false;
+        return;
+    }
     record.changed = record.down;
     record.down = false;
     Notify([&](MouseListener& l) { l.OnRelease(record, position); });
+}
+
+void Mouse::ForgetHeldPresses() {
+    InputLock::Holder hold(lock);
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (!buttons[i].down)
+            continue;
+        buttons[i].down = false;
+        buttons[i].changed = false;
+        forgotten[i] = true;
+    }
+    // No drag end either: the drag belonged to what went away.
+    pressed = false;
+    dragging = false;
 }
 
 void Mouse::OnWheel(int delta) {

@@ -61,6 +61,11 @@ public:
     }
     bool IsDragging() const { return dragging; }
 
+    // Ends the presses held now as if their buttons had come up, with no event: pollers see the buttons
+    // up, no drag goes on, and each one's release reaches no listener. For a press whose target went away
+    // under it, so that it acts on nothing shown after. The next press is a fresh one.
+    void ForgetHeldPresses();
+
     // Registration order; a removed listener leaves an empty slot for the next one.
     std::vector<MouseListener*> listeners;
     math::Vec2 position;
@@ -76,6 +81,8 @@ public:
     bool dragging = false; // the pointer moved far enough with the left button down
     math::Vec2 dragStart;
     float dragThreshold = 0.001f;
+    // Button downs so far, to tell whether a held press began after some moment.
+    uint32_t downCount = 0;
 
 private:
     Mouse();
@@ -84,6 +91,7 @@ private:
     template <typename Send> void Notify(Send&& send);
 
     InputLock lock;
+    bool forgotten[kButtonCount] = {false, false, false};
 };
 
 class MouseListener {

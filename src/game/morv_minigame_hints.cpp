@@ -342,6 +342,29 @@ int MORVMinigameTraceLine::Hint(int /*mode*/) {
     return 0;
 }
 
+bool MORVMinigameTraceLine::CheckComplete() {
+    int drawn = 0;
+    int away = 0;
+    for (const hom::HOMDrawPoint& point : points) {
+        if (point.strokeId == lastStrokeId) {
+            ++drawn;
+            away += point.flag == 0 ? 1 : 0;
+        }
+    }
+    if (drawn > 0 && away * 2 > drawn) {
+        OnWrongItem(nullptr);
+        RemoveStroke(lastStrokeId);
+    }
+    return hom::HOMMinigameTraceLine::CheckComplete();
+}
+
+void MORVMinigameTraceLine::OnDrawingAccepted() {
+    hom::HOMMinigameTraceLine::OnDrawingAccepted();
+    // The round delay holds the traced map up; the line outlasts it a little.
+    if (IsRoundDelayRunning() && room != nullptr)
+        room->ShowMessage(kNextRoundText, GetRoundDelay() + 1.5f, 1);
+}
+
 // --- inked stamp
 
 int MORVMinigameInkBlot::BlankestPoint() const {

@@ -103,6 +103,14 @@ public:
 
     // Rings the first dot of the round's route not yet drawn over: where the line starts or goes on.
     int Hint(int mode) override;
+    // A stroke drawn mostly away from the route is wiped as it ends, with the wrong reaction, rather than
+    // left lying on the map for the route's own test.
+    bool CheckComplete() override;
+    // A route traced with another map still to come says so while its map is still shown.
+    void OnDrawingAccepted() override;
+
+    // The line shown between two maps.
+    static constexpr const char* kNextRoundText = "TRACE_NEXT_ROUND_TXT";
 };
 
 class MORVMinigameInkBlot : public hom::HOMMinigameInkBlot {

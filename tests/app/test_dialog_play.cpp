@@ -162,8 +162,15 @@ TEST_F(DialogPlay, EveryLineNamesItsSpeakerInEachLanguage) {
             const size_t colon = text.find(':');
             ASSERT_NE(colon, std::string::npos) << scene->Name << ": " << text;
             std::string name = text.substr(0, colon);
-            while (!name.empty() && name.back() == ' ')
-                name.pop_back();
+            // The space before the colon is plain or, in French, non-breaking.
+            for (bool trimmed = true; trimmed;) {
+                trimmed = false;
+                for (const std::string space : {" ", "\xC2\xA0"})
+                    if (name.ends_with(space)) {
+                        name.resize(name.size() - space.size());
+                        trimmed = true;
+                    }
+            }
             EXPECT_FALSE(name.empty()) << scene->Name;
             EXPECT_LE(std::count(name.begin(), name.end(), ' '), 2) << scene->Name << ": " << text;
             EXPECT_EQ(names.emplace(speaker, name).first->second, name) << scene->Name;

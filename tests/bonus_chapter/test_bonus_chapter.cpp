@@ -1,6 +1,7 @@
 // The bonus chapter played as a player plays it, from the main menu of a profile that has finished the main
-// story: the lost-property office and the parcels van, every parcel opened and returned, the ledger read,
-// with a quit in the van and a restart that the bonus button resumes there.
+// story: the lost-property office and the parcels van, every parcel opened and returned, one played again,
+// the ledger read and the chapter's closing card, with a quit in the van and a restart that the bonus
+// button resumes there.
 // Parcels whose puzzles are dealt at random are won through the skip button once its meter has filled; the
 // others are played by clicks on their pieces. Each parcel, once open and at rest, must say what it asks and
 // draw every piece a click reaches, and a step must return no parcel but the one it names.
@@ -22,6 +23,8 @@
 #include "game/morv_game_state.h"
 #include "game/morv_main_menu_state.h"
 #include "graphics/strman.h"
+#include "hom/actions/hom_goals.h"
+#include "hom/data/hom_sound_data.h"
 #include "hom/rooms/kinds/hom_text_item.h"
 #include "playthrough/playthrough.h"
 
@@ -34,11 +37,13 @@ const std::vector<Step>& kNewProfile = playthrough::kNewProfileSteps;
 const std::vector<Step>& kQuit = playthrough::kQuitSteps;
 
 // The menu of a finished story: the bonus chapter's button leads into the office, where a player's first
-// entry shows the chapter's card; it goes by itself. Mr Penhale has his word at the counter.
+// entry shows the chapter's card; it goes by itself. Mr Penhale, clicked, has his word and tells what the
+// ledger is for.
 const std::vector<Step> kMenu = {
     {Act::kWidget, "main_menu/ce_button", "card:BONUS_TITLE;profile:Wren;integer:24=1;integer:25=0"},
     {Act::kWait, "", "!open:chapterchange;room:rm048;keyword:rm048_card_seen;integer:26=1"},
-    {Act::kClick, "rm048_counter", "dialog:dlg_penhale"},
+    {Act::kClick, "rm048_penhale", "dialog:dlg_penhale"},
+    {Act::kWidget, "dialog/option1", "dialog:dlg_penhale_ledger"},
     {Act::kWidget, "dialog/option1", "dialog:-;room:rm048"},
 };
 
@@ -200,14 +205,28 @@ const std::vector<Step> kVan = Joined({
     },
     // Three of the tins are dealt a wrong colour at random as the puzzle opens.
     Skipped("rm049", "lp39"),
-    {
-        // The card is the first entry's only.
-        {Act::kClick, "rm049_exit_left", "room:rm048;!open:chapterchange"},
-        {Act::kClick, "rm048_ledger", "state:MainMenu;integer:25=1;integer:24=1"},
-        // Finished: the button answers with its prompt and leads nowhere.
-        {Act::kWidget, "main_menu/ce_button", "popup:Prompt;state:MainMenu"},
-    },
 });
+
+// Every parcel returned: a returned parcel opens again from its slip and is played again, staying
+// returned. Back in the office (the card is the first entry's only).
+const std::vector<Step> kReplay = {
+    {Act::kClick, "rm049_lp37_returned", "open:lp37"},
+    {Act::kTrace, "", "keyword:lp_lp37_done;!open:lp37"},
+    {Act::kClick, "rm049_exit_left", "room:rm048;!open:chapterchange"},
+};
+
+// Mr Penhale offers to close the ledger, which the player puts off; the ledger asks again, and its
+// closing card says the chapter is done before the game ends into the menu. Finished: the button answers
+// with its prompt and leads nowhere.
+const std::vector<Step> kClosing = {
+    {Act::kClick, "rm048_penhale", "dialog:dlg_penhale_done"},
+    {Act::kWidget, "dialog/option2", "dialog:-;room:rm048;integer:25=0"},
+    {Act::kClick, "rm048_ledger", "popup:YesNo;integer:25=0"},
+    {Act::kWidget, "YesNo/YesWidget", "card:CE_END_TITLE;keyword:bonus_done"},
+    {Act::kPicture, "bonus_end", ""},
+    {Act::kWidget, "chapter_change/chapter_text", "state:MainMenu;integer:25=1;integer:24=1"},
+    {Act::kWidget, "main_menu/ce_button", "popup:Prompt;state:MainMenu"},
+};
 
 class BonusChapter : public playthrough::Playthrough {
 protected:
@@ -421,6 +440,22 @@ void BonusChapter::PlayTheGallery() {
     ASSERT_FALSE(HasFatalFailure());
     for (const auto& [name, table] : {std::pair{"the return", &kResume}, std::pair{"the van", &kVan}}) {
         const std::string failure = Run(name, *table);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    // With the last parcel returned the chapter's goal is ticked.
+    const GoalGroup* bonus = GoalData::Instance().Find("goal_bonus");
+    ASSERT_TRUE(bonus && !bonus->Goals.empty());
+    EXPECT_EQ(bonus->Goals.front()->State, hom::HOMGoalTracker::kDone) << "the goal to return every parcel";
+    {
+        const std::string failure = Run("a parcel played again", kReplay);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    // The hint now points to the ledger.
+    playthrough::HintAnswer answer;
+    EXPECT_EQ(PressHint(answer), "");
+    EXPECT_EQ(answer.text, "HINT_LEDGER") << answer.Describe();
+    {
+        const std::string failure = Run("the end", kClosing);
         ASSERT_TRUE(failure.empty()) << failure;
     }
     EXPECT_EQ(LogFaults(), "");

@@ -132,6 +132,33 @@ TEST_F(MouseTest, DragStartsOnTheUpdateAfterTheThresholdAndEndsOnRelease) {
     EXPECT_FALSE(mouse.pressed);
 }
 
+TEST_F(MouseTest, AForgottenPressIsUpAtOnceSendsNoReleaseNoDragEndAndTheNextPressIsFresh) {
+    Recorder rec(journal);
+    mouse.OnMove({0.5f, 0.5f});
+    mouse.OnButtonDown(Mouse::kLeft);
+    mouse.Update(0.01f);
+    mouse.OnMove({0.52f, 0.5f});
+    mouse.Update(0.01f);
+    mouse.Update(0.01f);
+    ASSERT_TRUE(mouse.dragging);
+    Take();
+
+    mouse.ForgetHeldPresses();
+    EXPECT_FALSE(mouse.IsButtonDown(Mouse::kLeft));
+    EXPECT_FALSE(mouse.dragging);
+    mouse.OnMove({0.54f, 0.5f});
+    mouse.Update(0.01f);
+    mouse.OnButtonUp(Mouse::kLeft);
+    mouse.Update(0.01f);
+    EXPECT_EQ(Take(), Events({"Move(0.520,0.500)(0.540,0.500)"})) << "no press, drag, release or drag end";
+
+    const uint32_t downs = mouse.downCount;
+    mouse.OnButtonDown(Mouse::kLeft);
+    mouse.OnButtonUp(Mouse::kLeft);
+    EXPECT_EQ(Take(), Events({"Click0(0.540,0.500)", "Release0(0.540,0.500)"}));
+    EXPECT_EQ(mouse.downCount, downs + 1);
+}
+
 TEST_F(MouseTest, HoverAfterTheDelayOnEveryRestingUpdateAndMovementRestartsIt) {
     Recorder rec(journal);
     mouse.OnMove({0.25f, 0.75f});

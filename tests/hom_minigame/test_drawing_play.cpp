@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "drag_play.h"
+#include "foundation/string_util.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_minigame_hints.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_holder.h"
 #include "hom/minigame/hom_minigame_inkblot.h"
@@ -68,6 +71,55 @@ TEST_F(DrawingPlay, BothRoutesAreTracedAlongTheirLegs) {
         EXPECT_TRUE(trace->drawingDone);
     }
     ExpectClosedAndReturned("lp37");
+}
+
+// A scribble off the route after a leg is traced is wiped alone, the leg kept; the first map's last leg
+// says that the next map comes while the traced map is still shown.
+TEST_F(DrawingPlay, AScribbleAfterATracedLegIsWipedAloneAndTheFirstMapSaysTheNextComes) {
+    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
+    ASSERT_NE(trace, nullptr);
+    const auto routes = drag_play::TraceRoutes(*trace);
+    ASSERT_EQ(routes.size(), 3u);
+    Stroke(routes[0]);
+    const size_t kept = trace->points.size();
+    ASSERT_GT(kept, 0u);
+    Stroke({Px(100.0f, 100.0f), Px(100.0f, 300.0f)});
+    EXPECT_EQ(trace->points.size(), kept) << "the scribble wiped, the traced leg kept";
+    Stroke(routes[1]);
+    Stroke(routes[2]);
+    ASSERT_TRUE(trace->IsRoundDelayRunning());
+    EXPECT_EQ(util::ToNarrow(MORVGameUI::Instance().GetTooltip().text),
+              MORVMinigameTraceLine::kNextRoundText);
+    EXPECT_TRUE(trace->targets[0]->item->IsVisible());
+}
+
+// Both routes traced, the player presses again where the stamp's parcel lies behind the map and holds the
+// button while the map closes: the release, after the close, opens nothing; a fresh click there does.
+TEST_F(DrawingPlay, APressHeldWhileTheMapClosesOpensNothingBehindIt) {
+    auto* trace = dynamic_cast<hom::HOMMinigameTraceLine*>(OpenParcelGame("rm049", "lp37"));
+    ASSERT_NE(trace, nullptr);
+    hom::HOMRoom* van = Play()->GetRoom();
+    hom::HOMItem* stamp = van ? van->items.FindByName("rm049_lp38") : nullptr;
+    ASSERT_NE(stamp, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(trace->round, round);
+        for (const auto& route : drag_play::TraceRoutes(*trace))
+            Stroke(route);
+        if (round == 0)
+            harness->Frames(75);
+    }
+    ASSERT_TRUE(IsOpen("lp37"));
+    harness->MoveMouse(Middle(stamp).x, Middle(stamp).y);
+    harness->Button(0, true);
+    for (int i = 0; i < 600 && IsOpen("lp37"); ++i)
+        harness->Frames(1);
+    ASSERT_FALSE(IsOpen("lp37"));
+    harness->Frames(2);
+    harness->Button(0, false);
+    harness->Frames(30);
+    EXPECT_FALSE(IsOpen("lp38")) << "the press begun in the map opened the parcel behind it";
+    Click(Middle(stamp), 0, 90);
+    EXPECT_TRUE(IsOpen("lp38"));
 }
 
 TEST_F(DrawingPlay, TheStampIsInkedUntilItsPrintIsCovered) {

@@ -99,12 +99,12 @@ TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
     EXPECT_TRUE(WaitClosed("lp25"));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
 
-    // Returned, the parcel leaves the van's rack; its claim slip says so.
+    // Returned, the parcel leaves the van's rack; its claim slip says so and opens it again.
     EXPECT_FALSE(parcel->IsVisible());
     hom::HOMItem* slip = van->items.FindByName("rm049_lp25_returned");
     ASSERT_NE(slip, nullptr);
     EXPECT_TRUE(slip->IsVisible());
-    EXPECT_FALSE(slip->IsActive());
+    EXPECT_TRUE(slip->IsActive());
 
     office = Walk("rm049_exit_left", "rm048");
     ASSERT_NE(office, nullptr);
@@ -112,7 +112,8 @@ TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
     harness->Frames(2);
     EXPECT_EQ(LedgerLine(office), L"Parcels returned: 1");
 
-    // Another day: the save keeps the parcel returned, and its puzzle does not open again.
+    // Another day: the save keeps the parcel returned; its slip opens the puzzle again, to be played again,
+    // and the puzzle left unsolved leaves the parcel returned.
     Restart();
     ASSERT_FALSE(HasFatalFailure());
     van = EnterPlayAndRoom("rm049");
@@ -121,8 +122,12 @@ TEST_F(GalleryPlay, ThePlayerWalksToTheVanWinsTheBalanceAndTheLedgerCountsIt) {
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
     parcel = van->items.FindByName("rm049_lp25");
     ASSERT_NE(parcel, nullptr);
+    EXPECT_FALSE(parcel->IsVisible());
     Click(Middle(parcel), 0, 90);
-    EXPECT_FALSE(IsOpen("lp25"));
+    ASSERT_TRUE(IsOpen("lp25"));
+    van->RunActions("CLOSE_MINIGAME[lp25|1]", false, std::string());
+    EXPECT_TRUE(WaitClosed("lp25"));
+    EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("lp_lp25_done"));
     office = Walk("rm049_exit_left", "rm048");
     ASSERT_NE(office, nullptr);
     harness->Frames(2);

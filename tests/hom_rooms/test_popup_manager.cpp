@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/mouse.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/rooms/hom_cursor_manager.h"
@@ -164,6 +165,50 @@ TEST_F(PopupManagerTest, AnOpenOverlayTakesEveryMouseHintAndGlintRequestButNoKey
     EXPECT_FALSE(popups().OnKeyDown(65));
     popups().CloseAll(false);
     EXPECT_FALSE(popups().OnRelease(math::Vec2(0.5f, 0.5f), false)) << "nothing left to take it";
+}
+
+// A press begun in a close-up and held while it closes acts on nothing shown after it: the button counts
+// as up and its release reaches no one. A press held from before the close-up opened, or one held while
+// another kind of overlay closes, is left alone.
+TEST_F(PopupManagerTest, APressBegunInAClosingCloseUpIsForgottenWithItsRelease) {
+    struct Case {
+        const char* what;
+        int type;
+        bool pressFirst;
+        bool forgotten;
+    };
+    for (const Case& c : {Case{"a press in a close-up", hom::HOMOverlay::kTypeMinigame, false, true},
+                          Case{"a press from before it", hom::HOMOverlay::kTypeMinigame, true, false},
+                          Case{"a press in a dialog", hom::HOMOverlay::kTypeDialog, false, false}}) {
+        SCOPED_TRACE(c.what);
+        input::Mouse::ResetForTests();
+        input::Mouse& mouse = input::Mouse::Instance();
+        struct Releases : input::MouseListener {
+            int count = 0;
+            void OnRelease(const input::MouseButton&, const math::Vec2&) override { ++count; }
+        } releases;
+        mouse.AddListener(&releases);
+        if (c.pressFirst)
+            mouse.OnButtonDown(input::Mouse::kLeft);
+        auto* closeup = new Probe("closeup", c.type);
+        popups().QueueOverlay(closeup, true, "", "");
+        popups().Update(kStep);
+        ASSERT_TRUE(closeup->open);
+        if (!c.pressFirst)
+            mouse.OnButtonDown(input::Mouse::kLeft);
+        closeup->closeRequested = true;
+        popups().Update(kStep);
+        ASSERT_TRUE(popups().GetEntries().empty());
+        EXPECT_EQ(mouse.IsButtonDown(input::Mouse::kLeft), !c.forgotten);
+        mouse.OnButtonUp(input::Mouse::kLeft);
+        EXPECT_EQ(releases.count, c.forgotten ? 0 : 1);
+        // The next press is a fresh one and is released as ever.
+        mouse.OnButtonDown(input::Mouse::kLeft);
+        mouse.OnButtonUp(input::Mouse::kLeft);
+        EXPECT_EQ(releases.count, c.forgotten ? 1 : 2);
+        mouse.RemoveListener(&releases);
+    }
+    input::Mouse::ResetForTests();
 }
 
 TEST_F(PopupManagerTest, WhileAUIPopupIsOpenOverlaysAreFrozenAndTakeNoInput) {

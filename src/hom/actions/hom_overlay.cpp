@@ -4,6 +4,7 @@
 
 #include "cutscene/dialog_player.h"
 #include "foundation/log.h"
+#include "foundation/mouse.h"
 #include "foundation/string_util.h"
 #include "hom/actions/hom_overlay_anims.h"
 #include "hom/actions/hom_overlay_effects.h"
@@ -47,6 +48,7 @@ std::unique_ptr<HOMOverlayEffect> HOMOverlay::CreateEffect(const std::string& ef
 
 void HOMOverlay::Open(const std::string& animationName, const std::string& effectName) {
     open = true;
+    downsAtOpen = input::Mouse::Instance().downCount;
     closing = false;
     if (!effectName.empty()) {
         effect = CreateEffect(effectName);

@@ -2,6 +2,7 @@
 // The base of full-screen overlays that the popup and overlay manager opens over the room: mini-games,
 // dialogs, stories, the tutorial and the game's own screens. Overlays open and close with an animation
 // made by name (HOMOverlayAnimFactory); without one they open and close at once.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -142,6 +143,9 @@ public:
     bool closeRequested = false;
     bool closed = false;
     bool active = true;
+    // The mouse's count of button downs when the overlay opened: a press held at its closing that began
+    // later began in it. Unset until it opens.
+    int64_t downsAtOpen = -1;
     // Not read by the framework; true for the dialog overlay once asked for a glint.
     bool flag = false;
 

@@ -8,6 +8,7 @@
 #include "foundation/hash.h"
 #include "foundation/input_host.h"
 #include "foundation/log.h"
+#include "foundation/mouse.h"
 #include "gameflow/game_flow_manager.h"
 #include "gameflow/transition.h"
 #include "graphics/debug_draw.h"
@@ -712,8 +713,14 @@ void HOMGameState::OnWheel(int direction, const math::Vec2& pos) {
 }
 
 void HOMGameState::OnMouseMove(const math::Vec2& from, const math::Vec2& to) {
-    if (pressOverUI)
-        return;
+    if (pressOverUI) {
+        // A press the mouse forgot sends no release: the button up ends it as well.
+        const input::Mouse& mouse = input::Mouse::Instance();
+        if (mouse.IsButtonDown(input::Mouse::kLeft) || mouse.IsButtonDown(input::Mouse::kRight) ||
+            mouse.IsButtonDown(input::Mouse::kMiddle))
+            return;
+        pressOverUI = false;
+    }
     if (editedLayout) {
         if (editor::Editor* editor = editedLayout->GetEditor())
             editor->OnMouseMove(from, to);

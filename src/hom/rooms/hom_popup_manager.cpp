@@ -1,6 +1,7 @@
 #include "hom/rooms/hom_popup_manager.h"
 
 #include "foundation/log.h"
+#include "foundation/mouse.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/actions/hom_journal_screen.h"
@@ -45,6 +46,19 @@ public:
 private:
     int& depth;
 };
+
+// A press begun in a close-up that has gone acts on nothing shown after it: neither its release nor a
+// drag reaches what lies beneath.
+void ForgetPressBegunIn(const HOMOverlay& overlay) {
+    if (overlay.type != HOMOverlay::kTypeMinigame || overlay.downsAtOpen < 0)
+        return;
+    input::Mouse& mouse = input::Mouse::Instance();
+    bool held = false;
+    for (int button = 0; button < input::Mouse::kButtonCount; ++button)
+        held = held || mouse.IsButtonDown(button);
+    if (held && int64_t(mouse.downCount) != overlay.downsAtOpen)
+        mouse.ForgetHeldPresses();
+}
 } // namespace
 
 HOMPopupManager& HOMPopupManager::Instance() {
@@ -156,6 +170,9 @@ void HOMPopupManager::CloseAll(bool animated) {
         return;
     std::vector<OverlayEntry> dropped;
     dropped.swap(entries);
+    for (const OverlayEntry& entry : dropped)
+        if (entry.overlay)
+            ForgetPressBegunIn(*entry.overlay);
     if (walking > 0) {
         for (OverlayEntry& entry : dropped)
             doomed.push_back(std::move(entry.overlay));
@@ -216,6 +233,8 @@ void HOMPopupManager::Update(float step) {
             continue;
         std::unique_ptr<HOMOverlay> owned = std::move(entries[i].overlay);
         entries.erase(entries.begin() + long(i));
+        if (owned)
+            ForgetPressBegunIn(*owned);
         if (owned && !owned->CanDelete())
             retired.push_back(std::move(owned));
     }
