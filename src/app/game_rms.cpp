@@ -15,6 +15,7 @@
 #include "foundation/string_util.h"
 #include "foundation/vfs.h"
 #include "graphics/lang_rules.h"
+#include "platform/os/replace_file.h"
 #include "platform/window/message_box.h"
 
 namespace {
@@ -49,11 +50,7 @@ std::string CutUtf8(const std::string& text, size_t count) {
 }
 
 std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return os::FolderOf(path);
 }
 
 std::string Narrow(const std::wstring& text) {
@@ -76,7 +73,7 @@ std::string SaveFailedReason(int error, const std::string& folder, const std::st
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return Localized("SAVE_FAILED_FULL", "the disk is full");
+        return Localized("SAVE_FAILED_FULL", "the disk is full") + ": " + folder;
     case EROFS:
     case EACCES:
     case EPERM:
@@ -174,35 +171,11 @@ bool SaveFileSystem::Fail(const char* what, const std::string& path) {
     return false;
 }
 
-namespace {
-
-// Made new: a pipe would block the open, a link would lead the bytes elsewhere.
-int OpenNew(const std::string& path) {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-}
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-} // namespace
-
 bool SaveFileSystem::Create(const std::string& path) {
     if (fd >= 0) {
         close(fd);
     }
-    fd = OpenNew(path);
+    fd = os::CreateNewFile(path);
     fileName = path;
     if (fd < 0) {
         return Fail("Unable to create ", path);
@@ -215,7 +188,7 @@ bool SaveFileSystem::Write(const void* data, uint32_t size) {
         errno = EBADF;
         return Fail("Unable to write ", fileName);
     }
-    if (!WriteAll(fd, static_cast<const uint8_t*>(data), size)) {
+    if (!os::WriteAll(fd, static_cast<const uint8_t*>(data), size)) {
         return Fail("Unable to write ", fileName);
     }
     return true;
@@ -246,11 +219,7 @@ bool SaveFileSystem::Exists(const std::string& path) {
 }
 
 SaveFileSystem::Entry SaveFileSystem::Inspect(const std::string& path) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? Entry::kMissing : Entry::kOther;
-    }
-    return S_ISREG(info.st_mode) ? Entry::kFile : Entry::kOther;
+    return os::InspectEntry(path);
 }
 
 bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
@@ -286,11 +255,11 @@ bool SaveFileSystem::Link(const std::string& from, const std::string& to) {
     if (got != copy.size()) {
         return Fail("Unable to read ", from);
     }
-    const int target = OpenNew(to);
+    const int target = os::CreateNewFile(to);
     if (target < 0) {
         return Fail("Unable to copy to ", to);
     }
-    const bool copied = WriteAll(target, copy.data(), copy.size()) && fsync(target) == 0;
+    const bool copied = os::WriteAll(target, copy.data(), copy.size()) && fsync(target) == 0;
     const int error = errno;
     if (close(target) != 0 || !copied) {
         if (!copied) {
@@ -311,14 +280,7 @@ bool SaveFileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 bool SaveFileSystem::MoveAside(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    // File systems that cannot refuse to replace: the name was found free a moment ago.
-    if ((errno == EINVAL || errno == ENOSYS) && Inspect(to) == Entry::kMissing) {
-        return Rename(from, to);
-    }
-    return Fail("Unable to move aside ", from);
+    return os::MoveAside(from, to) || Fail("Unable to move aside ", from);
 }
 
 bool SaveFileSystem::Remove(const std::string& path) {
@@ -326,26 +288,39 @@ bool SaveFileSystem::Remove(const std::string& path) {
 }
 
 bool SaveFileSystem::SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return Fail("Unable to open folder ", folder);
-    }
-    const bool synced = fsync(fd) == 0 || errno == EINVAL;
-    if (!synced) {
-        Fail("Unable to sync folder ", folder);
-    }
-    close(fd);
-    return synced;
+    return os::SyncFolder(folder) || Fail("Unable to sync folder ", folder);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // GameRMS
 
+namespace {
+
+// What stands at a path that is not a regular file, in the player's words.
+std::string DescribeEntry(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return Localized("ENTRY_FOLDER", "a folder");
+        }
+        if (S_ISFIFO(info.st_mode)) {
+            return Localized("ENTRY_PIPE", "a pipe");
+        }
+        if (S_ISLNK(info.st_mode)) {
+            return WithParam(Localized("ENTRY_LINK_TO_NOTHING", "a link to %PARAM% (where nothing is found)"),
+                             util::FileIO::ResolveLinks(path));
+        }
+    }
+    return Localized("ENTRY_OTHER", "something that is not a file");
+}
+
+} // namespace
+
 GameRMS::GameRMS(const std::string& saveFolder, const std::string& saveFileName)
     : header{}, profiles(std::make_unique<std::array<ProfileRecord, kMaxProfiles>>()),
       // A save file linked elsewhere (into a synced folder) is kept where the link leads, with its backup
       // and temporary files beside it; renamed over, the link would become a file of its own.
-      savePath(util::FileIO::ResolveLinks(saveFolder + saveFileName)),
+      savePath(util::FileIO::ResolveLinks(saveFolder + saveFileName)), linkPath(saveFolder + saveFileName),
       disk(std::make_unique<SaveFileSystem>()) {}
 
 GameRMS::~GameRMS() {
@@ -420,13 +395,70 @@ std::string DamagedSaveCaption() {
     return Localized("CORRUPT_SAVE_HEADER", "Saved Game Corrupted");
 }
 
-std::string DamagedSaveMessage(bool backupRestored) {
-    if (backupRestored) {
-        return Localized("CORRUPT_SAVE_RESTORED_MSG",
-                         "Your saved game was damaged. It has been kept aside, and "
-                         "its last backup has been restored.");
+std::string NoSaveFoundCaption() {
+    return Localized("SAVE_NOT_FOUND_HEADER", "Saved Game Not Found");
+}
+
+namespace {
+
+// Where the copies set aside went, in one sentence; empty when none was.
+std::string KeptSentence(const std::vector<std::string>& kept) {
+    if (kept.empty()) {
+        return std::string();
     }
-    return Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.");
+    if (kept.size() == 1) {
+        return WithParam(Localized("CORRUPT_SAVE_KEPT", "The damaged file has been kept as %PARAM%."),
+                         kept[0]);
+    }
+    std::string first;
+    for (size_t i = 0; i + 1 < kept.size(); ++i) {
+        first += (i > 0 ? ", " : "") + kept[i];
+    }
+    return WithParams(
+        Localized("CORRUPT_SAVES_KEPT", "The damaged files have been kept as %PARAM% and %PARAM2%."), first,
+        kept.back());
+}
+
+} // namespace
+
+std::string DamagedSaveMessage(bool backupRestored, const std::vector<std::string>& kept) {
+    if (backupRestored && kept.size() == 1) {
+        return WithParam(Localized("CORRUPT_SAVE_RESTORED_MSG",
+                                   "Your saved game was damaged. It has been kept "
+                                   "as %PARAM%, and its last backup has been "
+                                   "restored."),
+                         kept[0]);
+    }
+    if (backupRestored) {
+        const std::string told = KeptSentence(kept);
+        return Localized("CORRUPT_SAVE_RESTORED_PLAIN_MSG",
+                         "Your saved game was damaged, and its last backup has been restored.") +
+               (told.empty() ? "" : "\n" + told);
+    }
+    // The first sentence is the one the game has always shown; where the copies went follows it.
+    const std::string told = KeptSentence(kept);
+    return Localized("CORRUPT_SAVE_MSG", "Your profile has been corrupted, and is being reset.") +
+           (told.empty() ? "" : "\n" + told);
+}
+
+std::string NoSaveFoundMessage(const std::string& path, const std::string& found, const std::string& movedTo,
+                               const std::string& backup, const std::vector<std::string>& damaged) {
+    std::string text =
+        WithParams(Localized("SAVE_NOT_A_FILE_MSG", "Your game is saved at %PARAM%, but %PARAM2% "
+                                                    "stood there instead of a saved game."),
+                   path, found);
+    text +=
+        " " + (movedTo.empty()
+                   ? Localized("SAVE_NOT_A_FILE_STAYS", "It cannot be moved, and is left as it is.")
+                   : WithParam(Localized("SAVE_NOT_A_FILE_MOVED", "It has been moved to %PARAM%."), movedTo));
+    text += "\n";
+    text +=
+        !backup.empty()
+            ? WithParam(Localized("SAVE_BACKUP_RESTORED", "Your last backup, %PARAM%, has been restored."),
+                        backup)
+            : Localized("SAVE_STARTS_AFRESH", "The game starts afresh.");
+    const std::string told = KeptSentence(damaged);
+    return text + (told.empty() ? "" : " " + told);
 }
 
 std::string GameRMS::GetStem() const {
@@ -547,27 +579,43 @@ void GameRMS::ReadFixedBlock(const uint8_t* in) {
 // --- load and save ---
 
 bool GameRMS::Load() {
+    keptAside.clear();
     return LoadPass(false);
 }
 
-bool GameRMS::LoadPass(bool restored) {
+bool GameRMS::LoadPass(bool restored, const std::string& source) {
     Reset();
-    const SaveFileSystem::Entry entry = disk->Inspect(savePath);
+    const std::string& reading = source.empty() ? savePath : source;
+    const SaveFileSystem::Entry entry = disk->Inspect(reading);
     vfs::FileData data;
     const bool opened =
-        entry != SaveFileSystem::Entry::kOther && vfs::VFS::Instance().ReadDiskFile(savePath, data, 0);
+        entry != SaveFileSystem::Entry::kOther && vfs::VFS::Instance().ReadDiskFile(reading, data, 0);
     const bool intact = opened && ImageIntact(data);
+    if (!source.empty() && !intact) {
+        // A backup read where it stands was whole a moment ago; it is left as it is.
+        ELOG(MSG_ERROR) << "Savegame's backup cannot be read: " << source;
+        Reset();
+        loaded = true;
+        return false;
+    }
 
     if (!opened && entry == SaveFileSystem::Entry::kMissing) {
         // The next saves would turn the fresh store into the backup: a whole backup comes back first.
         if (!restored && RestoreMissingSave()) {
             return LoadPass(true);
         }
+        std::string besideLink;
+        if (!restored && FindBackupBesideLink(besideLink)) {
+            return RestoreBehindLink(besideLink);
+        }
         ELOG(MSG_ERROR) << "Savegame doesn't exist. Recreating!: " << savePath;
     } else if (!intact) {
         // Something that is there but cannot be read is damaged as well: left in place, it would become
         // the backup and then be lost, or make every save fail.
-        if (entry == SaveFileSystem::Entry::kOther) {
+        const bool notAFile = entry == SaveFileSystem::Entry::kOther;
+        // Described before it moves: the player is told what stood at the save's path.
+        const std::string found = notAFile ? DescribeEntry(savePath) : std::string();
+        if (notAFile) {
             ELOG(MSG_ERROR) << "Savegame is not a regular file: " << savePath;
         } else if (!opened) {
             ELOG(MSG_ERROR) << "Savegame cannot be read: " << savePath;
@@ -575,19 +623,34 @@ bool GameRMS::LoadPass(bool restored) {
         ReportError(kErrorCorrupt);
         data.Clear();
         const std::string damagedCopy = FreeDamagedName();
-        ReplaceFile(savePath, damagedCopy);
+        const bool moved = ReplaceFile(savePath, damagedCopy);
+        if (moved && !notAFile) {
+            keptAside.push_back(damagedCopy);
+        }
         // The backup is moved onto the save path, so a second pass cannot restore again. The first pass
         // tells the player what came of it: the backup back in place, or (it did not load whole) a reset.
-        if (!restored && UseBackups() && HasRegularFile(GetBackupName()) &&
-            ReplaceFile(GetBackupName(), savePath)) {
+        const std::string backup = GetBackupName();
+        bool result = false;
+        const bool backupBack =
+            !restored && UseBackups() && HasRegularFile(backup) && ReplaceFile(backup, savePath);
+        if (backupBack) {
             ELOG(MSG_ERROR) << "Invalid CRC32! Savegame kept as " << damagedCopy << ", restoring its backup";
-            const bool result = LoadPass(true);
-            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(result));
-            return result;
+            result = LoadPass(true);
+        } else {
+            ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
         }
-        ELOG(MSG_ERROR) << "Invalid CRC32! Resetting savegame";
         if (!restored) {
-            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false));
+            if (notAFile) {
+                ShowCorruptSaveMessage(NoSaveFoundCaption(),
+                                       NoSaveFoundMessage(savePath, found,
+                                                          moved ? damagedCopy : std::string(),
+                                                          result ? backup : std::string(), keptAside));
+            } else {
+                ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(result, keptAside));
+            }
+        }
+        if (backupBack) {
+            return result;
         }
     } else {
         loaded = true;
@@ -601,6 +664,7 @@ bool GameRMS::LoadPass(bool restored) {
                 const std::string copy = FreeDamagedName();
                 if (disk->Link(savePath, copy)) {
                     ELOG(MSG_WARNING) << "Unreadable savegame kept as " << copy;
+                    keptAside.push_back(copy);
                 }
                 return false;
             }
@@ -644,6 +708,51 @@ bool GameRMS::RestoreMissingSave() {
     data.Clear();
     ELOG(MSG_ERROR) << "Savegame doesn't exist. Restoring its backup: " << backup;
     return ReplaceFile(backup, savePath);
+}
+
+bool GameRMS::FindBackupBesideLink(std::string& backup) {
+    // A save reached through a link whose file is gone: a backup made before the link was, or while its
+    // folder was away, stands beside the link rather than beside the file it leads to.
+    backup = linkPath + "_";
+    if (linkPath == savePath || !UseBackups() || !HasRegularFile(backup)) {
+        return false;
+    }
+    vfs::FileData data;
+    if (!vfs::VFS::Instance().ReadDiskFile(backup, data, 0) || !ImageIntact(data)) {
+        ELOG(MSG_ERROR) << "Savegame doesn't exist, and the backup beside its link is damaged: " << backup;
+        return false;
+    }
+    return true;
+}
+
+bool GameRMS::RestoreBehindLink(const std::string& backup) {
+    // A copy: the backup beside the link stays as it is, and the saves go on where the link leads.
+    const bool copied = disk->Link(backup, savePath);
+    disk->ClearLastError();
+    ELOG(MSG_ERROR) << "Savegame doesn't exist behind its link " << linkPath << ". "
+                    << (copied ? "Restored from the backup beside the link: "
+                               : "Loading the backup beside "
+                                 "the link: ")
+                    << backup;
+    // Where the link's folder is gone, the backup is read where it stands; the next save goes where the
+    // link leads, and tells the player while that folder is away.
+    const bool result = LoadPass(true, copied ? std::string() : backup);
+    std::string text =
+        WithParams(Localized("SAVE_BEHIND_LINK_MISSING",
+                             "No saved game was found at %PARAM%, where the link %PARAM2% leads."),
+                   savePath, linkPath);
+    text += "\n";
+    text += copied
+                ? WithParam(Localized("SAVE_LINK_BACKUP_RESTORED",
+                                      "Its backup beside the link, %PARAM%, has been restored there."),
+                            backup)
+                : WithParam(Localized("SAVE_LINK_BACKUP_LOADED",
+                                      "That folder cannot be reached. The backup beside the link, %PARAM%, "
+                                      "has been loaded and is left as it is; the game saves where the link "
+                                      "leads once that folder is back."),
+                            backup);
+    ShowCorruptSaveMessage(NoSaveFoundCaption(), text);
+    return result;
 }
 
 bool GameRMS::HasRegularFile(const std::string& path) {
@@ -706,15 +815,13 @@ void GameRMS::Note(const std::string& path, const std::string& text) {
 }
 
 std::string GameRMS::FreeTempName(const std::string& name) {
-    // A few names beside it; past them the first one is taken, and its creation names what is there.
-    for (int i = 0; i < 100; ++i) {
-        const std::string candidate = i == 0 ? name : name + std::to_string(i);
-        const SaveFileSystem::Entry entry = disk->Inspect(candidate);
-        if (entry == SaveFileSystem::Entry::kMissing ||
-            (entry == SaveFileSystem::Entry::kFile && disk->Remove(candidate))) {
-            return candidate;
-        }
-        // Not the game's to take away: a folder, a pipe, a link, a file that refuses to go.
+    // The rule every replaced file follows, through this store's disk steps.
+    os::TemporarySteps steps;
+    steps.inspect = [this](const std::string& path) { return disk->Inspect(path); };
+    steps.remove = [this](const std::string& path) { return disk->Remove(path); };
+    std::vector<std::string> passed;
+    const std::string free = os::FreeTemporaryName(name, passed, steps);
+    for (const std::string& candidate : passed) {
         ELOG(MSG_ERROR) << "Savegame's temporary file cannot go to " << candidate
                         << ": something else is in the way, and is left as it is";
         Note(candidate, WithParam(Localized("TEMP_IN_THE_WAY", "Something else stands at %PARAM%, where the "
@@ -722,7 +829,7 @@ std::string GameRMS::FreeTempName(const std::string& name) {
                                                                "it is."),
                                   candidate));
     }
-    return name;
+    return free;
 }
 
 bool GameRMS::ClearSavePath() {

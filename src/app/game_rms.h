@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/file_io.h"
+#include "platform/os/replace_file.h"
 
 namespace vfs {
 class FileData;
@@ -30,7 +31,7 @@ public:
     virtual bool Exists(const std::string& path);
     // What stands at the path itself, links not followed: nothing, a regular file, or anything else (a
     // folder, a pipe, a device, a symbolic link, live or dangling).
-    enum class Entry { kMissing, kFile, kOther };
+    using Entry = os::EntryKind;
     virtual Entry Inspect(const std::string& path);
     // A second name for the file at from (a hard link, or a synced copy where links are refused); refused
     // when anything stands at to.
@@ -193,6 +194,9 @@ protected:
     // shows the platform's message box.
     virtual void ShowSaveFailedMessage(const std::string& caption, const std::string& message);
 
+    // Where the last Load set aside the damaged files it met (copies named ".crc", ".crc1", ...).
+    const std::vector<std::string>& GetKeptAside() const { return keptAside; }
+
     // Profiles 0..n-1 in use, whatever the count field holds.
     int ProfilesInUse() const;
     bool HasCurrentProfile() const;
@@ -201,8 +205,12 @@ protected:
     static std::string GetText(const char (&field)[kTextSize]);
 
 private:
-    bool LoadPass(bool mayRestore);
+    // source: a file read in place of the save (a backup where it stands), empty for the save itself.
+    bool LoadPass(bool mayRestore, const std::string& source = std::string());
     bool RestoreMissingSave();
+    // The whole backup beside the link the save is reached through, when the save behind it is missing.
+    bool FindBackupBesideLink(std::string& backup);
+    bool RestoreBehindLink(const std::string& backup);
     // Regular files only: opening a pipe would block.
     bool HasRegularFile(const std::string& path);
     bool BuildAndWrite();
@@ -220,6 +228,8 @@ private:
     void Note(const std::string& path, const std::string& text);
 
     std::string savePath;
+    // The save's path as the application names it, before its links are followed.
+    std::string linkPath;
     std::string cheatProfileName;
     bool loaded = false;
     // The player knows the last save failed; cleared by the next one that works.
@@ -237,5 +247,6 @@ private:
     std::vector<std::string> notes;
     // The entries the player has been told of in this run.
     std::set<std::string> toldEntries;
+    std::vector<std::string> keptAside;
     std::unique_ptr<SaveFileSystem> disk;
 };

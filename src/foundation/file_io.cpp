@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "foundation/log.h"
+#include "platform/os/replace_file.h"
 
 namespace util {
 
@@ -39,21 +40,40 @@ bool FileIO::Open(const std::string& path, int fileFlags) {
         mode += "b";
     }
     const bool replacing = writing && (fileFlags & FILE_REPLACE) != 0;
-    std::string opened = path;
     if (replacing) {
         replaced = ResolveLinks(path);
         // Renamed over, a device or a pipe would become a plain file, and a folder cannot be.
-        struct stat target;
-        if (lstat(replaced.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (os::InspectEntry(replaced) == os::EntryKind::kOther) {
             ELOG(MSG_ERROR) << "Unable to write " << path
                             << ": it is not a regular file, and is left as it is";
             isOpen = false;
             refused = true;
             return false;
         }
-        opened = TemporaryName(replaced);
+        replacement = std::make_unique<os::FileReplacement>();
+        const bool begun = replacement->Begin(replaced, TemporaryName(replaced));
+        for (const std::string& passed : replacement->GetPassed()) {
+            ELOG(MSG_ERROR) << "Something else stands at " << passed
+                            << ", where the file is written first, and is left as it is";
+        }
+        if (!begun) {
+            failure = replacement->GetError();
+            replacement.reset();
+            isOpen = false;
+            return false;
+        }
+        stream = fdopen(replacement->Descriptor(), mode.c_str());
+        if (stream == nullptr) {
+            failure = errno;
+            replacement.reset();
+            isOpen = false;
+            return false;
+        }
+        replacement->Release();
+        isOpen = true;
+        return true;
     }
-    stream = std::fopen(opened.c_str(), mode.c_str());
+    stream = std::fopen(path.c_str(), mode.c_str());
     struct stat info;
     if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
         // A folder is not a file, as on the system the data was made for.
@@ -90,23 +110,6 @@ std::string FileIO::ResolveLinks(const std::string& path) {
     return current;
 }
 
-namespace {
-
-// The folder's entry for a renamed file reaches the disk only with the folder itself.
-bool SyncFolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = fsync(fd) == 0 || errno == EINVAL;
-    close(fd);
-    return synced;
-}
-
-} // namespace
-
 bool FileIO::Close() {
     if (stream == nullptr) {
         isOpen = false;
@@ -131,22 +134,23 @@ bool FileIO::Close() {
     }
     stream = nullptr;
     isOpen = false;
-    if (!replacing) {
+    if (!replacing || !replacement) {
         return ok;
     }
-    const std::string temporary = TemporaryName(replaced);
-    if (ok && std::rename(temporary.c_str(), replaced.c_str()) != 0) {
-        error = errno;
+    const std::unique_ptr<os::FileReplacement> done = std::move(replacement);
+    if (!ok) {
+        done->Discard();
+    } else if (!done->Finish()) {
+        error = done->GetError();
+        if (done->IsRenamed()) {
+            ELOG(MSG_ERROR) << "Unable to sync the folder of " << name << ": " << std::strerror(error);
+            return false;
+        }
         ok = false;
     }
     if (!ok) {
-        unlink(temporary.c_str());
         ELOG(MSG_ERROR) << "Unable to write " << name << (error != 0 ? ": " : "")
                         << (error != 0 ? std::strerror(error) : "") << "; the old file is kept";
-        return false;
-    }
-    if (!SyncFolderOf(replaced)) {
-        ELOG(MSG_ERROR) << "Unable to sync the folder of " << name << ": " << std::strerror(errno);
         return false;
     }
     return true;
@@ -234,7 +238,7 @@ bool FileIO::WriteWhole(const std::string& path, const void* data, uint32_t leng
         // A path refused is named by Open.
         if (!file.refused) {
             ELOG(MSG_ERROR) << "Unable to create " << TemporaryName(file.replaced) << ": "
-                            << std::strerror(errno);
+                            << std::strerror(file.failure);
         }
         return false;
     }

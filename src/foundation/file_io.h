@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/replace_file.h"
+
 namespace util {
 
 // Open flags. Other bits callers pass are kept with the file and change nothing.
@@ -12,10 +14,11 @@ enum FileFlags : int {
     FILE_WRITE = 0x02,       // otherwise read
     FILE_BINARY = 0x04,      // byte mode; otherwise text mode
     FILE_TEXT_OUTPUT = 0x08, // WriteString prints the text without a terminating zero
-    // With FILE_WRITE: the bytes go to a file beside the path, which Close flushes, syncs and renames over
-    // the path only when every write succeeded, so the old file stays whole until the new one is. A path
-    // that is a symbolic link has the file it leads to replaced, and stays a link; a path that holds
-    // anything but a regular file (a folder, a device, a pipe) is refused and left as it is.
+    // With FILE_WRITE: the bytes go to a file made new beside the path (os::FileReplacement), which Close
+    // flushes, syncs and renames over the path only when every write succeeded, so the old file stays
+    // whole until the new one is. A path that is a symbolic link has the file it leads to replaced, and
+    // stays a link; a path that holds anything but a regular file (a folder, a device, a pipe) is refused
+    // and left as it is, and so is anything but a leftover temporary file at the temporary name.
     FILE_REPLACE = 0x100,
 };
 
@@ -84,6 +87,8 @@ private:
     std::string replaced;
     // The last Open refused to replace what stands at its path.
     bool refused = false;
+    // The replacement a replacing file is written into, until Close.
+    std::unique_ptr<os::FileReplacement> replacement;
     std::FILE* stream = nullptr;
 };
 

@@ -495,8 +495,8 @@ TEST_P(DamagedFileTest, KeptAsDamagedCopyAndTheBackupIsRestored) {
     EXPECT_FALSE(Logged("Resetting savegame"));
     EXPECT_EQ(store->messages, 1);
     EXPECT_EQ(store->messageCaption, "Saved Game Corrupted");
-    EXPECT_EQ(store->messageText,
-              "Your saved game was damaged. It has been kept aside, and its last backup has been restored.");
+    EXPECT_EQ(store->messageText, "Your saved game was damaged. It has been kept as " +
+                                      store->GetDamagedName() + ", and its last backup has been restored.");
     EXPECT_TRUE(ReadBytes(store->GetDamagedName()) == damaged);
     EXPECT_EQ(store->GetProfileName(), "FromBackup");
     EXPECT_FALSE(fs::exists(store->GetBackupName()));
@@ -509,7 +509,10 @@ TEST_F(GameRMSTest, DamagedFileWithoutBackupIsReset) {
     auto store = MakeStore();
     EXPECT_FALSE(store->Load());
     EXPECT_EQ(store->errors, std::vector<int>{6});
-    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.");
+    EXPECT_EQ(store->messageText,
+              "Your profile has been corrupted, and is being reset.\nThe damaged file has "
+              "been kept as " +
+                  store->GetDamagedName() + ".");
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_EQ(store->header.profileCount, 0);
     std::vector<uint8_t> expected = DefaultImage();
@@ -524,8 +527,10 @@ TEST_F(GameRMSTest, DamagedBackupGivesDefaultsWithBothCopiesKept) {
     auto store = MakeStore();
     store->Load();
     EXPECT_EQ(store->errors, (std::vector<int>{6, 6}));
-    EXPECT_EQ(store->messages, 1); // the player is told once
-    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.");
+    EXPECT_EQ(store->messages, 1); // the player is told once, with where both copies went
+    EXPECT_EQ(store->messageText, "Your profile has been corrupted, and is being reset.\nThe damaged files "
+                                  "have been kept as " +
+                                      store->GetDamagedName() + " and " + store->GetDamagedName() + "1.");
     EXPECT_TRUE(Logged("Invalid CRC32! Resetting savegame"));
     EXPECT_EQ(ReadBytes(store->GetDamagedName()).size(), 10u);
     EXPECT_EQ(ReadBytes(store->GetDamagedName() + "1").size(), 20u);
@@ -683,10 +688,20 @@ TEST_P(NotAFileAtTheSavePath, IsTreatedAsDamagedAndNoSaveIsReportedDoneWhileItSt
     store->Load();
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_EQ(store->messages, 1);
-    EXPECT_EQ(store->messageCaption, "Saved Game Corrupted");
+    // Told as what it is, where it stood and where it went: no saved game was damaged.
+    EXPECT_EQ(store->messageCaption, "Saved Game Not Found");
+    const std::string told = "Your game is saved at " + SavePath() + ", but " +
+                             (kind.fifo ? "a pipe" : "a folder") + " stood there instead of a saved game. ";
+    EXPECT_EQ(store->messageText.substr(0, told.size()), told) << store->messageText;
     EXPECT_TRUE(Logged("Savegame is not a regular file: " + SavePath()));
     EXPECT_EQ(store->errors.front(), 6);
     if (kind.movable) {
+        EXPECT_NE(store->messageText.find("It has been moved to " + store->GetDamagedName() + "."),
+                  std::string::npos)
+            << store->messageText;
+        EXPECT_NE(store->messageText.find("Your last backup, " + SavePath() + "_, has been restored."),
+                  std::string::npos)
+            << store->messageText;
         EXPECT_TRUE(IsEntry(store->GetDamagedName(), kind.fifo));
         EXPECT_EQ(ProfileNames(*store), std::vector<std::string>{"Kept"});
         EXPECT_TRUE(store->Save());
@@ -701,6 +716,8 @@ TEST_P(NotAFileAtTheSavePath, IsTreatedAsDamagedAndNoSaveIsReportedDoneWhileItSt
             EXPECT_EQ(store->errors, std::vector<int>{10});
         }
         EXPECT_EQ(store->messages, 1); // told once
+        EXPECT_NE(store->messageText.find("It cannot be moved, and is left as it is."), std::string::npos)
+            << store->messageText;
         EXPECT_EQ(store->saveFailures.size(), 1u);
         EXPECT_TRUE(IsEntry(SavePath(), kind.fifo));
         EXPECT_TRUE(ReadBytes(SavePath() + "_") == backup);
@@ -737,7 +754,9 @@ TEST_F(GameRMSTest, BaseStoreTellsThePlayerInTheMessageBox) {
     ASSERT_EQ(boxes.size(), 1u); // once, though the backup was damaged too
     EXPECT_EQ(boxes[0].first, "Spielstand besch\xc3\xa4"
                               "digt");
-    EXPECT_EQ(boxes[0].second, "Your profile has been corrupted, and is being reset.");
+    EXPECT_EQ(boxes[0].second, "Your profile has been corrupted, and is being reset.\nThe damaged files have "
+                               "been kept as " +
+                                   store.GetDamagedName() + " and " + store.GetDamagedName() + "1.");
 }
 
 TEST_F(GameRMSTest, LanguageReachesTheLineBreakingRules) {
@@ -816,6 +835,61 @@ TEST_F(GameRMSTest, ASaveReachedThroughALinkIsKeptWhereTheLinkLeads) {
     for (const fs::directory_entry& entry : fs::directory_iterator(home.folder))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Corvane.Sav"});
+}
+
+// A save reached through a link whose file is missing, with a whole backup beside the link (made before
+// the link was): the backup comes back behind the link, or, where the link's folder is gone, is loaded
+// where it stands; no fresh save replaces the player's progress, the link stays, and the box says what
+// was missing where.
+TEST_F(GameRMSTest, AMissingSaveBehindALinkComesBackFromTheBackupBesideTheLink) {
+    fs::create_directories(home.root + "/synced");
+    for (const char* leadsTo : {"/synced/Corvane.Sav", "/unmounted/Corvane.Sav"}) {
+        SCOPED_TRACE(leadsTo);
+        const std::string target = home.root + leadsTo;
+        const bool reachable = std::string(leadsTo).rfind("/synced", 0) == 0;
+        {
+            auto first = MakeStore();
+            first->Load();
+            first->AddProfile("one", "", "");
+            ASSERT_TRUE(first->Save());
+            first->AddProfile("two", "", "");
+            ASSERT_TRUE(first->Save());
+        }
+        const std::vector<uint8_t> backup = ReadBytes(SavePath() + "_");
+        ASSERT_TRUE(fs::remove(SavePath()));
+        fs::create_symlink(target, SavePath());
+
+        auto store = MakeStore();
+        store->Load();
+        EXPECT_EQ(ProfileNames(*store), std::vector<std::string>{"one"});
+        EXPECT_EQ(store->messages, 1);
+        EXPECT_EQ(store->messageCaption, "Saved Game Not Found");
+        const std::string found =
+            "No saved game was found at " + target + ", where the link " + SavePath() + " leads.\n";
+        EXPECT_EQ(store->messageText,
+                  found + (reachable
+                               ? "Its backup beside the link, " + SavePath() + "_, has been restored there."
+                               : "That folder cannot be reached. The backup beside the link, " + SavePath() +
+                                     "_, has been loaded and is left as it is; the game saves where the "
+                                     "link leads once that folder is back."));
+        EXPECT_TRUE(fs::is_symlink(SavePath()));
+        EXPECT_TRUE(ReadBytes(SavePath() + "_") == backup);
+        if (reachable) {
+            EXPECT_TRUE(ReadBytes(target) == backup);
+            EXPECT_TRUE(store->Save());
+            auto next = MakeStore();
+            EXPECT_TRUE(next->Load());
+            EXPECT_EQ(ProfileNames(*next), std::vector<std::string>{"one"});
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+            EXPECT_FALSE(store->Save());
+        }
+        EXPECT_TRUE(fs::is_symlink(SavePath()));
+        fs::remove(SavePath());
+        fs::remove(SavePath() + "_");
+        fs::remove_all(home.root + "/synced");
+        fs::create_directories(home.root + "/synced");
+    }
 }
 
 TEST_F(GameRMSTest, LeftoverTemporaryFilesDoNotDisturbLoadOrSave) {

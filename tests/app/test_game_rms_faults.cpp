@@ -306,8 +306,8 @@ TEST_P(SaveRefusedTest, IsToldOnceWithItsReasonUntilASaveWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, SaveRefusedTest,
-    ::testing::Values(Refusal{"FullDisk", -1, "the disk is full"},
-                      Refusal{"NoSpace", ENOSPC, "the disk is full"},
+    ::testing::Values(Refusal{"FullDisk", -1, "the disk is full: %folder%"},
+                      Refusal{"NoSpace", ENOSPC, "the disk is full: %folder%"},
                       Refusal{"ReadOnly", EROFS, "the save folder cannot be written to: %folder%"},
                       Refusal{"Denied", EACCES, "the save folder cannot be written to: %folder%"},
                       Refusal{"Other", EIO, std::string(std::strerror(EIO)) + ": %temp%"}),

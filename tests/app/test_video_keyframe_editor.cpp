@@ -23,6 +23,7 @@
 #include "hom/rooms/hom_room.h"
 #include "in_game_fixture.h"
 #include "platform/window/window_host.h"
+#include "support/full_disk.h"
 #include "ui/ui_checkbox.h"
 
 namespace {
@@ -570,9 +571,13 @@ TEST_F(KeyframeEditor, UnreadableFilesLeaveTheVideoAndFailedSavesTheOldFile) {
     // The old file stays whole when the new one cannot be written.
     const std::string target = dialog.dir + "/kept.lua";
     std::ofstream(target) << "-- old\n";
-    std::filesystem::create_directory(target + ".tmp");
     dialog.Answer(target);
-    Key(kKeyF9);
+    {
+        // The disk fills up while the file is written.
+        testsupport::FullDisk full(16);
+        ASSERT_TRUE(full.IsActive());
+        Key(kKeyF9);
+    }
     EXPECT_EQ(editor_test::ReadAll(target), "-- old\n");
     EXPECT_NE(video->GetEditor(), nullptr);
 }

@@ -113,12 +113,16 @@ TEST_F(SaveDumpTest, EveryFixtureLoadsAsADamagedFile) {
             store = std::move(next);
             EXPECT_TRUE(log.Contains(messages[i]));
             EXPECT_EQ(boxes, (std::vector<std::string>{"Saved Game Corrupted"}));
-            // The reset text only when nothing came back.
-            EXPECT_EQ(boxTexts,
-                      (std::vector<std::string>{
-                          withBackup ? "Your saved game was damaged. It has been kept aside, and its "
-                                       "last backup has been restored."
-                                     : "Your profile has been corrupted, and is being reset."}));
+            // The reset text only when nothing came back; where the damaged file went, either way.
+            const std::string kept = store->GetDamagedName();
+            EXPECT_EQ(
+                boxTexts,
+                (std::vector<std::string>{
+                    withBackup ? "Your saved game was damaged. It has been kept as " + kept +
+                                     ", and its last backup has been restored."
+                               : "Your profile has been corrupted, and is being reset.\nThe damaged file "
+                                 "has been kept as " +
+                                     kept + "."}));
             EXPECT_EQ(testsupport::ScratchDir::ReadAll(store->GetDamagedName()),
                       std::string(fixtures[i].bytes.begin(), fixtures[i].bytes.end()));
             if (withBackup) {

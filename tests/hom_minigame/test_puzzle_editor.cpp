@@ -460,12 +460,15 @@ TEST_F(PuzzleEditorFiles, ABadFileLeavesThePuzzleAndAFailedSaveTheOldFile) {
     // A save that cannot be written keeps the file that was there.
     const std::string target = folder + "/kept.lua";
     std::ofstream(target) << "-- old\n";
-    std::filesystem::create_directories(target + ".tmp");
     dialog.Answer(target);
-    Key(kKeyF9);
+    {
+        // The disk fills up while the file is written.
+        testsupport::FullDisk full(16);
+        ASSERT_TRUE(full.IsActive());
+        Key(kKeyF9);
+    }
     EXPECT_EQ(puzzle_test::ReadText(target), "-- old\n");
     EXPECT_EQ(log.Count("Unable to save " + target), 1);
-    std::filesystem::remove_all(target + ".tmp");
     Key(kKeyF9);
 
     // A good file replaces the puzzle rather than adding to it.

@@ -619,11 +619,14 @@ TEST_F(TripeaksEditing, AFailedSaveKeepsTheOldFile) {
     hom::HOMTripeaksEditor* editor = OpenEditor();
     ASSERT_NE(editor, nullptr);
     Write("levels/kept.lua", "-- the old board\n");
-    // The temporary file cannot be made: a folder stands in its place.
-    std::filesystem::create_directories("levels/kept.lua.tmp");
     LogCapture log;
     BoardDialog::answer = "levels/kept.lua";
-    editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF9);
+    {
+        // The disk fills up while the file is written.
+        testsupport::FullDisk full(16);
+        ASSERT_TRUE(full.IsActive());
+        editor->OnKeyDown(hom::HOMTripeaksBoardEditor::kKeyF9);
+    }
     EXPECT_EQ(log.Count("Unable to save levels/kept.lua! The old file is kept."), 1);
     std::ifstream in("levels/kept.lua");
     std::stringstream text;

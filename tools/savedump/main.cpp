@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file_io.h"
 #include "save_dump.h"
 
 namespace {
@@ -29,9 +30,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return util::FileIO::WriteWhole(path, bytes.data(), uint32_t(bytes.size()));
 }
 
 int Usage() {

@@ -382,14 +382,17 @@ bool HOMGameRMS::Load() {
         ReplaceFile(backup, GetSavePath())) {
         ELOG(MSG_ERROR) << "Savegame unreadable. Restoring its backup: " << backup;
         tailFailed = false;
+        // The second load starts its own list of copies; the player hears of both.
+        std::vector<std::string> kept = GetKeptAside();
         const bool restored = GameRMS::Load() && !tailFailed;
+        kept.insert(kept.end(), GetKeptAside().begin(), GetKeptAside().end());
         if (!playerTold) {
-            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(restored));
+            ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(restored, kept));
         }
         return restored;
     }
     if (!playerTold) {
-        ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false));
+        ShowCorruptSaveMessage(DamagedSaveCaption(), DamagedSaveMessage(false, GetKeptAside()));
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "platform/gpu/gfxdev_internal.h"
 
 #include "foundation/byte_order.h"
+#include "foundation/file_io.h"
 #include "foundation/log.h"
 
 #include <algorithm>
@@ -1133,12 +1134,7 @@ Result SaveSurfaceToFile(const std::string& path, uint32_t fileFormat, Surface* 
     if (Failed(surface->ReadPixels(argb)))
         return kErrInvalidCall;
     const auto bytes = EncodeBmp24(argb, surface->GetDesc().width, surface->GetDesc().height);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return kErrInvalidCall;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    return ok && closed ? kOk : kErrInvalidCall;
+    return util::FileIO::WriteWhole(path, bytes.data(), uint32_t(bytes.size())) ? kOk : kErrInvalidCall;
 }
 
 } // namespace gfxdev
