@@ -14,11 +14,12 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 REFERENCE = os.path.join("docs", "content-reference.md")
 EXAMPLE = os.path.join("docs", "content-tutorial.md")
 
-# The calls that read a key: the data rows' typed reads, a room layer's, the script glue's field reads and
-# the start-up settings' (whose last text is the key: the first names the table).
-READERS = (r"row\.(?:Text|Int|Float|Flag|Vec2|Bound|ForEachNestedRow|Has)|Layer(?:Int|Text)"
+# The calls that read a key: the data rows' typed reads (a nested row's too), a room layer's, the script
+# glue's field reads, the start-up settings' (whose last text is the key: the first names the table) and
+# the loaders' list reads.
+READERS = (r"(?:row|entry)\.(?:Text|Int|Float|Flag|Vec2|Bound|ForEachNestedRow|Has)|Layer(?:Int|Text)"
            r"|script::Get(?:Int|Float|Bool|String|Field|Vec2)|GetObject(?:String|Bool|Int|Float)"
-           r"|ReadString|ReadPosition|GetFiniteFloat")
+           r"|ReadString|ReadPosition|GetFiniteFloat|ListOf")
 KEY = r"[A-Z][A-Za-z0-9_]*(?:%i|%d)?"
 
 
@@ -33,23 +34,30 @@ def _key(literal):
 
 
 def keys_read(source):
-    """The keys a loader's source reads: field lists ({"Key", &Record::Member}), lists of key names
-    (const char* const kKeys[] = {...}) and the first key-like text of each reading call."""
+    """The keys a loader's source reads: field lists ({"Key", &Record::Member}) that it hands to ReadFields
+    (a list only dumped is not read), lists of key names (const char* const kKeys[] = {...}), the first
+    key-like text of each reading call, and a text appended to a key made elsewhere (name + "_Type"),
+    which stands as <key>_Type."""
     text = re.sub(r"//[^\n]*", "", source)
     keys = set()
-    for m in re.finditer(r'\{\s*"(' + KEY + r')"\s*,\s*&', text):
-        keys.add(_key(m.group(1)))
-    for m in re.finditer(r"const\s+char\s*\*\s*const\s+\w+\s*\[\s*\d*\s*\]\s*=\s*\{([^}]*)\}", text):
+    for m in re.finditer(r"Field<\w+>\s+(\w+)\s*\[\s*\w*\s*\]\s*=\s*\{(.*?)\};", text, re.S):
+        if re.search(r"\bReadFields\b[^;]*\b" + m.group(1) + r"\b", text):
+            for literal in re.findall(r'\{\s*"(' + KEY + r')"\s*,\s*&', m.group(2)):
+                keys.add(_key(literal))
+    for m in re.finditer(r"const\s+char\s*\*\s*const\s+\w+\s*\[\s*\w*\s*\]\s*=\s*\{([^}]*)\}", text):
         for literal in re.findall(r'"(' + KEY + r')"', m.group(1)):
             keys.add(_key(literal))
+    for suffix in re.findall(r'\+\s*"(_[A-Z][A-Za-z0-9_]*)"', text):
+        keys.add("<key>" + suffix)
     for m in re.finditer(r"\b(?:" + READERS + r")\s*\(", text):
         depth, i = 1, m.end()
         while i < len(text) and depth:
             depth += {"(": 1, ")": -1}.get(text[i], 0)
             i += 1
-        # Key("Slot", i + 1) is a numbered key.
-        literals = [stem + ("%i" if numbered else "") for numbered, stem in
-                    re.findall(r'(\bKey\(\s*)?"(' + KEY + r')"', text[m.end():i - 1])]
+        # Key("Slot", i + 1) and "SFX_" + std::to_string(j) are numbered keys.
+        literals = [stem + ("%i" if numbered or counted else "") for numbered, stem, counted in
+                    re.findall(r'(\bKey\(\s*)?"(' + KEY + r')"(\s*\+\s*std::to_string\b)?',
+                               text[m.end():i - 1])]
         if literals:
             keys.add(_key(literals[-1] if m.group(0).startswith("GetObject") else literals[0]))
     return keys
@@ -151,8 +159,16 @@ class Extraction(unittest.TestCase):
 const Field<Room> kFields[] = {
     {"Name", &Room::Name}, {"ScrollSpeed", &Room::ScrollSpeed},
 };
+const Field<Goal> kShownOnly[] = {{"State", &Goal::State}};
+ReadFields<Room>(row, *room, kFields);
+DumpFields<Goal>(dump, goal, kShownOnly);
 const char* const kRoomKeys[3] = {"Room1", "Room2", "Room3"};
+const char* const kEventNames[kEventCount] = {"OnPickup"};
+type[e] = sound[e] + "_Type";
 row.Text("DefaultDesc", hint->DefaultDesc);
+row.Text("SFX_" + std::to_string(j));
+entry.Float("Time", action.Time);
+goal->IncludeKeywords = ListOf(row, "IncludeKeywords", ",;|");
 row.Float(util::Format("Value%i", i), value);
 const int x = LayerInt(layer, "X", i, record->File);
 script::GetInt(entry, "LayerID",
@@ -163,7 +179,8 @@ config.GetObjectString("corvane", saveSetting, "Config", "SaveFile");
 dump.Text("Dumped", record.Dumped); // written, not read
 // row.Text("Commented")
 '''
-        self.assertEqual(keys_read(source), {"Name", "ScrollSpeed", "Room1", "Room2", "Room3", "DefaultDesc",
+        self.assertEqual(keys_read(source), {"Name", "ScrollSpeed", "Room1", "Room2", "Room3", "OnPickup",
+                                             "<key>_Type", "DefaultDesc", "SFX_<n>", "Time", "IncludeKeywords",
                                              "Value<n>", "X", "LayerID", "Slot<n>", "MoveSpeed",
                                              "SaveFile"})
 
@@ -182,7 +199,8 @@ Loader: `a.cpp`, `b.cpp`
 
 | `Ignored` | x |
 '''
-        sources = {"a.cpp": '{"Name", &R::Name}, row.Int("Width", w); row.Int("Height", h);',
+        sources = {"a.cpp": 'const Field<R> kF[] = {{"Name", &R::Name}}; ReadFields<R>(row, r, kF); '
+                            'row.Int("Width", w); row.Int("Height", h);',
                    "b.cpp": 'row.Text("Extra", e);'}
         self.assertEqual(differences(reference, sources.get), [
             "a.cpp, b.cpp reads Extra, which the reference does not name",
