@@ -1,13 +1,9 @@
 -- Named action lists; rows sharing a Name run in file order. Delay holds an action back by seconds.
 -- Every parcel of the gallery stamped returned: what the ledger and Mr Penhale wait for.
-local allParcelsReturned =
-    "lp_lp01_done;lp_lp02_done;lp_lp03_done;lp_lp04_done;lp_lp05_done;lp_lp06_done;" ..
-    "lp_lp07_done;lp_lp08_done;lp_lp09_done;lp_lp10_done;lp_lp11_done;lp_lp12_done;" ..
-    "lp_lp13_done;lp_lp14_done;lp_lp15_done;lp_lp16_done;lp_lp17_done;lp_lp18_done;" ..
-    "lp_lp19_done;lp_lp20_done;lp_lp21_done;lp_lp22_done;lp_lp23_done;lp_lp24_done;" ..
-    "lp_lp25_done;lp_lp26_done;lp_lp27_done;lp_lp28_done;lp_lp29_done;lp_lp30_done;" ..
-    "lp_lp31_done;lp_lp32_done;lp_lp33_done;lp_lp34_done;lp_lp35_done;lp_lp36_done;" ..
-    "lp_lp37_done;lp_lp38_done;lp_lp39_done"
+local allParcelsReturned = "lp_lp01_done"
+for parcel = 2, 39 do
+    allParcelsReturned = allParcelsReturned .. ";lp_lp" .. (parcel < 10 and "0" or "") .. parcel .. "_done"
+end
 
 Actions = {
     -- The note read: it leaves the platform for the journal, to be read again there; the story's first goal
