@@ -798,13 +798,16 @@ Items = {
     { Name = "ho050a_exit", Cursor = "down", IsVisible = true, IsActive = true },
 }
 
--- A parcel's RETURNED slip opens the parcel again, to be played again; it stays returned.
+-- A parcel's RETURNED slip opens the parcel again, to be played again; it stays returned. The claim label
+-- is not: its one move is to hand out the ticket Mr Penhale has already taken.
 do
     local slips = {}
     for n = 1, 39 do
         local parcel = "lp" .. (n < 10 and "0" or "") .. n
-        slips["rm048_" .. parcel .. "_returned"] = parcel
-        slips["rm049_" .. parcel .. "_returned"] = parcel
+        if parcel ~= "lp04" then
+            slips["rm048_" .. parcel .. "_returned"] = parcel
+            slips["rm049_" .. parcel .. "_returned"] = parcel
+        end
     end
     for i = 1, #Items do
         local item = Items[i]
