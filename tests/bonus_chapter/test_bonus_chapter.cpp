@@ -613,6 +613,9 @@ protected:
         }
         if (!open)
             return game + " has no game";
+        // Played again, it opens to be played, not already solved.
+        if (open->won || open->IsSolved() || !Holds1("open:" + game))
+            return game + " opened solved";
         open->SolveAndFinish();
         for (int i = 0; i < 1200 && Holds1("open:" + game); ++i) {
             AnswerPromptIfAny();
@@ -666,8 +669,9 @@ TEST_F(ParcelReplay, EachReturnedParcelPlayedAgainChangesNothing) {
         ASSERT_TRUE(WaitFor("room:" + RoomOf(parcel.name)));
         hom::HOMItem* item = PlayRoom()->items.FindByName(slip);
         ASSERT_TRUE(item && item->IsVisible());
-        // The label, whose one move hands out the ticket Mr Penhale has taken, has a slip that only shows.
-        EXPECT_EQ(item->IsActive(), parcel.name != "lp04");
+        // The label, whose one move hands out the ticket Mr Penhale has taken, and the tins, which keep
+        // their solved colours, have slips that only show.
+        EXPECT_EQ(item->IsActive(), parcel.name != "lp04" && parcel.name != "lp39");
         if (!item->IsActive())
             continue;
         EXPECT_EQ(OpenAndPlay(parcel, slip), "");
