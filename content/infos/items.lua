@@ -798,13 +798,18 @@ Items = {
     { Name = "ho050a_exit", Cursor = "down", IsVisible = true, IsActive = true },
 }
 
--- A parcel's RETURNED slip opens the parcel again, to be played again; it stays returned.
+-- A parcel's RETURNED slip opens the parcel again, to be played again; it stays returned. Two are not: the
+-- claim label, whose one move is to hand out the ticket Mr Penhale has already taken, and the paint tins,
+-- whose colours stay as they were solved and would open with nothing left to do.
 do
     local slips = {}
+    local kept = { lp04 = true, lp39 = true }
     for n = 1, 39 do
         local parcel = "lp" .. (n < 10 and "0" or "") .. n
-        slips["rm048_" .. parcel .. "_returned"] = parcel
-        slips["rm049_" .. parcel .. "_returned"] = parcel
+        if not kept[parcel] then
+            slips["rm048_" .. parcel .. "_returned"] = parcel
+            slips["rm049_" .. parcel .. "_returned"] = parcel
+        end
     end
     for i = 1, #Items do
         local item = Items[i]

@@ -322,8 +322,10 @@ Minigames = {
 
 -- A returned parcel opens again from its RETURNED slip and is played again as it was the first time: its
 -- stamp only marks it returned, it does not shut it. The parcels' games are those whose completion
--- keyword is their parcel's stamp.
+-- keyword is their parcel's stamp. A hidden-object scene keeps what was found, so a solved one would open
+-- with nothing left to find: the parcels' scenes start afresh each time they open.
 do
+    local scenes = { ho_normal = true, ho_extgroups = true }
     local stamps = {}
     for n = 1, 39 do
         stamps["lp_lp" .. (n < 10 and "0" or "") .. n .. "_done"] = true
@@ -332,6 +334,9 @@ do
         local game = Minigames[i]
         if game.CompletionKeyword and stamps[game.CompletionKeyword] then
             game.CompletionKeyword = nil
+            if scenes[game.Type] then
+                game.Parameters = (game.Parameters and game.Parameters .. ", " or "") .. "AlwaysReset[1]"
+            end
         end
     end
 end

@@ -546,4 +546,144 @@ TEST_F(BonusChapter, InFrenchEachParcelsHintShowsItsNextMoveWhileUnsolved) {
     PrintFigures("the parcels' hints in French", start);
 }
 
+// Every parcel returned, then each one whose slip offers it played again once: the bar, the returned count
+// and the chapter's goal stay as they were, the parcel stays returned and its room takes clicks again. The
+// office's hidden-object parcels and the label are played by clicks, the rest solved at once by their own
+// solver, as the skip button solves them.
+struct ParcelPlay {
+    std::string name;
+    std::vector<Step> play; // after it opens; none: solved by its solver
+};
+const std::vector<ParcelPlay>& Parcels() {
+    static const std::vector<ParcelPlay> parcels = [] {
+        std::vector<ParcelPlay> all = {
+            {"lp01",
+             {{Act::kClick, "lp01_glove", ""},
+              {Act::kClick, "lp01_comb", ""},
+              {Act::kClick, "lp01_brooch", ""},
+              {Act::kClick, "lp01_feather", ""},
+              {Act::kClick, "lp01_ribbon", ""},
+              {Act::kClick, "lp01_hatpin", ""},
+              {Act::kClick, "lp01_drawer", "open:lp02"},
+              {Act::kClick, "lp01_key", ""},
+              {Act::kClick, "lp01_coin", "keyword:lp_lp01_done;!open:lp02;!open:lp01"}}},
+            {"lp02",
+             {{Act::kClick, "lp01_key", ""},
+              {Act::kClick, "lp01_coin", "keyword:lp_lp02_done;!open:lp02;!open:lp02_hatbox"}}},
+            {"lp03",
+             {{Act::kClick, "lp03_umbrella1", ""},
+              {Act::kClick, "lp03_umbrella2", ""},
+              {Act::kClick, "lp03_umbrella3", ""},
+              {Act::kClick, "lp03_cane1", ""},
+              {Act::kClick, "lp03_cane2", "keyword:lp_lp03_done;!open:lp03"}}},
+            {"lp04", {{Act::kClick, "lp04_ticket", "keyword:lp_lp04_done;!open:lp04"}}},
+        };
+        for (int n = 5; n <= 39; ++n) {
+            char parcel[8];
+            std::snprintf(parcel, sizeof parcel, "lp%02d", n);
+            all.push_back({parcel, {}});
+        }
+        return all;
+    }();
+    return parcels;
+}
+
+class ParcelReplay : public BonusChapter {
+protected:
+    ParcelReplay() { checksAtRest = false; }
+
+    static std::string RoomOf(const std::string& parcel) { return parcel <= "lp18" ? "rm048" : "rm049"; }
+    static std::string GameOf(const std::string& parcel) { return parcel == "lp02" ? "lp02_hatbox" : parcel; }
+
+    // Opens the parcel by a click on that item of its room, then plays it to its close.
+    std::string OpenAndPlay(const ParcelPlay& parcel, const std::string& item) {
+        const std::string room = RoomOf(parcel.name), game = GameOf(parcel.name);
+        if (PlayRoom()->GetName() != room)
+            console::Console::Instance().Execute("RequestRoomChange('" + room + "')");
+        if (!WaitFor("room:" + room))
+            return "did not reach " + room;
+        if (std::string failure = Run(item, {{Act::kClick, item, "open:" + game}}); !failure.empty())
+            return failure;
+        if (!parcel.play.empty())
+            return Run(parcel.name, parcel.play);
+        auto* open = OpenGame<hom::HOMMinigameBase>();
+        for (int i = 0; i < 600 && open && (open->IsBusy() || Holds1("popup:Prompt")); ++i) {
+            AnswerPromptIfAny();
+            Frame(util::FrameTimer::kMaxStep);
+        }
+        if (!open)
+            return game + " has no game";
+        // Played again, it opens to be played, not already solved.
+        if (open->won || open->IsSolved() || !Holds1("open:" + game))
+            return game + " opened solved";
+        open->SolveAndFinish();
+        for (int i = 0; i < 1200 && Holds1("open:" + game); ++i) {
+            AnswerPromptIfAny();
+            Frame(util::FrameTimer::kMaxStep);
+        }
+        returnedBefore = ReturnedParcels();
+        return Holds1("open:" + game) ? game + " did not close once solved" : std::string();
+    }
+
+    // What playing a parcel again must leave as it stands.
+    static std::string Standing() {
+        std::string out;
+        const hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+        for (int i = 0; inventory && i < inventory->GetEntryCount(); ++i)
+            if (const hom::HOMInventoryEntry* entry = inventory->GetEntry(i); entry && entry->item)
+                out += entry->item->Name + "=" + std::to_string(entry->count) + " ";
+        out += "returned " +
+               std::to_string(gallery::CountReturnedParcels(HOMGameRMS::Instance()->GetKeywords()));
+        const GoalGroup* bonus = GoalData::Instance().Find("goal_bonus");
+        if (bonus)
+            for (const auto& goal : bonus->Goals)
+                out += " goal " + std::to_string(goal->State);
+        return out;
+    }
+};
+
+TEST_F(ParcelReplay, EachReturnedParcelPlayedAgainChangesNothing) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartGame());
+    FinishedStory();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Run("the menu", kMenu), "");
+    for (const ParcelPlay& parcel : Parcels()) {
+        ASSERT_EQ(OpenAndPlay(parcel, RoomOf(parcel.name) + "_" + parcel.name), "") << parcel.name;
+        ASSERT_TRUE(Holds1("keyword:lp_" + parcel.name + "_done")) << parcel.name;
+        // The label's ticket goes to Mr Penhale as soon as it is taken.
+        if (Holds1("inventory:claimticket")) {
+            ASSERT_EQ(
+                Run("the ticket", {{Act::kUse, "claimticket>rm048_penhale", "dialog:dlg_penhale_ticket"},
+                                   {Act::kWidget, "dialog/option1", "dialog:-;room:rm048"}}),
+                "");
+        }
+    }
+    const std::string returned = Standing();
+    ASSERT_NE(returned.find("returned 39 goal 3"), std::string::npos) << returned;
+    for (const ParcelPlay& parcel : Parcels()) {
+        SCOPED_TRACE(parcel.name);
+        const std::string slip = RoomOf(parcel.name) + "_" + parcel.name + "_returned";
+        if (PlayRoom()->GetName() != RoomOf(parcel.name))
+            console::Console::Instance().Execute("RequestRoomChange('" + RoomOf(parcel.name) + "')");
+        ASSERT_TRUE(WaitFor("room:" + RoomOf(parcel.name)));
+        hom::HOMItem* item = PlayRoom()->items.FindByName(slip);
+        ASSERT_TRUE(item && item->IsVisible());
+        // The label, whose one move hands out the ticket Mr Penhale has taken, and the tins, which keep
+        // their solved colours, have slips that only show.
+        EXPECT_EQ(item->IsActive(), parcel.name != "lp04" && parcel.name != "lp39");
+        if (!item->IsActive())
+            continue;
+        EXPECT_EQ(OpenAndPlay(parcel, slip), "");
+        EXPECT_EQ(Standing(), returned);
+        EXPECT_TRUE(item->IsVisible() && item->IsActive()) << "its slip no longer offers it";
+    }
+    // Nothing is left holding the game: the way back to the office and Mr Penhale's last word.
+    EXPECT_EQ(Run("the end", {{Act::kClick, "rm049_exit_left", "room:rm048"},
+                              {Act::kClick, "rm048_penhale", "dialog:dlg_penhale_done"}}),
+              "");
+    EXPECT_EQ(LogFaults(), "");
+    PrintFigures("every parcel played again", start);
+}
+
 } // namespace
