@@ -606,8 +606,13 @@ math::Vec2 WindowHandlerWin32::ClientToNormalised(int x, int y) {
 
 void WindowHandlerWin32::NormalisedToScreen(float nx, float ny, int& px, int& py) {
     UpdateClientRect();
-    px = int(float(clientRight - 2 * g_letterboxX - clientLeft) * nx + float(g_letterboxX + clientLeft));
-    py = int(float(clientBottom - clientTop - 2 * g_letterboxY) * ny + float(g_letterboxY + clientTop));
+    // The margins are back-buffer pixels; a full-screen window may be larger than the back buffer it
+    // shows stretched. The inverse of ClientToNormalised.
+    const int w = clientRight - clientLeft, h = clientBottom - clientTop;
+    const float bx = float(g_letterboxX) + float(width - 2 * g_letterboxX) * nx;
+    const float by = float(g_letterboxY) + float(height - 2 * g_letterboxY) * ny;
+    px = clientLeft + (width > 0 ? int(float(w) * bx / float(width)) : 0);
+    py = clientTop + (height > 0 ? int(float(h) * by / float(height)) : 0);
 }
 
 void WindowHandlerWin32::ShowWindowsError() {

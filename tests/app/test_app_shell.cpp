@@ -557,6 +557,29 @@ TEST(AppShell, MouseMapsThroughTheLetterboxAndClampsOutside) {
     g_letterboxX = g_letterboxY = 0;
 }
 
+// Full screen on a 5:4 desktop: the 1024 x 819 back buffer is shown stretched over the 1280 x 1024 window.
+// A point of the design area put on the screen comes back as the same point.
+TEST(AppShell, ThePointerPutOnAStretchedLetterboxComesBackWhereItWasPut) {
+    AppHarness h;
+    ASSERT_TRUE(h.Start());
+    h.host->fullscreen = true;
+    h.host->clientWidth = 1280;
+    h.host->clientHeight = 1024;
+    h.handler->width = 1024;
+    h.handler->height = 819;
+    g_letterboxX = 0;
+    g_letterboxY = 25;
+    for (const math::Vec2& at : {math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.3f, 0.8f)}) {
+        int px = 0, py = 0;
+        h.handler->NormalisedToScreen(at.x, at.y, px, py);
+        const math::Vec2 back =
+            h.handler->ClientToNormalised(px - h.handler->clientLeft, py - h.handler->clientTop);
+        EXPECT_NEAR(back.x, at.x, 1.5f / 1024.0f) << at.x << "," << at.y;
+        EXPECT_NEAR(back.y, at.y, 1.5f / 768.0f) << at.x << "," << at.y;
+    }
+    g_letterboxX = g_letterboxY = 0;
+}
+
 // Every mouse and keyboard event a listener can get, in the order it got them.
 struct EventLog : input::MouseListener, input::KeyboardListener {
     explicit EventLog(std::vector<std::string>& out, const std::string& tag) : out(out), tag(tag) {}

@@ -390,6 +390,31 @@ TEST_F(MapJigsawsPlay, TheSeaChartsPiecesGoDownInOrder) {
     ExpectClosedAndReturned("lp30");
 }
 
+// A piece pressed near its edge and carried off it before the game's next frame (a quick drag, a slow
+// frame) is taken where it was pressed, and goes with the pointer from there.
+TEST_F(MapJigsawsPlay, APieceIsTakenWherePressedThoughThePointerLeftItInTheSameFrame) {
+    game = OpenParcel<hom::HOMMinigameOrderedJigsaw>("lp30");
+    ASSERT_NE(game, nullptr);
+    Settle();
+    HOMJigsawPiece* compass = PieceNamed("lp30_compass");
+    ASSERT_NE(compass, nullptr);
+    const math::Vec2 start = compass->item->position;
+    const math::Vec2 at = Middle(compass->item) - math::Vec2(0.0f, 20.0f / 768.0f);
+    const math::Vec2 away = at - math::Vec2(0.0f, 40.0f / 768.0f);
+    ASSERT_FALSE(compass->item->HitTest(away)) << "the pointer leaves the compass";
+    harness->MoveMouse(at.x, at.y);
+    harness->Frames(2);
+    harness->Button(0, true);
+    harness->MoveMouse(away.x, away.y);
+    harness->Frames(2);
+    EXPECT_EQ(game->dragged, compass);
+    EXPECT_NEAR(compass->item->position.y, start.y - 40.0f / 768.0f, 1.5f / 768.0f);
+    EXPECT_NEAR(compass->item->position.x, start.x, 1.5f / 1024.0f);
+    harness->Button(0, false);
+    Settle();
+    EXPECT_EQ(game->dragged, nullptr);
+}
+
 // A press on the skip button over a piece lying under it is the button's: the piece is not picked up,
 // which would lock the button pressed, and the map is skipped.
 TEST_F(MapJigsawsPlay, APieceUnderTheSkipButtonLeavesThePressToTheButton) {

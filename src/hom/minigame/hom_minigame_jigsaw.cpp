@@ -528,9 +528,10 @@ void HOMMinigameJigsaw::TickDrag() {
 void HOMMinigameJigsaw::TickHover(bool pressedSinceTick) {
     const input::Mouse& mouse = input::Mouse::Instance();
     const bool held = mouse.IsButtonDown(input::Mouse::kLeft);
-    // A click that came and went since the last tick is judged where it was pressed.
+    // A press since the last tick is judged where it was pressed, let go or not: a pointer that moved on
+    // within the frame may already have left the piece pressed.
     const bool quickClick = pressedSinceTick && !held;
-    const math::Vec2 pointer = quickClick ? pressLatch.at : mouse.GetPosition();
+    const math::Vec2 pointer = pressedSinceTick ? pressLatch.at : mouse.GetPosition();
     HOMItem* top = room->items.FindAt(pointer, 0, -1);
     HOMJigsawPiece* candidate = FindPiece(top);
     if (candidate != nullptr && (candidate->placed || !CanPick(candidate))) {
