@@ -207,4 +207,39 @@ TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnE
     EXPECT_EQ(released(), std::vector<int>{hom::kSoundOnCorrect});
 }
 
+// The key turned: kept over a quit and a resume. The bead dropped in too: a line says the floor is done, and
+// both stay in their places over the next quit and resume.
+TEST_F(PhysicsPuzzlePlay, TheVanFloorSaysWhenItIsDoneAndKeepsItsPiecesOverAQuit) {
+    hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+    ASSERT_NE(van, nullptr);
+    auto floorOf = [](hom::HOMRoom* room) {
+        return dynamic_cast<hom::HOMPuzzleItem*>(room->items.FindByName("rm049_floor"));
+    };
+    hom::HOMPuzzleItem* floor = floorOf(van);
+    ASSERT_NE(floor, nullptr);
+    system = floor->puzzle.get();
+    Turn(Piece(0)->Pos, 90.0f, 0.03f, -90.0f);
+    ASSERT_TRUE(Piece(0)->IsCorrect());
+    EXPECT_NE(Tooltip(), "VAN_FLOOR_DONE") << "one piece is not done";
+
+    Restart();
+    van = EnterPlayAndRoom("rm049");
+    ASSERT_NE(van, nullptr);
+    floor = floorOf(van);
+    ASSERT_NE(floor, nullptr);
+    system = floor->puzzle.get();
+    EXPECT_TRUE(Piece(0)->IsCorrect()) << "the key turned before the quit";
+    EXPECT_FALSE(Piece(1)->IsCorrect());
+    Drag(Piece(1)->Pos, math::Vec2(0.42f, 0.58f));
+    ASSERT_TRUE(floor->IsSolved());
+    EXPECT_EQ(Tooltip(), "VAN_FLOOR_DONE");
+
+    Restart();
+    van = EnterPlayAndRoom("rm049");
+    ASSERT_NE(van, nullptr);
+    floor = floorOf(van);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(floor->IsSolved()) << "the key and the bead as they were left";
+}
+
 } // namespace
