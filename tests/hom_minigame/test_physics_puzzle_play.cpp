@@ -165,6 +165,32 @@ TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     ExpectClosedAndReturned("lp35");
 }
 
+// The key dropped into the lock before the rest are right goes back where it lay, and a line says why;
+// a piece come right says so.
+TEST_F(PhysicsPuzzlePlay, TheDeskKeyGoesLastAndEachRightPieceSaysSo) {
+    auto* game = OpenParcel<hom::HOMMinigamePuzzleBase>("rm049", "lp35");
+    ASSERT_NE(game, nullptr);
+    system = hom::HOMMinigamePuzzleBase::SystemOf(game->GetPuzzleItems()[0]);
+    ASSERT_NE(system, nullptr);
+    harness->Frames(40);
+    puzzle::PuzzleObject* key = Piece(4);
+    ASSERT_NE(key, nullptr);
+    const math::Vec2 start = key->Pos;
+    Drag(key->Pos, math::Vec2(0.75f, 0.58f));
+    EXPECT_FALSE(key->IsCorrect());
+    EXPECT_NEAR(key->Pos.x, start.x, 0.002f);
+    EXPECT_NEAR(key->Pos.y, start.y, 0.002f);
+    EXPECT_EQ(Tooltip(), "LP35_TOO_SOON");
+
+    auto* dial = dynamic_cast<puzzle::PivotObject*>(Piece(0));
+    ASSERT_NE(dial, nullptr);
+    Turn(dial->Pos, 90.0f);
+    EXPECT_NE(Tooltip(), "LP35_STEP_RIGHT") << "a quarter turn is not yet right";
+    Turn(dial->Pos, 90.0f);
+    ASSERT_TRUE(dial->IsCorrect());
+    EXPECT_EQ(Tooltip(), "LP35_STEP_RIGHT");
+}
+
 TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnEachRelease) {
     hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
     ASSERT_NE(van, nullptr);
