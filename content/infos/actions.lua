@@ -309,6 +309,8 @@ Actions = {
     -- The lost-property gallery: the way between its rooms and the parcels' puzzles.
     { Name = "go_rm048", Action = "GO_ROOM", Var1 = "rm048" },
     { Name = "go_rm049", Action = "GO_ROOM", Var1 = "rm049" },
+    -- The van floor's key upright and bead in its hole: the line says it is done.
+    { Name = "rm049_floor_solved", Action = "SET_TOOLTIP", Var1 = "VAN_FLOOR_DONE", Var2 = "4", Var3 = "0" },
     -- A player's first entry to the office opens the bonus chapter with its card; the keyword is the
     -- player's own, so that later entries and a resumed game go straight to the office.
     { Name = "rm048_load", Action = "TEST_KEYWORD", Var1 = "rm048_card_seen", Var3 = "rm048_opening" },

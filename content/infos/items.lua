@@ -580,8 +580,9 @@ Items = {
       ShowHint = true, HintID = "bonus_parcels", Keyword_Unhint = "lp_lp35_done" },
     { Name = "rm049_lp35_returned", IsVisible = false, IsActive = false, Keyword_Visible = "lp_lp35_done" },
     -- The same kind of puzzle on the van's floor, played in the room; the pointer resting on it says what
-    -- it wants.
-    { Name = "rm049_floor", Cursor = "hand", Description = "TT_VAN_FLOOR", IsVisible = true, IsActive = true },
+    -- it wants, and the release that solves it runs its OnUse.
+    { Name = "rm049_floor", Cursor = "hand", Description = "TT_VAN_FLOOR", IsVisible = true, IsActive = true,
+      OnUse = "rm049_floor_solved" },
     -- The van's link puzzles (lp34, lp36): the rods, ways out and parcels (lp34's knots are made by the game).
     { Name = "lp36_rod1", IsVisible = true, IsActive = true },
     { Name = "lp36_rod2", IsVisible = true, IsActive = true },

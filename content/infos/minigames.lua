@@ -236,9 +236,10 @@ Minigames = {
       ItemList = "lp38", CustomData = "lp38/blot.png", ExitItem = "lp38_exit",
       FastSkip = true, CompletedKeyword = "lp_lp38_done", CompletionKeyword = "lp_lp38_done" },
     -- The physics puzzle: the dial turned, the plates traded, the bead slid and the key dropped in its lock;
-    -- the game's kind, whose hint rings the piece handled next.
+    -- the game's kind, whose hint rings the piece handled next; each piece come right says so, and the key
+    -- (the piece of the highest number) dropped in before the rest are right goes back with a line.
     { Name = "lp35", Type = "morv_puzzle", Room = "lp35", UIType = "morv_generic",
-      HintID = "LP35_GOAL", ClearTooltip = 0,
+      HintID = "LP35_GOAL", ClearTooltip = 0, Parameters = "LastPieceLast[1]",
       ExitItem = "lp35_exit", FastSkip = true, CompletedKeyword = "lp_lp35_done", CompletionKeyword = "lp_lp35_done" },
     -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs
     -- (the game's kind, whose hint lays a rod between its pegs).

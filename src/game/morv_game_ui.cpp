@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cutscene/dialog_data.h"
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/string_util.h"
@@ -263,6 +264,7 @@ void MORVGameUI::Tick(float dt) {
     }
     if (shownText.empty() && tooltipPanel)
         tooltipPanel->SetVisible(false);
+    KeepHintReachable();
     // An open popup pauses the hint button.
     if (hint && hom::HOMPopupManager::Instance().HasNoModalPopup())
         hint->Tick(dt);
@@ -410,6 +412,36 @@ bool MORVGameUI::BoxSpeaks() {
     return false;
 }
 
+bool MORVGameUI::DialogSpeaks() {
+    for (const auto& entry : hom::HOMPopupManager::Instance().GetEntries())
+        if (entry.overlay && !entry.overlay->closed &&
+            entry.overlay->GetType() == hom::HOMOverlay::kTypeDialog)
+            return true;
+    return false;
+}
+
+void MORVGameUI::KeepHintReachable() {
+    ui::UIManager& manager = ui::UIManager::Instance();
+    ui::UIWidget* catcher = manager.FindPanel(kHintCatcherName);
+    ui::UIWidget* button = hint ? hint->GetButton() : nullptr;
+    if (!button || !button->IsVisibleInTree() || !DialogSpeaks()) {
+        if (catcher)
+            catcher->SetVisible(false);
+        return;
+    }
+    if (!catcher) {
+        catcher = manager.CreatePanel(kHintCatcherName);
+        catcher->callbacks[ui::kEventLmbRelease] = {this, &MORVGameUI::OnHintButton};
+    }
+    catcher->SetScreenPos(button->GetPos());
+    catcher->SetSize(button->GetSize());
+    catcher->SetVisible(true);
+    // Just above the dialog: a pause menu opened over the talk stays above both.
+    ui::UIWidget* talk = manager.FindPanel(dialog::DialogDatabase::Instance().GetData().Panel);
+    if (talk && manager.IndexOfPanel(catcher) < manager.IndexOfPanel(talk))
+        manager.BringToFront(catcher);
+}
+
 bool MORVGameUI::TutorialSpeaks() {
     return hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeTutorial,
                                                         nullptr) != nullptr;
@@ -434,6 +466,9 @@ void MORVGameUI::OnHintClicked() {
     gameflow::GameFlowManager& flow = gameflow::GameFlowManager::Instance();
     auto* state = dynamic_cast<HOMGameState*>(flow.Find("game_screen"));
     if (BoxSpeaks()) {
+        // The talk would take the hint and show nothing: the press waits for it to end, and says so.
+        if (DialogSpeaks() && state && flow.current == state && state->GetRoom())
+            state->GetRoom()->ShowMessage(kHintAfterTalk, kHintChargingSeconds, 0);
         hintPressKept = true;
         return;
     }

@@ -45,6 +45,10 @@ public:
     // What a press on the hint button says while its meter fills.
     static constexpr const char* kHintCharging = "HINT_CHARGING";
     static constexpr float kHintChargingSeconds = 3.0f;
+    // What a press on the hint button says while people talk: the hint comes once they are done.
+    static constexpr const char* kHintAfterTalk = "HINT_AFTER_TALK";
+    // The clear panel over the hint button that lies above a dialog's panel while one is open.
+    static constexpr const char* kHintCatcherName = "__hint_over_dialog";
     static constexpr int kPanelCount = 6;
     static constexpr int kBottom = 0;
     static constexpr int kLeftBar = 1;
@@ -109,6 +113,10 @@ private:
     void SetArrowImages(const char* off, const char* on);
     // A box of the story or a dialog is up: it would take the hint and show nothing.
     static bool BoxSpeaks();
+    static bool DialogSpeaks();
+    // The dialog's panel covers the screen and takes every click: while one is open a clear panel over
+    // the hint button lies above it, so that a press on the button is still the button's.
+    void KeepHintReachable();
     // The tutorial's word is up: the room goes on beside it, its lines are dropped.
     static bool TutorialSpeaks();
     // The name of the puzzle on top while its own move runs (a deal, a piece gliding home): its hint has

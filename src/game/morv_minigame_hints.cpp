@@ -1,6 +1,7 @@
 #include "game/morv_minigame_hints.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -238,6 +239,57 @@ puzzle::PuzzleObject* MORVMinigamePuzzle::NextObject(hom::HOMItem*& owner) const
     }
     owner = nullptr;
     return nullptr;
+}
+
+void MORVMinigamePuzzle::Tick(float dt) {
+    hom::HOMMinigamePuzzleBase::Tick(dt);
+    if (done || IsEnding() || IsEditing() || room == nullptr)
+        return;
+    const bool lastGoesLast = GetParam("LastPieceLast", -1.0f) > 0.0f;
+    std::string texts = record != nullptr ? record->Name : std::string();
+    std::transform(texts.begin(), texts.end(), texts.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    for (hom::HOMItem* item : GetPuzzleItems()) {
+        puzzle::PuzzleSystem* system = item != nullptr ? SystemOf(item) : nullptr;
+        if (system == nullptr || system->GetHeld() != nullptr)
+            continue;
+        std::vector<puzzle::PuzzleObject*> pieces;
+        for (puzzle::PuzzleObject* object : system->objects)
+            if (object != nullptr && !object->IsDead() && object->IsPickable())
+                pieces.push_back(object);
+        if (!watching) {
+            for (puzzle::PuzzleObject* piece : pieces) {
+                startPlaces[piece] = piece->Pos;
+                if (piece->IsCorrect())
+                    rightPieces.insert(piece);
+            }
+            continue;
+        }
+        // The last piece is the one of the highest number in the puzzle's file.
+        puzzle::PuzzleObject* last = nullptr;
+        for (puzzle::PuzzleObject* piece : pieces)
+            if (last == nullptr || piece->ID > last->ID)
+                last = piece;
+        if (lastGoesLast && pieces.size() > 1 && last->IsCorrect() &&
+            !std::all_of(pieces.begin(), pieces.end(),
+                         [last](const auto* p) { return p == last || p->IsCorrect(); })) {
+            if (auto start = startPlaces.find(last); start != startPlaces.end())
+                last->SetPosition(start->second);
+            rightPieces.erase(last);
+            OnWrongItem(item);
+            room->ShowMessage(texts + kTooSoonSuffix, 4.0f, 0);
+            continue;
+        }
+        for (puzzle::PuzzleObject* piece : pieces) {
+            if (!piece->IsCorrect()) {
+                rightPieces.erase(piece);
+            } else if (rightPieces.insert(piece).second) {
+                OnCorrectItem(item, true);
+                room->ShowMessage(texts + kStepRightSuffix, 2.0f, 0);
+            }
+        }
+    }
+    watching = true;
 }
 
 int MORVMinigamePuzzle::Hint(int /*mode*/) {

@@ -5,6 +5,8 @@
 // between its pegs, where the traced route goes on, where the stamp is still blank, and the pile a played
 // card lands on or the deck. Their play is the framework kinds'; the tangram, the rods and the card table
 // also say why a move is refused or what the deck does, and the deck shows its count.
+#include <map>
+#include <set>
 #include <vector>
 
 #include "foundation/vec2.h"
@@ -75,6 +77,18 @@ public:
     int Hint(int mode) override;
     // That thing, with the item of its puzzle; null when every thing is right.
     puzzle::PuzzleObject* NextObject(hom::HOMItem*& owner) const;
+    // A piece that comes right says so; with "LastPieceLast", the piece of a puzzle's highest number put in
+    // its place while another is still wrong goes back to where it lay at the start, saying why.
+    void Tick(float dt) override;
+
+    // Text ids: the game's name in capitals, then these.
+    static constexpr const char* kStepRightSuffix = "_STEP_RIGHT";
+    static constexpr const char* kTooSoonSuffix = "_TOO_SOON";
+
+private:
+    std::map<const puzzle::PuzzleObject*, math::Vec2> startPlaces;
+    std::set<const puzzle::PuzzleObject*> rightPieces;
+    bool watching = false;
 };
 
 class MORVMinigameLinksPins : public hom::HOMMinigameLinksPins {

@@ -14,12 +14,15 @@
 #include "cutscene/dialog_data.h"
 #include "cutscene/dialog_player.h"
 #include "foundation/string_util.h"
+#include "game/morv_game_ui.h"
+#include "game/morv_hint_controller.h"
 #include "graphics/strman.h"
 #include "hom/actions/hom_overlay.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/rooms/hom_drag_item.h"
 #include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
+#include "ui/ui_progress.h"
 
 namespace {
 
@@ -137,6 +140,44 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
     EXPECT_TRUE(ivy->IsVisible()) << "back behind her counter";
     EXPECT_EQ(bubble->GetSize(), designed) << "the bubble's layout is restored";
     EXPECT_FALSE(bubble->GetParent()->visible);
+}
+
+// The dialog's panel covers the screen, yet a press on the hint button is the button's: it says the hint
+// waits for the talk, leaves the talk where it was, and points the way once the talk is over.
+TEST_F(DialogPlay, TheHintButtonAnswersAPressWhilePeopleTalk) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm004");
+    ASSERT_NE(room, nullptr);
+    harness->Frames(3);
+    hom::HOMItem* ivy = room->items.FindByName("rm004_ivy");
+    ASSERT_NE(ivy, nullptr);
+    Click(ivy->position + math::Vec2(ivy->size.x * 0.5f, 0.06f) - room->offset, 0, 3);
+    ASSERT_NE(Player(), nullptr);
+    ASSERT_TRUE(WaitForStillness());
+    harness->Frames(2);
+    MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+    ASSERT_NE(hint, nullptr);
+    hint->GetProgress()->SetProgress(1.0f);
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.05f, 100);
+    harness->Frames(3);
+    Click(Centre(hint->GetButton()), 0, 2);
+    EXPECT_EQ(Tooltip(), MORVGameUI::kHintAfterTalk);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(Player()->GetCurrentScene()->Name, "dlg_pip_hello") << "the press did not answer Pip";
+    EXPECT_FALSE(hint->IsBusy()) << "the talk would take the hint unseen";
+
+    ClickWidget("option1");
+    ASSERT_TRUE(WaitForStillness());
+    ClickWidget("option2");
+    ASSERT_TRUE(WaitForStillness());
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.05f, 100);
+    harness->Frames(3);
+    Click(0.5f, 0.45f, 0, 2);
+    bool answered = false;
+    for (int i = 0; i < 240 && !answered; ++i) {
+        harness->Frames(1);
+        answered = !Dialog() && (hint->IsBusy() || !Tooltip().empty());
+    }
+    EXPECT_TRUE(answered) << "the kept press shows something once the talk is over";
 }
 
 // Two people stand in most scenes: each line says who speaks ("Name: " or, in French, "Name : "), the same

@@ -441,6 +441,7 @@ TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
   { Name = "ball", IsVisible = true, IsInventory = true },
   { Name = "cup", IsVisible = false, IsInventory = true },
   { Name = "pole", IsVisible = true, IsInventory = true },
+  { Name = "tiles", IsVisible = true, OnUse = "tiles_solved" },
 })");
     // X, Y, Width, Height of a layer.
     auto layer = [](const char* name, int x, int y, int w, int h) {
@@ -448,12 +449,15 @@ TEST_F(DataCheckFolder, AThingToTakeOrOneShownLaterUnderABarIsReported) {
                ", Y = " + std::to_string(y) + ", Width = " + std::to_string(w) +
                ", Height = " + std::to_string(h) + " },\n";
     };
-    folder.Write("hall/hall.lua",
-                 "Info = { Width = 1024, Height = 768 }\nLayers = {\n" + layer("floor", 0, 0, 1024, 768) +
-                     layer("can", 160, 584, 56, 50) + layer("lamp[zoom:lamp_glass]", 10, 60, 40, 40) +
-                     layer("drawer", 500, 700, 80, 40) + layer("glow", 0, 500, 1024, 268) +
-                     layer("bench", 300, 500, 300, 200) + layer("coin", 160, 520, 56, 50) +
-                     layer("card", 900, 80, 60, 100) + layer("poster", 40, 200, 60, 100) + "}\n");
+    folder.Write(
+        "hall/hall.lua",
+        "Info = { Width = 1024, Height = 768 }\nLayers = {\n" + layer("floor", 0, 0, 1024, 768) +
+            layer("can", 160, 584, 56, 50) + layer("lamp[zoom:lamp_glass]", 10, 60, 40, 40) +
+            layer("drawer", 500, 700, 80, 40) + layer("glow", 0, 500, 1024, 268) +
+            layer("bench", 300, 500, 300, 200) + layer("coin", 160, 520, 56, 50) +
+            layer("card", 900, 80, 60, 100) + layer("poster", 40, 200, 60, 100) +
+            // A physics puzzle over the whole room: handled by its pieces, its OnUse runs when solved.
+            layer("tiles[puzzle:tiles]", 0, 0, 1024, 768) + "}\n");
     // Half the screen's size, fitted to it: 300 + 20 is 600 + 40 on the screen.
     folder.Write("small/small.lua", "Info = { Width = 512, Height = 384 }\nLayers = {\n" +
                                         layer("cup", 200, 300, 20, 20) + layer("coin", 200, 250, 20, 20) +

@@ -165,6 +165,32 @@ TEST_F(PhysicsPuzzlePlay, TheDeskPuzzleIsSolvedPieceByPiece) {
     ExpectClosedAndReturned("lp35");
 }
 
+// The key dropped into the lock before the rest are right goes back where it lay, and a line says why;
+// a piece come right says so.
+TEST_F(PhysicsPuzzlePlay, TheDeskKeyGoesLastAndEachRightPieceSaysSo) {
+    auto* game = OpenParcel<hom::HOMMinigamePuzzleBase>("rm049", "lp35");
+    ASSERT_NE(game, nullptr);
+    system = hom::HOMMinigamePuzzleBase::SystemOf(game->GetPuzzleItems()[0]);
+    ASSERT_NE(system, nullptr);
+    harness->Frames(40);
+    puzzle::PuzzleObject* key = Piece(4);
+    ASSERT_NE(key, nullptr);
+    const math::Vec2 start = key->Pos;
+    Drag(key->Pos, math::Vec2(0.75f, 0.58f));
+    EXPECT_FALSE(key->IsCorrect());
+    EXPECT_NEAR(key->Pos.x, start.x, 0.002f);
+    EXPECT_NEAR(key->Pos.y, start.y, 0.002f);
+    EXPECT_EQ(Tooltip(), "LP35_TOO_SOON");
+
+    auto* dial = dynamic_cast<puzzle::PivotObject*>(Piece(0));
+    ASSERT_NE(dial, nullptr);
+    Turn(dial->Pos, 90.0f);
+    EXPECT_NE(Tooltip(), "LP35_STEP_RIGHT") << "a quarter turn is not yet right";
+    Turn(dial->Pos, 90.0f);
+    ASSERT_TRUE(dial->IsCorrect());
+    EXPECT_EQ(Tooltip(), "LP35_STEP_RIGHT");
+}
+
 TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnEachRelease) {
     hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
     ASSERT_NE(van, nullptr);
@@ -205,6 +231,41 @@ TEST_F(PhysicsPuzzlePlay, TheVanFloorPuzzleIsPlayedInTheRoomAndSoundsItsStateOnE
     EXPECT_TRUE(floor->IsSolved());
     EXPECT_FALSE(floor->IsHolding());
     EXPECT_EQ(released(), std::vector<int>{hom::kSoundOnCorrect});
+}
+
+// The key turned: kept over a quit and a resume. The bead dropped in too: a line says the floor is done, and
+// both stay in their places over the next quit and resume.
+TEST_F(PhysicsPuzzlePlay, TheVanFloorSaysWhenItIsDoneAndKeepsItsPiecesOverAQuit) {
+    hom::HOMRoom* van = EnterRoomAsPlayer("rm049");
+    ASSERT_NE(van, nullptr);
+    auto floorOf = [](hom::HOMRoom* room) {
+        return dynamic_cast<hom::HOMPuzzleItem*>(room->items.FindByName("rm049_floor"));
+    };
+    hom::HOMPuzzleItem* floor = floorOf(van);
+    ASSERT_NE(floor, nullptr);
+    system = floor->puzzle.get();
+    Turn(Piece(0)->Pos, 90.0f, 0.03f, -90.0f);
+    ASSERT_TRUE(Piece(0)->IsCorrect());
+    EXPECT_NE(Tooltip(), "VAN_FLOOR_DONE") << "one piece is not done";
+
+    Restart();
+    van = EnterPlayAndRoom("rm049");
+    ASSERT_NE(van, nullptr);
+    floor = floorOf(van);
+    ASSERT_NE(floor, nullptr);
+    system = floor->puzzle.get();
+    EXPECT_TRUE(Piece(0)->IsCorrect()) << "the key turned before the quit";
+    EXPECT_FALSE(Piece(1)->IsCorrect());
+    Drag(Piece(1)->Pos, math::Vec2(0.42f, 0.58f));
+    ASSERT_TRUE(floor->IsSolved());
+    EXPECT_EQ(Tooltip(), "VAN_FLOOR_DONE");
+
+    Restart();
+    van = EnterPlayAndRoom("rm049");
+    ASSERT_NE(van, nullptr);
+    floor = floorOf(van);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(floor->IsSolved()) << "the key and the bead as they were left";
 }
 
 } // namespace

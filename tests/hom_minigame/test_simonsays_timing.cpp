@@ -244,6 +244,38 @@ TEST_F(SimonSaysTest, TimedMarksGoOffWhileToggledMarksStay) {
     EXPECT_EQ(game->wrong, std::vector<std::string>{first});
 }
 
+// A plate struck again out of turn while its first strike still glows: the wrong sign keeps its whole
+// time, the glow running out does not take it off.
+TEST_F(SimonSaysTest, TheWrongSignOnAStillGlowingItemStaysItsWholeTime) {
+    const std::vector<std::string> rows = {"Item = 's1', CustomData = '_on'",
+                                           "Item = 's2', CustomData = '_on'",
+                                           "Item = 's3', CustomData = '_on'"};
+    // As the telegraph's plates: one may be struck again.
+    const std::string fields =
+        std::string("ItemC = 2, Param3 = 'CustomSprite', Value3 = 1, Param4 = "
+                    "'EnableWrong', Value4 = 1, Param5 = 'AllowDuplicates', Value5 = 1, ") +
+        kQuietNoDemo;
+    ProbeSimon* game = nullptr;
+    for (int i = 0; i < 50 && (!game || game->Sequence()[0] == game->Sequence()[1]); ++i) {
+        game = Make<ProbeSimon>("simonsays", rows, fields);
+        game->Start();
+        game->Tick(kDt);
+    }
+    ASSERT_NE(game->Sequence()[0], game->Sequence()[1]);
+    const std::string first = game->Sequence()[0];
+    ASSERT_EQ(Click(*game, Item(first)), 1);
+    Run(*game, 0.4f);
+    ASSERT_EQ(Item(first)->GetImage(), first + "_on");
+    ASSERT_EQ(Click(*game, Item(first)), 1);
+    for (float t = 0.0f; t < 0.45f; t += kDt) {
+        ASSERT_EQ(Item(first)->GetImage(), first + "_wrong") << t << " s after the wrong strike";
+        game->Tick(kDt);
+    }
+    Run(*game, 1.2f);
+    EXPECT_EQ(Item(first)->GetImage(), first);
+    EXPECT_FALSE(game->wrongShown);
+}
+
 TEST_F(SimonSaysTest, TheHintClicksTheNextItemAndNothingOnceTheSequenceIsDone) {
     ProbeSimon* game =
         Make<ProbeSimon>("simonsays", Rows(4), std::string("ItemC = 3, Rounds = 2, ") + kQuietNoDemo);

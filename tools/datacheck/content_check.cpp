@@ -870,6 +870,10 @@ int CheckItemsUnderBars(const ContentScan& scan, std::vector<std::string>& findi
             const ContentRecord* item = FindItem(scan, spec.substr(0, spec.find('[')));
             if (!item)
                 continue;
+            // A physics puzzle is handled by its pieces, and its OnUse runs when it is solved, not on a
+            // click.
+            if (spec.find("[puzzle") != std::string::npos)
+                continue;
             const bool whole = MustBeReachable(*item);
             if (!whole && !ShownToClick(*item))
                 continue;

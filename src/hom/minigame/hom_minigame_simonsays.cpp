@@ -115,7 +115,8 @@ void HOMMinigameSimonSays::Select(HOMSelectionEntry* entry) {
 }
 
 void HOMMinigameSimonSays::MarkItem(HOMSelectionEntry* entry, bool on) {
-    if (entry == nullptr || entry->item == nullptr) {
+    // The wrong sign holds its item until its time is over.
+    if (entry == nullptr || entry->item == nullptr || (wrongItem != nullptr && entry->item == wrongItem)) {
         return;
     }
     if (!entry->spriteName.empty()) {
@@ -263,6 +264,10 @@ void HOMMinigameSimonSays::ShowWrong(HOMItem* item) {
     wrongHoldTimer.remaining = wrongHoldTimer.duration;
     wrongItem = item;
     wrongShown = true;
+    // A mark of the same item running out would put its plain picture back over the sign at once.
+    marks.erase(std::remove_if(marks.begin(), marks.end(),
+                               [item](const auto& mark) { return mark.first->item == item; }),
+                marks.end());
     item->SetImage(item->name + wrongSuffix);
 }
 

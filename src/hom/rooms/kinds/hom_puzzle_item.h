@@ -1,7 +1,8 @@
 #pragma once
 // The puzzle item ("puzzle"): hosts a physics puzzle ("puzzle/<name>.lua") in the room and hands it the
-// pointer; releasing the button plays the item's OnCorrect or OnWrong sound by whether it is solved. It
-// is under the pointer while its puzzle holds a piece or a pickable piece is there.
+// pointer; releasing the button plays the item's OnCorrect or OnWrong sound by whether it is solved, and
+// the release that solves it runs the item's OnUse. It is under the pointer while its puzzle holds a piece
+// or a pickable piece is there. Where its pieces lie is kept in the item's saved record.
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     // Loads the puzzle of that name; the image name stays.
     void SetImage(const std::string& name) override;
     std::string GetKindName() const override { return "puzzle"; }
+    // The pieces' places and turns go in the record's state text (the item has no state machine).
+    void CopyToRecord(HOMItemSaveRecord& record) const override;
+    void ApplySavedRecord(const HOMItemSaveRecord& record) override;
     void* GetKindData() override { return puzzle.get(); }
 
     void ResetPuzzle();
@@ -38,6 +42,17 @@ public:
     std::unique_ptr<puzzle::PuzzleSystem> puzzle;
     math::Vec2 lastPointer;
     bool buttonHeld = false;
+
+private:
+    // "pieces:" then "number:x,y,turn;" per object; empty when it would not fit the record.
+    std::string PiecesText() const;
+    void ApplyPieces(const std::string& text);
+
+    // Read from the record before the puzzle was loaded.
+    std::string savedPieces;
+    // The text last stored, and the one of the frame before.
+    std::string storedPieces;
+    std::string lastPieces;
 };
 
 } // namespace hom
