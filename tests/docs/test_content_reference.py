@@ -14,12 +14,13 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 REFERENCE = os.path.join("docs", "content-reference.md")
 EXAMPLE = os.path.join("docs", "content-tutorial.md")
 
-# The calls that read a key: the data rows' typed reads (a nested row's too), a room layer's, the script
-# glue's field reads, the start-up settings' (whose last text is the key: the first names the table) and
-# the loaders' list reads.
-READERS = (r"(?:row|entry)\.(?:Text|Int|Float|Flag|Vec2|Bound|ForEachNestedRow|Has)|Layer(?:Int|Text)"
-           r"|script::Get(?:Int|Float|Bool|String|Field|Vec2)|GetObject(?:String|Bool|Int|Float)"
-           r"|ReadString|ReadPosition|GetFiniteFloat|ListOf")
+# The calls that read a key: the data rows' typed reads (a nested row's or a step's too, by name as well),
+# a room layer's, the script glue's field reads (inside the glue's own namespace too), the start-up
+# settings' (whose last text is the key: the first names the table), the loaders' list reads and a
+# loader's own helpers that read a named global (readNames("StartAnimations", ...)).
+READERS = (r"(?:row|entry|step)\.(?:Text|Int|Float|Flag|Vec2|Bound|ForEachNestedRow|Has|GetByName)"
+           r"|Layer(?:Int|Text)|(?:script::|(?<![\w.>:]))Get(?:Int|Float|Bool|String|Field|Vec2)"
+           r"|GetObject(?:String|Bool|Int|Float)|ReadString|ReadPosition|GetFiniteFloat|ListOf|read[A-Z]\w*")
 KEY = r"[A-Z][A-Za-z0-9_]*(?:%i|%d)?"
 
 
@@ -176,13 +177,17 @@ script::GetInt(entry, "LayerID",
 script::GetString(scene->SlotName[i], entry, Key("Slot", i + 1), "");
 frame->MoveSpeed = GetFiniteFloat(table, "MoveSpeed", 1.0f, actor);
 config.GetObjectString("corvane", saveSetting, "Config", "SaveFile");
+GetString(value->Name, entry, "Data", "");
+const script::LuaObject fade = step.GetByName("XFade");
+readNames("StartAnimations", startAnimations);
+lua.GetInt(count, table, "Count"); // another object's, not the glue's
 dump.Text("Dumped", record.Dumped); // written, not read
 // row.Text("Commented")
 '''
         self.assertEqual(keys_read(source), {"Name", "ScrollSpeed", "Room1", "Room2", "Room3", "OnPickup",
                                              "<key>_Type", "DefaultDesc", "SFX_<n>", "Time", "IncludeKeywords",
                                              "Value<n>", "X", "LayerID", "Slot<n>", "MoveSpeed",
-                                             "SaveFile"})
+                                             "SaveFile", "Data", "XFade", "StartAnimations"})
 
     def test_a_key_missing_from_either_side_is_named(self):
         reference = '''## items
@@ -258,7 +263,7 @@ class Reference(unittest.TestCase):
         self.assertTrue(documented(reference), "the reference names no loader")
         self.assertEqual(differences(reference, read_source), [])
 
-    def test_every_data_file_is_described_or_listed_as_not_yet(self):
+    def test_every_data_file_is_named(self):
         files = sorted(os.path.relpath(path, ROOT).replace(os.sep, "/")
                        for path in glob.glob(os.path.join(ROOT, "content", "infos", "*.lua")))
         self.assertTrue(files)
