@@ -314,6 +314,7 @@ Actions = {
     -- A player's first entry to the office opens the bonus chapter with its card; the keyword is the
     -- player's own, so that later entries and a resumed game go straight to the office.
     { Name = "rm048_load", Action = "TEST_KEYWORD", Var1 = "rm048_card_seen", Var3 = "rm048_opening" },
+    { Name = "rm048_enter", Action = "SHOW_ITEM", ItemID = "rm048_penhale", Var1 = "0" },
     -- The next morning the night's things are put away: what the story left in the bar leaves it. A gear
     -- set may be short, which no inventory test sees: taking a gear marks it for this.
     { Name = "rm048_opening", Action = "TEST_INVENTORY", Var1 = "umbrella", Var2 = "bonus_put_away_umbrella" },
@@ -336,10 +337,19 @@ Actions = {
     -- close the book.
     { Name = "rm048_penhale_talk", Action = "TEST_KEYWORD", Var1 = allParcelsReturned,
       Var2 = "rm048_penhale_done", Var3 = "rm048_penhale_hello" },
-    { Name = "rm048_penhale_hello", Action = "START_DIALOG", Var1 = "dlg_penhale" },
-    { Name = "rm048_penhale_done", Action = "START_DIALOG", Var1 = "dlg_penhale_done" },
+    -- He talks in the dialog, so he leaves his place behind the counter until the talk ends (and is there
+    -- whenever the office is entered), as Ivy does in the tea room.
+    { Name = "rm048_penhale_hello", Action = "HIDE_ITEM", ItemID = "rm048_penhale", Var1 = "0" },
+    { Name = "rm048_penhale_hello", Action = "START_DIALOG", Var1 = "dlg_penhale",
+      Var2 = "rm048_penhale_back" },
+    { Name = "rm048_penhale_done", Action = "HIDE_ITEM", ItemID = "rm048_penhale", Var1 = "0" },
+    { Name = "rm048_penhale_done", Action = "START_DIALOG", Var1 = "dlg_penhale_done",
+      Var2 = "rm048_penhale_back" },
+    { Name = "rm048_penhale_back", Action = "SHOW_ITEM", ItemID = "rm048_penhale", Var1 = "0" },
     -- The label's claim ticket handed in: he takes it with a word.
-    { Name = "rm048_ticket_given", Action = "START_DIALOG", Var1 = "dlg_penhale_ticket" },
+    { Name = "rm048_ticket_given", Action = "HIDE_ITEM", ItemID = "rm048_penhale", Var1 = "0" },
+    { Name = "rm048_ticket_given", Action = "START_DIALOG", Var1 = "dlg_penhale_ticket",
+      Var2 = "rm048_penhale_back" },
     -- The ledger read once every parcel is stamped returned closes the bonus chapter; read before, it says
     -- what is still wanted.
     { Name = "rm048_ledger_read", Action = "TEST_KEYWORD", Var1 = allParcelsReturned,

@@ -48,7 +48,7 @@ Room = {
     { Name = "lp02", File = "lp02/lp02.lua" },
     { Name = "lp03", File = "lp03/lp03.lua" },
     -- The lost-property gallery.
-    { Name = "rm048", File = "rm048/rm048.lua", OnLoad = "rm048_load" },
+    { Name = "rm048", File = "rm048/rm048.lua", OnLoad = "rm048_load", OnEnter = "rm048_enter" },
     { Name = "rm049", File = "rm049/rm049.lua" },
     -- The van's map puzzles.
     { Name = "lp29", File = "lp29/lp29.lua" },

@@ -142,6 +142,50 @@ TEST_F(DialogPlay, TalkingToIvyInTheTeaRoom) {
     EXPECT_FALSE(bubble->GetParent()->visible);
 }
 
+// Mr Penhale talks from the dialog's slot: the figure behind his counter steps away meanwhile, so the
+// player sees him once, and is back when the talk is over.
+TEST_F(DialogPlay, MrPenhaleIsDrawnOnceWhileHeTalks) {
+    hom::HOMRoom* room = EnterRoomAsPlayer("rm048");
+    ASSERT_NE(room, nullptr);
+    hom::HOMItem* penhale = room->items.FindByName("rm048_penhale");
+    ASSERT_NE(penhale, nullptr);
+    harness->Frames(3);
+    ASSERT_TRUE(penhale->IsVisible());
+    const auto drawings = [&] {
+        int n = penhale->IsVisible() ? 1 : 0;
+        if (Player())
+            for (const auto& slot : Player()->GetSlots())
+                n += slot->GetCharacterName() == "penhale" && !slot->hidden;
+        return n;
+    };
+    Click(penhale->position + math::Vec2(penhale->size.x * 0.5f, 0.06f) - room->offset, 0, 3);
+    ASSERT_NE(Player(), nullptr) << "the click on Mr Penhale opens the dialog";
+    for (int i = 0; i < 60 && Moving(); ++i) {
+        EXPECT_LE(drawings(), 1) << "frame " << i;
+        harness->Frames(1);
+    }
+    ASSERT_TRUE(WaitForStillness());
+    EXPECT_EQ(drawings(), 1);
+    ClickWidget("option2");
+    for (int i = 0; i < 120 && Dialog(); ++i) {
+        EXPECT_LE(drawings(), 1) << "frame " << i;
+        harness->Frames(1);
+    }
+    EXPECT_EQ(Dialog(), nullptr);
+    harness->Frames(30);
+    EXPECT_TRUE(penhale->IsVisible()) << "back behind his counter";
+
+    // A game left in the middle of the talk keeps him hidden in its save; the office shows him on entry.
+    penhale->SetVisible(false);
+    ASSERT_NE(EnterPlayAndRoom("rm049"), nullptr);
+    room = EnterPlayAndRoom("rm048");
+    ASSERT_NE(room, nullptr);
+    harness->Frames(30);
+    penhale = room->items.FindByName("rm048_penhale");
+    ASSERT_NE(penhale, nullptr);
+    EXPECT_TRUE(penhale->IsVisible());
+}
+
 // The dialog's panel covers the screen, yet a press on the hint button is the button's: it says the hint
 // waits for the talk, leaves the talk where it was, and points the way once the talk is over.
 TEST_F(DialogPlay, TheHintButtonAnswersAPressWhilePeopleTalk) {
