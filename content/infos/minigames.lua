@@ -241,9 +241,10 @@ Minigames = {
     { Name = "lp35", Type = "morv_puzzle", Room = "lp35", UIType = "morv_generic",
       HintID = "LP35_GOAL", ClearTooltip = 0, Parameters = "LastPieceLast[1]",
       ExitItem = "lp35_exit", FastSkip = true, CompletedKeyword = "lp_lp35_done", CompletionKeyword = "lp_lp35_done" },
-    -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs
+    -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2; the game's kind, whose
+    -- untangled first net stays up a moment with a line that the next comes), the rods on pegs
     -- (the game's kind, whose hint lays a rod between its pegs).
-    { Name = "lp34", Type = "untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "morv_generic",
+    { Name = "lp34", Type = "morv_untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "morv_generic",
       HintID = "LP34_GOAL", ClearTooltip = 0,
       ItemList = "lp34", CustomData = "lp34/string.png",
       Parameters = "LineWidth[6], DarkenIntersect[1]", ExitItem = "lp34_exit", FastSkip = true,
