@@ -99,12 +99,13 @@ Minigames = {
       ItemList = "lp18", ItemC = 2, Rounds = 2, FastSkip = true, CompletedKeyword = "lp_lp18_done",
       Param1 = "RoundScaling", Value1 = 1, Param2 = "MaxScaling", Value2 = 3, Param3 = "CustomSprite", Value3 = 1,
       Param4 = "EnableWrong", Value4 = 1 },
-    -- The lock close-ups: a dial lock (the game's luggage lock, whose hint rings the wheel turned next), a
-    -- switch lock and the two switch-group kinds.
+    -- The lock close-ups: a dial lock (the game's luggage lock, whose hint rings the wheel turned next, and
+    -- which shows its win over the opened wheels before it closes), a switch lock and the two switch-group
+    -- kinds.
     { Name = "lp05", Type = "luggage_lock", Room = "lp05", UIType = "morv_generic",
       HintID = "LP05_GOAL", ClearTooltip = 0,
       ItemList = "lp05", CustomData = "puzzle/lp05_dial.lua", Parameters = "IsCombinationLock[1]",
-      ExitItem = "lp05_exit", FastSkip = true, CompletedKeyword = "lp_lp05_done", CompletionKeyword = "lp_lp05_done" },
+      EndDelayFX = "MORVWinFX[winfx_gold]", ExitItem = "lp05_exit", FastSkip = true, CompletedKeyword = "lp_lp05_done", CompletionKeyword = "lp_lp05_done" },
     { Name = "lp05b", Type = "combi", Room = "lp05b", UIType = "ui_generic", UIPanel = "minigame_panel",
       ItemList = "lp05b", Parameters = "AltClick[1], LockCorrect[1]", ExitItem = "lp05b_exit", FastSkip = true,
       CompletedKeyword = "lp_lp05b_done", CompletionKeyword = "lp_lp05b_done" },
@@ -241,9 +242,10 @@ Minigames = {
     { Name = "lp35", Type = "morv_puzzle", Room = "lp35", UIType = "morv_generic",
       HintID = "LP35_GOAL", ClearTooltip = 0, Parameters = "LastPieceLast[1]",
       ExitItem = "lp35_exit", FastSkip = true, CompletedKeyword = "lp_lp35_done", CompletionKeyword = "lp_lp35_done" },
-    -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2), the rods on pegs
+    -- The van's link puzzles: the tangled string in two rounds (layouts lp34, lp34_2; the game's kind, whose
+    -- untangled first net stays up a moment with a line that the next comes), the rods on pegs
     -- (the game's kind, whose hint lays a rod between its pegs).
-    { Name = "lp34", Type = "untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "morv_generic",
+    { Name = "lp34", Type = "morv_untangle", Room = "lp34", Layout = "lp34", Rounds = 2, UIType = "morv_generic",
       HintID = "LP34_GOAL", ClearTooltip = 0,
       ItemList = "lp34", CustomData = "lp34/string.png",
       Parameters = "LineWidth[6], DarkenIntersect[1]", ExitItem = "lp34_exit", FastSkip = true,

@@ -21,6 +21,7 @@
 #include "hom/rooms/hom_game_state.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
+#include "hom/rooms/kinds/hom_links_item.h"
 
 namespace {
 
@@ -417,6 +418,39 @@ void MORVMinigameTraceLine::OnDrawingAccepted() {
         room->ShowMessage(kNextRoundText, GetRoundDelay() + 1.5f, 1);
 }
 
+// --- tangled string
+
+void MORVMinigameUntangle::DropNode(hom::HOMLinkNode* node) {
+    hom::HOMMinigameUntangle::DropNode(node);
+    if (!nextRoundPending || IsHolding()) {
+        return;
+    }
+    // The untangled net stays drawn whole rather than fading under the line.
+    hold.remaining = hold.duration;
+    fade.remaining = -1.0f;
+    fadingOut = false;
+    if (lineItem != nullptr) {
+        lineItem->alpha = 1.0f;
+    }
+    if (room != nullptr) {
+        room->ShowMessage(kNextRoundText, kHoldSeconds + 1.5f, 1);
+    }
+}
+
+void MORVMinigameUntangle::Tick(float dt) {
+    if (IsHolding()) {
+        hold.Tick(dt);
+    }
+    hom::HOMMinigameUntangle::Tick(dt);
+}
+
+void MORVMinigameUntangle::LoadNextRound() {
+    if (IsHolding()) {
+        return;
+    }
+    hom::HOMMinigameUntangle::LoadNextRound();
+}
+
 // --- inked stamp
 
 int MORVMinigameInkBlot::BlankestPoint() const {
@@ -526,4 +560,5 @@ void RegisterMORVHintKinds(hom::HOMMinigameFactory& factory) {
     factory.Register("morv_tangram", &MakeHintKind<MORVMinigameTangram>, false);
     factory.Register("morv_traceline", &MakeHintKind<MORVMinigameTraceLine>, false);
     factory.Register("morv_tripeaks", &MakeHintKind<MORVMinigameTripeaks>, false);
+    factory.Register("morv_untangle", &MakeHintKind<MORVMinigameUntangle>, false);
 }

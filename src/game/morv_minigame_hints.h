@@ -17,6 +17,7 @@
 #include "hom/minigame/hom_minigame_tabletop.h"
 #include "hom/minigame/hom_minigame_tangram.h"
 #include "hom/minigame/hom_minigame_traceline.h"
+#include "hom/minigame/hom_minigame_untangle.h"
 #include "ui/ui_textbox.h"
 
 namespace hom {
@@ -125,6 +126,28 @@ public:
 
     // The line shown between two maps.
     static constexpr const char* kNextRoundText = "TRACE_NEXT_ROUND_TXT";
+};
+
+class MORVMinigameUntangle : public hom::HOMMinigameUntangle {
+public:
+    using hom::HOMMinigameUntangle::HOMMinigameUntangle;
+
+    // How long an untangled net stays up, with its line, before the next one comes.
+    static constexpr float kHoldSeconds = 1.5f;
+
+    // An untangled net with another still to come says so and stays drawn a moment.
+    void DropNode(hom::HOMLinkNode* node) override;
+    void Tick(float dt) override;
+    // Waits for the untangled net's moment to pass.
+    void LoadNextRound() override;
+
+    bool IsHolding() const { return !hold.IsDone(); }
+
+    // The line shown between two nets.
+    static constexpr const char* kNextRoundText = "LP34_NEXT_ROUND";
+
+private:
+    math::Counter hold{kHoldSeconds, -1.0f};
 };
 
 class MORVMinigameInkBlot : public hom::HOMMinigameInkBlot {

@@ -77,7 +77,7 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "luggage_lock", "photocopier", "teapot",
                               // The game's puzzles whose hint shows the next move.
                               "morv_layergroup", "morv_tangram", "morv_puzzle", "morv_links_pins",
-                              "morv_traceline", "morv_inkblot", "morv_tripeaks"};
+                              "morv_traceline", "morv_inkblot", "morv_tripeaks", "morv_untangle"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",

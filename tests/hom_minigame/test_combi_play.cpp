@@ -11,6 +11,7 @@
 #include "game/morv_hint_controller.h"
 #include "game/morv_minigame_office.h"
 #include "game/morv_sys_opt.h"
+#include "game/morv_win_fx.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/data/hom_data_tables.h"
 #include "hom/data/hom_game_rms.h"
@@ -52,6 +53,22 @@ protected:
         Click(p, button);
     }
 
+    // Each wheel on to the tag's first number, then back to its second.
+    void TurnLuggageLockOpen(hom::HOMMinigameCombi& lock) {
+        const int numbers[3][2] = {{3, 1}, {4, 2}, {2, 5}};
+        for (size_t i = 0; i < 3; ++i) {
+            hom::HOMCombiSwitch& wheel = *lock.switches[i];
+            ClickItem(wheel.item);
+            for (int n = 0; n < 6 && wheel.current != numbers[i][0]; ++n)
+                ClickItem(wheel.item);
+            for (int n = 0; n < 6 && wheel.current != numbers[i][1]; ++n)
+                ClickItem(wheel.item, 1);
+            EXPECT_EQ(wheel.item->image,
+                      "lp05_wheel" + std::to_string(i + 1) + "_00" + std::to_string(numbers[i][1] + 1));
+            EXPECT_TRUE(lock.FindDial(wheel.item)->IsDone()) << wheel.name;
+        }
+    }
+
     hom::HOMMinigameOverlay* overlay = nullptr;
 };
 
@@ -79,18 +96,24 @@ TEST_F(CombiPlay, TheArrowTilesAndTheLuggageLockAreTurnedOpen) {
     ASSERT_NE(lock, nullptr);
     ASSERT_NE(lock->combinations, nullptr);
     ASSERT_EQ(lock->switches.size(), 3u);
-    const int numbers[3][2] = {{3, 1}, {4, 2}, {2, 5}};
-    for (size_t i = 0; i < 3; ++i) {
-        hom::HOMCombiSwitch& wheel = *lock->switches[i];
-        ClickItem(wheel.item);
-        for (int n = 0; n < 6 && wheel.current != numbers[i][0]; ++n)
-            ClickItem(wheel.item);
-        for (int n = 0; n < 6 && wheel.current != numbers[i][1]; ++n)
-            ClickItem(wheel.item, 1);
-        EXPECT_EQ(wheel.item->image,
-                  "lp05_wheel" + std::to_string(i + 1) + "_00" + std::to_string(numbers[i][1] + 1));
-        EXPECT_TRUE(lock->FindDial(wheel.item)->IsDone()) << wheel.name;
-    }
+    TurnLuggageLockOpen(*lock);
+    ExpectClosedAndReturned("lp05");
+}
+
+// The opened lock stays up for its end delay, so the player sees it open, and then closes by itself.
+TEST_F(CombiPlay, TheOpenedLuggageLockStaysUpAMomentBeforeItCloses) {
+    hom::HOMMinigameCombi* lock = Open("lp05");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_EQ(lock->switches.size(), 3u);
+    TurnLuggageLockOpen(*lock);
+    ASSERT_TRUE(lock->done);
+    harness->Frames(30);
+    EXPECT_TRUE(IsOpen("lp05"));
+    ASSERT_TRUE(lock->IsEnding());
+    const auto* show = dynamic_cast<const MORVMinigameWinFX*>(lock->endDelay.get());
+    ASSERT_NE(show, nullptr) << "the close-ups' win show over the opened wheels";
+    EXPECT_TRUE(show->started);
+    EXPECT_FALSE(show->finished);
     ExpectClosedAndReturned("lp05");
 }
 

@@ -98,6 +98,33 @@ TEST_F(LinkGamesPlay, TheTangledStringIsUndoneInTwoRounds) {
     ExpectClosedAndReturned("lp34");
 }
 
+// The first net untangled stays drawn a moment, with a line that the next comes, before it is swapped.
+TEST_F(LinkGamesPlay, TheFirstUntangledNetStaysUpWithALineBeforeTheNext) {
+    auto* knots = OpenParcel<hom::HOMMinigameUntangle>("lp34");
+    ASSERT_NE(knots, nullptr);
+    Settle();
+    for (const auto& [uid, target] : drag_play::UntangleRing(*knots)) {
+        hom::HOMLinkNode* node = drag_play::KnotOn(*knots, uid);
+        ASSERT_NE(node, nullptr) << uid;
+        drag_play::Drag(hand, hom::HOMMinigameLinksBase::NodePoint(*node), target);
+        harness->Frames(3);
+        if (knots->round > 0) {
+            break;
+        }
+        Settle();
+    }
+    ASSERT_EQ(knots->round, 1);
+    harness->Frames(30);
+    EXPECT_EQ(Tooltip(), MORVMinigameUntangle::kNextRoundText);
+    EXPECT_EQ(knots->links.size(), 5u) << "the solved net, not the next";
+    EXPECT_TRUE(knots->IsUntangled());
+    ASSERT_NE(knots->lineItem, nullptr);
+    EXPECT_FLOAT_EQ(knots->lineItem->alpha, 1.0f);
+    Settle();
+    EXPECT_EQ(knots->links.size(), 6u);
+    EXPECT_FALSE(knots->IsUntangled());
+}
+
 TEST_F(LinkGamesPlay, TheRodsJoinTheStartPegToTheEndPeg) {
     auto* pegs = OpenParcel<hom::HOMMinigameLinksPins>("lp36");
     ASSERT_NE(pegs, nullptr);
