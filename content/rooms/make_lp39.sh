@@ -11,7 +11,7 @@ sans=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 im() { convert "$@"; }
 
 # The van's shelf: planks, a shelf board for the tins with the colour each tin wants on a card under it,
-# and a lower board for the pots, filling the screen.
+# and a lower board for the pots; a band across the screen, the room showing above and below it.
 # The shelf with its instruction is lettered in each language (content/lettering).
 # A paint pot: its colour in the pot and on the brush.
 pot() {

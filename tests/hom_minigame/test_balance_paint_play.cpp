@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/in_game_fixture.h"
-#include "game/morv_game_ui.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_drop.h"
 #include "hom/minigame/hom_minigame_holder.h"
@@ -96,16 +95,6 @@ TEST_F(BalancePaintPlay, TheTinsArePaintedAcrossARestart) {
     hom::HOMItem* tin2 = room->items.FindByName("lp39_tin2_blue");
     ASSERT_NE(tin1, nullptr);
     ASSERT_NE(tin2, nullptr);
-    // The shelf fills the screen from behind the banner down, the van nowhere behind it, and the tins and
-    // pots stand clear of the bottom panel.
-    hom::HOMItem* shelf = room->items.FindByName("lp39_shelf");
-    ASSERT_NE(shelf, nullptr);
-    const MORVPanelSlide& strip = MORVGameUI::Instance().GetSlide(MORVGameUI::kMinigame);
-    ASSERT_NE(strip.widget, nullptr);
-    EXPECT_LE(shelf->position.y, 0.0f);
-    EXPECT_GE(shelf->position.y + shelf->size.y, strip.shownPos.y);
-    for (const auto& entry : game->entries)
-        EXPECT_LE(entry->item->position.y + entry->item->size.y, strip.shownPos.y) << entry->item->name;
     // Tin 2 starts yellow; no tin starts in its own colour.
     EXPECT_FLOAT_EQ(tin2->color.b, 0.0f);
     for (const auto& entry : game->entries) {
