@@ -557,19 +557,9 @@ struct ParcelPlay {
 const std::vector<ParcelPlay>& Parcels() {
     static const std::vector<ParcelPlay> parcels = [] {
         std::vector<ParcelPlay> all = {
-            {"lp01",
-             {{Act::kClick, "lp01_glove", ""},
-              {Act::kClick, "lp01_comb", ""},
-              {Act::kClick, "lp01_brooch", ""},
-              {Act::kClick, "lp01_feather", ""},
-              {Act::kClick, "lp01_ribbon", ""},
-              {Act::kClick, "lp01_hatpin", ""},
-              {Act::kClick, "lp01_drawer", "open:lp02"},
-              {Act::kClick, "lp01_key", ""},
-              {Act::kClick, "lp01_coin", "keyword:lp_lp01_done;!open:lp02;!open:lp01"}}},
-            {"lp02",
-             {{Act::kClick, "lp01_key", ""},
-              {Act::kClick, "lp01_coin", "keyword:lp_lp02_done;!open:lp02;!open:lp02_hatbox"}}},
+            // The two hatbox parcels' plays after each opens, as the gallery's walk plays them.
+            {"lp01", std::vector<Step>(kHatbox.begin() + 4, kHatbox.end())},
+            {"lp02", std::vector<Step>(kHatbox.begin() + 1, kHatbox.begin() + 3)},
             {"lp03",
              {{Act::kClick, "lp03_umbrella1", ""},
               {Act::kClick, "lp03_umbrella2", ""},
