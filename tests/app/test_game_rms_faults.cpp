@@ -28,6 +28,7 @@
 #include "app/temp_data.h"
 #include "foundation/log.h"
 #include "platform/window/message_box.h"
+#include "support/blocking_entry.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
 
@@ -354,24 +355,10 @@ TEST_F(SaveFaultTest, WhatStandsAtTheBackupPathNeverStopsASave) {
 }
 
 // Entries of every kind at every path a save uses.
-enum class Entry { kFolder, kPipe, kLink, kDanglingLink, kImmutable };
+using testsupport::Entry;
+using testsupport::EntryName;
+using testsupport::SetImmutable;
 enum class Place { kSave, kBackup, kTemp, kBackupTemp };
-
-std::string EntryName(Entry entry) {
-    switch (entry) {
-    case Entry::kFolder:
-        return "Folder";
-    case Entry::kPipe:
-        return "Pipe";
-    case Entry::kLink:
-        return "Link";
-    case Entry::kDanglingLink:
-        return "DanglingLink";
-    case Entry::kImmutable:
-        return "Immutable";
-    }
-    return "";
-}
 
 std::string PlaceName(Place place) {
     switch (place) {
@@ -387,22 +374,6 @@ std::string PlaceName(Place place) {
     return "";
 }
 
-// chattr +i and -i; false where the file system or the user may not.
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return done;
-}
-
 class WhatStandsAtAPathTheSaveUses : public SaveFaultTest,
                                      public ::testing::WithParamInterface<std::tuple<Entry, Place>> {
 protected:
@@ -412,36 +383,6 @@ protected:
             SetImmutable(immutable, false);
         }
         SaveFaultTest::TearDown();
-    }
-
-    // Puts the entry at path, which nothing holds; false, with the test skipped, where it cannot be made.
-    bool Make(Entry entry, const std::string& path, const std::string& root) {
-        switch (entry) {
-        case Entry::kFolder:
-            std::filesystem::create_directory(path);
-            std::ofstream(path + "/mine.txt") << "the player's";
-            break;
-        case Entry::kPipe:
-            EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-            break;
-        case Entry::kLink:
-            std::ofstream(root + "/elsewhere.txt") << "the player's";
-            std::filesystem::create_symlink(root + "/elsewhere.txt", path);
-            break;
-        case Entry::kDanglingLink:
-            std::filesystem::create_symlink(root + "/nowhere.txt", path);
-            break;
-        case Entry::kImmutable:
-            if (!std::filesystem::exists(path)) {
-                std::ofstream(path) << "the player's";
-            }
-            if (!SetImmutable(path, true)) {
-                return false;
-            }
-            immutable = path;
-            break;
-        }
-        return true;
     }
 
     // The entry as it was made, at path.
@@ -462,6 +403,7 @@ protected:
             return fs::is_symlink(fs::symlink_status(path, error)) &&
                    fs::read_symlink(path, error) == root + "/nowhere.txt" &&
                    !fs::exists(root + "/nowhere.txt");
+        case Entry::kReadOnly:
         case Entry::kImmutable:
             return fs::is_regular_file(fs::symlink_status(path, error)) && FileBytes(path) == bytes;
         }
@@ -489,7 +431,8 @@ TEST_P(WhatStandsAtAPathTheSaveUses, NeverStopsOrHangsASaveAndIsNamed) {
     if (entry != Entry::kImmutable || place != Place::kSave) {
         std::filesystem::remove(path);
     }
-    if (!Make(entry, path, data.root)) {
+    if (!testsupport::MakeEntry(entry, path, data.root, "the player's", &immutable)) {
+        ASSERT_EQ(entry, Entry::kImmutable) << "cannot make the entry at " << path;
         GTEST_SKIP() << "the file system here cannot make a file immutable (chattr +i)";
     }
     // What the immutable file holds; the others are not opened (a pipe would wait).
@@ -502,17 +445,7 @@ TEST_P(WhatStandsAtAPathTheSaveUses, NeverStopsOrHangsASaveAndIsNamed) {
         SetProfiles(store, {"third"});
         return std::make_pair(first, store.Save());
     });
-    if (saving.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        ADD_FAILURE() << "the save waits on the pipe at " << path;
-        const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-        char buffer[65536];
-        while (saving.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-            while (reader >= 0 && read(reader, buffer, sizeof buffer) > 0) {
-            }
-        }
-        close(reader);
-    }
-    const auto [first, second] = saving.get();
+    const auto [first, second] = testsupport::WaitDrainingPipe(saving, path);
 
     ASSERT_EQ(store.told.size(), 1u);
     const std::string& told = store.told[0].second;
@@ -551,12 +484,15 @@ TEST_P(WhatStandsAtAPathTheSaveUses, NeverStopsOrHangsASaveAndIsNamed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKindEverywhere, WhatStandsAtAPathTheSaveUses,
-    ::testing::Combine(::testing::Values(Entry::kFolder, Entry::kPipe, Entry::kLink, Entry::kDanglingLink,
-                                         Entry::kImmutable),
-                       ::testing::Values(Place::kSave, Place::kBackup, Place::kTemp, Place::kBackupTemp)),
-    [](const auto& info) { return EntryName(std::get<0>(info.param)) + PlaceName(std::get<1>(info.param)); });
+INSTANTIATE_TEST_SUITE_P(EveryKindEverywhere, WhatStandsAtAPathTheSaveUses,
+                         ::testing::Combine(::testing::Values(Entry::kFolder, Entry::kPipe, Entry::kLink,
+                                                              Entry::kDanglingLink, Entry::kImmutable),
+                                            ::testing::Values(Place::kSave, Place::kBackup, Place::kTemp,
+                                                              Place::kBackupTemp)),
+                         [](const auto& info) {
+                             return std::string(EntryName(std::get<0>(info.param))) +
+                                    PlaceName(std::get<1>(info.param));
+                         });
 
 // The saves go to a folder in memory where there is one: what a killed process wrote stays in the page
 // cache on a disk too, so the disk's syncs add nothing to what is checked here but their wait, seconds a

@@ -2,15 +2,10 @@
 // never has the editor's bytes written into another file, and is left as it is; two saves each.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -21,32 +16,18 @@
 #include "scene/bg_scene.h"
 #include "scene/part2d.h"
 #include "scene/vfx_partgrid.h"
+#include "support/blocking_entry.h"
 #include "support/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Entry { kFolder, kPipe, kLink, kDanglingLink, kReadOnly, kImmutable };
-enum class Place { kFile, kTemporary };
+using testsupport::Entry;
+using testsupport::EntryName;
+using testsupport::SetImmutable;
 
-const char* EntryName(Entry entry) {
-    switch (entry) {
-    case Entry::kFolder:
-        return "Folder";
-    case Entry::kPipe:
-        return "Pipe";
-    case Entry::kLink:
-        return "Link";
-    case Entry::kDanglingLink:
-        return "DanglingLink";
-    case Entry::kReadOnly:
-        return "ReadOnly";
-    case Entry::kImmutable:
-        return "Immutable";
-    }
-    return "";
-}
+enum class Place { kFile, kTemporary };
 
 // Each editor's own save, of an object as the editor starts it.
 struct Writer {
@@ -74,21 +55,6 @@ std::vector<Writer> Writers() {
     };
 }
 
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return done;
-}
-
 class WhatStandsAtAnEditorsPath : public ::testing::TestWithParam<std::tuple<Entry, Place>> {
 protected:
     void SetUp() override {
@@ -102,36 +68,6 @@ protected:
         }
         std::error_code error;
         fs::remove_all(root, error);
-    }
-
-    // The entry at path; false where the file system cannot make it.
-    bool Make(Entry entry, const std::string& path) {
-        switch (entry) {
-        case Entry::kFolder:
-            fs::create_directory(path);
-            std::ofstream(path + "/mine.txt") << "the author's";
-            return true;
-        case Entry::kPipe:
-            return mkfifo(path.c_str(), 0600) == 0;
-        case Entry::kLink:
-            std::ofstream(root + "/elsewhere.txt") << "the author's";
-            fs::create_symlink(root + "/elsewhere.txt", path);
-            return true;
-        case Entry::kDanglingLink:
-            fs::create_symlink(root + "/nowhere.txt", path);
-            return true;
-        case Entry::kReadOnly:
-            std::ofstream(path) << "the author's";
-            return chmod(path.c_str(), 0444) == 0;
-        case Entry::kImmutable:
-            std::ofstream(path) << "the author's";
-            if (!SetImmutable(path, true)) {
-                return false;
-            }
-            immutable = path;
-            return true;
-        }
-        return false;
     }
 
     std::string root;
@@ -153,27 +89,16 @@ TEST_P(WhatStandsAtAnEditorsPath, NeverMakesASaveWaitNorLeadsItsBytesElsewhere) 
         if (place == Place::kFile) {
             fs::remove(file);
         }
-        if (!Make(entry, at)) {
+        if (!testsupport::MakeEntry(entry, at, root, "the author's", &immutable)) {
             ASSERT_EQ(entry, Entry::kImmutable) << "cannot make the entry at " << at;
             GTEST_SKIP() << "the file system here cannot make a file immutable (chattr +i)";
         }
 
-        // A save that waits on the pipe is let go by a reader, and the row fails.
         auto saving = std::async(std::launch::async, [&] {
             const bool first = writer.save(file);
             return std::make_pair(first, writer.save(file));
         });
-        if (saving.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-            ADD_FAILURE() << "the save waits on the pipe at " << at;
-            const int reader = open(at.c_str(), O_RDONLY | O_NONBLOCK);
-            char buffer[65536];
-            while (saving.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-                while (reader >= 0 && read(reader, buffer, sizeof buffer) > 0) {
-                }
-            }
-            close(reader);
-        }
-        const auto [first, second] = saving.get();
+        const auto [first, second] = testsupport::WaitDrainingPipe(saving, at);
 
         std::error_code error;
         const fs::file_status status = fs::symlink_status(at, error);
