@@ -515,16 +515,22 @@ TEST(AppShell, ScreenModeSwitchesGoThroughTheDeviceReset) {
     EXPECT_EQ(gameflow::GameFlowManager::Instance().GetCurrentStateName(), "MainMenu");
 }
 
+// Full screen on a desktop of the client's size, the back buffer of the buffer's size shown with those bars.
+void GoFullScreen(AppHarness& h, int clientWidth, int clientHeight, int bufferWidth, int bufferHeight, int barX,
+                  int barY) {
+    h.host->fullscreen = true;
+    h.host->clientWidth = clientWidth;
+    h.host->clientHeight = clientHeight;
+    h.handler->width = bufferWidth;
+    h.handler->height = bufferHeight;
+    g_letterboxX = barX;
+    g_letterboxY = barY;
+}
+
 TEST(AppShell, MouseMapsThroughTheLetterboxAndClampsOutside) {
     AppHarness h;
     ASSERT_TRUE(h.Start());
-    h.host->fullscreen = true;
-    h.host->clientWidth = 1280;
-    h.host->clientHeight = 800;
-    h.handler->width = 1280;
-    h.handler->height = 800;
-    g_letterboxX = 128;
-    g_letterboxY = 16;
+    GoFullScreen(h, 1280, 800, 1280, 800, 128, 16);
     const math::Vec2 corner = h.handler->ClientToNormalised(128, 16);
     const math::Vec2 far = h.handler->ClientToNormalised(1152, 784);
     EXPECT_NEAR(corner.x, 0.0f, 1e-5f);
@@ -562,13 +568,7 @@ TEST(AppShell, MouseMapsThroughTheLetterboxAndClampsOutside) {
 TEST(AppShell, ThePointerPutOnAStretchedLetterboxComesBackWhereItWasPut) {
     AppHarness h;
     ASSERT_TRUE(h.Start());
-    h.host->fullscreen = true;
-    h.host->clientWidth = 1280;
-    h.host->clientHeight = 1024;
-    h.handler->width = 1024;
-    h.handler->height = 819;
-    g_letterboxX = 0;
-    g_letterboxY = 25;
+    GoFullScreen(h, 1280, 1024, 1024, 819, 0, 25);
     for (const math::Vec2& at : {math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), math::Vec2(0.3f, 0.8f)}) {
         int px = 0, py = 0;
         h.handler->NormalisedToScreen(at.x, at.y, px, py);

@@ -28,6 +28,23 @@ namespace {
 
 class DialogPlay : public harness::InGameTest {
 protected:
+    // The figure hidden as a talk left it, and the save taken out of the room and back in: whether the
+    // room shows the figure on entry.
+    ::testing::AssertionResult ShownOnEntry(hom::HOMItem& figure, const std::string& room,
+                                            const std::string& elsewhere) {
+        const std::string name = figure.GetName();
+        figure.SetVisible(false);
+        if (EnterPlayAndRoom(elsewhere) == nullptr)
+            return ::testing::AssertionFailure() << "cannot enter " << elsewhere;
+        hom::HOMRoom* back = EnterPlayAndRoom(room);
+        if (back == nullptr)
+            return ::testing::AssertionFailure() << "cannot enter " << room << " again";
+        harness->Frames(30);
+        hom::HOMItem* shown = back->items.FindByName(name);
+        if (shown == nullptr || !shown->IsVisible())
+            return ::testing::AssertionFailure() << name << " is not shown on entering " << room;
+        return ::testing::AssertionSuccess();
+    }
     static hom::HOMDialogOverlay* Dialog() {
         return dynamic_cast<hom::HOMDialogOverlay*>(hom::HOMPopupManager::Instance().FindOverlay(
             std::string(), hom::HOMOverlay::kTypeDialog, nullptr));
@@ -176,14 +193,7 @@ TEST_F(DialogPlay, MrPenhaleIsDrawnOnceWhileHeTalks) {
     EXPECT_TRUE(penhale->IsVisible()) << "back behind his counter";
 
     // A game left in the middle of the talk keeps him hidden in its save; the office shows him on entry.
-    penhale->SetVisible(false);
-    ASSERT_NE(EnterPlayAndRoom("rm049"), nullptr);
-    room = EnterPlayAndRoom("rm048");
-    ASSERT_NE(room, nullptr);
-    harness->Frames(30);
-    penhale = room->items.FindByName("rm048_penhale");
-    ASSERT_NE(penhale, nullptr);
-    EXPECT_TRUE(penhale->IsVisible());
+    EXPECT_TRUE(ShownOnEntry(*penhale, "rm048", "rm049"));
 }
 
 // The dialog's panel covers the screen, yet a press on the hint button is the button's: it says the hint
@@ -329,14 +339,7 @@ TEST_F(DialogPlay, TheTeaRoomShowsIvyOnEntry) {
     ASSERT_NE(room, nullptr);
     hom::HOMItem* ivy = room->items.FindByName("rm004_ivy");
     ASSERT_NE(ivy, nullptr);
-    ivy->SetVisible(false);
-    ASSERT_NE(EnterPlayAndRoom("rm001"), nullptr);
-    room = EnterPlayAndRoom("rm004");
-    ASSERT_NE(room, nullptr);
-    harness->Frames(30);
-    ivy = room->items.FindByName("rm004_ivy");
-    ASSERT_NE(ivy, nullptr);
-    EXPECT_TRUE(ivy->IsVisible());
+    EXPECT_TRUE(ShownOnEntry(*ivy, "rm004", "rm001"));
 }
 
 } // namespace

@@ -53,6 +53,16 @@ protected:
     // it would wait for that to close.
     void SettleRoom() { harness->Frames(5); }
 
+    // Clicks the tea room's dresser as a player would; its game, none when it did not open.
+    MORVMinigameReverseHO* ClickDresser(hom::HOMRoom& teaRoom) {
+        hom::HOMItem* dresser = teaRoom.items.FindByName("rm004_dresser");
+        if (dresser == nullptr)
+            return nullptr;
+        Click(Middle(*dresser), 0, 90);
+        return Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
+            hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    }
+
     // Where the item's middle is on the screen.
     static math::Vec2 Middle(const hom::HOMItem& item) {
         return item.position + item.size * 0.5f - item.room->offset;
@@ -545,11 +555,7 @@ TEST_F(MORVHOPlay, TheDressersTeaThingsAreDroppedOnTheirOutlines) {
     hom::HOMInventory* player = hom::HOMInventory::Instance();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->AddItem("umbrella", true, 1));
-    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
-    ASSERT_NE(dresser, nullptr);
-    Click(Middle(*dresser), 0, 90);
-    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
-        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    auto* game = ClickDresser(*teaRoom);
     ASSERT_NE(game, nullptr) << "the dresser opens its game";
     hom::HOMRoom* shelves = game->room;
     ASSERT_NE(shelves, nullptr);
@@ -617,11 +623,7 @@ TEST_F(MORVHOPlay, TeaThingsDraggedFromTheBarStandOnTheirOutlines) {
     hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
     ASSERT_NE(teaRoom, nullptr);
     SettleRoom();
-    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
-    ASSERT_NE(dresser, nullptr);
-    Click(Middle(*dresser), 0, 90);
-    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
-        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    auto* game = ClickDresser(*teaRoom);
     ASSERT_NE(game, nullptr);
     hom::HOMRoom* shelves = game->room;
     hom::HOMInventory* own = hom::HOMInventory::Instance();
@@ -713,11 +715,7 @@ TEST_F(MORVHOPlay, TheDressersSkipButtonPutsEveryThingBackWithTheInventoryBarInP
     hom::HOMRoom* teaRoom = EnterRoomAsPlayer("rm004");
     ASSERT_NE(teaRoom, nullptr);
     SettleRoom();
-    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
-    ASSERT_NE(dresser, nullptr);
-    Click(Middle(*dresser), 0, 90);
-    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
-        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    auto* game = ClickDresser(*teaRoom);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(MORVGameUI::Instance().GetSlide(MORVGameUI::kBottom).state, MORVPanelSlide::kShown);
     EXPECT_NE(MORVGameUI::Instance().GetSlide(MORVGameUI::kMinigame).state, MORVPanelSlide::kShown);
@@ -762,11 +760,7 @@ TEST_F(MORVHOPlay, AfterTheDresserTheBarsArrowsScrollToAThingThatIsThenUsed) {
                                   "token",  "form", "brasskey", "fuse"};
     for (const char* thing : things)
         Give(thing);
-    hom::HOMItem* dresser = teaRoom->items.FindByName("rm004_dresser");
-    ASSERT_NE(dresser, nullptr);
-    Click(Middle(*dresser), 0, 90);
-    auto* game = Game<MORVMinigameReverseHO>(dynamic_cast<hom::HOMMinigameOverlay*>(
-        hom::HOMPopupManager::Instance().FindOverlay("ho003a", -1, nullptr)));
+    auto* game = ClickDresser(*teaRoom);
     ASSERT_NE(game, nullptr);
     ui::UIWidget* strip = ui::UIManager::Instance().FindPanel("corner_panel");
     ASSERT_NE(strip, nullptr);
