@@ -516,8 +516,8 @@ TEST(AppShell, ScreenModeSwitchesGoThroughTheDeviceReset) {
 }
 
 // Full screen on a desktop of the client's size, the back buffer of the buffer's size shown with those bars.
-void GoFullScreen(AppHarness& h, int clientWidth, int clientHeight, int bufferWidth, int bufferHeight, int barX,
-                  int barY) {
+void GoFullScreen(AppHarness& h, int clientWidth, int clientHeight, int bufferWidth, int bufferHeight,
+                  int barX, int barY) {
     h.host->fullscreen = true;
     h.host->clientWidth = clientWidth;
     h.host->clientHeight = clientHeight;
