@@ -1,8 +1,10 @@
 """docs/content-reference.md names every key the content's loaders read, and no other: each section names
 its loaders' sources after "Loader:", and the keys in the first column of its tables must be the keys
-those sources read from a data row, a room's layer or the Config table. docs/content-tutorial.md, the
+those sources read from a data row, a room's layer, a file's table (a panel's widget, a particle group),
+the Config table or a puzzle kind's settings. Every source that reads a key is named so. It names every
+widget kind and puzzle kind the code registers, and every kind of file and folder under content/. docs/content-tutorial.md, the
 worked example, shows the repository's own files: each block it introduces with a file's path stands in
-that file as shown."""
+that file as shown, and so does each example of the reference introduced so ("From `content/...`:")."""
 
 import glob
 import os
@@ -19,11 +21,12 @@ EXAMPLE = os.path.join("docs", "content-tutorial.md")
 # settings' and a named global's (whose last text is the key: the first names the table), the loaders' list
 # reads, a
 # loader's own helpers that read a named global (readNames("StartAnimations", ...)), a panel's or an effect's
-# table reads (table.GetByName("Children"), GetColor) and a puzzle kind's settings (GetParam("LockCorrect")).
+# table reads (table.GetByName("Children"), GetColor), a puzzle kind's settings (GetParam("LockCorrect")) and
+# an item-list entry's (entry->Params.GetInt("Waypoint")).
 READERS = (r"(?:row|entry|step|table)\.(?:Text|Int|Float|Flag|Vec2|Bound|ForEachNestedRow|Has|GetByName)"
            r"|Layer(?:Int|Text)|(?:script::|(?<![\w.>:]))Get(?:Int|Float|Bool|String|Field|Vec2|Color)"
            r"|GetObject(?:String|Bool|Int|Float)|GetGlobal(?:String|Bool|Int|Float)|ReadString|ReadPosition|GetFiniteFloat|ListOf|read[A-Z]\w*"
-           r"|(?:game->)?GetParam")
+           r"|(?:game->)?GetParam|Params\.(?:Get\w*|Has)")
 KEY = r"[A-Z][A-Za-z0-9_]*(?:%i|%d)?"
 
 
@@ -129,6 +132,16 @@ def differences(reference, read_source):
         out += [f"{where} reads {k}, which the reference does not name" for k in sorted(found - keys)]
         out += [f"the reference names {k}, which {where} does not read" for k in sorted(keys - found)]
     return out
+
+
+def unnamed_loaders(reference, sources):
+    """The sources ({path: text}) that read a key but that no "Loader:" line of the reference names. A text
+    appended to a key made elsewhere (<key>_Type) alone does not make a loader: text ids are made so too."""
+    named = set()
+    for line in re.findall(r"^Loader: (.*)$", reference, re.M):
+        named |= set(re.findall(r"`([^`]+)`", line))
+    return sorted(path for path, text in sources.items()
+                  if path not in named and any(not k.startswith("<key>") for k in keys_read(text)))
 
 
 def unnamed_tables(reference, files):
@@ -252,6 +265,7 @@ script::GetColor(textColor, table, "TextColor", math::Color(1.0f, 1.0f, 1.0f, 1.
 const script::LuaObject children = table.GetByName("Children");
 lockCorrect = GetParam("LockCorrect", -1.0f) > 0.0f;
 const int n = static_cast<int>(game->GetParam("ColumnC", -1.0f));
+const int wanted = piece->entry->Params.GetInt("Waypoint", -1);
 void LoadQuad(TrSprite& quad, const script::LuaObject& table, const char* key) {
     std::string image;
     script::GetString(image, table, key, "");
@@ -266,7 +280,7 @@ dump.Text("Dumped", record.Dumped); // written, not read
                                              "Value<n>", "X", "LayerID", "Slot<n>", "MoveSpeed",
                                              "SaveFile", "Data", "XFade", "StartAnimations", "on_load",
                                              "gain_focus", "TextColor", "Children", "LockCorrect", "ColumnC",
-                                             "GraphFillImage", "TextHeight"})
+                                             "GraphFillImage", "TextHeight", "Waypoint"})
 
     def test_a_key_missing_from_either_side_is_named(self):
         reference = '''## items
@@ -296,6 +310,14 @@ Loader: `a.cpp`, `b.cpp`
         self.assertEqual(differences(reference, lambda path: None),
                          ["nowhere.cpp: named as a loader, but there is no such file",
                           "the reference names Name, which nowhere.cpp does not read"])
+
+
+class Loaders(unittest.TestCase):
+    def test_a_source_that_reads_a_key_but_is_named_nowhere_is_listed(self):
+        reference = "## x\n\nLoader: `a.cpp`\n"
+        sources = {"a.cpp": 'row.Text("Name", n);', "b.cpp": 'script::GetInt(entry, "Count", 0);',
+                   "c.cpp": 'return key + "_DONE";', "d.cpp": "int x = 0;"}
+        self.assertEqual(unnamed_loaders(reference, sources), ["b.cpp"])
 
 
 class Tables(unittest.TestCase):
@@ -358,6 +380,12 @@ class Reference(unittest.TestCase):
         self.assertTrue(documented(reference), "the reference names no loader")
         self.assertEqual(differences(reference, read_source), [])
 
+    def test_every_source_that_reads_a_key_is_named_as_a_loader(self):
+        sources = {os.path.relpath(path, ROOT).replace(os.sep, "/"): read(path)
+                   for path in glob.glob(os.path.join(ROOT, "src", "**", "*.cpp"), recursive=True)}
+        self.assertGreater(len(sources), 100)
+        self.assertEqual(unnamed_loaders(read(os.path.join(ROOT, REFERENCE)), sources), [])
+
     def test_every_data_file_is_named(self):
         files = sorted(os.path.relpath(path, ROOT).replace(os.sep, "/")
                        for path in glob.glob(os.path.join(ROOT, "content", "infos", "*.lua")))
@@ -385,6 +413,15 @@ class Reference(unittest.TestCase):
         self.assertIn(".ui", endings)
         self.assertIn("content/effects/", folders)
         self.assertEqual(unnamed(read(os.path.join(ROOT, REFERENCE)), endings | folders), [])
+
+    def test_the_reference_shows_its_examples_as_the_files_hold_them(self):
+        def read_source(path):
+            full = os.path.join(ROOT, path)
+            return read(full) if os.path.isfile(full) else None
+
+        page = read(os.path.join(ROOT, REFERENCE))
+        self.assertGreater(len(shown_files(page)), 10)
+        self.assertEqual(stale_blocks(page, read_source), [])
 
     def test_the_worked_example_shows_the_files_as_they_stand(self):
         def read_source(path):
