@@ -2,9 +2,10 @@
 its loaders' sources after "Loader:", and the keys in the first column of its tables must be the keys
 those sources read from a data row, a room's layer, a file's table (a panel's widget, a particle group),
 the Config table or a puzzle kind's settings. Every source that reads a key is named so. It names every
-widget kind and puzzle kind the code registers, and every kind of file and folder under content/. docs/content-tutorial.md, the
-worked example, shows the repository's own files: each block it introduces with a file's path stands in
-that file as shown, and so does each example of the reference introduced so ("From `content/...`:")."""
+widget kind and puzzle kind the code registers, and every kind of file and folder under content/.
+docs/content-tutorial.md, the worked example, shows the repository's own files: each block it introduces
+with a file's path stands in that file as shown, and so does each example of the reference introduced so
+("From `content/...`:")."""
 
 import glob
 import os
@@ -18,14 +19,14 @@ EXAMPLE = os.path.join("docs", "content-tutorial.md")
 
 # The calls that read a key: the data rows' typed reads (a nested row's or a step's too, by name as well),
 # a room layer's, the script glue's field reads (inside the glue's own namespace too), the start-up
-# settings' and a named global's (whose last text is the key: the first names the table), the loaders' list
-# reads, a
-# loader's own helpers that read a named global (readNames("StartAnimations", ...)), a panel's or an effect's
-# table reads (table.GetByName("Children"), GetColor), a puzzle kind's settings (GetParam("LockCorrect")) and
-# an item-list entry's (entry->Params.GetInt("Waypoint")).
+# settings' and a named global's (whose last text is the key: the first names the table), the loaders'
+# list reads, a loader's own helpers that read a named global (readNames("StartAnimations", ...)), a
+# panel's or an effect's table reads (table.GetByName("Children"), GetColor), a puzzle kind's settings
+# (GetParam("LockCorrect")) and an item-list entry's (entry->Params.GetInt("Waypoint")).
 READERS = (r"(?:row|entry|step|table)\.(?:Text|Int|Float|Flag|Vec2|Bound|ForEachNestedRow|Has|GetByName)"
            r"|Layer(?:Int|Text)|(?:script::|(?<![\w.>:]))Get(?:Int|Float|Bool|String|Field|Vec2|Color)"
-           r"|GetObject(?:String|Bool|Int|Float)|GetGlobal(?:String|Bool|Int|Float)|ReadString|ReadPosition|GetFiniteFloat|ListOf|read[A-Z]\w*"
+           r"|GetObject(?:String|Bool|Int|Float)|GetGlobal(?:String|Bool|Int|Float)"
+           r"|ReadString|ReadPosition|GetFiniteFloat|ListOf|read[A-Z]\w*"
            r"|(?:game->)?GetParam|Params\.(?:Get\w*|Has)")
 KEY = r"[A-Z][A-Za-z0-9_]*(?:%i|%d)?"
 
@@ -56,7 +57,8 @@ def keys_read(source):
         uses = [line for line in text[m.end():].split("\n") if re.search(r"\b" + m.group(1) + r"\b", line)]
         if uses and all(re.search(r"\b(?:Write\w*|dump\.\w+)\s*\(", line) for line in uses):
             continue
-        handed = any(re.search(r"\b(?:" + READERS + r")\s*\([^;]*\b" + m.group(1) + r"\s*\[", line) for line in uses)
+        handed = any(re.search(r"\b(?:" + READERS + r")\s*\([^;]*\b" + m.group(1) + r"\s*\[", line)
+                     for line in uses)
         for literal in re.findall(r'"(' + (r"[A-Za-z][A-Za-z0-9_]*" if handed else KEY) + r')"', m.group(2)):
             keys.add(_key(literal))
     for suffix in re.findall(r'\+\s*"(_[A-Z][A-Za-z0-9_]*)"', text):
@@ -180,7 +182,6 @@ def content_kinds(root):
         data = [f for f in files if not RECIPES.search(f)]
         rel = os.path.relpath(folder, root).replace(os.sep, "/")
         if not data or rel == "content":
-            endings |= {os.path.splitext(f)[1] for f in data if rel != "content"}
             continue
         endings |= {os.path.splitext(f)[1] for f in data}
         own = os.path.join(folder, os.path.basename(folder) + ".lua")
@@ -396,7 +397,7 @@ class Reference(unittest.TestCase):
         reference = read(os.path.join(ROOT, REFERENCE))
         widgets = set()
         for path in glob.glob(os.path.join(ROOT, "src", "**", "*.cpp"), recursive=True):
-            if "editor" not in path:
+            if os.path.join("src", "editor", "") not in path:
                 widgets |= kinds_made(read(path), "UI_WIDGET_KIND")
         widgets |= kinds_made(read(os.path.join(ROOT, "src", "ui", "ui_manager.cpp")), None)
         puzzles = set()
