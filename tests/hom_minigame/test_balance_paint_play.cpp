@@ -1,6 +1,7 @@
 // The parcel balance and the paint tins as a player meets them in the running sample game: the balance
 // refuses an exchange within a pan and balances by one between the pans; the tins are painted from the
-// pots, left half done, found as they were after a restart, and finished. Both close with their keywords.
+// pots, each painted its own colour saying so, left half done, found as they were after a restart, and
+// finished. Both close with their keywords.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,7 +55,7 @@ TEST_F(BalancePaintPlay, TheParcelsAreMovedBetweenThePansUntilTheyBalance) {
     ASSERT_NE(left, right);
     const float turn = beam->rotation > 180.0f ? beam->rotation - 360.0f : beam->rotation;
     EXPECT_GT(std::fabs(turn), 0.5f) << "the beam stays level out of balance";
-    EXPECT_EQ(turn < 0.0f, right > left) << "left " << left << " right " << right << " turn " << turn;
+    EXPECT_EQ(turn<0.0f, right> left) << "left " << left << " right " << right << " turn " << turn;
 
     // Two parcels on one pan do not change places: the second click only selects.
     hom::HOMSwapPiece* first = away[0];
@@ -101,15 +102,20 @@ TEST_F(BalancePaintPlay, TheTinsArePaintedAcrossARestart) {
         EXPECT_FALSE(entry->done) << entry->item->name;
     }
 
-    // Red from its pot onto tin 1; the pot's brush follows the pointer.
+    // Red from its pot onto tin 1; the pot's brush follows the pointer. Red on tin 2 is no step right;
+    // on tin 1 it is, and the banner says so.
     Click(Middle(room->items.FindByName("lp39_pot_red")));
     ASSERT_NE(game->heldSource, nullptr);
     EXPECT_EQ(game->heldSource->value, "red");
     EXPECT_TRUE(game->cursorSprite.HasImage());
+    Click(Middle(tin2));
+    EXPECT_FALSE(game->FindEntry(tin2)->done);
+    EXPECT_NE(Tooltip(), "LP39_STEP_RIGHT");
     Click(Middle(tin1));
     EXPECT_EQ(tin1->color.r, 1.0f);
     EXPECT_EQ(tin1->color.g, 0.0f);
     EXPECT_TRUE(game->FindEntry(tin1)->done);
+    EXPECT_EQ(Tooltip(), "LP39_STEP_RIGHT");
     // Leaving half done.
     Click(Middle(room->items.FindByName("lp39_exit")), 0, 90);
     EXPECT_FALSE(IsOpen("lp39"));
@@ -124,7 +130,7 @@ TEST_F(BalancePaintPlay, TheTinsArePaintedAcrossARestart) {
     tin2 = room->items.FindByName("lp39_tin2_blue");
     EXPECT_TRUE(game->FindEntry(tin1)->done);
     EXPECT_EQ(tin1->color.g, 0.0f);
-    EXPECT_EQ(game->FindEntry(tin2)->current, "yellow");
+    EXPECT_EQ(game->FindEntry(tin2)->current, "red");
 
     // The rest: blue on tin 2, yellow on tin 3, red on tin 4.
     const std::pair<const char*, const char*> rest[] = {{"lp39_pot_blue", "lp39_tin2_blue"},
