@@ -17,6 +17,8 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -96,6 +98,16 @@ TEST_F(BalancePaintPlay, TheTinsArePaintedAcrossARestart) {
     hom::HOMItem* tin2 = room->items.FindByName("lp39_tin2_blue");
     ASSERT_NE(tin1, nullptr);
     ASSERT_NE(tin2, nullptr);
+    // The shelf starts right under the banner; the darkened van shows behind the banner and below the shelf.
+    hom::HOMItem* shelf = room->items.FindByName("lp39_shelf");
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    ui::UIWidget* banner = screen != nullptr ? screen->FindChild("panel_tooltip") : nullptr;
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(banner, nullptr);
+    const float underBanner = banner->GetPos().y + banner->GetSize().y;
+    EXPECT_GE(shelf->position.y, underBanner);
+    EXPECT_LE(shelf->position.y, underBanner + 0.01f);
+    EXPECT_LT(shelf->position.y + shelf->size.y, 1.0f);
     // Tin 2 starts yellow; no tin starts in its own colour.
     EXPECT_FLOAT_EQ(tin2->color.b, 0.0f);
     for (const auto& entry : game->entries) {
