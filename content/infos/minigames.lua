@@ -130,9 +130,9 @@ Minigames = {
       HintID = "LP25_GOAL", ClearTooltip = 0,
       ItemList = "lp25", ShadowFX = "shadow", ExitItem = "lp25_exit", FastSkip = true, CompletedKeyword = "lp_lp25_done",
       CompletionKeyword = "lp_lp25_done" },
-    -- The paint tins: colours picked up from the pots tint the tins; the pot's brush follows the pointer.
-    -- The room behind it darkens and blurs.
-    { Name = "lp39", Type = "colordrop", Room = "lp39", UIType = "morv_generic",
+    -- The paint tins: colours picked up from the pots tint the tins; the pot's brush follows the pointer;
+    -- the game's kind, whose tin painted its own colour says so. The room behind it darkens and blurs.
+    { Name = "lp39", Type = "morv_colordrop", Room = "lp39", UIType = "morv_generic",
       HintID = "LP39_GOAL", ClearTooltip = 0,
       ItemList = "lp39", ShadowFX = "darkblur", Parameters = "ColorOnly[1], LockCorrect[1]", ExitItem = "lp39_exit", FastSkip = true,
       CompletedKeyword = "lp_lp39_done", CompletionKeyword = "lp_lp39_done" },

@@ -476,7 +476,7 @@ letter() {
         -fill '#E8C821' -draw "rectangle 590,356 640,386" -fill '#D22B2B' -draw "rectangle 770,356 820,386" \
         -fill '#F1E9D2' -stroke none -font "$sans" -pointsize "$paint_size" \
         -annotate "+$(left 497 "$sans" "$paint_size" "$paint")+130" "$paint" \
-        -crop 1024x576+0+96 +repage "PNG32:$d/lp39_shelf.png"
+        -crop 1024x576+0+80 +repage "PNG32:$d/lp39_shelf.png"
 
     # --- The strategy guide's pictures: a labelled scene in its room's colours; full size and a 160 x 120
     # thumbnail.

@@ -1,6 +1,6 @@
 -- lp28, the postcard row in the parcels van: six overlapping postcards of three views, dealt so that no two
 -- of a view lie side by side in the row. A click brings a card to the front; the puzzle is done when each
--- view's cards lie next to each other in the stack.
+-- view's cards lie next to each other in the stack. No deal shows the cards as a sorted stack would.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {

@@ -1,9 +1,10 @@
 -- lp39, the paint tins in the parcels van: three paint pots below, four tins on the shelf above. The
--- player picks up a colour from a pot and paints each tin in the colour of the card under it.
+-- player picks up a colour from a pot and paints each tin in the colour of the card under it. The shelf is
+-- a band that starts right under the banner; the darkened van shows behind the banner and below the band.
 Info = { Width = 1024, Height = 768 }
 
 Layers = {
-    { Name = "lp39_shelf", Image = "shelf.png", X = 0, Y = 96, Width = 1024, Height = 576,
+    { Name = "lp39_shelf", Image = "shelf.png", X = 0, Y = 80, Width = 1024, Height = 576,
       ImageWidth = 1024, ImageHeight = 576, LayerID = 100 },
     { Name = "lp39_tin1_red", Image = "tin1.png", X = 160, Y = 180, Width = 130, Height = 150,
       ImageWidth = 130, ImageHeight = 150, LayerID = 40 },

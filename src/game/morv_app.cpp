@@ -256,6 +256,11 @@ GameRMS* MORVApp::CreateRMS() {
     // The record kinds come first: the store reads its file at once, and without them the mini-game
     // block's magic, which the tutorial block shares, would be taken for the tutorial's.
     hom::HOMMinigameSaveData::Instance().RegisterKinds();
+    // The game's colour dropper keeps its colours as the framework's does.
+    hom::HOMMinigameSaveData::Instance().Register("morv_colordrop",
+                                                  &hom::HOMMinigameSaveRecordColorDrop::Create,
+                                                  &hom::HOMMinigameSaveRecordColorDrop::ReadPayload,
+                                                  &hom::HOMMinigameSaveRecordColorDrop::WritePayload, false);
     hom::JournalEnabled = true;
     return new MORVGameRMS(windowHandler ? windowHandler->saveFolder : std::string(), GetSaveFileName());
 }

@@ -553,6 +553,7 @@ int MORVMinigameTripeaks::Hint(int mode) {
 }
 
 void RegisterMORVHintKinds(hom::HOMMinigameFactory& factory) {
+    factory.Register("morv_colordrop", &MakeHintKind<MORVMinigameColorDropper>, false);
     factory.Register("morv_inkblot", &MakeHintKind<MORVMinigameInkBlot>, false);
     factory.Register("morv_layergroup", &MakeHintKind<MORVMinigameLayerGroup>, false);
     factory.Register("morv_links_pins", &MakeHintKind<MORVMinigameLinksPins>, false);

@@ -4,12 +4,14 @@
 // clicked next, a tangram piece put in its place, the thing of the physics puzzle handled next, a rod laid
 // between its pegs, where the traced route goes on, where the stamp is still blank, and the pile a played
 // card lands on or the deck. Their play is the framework kinds'; the tangram, the rods and the card table
-// also say why a move is refused or what the deck does, and the deck shows its count.
+// also say why a move is refused or what the deck does, and the deck shows its count. The paint tins, the
+// framework's colour dropper, say when a tin is painted its own colour.
 #include <map>
 #include <set>
 #include <vector>
 
 #include "foundation/vec2.h"
+#include "hom/minigame/hom_minigame_drop.h"
 #include "hom/minigame/hom_minigame_inkblot.h"
 #include "hom/minigame/hom_minigame_layergroup.h"
 #include "hom/minigame/hom_minigame_links_pins.h"
@@ -90,6 +92,17 @@ private:
     std::map<const puzzle::PuzzleObject*, math::Vec2> startPlaces;
     std::set<const puzzle::PuzzleObject*> rightPieces;
     bool watching = false;
+};
+
+class MORVMinigameColorDropper : public hom::HOMMinigameColorDropper {
+public:
+    using hom::HOMMinigameColorDropper::HOMMinigameColorDropper;
+
+    // A target painted its goal says so, unless the game is won by it.
+    int ClickItem(hom::HOMMinigameItem& handle) override;
+
+    // Text id: the game's name in capitals, then this.
+    static constexpr const char* kStepRightSuffix = "_STEP_RIGHT";
 };
 
 class MORVMinigameLinksPins : public hom::HOMMinigameLinksPins {

@@ -1,5 +1,6 @@
-// What the van's puzzles say when they refuse a move, and the card table's deck count.
+// What the van's puzzles say when they refuse a move or a step comes right, and the card table's deck count.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,32 @@ constexpr float kMessageSeconds = 4.0f;
 // The count's line under the deck: its height in pixels and its colour (cream, as the table's labels).
 constexpr float kCountPixels = 26.0f;
 constexpr uint32_t kCountColour = 0xFFF2E6C8u;
+// A step come right is said for less long: the next one follows at once.
+constexpr float kStepRightSeconds = 2.0f;
 
 } // namespace
+
+// --- paint tins
+
+int MORVMinigameColorDropper::ClickItem(hom::HOMMinigameItem& handle) {
+    const DropEntry* entry = FindEntry(handle.item);
+    const bool wasDone = entry != nullptr && entry->done;
+    const int result = hom::HOMMinigameColorDropper::ClickItem(handle);
+    if (entry == nullptr || entry->isSource || wasDone || !entry->done || room == nullptr ||
+        record == nullptr)
+        return result;
+    // The last target's line would stand over the win.
+    const bool more = std::any_of(entries.begin(), entries.end(), [](const auto& other) {
+        return !other->isSource && other->item != nullptr && !other->done;
+    });
+    if (!more)
+        return result;
+    std::string text = record->Name;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    room->ShowMessage(text + kStepRightSuffix, kStepRightSeconds, 0);
+    return result;
+}
 
 // --- tangram
 

@@ -75,9 +75,10 @@ const char* const kKinds[] = {"ho_slave", "ho_extgroups", "closeup", "combi_rot"
                               "tile_slide", "shelf_slide",
                               // The game's luggage lock, copying press and teapot.
                               "luggage_lock", "photocopier", "teapot",
-                              // The game's puzzles whose hint shows the next move.
+                              // The game's puzzles whose hint shows the next move, and the paint tins.
                               "morv_layergroup", "morv_tangram", "morv_puzzle", "morv_links_pins",
-                              "morv_traceline", "morv_inkblot", "morv_tripeaks", "morv_untangle"};
+                              "morv_traceline", "morv_inkblot", "morv_tripeaks", "morv_untangle",
+                              "morv_colordrop"};
 
 // The jigsaw and drawing games' own switches, on the same bits as the shared ones.
 const char* const kJigsawParams[] = {"RotateAngles[4]",     "AlwaysReshuffle[1]",     "SortOnTop[1]",

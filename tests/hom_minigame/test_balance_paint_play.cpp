@@ -1,6 +1,7 @@
 // The parcel balance and the paint tins as a player meets them in the running sample game: the balance
 // refuses an exchange within a pan and balances by one between the pans; the tins are painted from the
-// pots, left half done, found as they were after a restart, and finished. Both close with their keywords.
+// pots, each painted its own colour saying so, left half done, found as they were after a restart, and
+// finished. Both close with their keywords.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,8 @@
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_popup_manager.h"
 #include "hom/rooms/hom_room.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST_F(BalancePaintPlay, TheParcelsAreMovedBetweenThePansUntilTheyBalance) {
     ASSERT_NE(left, right);
     const float turn = beam->rotation > 180.0f ? beam->rotation - 360.0f : beam->rotation;
     EXPECT_GT(std::fabs(turn), 0.5f) << "the beam stays level out of balance";
-    EXPECT_EQ(turn < 0.0f, right > left) << "left " << left << " right " << right << " turn " << turn;
+    EXPECT_EQ(turn<0.0f, right> left) << "left " << left << " right " << right << " turn " << turn;
 
     // Two parcels on one pan do not change places: the second click only selects.
     hom::HOMSwapPiece* first = away[0];
@@ -95,21 +98,36 @@ TEST_F(BalancePaintPlay, TheTinsArePaintedAcrossARestart) {
     hom::HOMItem* tin2 = room->items.FindByName("lp39_tin2_blue");
     ASSERT_NE(tin1, nullptr);
     ASSERT_NE(tin2, nullptr);
+    // The shelf starts right under the banner; the darkened van shows behind the banner and below the shelf.
+    hom::HOMItem* shelf = room->items.FindByName("lp39_shelf");
+    ui::UIWidget* screen = ui::UIManager::Instance().FindPanel("game_screen");
+    ui::UIWidget* banner = screen != nullptr ? screen->FindChild("panel_tooltip") : nullptr;
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(banner, nullptr);
+    const float underBanner = banner->GetPos().y + banner->GetSize().y;
+    EXPECT_GE(shelf->position.y, underBanner);
+    EXPECT_LE(shelf->position.y, underBanner + 0.01f);
+    EXPECT_LT(shelf->position.y + shelf->size.y, 1.0f);
     // Tin 2 starts yellow; no tin starts in its own colour.
     EXPECT_FLOAT_EQ(tin2->color.b, 0.0f);
     for (const auto& entry : game->entries) {
         EXPECT_FALSE(entry->done) << entry->item->name;
     }
 
-    // Red from its pot onto tin 1; the pot's brush follows the pointer.
+    // Red from its pot onto tin 1; the pot's brush follows the pointer. Red on tin 2 is no step right;
+    // on tin 1 it is, and the banner says so.
     Click(Middle(room->items.FindByName("lp39_pot_red")));
     ASSERT_NE(game->heldSource, nullptr);
     EXPECT_EQ(game->heldSource->value, "red");
     EXPECT_TRUE(game->cursorSprite.HasImage());
+    Click(Middle(tin2));
+    EXPECT_FALSE(game->FindEntry(tin2)->done);
+    EXPECT_NE(Tooltip(), "LP39_STEP_RIGHT");
     Click(Middle(tin1));
     EXPECT_EQ(tin1->color.r, 1.0f);
     EXPECT_EQ(tin1->color.g, 0.0f);
     EXPECT_TRUE(game->FindEntry(tin1)->done);
+    EXPECT_EQ(Tooltip(), "LP39_STEP_RIGHT");
     // Leaving half done.
     Click(Middle(room->items.FindByName("lp39_exit")), 0, 90);
     EXPECT_FALSE(IsOpen("lp39"));
@@ -124,7 +142,7 @@ TEST_F(BalancePaintPlay, TheTinsArePaintedAcrossARestart) {
     tin2 = room->items.FindByName("lp39_tin2_blue");
     EXPECT_TRUE(game->FindEntry(tin1)->done);
     EXPECT_EQ(tin1->color.g, 0.0f);
-    EXPECT_EQ(game->FindEntry(tin2)->current, "yellow");
+    EXPECT_EQ(game->FindEntry(tin2)->current, "red");
 
     // The rest: blue on tin 2, yellow on tin 3, red on tin 4.
     const std::pair<const char*, const char*> rest[] = {{"lp39_pot_blue", "lp39_tin2_blue"},

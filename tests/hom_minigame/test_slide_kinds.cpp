@@ -2,7 +2,7 @@
 // solvable), the hole, the solvability rule, the 4 x 4 hint and its repair, drags that cannot pass over a
 // tile, the missing tile's return. The sliding rows: the shuffle moving every tile off its column, rows
 // dragged as one, a lined-up column removed after a release and the rest cascading. The layer groups:
-// the rotation of layers, the grouping test and the entries left out.
+// the rotation of layers, the grouping test, deals that never read as grouped and the entries left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -542,9 +542,10 @@ TEST_F(SlideKindsTest, ARowIsHeldAtThePlayAreasEdge) {
 
 class LayerGroupTest : public SlideKindsTest {
 protected:
-    // Items g1..gN under one spot, on the layers given, in the groups given (empty: no CustomData).
-    hom::HOMMinigameLayerGroup* Stack(const std::vector<int>& depths,
-                                      const std::vector<std::string>& groups) {
+    // Items g1..gN on the layers given, in the groups given (empty: no CustomData), `width` wide and each
+    // `step` right of the one before: by default all under one spot.
+    hom::HOMMinigameLayerGroup* Stack(const std::vector<int>& depths, const std::vector<std::string>& groups,
+                                      float step = 0.02f, float width = 0.2f) {
         games.clear();
         room = std::make_unique<HintRoom>();
         room->name = "scene";
@@ -560,8 +561,8 @@ protected:
         for (size_t i = 0; i < depths.size(); ++i) {
             hom::HOMItem* item = AddItem("g" + std::to_string(i + 1));
             item->visible = item->active = true;
-            item->position = item->initialPosition = math::Vec2(0.3f + 0.02f * float(i), 0.3f);
-            item->size = math::Vec2(0.2f, 0.2f);
+            item->position = item->initialPosition = math::Vec2(0.1f + step * float(i), 0.3f);
+            item->size = math::Vec2(width, 0.2f);
             item->depth = depths[i];
         }
         room->SortItems(false);
@@ -642,6 +643,77 @@ TEST_F(LayerGroupTest, TheShuffleTradesLayersAndSolveGivesThemBack) {
         game->CheckDone();
         EXPECT_TRUE(game->done);
     }
+}
+
+// Six cards of three views in a row, each overlapping only its neighbours, as the van's postcards lie: the
+// player sees which of two neighbours lies in front. Whatever the seed, no stacking that shows the same has
+// every view together, so neither the deal nor clicks that change nothing to be seen can win.
+TEST_F(LayerGroupTest, NoDealReadsAsGrouped) {
+    const std::vector<std::string> views = {"sea", "hills", "town", "sea", "hills", "town"};
+    const std::vector<int> home = {40, 42, 44, 41, 43, 45};
+    auto together = [&](const std::vector<size_t>& frontToBack) {
+        std::vector<std::string> closed;
+        for (size_t i = 1; i < frontToBack.size(); ++i) {
+            const std::string& before = views[frontToBack[i - 1]];
+            const std::string& now = views[frontToBack[i]];
+            if (now == before) {
+                continue;
+            }
+            if (std::find(closed.begin(), closed.end(), now) != closed.end()) {
+                return false;
+            }
+            closed.push_back(before);
+        }
+        return true;
+    };
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE(seed);
+        util::SeedRand(seed);
+        hom::HOMMinigameLayerGroup* game = Stack(home, views, 0.1f, 0.15f);
+        game->Start();
+        std::vector<int> dealt;
+        for (int i = 1; i <= 6; ++i) {
+            dealt.push_back(Item("g" + std::to_string(i))->depth);
+        }
+        std::vector<int> sorted = dealt;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, (std::vector<int>{40, 41, 42, 43, 44, 45}));
+        // Every stacking of the six, front first, that keeps each pair of neighbours as dealt.
+        std::vector<size_t> order = {0, 1, 2, 3, 4, 5};
+        do {
+            std::vector<size_t> place(6);
+            for (size_t at = 0; at < 6; ++at) {
+                place[order[at]] = at;
+            }
+            bool same = true;
+            for (size_t i = 0; i + 1 < 6 && same; ++i) {
+                same = (place[i] < place[i + 1]) == (dealt[i] < dealt[i + 1]);
+            }
+            if (same) {
+                ASSERT_FALSE(together(order)) << "dealt " << Depths();
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+        EXPECT_FALSE(game->LooksGrouped());
+        game->changed = true;
+        EXPECT_FALSE(game->AllCorrect()) << "dealt " << Depths();
+    }
+}
+
+// Items that overlap nowhere read as grouped in any stacking: the deal settles for one that is not grouped;
+// with one group there is none, and the log says so.
+TEST_F(LayerGroupTest, ADealThatCannotHideTheGroupsKeepsThemApartOrSaysSo) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        util::SeedRand(seed);
+        hom::HOMMinigameLayerGroup* game = Stack({1, 2, 3, 4}, {"a", "a", "b", "b"}, 0.1f, 0.08f);
+        game->Start();
+        EXPECT_TRUE(game->LooksGrouped());
+        EXPECT_FALSE(game->IsGrouped()) << Depths();
+    }
+    rooms_test::LogCapture log;
+    hom::HOMMinigameLayerGroup* game = Stack({1, 2, 3}, {"x", "x", "x"});
+    game->Start();
+    EXPECT_EQ(log.Count("Warning! layergroup minigame lg lies grouped whatever the deal!"), 1);
 }
 
 TEST_F(LayerGroupTest, EntriesWithoutCustomDataOrItemAreLeftOut) {

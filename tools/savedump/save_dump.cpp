@@ -407,7 +407,7 @@ private:
             }
             return true;
         }
-        if (kind == "colordrop") {
+        if (kind == "colordrop" || kind == "morv_colordrop") {
             uint32_t count = 0;
             if (!in.U32(count, "colour entry count")) {
                 return false;
