@@ -66,9 +66,9 @@ Minigames = {
       HintID = "MG006A_GOAL", ClearTooltip = 0, CompletedKeyword = "mg006a_done",
       CompletionKeyword = "mg006a_done", Param1 = "EmptyID", Value1 = 2 },
     -- The copying press: the knobs set the darkness, the lever copies at 3 and gives the "line clear" form;
-    -- at any other setting the banner's line shows again; the hint button rings the knob toward 3, then the
-    -- lever. The gauge shows the setting itself, whatever the knobs' links'
-    -- multipliers say.
+    -- at any other setting it sounds its miss and a line (MG007A_HINT_TOO_LIGHT or _TOO_DARK) says why
+    -- nothing copied; the hint button rings the knob toward 3, then the lever. The gauge shows the setting
+    -- itself, whatever the knobs' links' multipliers say.
     { Name = "mg007a", Type = "photocopier", Room = "mg007a", UIType = "morv_generic", ItemList = "mg007a",
       Rounds = 1, ExitItem = "mg007a_exit", FastSkip = true, ClickContinue = true, HintID = "MG007A_HINT",
       ClearTooltip = 0, EndDelayFX = "MORVWinFX[winfx_gold]", RewardItem = "form",

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "foundation/mouse.h"
 #include "foundation/string_util.h"
+#include "graphics/strman.h"
 #include "hom/data/hom_data.h"
 #include "hom/minigame/hom_minigame_factory.h"
 #include "hom/minigame/hom_minigame_item_anim.h"
@@ -110,11 +111,24 @@ int MORVMinigamePhotocopier::ClickItem(hom::HOMMinigameItem& gameItem) {
     if (copyButton != nullptr && item == copyButton) {
         if (setting == kCopySetting) {
             WinCopy();
-        } else if (room != nullptr && record != nullptr) {
-            room->ShowMessage(record->HintID, kMessageSeconds, 0);
+        } else {
+            // The hint text alone is the line the close-up's banner already shows: the lever sounds
+            // its miss and the line says why nothing copied.
+            OnWrongItem(copyButton);
+            if (room != nullptr && record != nullptr) {
+                room->ShowMessage(MissText(), kMessageSeconds, 0);
+            }
         }
     }
     return kNotUsed;
+}
+
+std::string MORVMinigamePhotocopier::MissText() const {
+    if (record == nullptr) {
+        return std::string();
+    }
+    const std::string own = record->HintID + (setting < kCopySetting ? "_TOO_LIGHT" : "_TOO_DARK");
+    return lang::StrMan::Instance().GetText(own).empty() ? record->HintID : own;
 }
 
 void MORVMinigamePhotocopier::WinCopy() {

@@ -22,8 +22,8 @@ public:
     using hom::HOMMinigameCombi::HOMMinigameCombi;
 
     // With its dials, the first wheel still to be set is rung and a line says its next move, on to the
-    // tag's first number or back to its second: the turns are read off the puzzle, not clicked for the player.
-    // Without dials, the framework's hint.
+    // tag's first number or back to its second: the turns are read off the puzzle, not clicked for the
+    // player. Without dials, the framework's hint.
     int Hint(int mode) override;
     // A turn the dial refuses says why: a wheel that changed way off its number starts again, and wheels
     // that all show the tag's last numbers without having gone on to the first ones leave the lock shut.
@@ -67,6 +67,9 @@ public:
     int Direction(bool alternate) const;
     // Steps the setting and shows it on every display the button names.
     void Press(hom::HOMCombiTrigger& button, bool alternate);
+    // The line the copy button shows off the copy setting: the hint's id with "_TOO_LIGHT" below the
+    // setting or "_TOO_DARK" above it, where the string table has it, else the hint's own.
+    std::string MissText() const;
 
     int setting = 0;
     // The entry whose CustomData is "submit"; not owned, none without one.

@@ -17,9 +17,13 @@ DX8Font::DX8Font(const std::string& fontName) : Font(fontName) {
     textureHeight = kTextureSize;
 }
 
-DX8Font::~DX8Font() { ReleaseGdiObjects(); }
+DX8Font::~DX8Font() {
+    ReleaseGdiObjects();
+}
 
-float DX8Font::Now() const { return clock != nullptr ? clock() : util::FrameTimer::Instance().GetTotalTime(); }
+float DX8Font::Now() const {
+    return clock != nullptr ? clock() : util::FrameTimer::Instance().GetTotalTime();
+}
 
 void DX8Font::ReleaseGdiObjects() {
     surface.reset();
@@ -34,8 +38,8 @@ void DX8Font::ReleaseGdiObjects() {
     freeCells.clear();
 }
 
-void DX8Font::Build(const std::string& newFace, int newWidth, int newHeight, int newWeight, uint8_t newCharset,
-                    bool newDropShadow) {
+void DX8Font::Build(const std::string& newFace, int newWidth, int newHeight, int newWeight,
+                    uint8_t newCharset, bool newDropShadow) {
     ReleaseGdiObjects();
     // Glyphs in the set point at cells of the old texture.
     glyphs.Clear();
@@ -247,16 +251,19 @@ void DX8Font::CopyGlyph(GlyphData& glyph, uint16_t* level, int pitchTexels) {
             const int sy = glyph.y + r;
             const uint32_t a = (surface->At(sx, sy) & 0xFF) >> 4;
             uint16_t texel = 0;
-            if (a != 0) {
-                texel = uint16_t(a << 12 | 0x0FFF);
-            } else if (border) {
-                bool ink = false;
+            if (border) {
+                // The letter's soft edge is shaded from white into the black stroke over it, all
+                // opaque: left see-through, it let the background show between the letter and its
+                // stroke, a grey smudge round every letter.
+                bool ink = a != 0;
                 for (int dy = -1; dy <= 1 && !ink; ++dy) {
                     for (int dx = -1; dx <= 1 && !ink; ++dx) {
-                        ink = (dx != 0 || dy != 0) && int32_t(surface->At(sx + dx, sy + dy)) > 0;
+                        ink = (surface->At(sx + dx, sy + dy) & 0xFF) >> 4 != 0;
                     }
                 }
-                texel = ink ? 0xF000 : 0;
+                texel = ink ? uint16_t(0xF000 | a << 8 | a << 4 | a) : 0;
+            } else if (a != 0) {
+                texel = uint16_t(a << 12 | 0x0FFF);
             }
             level[size_t(ty) * size_t(pitchTexels) + size_t(tx)] = texel;
         }
@@ -274,8 +281,8 @@ bool DX8Font::MakeTexture() {
     if (device == nullptr)
         return false;
     // One level: lower levels would never be written.
-    const gfxdev::Result result = device->CreateTexture(kTextureSize, kTextureSize, 1, 0, gfxdev::kFmtA4R4G4B4,
-                                                        gfxdev::kPoolManaged, texture);
+    const gfxdev::Result result = device->CreateTexture(kTextureSize, kTextureSize, 1, 0,
+                                                        gfxdev::kFmtA4R4G4B4, gfxdev::kPoolManaged, texture);
     if (gfxdev::Failed(result) || texture == nullptr) {
         ELOG(MSG_ERROR) << "Unable to create Font texture for " << face << " : " << DxErrorText(result);
         texture.reset();

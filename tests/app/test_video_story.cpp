@@ -1,8 +1,11 @@
 // The finale's video storyboard in the running sample game: the night mail's keyframed video, then the
-// signal's, with their titles, fades and end, each page in full view long enough to read its lines and
-// waiting at its end for the forward arrow; and the story player's buttons over the storyboard's.
+// signal's, with their titles, fades and end, their pictures clear above the page's text box, each page
+// in full view long enough to read its lines and waiting at its end for the forward arrow; and the story
+// player's buttons over the storyboard's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +32,17 @@ protected:
         for (int i = 0; i < limit && !test(); ++i)
             harness->Frames(1);
         return test();
+    }
+    // What a page's picture draws as its subject: its sprites and figures, less the backdrops that fill
+    // the screen, while any of it is on the screen (bounds and places are parts of the screen's size).
+    static bool IsSubject(const cutscene::VideoObject& object) {
+        const cutscene::VideoVis* visual = object.GetVisual();
+        if (dynamic_cast<const cutscene::VideoVisSprite*>(visual) == nullptr &&
+            dynamic_cast<const cutscene::VideoVisBiped*>(visual) == nullptr)
+            return false;
+        const math::Vec2 size = object.boundsMax - object.boundsMin;
+        return object.visible && size.y > 0.0f && size.y < 1.0f && object.boundsMax.x > 0.0f &&
+               object.boundsMin.x < 1.0f;
     }
     static hom::HOMStoryOverlay* Story() {
         return dynamic_cast<hom::HOMStoryOverlay*>(
@@ -71,6 +85,13 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
     bool masked = false;
     // The signalman is a biped drawn into a layer of its own, so that it fades in as one picture.
     bool signalmanDrawn = false;
+    // Every subject stands clear above the page's text box: the subjects seen on the screen, and those
+    // whose picture reached under the box's top edge ("video: name").
+    const ui::UIWidget* caption = Widget("story_text_container");
+    ASSERT_NE(caption, nullptr);
+    const float captionTop = caption->GetPos().y;
+    std::set<std::string> subjects;
+    std::vector<std::string> under;
     hom::HOMStoryPlayer& player = hom::HOMStoryPlayer::Instance();
     auto current = [&]() -> cutscene::VideoStoryboard* {
         auto* step = dynamic_cast<hom::HOMVideoStep*>(player.GetStep());
@@ -102,6 +123,13 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
                 }
                 masked = masked || (video->HasMask() && video->GetMaskTarget() != nullptr);
                 for (const auto& object : video->GetObjects().Items()) {
+                    if (IsSubject(*object)) {
+                        const std::string seen = video->GetName() + ": " + object->Name;
+                        subjects.insert(seen);
+                        if (object->boundsMax.y > captionTop &&
+                            std::find(under.begin(), under.end(), seen) == under.end())
+                            under.push_back(seen);
+                    }
                     if (auto* biped = dynamic_cast<cutscene::VideoVisAlphaBiped*>(object->GetVisual()))
                         signalmanDrawn = signalmanDrawn || (biped->GetTarget() != nullptr &&
                                                             object->boundsMax.y > object->boundsMin.y);
@@ -118,6 +146,10 @@ TEST_F(VideoStoryPlay, TheFinalePlaysTheMailThenTheSignalAndEnds) {
         EXPECT_GE(seconds[page], 0.4f * float(words[page])) << "page " << page << " stands too short to read";
     }
     EXPECT_TRUE(masked) << "the cutting's edge masks the train";
+    for (const char* subject : {"cutscenes/vid_mail.lua: engine", "cutscenes/vid_mail.lua: carriage",
+                                "cutscenes/vid_lamp.lua: post", "cutscenes/vid_lamp.lua: signalman"})
+        EXPECT_EQ(subjects.count(subject), 1u) << subject;
+    EXPECT_EQ(under, std::vector<std::string>{}) << "drawn under the text box's top edge";
     EXPECT_TRUE(signalmanDrawn) << "the signalman's biped drawn into its layer";
     EXPECT_TRUE(Until([] { return Story() == nullptr; }, 240));
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm003_mail_seen"));

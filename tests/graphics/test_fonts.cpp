@@ -440,6 +440,44 @@ TEST_F(TrueTypeTest, BorderWidensTheGlyphAndOutlinesItInBlack) {
     EXPECT_GT(outline, 10);
 }
 
+// An outlined letter is opaque from its middle out through its stroke and clear beyond, with no
+// see-through ramp between; the stroke is one pixel wide: every black texel touches the letter.
+TEST_F(TrueTypeTest, TheBorderIsACrispStrokeOfOnePixelRoundTheLetter) {
+    auto font = Make("DejaVu Sans", 30, true);
+    for (const char letter : {'O', 'a', 'W'}) {
+        Font::GlyphData* glyph = font->FindGlyph(uint16_t(letter));
+        ASSERT_NE(glyph, nullptr) << letter;
+        font->SetGdiMode(true);
+        const int width = glyph->w + 1;
+        const std::vector<uint16_t> cell = Cell(*font, *glyph);
+        ASSERT_EQ(cell.size(), size_t(width) * size_t(glyph->h)) << letter;
+        const auto at = [&](int x, int y) -> uint16_t {
+            return x < 0 || y < 0 || x >= width || y >= glyph->h ? 0 : cell[size_t(y) * width + size_t(x)];
+        };
+        int soft = 0, stroke = 0, lone = 0, white = 0;
+        for (int y = 0; y < glyph->h; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint16_t texel = at(x, y);
+                const int alpha = texel >> 12;
+                soft += alpha != 0 && alpha != 15 ? 1 : 0;
+                white += (texel & 0x0FFF) == 0x0FFF ? 1 : 0;
+                if (texel != 0xF000)
+                    continue;
+                ++stroke;
+                bool touches = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        touches = touches || (at(x + dx, y + dy) & 0x0FFF) != 0;
+                lone += touches ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(soft, 0) << letter << ": texels neither clear nor opaque";
+        EXPECT_GT(stroke, 20) << letter;
+        EXPECT_GT(white, 10) << letter;
+        EXPECT_EQ(lone, 0) << letter << ": stroke texels away from the letter";
+    }
+}
+
 TEST_F(TrueTypeTest, FullTextureGivesUpTheNewestOldEnoughCell) {
     // Height 300: one cell of 540 pixels.
     auto font = Make("DejaVu Sans", 300);
@@ -489,7 +527,8 @@ TEST_F(TrueTypeTest, LineFeedsBreakLinesWithoutAGlyph) {
     EXPECT_GT(twoLines.y, oneLine.y * 1.5f) << "the line feed still breaks the line";
     // Only the printing characters took cells.
     const std::string printed = "Dear Wren,welcome";
-    EXPECT_EQ(freeCells - font->GetFreeCellCount(), int(std::set<char>(printed.begin(), printed.end()).size()));
+    EXPECT_EQ(freeCells - font->GetFreeCellCount(),
+              int(std::set<char>(printed.begin(), printed.end()).size()));
 }
 
 TEST_F(TrueTypeTest, BadHeightIsRefused) {

@@ -11,6 +11,7 @@
 
 #include "game/morv_app.h"
 #include "game/morv_minigame_office.h"
+#include "hom/actions/hom_audio_manager.h"
 #include "hom/data/hom_game_rms.h"
 #include "hom/minigame/hom_minigame_registry.h"
 #include "hom/rooms/hom_inventory.h"
@@ -130,9 +131,22 @@ TEST_F(OfficeCloseups, ThePressCopiesOnlyAtThreeShowsItsHintOtherwiseAndGivesThe
     hom::HOMItem* gauge = Item(press, "cp_gauge_001");
     ASSERT_NE(gauge, nullptr);
 
-    // The lever at the wrong setting: the hint, and the press stays open.
+    // The lever too light or too dark: it sounds its miss, the line says why nothing copied (not the
+    // banner's own line again), and the press stays open.
+    hom::HOMAudioManager& audio = hom::HOMAudioManager::Instance();
+    const auto missed = [&] {
+        int count = 0;
+        for (const auto& call : audio.GetCalls())
+            count +=
+                call.what == "item" && call.object == press->copyButton && call.event == hom::kSoundOnWrong;
+        audio.ClearCalls();
+        return count;
+    };
+    audio.ClearCalls();
     Press(press, "cp_lever");
-    EXPECT_EQ(Tooltip(), "MG007A_HINT");
+    EXPECT_EQ(Tooltip(), "MG007A_HINT_TOO_LIGHT");
+    EXPECT_EQ(missed(), 1);
+    EXPECT_EQ(verdicts, "-");
     harness->Frames(30);
     EXPECT_TRUE(IsOpen("mg007a"));
     EXPECT_FALSE(press->IsEnding());
@@ -142,16 +156,26 @@ TEST_F(OfficeCloseups, ThePressCopiesOnlyAtThreeShowsItsHintOtherwiseAndGivesThe
         int setting;
         // What the hint button rings then: the knob toward 3, at 3 the lever.
         const char* hinted;
+        // The line of the lever pulled then; none: not pulled.
+        const char* pulled;
     };
     EXPECT_EQ(Hinted(press), "cp_up_001");
     // Darker to the top and past it, then lighter (the second knob) down to 3.
-    for (const Step& step : {Step{"cp_up_001", 1, "cp_up_001"}, Step{"cp_up_001", 2, "cp_up_001"},
-                             Step{"cp_up_001", 3, "cp_lever"}, Step{"cp_up_001", 4, "cp_down_001"},
-                             Step{"cp_up_001", 4, "cp_down_001"}, Step{"cp_down_001", 3, "cp_lever"}}) {
+    for (const Step& step :
+         {Step{"cp_up_001", 1, "cp_up_001", "MG007A_HINT_TOO_LIGHT"},
+          Step{"cp_up_001", 2, "cp_up_001", nullptr}, Step{"cp_up_001", 3, "cp_lever", nullptr},
+          Step{"cp_up_001", 4, "cp_down_001", "MG007A_HINT_TOO_DARK"},
+          Step{"cp_up_001", 4, "cp_down_001", nullptr}, Step{"cp_down_001", 3, "cp_lever", nullptr}}) {
         Press(press, step.knob);
         EXPECT_EQ(press->setting, step.setting) << step.knob;
         EXPECT_EQ(gauge->GetImage(), "cp_gauge_00" + std::to_string(step.setting + 1)) << step.knob;
         EXPECT_EQ(Hinted(press), step.hinted) << "at " << step.setting;
+        if (step.pulled != nullptr) {
+            Press(press, "cp_lever");
+            EXPECT_EQ(Tooltip(), step.pulled) << "at " << step.setting;
+            EXPECT_EQ(missed(), 1) << "at " << step.setting;
+            EXPECT_FALSE(press->IsEnding());
+        }
     }
     // The hint only points: the switch base's would turn a knob toward state 0 and off the copy setting.
     harness->Frames(30);
