@@ -45,8 +45,8 @@ public:
     // What a press on the hint button says while its meter fills.
     static constexpr const char* kHintCharging = "HINT_CHARGING";
     static constexpr float kHintChargingSeconds = 3.0f;
-    // Where that is said: a plate of its own under the hint button, clear of the tutorial's word (never
-    // right of the middle's five eighths) and of the goals drawer on the left.
+    // Where that is said: a plate of its own under the hint button, right of the tutorial's word (whose
+    // frame never reaches past 0.8125 across) and clear of the goals drawer on the left.
     static constexpr const char* kHintRefillPanel = "panel_hint_refill";
     static constexpr const char* kHintRefillText = "hint_refill_text";
     // What a press on the hint button says while people talk: the hint comes once they are done.

@@ -109,7 +109,7 @@ void UIPopup::HidePanelNow() {
 
 void UIPopup::EndClosing() {
     if (closing && panel)
-        panel->enabled = true;
+        panel->blockAll = blockAll;
     closing = false;
 }
 
@@ -193,8 +193,10 @@ void UIPopup::Hide(const PopupCallback&, bool instant) {
         EndClosing();
         return;
     }
+    // While it slides away (it has movers, so its buttons take nothing) the clicks go through to what lies
+    // below.
     closing = true;
-    panel->enabled = false;
+    panel->blockAll = false;
 }
 
 void UIPopup::Navigate(int horizontal, int step, int press) {
