@@ -36,6 +36,12 @@ Hints = {
     { Name = "rm003_levers", DefaultDesc = "HINT_LEVERS_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_LEVERS",
       Keyword1 = "rm003_levers_form", Desc1 = "HINT_LEVERS_TOKEN", Keyword2 = "rm003_levers_token",
       Desc2 = "HINT_LEVERS_FORM" },
+    -- A held thing brought to a thing of the room, named "<held>><thing>": the hint rings the held thing in
+    -- the bar (infos/combinations.lua pairs them) and says where it goes.
+    { Name = "lens>rm003_lamp", DefaultDesc = "HINT_LENS_IN_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_LENS_IN" },
+    { Name = "oiled_wick>rm003_lamp", DefaultDesc = "HINT_WICK_IN_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_WICK_IN" },
+    { Name = "form>rm003_levers", DefaultDesc = "HINT_FORM_IN_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_FORM_IN" },
+    { Name = "token>rm003_levers", DefaultDesc = "HINT_TOKEN_IN_AWAY", Room1 = "rm003", RoomDesc1 = "HINT_TOKEN_IN" },
     -- The bonus chapter's parcels.
     { Name = "bonus_parcels", DefaultDesc = "HINT_PARCELS" },
     { Name = "bonus_ledger", DefaultDesc = "HINT_LEDGER_AWAY", Room1 = "rm048", RoomDesc1 = "HINT_LEDGER" },

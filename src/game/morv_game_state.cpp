@@ -282,10 +282,41 @@ hom::HOMItem* MORVGameState::ExitToward(hom::HOMRoom* room, const std::string& t
     return nullptr;
 }
 
+bool MORVGameState::ShowHint(int mode) {
+    auto* gameRoom = dynamic_cast<MORVRoom*>(room);
+    const bool closeup = hom::HOMPopupManager::Instance().FindOverlay(
+                             std::string(), hom::HOMOverlay::kTypeMinigame, nullptr) != nullptr;
+    if (gameRoom && !closeup) {
+        const CombinationInfo* ready = nullptr;
+        hom::HOMInventory* inventory = hom::HOMInventory::Instance();
+        HOMGameRMS* store = HOMGameRMS::Instance();
+        CombinationData::Instance().records.ForEach([&](CombinationInfo* rule) {
+            if (ready || !rule || !inventory || !HintData::Instance().Find(rule->Result) ||
+                MadeInBar(rule->Result) != rule)
+                return;
+            if (inventory->HasItem(rule->ItemA, true, true) && inventory->HasItem(rule->ItemB, true, true) &&
+                (rule->Prerequisite.empty() || !store || store->TestKeywords(rule->Prerequisite)))
+                ready = rule;
+        });
+        if (ready) {
+            gameRoom->ShowHintText(ready->Result, 4.0f, nullptr, mode);
+            if (gameRoom->HintBarItems({ready->ItemA, ready->ItemB}))
+                return true;
+        }
+    }
+    return HOMGameState::ShowHint(mode);
+}
+
 bool MORVGameState::ShowGlobalHint(int mode) {
     const GlobalHintInfo* record = FindGlobalHint();
     if (!HOMGameState::ShowGlobalHint(mode))
         return false;
+    // A step done by bringing a held thing to a thing of another room: its line says to bring it.
+    auto* gameRoom = dynamic_cast<MORVRoom*>(room);
+    if (gameRoom && record)
+        if (const ItemInfo* thing = ItemData::Instance().Find(record->Hint))
+            if (const std::string held = MORVRoom::HeldItemTaken(thing, std::string()); !held.empty())
+                gameRoom->ShowHintLine(gameRoom->HeldItemHintText(held, *thing), 4.0f);
     // A step in another room: the hint flies to the exit that leads there. Its hint's first room entry
     // names the room the step is done in.
     const HintInfo* hint = record ? HintData::Instance().Find(record->Hint) : nullptr;
@@ -293,7 +324,6 @@ bool MORVGameState::ShowGlobalHint(int mode) {
         if (hom::HOMItem* exit = ExitToward(room, hint->Room[0]))
             room->HintItem(exit, mode);
     // A step of the bar, named after what it makes: its two held parts are rung where they lie.
-    auto* gameRoom = dynamic_cast<MORVRoom*>(room);
     if (gameRoom && hint && hint->RoomCount == 0)
         if (const CombinationInfo* rule = MadeInBar(hint->Name))
             gameRoom->HintBarItems({rule->ItemA, rule->ItemB});

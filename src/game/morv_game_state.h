@@ -50,7 +50,11 @@ public:
     void OnKeyDown(const input::KeyState& key) override;
     void OnWheel(int direction, const math::Vec2& pos) override;
     void OnFocusLost() override;
-    // The framework's global hint; one whose step lies in another room also flies to the exit toward it.
+    // Two held things that make a thing of the story now come first, outside a close-up: they are rung in
+    // the bar with the line of what they make. Else the framework's order: overlays, the room, global.
+    bool ShowHint(int mode) override;
+    // The framework's global hint; one whose step lies in another room also flies to the exit toward it,
+    // and one done by bringing a held thing says to bring it.
     bool ShowGlobalHint(int mode) override;
 
     // The room next to `from` on the shortest way through the rooms' exits to `to`; empty when there is

@@ -1,6 +1,7 @@
 #include "game/morv_game_ui.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cutscene/dialog_data.h"
 #include "foundation/log.h"
@@ -94,6 +95,10 @@ void MORVGameUI::Setup() {
     }
     tooltipPanel = panel->FindChild("panel_tooltip");
     tooltipText = panel->FindChild("tooltip_text");
+    refillPanel = panel->FindChild(kHintRefillPanel);
+    refillText = panel->FindChild(kHintRefillText);
+    if (refillPanel)
+        refillPanel->SetVisible(false);
     if (ui::UIWidget* menu = panel->FindChild("MenuBtn"))
         menu->callbacks[ui::kEventLmbRelease] = {this, &MORVGameUI::OnMenuClicked};
     // Hint button.
@@ -264,6 +269,11 @@ void MORVGameUI::Tick(float dt) {
     }
     if (shownText.empty() && tooltipPanel)
         tooltipPanel->SetVisible(false);
+    if (refillLeft > 0.0f) {
+        refillLeft -= dt;
+        if (refillLeft <= 0.0f && refillPanel)
+            refillPanel->SetVisible(false);
+    }
     KeepHintReachable();
     // An open popup pauses the hint button.
     if (hint && hom::HOMPopupManager::Instance().HasNoModalPopup())
@@ -318,6 +328,10 @@ void MORVGameUI::ToggleGoals() {
 }
 
 void MORVGameUI::Reset() {
+    refillLeft = 0.0f;
+    if (refillPanel)
+        refillPanel->SetVisible(false);
+    hintLine.clear();
     if (hom::HOMInventory* inventory = hom::HOMInventory::Instance(); inventory && panel)
         inventory->BindUI(panel, kInventorySlots);
     for (int i = 0; i < kPanelCount; ++i)
@@ -383,6 +397,30 @@ void MORVGameUI::ShowTooltipW(const std::wstring& text, float duration, int prio
 
 void MORVGameUI::ShowTooltip(const std::string& text, float duration, int priority) {
     ShowTooltipW(util::ToWide(text), duration, priority);
+}
+
+void MORVGameUI::ShowHintLine(const std::string& textId, float seconds) {
+    if (textId.empty())
+        return;
+    // The player asked: whatever the line said gives way.
+    ShowTooltipW(std::wstring(), 0.1f, std::numeric_limits<int>::max());
+    ShowTooltip(textId, seconds, 0);
+    hintLine = tooltip.text;
+}
+
+std::wstring MORVGameUI::GetHintLine() const {
+    return !hintLine.empty() && tooltip.text == hintLine ? hintLine : std::wstring();
+}
+
+void MORVGameUI::ShowRefillNote() {
+    if (!refillPanel) {
+        ShowTooltip(kHintCharging, kHintChargingSeconds, 0);
+        return;
+    }
+    if (refillText)
+        refillText->SetText(kHintCharging);
+    refillPanel->SetVisible(true);
+    refillLeft = kHintChargingSeconds;
 }
 
 void MORVGameUI::TickTooltip(float dt) {
@@ -482,7 +520,7 @@ void MORVGameUI::OnHintClicked() {
         }
         // The greyed button still answers, so that a press while it fills is not taken for a dead one.
         if (state && flow.current == state && state->GetRoom())
-            state->GetRoom()->ShowMessage(kHintCharging, kHintChargingSeconds, 0);
+            ShowRefillNote();
         return;
     }
     // A puzzle busy with its own move would say there is nothing to look for: the press waits for it.
@@ -491,6 +529,10 @@ void MORVGameUI::OnHintClicked() {
         hintWaitsOn = busy;
         return;
     }
+    // The last hint's line goes: what this press rings has its own, or none.
+    if (!GetHintLine().empty())
+        ShowTooltipW(std::wstring(), 0.1f, std::numeric_limits<int>::max());
+    hintLine.clear();
     if (state && flow.current == state)
         state->ShowHint(0);
     // A room with nothing to hint keeps the charge.

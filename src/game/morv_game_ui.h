@@ -45,6 +45,10 @@ public:
     // What a press on the hint button says while its meter fills.
     static constexpr const char* kHintCharging = "HINT_CHARGING";
     static constexpr float kHintChargingSeconds = 3.0f;
+    // Where that is said: a plate of its own under the hint button, right of the tutorial's word (whose
+    // frame never reaches past 0.8125 across) and clear of the goals drawer on the left.
+    static constexpr const char* kHintRefillPanel = "panel_hint_refill";
+    static constexpr const char* kHintRefillText = "hint_refill_text";
     // What a press on the hint button says while people talk: the hint comes once they are done.
     static constexpr const char* kHintAfterTalk = "HINT_AFTER_TALK";
     // The clear panel over the hint button that lies above a dialog's panel while one is open.
@@ -81,6 +85,14 @@ public:
     void ShowTooltip(const std::string& text, float duration, int priority);
     void TickTooltip(float dt);
     bool IsTooltipShowing() const { return !tooltip.text.empty(); }
+    // A hint's line: it takes the place of whatever the line shows, and the next press of the hint button
+    // takes it down before that press speaks.
+    void ShowHintLine(const std::string& textId, float seconds);
+    // The line the last hint put up, while it shows; empty otherwise.
+    std::wstring GetHintLine() const;
+    // Says the hint is filling up again, for a few seconds, on its plate by the button.
+    void ShowRefillNote();
+    ui::UIWidget* GetRefillNote() const { return refillPanel; }
 
     static std::string GetPanelName(int index);
 
@@ -133,6 +145,10 @@ private:
     ui::UIWidget* tooltipPanel = nullptr;
     ui::UIWidget* tooltipText = nullptr;
     MORVTooltip tooltip;
+    std::wstring hintLine;
+    ui::UIWidget* refillPanel = nullptr;
+    ui::UIWidget* refillText = nullptr;
+    float refillLeft = 0.0f;
     ui::UIWidget* leftArrow = nullptr;
     ui::UIWidget* rightArrow = nullptr;
     bool goalsOpen = false;

@@ -158,6 +158,17 @@ void MORVRoom::ShowMessage(const std::string& textId, float seconds, int priorit
     MORVGameUI::Instance().ShowTooltip(textId, seconds, priority);
 }
 
+void MORVRoom::ShowHintText(const std::string& hintName, float seconds, hom::HOMItem*, int mode) {
+    ShowHintLine(GetHintText(mode == 1 ? hintName + "_explicit" : hintName), seconds);
+}
+
+void MORVRoom::ShowHintLine(const std::string& textId, float seconds) {
+    if (textId.empty() ||
+        hom::HOMPopupManager::Instance().FindOverlay(std::string(), hom::HOMOverlay::kTypeTutorial, nullptr))
+        return;
+    MORVGameUI::Instance().ShowHintLine(textId, seconds);
+}
+
 bool MORVRoom::IsShowingMessage() {
     return MORVGameUI::Instance().IsTooltipShowing();
 }
@@ -172,9 +183,18 @@ void MORVRoom::HintItem(hom::HOMItem* item, int) {
         if (hint->GetState() == MORVHintController::kFlying && hint->GetTarget())
             return;
         hint->MarkNothingToHint();
-        ShowMessage("NO_HINTS_HERE", 4.0f, 0);
+        ShowHintLine("NO_HINTS_HERE", 4.0f);
         return;
     }
+    // A thing that takes something the player holds: the held thing is rung in the bar, and the line says
+    // to bring it; the thing is brought into view. A way out keeps its ring: it is the way there.
+    if (item->room == this && !IsExit(*item))
+        if (const std::string held = HeldItemTaken(*item); !held.empty()) {
+            BringIntoView(*item);
+            ShowHintLine(item->data ? HeldItemHintText(held, *item->data) : std::string(), 4.0f);
+            if (HintBarItems({held}))
+                return;
+        }
     const math::Vec2 offset = HintOffsetPixels(item->name);
     auto target = std::make_unique<MORVHintTarget>();
     target->anchor = ItemCentre(*item);
@@ -255,18 +275,17 @@ bool MORVRoom::CanHintItem(hom::HOMItem* item) {
     return !item || !WantsItemNotHeld(*item);
 }
 
-bool MORVRoom::WantsItemNotHeld(const hom::HOMItem& item) {
-    const ItemInfo* data = item.data;
-    // A plain picture; a character talks when clicked.
-    const std::string kind = item.GetKindName();
+namespace {
+// Walks the combination rules that bring a held item to a plain picture (no action, nothing to take, no
+// one to talk to), with the held item's name and whether the player holds it and the story lets it be
+// used now; false when the thing is not such a picture.
+template <typename Visit> bool ForEachHeldUse(const ItemInfo* data, const std::string& kind, Visit visit) {
     if (!data || !data->OnUse.empty() || data->IsInventory || (!kind.empty() && kind != "sprite"))
         return false;
     hom::HOMInventory* inventory = hom::HOMInventory::Instance();
     HOMGameRMS* store = HOMGameRMS::Instance();
-    bool wants = false;
-    bool held = false;
     CombinationData::Instance().records.ForEach([&](CombinationInfo* rule) {
-        if (!rule || held)
+        if (!rule)
             return;
         const bool isA = hom::EqualNoCase(rule->ItemA, data->Name);
         if (!isA && !hom::EqualNoCase(rule->ItemB, data->Name))
@@ -275,12 +294,43 @@ bool MORVRoom::WantsItemNotHeld(const hom::HOMItem& item) {
         const ItemInfo* otherData = ItemData::Instance().Find(other);
         if (!otherData || !otherData->IsInventory)
             return;
-        wants = true;
         // A set is taken up only when whole; a rule waiting on the story takes nothing yet.
-        held = inventory && inventory->HasItem(other, true, true) &&
-               (rule->Prerequisite.empty() || !store || store->TestKeywords(rule->Prerequisite));
+        const bool usable = inventory && inventory->HasItem(other, true, true) &&
+                            (rule->Prerequisite.empty() || !store || store->TestKeywords(rule->Prerequisite));
+        visit(otherData->Name, usable);
+    });
+    return true;
+}
+} // namespace
+
+bool MORVRoom::WantsItemNotHeld(const hom::HOMItem& item) {
+    bool wants = false;
+    bool held = false;
+    ForEachHeldUse(item.data, item.GetKindName(), [&](const std::string&, bool usable) {
+        wants = true;
+        held = held || usable;
     });
     return wants && !held;
+}
+
+std::string MORVRoom::HeldItemTaken(const hom::HOMItem& item) {
+    return HeldItemTaken(item.data, item.GetKindName());
+}
+
+std::string MORVRoom::HeldItemTaken(const ItemInfo* data, const std::string& kind) {
+    std::string taken;
+    ForEachHeldUse(data, kind, [&](const std::string& name, bool usable) {
+        if (taken.empty() && usable)
+            taken = name;
+    });
+    return taken;
+}
+
+std::string MORVRoom::HeldItemHintText(const std::string& held, const ItemInfo& thing) {
+    const std::string use = held + ">" + thing.Name;
+    if (HintData::Instance().Find(use))
+        return GetHintText(use);
+    return thing.HintID.empty() ? std::string() : GetHintText(thing.HintID);
 }
 
 bool MORVRoom::HintBarItems(const std::vector<std::string>& names) {
@@ -288,16 +338,30 @@ bool MORVRoom::HintBarItems(const std::vector<std::string>& names) {
     hom::HOMInventory* inventory = hom::HOMInventory::Instance();
     if (!hint || !inventory || names.empty())
         return false;
+    for (const std::string& name : names)
+        if (!inventory->FindEntry(name) || !inventory->HasItem(name, true, true))
+            return false;
+    // The bar shows only so many slots: it is turned until the first named item shows.
+    auto shown = [&](const std::string& name, math::Vec2& at) {
+        return inventory->GetEntryPosition(at, inventory->FindEntry(name), true, nullptr);
+    };
+    // To the left end, then a slot at a time to the right until it does.
+    math::Vec2 first;
+    if (!shown(names.front(), first)) {
+        for (int turns = inventory->GetVisibleCount(); turns > 0 && inventory->GetFirstVisible() > 0; --turns)
+            inventory->ScrollLeft();
+        for (int turns = inventory->GetVisibleCount(); turns > 0 && !shown(names.front(), first); --turns)
+            inventory->ScrollRight();
+    }
     std::vector<math::Vec2> places;
     for (const std::string& name : names) {
-        const hom::HOMInventoryEntry* entry = inventory->FindEntry(name);
         math::Vec2 at;
-        if (!entry || !inventory->HasItem(name, true, true) ||
-            !inventory->GetEntryPosition(at, entry, true, nullptr))
-            return false;
-        places.push_back(at);
+        if (shown(name, at))
+            places.push_back(at);
     }
-    // One ring: round the slots together when they sit side by side, else on the one taken up first.
+    if (places.empty())
+        return false;
+    // One ring: round the slots together when they sit side by side, else on the first named.
     math::Vec2 centre = places.front();
     const math::Vec2 last = places.back();
     if (std::abs(last.x - centre.x) <= kBarRingSpan && std::abs(last.y - centre.y) <= kBarRingSpan)

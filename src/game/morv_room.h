@@ -38,6 +38,9 @@ public:
     void OnReleaseOverUI(int button, const math::Vec2& pos) override;
     void ShowMessage(const std::string& textId, float seconds, int priority) override;
     bool IsShowingMessage() override;
+    // A hint's text shows as the hint's line (MORVGameUI::ShowHintLine); dropped while the tutorial speaks.
+    void ShowHintText(const std::string& hintName, float seconds, hom::HOMItem* item, int mode) override;
+    void ShowHintLine(const std::string& textId, float seconds);
     // Flies the hint button's sparkles to the item, or says there is nothing to hint.
     void HintItem(hom::HOMItem* item, int mode) override;
     // Scrolls a hinted item of this room that lies outside the view into it.
@@ -55,8 +58,16 @@ public:
     // The thing is a plain picture with no use of its own (no action, nothing to take): its step is done
     // by bringing it a held item, and the player holds none it takes now.
     static bool WantsItemNotHeld(const hom::HOMItem& item);
+    // The held item such a thing takes now (the first its combination rules name), by name; empty when
+    // the thing is not one of those or the player holds none it takes.
+    static std::string HeldItemTaken(const hom::HOMItem& item);
+    // The same for a thing of any room, by its record and kind ("sprite" or empty for a plain one).
+    static std::string HeldItemTaken(const ItemInfo* data, const std::string& kind);
+    // The hint text of bringing the held item to the thing: the hints' record named "<held>><thing>",
+    // else the thing's own hint; the room's text when the thing is in the room the player is in.
+    std::string HeldItemHintText(const std::string& held, const ItemInfo& thing);
     // Rings the bar's slots of the named items, where a step of the bar is done (one held item dropped on
-    // another's slot); false when the bar does not hold them all.
+    // another's slot), the bar turned to show them; false when the bar does not hold them all.
     bool HintBarItems(const std::vector<std::string>& names);
     void SparkleItem(hom::HOMItem* item) override;
     // The name of the inventory entry or scene item under the pointer.

@@ -104,6 +104,13 @@ void UIPopup::LoadPanel(const std::string& file) {
 void UIPopup::HidePanelNow() {
     if (panel)
         panel->visible = false;
+    EndClosing();
+}
+
+void UIPopup::EndClosing() {
+    if (closing && panel)
+        panel->blockAll = blockAll;
+    closing = false;
 }
 
 bool UIPopup::IsVisible() const {
@@ -154,6 +161,7 @@ void UIPopup::OnTransitionButton() {
 void UIPopup::Show(const PopupCallback&, bool instant) {
     if (!panel)
         return;
+    EndClosing();
     panel->visible = true;
     panel->blockAll = blockAll;
     ui::UIManager::Instance().BringToFront(panel);
@@ -173,14 +181,22 @@ void UIPopup::Hide(const PopupCallback&, bool instant) {
         return;
     if (instant) {
         panel->visible = false;
+        EndClosing();
         return;
     }
     const std::string animation = hideAnimations.empty() ? UIPopupAnimations::Instance().RandomEndAnimation()
                                                          : PickRandom(hideAnimations);
     // A name with no animation behind it hides at once, as no name does: the close was carried out and
     // nothing else would ever hide the panel.
-    if (animation.empty() || !UIPopupAnimations::Instance().Play(panel, animation, 0.0f, true, {}))
+    if (animation.empty() || !UIPopupAnimations::Instance().Play(panel, animation, 0.0f, true, {})) {
         panel->visible = false;
+        EndClosing();
+        return;
+    }
+    // While it slides away (it has movers, so its buttons take nothing) the clicks go through to what lies
+    // below.
+    closing = true;
+    panel->blockAll = false;
 }
 
 void UIPopup::Navigate(int horizontal, int step, int press) {
@@ -371,7 +387,8 @@ UIPopup* UIPopupManager::FindPopup(const std::string& name, bool toFront) {
 UIPopup* UIPopupManager::ShowPopup(const std::string& name, const PopupCallback& callback, bool instant,
                                    bool makeTop) {
     UIPopup* popup = FindPopup(name, true);
-    if (popup && !popup->IsVisible() && !showRequests.Find(name)) {
+    // One on its way out is shown again once it is gone.
+    if (popup && (!popup->IsVisible() || popup->IsClosing()) && !showRequests.Find(name)) {
         auto* request = new PopupData{name, callback, instant, makeTop, showRequests.Count()};
         showRequests.Add(name, request);
     }
@@ -591,6 +608,9 @@ void UIPopupManager::CarryOutClose(const PopupData& request) {
 }
 
 void UIPopupManager::Update(float) {
+    for (const auto& popup : popups)
+        if (popup->closing && !popup->IsVisible())
+            popup->EndClosing();
     const auto carryOut = [this](num::NamedSet<PopupData>& requests, bool show) {
         // The sets are hashed; the sequence numbers give back the request order.
         std::vector<PopupData*> queued;
@@ -603,6 +623,12 @@ void UIPopupManager::Update(float) {
             batch.push_back(*request);
         requests.Clear();
         for (const PopupData& request : batch) {
+            const UIPopup* popup = FindPopup(request.name);
+            if (show && popup && popup->IsClosing()) {
+                // Shown again once its closing animation is over.
+                requests.Add(request.name, new PopupData(request));
+                continue;
+            }
             if (show)
                 CarryOutShow(request);
             else

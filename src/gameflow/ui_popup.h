@@ -68,12 +68,18 @@ public:
     void OnOkButton();
     void OnTransitionButton();
     bool IsVisible() const;
+    // Still shown while its closing animation runs; it takes no input meanwhile, so that a click meant
+    // for what lies below is not swallowed by a box on its way out.
+    bool IsClosing() const { return closing && IsVisible(); }
+    // Its closing animation is over: it takes input again the next time it shows.
+    void EndClosing();
 
     std::string name;
     std::string panelFile;
     std::string okButtonName;
     ui::UIWidget* panel = nullptr; // owned by the UI manager
     bool blockAll = true;
+    bool closing = false;
     std::vector<ui::UIWidget*> navigation;
     int navigationIndex = 0;
     std::vector<std::string> showAnimations;

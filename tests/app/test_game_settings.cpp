@@ -745,3 +745,70 @@ TEST_F(ManyLanguages, ListScrollsBetweenItsEndsAndOpensAtTheCurrentLanguage) {
 }
 
 } // namespace
+
+// The Language box closes with an animation: the first click after its OK, made while it is still on
+// its way out, reaches the box below (a check box ticks, the Language button opens the list again)
+// instead of being swallowed by the box that is leaving.
+struct AfterLanguageCase {
+    const char* name;
+    const char* box;
+    const char* opener;
+    const char* target;
+};
+
+class AfterTheLanguageBox : public SettingsMenus, public ::testing::WithParamInterface<AfterLanguageCase> {
+protected:
+    // Press and release at the widget's middle, a frame apart, as a quick player's click.
+    void PressOn(ui::UIWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        const math::Vec2 at = widget->GetPos() + widget->GetSize() * 0.5f;
+        h.MoveMouse(at.x, at.y);
+        ASSERT_TRUE(h.Frames(1));
+        h.Button(0, true);
+        ASSERT_TRUE(h.Frames(1));
+        h.Button(0, false);
+    }
+};
+
+TEST_P(AfterTheLanguageBox, TheFirstClickAfterItsOkIsNotLost) {
+    const AfterLanguageCase& c = GetParam();
+    if (std::string(c.box) == "Settings") {
+        CreateProfile(u"Wren");
+        ASSERT_TRUE(Closed("CreateProfile"));
+        Settings().ShowSettings();
+    } else if (!Popups().FindPopup("CreateProfile")->IsVisible()) {
+        Click(MenuButton("CHANGE_USER"));
+    }
+    ASSERT_TRUE(Open(c.box));
+    const bool reopens = std::string(c.target) == c.opener;
+    // At each moment of the closing animation, and after it.
+    for (int wait = 0; wait < 20; wait += 2) {
+        SCOPED_TRACE("clicked " + std::to_string(wait) + " frames after the OK");
+        PressOn(W(c.box, c.opener));
+        ASSERT_TRUE(Open("language"));
+        PressOn(W("language", "OkBtn"));
+        ASSERT_TRUE(h.Frames(wait));
+        ui::UIWidget* target = W(c.box, c.target);
+        const bool ticked = Ticked(target);
+        PressOn(target);
+        ASSERT_TRUE(h.Frames(40));
+        if (reopens) {
+            EXPECT_TRUE(Open("language")) << "the list did not open again";
+            PressOn(W("language", "OkBtn"));
+            ASSERT_TRUE(Closed("language"));
+            ASSERT_TRUE(h.Frames(20));
+        } else {
+            EXPECT_NE(Ticked(target), ticked) << c.target << " did not take the click";
+            EXPECT_TRUE(Popups().FindPopup(c.box)->IsVisible());
+            ASSERT_FALSE(Popups().FindPopup("language")->IsVisible());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, AfterTheLanguageBox,
+    ::testing::Values(AfterLanguageCase{"SettingsCheckBox", "Settings", "Language", "HintsOn"},
+                      AfterLanguageCase{"SettingsLanguageAgain", "Settings", "Language", "Language"},
+                      AfterLanguageCase{"NameBoxLanguageAgain", "CreateProfile", "LanguageBtn",
+                                        "LanguageBtn"}),
+    [](const ::testing::TestParamInfo<AfterLanguageCase>& info) { return std::string(info.param.name); });

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/in_game_fixture.h"
 #include "audio/audio_manager.h"
@@ -14,11 +16,14 @@
 #include "game/morv_game_settings.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
+#include "game/morv_room.h"
 #include "hom/actions/hom_journal.h"
 #include "hom/data/hom_game_rms.h"
+#include "hom/rooms/hom_inventory.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_room.h"
 #include "scene/part2d.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_progress.h"
 #include "ui/ui_widget.h"
 
@@ -275,30 +280,83 @@ TEST_P(HintParcels, TheButtonRingsASealedParcel) {
 INSTANTIATE_TEST_SUITE_P(Rooms, HintParcels, ::testing::Values("rm048", "rm049"));
 
 // A press while the meter fills, or while the last hint still shows, says the hint is filling up again
-// and changes nothing else.
+// and changes nothing else. It says so on its plate under the button, not on the line at the top.
 TEST_F(HintButtonTest, APressWhileTheMeterFillsSaysSoAndChangesNothing) {
     EnterAs("wren");
     MORVHintController* hint = Hint();
+    ui::UIWidget* note = MORVGameUI::Instance().GetRefillNote();
+    ASSERT_NE(note, nullptr);
+    ui::UIWidget* noteText = note->FindChild(MORVGameUI::kHintRefillText);
+    ASSERT_NE(noteText, nullptr);
     hint->Spend();
     harness->Frames(30);
     ASSERT_FALSE(hint->IsCharged());
     MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+    EXPECT_FALSE(note->visible);
     const float meter = Meter();
     Click(ButtonCentre(), 0, 1);
-    EXPECT_EQ(Tooltip(), MORVGameUI::kHintCharging);
+    EXPECT_TRUE(note->visible);
+    EXPECT_EQ(noteText->GetText(), MORVGameUI::kHintCharging);
+    EXPECT_EQ(Tooltip(), "");
     EXPECT_FALSE(hint->IsBusy());
     EXPECT_EQ(hint->GetTarget(), nullptr);
     EXPECT_NEAR(Meter(), meter, 0.01f) << "neither spent nor filled by the press";
+    // Its few seconds over, it goes.
+    harness->Frames(int(MORVGameUI::kHintChargingSeconds * 60.0f) + 30);
+    EXPECT_FALSE(note->visible);
     // Charged, a press hints; pressed again while its sparkles fly, it says the meter is filling.
     hint->GetProgress()->SetProgress(1.0f);
     harness->Frames(2);
     Click(ButtonCentre(), 0, 1);
     ASSERT_TRUE(hint->IsBusy());
     const hom::HOMItem* hinted = hint->GetTarget() ? hint->GetTarget()->item : nullptr;
-    MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
     Click(ButtonCentre(), 0, 1);
-    EXPECT_EQ(Tooltip(), MORVGameUI::kHintCharging);
+    EXPECT_TRUE(note->visible);
     EXPECT_EQ(hint->GetTarget() ? hint->GetTarget()->item : nullptr, hinted);
+}
+
+// The plate saying the hint fills up again lies clear of the tutorial's word, wherever a step puts its
+// frame, and of the goals drawer's title when the drawer is open: both stay readable beside it.
+TEST_F(HintButtonTest, TheRefillNoteLiesClearOfTheTutorialsWordAndTheGoalsTitle) {
+    EnterAs("wren");
+    ui::UIWidget* note = MORVGameUI::Instance().GetRefillNote();
+    ASSERT_NE(note, nullptr);
+    auto overlaps = [](const ui::UIWidget* a, const ui::UIWidget* b) {
+        const math::Vec2 a0 = a->GetPos(), a1 = a->GetPos() + a->GetSize();
+        const math::Vec2 b0 = b->GetPos(), b1 = b->GetPos() + b->GetSize();
+        return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+    };
+    // The goals drawer open, at rest.
+    MORVGameUI::Instance().ToggleGoals();
+    harness->Frames(60);
+    ui::UIWidget* goals = MORVGameUI::Instance().GetPanel()->FindChild("panel_goals");
+    ui::UIWidget* title = goals ? goals->FindChild("goals_title") : nullptr;
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(goals->visible);
+    Hint()->Spend();
+    harness->Frames(2);
+    Click(ButtonCentre(), 0, 1);
+    ASSERT_TRUE(note->visible);
+    EXPECT_FALSE(overlaps(note, title)) << "over the goals' title";
+    EXPECT_FALSE(overlaps(note, goals)) << "over the goals drawer";
+    // The tutorial's frame, on the room and over a close-up, at every place its steps give it.
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "over" : "on the room");
+        console::Console::Instance().Execute(std::string("Engine.OpenTutorial('TUT_HO_TXT', nil, ") +
+                                             (over ? "true" : "false") + ")");
+        harness->Frames(30);
+        ui::UIWidget* panel = ui::UIManager::Instance().FindPanel(over ? "tutorial_over" : "tutorial");
+        ui::UIWidget* frame = panel ? panel->FindChild("main_panel") : nullptr;
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->visible);
+        const math::Vec2 given = frame->GetPos();
+        for (const float y : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f}) {
+            frame->SetPos(math::Vec2(given.x, y));
+            EXPECT_FALSE(overlaps(note, frame)) << "under the tutorial's frame at " << y;
+        }
+        frame->SetPos(given);
+        Click(Centre(frame), 0, 30);
+    }
 }
 
 // The room of the hinted thing is left while the ring circles it: the hint ends there, and nothing of it
@@ -527,7 +585,190 @@ TEST_F(HintButtonTest, ASaveWithTheNoteInTheJournalButNotMarkedReadGoesOnPastThe
     EXPECT_TRUE(HOMGameRMS::Instance()->TestKeywords("rm001_note_taken"));
     hom::HOMItem* note = Play()->GetRoom()->items.FindByName("rm001_note");
     ASSERT_NE(note, nullptr);
-    EXPECT_FALSE(note->IsVisible()) << "read, it lies in the journal";
+    EXPECT_FALSE(note->visible) << "read, it lies in the journal";
+}
+
+// The next step wants something the player holds: the hint rings it in the bar (turned to show it) and its
+// line says what to do with it; two held things that make a thing of the story are rung together, before
+// any other step. From another room the way there is rung and the line says what to bring.
+struct BarCase {
+    const char* name;
+    const char* room;
+    const char* keywords;
+    std::vector<std::pair<const char*, int>> given;
+    std::vector<const char*> rung;
+    const char* text;
+    // Many other things in the bar first, so that the rung one lies past its shown slots.
+    bool crowded = false;
+};
+
+class HintBar : public HintButtonTest, public ::testing::WithParamInterface<BarCase> {};
+
+constexpr const char* kSignalBoxDone =
+    "rm001_note_taken, ho001a_done, mg004a_done, mg002a_done, mg005a_done, "
+    "rm002_oilcan_taken, mg007a_done, ho002a_done, mg003a_done, mg006a_done";
+
+TEST_P(HintBar, TheHintRingsTheHeldThingInTheBar) {
+    const BarCase& c = GetParam();
+    ASSERT_NE(EnterRoomAsPlayer(c.room, "wren"), nullptr);
+    harness->Frames(40);
+    HOMGameRMS::Instance()->SetKeywords(c.keywords, false, nullptr, true);
+    // Come in again, as the player would, so that the room's things take the story's state.
+    for (const char* room : {c.room == std::string("rm002") ? "rm001" : "rm002", c.room}) {
+        console::Console::Instance().Execute("RequestRoomChange('" + std::string(room) + "')");
+        ASSERT_TRUE(harness->FramesUntil(
+            [&] {
+                return Play()->GetRoom()->GetName() == room &&
+                       Play()->GetWaitMode() == HOMGameState::kWaitNone;
+            },
+            600));
+    }
+    if (c.crowded)
+        for (const char* other :
+             {"umbrella", "codecard", "rm003_key", "flask", "brasskey", "wrench", "gear", "claimticket"})
+            Give(other);
+    for (const auto& [item, count] : c.given)
+        Give(item, count);
+    harness->Frames(60);
+    MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
+    MORVHintController* hint = Hint();
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    ASSERT_TRUE(hint->IsCharged());
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), c.text);
+    const MORVHintTarget* target = hint->GetTarget();
+    ASSERT_NE(target, nullptr);
+    if (std::string(c.rung.front()).find("_exit_") != std::string::npos) {
+        ASSERT_NE(target->item, nullptr);
+        EXPECT_EQ(target->item->name, c.rung.front());
+        return;
+    }
+    EXPECT_EQ(target->kind, MORVRoom::kBarTarget) << (target->item ? target->item->name : "no thing");
+    // Shown in the bar, each rung slot under the ring's middle or beside it.
+    for (const char* item : c.rung) {
+        ui::UIWidget* slot = SlotOf(item);
+        ASSERT_NE(slot, nullptr) << item << " is not shown in the bar";
+        const math::Vec2 middle = Centre(slot);
+        EXPECT_LE(std::abs(middle.x - target->position.x), MORVRoom::kBarRingSpan) << item;
+        EXPECT_LE(std::abs(middle.y - target->position.y), MORVRoom::kBarRingSpan) << item;
+        if (c.rung.size() == 1)
+            EXPECT_TRUE(slot->HitTest(target->position)) << item;
+    }
+    ASSERT_TRUE(harness->FramesUntil([&] { return hint->GetState() == MORVHintController::kArrived; }, 240));
+    EXPECT_TRUE(hint->GetCircle().IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HintBar,
+    ::testing::Values(
+        BarCase{"TheTokenHeldTheFormNot",
+                "rm003",
+                "ho002a_done, mg003a_done, mg006a_done, rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit",
+                {{"token", 1}},
+                {"token"},
+                "HINT_TOKEN_IN"},
+        BarCase{"TheTokenForTheFrameThatHasTheForm",
+                "rm003",
+                "ho002a_done, mg003a_done, mg006a_done, rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit, "
+                "rm003_levers_form",
+                {{"token", 1}},
+                {"token"},
+                "HINT_TOKEN_IN"},
+        BarCase{"TheFormForTheFrameThatHasTheToken",
+                "rm003",
+                "ho002a_done, mg003a_done, mg006a_done, rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit, "
+                "rm003_levers_token",
+                {{"form", 1}},
+                {"form"},
+                "HINT_FORM_IN",
+                true},
+        BarCase{"TheLensesForTheLamp",
+                "rm003",
+                "ho002a_done, mg003a_done, mg006a_done",
+                {{"lens", 3}},
+                {"lens"},
+                "HINT_LENS_IN"},
+        BarCase{"TheOiledWickForTheLampWithItsLenses",
+                "rm003",
+                "ho002a_done, mg003a_done, mg006a_done, rm003_lamp_lenses",
+                {{"oiled_wick", 1}},
+                {"oiled_wick"},
+                "HINT_WICK_IN"},
+        // The hall has its own steps open still: the wick and the oil can come first.
+        BarCase{"TheWickAndTheOilCanWhileTheHallWaits",
+                "rm002",
+                "rm001_note_taken, dlg_ivy_tea_done",
+                {{"wick", 1}, {"oilcan", 1}},
+                {"wick", "oilcan"},
+                "HINT_OIL_WICK"},
+        BarCase{"TheWickAndTheOilCanPastAFullBar",
+                "rm004",
+                "rm001_note_taken, dlg_ivy_tea_done",
+                {{"wick", 1}, {"oilcan", 1}},
+                {"wick", "oilcan"},
+                "HINT_OIL_WICK",
+                true}),
+    [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
+
+// From the booking hall, with nothing of the hall's own left: the way to the signal box is rung, and the
+// line says to take the held token to the frame.
+TEST_F(HintButtonTest, FromAnotherRoomTheLineSaysToBringTheHeldThing) {
+    ASSERT_NE(EnterRoomAsPlayer("rm002", "wren"), nullptr);
+    harness->Frames(40);
+    HOMGameRMS::Instance()->SetKeywords(std::string(kSignalBoxDone) +
+                                            ", rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit, "
+                                            "rm001_mirror_broken, rm001_codecard_taken, mg001a_done, "
+                                            "rm004_need_tea, ho003a_done, mg008a_done, dlg_ivy_tea_done, "
+                                            "rm001_cat_settled, lens_red_taken, oiled_wick_made",
+                                        false, nullptr, true);
+    Give("token");
+    for (hom::HOMItem* item : Play()->GetRoom()->items)
+        item->hint = false;
+    MORVHintController* hint = Hint();
+    hint->GetProgress()->SetProgress(1.0f);
+    harness->Frames(2);
+    Click(ButtonCentre(), 0, 1);
+    EXPECT_EQ(Tooltip(), "HINT_TOKEN_IN_AWAY");
+    const hom::HOMItem* rung = hint->GetTarget() ? hint->GetTarget()->item : nullptr;
+    EXPECT_EQ(rung ? rung->name : std::string(), "rm002_exit_right");
+}
+
+// Each press puts up the line of what it rings now: the last press's line does not stay while the sparks
+// fly elsewhere, nor does a story's line of a higher rank keep the hint's line off.
+TEST_F(HintButtonTest, EachPressReplacesTheLastHintsLineWithItsOwn) {
+    ASSERT_NE(EnterRoomAsPlayer("rm002", "wren"), nullptr);
+    harness->Frames(40);
+    HOMGameRMS::Instance()->SetKeywords("rm001_note_taken", false, nullptr, true);
+    hom::HOMRoom* room = Play()->GetRoom();
+    for (hom::HOMItem* item : room->items)
+        item->hint = false;
+    MORVHintController* hint = Hint();
+    auto press = [&] {
+        hint->ShowHint(nullptr);
+        harness->FramesUntil([&] { return !hint->IsBusy(); }, 600);
+        hint->GetProgress()->SetProgress(1.0f);
+        harness->Frames(2);
+        Click(ButtonCentre(), 0, 1);
+    };
+    // Nothing of the hall's: the mirror on the platform, the way there rung.
+    press();
+    ASSERT_EQ(Tooltip(), "HINT_MIRROR_AWAY");
+    // The counter of the hall comes up: its line, not the mirror's, from the press on.
+    hom::HOMItem* counter = room->items.FindByName("rm002_counter");
+    ASSERT_NE(counter, nullptr);
+    counter->hint = true;
+    press();
+    ASSERT_NE(hint->GetTarget(), nullptr);
+    ASSERT_EQ(hint->GetTarget()->item, counter);
+    EXPECT_NE(Tooltip(), "HINT_MIRROR_AWAY") << "the mirror's line while the sparks fly to the counter";
+    ASSERT_TRUE(harness->FramesUntil([&] { return hint->GetState() == MORVHintController::kArrived; }, 240));
+    EXPECT_EQ(Tooltip(), "HINT_COUNTER");
+    // A line of the story's that outranks the room's lines is up: the hint's own still replaces it.
+    MORVGameUI::Instance().ShowTooltip("LOCKED_SIGNALBOX", 30.0f, 5);
+    press();
+    ASSERT_TRUE(harness->FramesUntil([&] { return hint->GetState() == MORVHintController::kArrived; }, 240));
+    EXPECT_EQ(Tooltip(), "HINT_COUNTER");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/morv_game_state.h"
 #include "game/morv_game_ui.h"
 #include "game/morv_hint_controller.h"
+#include "game/morv_room.h"
 #include "gameflow/ui_popup.h"
 #include "hom/actions/hom_item_transition.h"
 #include "hom/actions/hom_journal_screen.h"
@@ -122,6 +123,13 @@ protected:
         std::string pointed;
         if (Until([&] { return hint->GetState() == MORVHintController::kArrived; }, 120)) {
             pointed = hint->GetTarget() && hint->GetTarget()->item ? hint->GetTarget()->item->name : "?";
+            // A held thing rung in the bar: "bar:" and its name.
+            if (const MORVHintTarget* target = hint->GetTarget();
+                target && target->kind == MORVRoom::kBarTarget)
+                if (const hom::HOMInventoryEntry* entry =
+                        hom::HOMInventory::Instance()->GetEntryAt(target->position);
+                    entry && entry->item)
+                    pointed = "bar:" + entry->item->Name;
             EXPECT_TRUE(hint->GetCircle().IsRunning()) << pointed;
             EXPECT_FALSE(hint->IsCharged()) << "a hint that shows spends the charge";
             hint->ShowHint(nullptr);
@@ -357,9 +365,10 @@ TEST_F(TutorialPlay, AHintPressedWhileTheTutorialSpeaksPointsAtWhatItsStepAsksFo
     ASSERT_TRUE(UntilStep("tut_bar", 600));
     ASSERT_TRUE(Until([] { return TutorialOverlayUp(); }));
     // No white list here: the usual hint, which draws between the things of equal weight (the switch box
-    // answers too until the next word black-lists it).
+    // answers too until the next word black-lists it). The mirror's step takes the umbrella the player
+    // holds: the umbrella is rung in the bar.
     const std::string atTheBar = PressHintWhileTheWordIsUp();
-    EXPECT_TRUE(atTheBar == "rm001_it006_mirror" || atTheBar == "rm001_switchbox") << atTheBar;
+    EXPECT_TRUE(atTheBar == "bar:umbrella" || atTheBar == "rm001_switchbox") << atTheBar;
 
     // With nothing to point at, the hint would only speak, and the word silences the room: the press keeps
     // its charge and is answered once the word is clicked away.

@@ -38,6 +38,7 @@
 #include "game/morv_minigame_ho.h"
 #include "game/morv_minigame_selection.h"
 #include "game/morv_minigame_swaps.h"
+#include "game/morv_room.h"
 #include "gameflow/flow_test_support.h"
 #include "gameflow/storyboard.h"
 #include "gameflow/ui_popup.h"
@@ -152,6 +153,10 @@ struct HintAnswer {
     std::string ringOnExit;
     // A ring on a thing whose step wants something the bar does not hold now; empty when none.
     std::string ringOnWanting;
+    // A ring on a thing whose step wants something the bar holds: the held thing is what to ring.
+    std::string ringOnTaker;
+    // The held things whose slots a ring in the bar stands on.
+    std::vector<std::string> bar;
     bool ShowsSomething() const { return newLine || ring || glow || move; }
     std::string Describe() const {
         std::string out = item.empty() ? std::string("no thing") : "the thing " + item;
@@ -162,6 +167,8 @@ struct HintAnswer {
               std::pair{toExit, " (an exit)"}, std::pair{spent, " charge spent"}})
             if (shown)
                 out += std::string(",") + what;
+        for (const std::string& held : bar)
+            out += ", " + held + " rung in the bar";
         return out;
     }
 };
@@ -1768,8 +1775,17 @@ protected:
         answer.ring = hint->GetState() == MORVHintController::kArrived && hint->GetCircle().IsRunning();
         if (answer.ring) {
             answer.ringOnExit = RingOnExit(hint->GetCircle(), hint->GetTarget());
-            if (const MORVHintTarget* target = hint->GetTarget(); target && target->item)
+            if (const MORVHintTarget* target = hint->GetTarget(); target && target->item) {
                 answer.ringOnWanting = WantsWhatBarLacks(*target->item);
+                if (const std::string held = MORVRoom::HeldItemTaken(*target->item);
+                    !held.empty() && !answer.inCloseup && target->item->room == PlayRoom() &&
+                    !PlayRoom()->IsExit(*target->item))
+                    answer.ringOnTaker =
+                        "the hint rings " + target->item->name + ", not the " + held + " in the bar it takes";
+            }
+            if (const MORVHintTarget* target = hint->GetTarget();
+                target && target->kind == MORVRoom::kBarTarget)
+                answer.bar = BarThingsAt(target->position);
         }
         hom::HOMRoom* shown = nullptr;
         for (hom::HOMItem* exit : ShownExits(shown))
@@ -1830,6 +1846,22 @@ protected:
             return answer.ringOnExit;
         if (!answer.ringOnWanting.empty())
             return answer.ringOnWanting;
+        if (!answer.ringOnTaker.empty())
+            return answer.ringOnTaker;
+        // Two held things that make a thing of the story come first, rung in the bar (together when they
+        // lie side by side, else the first).
+        if (const auto pair = PairReadyInBar(); !pair.empty() && !answer.inCloseup) {
+            const bool rung = std::any_of(answer.bar.begin(), answer.bar.end(), [&](const std::string& held) {
+                return held == pair.front() || held == pair.back();
+            });
+            if (!rung || !MadeInBar(answer.text))
+                return "the bar's " + pair.front() + " and " + pair.back() +
+                       " make a thing of the story, yet the hint did not ring them";
+        }
+        // A line that says to bring a held thing: that thing is rung in the bar, or the way to its step.
+        if (const std::string held = HeldNamedBy(answer.text);
+            !held.empty() && !answer.toExit && (answer.bar.size() != 1 || answer.bar[0] != held))
+            return "the hint names " + answer.text + " but does not ring the " + held + " in the bar";
         if (const std::string covered = ExitUnderBanner(); !covered.empty())
             return covered;
         const bool nothing = answer.newLine && answer.text == "NO_HINTS_HERE";
@@ -1908,6 +1940,55 @@ protected:
             return std::string();
         return "the hint's ring stands on " + thing.name + ", which wants " + wanted +
                " from the bar, and the bar holds none it takes now";
+    }
+
+    // The held things whose bar slots a ring in the bar at the point stands on: the one under it, or the
+    // two it lies between.
+    static std::vector<std::string> BarThingsAt(const math::Vec2& at) {
+        std::vector<std::string> held;
+        hom::HOMInventory* bar = hom::HOMInventory::Instance();
+        for (int i = 0; bar && i < bar->GetEntryCount(); ++i) {
+            const hom::HOMInventoryEntry* entry = bar->GetEntry(i);
+            math::Vec2 slot;
+            if (entry && entry->item && bar->GetEntryPosition(slot, entry, true, nullptr) &&
+                std::abs(slot.x - at.x) <= MORVRoom::kBarRingSpan * 0.5f &&
+                std::abs(slot.y - at.y) <= MORVRoom::kBarRingSpan * 0.5f)
+                held.push_back(entry->item->Name);
+        }
+        return held;
+    }
+    // Two held things a rule makes a thing of the story of (one with a hint named after it) now; empty
+    // when the bar holds no such pair.
+    static std::vector<std::string> PairReadyInBar() {
+        std::vector<std::string> pair;
+        hom::HOMInventory* bar = hom::HOMInventory::Instance();
+        CombinationData::Instance().records.ForEach([&](CombinationInfo* rule) {
+            const ItemInfo* a = rule ? ItemData::Instance().Find(rule->ItemA) : nullptr;
+            const ItemInfo* b = rule ? ItemData::Instance().Find(rule->ItemB) : nullptr;
+            if (!pair.empty() || !a || !b || !a->IsInventory || !b->IsInventory || !bar ||
+                !HintData::Instance().Find(rule->Result))
+                return;
+            if (bar->HasItem(a->Name, true, true) && bar->HasItem(b->Name, true, true) &&
+                (rule->Prerequisite.empty() || HOMGameRMS::Instance()->TestKeywords(rule->Prerequisite)))
+                pair = {a->Name, b->Name};
+        });
+        return pair;
+    }
+    // The held thing a line says to bring somewhere: the line is a text of a hint named
+    // "<held>><thing>" (infos/hints.lua); empty for any other line.
+    static std::string HeldNamedBy(const std::string& text) {
+        std::string held;
+        HintData::Instance().records.ForEach([&](HintInfo* hint) {
+            const size_t mark = hint ? hint->Name.find('>') : std::string::npos;
+            if (!held.empty() || mark == std::string::npos)
+                return;
+            bool names = hint->DefaultDesc == text;
+            for (int i = 0; i < hint->RoomCount; ++i)
+                names = names || hint->RoomDesc[size_t(i)] == text;
+            if (names)
+                held = hint->Name.substr(0, mark);
+        });
+        return held;
     }
 
     // The line is the text of a hint named after a thing two held things make (infos/combinations.lua),

@@ -300,6 +300,15 @@ const std::vector<playthrough::HintMeaning> kHints = {
     {"HINT_LEVERS_AWAY", "keyword:rm003_mail_seen"},
     {"HINT_LEVERS_TOKEN", "keyword:rm003_levers_token"},
     {"HINT_LEVERS_FORM", "keyword:rm003_levers_form"},
+    // A held thing to bring to the lamp or the levers, rung in the bar.
+    {"HINT_LENS_IN", "keyword:rm003_lamp_lenses"},
+    {"HINT_LENS_IN_AWAY", "keyword:rm003_lamp_lenses"},
+    {"HINT_WICK_IN", "keyword:rm003_lamp_wick"},
+    {"HINT_WICK_IN_AWAY", "keyword:rm003_lamp_wick"},
+    {"HINT_FORM_IN", "keyword:rm003_levers_form"},
+    {"HINT_FORM_IN_AWAY", "keyword:rm003_levers_form"},
+    {"HINT_TOKEN_IN", "keyword:rm003_levers_token"},
+    {"HINT_TOKEN_IN_AWAY", "keyword:rm003_levers_token"},
     // The close-ups' own words, while they are open.
     {"HO001A_GOAL", "keyword:ho001a_done"},
     {"HO002A_GOAL", "keyword:ho002a_done"},
@@ -359,13 +368,16 @@ const std::vector<StoryPoint> kStoryPoints = {
      {},
      {},
      {"lens"}},
-    {"the signal box", "rm003", "oiled_wick_made", {{"oiled_wick", 1}}, {}},
+    // The wick oiled in the bar: the wick and the oil can went into it.
+    {"the signal box", "rm003", "oiled_wick_made", {{"oiled_wick", 1}}, {}, {"wick", "oilcan"}},
     {"the signal box, the lamp to light",
      "rm003",
      "ho002a_done, mg003a_done, mg006a_done",
      {{"lens", 1}},
      {}},
     {"the signal box, the lamp lit", "rm003", "rm003_lamp_lenses, rm003_lamp_wick, rm003_lamp_lit", {}, {}},
+    // The form in the frame: the token is what it wants, and the bar holds it.
+    {"the signal box, the form in the frame", "rm003", "rm003_levers_form", {}, {}, {"form"}},
 };
 // The booking hall, the first point in another room than the platform.
 constexpr size_t kStoryPointsBookingHall = 3;
@@ -426,7 +438,7 @@ protected:
     static constexpr float kPressMoments[] = {0.1f, 0.4f, 0.7f, 1.0f, 1.3f, 1.7f, 2.2f};
 
     // The hint button pressed the given seconds after the play screen was asked to go from one room to
-    // another, full or filling: within two seconds the press shows something, a line (the refill's
+    // another, full or filling: within two seconds the press shows something, a line (the refill's note
     // too), the sparkles' ring where they land, or a glow. Empty when it did; else what the player met.
     std::string PressSoonAfterEntering(const std::string& from, const std::string& to, float seconds,
                                        bool charging) {
@@ -446,6 +458,8 @@ protected:
         if (charging)
             hint->Spend();
         MORVGameUI::Instance().ShowTooltip(std::string(), 0.05f, 100);
+        if (ui::UIWidget* refill = MORVGameUI::Instance().GetRefillNote())
+            refill->SetVisible(false);
         for (int i = 0; i < 12; ++i)
             Frame();
         go(to);
@@ -458,8 +472,9 @@ protected:
         bool shown = false;
         for (float waited = 0.0f; waited < 2.0f && !shown; waited += 1.0f / 60.0f) {
             const std::wstring& line = MORVGameUI::Instance().GetTooltip().text;
+            const ui::UIWidget* refill = MORVGameUI::Instance().GetRefillNote();
             shown = (!line.empty() && line != before) || hint->GetState() == MORVHintController::kArrived ||
-                    LookAtPieces().glowing > glowing;
+                    LookAtPieces().glowing > glowing || (refill && refill->visible);
             Frame();
         }
         // The player reads it and goes on, as after any press.
