@@ -491,7 +491,7 @@ std::string MORVGameUI::BusyPuzzle() {
     hom::HOMMinigameHolder* holder = overlay != nullptr ? overlay->GetHolder() : nullptr;
     if (holder == nullptr || !holder->active || !holder->game || holder->game->done)
         return std::string();
-    return holder->game->IsBusy() ? overlay->GetName() : std::string();
+    return holder->game->HintWaits() ? overlay->GetName() : std::string();
 }
 
 void MORVGameUI::OnHintButton(void* object, int, ui::UIWidget*) {

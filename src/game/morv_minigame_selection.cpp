@@ -279,6 +279,27 @@ int MORVMinigameSafe::Hint(int /*mode*/) {
     if (IsEnding() || roundOver || round >= RoundCount() || room == nullptr) {
         return 0;
     }
+    // A code typed wrong, or typed whole, waits for the open key: it opens the safe or clears the display.
+    bool onCourse = selection.size() < correctSet.size();
+    for (size_t i = 0; onCourse && i < selection.size(); ++i) {
+        onCourse = selection[i] == correctSet[i];
+    }
+    if (!onCourse && hasSubmit) {
+        hom::HOMItem* submit = nullptr;
+        ForEachListItem(
+            this, itemList,
+            [&](const std::string& name, const ItemListRow& entry) {
+                if (submit == nullptr && SameNoCase(entry.CustomData, "_submit")) {
+                    submit = room->items.FindByName(name);
+                }
+            },
+            0);
+        if (submit != nullptr) {
+            room->HintItem(submit, 0);
+            room->HintItems({submit});
+            return 2;
+        }
+    }
     std::vector<hom::HOMSelectionEntry*> candidates;
     for (const auto& owned : entries) {
         if (owned->item != nullptr && IsCorrect(owned.get())) {

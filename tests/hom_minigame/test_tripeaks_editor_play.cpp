@@ -16,7 +16,7 @@
 #include "hom/minigame/hom_tripeaks.h"
 #include "parcel_play.h"
 
-namespace {
+namespace tripeaks_editor_play {
 
 constexpr int kKeyF1 = 112;
 constexpr int kKeyUp = 38;
@@ -131,4 +131,4 @@ TEST_F(TripeaksEditorPlay, AScriptedEditSavesTheExpectedBoardThatReloadsAndDeals
     EXPECT_TRUE(IsOpen("lp33"));
 }
 
-} // namespace
+} // namespace tripeaks_editor_play

@@ -142,6 +142,9 @@ public:
     virtual void OnTriggerFailed(HOMItem* item);
     virtual bool CanExit(bool skipDelay);
     virtual bool IsBusy();
+    // A press of the hint button waits while this holds: the puzzle is on its own move, with nothing to
+    // show until it is done.
+    virtual bool HintWaits() { return IsBusy(); }
     virtual bool IsItemAnimating(HOMItem* item, int flag);
     virtual bool IsCloseup() { return false; }
     virtual void ValidateContent() {}

@@ -137,6 +137,7 @@ int RemoveByHint(HOMMinigameCollection& game, const std::vector<HOMCollectionSlo
     for (int i = 0; i < taken; ++i) {
         const size_t index = size_t(util::Rand()) % pool.size();
         HOMItem* item = pool[index]->item;
+        pool[index]->takenByHint = true;
         pool.erase(pool.begin() + long(index));
         if (!game.itemAnim || !game.itemAnim->HideItem(item, 0)) {
             item->removed = true;
@@ -153,7 +154,7 @@ int RemoveByHint(HOMMinigameCollection& game, const std::vector<HOMCollectionSlo
 std::vector<HOMCollectionSlot*> VisibleSlots(HOMMinigameCollection& game, bool negative) {
     std::vector<HOMCollectionSlot*> found;
     for (const auto& slot : game.slots) {
-        if (slot->item != nullptr && !slot->collected && (slot->tag < 0) == negative &&
+        if (slot->item != nullptr && !slot->collected && !slot->takenByHint && (slot->tag < 0) == negative &&
             slot->item->IsVisible()) {
             found.push_back(slot.get());
         }

@@ -44,6 +44,8 @@ public:
     void Tick(float dt) override;
     int ClickItem(HOMMinigameItem& item) override;
     int Hint(int mode) override;
+    // Two cards up turn back within a second and the hint shows nothing meanwhile: a press waits for them.
+    bool HintWaits() override { return faceUp.size() >= 2 || HOMMinigameCollection::HintWaits(); }
     bool MovesToFoundArea() override { return enableAnimation; }
     bool FreesSlotOnCollect() override { return enableAnimation; }
     bool HoldsCursorLock() override { return false; }

@@ -25,6 +25,8 @@ struct HOMCollectionSlot {
     HOMItem* item = nullptr;
     HOMLayoutWaypoint* waypoint = nullptr;
     bool collected = false;
+    // Cleared away by the hint: its item may still be flying off, but it is out of play.
+    bool takenByHint = false;
 };
 
 struct HOMCollectPath {
@@ -98,6 +100,8 @@ public:
     void OnClickOutside() override;
     void EndRound(bool skip, bool won) override;
     bool IsBusy() override;
+    // Between a round's last pick and the next deal nothing is left to point at.
+    bool HintWaits() override { return redealPending || IsBusy(); }
     void ValidateContent() override;
 
     // What the kinds tune.

@@ -218,7 +218,17 @@ int HOMMinigameCombiSwitch::Hint(int /*mode*/) {
         }
     }
     if (candidates.empty()) {
-        return 0;
+        // Every trigger stands right while the switches do not (a step dropped while a switch still
+        // turned): one click of the trigger that leads them home soonest.
+        HOMCombiTrigger* next = TriggerTowardHome();
+        if (next == nullptr) {
+            return 0;
+        }
+        QueueAnimation(HOMAutoClickStep::Create(this, {next->item}, -1.0f));
+        if (room) {
+            room->HintItems({next->item});
+        }
+        return 2;
     }
     const auto& [trigger, odd] = candidates[static_cast<size_t>(util::Rand()) % candidates.size()];
     const int clicks = ClicksToCorrect(*trigger, ClickDirection(odd));
@@ -228,6 +238,67 @@ int HOMMinigameCombiSwitch::Hint(int /*mode*/) {
         room->HintItems({trigger->item});
     }
     return 2;
+}
+
+bool HOMMinigameCombiSwitch::HintWaits() {
+    return IsBusy() ||
+           std::any_of(triggers.begin(), triggers.end(), [](const auto& t) { return t->pending; });
+}
+
+HOMCombiTrigger* HOMMinigameCombiSwitch::TriggerTowardHome() {
+    std::vector<HOMCombiTrigger*> usable;
+    int64_t mixes = 1;
+    for (const auto& owned : triggers) {
+        if (owned->item && owned->variations > 1) {
+            usable.push_back(owned.get());
+            mixes *= owned->variations;
+        }
+        // Each click moves its groups by its steps whichever way the trigger turns; past this many
+        // mixes the search is not worth its time.
+        if (mixes > 4096) {
+            return nullptr;
+        }
+    }
+    std::vector<int> clicks(usable.size(), 0);
+    std::vector<int> best;
+    int bestTotal = -1;
+    for (int64_t mix = 0; mix < mixes; ++mix) {
+        int64_t rest = mix;
+        int total = 0;
+        for (size_t i = 0; i < usable.size(); ++i) {
+            clicks[i] = static_cast<int>(rest % usable[i]->variations);
+            rest /= usable[i]->variations;
+            total += clicks[i];
+        }
+        if (bestTotal >= 0 && total >= bestTotal) {
+            continue;
+        }
+        bool home = true;
+        for (const auto& sw : switches) {
+            if (!home || !sw->item || !sw->entry) {
+                continue;
+            }
+            int64_t at = sw->current;
+            for (size_t i = 0; i < usable.size(); ++i) {
+                for (const auto& [group, steps] : usable[i]->steps) {
+                    if (SameName(sw->entry->CustomData, group)) {
+                        at += static_cast<int64_t>(steps) * clicks[i];
+                    }
+                }
+            }
+            home = Wrap(at, sw->variations) == sw->correct;
+        }
+        if (home) {
+            best = clicks;
+            bestTotal = total;
+        }
+    }
+    for (size_t i = 0; i < best.size(); ++i) {
+        if (best[i] > 0) {
+            return usable[i];
+        }
+    }
+    return nullptr;
 }
 
 // The rotating kind ---------------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ public:
     void ReadParams() override;
     void Tick(float dt) override;
     int Hint(int mode) override;
+    // A turned trigger's steps are still to come: the switches do not stand where the hint would read them.
+    bool HintWaits() override;
     int AltClickItem(HOMMinigameItem& item) override;
     int TurnSwitch(HOMMinigameItem& item, bool alt) override;
     void CheckVariations(std::vector<const ItemListRow*>& out) override;
@@ -48,6 +50,9 @@ public:
     // (value + steps) wrapped into 0 .. variations - 1.
     static int Wrap(int64_t value, int variations);
     HOMCombiTrigger* FindTrigger(const HOMItem* item);
+    // The trigger whose clicks bring every switch home in the fewest clicks, read from the switches
+    // themselves; none when no mix of clicks does.
+    HOMCombiTrigger* TriggerTowardHome();
 
     std::vector<std::unique_ptr<HOMCombiTrigger>> triggers;
     bool rotateTriggers = false;
@@ -69,6 +74,7 @@ public:
     int TurnSwitch(HOMMinigameItem& item, bool alt) override;
     void SetSwitchImage(HOMItem* item, const std::string& name, int variation) override;
     void ApplyGroupStep(const std::string& group, int steps) override;
+    bool HintWaits() override { return !turns.empty() || HOMMinigameCombiSwitch::HintWaits(); }
 
     HOMCombiGroup* FindTurn(const HOMItem* item);
 

@@ -70,6 +70,8 @@ public:
     void OnComplete() override;
     void OnWrongItem(HOMItem* item) override;
     bool IsBusy() override;
+    // A round over waits for its message and the next round's set.
+    bool HintWaits() override { return roundOver || IsBusy(); }
 
     virtual bool IsEntryInRound(int min, int max);
     virtual void OnCorrectSelect(HOMItem* item);
