@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../hom_rooms/rooms_test_support.h"
 #include "editor/puzzle_editor.h"
@@ -96,7 +97,7 @@ TEST_F(PuzzleTest, AReleasedPivotSnapsToTheNearestStep) {
 TEST_F(PuzzleTest, APivotTurnsWithTheDragOnceThePointerHasMovedFarEnough) {
     auto* pivot = Add<puzzle::PivotObject>(math::Vec2(0.5f, 0.5f), math::Vec2(0.5f, 0.5f));
     pivot->SnapAngle = 90.0f;
-    pivot->TargetRotation = 90.0f;
+    pivot->TargetRotation = 180.0f;
     system.Render(math::Vec2(0.0f, 0.0f), 1.0f);
     Mouse().position = math::Vec2(0.5f, 0.4f); // above the centre
     Ticks(1);
@@ -106,10 +107,13 @@ TEST_F(PuzzleTest, APivotTurnsWithTheDragOnceThePointerHasMovedFarEnough) {
     Ticks(3);
     EXPECT_FLOAT_EQ(pivot->rotation.current, 0.0f);
     EXPECT_FALSE(pivot->dragging);
+    // Let go without a drag, the press was a click: it turns the pivot on by a step.
     Release();
-    Ticks(1);
+    Ticks(20);
+    EXPECT_NEAR(pivot->rotation.current, 90.0f, 0.001f);
+    EXPECT_FALSE(pivot->IsCorrect());
 
-    // A fresh drag from straight above to straight left turns it by a quarter.
+    // A fresh drag from straight above to straight left turns it by a quarter more.
     Mouse().position = math::Vec2(0.5f, 0.3f);
     Ticks(1);
     Press(Mouse().position);
@@ -123,6 +127,34 @@ TEST_F(PuzzleTest, APivotTurnsWithTheDragOnceThePointerHasMovedFarEnough) {
     Ticks(20);
     EXPECT_TRUE(pivot->IsCorrect()) << pivot->rotation.current;
     EXPECT_TRUE(system.AllCorrect());
+}
+
+// A click on a dial turns it on by its step, round past the full turn; without a step it stays.
+TEST_F(PuzzleTest, AClickedPivotTurnsOnByItsStep) {
+    struct Case {
+        float at, snap;
+        std::vector<float> afterEachClick;
+    };
+    const Case cases[] = {{0.0f, 90.0f, {90.0f, 180.0f, 270.0f, 0.0f}},
+                          {100.0f, 45.0f, {135.0f, 180.0f}},
+                          {30.0f, -1.0f, {30.0f, 30.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at) + " by " + std::to_string(c.snap));
+        system.Reset();
+        auto* pivot = Add<puzzle::PivotObject>(math::Vec2(0.5f, 0.5f), math::Vec2(0.2f, 0.2f));
+        pivot->SnapAngle = c.snap;
+        pivot->rotation.Set(c.at);
+        Mouse().position = math::Vec2(0.5f, 0.45f);
+        Ticks(1);
+        for (float expected : c.afterEachClick) {
+            Press(Mouse().position);
+            ASSERT_EQ(system.GetHeld(), pivot);
+            Ticks(1);
+            Release();
+            Ticks(30);
+            EXPECT_NEAR(std::fmod(pivot->rotation.current, 360.0f), expected, 0.001f);
+        }
+    }
 }
 
 TEST_F(PuzzleTest, APickupGlidesIntoItsVolumeOnlyFromWithinItsSnapDistance) {

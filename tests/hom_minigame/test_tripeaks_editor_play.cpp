@@ -18,7 +18,7 @@
 
 namespace tripeaks_editor_play {
 
-constexpr int kKeyF1 = 112;
+constexpr int kEditorKey = 112;
 constexpr int kKeyUp = 38;
 
 class TripeaksEditorPlay : public gallery_play::ParcelPlay {
@@ -69,7 +69,7 @@ TEST_F(TripeaksEditorPlay, AScriptedEditSavesTheExpectedBoardThatReloadsAndDeals
     editor_test::DialogStandIn dialogs;
     const std::string saved = dialogs.dir + "/lp33_edited.lua";
 
-    Key(kKeyF1);
+    Key(kEditorKey);
     hom::HOMTripeaksEditor* editor = Editor(game);
     ASSERT_NE(editor, nullptr) << "F1 opens the board editor";
     EXPECT_FALSE(editor->IsClosed()) << "the opening press is not the editor's";
@@ -121,7 +121,7 @@ TEST_F(TripeaksEditorPlay, AScriptedEditSavesTheExpectedBoardThatReloadsAndDeals
     ASSERT_NE(editor->GetBoardEditor(), nullptr) << "the editor works on after the load";
 
     // F1 closes it; the table deals the edited board.
-    Key(kKeyF1);
+    Key(kEditorKey);
     EXPECT_EQ(game->editor, nullptr);
     EXPECT_EQ(table->GetEditor(), nullptr);
     WaitIdle(table);

@@ -219,10 +219,13 @@ void PivotObject::Tick(float dt) {
         return;
     const math::Vec2 mouse = input::Mouse::Instance().GetPosition();
     if (IsHeld()) {
+        pressed = 1;
         if (!dragging) {
             const math::Vec2 d = mouse - lastPointer;
-            if (d.x * d.x + d.y * d.y > kPivotDragStart)
+            if (d.x * d.x + d.y * d.y > kPivotDragStart) {
                 dragging = 1;
+                stepping = 0;
+            }
             return;
         }
         const math::Vec2 c = View(Pos, system->renderOffset, system->renderScale);
@@ -235,9 +238,19 @@ void PivotObject::Tick(float dt) {
     }
     if (SnapAngle > 0.0f) {
         const float f = std::floor(rotation.current / SnapAngle) * SnapAngle;
-        rotation.target = rotation.current - f > SnapAngle * 0.5f ? f + SnapAngle : f;
+        const float nearest = rotation.current - f > SnapAngle * 0.5f ? f + SnapAngle : f;
+        // Let go without a drag, the press was a click: the dial turns on by a step from where it was
+        // going, and keeps to that step until it gets there.
+        if (pressed && !dragging) {
+            stepTarget = std::fmod((stepping ? stepTarget : nearest) + SnapAngle, 360.0f);
+            stepping = 1;
+        }
+        rotation.target = stepping ? stepTarget : nearest;
         rotation.speed = kPivotSnapSpeed;
+        if (stepping && rotation.Distance() < 0.01f)
+            stepping = 0;
     }
+    pressed = 0;
     dragging = 0;
     lastPointer = mouse;
 }

@@ -123,6 +123,11 @@ public:
     float SnapAngle = 90.0f;
     math::Vec2 lastPointer{0.0f, 0.0f};
     unsigned char dragging = 0;
+    // Held at the last tick: let go without a drag, it was a click, which turns the dial on by a step.
+    unsigned char pressed = 0;
+    // A click's step under way, to this angle.
+    unsigned char stepping = 0;
+    float stepTarget = 0.0f;
 };
 
 class PickupObject : public PuzzleObject {
