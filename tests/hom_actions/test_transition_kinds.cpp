@@ -2,6 +2,8 @@
 // item, the glide to a waypoint, the factory's kinds, and the manager's ticking, freezing and Cancel.
 #include "graphics/image.h"
 #include "hom/actions/hom_item_transition.h"
+#include "hom/data/hom_item_save_data.h"
+#include "hom/data/hom_profile_data.h"
 #include "hom/rooms/hom_item.h"
 #include "hom/rooms/hom_layout.h"
 #include "hom/rooms/hom_popup_manager.h"
@@ -122,6 +124,54 @@ TEST_F(TransitionTest, CancelLandsAtOnceWithoutDrawingAndOnlyForItsRoomAndItem) 
     EXPECT_FALSE(Manager().IsBusy());
     EXPECT_EQ(Shown("gear"), 2);
     EXPECT_EQ(attic.found, (std::vector<std::string>{"gear"}));
+}
+
+// The item records written, by either way of writing one (a request that stores a missing record
+// counts once).
+class CountingRecords : public hom::HOMItemSaveData {
+public:
+    void Store(hom::HOMSaveableItem& item) override {
+        writes += inside == 0;
+        ++inside;
+        HOMItemSaveData::Store(item);
+        --inside;
+    }
+    void SetFlags(const hom::HOMItemFlagRequest& request) override {
+        writes += inside == 0;
+        ++inside;
+        HOMItemSaveData::SetFlags(request);
+        --inside;
+    }
+    int writes = 0;
+    int inside = 0;
+};
+
+// A found item leaves the room once: from its flight's start to its landing its record, which the item
+// has from its play so far, is written once, and says it is hidden.
+TEST_F(TransitionTest, AFoundItemsFlightWritesItsRecordOnce) {
+    const struct {
+        const char* kind;
+        bool vaseFirst; // the pop takes the vase; the flight to the inventory the gear
+    } cases[] = {{"go_inv", false}, {"found_item", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        hom::HOMItem* item = c.vaseFirst ? vase : gear;
+        item->SetVisible(true);
+        hom::HOMProfile* profile = HOMProfileData::Instance().GetCurrent();
+        ASSERT_NE(profile, nullptr);
+        auto counting = std::make_unique<CountingRecords>();
+        CountingRecords* records = counting.get();
+        profile->itemRecords = std::move(counting);
+        item->StoreRecord();
+        records->writes = 0;
+        ASSERT_NE(Manager().Create(c.kind, item, room.get(), nullptr), nullptr);
+        Ticks(20, 0.1f);
+        EXPECT_FALSE(Manager().IsBusy());
+        EXPECT_EQ(records->writes, 1);
+        const hom::HOMItemSaveRecord* record = records->Find(item->GetSaveKey());
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->visible);
+    }
 }
 
 TEST_F(TransitionTest, AFlightTheInventoryRefusedDoesNotShowAnotherFlightsUnit) {

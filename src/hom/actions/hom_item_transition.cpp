@@ -221,17 +221,21 @@ void HOMItemTransitionInventory::Start() {
                     end = slot;
         }
     }
-    if (item) {
-        if (HOMItemSaveData* records = HOMProfileData::Instance().GetItemSaveData()) {
+    Setup(picture, start, end, kPulse, kFlight);
+    if (!item)
+        return;
+    item->RunActions(hooks ? hooks->GetPickupActionName() : std::string("HIDE_ITEM"));
+    // The pickup action mostly hides the item, which writes its record already: the record is only
+    // marked hidden where it does not say so yet.
+    if (HOMItemSaveData* records = HOMProfileData::Instance().GetItemSaveData()) {
+        const HOMItemSaveRecord* record = item->KeepsState() ? records->Find(item->GetSaveKey()) : nullptr;
+        if (!record || record->visible) {
             HOMItemFlagRequest hide;
             hide.item = item;
             hide.visible = 0;
             records->SetFlags(hide);
         }
     }
-    Setup(picture, start, end, kPulse, kFlight);
-    if (item)
-        item->RunActions(hooks ? hooks->GetPickupActionName() : std::string("HIDE_ITEM"));
 }
 
 void HOMItemTransitionInventory::Finish() {

@@ -646,6 +646,9 @@ public:
         glDeleteSamplers(2, samplers);
         vertexRing.reset();
         indexRing.reset();
+        if (quadIndices)
+            glDeleteBuffers(1, &quadIndices);
+        util::MemoryLedger::Remove(util::MemoryOwner::Scratch, quadIndexCapacity * 48);
         glDeleteVertexArrays(1, &vao);
         for (auto& [key, prog] : programs)
             glDeleteProgram(prog.id);
@@ -719,9 +722,12 @@ protected:
     }
 
     // Consecutive screen-space triangle lists with unchanged state become one draw: the engine draws
-    // one picture per call, and any state change flushes the batch first. Quads go in as the engine
-    // builds them, six vertices each, and are drawn as a plain array: a software renderer spends less
-    // of the drawing thread on six straight vertices than on four looked up through an index list.
+    // one picture per call, and any state change flushes the batch first. Quads as the engine builds
+    // them go in as their four corners, drawn through lists of indices kept for all quad batches: a
+    // third less to copy and to transform, which the software renderer's drawing thread feels most with
+    // larger pictures (a scene of limbs or sprites), while small quads cost it the same either way.
+    // Other triangle lists, and pictures drawn with their corners in another order, go in as their
+    // vertices and are drawn as a plain array.
     void FlushPending() override {
         GL_DRIVER_ALLOCATIONS;
         if (batchBytes == 0)
@@ -740,7 +746,111 @@ protected:
         ApplyState();
         glBindBuffer(GL_ARRAY_BUFFER, vertexRing->Id());
         SetupAttributes(28, offset);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(bytes / 28));
+        if (batchShape == kTriangles) {
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(bytes / 28));
+            return;
+        }
+        const size_t quads = bytes / kQuadBytes;
+        const size_t list = BindQuadIndices(quads, batchShape);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(list));
+    }
+
+    static constexpr size_t kQuadBytes = 4 * 28;
+
+    // How a batch holds its vertices: as triangles, or as quads of four corners in one of the two orders
+    // the engine's builders give the six vertices of a quad.
+    enum Shape : uint32_t {
+        kTriangles = 0,
+        kQuads = 1, // (a, b, c), (d, c, b): the picture quads
+        kLines = 2, // (a, b, c), (a, d, b): the thick lines
+    };
+
+    // Compared in four overlapping loads a side (bytes 0-7, 8-15, 16-23 and 20-27) rather than through a
+    // call: every quad drawn asks it twice.
+    static bool SameVertex(const uint8_t* a, const uint8_t* b) {
+        uint64_t a0, a1, a2, a3, b0, b1, b2, b3;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&a1, a + 8, 8);
+        std::memcpy(&a2, a + 16, 8);
+        std::memcpy(&a3, a + 20, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&b1, b + 8, 8);
+        std::memcpy(&b2, b + 16, 8);
+        std::memcpy(&b3, b + 20, 8);
+        return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2) | (a3 ^ b3)) == 0;
+    }
+
+    // A quad's four corners, in pieces the compiler keeps as vector moves (a block move of this size
+    // can become a string instruction, which is slow to start).
+    static void CopyQuad(uint8_t* dst, const uint8_t* src) {
+        for (size_t at = 0; at < kQuadBytes; at += 16)
+            std::memcpy(dst + at, src + at, 16);
+    }
+
+    // Six vertices, as CopyQuad copies four corners.
+    static void CopySix(uint8_t* dst, const uint8_t* src) {
+        for (size_t at = 0; at + 16 <= 6 * 28; at += 16)
+            std::memcpy(dst + at, src + at, 16);
+        std::memcpy(dst + 6 * 28 - 8, src + 6 * 28 - 8, 8);
+    }
+
+    // The quad orders (a mask of Shape bits) that every six vertices of the list follow.
+    static uint32_t QuadShapes(const uint8_t* v, uint32_t count) {
+        uint32_t shapes = count % 6 == 0 ? kQuads | kLines : 0;
+        for (uint32_t i = 0; shapes != 0 && i < count; i += 6, v += 6 * 28) {
+            if (!SameVertex(v + 5 * 28, v + 1 * 28))
+                return 0;
+            if (!SameVertex(v + 4 * 28, v + 2 * 28))
+                shapes &= ~uint32_t(kQuads);
+            if (!SameVertex(v + 3 * 28, v))
+                shapes &= ~uint32_t(kLines);
+        }
+        return shapes;
+    }
+
+    // Whether six vertices make a quad in the given order: (a, b, c), (d, c, b) or (a, b, c), (a, d, b).
+    static bool InOrder(const uint8_t* v, Shape shape) {
+        return SameVertex(v + 5 * 28, v + 1 * 28) &&
+               (shape == kQuads ? SameVertex(v + 4 * 28, v + 2 * 28) : SameVertex(v + 3 * 28, v));
+    }
+
+    // Copies the four corners of every six vertices in the given quad order to `dst`; false, leaving the
+    // rest, at the first six that do not follow it.
+    static bool CopyQuads(const uint8_t* v, uint32_t count, Shape shape, uint8_t* dst) {
+        const size_t fourth = shape == kQuads ? 3 : 4;
+        for (uint32_t i = 0; i < count; i += 6, v += 6 * 28, dst += kQuadBytes) {
+            if (!InOrder(v, shape))
+                return false;
+            std::memcpy(dst, v, 3 * 28);
+            std::memcpy(dst + 3 * 28, v + fourth * 28, 28);
+        }
+        return true;
+    }
+
+    // Binds the index lists, which cover at least `quads` quads, and answers where the list for quads
+    // of that shape starts: (0, 1, 2, 3, 2, 1) or (0, 1, 2, 0, 3, 1) for each quad. The lists double as
+    // larger batches come, up to the largest batch the stream buffer lends.
+    size_t BindQuadIndices(size_t quads, Shape shape) {
+        if (!quadIndices)
+            glGenBuffers(1, &quadIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        if (quads > quadIndexCapacity) {
+            const size_t made = std::max(quads, std::min(std::max(quadIndexCapacity * 2, kFirstQuadIndices),
+                                                         kMaxBatchBytes / kQuadBytes));
+            std::vector<uint32_t> list(made * 12);
+            for (size_t q = 0; q < made; ++q) {
+                const uint32_t v = uint32_t(q * 4);
+                const uint32_t quad[6] = {v, v + 1, v + 2, v + 3, v + 2, v + 1};
+                const uint32_t line[6] = {v, v + 1, v + 2, v, v + 3, v + 1};
+                std::memcpy(&list[q * 6], quad, sizeof quad);
+                std::memcpy(&list[(made + q) * 6], line, sizeof line);
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * 4), list.data(), GL_STATIC_DRAW);
+            util::MemoryLedger::Change(util::MemoryOwner::Scratch, quadIndexCapacity * 48, made * 48);
+            quadIndexCapacity = made;
+        }
+        return shape == kLines ? quadIndexCapacity * 24 : 0;
     }
 
     // A draw through a pooled buffer that would only be copied on into the batch goes into the batch
@@ -772,30 +882,68 @@ protected:
         DrawNow(type, first, count, indexed, upVertices, upIndices, upVertexBytes);
     }
 
-    static constexpr size_t kQuadBytes = 6 * 28;
-
-    // A quad's six vertices, in pieces the compiler keeps as vector moves (a block move of this size
-    // becomes a string instruction, which is slow to start).
-    static void CopyQuad(uint8_t* dst, const uint8_t* src) {
-        for (size_t at = 0; at + 16 <= kQuadBytes; at += 16)
-            std::memcpy(dst + at, src + at, 16);
-        std::memcpy(dst + kQuadBytes - 8, src + kQuadBytes - 8, 8);
-    }
-
     // A screen-space triangle list onto the batch.
     void Gather(const uint8_t* src, uint32_t count) {
-        // One picture quad onto a batch with room left, as most draws are.
-        if (count == 6 && batchBytes + kQuadBytes <= batchRoom) {
+        // One picture quad onto a batch of them with room left, as most draws are.
+        if (count == 6 && batchShape == kQuads && batchBytes != 0 && batchBytes + kQuadBytes <= batchRoom &&
+            SameVertex(src + 5 * 28, src + 1 * 28) && SameVertex(src + 4 * 28, src + 2 * 28)) {
             CopyQuad(batchAt + batchBytes, src);
             batchBytes += kQuadBytes;
             return;
         }
-        const size_t bytes = size_t(count) * 28;
+        // A batch of plain triangles takes any two-triangle draw as it comes: pictures drawn turned
+        // (their corners in another order) among upright ones would otherwise end a batch each time.
+        if (count == 6 && batchShape == kTriangles && batchBytes != 0 && batchBytes + 6 * 28 <= batchRoom) {
+            CopySix(batchAt + batchBytes, src);
+            batchBytes += 6 * 28;
+            return;
+        }
+        // Calls mostly go on in the batch's order (or start a batch of picture quads): copied while
+        // checked, in one pass. Only a call that breaks the order is looked at whole.
+        // A fresh batch takes the call's own order (thick lines start a batch of their own).
+        Shape likely = batchBytes != 0 && batchShape == kLines ? kLines : kQuads;
+        if (batchBytes == 0 && count != 0 && count % 6 == 0 && !InOrder(src, likely))
+            likely = kLines;
+        if (count != 0 && count % 6 == 0 && InOrder(src, likely)) {
+            const size_t bytes = size_t(count / 6) * kQuadBytes;
+            if (batchBytes != 0 && batchShape != likely)
+                FlushPending();
+            if (batchBytes + bytes > batchRoom) {
+                FlushPending();
+                StartBatch(bytes);
+            }
+            if (CopyQuads(src, count, likely, batchAt + batchBytes)) {
+                batchShape = likely;
+                batchBytes += bytes;
+                return;
+            }
+        }
+        // A call that fits both orders (all corners alike) keeps the batch's.
+        const uint32_t shapes = QuadShapes(src, count);
+        const Shape shape = shapes == 0                                     ? kTriangles
+                            : batchBytes != 0 && (shapes & batchShape) != 0 ? batchShape
+                            : (shapes & kQuads) != 0                        ? kQuads
+                                                                            : kLines;
+        const size_t bytes = shape != kTriangles ? size_t(count / 6) * kQuadBytes : size_t(count) * 28;
+        if (batchBytes != 0 && batchShape != shape)
+            FlushPending();
         if (batchBytes + bytes > batchRoom) {
             FlushPending();
             StartBatch(bytes);
         }
-        std::memcpy(batchAt + batchBytes, src, bytes);
+        batchShape = shape;
+        uint8_t* dst = batchAt + batchBytes;
+        if (shape == kQuads) {
+            for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes)
+                CopyQuad(dst, src + size_t(i) * 28);
+        } else if (shape == kLines) {
+            for (uint32_t i = 0; i < count; i += 6, dst += kQuadBytes) {
+                std::memcpy(dst, src + size_t(i) * 28, 3 * 28);
+                std::memcpy(dst + 3 * 28, src + size_t(i + 4) * 28, 28);
+            }
+        } else {
+            std::memcpy(dst, src, bytes);
+        }
         batchBytes += bytes;
     }
 
@@ -1100,10 +1248,14 @@ private:
     static constexpr size_t kVertexRingBytes = 16u << 20;
     static constexpr size_t kIndexRingFirstBytes = 16u << 10;
     static constexpr size_t kIndexRingBytes = 256u << 10;
+    static constexpr size_t kFirstQuadIndices = 4096;
     std::shared_ptr<GlContext> ctx;
     // The batch being gathered: batchBytes written of batchRoom lent at batchAt.
     uint8_t* batchAt = nullptr;
     size_t batchBytes = 0, batchRoom = 0;
+    Shape batchShape = kTriangles;
+    GLuint quadIndices = 0;
+    size_t quadIndexCapacity = 0; // quads each of the shared index lists covers
     std::vector<uint8_t> batchSpare;
     std::unique_ptr<StreamRing> vertexRing, indexRing;
     SDL_Window* window = nullptr;
