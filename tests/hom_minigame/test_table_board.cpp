@@ -17,6 +17,7 @@
 #include "graphics/font_manager.h"
 #include "hom/minigame/table_base.h"
 #include "hom/minigame/transient_backdrop.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -52,13 +53,6 @@ public:
     }
     void Resized(int w, int h) { SetSize(w, h); }
 };
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every object as "layer:col,row=name/value", in walking order.
 std::string Describe(table::TableBoard& board, int flags = 0) {
@@ -248,14 +242,14 @@ TEST_F(TableBoardTest, ABoardFileWrittenAndReadBackIsTheSameBoard) {
     TestBoard again;
     ASSERT_TRUE(again.LoadAll("first.lua"));
     ASSERT_TRUE(again.SaveAll("second.lua"));
-    EXPECT_EQ(ReadText("first.lua"), ReadText("second.lua"));
+    EXPECT_EQ(testsupport::FileBytes("first.lua"), testsupport::FileBytes("second.lua"));
     // The writer keeps quotes and line breaks and writes backslashes as the path separator "/".
     std::string expected = Describe(board);
     std::replace(expected.begin(), expected.end(), '\\', '/');
     EXPECT_EQ(Describe(again), expected);
     EXPECT_EQ(again.GetBackgroundName(), "backgrounds/felt.png");
     EXPECT_EQ(again.GetLayer(1)->CountObjects(), 0);
-    EXPECT_NE(ReadText("first.lua").find("Tiles = \n"), std::string::npos);
+    EXPECT_NE(testsupport::FileBytes("first.lua").find("Tiles = \n"), std::string::npos);
 }
 
 TEST_F(TableBoardTest, ABoardWithoutDecorationsWritesNoDecosAndDefaultsToTenByTen) {
@@ -265,7 +259,7 @@ TEST_F(TableBoardTest, ABoardWithoutDecorationsWritesNoDecosAndDefaultsToTenByTe
     EXPECT_EQ(board.GetHeight(), 10);
     EXPECT_EQ(board.GetLayer(0)->CountObjects(), 1);
     ASSERT_TRUE(board.SaveAll("out.lua"));
-    EXPECT_EQ(ReadText("out.lua").find("Decos"), std::string::npos);
+    EXPECT_EQ(testsupport::FileBytes("out.lua").find("Decos"), std::string::npos);
 }
 
 struct BadFile {
@@ -666,7 +660,7 @@ TEST_F(TableEditorTest, TheToolKeepsItsObjectWhenTheBoardIsClearedSavedOrResized
     ASSERT_TRUE(edited.SaveAll("out.lua"));
     EXPECT_EQ(editor.GetTool(), nullptr);
     EXPECT_EQ(LiveObjects(), 1);
-    EXPECT_EQ(ReadText("out.lua").find("tile"), std::string::npos);
+    EXPECT_EQ(testsupport::FileBytes("out.lua").find("tile"), std::string::npos);
 }
 
 } // namespace

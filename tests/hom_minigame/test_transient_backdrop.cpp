@@ -13,18 +13,12 @@
 #include "foundation/screen_values.h"
 #include "hom/minigame/transient_backdrop.h"
 #include "ui/sprite_set.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 using table::TransientBackdrop;
 using table::TransientElement;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class BackdropTest : public ::testing::Test {
 protected:
@@ -243,8 +237,8 @@ TEST_F(BackdropPixels, TheTopmostVisibleElementDrawsAndIsFoundAndTheTablesReadBa
     }
     EXPECT_EQ(again.GetSprite().GetName(), "blue.tga");
     ASSERT_TRUE(again.Save("second.lua"));
-    EXPECT_EQ(ReadText("first.lua"), ReadText("second.lua"));
-    EXPECT_NE(ReadText("first.lua").find("Transient_Background"), std::string::npos);
+    EXPECT_EQ(testsupport::FileBytes("first.lua"), testsupport::FileBytes("second.lua"));
+    EXPECT_NE(testsupport::FileBytes("first.lua").find("Transient_Background"), std::string::npos);
 }
 
 struct PictureCase {
