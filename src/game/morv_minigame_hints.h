@@ -117,6 +117,8 @@ public:
     bool TryAttach(hom::HOMConstructorPiece* piece, math::Vec2& shift) override;
     // A rod sent back says why.
     void OnWrongItem(hom::HOMItem* item) override;
+    // Rods do not turn: a click leaves the rod where it lies, joined again to the pegs it was taken from.
+    void RotatePiece(hom::HOMConstructorPiece* piece, const math::Vec2* pivot, int direction) override;
 
     static constexpr const char* kNoFitText = "LP36_DOES_NOT_FIT";
     static constexpr const char* kPegsTakenText = "LP36_PEGS_TAKEN";

@@ -104,6 +104,16 @@ void MORVMinigameLinksPins::OnWrongItem(hom::HOMItem* item) {
     pegsTaken = false;
 }
 
+void MORVMinigameLinksPins::RotatePiece(hom::HOMConstructorPiece* piece, const math::Vec2* pivot,
+                                        int direction) {
+    hom::HOMMinigameLinksPins::RotatePiece(piece, pivot, direction);
+    // Taking the rod up unlinked it; a click that turns nothing must not leave it lying loose on its pegs,
+    // where it looks laid and the hint would lay it again without moving it.
+    if (rotateAngles < 2 && piece != nullptr && piece->item != nullptr && !IsEnding()) {
+        SnapPiece(piece);
+    }
+}
+
 // --- card table
 
 bool MORVMinigameTripeaks::CheckOutcome() {

@@ -4,6 +4,7 @@
 // themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -172,6 +173,61 @@ TEST_F(ParcelHintsPlay, EachRodTheHintLaysJoinsTheChain) {
         }
     }
     EXPECT_TRUE(pegs->IsAssembled());
+    ExpectClosedAndReturned("lp36");
+}
+
+// A rod laid by hand on pegs meant for another, then the hint pressed as a player does and the rod it rings
+// clicked: each press joins one more rod, a click undoes none of them, and a few presses join the chain.
+TEST_F(ParcelHintsPlay, TheRodsHintGoesOnFromARodLaidOnAnotherRodsPegs) {
+    auto* pegs = Open<MORVMinigameLinksPins>("lp36");
+    ASSERT_NE(pegs, nullptr);
+    std::vector<hom::HOMConstructorPiece*> rods;
+    std::vector<float> pegX;
+    for (const auto& piece : pegs->pieces) {
+        if (piece->item != nullptr) {
+            rods.push_back(piece.get());
+        } else {
+            pegX.push_back(piece->links[0]->GetWorldPos().x);
+        }
+    }
+    ASSERT_EQ(rods.size(), 3u);
+    ASSERT_EQ(pegX.size(), 4u);
+    std::sort(pegX.begin(), pegX.end());
+    const float pegY = pegs->startPin->links[0]->GetWorldPos().y;
+    auto linked = [&] {
+        int count = 0;
+        for (const hom::HOMConstructorPiece* rod : rods) {
+            bool all = true;
+            for (const auto& joint : rod->links) {
+                all = all && !joint->connections.empty();
+            }
+            count += all ? 1 : 0;
+        }
+        return count;
+    };
+    // The first rod across the middle pegs, where the chain wants the second.
+    drag_play::Drag(hand, Middle(rods[0]->item), math::Vec2((pegX[1] + pegX[2]) * 0.5f, pegY));
+    Settle();
+    ASSERT_EQ(linked(), 1);
+    MORVHintController* hint = MORVGameUI::Instance().GetHintController();
+    int presses = 0;
+    for (; presses < 4 && !pegs->IsAssembled(); ++presses) {
+        const int before = linked();
+        ASSERT_TRUE(PressHint()) << "press " << presses;
+        Settle();
+        ASSERT_NE(hint->GetTarget(), nullptr);
+        hom::HOMItem* rung = hint->GetTarget()->item;
+        ASSERT_NE(rung, nullptr) << "press " << presses;
+        EXPECT_EQ(linked(), before + 1) << "press " << presses << " rang " << rung->name;
+        if (pegs->IsAssembled()) {
+            break;
+        }
+        // Clicked where it rings, the rod stays joined.
+        Click(Middle(rung), 0, 10);
+        Settle();
+        EXPECT_EQ(linked(), before + 1) << "the click on " << rung->name;
+    }
+    EXPECT_TRUE(pegs->IsAssembled()) << "after " << presses << " presses";
     ExpectClosedAndReturned("lp36");
 }
 
