@@ -214,6 +214,67 @@ TEST_F(SelectSlidePlay, TheCanalPictureIsSlidBackTogether) {
     ExpectClosedAndReturned("lp26");
 }
 
+// A tile beside the gap is taken into it from any point of its picture: its middle, the middles of its edges
+// and its corners, a few pixels in. Checked for every tile beside the gap, with the gap moved through the cells of the board.
+TEST_F(SelectSlidePlay, ACanalTileBesideTheGapSlidesInFromAnyPointOfIt) {
+    auto* picture = OpenParcel<hom::HOMMinigamePictureSlide>("rm049", "lp26");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->columns, 3);
+    ASSERT_EQ(picture->rows, 3);
+    const auto cellMiddle = [&](int cell) {
+        return picture->CellPosition(cell % 3, cell / 3) + picture->cellSize * 0.5f;
+    };
+    const auto gapCell = [&] {
+        const std::vector<int> cells = TileCells(*picture);
+        return int(std::find(cells.begin(), cells.end(), -1) - cells.begin());
+    };
+    const math::Vec2 in(3.0f / 1024.0f, 3.0f / 768.0f);
+    std::set<int> gaps;
+    size_t slid = 0;
+    for (int moves = 0; moves < 14 && gaps.size() < 9 && !picture->done; ++moves) {
+        const int gap = gapCell();
+        gaps.insert(gap);
+        std::vector<hom::HOMSliderTile*> beside;
+        for (const auto& tile : picture->tiles) {
+            const int cell = CellOf(tile.get());
+            if (std::abs(cell % 3 - gap % 3) + std::abs(cell / 3 - gap / 3) == 1) {
+                beside.push_back(tile.get());
+            }
+        }
+        ASSERT_GE(beside.size(), 2u);
+        for (hom::HOMSliderTile* tile : beside) {
+            const int home = CellOf(tile);
+            const math::Vec2 low = tile->item->position + in;
+            const math::Vec2 high = tile->item->position + tile->item->size - in;
+            const math::Vec2 mid = Middle(tile->item);
+            const std::vector<math::Vec2> points = {
+                mid,          {low.x, mid.y},  {high.x, mid.y}, {mid.x, low.y},  {mid.x, high.y},
+                {low.x, low.y}, {high.x, low.y}, {low.x, high.y}, {high.x, high.y}};
+            for (size_t n = 0; n < points.size() && !picture->done; ++n) {
+                Drag(points[n], points[n] + cellMiddle(gap) - cellMiddle(home));
+                ASSERT_EQ(CellOf(tile), gap) << tile->item->name << " from point " << n << " at "
+                                             << int(points[n].x * 1024.0f) << "," << int(points[n].y * 768.0f)
+                                             << ", gap in cell " << gap;
+                ++slid;
+                if (picture->done) {
+                    break;
+                }
+                Drag(Middle(tile->item), cellMiddle(home));
+                ASSERT_EQ(CellOf(tile), home) << tile->item->name << " back";
+            }
+        }
+        // The gap moves on, to a cell it has not been in when it can.
+        hom::HOMSliderTile* next = beside[size_t(moves) % beside.size()];
+        for (hom::HOMSliderTile* tile : beside) {
+            next = gaps.count(CellOf(tile)) == 0 ? tile : next;
+        }
+        Drag(Middle(next->item), cellMiddle(gap));
+    }
+    EXPECT_GE(gaps.size(), 6u);
+    // Two tiles at least beside the gap, each from every point, at each place the gap went.
+    EXPECT_GE(slid, gaps.size() * 2 * 9) << "the picture came whole early";
+}
+
 // Each tile the hint rings is slid into the gap: the picture is whole after as few slides as it can be.
 TEST_F(SelectSlidePlay, EachCanalTileTheHintRingsIsASlideOfAShortestWayHome) {
     auto* picture =
