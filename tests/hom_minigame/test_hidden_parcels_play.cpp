@@ -160,4 +160,20 @@ TEST_F(HiddenParcelsPlay, TheUmbrellasAndCanesAreTakenByCount) {
     ExpectClosedAndReturned("lp03");
 }
 
+// Any umbrella and any cane counts while its group wants more: the last of each, clicked first, is taken.
+TEST_F(HiddenParcelsPlay, TheLastUmbrellaAndTheLastCaneAreTakenWhileTheirGroupsWantMore) {
+    auto* stand = ClickParcel<hom::HOMMinigameHOExtGroups>("lp03");
+    ASSERT_NE(stand, nullptr);
+    ASSERT_EQ(stand->groups.size(), 2u);
+    hom::HOMRoom* room = stand->room;
+    hom::HOMItem* umbrella = room->items.FindByName("lp03_umbrella4");
+    hom::HOMItem* cane = room->items.FindByName("lp03_cane3");
+    ClickOn(cane);
+    EXPECT_EQ(stand->groups[1]->found, 1);
+    EXPECT_FALSE(cane->IsVisible());
+    ClickOn(umbrella);
+    EXPECT_EQ(stand->groups[0]->found, 1);
+    EXPECT_FALSE(umbrella->IsVisible());
+}
+
 } // namespace
