@@ -37,6 +37,15 @@ protected:
         ui::UIWidget* button = Hint()->GetButton();
         return button->GetPos() + button->GetSize() * 0.5f;
     }
+    // Fills the meter and presses the button once it shows charged; a failure where it does not.
+    ::testing::AssertionResult PressCharged() {
+        Hint()->GetProgress()->SetProgress(1.0f);
+        harness->Frames(2);
+        if (!Hint()->IsCharged())
+            return ::testing::AssertionFailure() << "the filled meter does not show charged";
+        Click(ButtonCentre(), 0, 1);
+        return ::testing::AssertionSuccess();
+    }
     // Into the room with the game screen's bars in place and a hint controller to drive.
     void EnterAs(const std::string& player) {
         ASSERT_NE(EnterRoomAsPlayer("rm001", player), nullptr);
@@ -240,10 +249,7 @@ TEST_F(HintButtonTest, AHintWhileTheMeterIsEmptyStartsNoFlight) {
 TEST_F(HintButtonTest, ClickingTheButtonFliesToAnItemAndSpendsTheMeter) {
     EnterAs("wren");
     MORVHintController* hint = Hint();
-    hint->GetProgress()->SetProgress(1.0f);
-    harness->Frames(2);
-    ASSERT_TRUE(hint->IsCharged());
-    Click(ButtonCentre(), 0, 1);
+    ASSERT_TRUE(PressCharged());
     EXPECT_TRUE(hint->IsBusy());
     ASSERT_NE(hint->GetTarget(), nullptr);
     ASSERT_NE(hint->GetTarget()->item, nullptr);
@@ -267,10 +273,7 @@ TEST_P(HintParcels, TheButtonRingsASealedParcel) {
     harness->Frames(40);
     MORVHintController* hint = Hint();
     ASSERT_NE(hint, nullptr);
-    hint->GetProgress()->SetProgress(1.0f);
-    harness->Frames(2);
-    ASSERT_TRUE(hint->IsCharged());
-    Click(ButtonCentre(), 0, 1);
+    ASSERT_TRUE(PressCharged());
     ASSERT_NE(hint->GetTarget(), nullptr);
     ASSERT_NE(hint->GetTarget()->item, nullptr);
     const std::string parcel = hint->GetTarget()->item->name;
@@ -546,10 +549,7 @@ TEST_P(HintWay, AHintForAnotherRoomRingsTheExitOnTheWay) {
     for (hom::HOMItem* item : Play()->GetRoom()->items)
         item->hint = false;
     MORVHintController* hint = Hint();
-    hint->GetProgress()->SetProgress(1.0f);
-    harness->Frames(2);
-    ASSERT_TRUE(hint->IsCharged());
-    Click(ButtonCentre(), 0, 1);
+    ASSERT_TRUE(PressCharged());
     EXPECT_EQ(Tooltip(), c.text);
     const hom::HOMItem* rung = hint->GetTarget() ? hint->GetTarget()->item : nullptr;
     EXPECT_EQ(rung ? rung->name : std::string(), c.exit);
@@ -632,10 +632,7 @@ TEST_P(HintBar, TheHintRingsTheHeldThingInTheBar) {
     harness->Frames(60);
     MORVGameUI::Instance().ShowTooltip(std::string(), 0.1f, 100);
     MORVHintController* hint = Hint();
-    hint->GetProgress()->SetProgress(1.0f);
-    harness->Frames(2);
-    ASSERT_TRUE(hint->IsCharged());
-    Click(ButtonCentre(), 0, 1);
+    ASSERT_TRUE(PressCharged());
     EXPECT_EQ(Tooltip(), c.text);
     const MORVHintTarget* target = hint->GetTarget();
     ASSERT_NE(target, nullptr);

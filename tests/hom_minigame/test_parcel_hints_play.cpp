@@ -47,6 +47,18 @@ protected:
         at = MORVGameUI::Instance().GetHintController()->GetTarget()->position;
         return true;
     }
+    // How many of the rods are linked at every joint.
+    template <typename Rods> static int Linked(const Rods& rods) {
+        int count = 0;
+        for (const hom::HOMConstructorPiece* rod : rods) {
+            bool all = true;
+            for (const auto& joint : rod->links) {
+                all = all && !joint->connections.empty();
+            }
+            count += all ? 1 : 0;
+        }
+        return count;
+    }
     static float Distance(const math::Vec2& a, const math::Vec2& b) {
         const math::Vec2 d = a - b;
         return std::sqrt(d.x * d.x + d.y * d.y);
@@ -151,17 +163,7 @@ TEST_F(ParcelHintsPlay, EachRodTheHintLaysJoinsTheChain) {
         }
     }
     ASSERT_EQ(rods.size(), 3u);
-    auto linked = [&] {
-        int count = 0;
-        for (const hom::HOMConstructorPiece* rod : rods) {
-            bool all = true;
-            for (const auto& joint : rod->links) {
-                all = all && !joint->connections.empty();
-            }
-            count += all ? 1 : 0;
-        }
-        return count;
-    };
+    auto linked = [&] { return Linked(rods); };
     ASSERT_EQ(linked(), 0);
     for (int pressed = 0; pressed < 3; ++pressed) {
         const std::string rod = Hinted(pegs);
@@ -194,17 +196,7 @@ TEST_F(ParcelHintsPlay, TheRodsHintGoesOnFromARodLaidOnAnotherRodsPegs) {
     ASSERT_EQ(pegX.size(), 4u);
     std::sort(pegX.begin(), pegX.end());
     const float pegY = pegs->startPin->links[0]->GetWorldPos().y;
-    auto linked = [&] {
-        int count = 0;
-        for (const hom::HOMConstructorPiece* rod : rods) {
-            bool all = true;
-            for (const auto& joint : rod->links) {
-                all = all && !joint->connections.empty();
-            }
-            count += all ? 1 : 0;
-        }
-        return count;
-    };
+    auto linked = [&] { return Linked(rods); };
     // The first rod across the middle pegs, where the chain wants the second.
     drag_play::Drag(hand, Middle(rods[0]->item), math::Vec2((pegX[1] + pegX[2]) * 0.5f, pegY));
     Settle();
