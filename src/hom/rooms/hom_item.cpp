@@ -360,8 +360,12 @@ std::unique_ptr<HOMItemHitProbe> HOMItem::MakeHitProbe() {
     return std::make_unique<AskingProbe>(*this);
 }
 
-bool HOMItem::HitsTurnedBox(const math::Vec2& p) const {
-    return math::PointInRotatedRect(p, position + size * 0.5f, size, rotation, true);
+bool HOMItem::HitsTurnedRoomPoint(const math::Vec2& p) const {
+    const float r = std::max(size.x, size.y);
+    const math::Vec2 d = p - (position + size * 0.5f);
+    if (d.x * d.x + d.y * d.y > r * r / 2.0f)
+        return false;
+    return TakesHits() && math::PointInRotatedRect(p, position + size * 0.5f, size, rotation, true);
 }
 
 void HOMItem::OnHover(int value) {
@@ -491,13 +495,6 @@ math::Vec2 HOMItem::GetRotatedSize() const {
         high.y = std::max(high.y, turned.y);
     }
     return high - low;
-}
-
-bool HOMItem::IsVisible() const {
-    for (const HOMItem* item = this; item; item = item->parent)
-        if (!item->visible || item->removed)
-            return false;
-    return true;
 }
 
 void HOMItem::SetVisible(bool on) {

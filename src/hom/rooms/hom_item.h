@@ -74,7 +74,12 @@ public:
     math::Vec2 GetCenter(bool absolute) const;
     math::Vec2 GetRotatedSize() const;
     // Visible and not removed, for the item and every parent up the chain.
-    bool IsVisible() const;
+    bool IsVisible() const {
+        for (const HOMItem* item = this; item; item = item->parent)
+            if (!item->visible || item->removed)
+                return false;
+        return true;
+    }
     void SetVisible(bool on);
     void SetDeleted(bool on);
     void SetRotation(float degrees);
@@ -176,21 +181,17 @@ protected:
     static constexpr float kMinAlpha = 0.001f;
 
     // The base hit test of a point already in room space: the item's box, turned with the item, holds it
-    // and the item takes hits. Inline for the kinds that test their picture after it: a room's hover test
-    // asks every item from the front until one answers.
+    // and the item takes hits. Inline for the kinds that test their picture after it, and small enough to
+    // stay inline: a room's hover test asks every item from the front until one answers.
     bool HitsRoomPoint(const math::Vec2& p) const {
         // The place is tested before the flags: most items of a room lie nowhere near the point.
         if (std::fabs(rotation) <= kTurnEpsilon)
             return position.x <= p.x && p.x <= position.x + size.x && position.y <= p.y &&
                    p.y <= position.y + size.y && TakesHits();
-        const float r = std::max(size.x, size.y);
-        const math::Vec2 d = p - (position + size * 0.5f);
-        if (d.x * d.x + d.y * d.y > r * r / 2.0f)
-            return false;
-        return TakesHits() && HitsTurnedBox(p);
+        return HitsTurnedRoomPoint(p);
     }
-    // The box turned about its centre by the item's rotation holds p.
-    bool HitsTurnedBox(const math::Vec2& p) const;
+    // HitsRoomPoint of a turned item: its box turned about its centre by the item's rotation holds p.
+    bool HitsTurnedRoomPoint(const math::Vec2& p) const;
     bool TakesHits() const { return !removed && visible && active && alpha >= kMinAlpha; }
     // A content warning of the items, logged at the items' own source position.
     static void LogWarning(const std::string& text);
