@@ -449,9 +449,10 @@ TEST_P(HintWalk, EachPressShowsAMoveAndLeavesEveryPieceToHand) {
         if (!game || game->IsEnding() || game->won || game->done || game->IsSolved() || !IsOpen(puzzle.name))
             break;
         const Pieces before = Look(*game);
-        const Answer answer = PressHint();
+        // Named before the press: a press that solves the puzzle may close and free it.
         const std::string where = "press " + std::to_string(pressed + 1) + " in " +
                                   (game->record ? game->record->Name : std::string("?"));
+        const Answer answer = PressHint();
         if (std::getenv("HINT_WALK_TRACE"))
             std::printf("[ HINT     ] %s: line %s, rung %s at %.3f,%.3f%s%s\n", where.c_str(),
                         answer.line.c_str(), answer.rung.c_str(), answer.at.x, answer.at.y,
@@ -459,7 +460,7 @@ TEST_P(HintWalk, EachPressShowsAMoveAndLeavesEveryPieceToHand) {
         EXPECT_FALSE(answer.nothing) << where << ": says there is nothing to look for";
         EXPECT_TRUE(answer.nothing || answer.ShowsSomething()) << where << ": shows nothing";
         Settle();
-        if (TopGame() == game && !game->IsEnding() && !game->won && !game->done) {
+        if (IsOpen(puzzle.name) && TopGame() == game && !game->IsEnding() && !game->won && !game->done) {
             std::string lost = LostPieces(before, Look(*game), rule);
             EXPECT_EQ(lost, "") << where << " (rung " << answer.rung << ")";
         }
