@@ -274,7 +274,9 @@ protected:
             math::Vec2 from, to;
             PointOn(*game->room, *piece, from);
             PointOn(*game->room, *onto, to);
+            // Named before the move: a wrong pick may lay out a new set and free these.
             moves += piece->name;
+            const std::string ontoName = onto->name;
             if (random() % 2 == 0) {
                 Click(from, 0, 10);
                 moves += " clicked; ";
@@ -282,7 +284,7 @@ protected:
                 drag_play::Hand hand = DragHand();
                 drag_play::Drag(hand, from, to, 8);
                 harness->Frames(10);
-                moves += " dragged onto " + onto->name + "; ";
+                moves += " dragged onto " + ontoName + "; ";
             }
             Settle();
         }
